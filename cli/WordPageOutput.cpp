@@ -1,5 +1,6 @@
 #include "cli/WordPageOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "cli/CommandContext.h"
 #include "cli/PictureOutput.h"
 #include "cli/TessaryCommands.h"
+#include "engine/foundation/FileOutputStream.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/graphics/DrawingImage.h"
 
@@ -77,10 +79,48 @@ int drawPage(CoreTextScrollView* scrollView, CoreTextPageInfo* page, double dpi,
     return written ? kExitSuccess : kExitFailure;
 }
 
+constexpr double kMostPDFPageInches = 200;
+
+// Every page at its paper size, in points, as it prints: written beside the path and put in place
+// only when whole, so that a failed write leaves nothing at the path.
+int writePDF(CoreTextScrollView* scrollView, DocumentInfo* info, const std::string& in, const std::string& out) {
+    FileReplacement file(String::createFromUTF8(out).get());
+    if (!file.IsOpen()) return Fail(out, OutputFailure(out));
+    auto writer = [&file](const uint8_t* bytes, size_t length) { return file.Write(bytes, uint32_t(length)); };
+    graphics::PDFDocumentInfo about;
+    about.creator = "Tessary";
+    Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(writer, about);
+    if (!context) return Fail(out, "cannot be written (no PDF surface)");
+    Ref<CoreTextPageView> view = make<CoreTextPageView>(scrollView);
+    int number = 0;
+    for (; number < DocumentLayoutHelper::kMostPages; ++number) {
+        CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(number, info);
+        if (!page) break;
+        double w = page->GetPaperWidth(), h = page->GetPaperHeight();
+        if (w > kMostPDFPageInches || h > kMostPDFPageInches) {
+            std::fprintf(stderr,
+                         "tessary: %s: page %d is larger than 200 inches a side: drawn on a page of at most that\n",
+                         in.c_str(), number + 1);
+            w = std::min(w, kMostPDFPageInches);
+            h = std::min(h, kMostPDFPageInches);
+        }
+        if (!context->beginPage({{0, 0}, {float(w * 72), float(h * 72)}}))
+            return Fail(out, "cannot be written (a page of that size)");
+        view->setPageInfo(page);
+        view->drawLayer(view->layer(), context.get());
+        context->endPage();
+    }
+    view->setPageInfo(nullptr);
+    const bool written = context->finish();
+    context = nullptr;
+    if (!written || !file.Commit()) return Fail(out, OutputFailure(out));
+    return kExitSuccess;
+}
+
 }  // namespace
 
 bool IsWordPagePicture(const InputProbe& probe, const std::string& in, const std::string& out) {
-    if (OutputFormatOf(out) != OutputFormat::PNG) return false;
+    if (OutputFormatOf(out) != OutputFormat::PNG && OutputFormatOf(out) != OutputFormat::PDF) return false;
     return probe.kind == InputProbe::Kind::DOCX || probe.kind == InputProbe::Kind::DOC ||
            (probe.kind == InputProbe::Kind::EncryptedPackage && InputProbe::Extension(in) == ".docx");
 }
@@ -94,7 +134,12 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
         std::fprintf(stderr, "tessary: a page's picture is sized by --dpi: its paper gives the rest\n");
         return kExitUsage;
     }
-    const double dpi = dpiOption.value_or(kDefaultPageDPI);
+    const bool pdf = OutputFormatOf(out) == OutputFormat::PDF;
+    if (pdf && (commandLine.page || commandLine.dpi)) {
+        std::fprintf(stderr, "tessary: --page and --dpi pick and size one page's .png; a .pdf holds every page\n");
+        return kExitUsage;
+    }
+    const double dpi = pdf ? 72 : dpiOption.value_or(kDefaultPageDPI);
     CommandContext session(commandLine);
     InputProbe probe = given;
     if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
@@ -109,6 +154,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     scrollView->setDocumentInfo(info);
     scrollView->setPixelsPerLogicalUnit(float(dpi));
     scrollView->SetPrinting(true);
+    if (pdf) return writePDF(scrollView.get(), info.get(), in, out);
     if (wanted == 0) {
         int number = 0;
         while (number < DocumentLayoutHelper::kMostPages) {

@@ -234,6 +234,112 @@ TEST(PageViewDrawing, ListLabelsByLevel) {
             << c.number << " at level " << c.level;
 }
 
+TEST(PageViewDrawing, BulletsByListLevel) {
+    struct Case {
+        uint32_t level;
+        bool filled;
+        graphics::PathElement::Kind shape;  // the kind of the path's second element
+    } cases[] = {
+        {0, true, graphics::PathElement::Kind::CurveTo}, {1, false, graphics::PathElement::Kind::CurveTo},
+        {2, true, graphics::PathElement::Kind::LineTo},  {3, false, graphics::PathElement::Kind::LineTo},
+        {4, true, graphics::PathElement::Kind::LineTo},  {5, false, graphics::PathElement::Kind::LineTo},
+        {6, true, graphics::PathElement::Kind::CurveTo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* paragraph = d.addParagraph(section, u"A listed paragraph");
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        style->SetList_(true);
+        style->SetNumbered_(false);
+        style->SetIndentLevel_(c.level);
+        d.content()->ClearCache();
+        DrawnPage drawn(d.document.get());
+        auto* frame = cast<ParagraphFrame>(drawn.page->columnInfos()[0]->GetColumnFrames()[0].get());
+        ASSERT_TRUE(frame);
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawListOrNumberingForParagraphFrame(frame, context.get());
+        const auto& operations = graphics::RecordingOf(context.get())->operations;
+        ASSERT_EQ(operations.size(), 1u);
+        EXPECT_EQ(operations[0].kind, c.filled ? RecordedOperation::Kind::Fill : RecordedOperation::Kind::Stroke);
+        const Rect box = operations[0].path.boundingBox();
+        EXPECT_NEAR(box.size.width, 4, 0.01);
+        EXPECT_NEAR(box.size.height, 4, 0.01);
+        // A 4 x 4 mark left of the text, centred on the first line.
+        const Rect draw = frame->GetDrawRect();
+        EXPECT_NEAR(box.origin.x, draw.origin.x - 18, 0.01);
+        EXPECT_NEAR(1000 - (box.origin.y + 4), draw.origin.y + (frame->GetHeightOfFirstLine() - 4) / 2, 0.01);
+        ASSERT_GE(operations[0].path.elements().size(), 2u);
+        EXPECT_EQ(operations[0].path.elements()[1].kind, c.shape);
+        // A diamond starts at its left corner, half-way down; a square at a corner.
+        const Point start = operations[0].path.elements()[0].p[0];
+        const bool diamond = c.level % 6 == 4 || c.level % 6 == 5;
+        if (c.shape == graphics::PathElement::Kind::LineTo)
+            EXPECT_EQ(std::abs(start.y - (box.origin.y + 2)) < 0.01, diamond) << start.y;
+    }
+}
+
+TEST(PageViewDrawing, EndnoteSeparatorStartsAtTheLeftMarginOnPagesWithBodyText) {
+    LayoutDocument d;
+    Section1* section = d.addSection({8.5, 11, 1.5, 1, 1, 1});
+    d.addParagraph(section, u"Body text.");
+    d.content()->ClearCache();
+    for (bool bodyColumns : {true, false}) {
+        SCOPED_TRACE(bodyColumns ? "with body text" : "an endnote-only page");
+        DrawnPage drawn(d.document.get());
+        ASSERT_TRUE(drawn.page);
+        // An endnote laid out on the page, as the note layout lists it.
+        drawn.page->GetEndnotes().push_back(make<FootnoteInfo>());
+        if (!bodyColumns) drawn.page->setColumnInfos({});
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawEndnotes(context.get());
+        std::vector<Rect> separators;
+        for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke) separators.push_back(op.path.boundingBox());
+        if (!bodyColumns) {
+            EXPECT_TRUE(separators.empty());
+            continue;
+        }
+        ASSERT_EQ(separators.size(), 1u);
+        EXPECT_NEAR(separators[0].origin.x, 1.5 * 72, 0.01);
+        EXPECT_NEAR(separators[0].size.width, 8.5 * 72 / 2, 0.01);
+        EXPECT_NEAR(1000 - separators[0].origin.y, drawn.page->GetNextAvailableY() + 20, 0.01);
+    }
+}
+
+TEST(PageViewDrawing, WrappedToTheScreenThePageShowsNoHeaderOrFooter) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    d.addParagraph(section, u"Body text.");
+    d.content()->ClearCache();
+    DrawnPage drawn(d.document.get());
+    ASSERT_TRUE(drawn.page);
+    // A header column with a frame in it, as the layout makes one.
+    Ref<HeaderFooterInfo> header = drawn.page->NewHeaderFooterInfo();
+    auto* body = cast<ParagraphFrame>(drawn.page->columnInfos()[0]->GetColumnFrames()[0].get());
+    ASSERT_TRUE(body);
+    header->AddParagraphFrame(Ref<ColumnFrame>(body));
+    drawn.page->setHeaderInfo(header);
+    for (bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "pages");
+        drawn.info->setWrapToScreenWidth(wrapped);
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawPageHeader(context.get());
+        const auto& operations = graphics::RecordingOf(context.get())->operations;
+        const size_t glyphs =
+            size_t(std::count_if(operations.begin(), operations.end(), [](const RecordedOperation& op) {
+                return op.kind == RecordedOperation::Kind::Glyphs;
+            }));
+        EXPECT_EQ(glyphs > 0, !wrapped);
+        for (const RecordedOperation& op : operations)
+            if (op.kind == RecordedOperation::Kind::Glyphs) EXPECT_DOUBLE_EQ(op.alpha, 0.5) << "at half opacity";
+    }
+}
+
 // The width of the strokes on a segment of the given ends (in base space).
 std::vector<double> strokeWidthsAlong(const std::vector<RecordedOperation>& operations, double y) {
     std::vector<double> widths;

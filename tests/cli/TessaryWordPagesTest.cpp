@@ -1,7 +1,8 @@
-// `tessary convert` of word-processing documents to a page's .png: the picture's size from the
-// paper and the resolution, a page by number or every page, refusals. What the page view draws
-// is checked on the recording context in tests/app/wordprocessor/PageViewDrawingTest.cpp, and
-// against LibreOffice's pages in tests/app/wordprocessor/PageViewCorpusTest.cpp.
+// `tessary convert` of word-processing documents to a page's .png and to .pdf: the picture's size
+// from the paper and the resolution, a page by number or every page, a PDF's pages and fonts, a
+// failed write, refusals. What the page view draws is checked on the recording context in
+// tests/app/wordprocessor/PageViewDrawingTest.cpp, and against LibreOffice's pages in
+// tests/app/wordprocessor/PageViewCorpusTest.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -28,7 +31,7 @@ std::pair<uint32_t, uint32_t> pngSizeOf(const std::string& path) {
     return {be32(16), be32(20)};
 }
 
-TEST(TessaryWordPagePicture, APageIsItsPapersSizeAtTheResolution) {
+TEST(TessaryWordPages, APageIsItsPapersSizeAtTheResolution) {
     struct Row {
         const char* fixture;
         std::vector<std::string> options;
@@ -55,7 +58,7 @@ TEST(TessaryWordPagePicture, APageIsItsPapersSizeAtTheResolution) {
     }
 }
 
-TEST(TessaryWordPagePicture, AllPagesAreWrittenBesideTheNameGiven) {
+TEST(TessaryWordPages, AllPagesAreWrittenBesideTheNameGiven) {
     tsr::testing::TemporaryFolder folder;
     const TessaryRun run =
         RunTessary({"convert", FixturePath("layout/pages_breaks.docx"), folder.native("out.png"), "--pages", "all"});
@@ -70,7 +73,43 @@ TEST(TessaryWordPagePicture, AllPagesAreWrittenBesideTheNameGiven) {
     EXPECT_FALSE(std::filesystem::exists(folder.native("out.png")));
 }
 
-TEST(TessaryWordPagePicture, Refusals) {
+TEST(TessaryWordPages, APDFHoldsEveryPageAtItsPaperSizeWithItsFontsEmbedded) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    struct Row {
+        const char* fixture;
+        std::vector<std::string> sizes;  // pdfinfo's whole points
+    } rows[] = {
+        // Letter, A4 landscape, A5; LibreOffice's PDF of the same has the same (pdfinfo).
+        {"layout/sections.docx", {"612x792", "841x595", "419x595"}},
+        {"layout/legal.doc", {"612x1008", "792x612"}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const std::string out = folder.native("document.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), row.sizes);
+        // pdffonts: two heading lines, then a line a font whose "emb" column says yes.
+        const std::vector<std::string> fonts =
+            tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + out + "'").output);
+        ASSERT_GT(fonts.size(), 2u);
+        for (size_t i = 2; i < fonts.size(); ++i) EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
+    }
+}
+
+TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("missing-folder/document.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("layout/legal.docx"), out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.native("")));
+}
+
+TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
     const std::string png = folder.native("page.png");
@@ -86,6 +125,7 @@ TEST(TessaryWordPagePicture, Refusals) {
         {{"convert", docx, png, "--width", "100"}, 2, "sized by --dpi"},
         {{"convert", docx, folder.native("out.txt"), "--page", "1"}, 2, "--page picks a word-processing"},
         {{"cat", docx, "--page", "1"}, 2, "--page belongs to the convert command"},
+        {{"convert", docx, folder.native("out.pdf"), "--page", "1"}, 2, "a .pdf holds every page"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
