@@ -54,36 +54,39 @@ std::string numberedPagePath(const std::string& out, int page) {
     return stem + "-" + std::to_string(page) + ".png";
 }
 
-// One laid-out page drawn as it prints: white paper, the page view's painters in printing mode.
-int drawPage(CoreTextScrollView* scrollView, CoreTextPageInfo* page, double dpi, const std::string& in,
-             const std::string& out, int number) {
-    const double pixelWidth = page->GetPaperWidth() * dpi, pixelHeight = page->GetPaperHeight() * dpi;
+// One page drawn as it prints, through the scroll view's printing protocol: laid out again for a
+// rectangle of the page's paper at the resolution, on white.
+int drawPage(CoreTextScrollView* scrollView, int32_t index, double dpi, const std::string& in, const std::string& out) {
+    const Size paper = scrollView->GetPageSize(uint32_t(index));
+    const double pixelWidth = double(paper.width) * dpi, pixelHeight = double(paper.height) * dpi;
     const double sideCap = graphics::kMaximumImageSide;
     if (!(std::isfinite(pixelWidth) && std::isfinite(pixelHeight)) || pixelWidth < 1 || pixelHeight < 1 ||
         std::ceil(pixelWidth) > sideCap || std::ceil(pixelHeight) > sideCap ||
         std::ceil(pixelWidth) * std::ceil(pixelHeight) > double(graphics::kMaximumImagePixels))
         return Fail(in,
-                    "page " + std::to_string(number) + " at " + std::to_string(int64_t(dpi)) +
+                    "page " + std::to_string(index + 1) + " at " + std::to_string(int64_t(dpi)) +
                         " dpi would be larger than 16384 pixels a side or 64 M pixels in all: ask for a lower --dpi");
     const double w = std::ceil(pixelWidth), h = std::ceil(pixelHeight);
-    Ref<CoreTextPageView> view = make<CoreTextPageView>(scrollView);
-    view->setFrame({{0, 0}, {float(w), float(h)}});
-    view->setPageInfo(page);
+    const Rect target{{0, 0}, {float(pixelWidth), float(pixelHeight)}};
+    scrollView->SetPageHeight(int32_t(pixelHeight));
+    scrollView->prepareForPrintRendering(target);
+    scrollView->prepareForPrintPage(index, target);
     const bool written = DrawMetafilePicture(out, WMFPictureFormat::PNG, w, h, Size{float(w), float(h)},
                                              [&](graphics::Context* context) {
                                                  context->setFillColor(graphics::Color::whiteColor());
                                                  context->fillRect({{0, 0}, {float(w), float(h)}});
-                                                 view->drawLayer(view->layer(), context);
+                                                 scrollView->drawPage(index, target, context);
                                              });
-    view->setPageInfo(nullptr);
+    scrollView->finishPrintRendering();
     return written ? kExitSuccess : kExitFailure;
 }
 
 constexpr double kMostPDFPageInches = 200;
 
-// Every page at its paper size, in points, as it prints: written beside the path and put in place
-// only when whole, so that a failed write leaves nothing at the path.
-int writePDF(CoreTextScrollView* scrollView, DocumentInfo* info, const std::string& in, const std::string& out) {
+// Every page at its paper size, in points, through the printing protocol in the order the
+// editor's PDF export calls it; written beside the path and put in place only when whole, so that
+// a failed write leaves nothing at the path.
+int writePDF(CoreTextScrollView* scrollView, const std::string& in, const std::string& out) {
     FileReplacement file(String::createFromUTF8(out).get());
     if (!file.IsOpen()) return Fail(out, OutputFailure(out));
     auto writer = [&file](const uint8_t* bytes, size_t length) { return file.Write(bytes, uint32_t(length)); };
@@ -91,26 +94,32 @@ int writePDF(CoreTextScrollView* scrollView, DocumentInfo* info, const std::stri
     about.creator = "Tessary";
     Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(writer, about);
     if (!context) return Fail(out, "cannot be written (no PDF surface)");
-    Ref<CoreTextPageView> view = make<CoreTextPageView>(scrollView);
-    int number = 0;
-    for (; number < DocumentLayoutHelper::kMostPages; ++number) {
-        CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(number, info);
-        if (!page) break;
-        double w = page->GetPaperWidth(), h = page->GetPaperHeight();
-        if (w > kMostPDFPageInches || h > kMostPDFPageInches) {
+    int32_t pages = 1;
+    for (int32_t n = 0; n < pages; ++n) {
+        Size size = scrollView->GetPageSize(uint32_t(n));
+        if (size.width <= 0 || size.height <= 0) break;
+        if (size.width > kMostPDFPageInches || size.height > kMostPDFPageInches) {
             std::fprintf(stderr,
                          "tessary: %s: page %d is larger than 200 inches a side: drawn on a page of at most that\n",
-                         in.c_str(), number + 1);
-            w = std::min(w, kMostPDFPageInches);
-            h = std::min(h, kMostPDFPageInches);
+                         in.c_str(), int(n + 1));
+            size = {std::min(size.width, float(kMostPDFPageInches)), std::min(size.height, float(kMostPDFPageInches))};
         }
-        if (!context->beginPage({{0, 0}, {float(w * 72), float(h * 72)}}))
+        if (!context->beginPage({{0, 0}, {size.width * 72, size.height * 72}}))
             return Fail(out, "cannot be written (a page of that size)");
-        view->setPageInfo(page);
-        view->drawLayer(view->layer(), context.get());
+        const Rect clip = context->getClipBoundingBox();
+        const Rect target{{0, 0}, {clip.size.width, float(int32_t(clip.size.height))}};
+        // The export gives the printable height once, from the first page; each page's own keeps
+        // a page of other paper from being laid out to the first one's height.
+        scrollView->SetPageHeight(int32_t(clip.size.height));
+        if (n == 0) {
+            scrollView->prepareForPrintRendering(target);
+            pages = scrollView->numberOfPrintPages();
+        }
+        scrollView->prepareForPrintPage(n, target);
+        scrollView->drawPage(n, target, context.get());
         context->endPage();
     }
-    view->setPageInfo(nullptr);
+    scrollView->finishPrintRendering();
     const bool written = context->finish();
     context = nullptr;
     if (!written || !file.Commit()) return Fail(out, OutputFailure(out));
@@ -153,28 +162,23 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{});
     scrollView->setDocumentInfo(info);
     scrollView->setPixelsPerLogicalUnit(float(dpi));
-    scrollView->SetPrinting(true);
-    if (pdf) return writePDF(scrollView.get(), info.get(), in, out);
+    if (pdf) return writePDF(scrollView.get(), in, out);
     if (wanted == 0) {
-        int number = 0;
-        while (number < DocumentLayoutHelper::kMostPages) {
-            CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(number, info.get());
-            if (!page) break;
-            ++number;
-            if (int status = drawPage(scrollView.get(), page, dpi, in, numberedPagePath(out, number), number);
+        int32_t number = 0;
+        for (; number < DocumentLayoutHelper::kMostPages; ++number) {
+            if (!DocumentLayoutHelper::EnsurePageSetup(number, info.get())) break;
+            if (int status = drawPage(scrollView.get(), number, dpi, in, numberedPagePath(out, number + 1));
                 status != kExitSuccess)
                 return status;
         }
         return number ? kExitSuccess : Fail(in, "has no pages");
     }
-    CoreTextPageInfo* page = nullptr;
     int laid = 0;
-    for (; laid < int(wanted); ++laid) {
-        page = DocumentLayoutHelper::EnsurePageSetup(laid, info.get());
-        if (!page) break;
-    }
-    if (!page) return Fail(in, "has no page " + std::to_string(wanted) + " (it has " + std::to_string(laid) + ")");
-    return drawPage(scrollView.get(), page, dpi, in, out, int(wanted));
+    for (; laid < int(wanted); ++laid)
+        if (!DocumentLayoutHelper::EnsurePageSetup(laid, info.get())) break;
+    if (laid < int(wanted))
+        return Fail(in, "has no page " + std::to_string(wanted) + " (it has " + std::to_string(laid) + ")");
+    return drawPage(scrollView.get(), int32_t(wanted - 1), dpi, in, out);
 }
 
 }  // namespace tsr::WordPageOutput

@@ -1,6 +1,7 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
 
 namespace tsr {
 

@@ -1,16 +1,21 @@
 #pragma once
 // The word processor's document scroll view, in the least form its page views draw with: the
 // layout it shows, its pixels per logical unit and scale factor with the unit conversions, the
-// printing state, the paragraph-marker setting and the selected inline picture. Scrolling,
-// zooming, the page slots, editing and the delegate are not here yet.
+// printing state, the paragraph-marker setting and the selected inline picture; and the printing
+// protocol through which a client draws its pages into another context (CoreTextScrollView_Printing.cpp).
+// Scrolling, zooming, the three page slots, editing and the delegate are not here yet: printing
+// draws through one page view of its own.
 #include <cstdint>
+#include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace tsr {
 
+class CoreTextPageView;
 class DocumentInfo;
 class InlineImageInfo;
 
@@ -39,10 +44,30 @@ public:
     Rect TextRectToPixelRect(const Rect& rect) const;
     Rect PixelRectToTextRect(const Rect& rect) const;
 
-    bool IsPrinting() const { return m_bPrinting; }
-    void SetPrinting(bool printing) { m_bPrinting = printing; }
+    bool IsPrinting() const { return m_bIsPrinting; }
+    void SetPrinting(bool printing) { m_bIsPrinting = printing; }
+
+    // --- the printing protocol (CoreTextScrollView_Printing.cpp), in the order a client calls it:
+    // SetPageHeight, prepareForPrintRendering, numberOfPrintPages, then for each page GetPageSize,
+    // prepareForPrintPage and drawPage, and finishPrintRendering at the end.
+    void SetPageHeight(int32_t height) { m_iPrintPageHeight = height; }
+    void prepareForPrintRendering(const Rect& rect);
+    // Lays out every page.
+    int32_t numberOfPrintPages();
+    // Page n laid out again so that its paper width fills the rectangle's width and its height is
+    // the printable height at that scale.
+    void prepareForPrintPage(int32_t n, const Rect& rect);
+    // Page n's layer and its floating objects' views into the context; the rectangle is not used.
+    void drawPage(int32_t n, const Rect& rect, graphics::Context* context);
+    bool newPageBeginsScrolledToTop() const { return true; }
+    int32_t pageContentHeight() const;
+    void finishPrintRendering();
+    // Inches, after page n is laid out; (0, 0) past the last page.
+    Size GetPageSize(uint32_t n);
+    // The page view printing draws through; none before the first page is drawn.
+    CoreTextPageView* printPageView() const { return m_pPrintPageView.get(); }
     // The formatting-mark setting; always off while printing.
-    bool GetDrawParagraphMarkers() const { return m_bDrawParagraphMarkers && !m_bPrinting; }
+    bool GetDrawParagraphMarkers() const { return m_bDrawParagraphMarkers && !m_bIsPrinting; }
     void SetDrawParagraphMarkers(bool draw) { m_bDrawParagraphMarkers = draw; }
     // The debug overlays' switch: always off.
     bool DrawDebugStuff() const { return false; }
@@ -55,7 +80,10 @@ private:
     Ref<DocumentInfo> m_pDocumentInfo;
     float m_fPixelsPerLogicalUnit = 72;
     float m_fScaleFactor = 1;
-    bool m_bPrinting = false;
+    bool m_bIsPrinting = false;
+    int32_t m_iPrintPageHeight = 0;
+    float m_fPreviousPixelsPerLogicalUnit = 0;
+    Ref<CoreTextPageView> m_pPrintPageView;
     bool m_bDrawParagraphMarkers = false;
     InlineImageInfo* m_pSelectedInlineImage = nullptr;  // the page layout owns it
 };
