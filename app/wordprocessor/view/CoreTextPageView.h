@@ -20,6 +20,8 @@ class CoreTextPageInfo;
 class CoreTextScrollView;
 class DocumentInfo;
 class DocumentPosition;
+class FloatingItemInfo;
+class TessaryObjectBase;
 class InlineImageInfo;
 class Paragraph1;
 class ParagraphFrame;
@@ -91,6 +93,14 @@ public:
     virtual void drawInlineItems(graphics::Context* context);
     void SetupCachedImageForTessaryImage(InlineImageInfo* record);
     void SetupCachedImageForTessaryObject(InlineImageInfo* record);
+
+    // --- floating objects (CoreTextPageView_FloatingObjects.cpp)
+    // The hosted frame views brought in line with the page's records: views of objects no longer
+    // on the page removed, the others placed from their records, new ones made.
+    void UpdateFloatingObjectsFromAnchor();
+    FloatingItemInfo* GetFloatingItemInfoFromTessaryObjectBase(const TessaryObjectBase* object) const;
+    // No for an object anchored in a header or footer.
+    bool shouldTransferFloatingItem(const FloatingItemInfo* record) const;
 
     // --- notes (CoreTextPageView_Notes.cpp)
     virtual void drawFootnotes(graphics::Context* context);

@@ -44,6 +44,7 @@ void CoreTextScrollView::drawPage(int32_t n, const Rect&, graphics::Context* con
     m_pPrintPageView->setPageInfo(page);
     m_pPrintPageView->setFrame(
         {{0, 0}, {LogicalUnitToUnit(page->GetPaperWidth()), LogicalUnitToUnit(page->GetPaperHeight())}});
+    m_pPrintPageView->UpdateFloatingObjectsFromAnchor();
     m_pPrintPageView->drawLayer(m_pPrintPageView->layer(), context);
     // The floating objects' views, each at its frame's origin on the page.
     for (const Ref<UIView>& subview : m_pPrintPageView->subviews()) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
-#include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/richtext/edit/Document1.h"
@@ -35,17 +34,19 @@ Ref<graphics::Image> printedPage(const std::string& path, int number) {
     if (!page) return nullptr;
     Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{});
     scrollView->setDocumentInfo(info);
-    scrollView->setPixelsPerLogicalUnit(float(kPageDPI));
-    scrollView->SetPrinting(true);
-    const uint32_t w = uint32_t(std::ceil(page->GetPaperWidth() * kPageDPI));
-    const uint32_t h = uint32_t(std::ceil(page->GetPaperHeight() * kPageDPI));
+    const double pixelWidth = page->GetPaperWidth() * kPageDPI, pixelHeight = page->GetPaperHeight() * kPageDPI;
+    const uint32_t w = uint32_t(std::ceil(pixelWidth)), h = uint32_t(std::ceil(pixelHeight));
     Ref<graphics::Context> context = graphics::CreateBitmapContext(w, h);
     if (!context) return nullptr;
     context->setFillColor(graphics::Color::whiteColor());
     context->fillRect({{0, 0}, {float(w), float(h)}});
-    Ref<CoreTextPageView> view = make<CoreTextPageView>(scrollView.get());
-    view->setPageInfo(page);
-    view->drawLayer(view->layer(), context.get());
+    // Printed as the command line prints it: the page laid out again for its paper at 96 dpi.
+    const Rect target{{0, 0}, {float(pixelWidth), float(pixelHeight)}};
+    scrollView->SetPageHeight(int32_t(pixelHeight));
+    scrollView->prepareForPrintRendering(target);
+    scrollView->prepareForPrintPage(number - 1, target);
+    scrollView->drawPage(number - 1, target, context.get());
+    scrollView->finishPrintRendering();
     return context->makeImage();
 }
 
@@ -68,7 +69,7 @@ TEST(PageViewCorpus, PrintedPagesLookLikeLibreOfficesPages) {
         int number;
         double recorded;
     } pages[] = {
-        {"firstlines_sans", 1, 0.5762}, {"firstlines_serif", 1, 0.6120}, {"legal", 1, 0.9791},
+        {"firstlines_sans", 1, 0.5762}, {"firstlines_serif", 1, 0.6120}, {"legal", 1, 0.9811},
         {"legal", 2, 0.9921},           {"pages_breaks", 1, 0.9909},     {"pages_breaks", 2, 0.9097},
         {"pages_breaks", 3, 0.9068},    {"pages_breaks", 4, 0.9073},     {"pages_columns", 1, 0.9369},
         {"pages_columns", 2, 0.9504},   {"pages_long", 1, 0.5345},       {"pages_sections", 1, 0.6109},

@@ -1,0 +1,64 @@
+// The floating objects of a page: one frame view for each record the layout keeps for the page,
+// placed from the record's rectangle. Moving, resizing, inserting and handing views to another
+// page are not here yet.
+#include <algorithm>
+
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr {
+
+FloatingItemInfo* CoreTextPageView::GetFloatingItemInfoFromTessaryObjectBase(const TessaryObjectBase* object) const {
+    CoreTextPageInfo* page = pageInfo();
+    if (!page || !object) return nullptr;
+    for (const Ref<FloatingItemInfo>& record : page->floatingObjects())
+        if (record->floatingItem() && record->floatingItem()->GetGraphic() == object) return record.get();
+    return nullptr;
+}
+
+bool CoreTextPageView::shouldTransferFloatingItem(const FloatingItemInfo* record) const {
+    const ObjectAnchor* anchor = record ? record->anchor() : nullptr;
+    BaseChildObject1* top = anchor ? const_cast<ObjectAnchor*>(anchor)->GetTopLevelParent_() : nullptr;
+    return !cast<HeaderFooter1>(top);
+}
+
+void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
+    CoreTextPageInfo* page = pageInfo();
+    if (!page) return;
+    const std::vector<Ref<BaseOfficeDocumentFrameView>> hosted = viewObjects();
+    PushTransformations(hosted);
+    std::vector<BaseOfficeDocumentFrameView*> removed;
+    for (const Ref<BaseOfficeDocumentFrameView>& view : hosted) {
+        TessaryObjectBase* object = view->GetQuilletObjectBase();
+        FloatingItemInfo* record = GetFloatingItemInfoFromTessaryObjectBase(object);
+        if (!record) {
+            removed.push_back(view.get());
+            continue;
+        }
+        const Rect r = record->GetRect(page, false);
+        object->SetExtent_(r.origin.x / 72.0, r.origin.y / 72.0, (double(r.origin.x) + r.size.width) / 72.0,
+                           (double(r.origin.y) + r.size.height) / 72.0);
+        view->updateFrameFromObject();
+    }
+    for (BaseOfficeDocumentFrameView* view : removed) RemoveFrame(view);
+    const std::vector<Ref<FloatingItemInfo>> records = page->floatingObjects();
+    for (const Ref<FloatingItemInfo>& record : records) {
+        TessaryObjectBase* object = record->floatingItem() ? record->floatingItem()->GetGraphic() : nullptr;
+        if (!object || GetFrameFromTessaryObjectBase(object)) continue;
+        const Rect r = record->GetRect(page, false);
+        // At least half of the object stays above the paper's bottom edge.
+        const double y = std::min(double(r.origin.y), page->GetPaperHeight() * 72.0 - r.size.height * 0.5);
+        object->SetExtent_(r.origin.x / 72.0, y / 72.0, (double(r.origin.x) + r.size.width) / 72.0,
+                           (y + r.size.height) / 72.0);
+        insertQuilletObject(object);
+        setNeedsDisplay();
+    }
+    PopTransformations(viewObjects());
+}
+
+}  // namespace tsr
