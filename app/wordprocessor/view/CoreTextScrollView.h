@@ -15,6 +15,7 @@
 
 namespace tsr {
 
+class CoreTextPageInfo;
 class CoreTextPageView;
 class DocumentInfo;
 class InlineImageInfo;
@@ -73,6 +74,35 @@ public:
     bool DrawDebugStuff() const { return false; }
     bool GetShowCommentsPanel() const { return false; }
 
+    // --- page views and page geometry (CoreTextScrollView_Pages.cpp): three recycled page views,
+    // slot 1 the displayed page and slots 0 and 2 its neighbours; pages stacked in the content
+    // view with a gap below each, centred across the scroll view.
+    static constexpr int32_t kNoPage = 2147483647;
+    void reset();
+    CoreTextPageView* loadPage(uint32_t n);
+    void setPage(uint32_t n);
+    void updateVisiblePages(bool updateFloatingObjects = true);
+    void removeOrphanedPages();
+    void removeAllPages();
+    void addPageToScrollView();
+    void positionPage(CoreTextPageView* view);
+    void layoutPages();
+    void redrawPages();
+    void loadAllPages();
+    uint32_t CalculatePageCount();
+    CoreTextPageView* GetPageViewFromPageInfo(const CoreTextPageInfo* page) const;
+    float getPageSeparation() const;
+    float YFromPage(int32_t n);
+    int32_t PageFromY(float y);
+    float GetPageWidth(const CoreTextPageView* view) const;
+    float GetPageHeight(const CoreTextPageView* view) const;
+    float GetMaxPageWidth();
+    void recalculateContentSize();
+    CoreTextPageView* pageViewInSlot(uint32_t slot) const { return slot < 3 ? m_pageViews[slot].get() : nullptr; }
+    uint32_t displayedPage() const { return m_uiDisplayedPage; }
+    int32_t pageCount() const { return m_iPageCount; }
+    UIView* contentView() const { return m_pContentView.get(); }
+
     InlineImageInfo* GetSelectedInlineImage() const { return m_pSelectedInlineImage; }
     void SetSelectedInlineImage(InlineImageInfo* image) { m_pSelectedInlineImage = image; }
 
@@ -84,6 +114,11 @@ private:
     int32_t m_iPrintPageHeight = 0;
     float m_fPreviousPixelsPerLogicalUnit = 0;
     Ref<CoreTextPageView> m_pPrintPageView;
+    Ref<CoreTextPageView> m_pageViews[3];
+    uint32_t m_uiDisplayedPage = 0;
+    int32_t m_iPageCount = 0;
+    Ref<UIView> m_pContentView;
+    bool m_bCanBecomeFirstResponder = true;
     bool m_bDrawParagraphMarkers = false;
     InlineImageInfo* m_pSelectedInlineImage = nullptr;  // the page layout owns it
 };

@@ -14,13 +14,7 @@ void CoreTextScrollView::prepareForPrintRendering(const Rect&) {
     m_fPreviousPixelsPerLogicalUnit = m_fPixelsPerLogicalUnit;
 }
 
-int32_t CoreTextScrollView::numberOfPrintPages() {
-    DocumentInfo* info = documentInfo();
-    if (!info) return 0;
-    int32_t pages = 0;
-    while (pages < DocumentLayoutHelper::kMostPages && DocumentLayoutHelper::EnsurePageSetup(pages, info)) ++pages;
-    return pages;
-}
+int32_t CoreTextScrollView::numberOfPrintPages() { return int32_t(CalculatePageCount()); }
 
 void CoreTextScrollView::prepareForPrintPage(int32_t n, const Rect& rect) {
     DocumentInfo* info = documentInfo();
