@@ -29,7 +29,7 @@ bool pageViewDrawsMarks(const CoreTextScrollView* scrollView) {
     return scrollView && !scrollView->IsPrinting() && scrollView->GetDrawParagraphMarkers();
 }
 
-void strokeSegment(graphics::Context* context, float x0, float y0, float x1, float y1) {
+void addPageContentSegment(graphics::Context* context, float x0, float y0, float x1, float y1) {
     context->moveToPoint(x0, y0);
     context->addLineToPoint(x1, y1);
 }
@@ -147,10 +147,10 @@ void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, con
         context->setLineWidth(1.0 / double(p));
         context->setShouldAntialias(false);
         context->beginPath();
-        if (borders->GetLeftBorder()) strokeSegment(context, x, y, x, y + h);
-        if (borders->GetTopBorder()) strokeSegment(context, x, y, x + w, y);
-        if (borders->GetRightBorder()) strokeSegment(context, x + w, y, x + w, y + h);
-        if (borders->GetBottomBorder()) strokeSegment(context, x, y + h, x + w, y + h);
+        if (borders->GetLeftBorder()) addPageContentSegment(context, x, y, x, y + h);
+        if (borders->GetTopBorder()) addPageContentSegment(context, x, y, x + w, y);
+        if (borders->GetRightBorder()) addPageContentSegment(context, x + w, y, x + w, y + h);
+        if (borders->GetBottomBorder()) addPageContentSegment(context, x, y + h, x + w, y + h);
         context->strokePath();
     }
     context->restoreGState();
@@ -211,7 +211,7 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* lin
         context->setShouldAntialias(false);
         context->setLineWidth(double(pixelsPerTextUnit()) * 0.5);
         context->beginPath();
-        strokeSegment(context, x1, y + h, x2, y + h);
+        addPageContentSegment(context, x1, y + h, x2, y + h);
         context->strokePath();
         context->setShouldAntialias(true);
     }

@@ -64,7 +64,7 @@ void DrawPageViewTextLine(graphics::Context* context, const CTLine* line, float 
 
 namespace {
 
-Ref<text::TextFont> captionFont(float size) { return text::TextFont::fontWithName(u"ArialMT", size); }
+Ref<text::TextFont> pageMarkCaptionFont(float size) { return text::TextFont::fontWithName(u"ArialMT", size); }
 
 }  // namespace
 
@@ -231,7 +231,7 @@ bool CoreTextPageView::DocumentPositionIsAtEndOfCell(DocumentPosition* position)
 void CoreTextPageView::drawBreak(const String* caption, const Rect& rect, bool doubleLine, float fontSize,
                                  float lineWidth, graphics::Context* context) {
     if (!context) return;
-    Ref<text::TextFont> font = captionFont(fontSize);
+    Ref<text::TextFont> font = pageMarkCaptionFont(fontSize);
     Ref<CTLine> line = markTextLine(caption, font.get(), kMarkerColor);
     double ascent = 0, descent = 0, leading = 0;
     const double tw = CTLineGetTypographicBounds(line.get(), &ascent, &descent, &leading);

@@ -50,7 +50,7 @@ Ref<graphics::Image> printedPage(const std::string& path, int number) {
     return context->makeImage();
 }
 
-std::vector<double> cropped(const std::vector<double>& plane, uint32_t width, uint32_t w, uint32_t h) {
+std::vector<double> croppedPagePlane(const std::vector<double>& plane, uint32_t width, uint32_t w, uint32_t h) {
     std::vector<double> out;
     out.reserve(size_t(w) * h);
     for (uint32_t y = 0; y < h; ++y)
@@ -95,10 +95,10 @@ TEST(PageViewCorpus, PrintedPagesLookLikeLibreOfficesPages) {
         ASSERT_LE(std::abs(int(ours->width()) - int(tw)), 1);
         ASSERT_LE(std::abs(int(ours->height()) - int(th)), 1);
         const uint32_t w = std::min(ours->width(), tw), h = std::min(ours->height(), th);
-        const std::vector<double> a =
-            testing::GaussianBlurred(cropped(testing::GreyOfImage(*ours), ours->width(), w, h), int(w), int(h), 1.5);
+        const std::vector<double> a = testing::GaussianBlurred(
+            croppedPagePlane(testing::GreyOfImage(*ours), ours->width(), w, h), int(w), int(h), 1.5);
         const std::vector<double> b =
-            testing::GaussianBlurred(cropped(testing::GreyOfPNGFile(theirs), tw, w, h), int(w), int(h), 1.5);
+            testing::GaussianBlurred(croppedPagePlane(testing::GreyOfPNGFile(theirs), tw, w, h), int(w), int(h), 1.5);
         const double similarity = testing::StructuralSimilarity(a, b, w, h);
         std::printf("%-20s SSIM %.4f (recorded %.4f)\n", name.c_str(), similarity, page.recorded);
         EXPECT_GE(similarity, page.recorded - kRegression) << "the page draws less like LibreOffice's than it did";

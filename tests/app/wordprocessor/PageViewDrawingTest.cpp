@@ -32,7 +32,7 @@ using testing::layout::LayoutDocument;
 
 const graphics::Color kPageMarkColor = graphics::Color::rgb(double(0.438f), double(0.707f), double(0.86f));
 
-bool sameColor(const graphics::Color& a, const graphics::Color& b) {
+bool samePageColor(const graphics::Color& a, const graphics::Color& b) {
     return std::abs(a.red - b.red) < 1e-6 && std::abs(a.green - b.green) < 1e-6 && std::abs(a.blue - b.blue) < 1e-6 &&
            std::abs(a.alpha - b.alpha) < 1e-6;
 }
@@ -110,7 +110,7 @@ size_t countMarkerOperations(const std::vector<RecordedOperation>& operations) {
     return size_t(std::count_if(operations.begin(), operations.end(), [](const RecordedOperation& op) {
         return (op.kind == RecordedOperation::Kind::Stroke || op.kind == RecordedOperation::Kind::Fill ||
                 op.kind == RecordedOperation::Kind::Glyphs) &&
-               sameColor(op.color, kPageMarkColor);
+               samePageColor(op.color, kPageMarkColor);
     }));
 }
 
@@ -416,7 +416,8 @@ TEST(PageViewDrawing, TableCellsShadeAndShowGridlinesOnlyOnScreen) {
         const auto& operations = graphics::RecordingOf(context.get())->operations;
         size_t red = 0, clear = 0, dashed = 0;
         for (const RecordedOperation& op : operations) {
-            if (op.kind == RecordedOperation::Kind::Fill && sameColor(op.color, graphics::Color::rgb(1, 0, 0))) ++red;
+            if (op.kind == RecordedOperation::Kind::Fill && samePageColor(op.color, graphics::Color::rgb(1, 0, 0)))
+                ++red;
             if (op.kind == RecordedOperation::Kind::Fill && op.color.alpha == 0) ++clear;
             if (op.kind == RecordedOperation::Kind::Stroke && op.line.dashes.size() == 2) ++dashed;
         }
@@ -494,7 +495,7 @@ TEST(PageViewDrawing, InlinePicturesLandInTheirReservedRectangles) {
         const RecordedOperation* outline = nullptr;
         for (const RecordedOperation& op : operations) {
             if (op.kind == RecordedOperation::Kind::Image) drawnImage = &op;
-            if (op.kind == RecordedOperation::Kind::Stroke && sameColor(op.color, graphics::Color::rgb(0, 0, 1)))
+            if (op.kind == RecordedOperation::Kind::Stroke && samePageColor(op.color, graphics::Color::rgb(0, 0, 1)))
                 outline = &op;
         }
         EXPECT_EQ(drawnImage != nullptr, c.draws);
