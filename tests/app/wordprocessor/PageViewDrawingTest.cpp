@@ -181,6 +181,23 @@ TEST(PageViewDrawing, FootnotesArePaintedOnlyOnPagesThatListThem) {
     EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "endnotes"), 1) << "endnotes decide for themselves";
 }
 
+TEST(PageViewDrawing, ThePageShadowFollowsWrappingToTheScreen) {
+    MarkedDocument doc;
+    for (bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "pages");
+        DrawnPage drawn(doc.d.document.get());
+        drawn.info->setWrapToScreenWidth(wrapped);
+        Ref<CoreTextPageView> view = drawn.view();
+        const CALayer* layer = view->layer();
+        EXPECT_EQ(layer->shadowOpacity, wrapped ? 0.0 : 0.7) << "a new view casts no shadow when wrapped";
+        if (!wrapped) EXPECT_EQ(layer->shadowRadius, 8.0);
+        view->SetPageShadow(false);
+        EXPECT_EQ(layer->shadowRadius, 0.0);
+        EXPECT_EQ(layer->shadowOpacity, 1.0);
+        EXPECT_EQ(layer->shadowColor.alpha, 0.0) << "off: a clear colour at full opacity";
+    }
+}
+
 TEST(PageViewDrawing, UnitsFollowTheZoomAndResolution) {
     struct Case {
         float pixelsPerInch, scale;
@@ -449,11 +466,15 @@ TEST(PageViewDrawing, InlinePicturesLandInTheirReservedRectangles) {
         int32_t type;
         Ref<Data> bytes;
         bool draws;
+        int16_t twipsWide = 1440;
     } cases[] = {
         {"a PNG", ImageAttributes1::PNG, smallPNG(), true},
         {"an EMF", ImageAttributes1::EMF,
          Data::create(testing::ReadFileBytes(std::string(TSR_FIXTURES_DIR) + "/drawing/emf/picture.emf")), true},
         {"bytes no decoder takes", ImageAttributes1::PNG, Data::create(std::vector<uint8_t>{1, 2, 3, 4}), false},
+        // The bitmap of a metafile is made at its stored size: none for a size of 0.
+        {"an EMF stored as 0 twips wide", ImageAttributes1::EMF,
+         Data::create(testing::ReadFileBytes(std::string(TSR_FIXTURES_DIR) + "/drawing/emf/picture.emf")), false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,7 +488,7 @@ TEST(PageViewDrawing, InlinePicturesLandInTheirReservedRectangles) {
         ASSERT_TRUE(image);
         image->m_image->m_type = c.type;
         image->m_image->m_pData_ = c.bytes;
-        image->m_image->m_uiOriginalWidth = 1440;
+        image->m_image->m_uiOriginalWidth = c.twipsWide;
         image->m_image->m_uiOriginalHeight = 720;
         paragraph->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
         d.content()->ClearCache();
