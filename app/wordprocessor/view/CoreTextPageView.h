@@ -101,6 +101,13 @@ public:
     FloatingItemInfo* GetFloatingItemInfoFromTessaryObjectBase(const TessaryObjectBase* object) const;
     // No for an object anchored in a header or footer.
     bool shouldTransferFloatingItem(const FloatingItemInfo* record) const;
+    // An object anchored in the document's body, in a view that is not read-only, may be made
+    // first responder and moved; any object may be resized unless the view is read-only.
+    bool frameCanBecomeFirstResponder(BaseOfficeDocumentFrameView* view);
+    bool frameMayBeMoved(BaseOfficeDocumentFrameView* view) override;
+    bool frameMayBeResized(BaseOfficeDocumentFrameView* view) override;
+    // Only an object that may be moved is made active.
+    void setActiveFrameView(BaseOfficeDocumentFrameView* view) override;
 
     // --- notes (CoreTextPageView_Notes.cpp)
     virtual void drawFootnotes(graphics::Context* context);

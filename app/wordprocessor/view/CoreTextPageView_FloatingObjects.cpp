@@ -1,12 +1,16 @@
 // The floating objects of a page: one frame view for each record the layout keeps for the page,
-// placed from the record's rectangle. Moving, resizing, inserting and handing views to another
-// page are not here yet.
+// placed from the record's rectangle, and whether its frame views may be moved, resized or
+// activated. Writing a move back, inserting and handing views to another page are not here yet.
 #include <algorithm>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Section1.h"
@@ -25,6 +29,43 @@ bool CoreTextPageView::shouldTransferFloatingItem(const FloatingItemInfo* record
     const ObjectAnchor* anchor = record ? record->anchor() : nullptr;
     BaseChildObject1* top = anchor ? const_cast<ObjectAnchor*>(anchor)->GetTopLevelParent_() : nullptr;
     return !cast<HeaderFooter1>(top);
+}
+
+namespace {
+
+// The record's anchor lies in the document's body, in a view that may be edited.
+bool floatingRecordIsEditableInBody(const FloatingItemInfo* record, const CoreTextScrollView* scrollView) {
+    ObjectAnchor* anchor = record ? record->anchor() : nullptr;
+    if (!anchor || (scrollView && scrollView->readOnly())) return false;
+    Ref<DocumentPosition> start = anchor->startPosition();
+    return start && cast<DocumentContent>(start->GetTopLevelParent());
+}
+
+}  // namespace
+
+bool CoreTextPageView::frameCanBecomeFirstResponder(BaseOfficeDocumentFrameView* view) {
+    return view && floatingRecordIsEditableInBody(
+                       GetFloatingItemInfoFromTessaryObjectBase(view->GetQuilletObjectBase()), GetCoreTextScrollView());
+}
+
+bool CoreTextPageView::frameMayBeMoved(BaseOfficeDocumentFrameView* view) {
+    if (!view) return false;
+    const TessaryObjectBase* object = view->GetQuilletObjectBase();
+    const FloatingItemInfo* record = GetFloatingItemInfoFromTessaryObjectBase(object);
+    // An object this page does not list is asked of the page view of the page that shows it.
+    if (!record && documentInfo() && GetCoreTextScrollView())
+        if (CoreTextPageView* other = GetCoreTextScrollView()->GetPageViewFromPageInfo(
+                documentInfo()->FindPageInfoContainingTessaryObjectBase(object)))
+            record = other->GetFloatingItemInfoFromTessaryObjectBase(object);
+    return floatingRecordIsEditableInBody(record, GetCoreTextScrollView());
+}
+
+bool CoreTextPageView::frameMayBeResized(BaseOfficeDocumentFrameView*) {
+    return !GetCoreTextScrollView() || !GetCoreTextScrollView()->readOnly();
+}
+
+void CoreTextPageView::setActiveFrameView(BaseOfficeDocumentFrameView* view) {
+    if (!view || frameMayBeMoved(view)) FloatingItemContainerView::setActiveFrameView(view);
 }
 
 void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {

@@ -72,6 +72,8 @@ public:
     void SetDrawParagraphMarkers(bool draw) { m_bDrawParagraphMarkers = draw; }
     // The debug overlays' switch: always off.
     bool DrawDebugStuff() const { return false; }
+    bool readOnly() const { return m_bReadOnly; }
+    void setReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool GetShowCommentsPanel() const { return false; }
 
     // --- page views and page geometry (CoreTextScrollView_Pages.cpp): three recycled page views,
@@ -120,6 +122,7 @@ private:
     Ref<UIView> m_pContentView;
     bool m_bCanBecomeFirstResponder = true;
     bool m_bDrawParagraphMarkers = false;
+    bool m_bReadOnly = false;
     InlineImageInfo* m_pSelectedInlineImage = nullptr;  // the page layout owns it
 };
 
