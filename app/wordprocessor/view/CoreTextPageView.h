@@ -101,6 +101,9 @@ public:
     FloatingItemInfo* GetFloatingItemInfoFromTessaryObjectBase(const TessaryObjectBase* object) const;
     // No for an object anchored in a header or footer.
     bool shouldTransferFloatingItem(const FloatingItemInfo* record) const;
+    // This page is gone and its text has moved to the target's page: the frame views of objects
+    // anchored in the body go to the target, their records written back on the target's page.
+    void transferFloatingItems(CoreTextPageView* target);
     // An object anchored in the document's body, in a view that is not read-only, may be made
     // first responder and moved; any object may be resized unless the view is read-only.
     bool frameCanBecomeFirstResponder(BaseOfficeDocumentFrameView* view);

@@ -68,6 +68,33 @@ void CoreTextPageView::setActiveFrameView(BaseOfficeDocumentFrameView* view) {
     if (!view || frameMayBeMoved(view)) FloatingItemContainerView::setActiveFrameView(view);
 }
 
+void CoreTextPageView::transferFloatingItems(CoreTextPageView* target) {
+    if (!target || target == this) return;
+    CoreTextPageInfo* targetPage = target->pageInfo();
+    std::vector<BaseOfficeDocumentFrameView*> moved;
+    const std::vector<Ref<BaseOfficeDocumentFrameView>> hosted = viewObjects();
+    for (const Ref<BaseOfficeDocumentFrameView>& view : hosted) {
+        view->setDelegate(target);
+        FloatingItemInfo* record = target->GetFloatingItemInfoFromTessaryObjectBase(view->GetQuilletObjectBase());
+        if (!shouldTransferFloatingItem(record)) continue;
+        moved.push_back(view.get());
+        target->addFrame(view.get());
+        FloatingItem* item = record ? record->floatingItem() : nullptr;
+        if (!item || !targetPage || !record->anchor()) continue;
+        // The extent as the model keeps it; the top where the layout now places the object on
+        // the target's page, held on the paper by the write.
+        const Rect placed = record->GetRect(targetPage, false);
+        const Rect rect{
+            {float(item->GetLeft() * 72), placed.origin.y},
+            {float((item->GetRight() - item->GetLeft()) * 72), float((item->GetBottom() - item->GetTop()) * 72)}};
+        record->SetRect(rect, record->anchor()->GetGlyphOffset(), targetPage, true);
+    }
+    // The views now belong to the target's tree: only this page's list lets go of them.
+    for (BaseOfficeDocumentFrameView* view : moved)
+        std::erase_if(m_viewObjects,
+                      [view](const Ref<BaseOfficeDocumentFrameView>& held) { return held.get() == view; });
+}
+
 void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
     CoreTextPageInfo* page = pageInfo();
     if (!page) return;

@@ -180,12 +180,14 @@ void CoreTextScrollView::setPage(uint32_t n) {
 
 void CoreTextScrollView::removeOrphanedPages() {
     DocumentInfo* info = documentInfo();
-    for (Ref<CoreTextPageView>& slot : m_pageViews) {
+    for (size_t i = 0; i < 3; ++i) {
+        Ref<CoreTextPageView>& slot = m_pageViews[i];
         const CoreTextPageInfo* page = slot ? slot->pageInfo() : nullptr;
         bool present = false;
         if (info && page)
             for (const Ref<CoreTextPageInfo>& record : info->pageInfos()) present = present || record.get() == page;
         if (present) continue;
+        if (slot && i > 0) slot->transferFloatingItems(m_pageViews[i - 1].get());
         if (slot) {
             slot->removeFromSuperview();
             if (CoreTextPageInfo* gone = slot->pageInfo()) gone->setPageLayer(nullptr);

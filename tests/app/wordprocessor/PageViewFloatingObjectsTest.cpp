@@ -80,5 +80,25 @@ TEST(PageViewFloatingObjects, MovingAndResizingFollowTheAnchorAndTheReadOnlyFlag
     EXPECT_EQ(p.view->selectedObjects()[0].get(), frame);
 }
 
+TEST(PageViewFloatingObjects, AGonePagesObjectsGoToThePageBefore) {
+    FloatingPage p;
+    p.view->UpdateFloatingObjectsFromAnchor();
+    ASSERT_EQ(p.view->viewObjects().size(), 1u);
+    Ref<BaseOfficeDocumentFrameView> frame = p.view->viewObjects()[0];
+    // The page before, as the scroll view's previous slot shows it.
+    Ref<CoreTextPageView> before = make<CoreTextPageView>(p.scrollView.get());
+    before->setPageInfo(p.page);
+    p.view->transferFloatingItems(before.get());
+    EXPECT_TRUE(p.view->viewObjects().empty());
+    ASSERT_EQ(before->viewObjects().size(), 1u);
+    EXPECT_EQ(before->viewObjects()[0], frame);
+    EXPECT_EQ(frame->superview(), before.get()) << "the view now lives in the other page's tree";
+    EXPECT_EQ(frame->delegate(), before.get());
+    // Written back on the target's page where the layout places it: the extent is the model's.
+    const Rect r = p.page->floatingObjects()[0]->GetRect(p.page, false);
+    EXPECT_NEAR(r.size.width, 2 * 72, 0.5);
+    EXPECT_NEAR(r.size.height, 72, 0.5);
+}
+
 }  // namespace
 }  // namespace tsr
