@@ -10,6 +10,7 @@ const char* const kTessaryUsage =
     "       tessary convert BOOK.xlsx|.xls|.csv OUT.pdf | OUT.png [--sheet NAME|N] [--dpi D]\n"
     "       tessary convert DECK.pptx|.ppt OUT.pdf | OUT.png [--slide N] [--width PX | --dpi D]\n"
     "       tessary convert NOTES.txt OUT.pdf [--paper a4|letter]\n"
+    "       tessary convert DOC.docx|.doc OUT.pdf | OUT.png [--page N|all] [--dpi D]\n"
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
@@ -40,8 +41,8 @@ const char* const kTessaryUsage =
     "  .xlsx  yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
     "  .xls   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
     "  .csv   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
-    "  .doc   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
-    "  .docx  yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
+    "  .doc   yes  yes              -     -     -     yes   yes   yes   yes   -     yes   -     -\n"
+    "  .docx  yes  yes              -     -     -     yes   yes   yes   yes   -     yes   -     -\n"
     "  .pptx  yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   -\n"
     "  .ppt   yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   yes\n"
     "  .txt   yes  yes              -     -     -     yes   yes   yes   -     -     yes   -     -\n"
@@ -131,6 +132,18 @@ const char* const kTessaryUsage =
     "                   master objects and the slide's objects as the editor\n"
     "                   draws them; notes are not drawn. A slide size of 0 or\n"
     "                   past 200 inches is refused.\n"
+    "                   A .docx or .doc converts to .pdf, every page at its\n"
+    "                   paper size (text as text, fonts embedded; a page past\n"
+    "                   200 inches a side is drawn on one of 200), and to .png:\n"
+    "                   its pages laid out up to --page N (the first by\n"
+    "                   default) and that page drawn as it prints, at 96 dpi\n"
+    "                   or --dpi D, on white, at most\n"
+    "                   16384 pixels a side: text, paragraph shading and\n"
+    "                   borders, highlight and underline, table shading, list\n"
+    "                   bullets and numbers, inline and floating pictures and\n"
+    "                   shapes, headers, footers and notes; comments and\n"
+    "                   tracked-change markup are not drawn. --page all writes\n"
+    "                   OUT-N.png for every page.\n"
     "                   A plain-text (.txt) IN, read as UTF-8 (with or without\n"
     "                   its mark), UTF-16 after a byte-order mark, or else\n"
     "                   guessed from its bytes (UTF-16 or 8-bit ISO 8859-1),\n"
@@ -322,6 +335,9 @@ const char* const kTessaryUsage =
     "  --paper a4|letter\n"
     "                   (convert of a .txt to .pdf) the pages' size; A4 unless\n"
     "                   told.\n"
+    "  --page N|all     (convert of a .docx or .doc to .png) the page, counting\n"
+    "                   from 1; the first by default; all writes OUT-N.png for\n"
+    "                   every page.\n"
     "  --times          (render) the records drawn and the stage times.\n"
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
@@ -433,6 +449,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--chart", &out.chart},
                                   {"--slide", &out.slide},
                                   {"--paper", &out.paper},
+                                  {"--page", &out.page},
                                   {"--port", &out.port},
                                   {"--bind", &out.bind},
                                   {"--user", &out.user},
@@ -547,6 +564,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     if (out.slide && out.command != Command::Convert) {
         error = "--slide belongs to the convert command";
+        return false;
+    }
+    if (out.page && out.command != Command::Convert) {
+        error = "--page belongs to the convert command";
         return false;
     }
     if (out.command == Command::Render && !out.chart) {

@@ -27,6 +27,9 @@ struct CommandLine {
     std::optional<std::string> slide;
     // "--paper a4|letter" (convert of plain text to .pdf): the pages' size, A4 unless told.
     std::optional<std::string> paper;
+    // "--page N|all" (convert of a word-processing document to .png): the page, counting from 1,
+    // or every page into OUT-N.png.
+    std::optional<std::string> page;
     // "--chart N" (render): the workbook's chart, counting from 1 in sheet order.
     std::optional<std::string> chart;
     // "--times" (render): the records drawn and the time each stage took, on standard error.

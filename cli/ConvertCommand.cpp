@@ -18,6 +18,7 @@
 #include "cli/TextFiles.h"
 #include "cli/TextPrint.h"
 #include "cli/WMFFiles.h"
+#include "cli/WordPageOutput.h"
 #include "cli/WorkbookPrint.h"
 #include "cli/XLSXFiles.h"
 #include "engine/formats/doc/DOCDocument.h"
@@ -178,6 +179,13 @@ int Run(const CommandLine& commandLine) {
             return SlideRendering::Convert(commandLine, in, out);
         // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
         if (WorkbookPrint::IsPrintableWorkbook(probe, in)) return WorkbookPrint::Convert(commandLine, in, out, format);
+        if (WordPageOutput::IsWordPagePicture(probe, in, out))
+            return WordPageOutput::Convert(commandLine, in, out, probe);
+    }
+    if (commandLine.page) {
+        std::fprintf(stderr,
+                     "tessary: --page picks a word-processing document's page: IN a .docx or .doc, OUT a .png\n");
+        return kExitUsage;
     }
     // Plain text prints through the light text view.
     const bool printsText = format == OutputFormat::PDF && IsPlainTextFile(in);

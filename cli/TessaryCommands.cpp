@@ -39,7 +39,8 @@ std::string ConversionsOfInput(const std::string& path) {
                 return "a plain-text document (.txt) converts to .txt, .doc or .docx";
             return "comma-separated text (CSV) converts to .xlsx, .xls, .csv, .pdf or .png";
         case InputProbe::Kind::DOC:
-        case InputProbe::Kind::DOCX: return "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt";
+        case InputProbe::Kind::DOCX:
+            return "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png";
         case InputProbe::Kind::PPT: return "a slide show (PPT) converts to .txt, .ppt or .pptx";
         case InputProbe::Kind::WMF:
         case InputProbe::Kind::EMF: return "a metafile (WMF or EMF) converts to .png, .svg or .pdf";
@@ -64,7 +65,7 @@ std::string InputsConvertingTo(const std::string& extension) {
     if (extension == ".pptx") return "a presentation (PPTX or PPT)";
     if (extension == ".ppt") return "a slide show (PPT)";
     if (extension == ".pdf" || extension == ".png")
-        return "a workbook, comma-separated text or a metafile (WMF or EMF)";
+        return "a workbook, comma-separated text, a word-processing document or a metafile (WMF or EMF)";
     return "a metafile (WMF or EMF)";
 }
 

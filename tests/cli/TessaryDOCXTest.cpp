@@ -162,11 +162,13 @@ TEST(TessaryDOCX, ConversionsItDoesNotMakeAreRefusedInOneLine) {
     const Case cases[] = {
         {{"convert", docx, folder.native("o.xlsx")},
          docx,
-         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a workbook or comma-separated "
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png; only a workbook or "
+         "comma-separated "
          "text converts to .xlsx"},
         {{"convert", docx, folder.native("o.csv")},
          docx,
-         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a workbook or comma-separated "
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png; only a workbook or "
+         "comma-separated "
          "text converts to .csv"},
         {{"convert", xlsx, folder.native("o.docx")},
          xlsx,

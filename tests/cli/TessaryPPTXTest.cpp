@@ -135,7 +135,8 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
          "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png; only a presentation (PPTX or PPT) converts to "
          ".pptx"},
         {{"convert", FixturePath("doc/lo_conversion.doc"), folder.native("out.pptx")},
-         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a presentation (PPTX or PPT) "
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png; only a presentation "
+         "(PPTX or PPT) "
          "converts to .pptx"},
         {{"convert", folder.native("none.ppt"), folder.native("out.pptx")}, "not found"},
     };

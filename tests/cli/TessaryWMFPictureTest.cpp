@@ -112,10 +112,11 @@ TEST(TessaryWMFPicture, WhatCannotBeDrawnOrAskedIsRefusedWithOneLine) {
         const char* says;
     };
     const Case cases[] = {
-        {{"convert", tsr::testing::FixturePath("drawing/rotated_rectangle.doc"), folder.native("a.png")},
+        {{"convert", tsr::testing::FixturePath("drawing/rotated_rectangle.doc"), folder.native("a.svg")},
          1,
-         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a workbook, comma-separated "
-         "text or a metafile (WMF or EMF) converts to .png"},
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png; only a metafile (WMF "
+         "or "
+         "EMF) converts to .svg"},
         {{"convert", folder.native("missing.wmf"), folder.native("a.png")}, 1, "not found"},
         {{"convert", wmf, folder.native("a.png"), "--dpi", "fast"}, 2, "--dpi needs a positive number"},
         {{"convert", wmf, folder.native("a.png"), "--width", "-3"}, 2, "--width needs a positive number"},

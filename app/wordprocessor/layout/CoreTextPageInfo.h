@@ -183,6 +183,14 @@ public:
                                                           bool favourStart) const;
     ParagraphFrame* GetParagraphFrameFromDocumentPosition(const DocumentPosition* position, bool favourStart) const;
 
+    // The first (last) paragraph frame of the column, through nested tables' first (last) cells;
+    // none when the column begins (ends) otherwise (DocumentLayoutHelper_Queries.cpp).
+    static ParagraphFrame* GetFirstParagraphFrameForColumnInfo(const ColumnInfo* column);
+    static ParagraphFrame* GetLastParagraphFrameForColumnInfo(const ColumnInfo* column);
+    // The body column that holds the offset: with favourStart start <= offset < end, else
+    // start < offset <= end; the other rule when no column matches the first.
+    ColumnInfo* ColumnInfoFromDocumentOffset(uint32_t glyphOffset, bool favourStart) const;
+
     std::vector<Ref<PageBreakInfo>> pageBreaks;
     std::vector<Ref<ColumnBreakInfo>> columnBreaks;
     std::vector<Ref<DocumentRange>> spellingErrors;

@@ -130,6 +130,40 @@ public:
     static float GetFrameHeightForFootnoteInfo(FootnoteInfo* note, DocumentInfo* info, const Rect& rect,
                                                CoreTextPageInfo* page);
 
+    // --- line queries (DocumentLayoutHelper_Queries.cpp). With favourStart a position at the
+    // boundary of two lines (or frames) belongs to the one that begins there, else to the one
+    // that ends there.
+    static constexpr int32_t kLineIndexNotFound = 2147483647;
+    static int32_t GetLineIndexAtDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
+                                                                         const CoreTextPageInfo* page,
+                                                                         bool favourStart);
+    // frameStart (when given) receives the glyph offset of the frame that holds the line.
+    static CTLine* GetLineAtDocumentPosition(const DocumentPosition* position, const CoreTextPageInfo* page,
+                                             bool favourStart, uint32_t* frameStart);
+    static CTRun* GetCTRunAtDocumentPosition(const DocumentPosition* position, const CoreTextPageInfo* page,
+                                             bool favourStart);
+    // The run's ascent, descent and leading together; 0 without a run.
+    static float GetGlyphHeightAtDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
+                                                                         const CoreTextPageInfo* page,
+                                                                         bool favourStart);
+    static float GetGlyphDescentHeightAtDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
+                                                                                const CoreTextPageInfo* page,
+                                                                                bool favourStart);
+    static float GetDescentOfLineAtDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
+                                                                           const CoreTextPageInfo* page,
+                                                                           bool favourStart);
+    // The height the line takes in its frame; 0 without a line.
+    static float GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
+                                                                          const CoreTextPageInfo* page,
+                                                                          bool favourStart);
+    // Page points: the line's origin x, the top of its line box, its typographic width and its
+    // height; the bottom edge is the baseline plus the descent.
+    static Rect GetRectOfLineInFrame(const ParagraphFrame* frame, uint32_t lineIndex);
+    // The top of the position's line at the caret's x, page points; (-1, -1) when the position
+    // is on no line of the page.
+    static Point GetPointFromDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
+                                                                     const CoreTextPageInfo* page, bool favourStart);
+
 private:
     static PassEnd layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section,
                                      ColumnContinuationObject* start, float& runningY);
@@ -139,6 +173,8 @@ private:
                                              float* heightUsed);
 };
 
+// False for the unset point: either coordinate -1.
+inline bool IsPointValid(float x, float y) { return x != -1.0f && y != -1.0f; }
 inline float GetHeightOfLineInFrame(const ParagraphFrame* frame, uint32_t lineIndex) {
     return DocumentLayoutHelper::GetHeightOfLineInFrame(frame, lineIndex);
 }

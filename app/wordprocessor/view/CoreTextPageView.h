@@ -1,0 +1,134 @@
+#pragma once
+// The view of one laid-out page of the word-processing document: it paints its page into its
+// layer with a fixed order of painters (header, body, inline pictures, formatting marks, notes,
+// the screen-only marks, footer) and is the container of the page's floating objects. The body
+// is painted in text units (points) over a context scaled by pixelsPerTextUnit; break marks and
+// inline pictures in the layer's own view pixels. Painters only read the page's layout.
+//
+// The painters are virtual so that a view can be watched painting; each is one step of drawLayer.
+#include <cstdint>
+
+#include "Classes/UI/frames/FloatingItemContainerView.h"
+#include "platform/foundation/String.h"
+#include "platform/graphics/DrawingContext.h"
+
+namespace tsr {
+
+class CALayer;
+class ColumnInfo;
+class CoreTextPageInfo;
+class CoreTextScrollView;
+class DocumentInfo;
+class DocumentPosition;
+class FloatingItemInfo;
+class TessaryObjectBase;
+class InlineImageInfo;
+class Paragraph1;
+class ParagraphFrame;
+class TableFrame;
+class TextRun;
+class CTLine;
+
+// One line of text drawn upright with its baseline's left end at (x, y) of a y-down context.
+void DrawPageViewTextLine(graphics::Context* context, const CTLine* line, float x, float y);
+
+class CoreTextPageView : public FloatingItemContainerView {
+public:
+    // The tag of the comments panel beside the page.
+    static constexpr int32_t kCommentsPanelTag = 30001;
+
+    // initWithScrollView: a page view without a page, white, casting the page shadow unless the
+    // scroll view's layout wraps to the screen width.
+    explicit CoreTextPageView(CoreTextScrollView* scrollView);
+    ~CoreTextPageView() override;
+
+    // --- page and appearance
+    CoreTextPageInfo* pageInfo() const { return m_pageInfo; }
+    void setPageInfo(CoreTextPageInfo* page) { m_pageInfo = page; }
+    CoreTextScrollView* GetCoreTextScrollView() const { return m_parent; }
+    DocumentInfo* documentInfo() const;
+    bool IsDocumentLoaded() const;
+    void SetPageShadow(bool on);
+    float UnitFromLogicalUnit(double value) const override;
+    double LogicalUnitFromUnit(float value) const override;
+    Point lastTouchPoint() const { return m_lastTouchPoint; }
+
+    // --- drawing (CoreTextPageView.cpp)
+    // The whole page in its painters' order; the context in view pixels, as the layer hands it.
+    virtual void drawLayer(CALayer* layer, graphics::Context* context);
+    // The view layer's drawing pass comes here.
+    void drawRect(const Rect& rect, graphics::Context* context) override;
+
+    // --- page contents (CoreTextPageView_Contents.cpp)
+    virtual void drawPageHeader(graphics::Context* context);
+    virtual void drawPageContents(graphics::Context* context);
+    virtual void drawPageFooter(graphics::Context* context);
+    void drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context);
+    void drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context);
+    void drawParagraphBordersAndShading(Paragraph1* paragraph, const Rect& rect, graphics::Context* context);
+    void drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context);
+    void drawCharacterAttributesForTextRunInParagraphFrame(ParagraphFrame* frame, TextRun* run,
+                                                           graphics::Context* context);
+    void drawCharacterAttributesForTextRunInLine(const CTLine* line, uint32_t runStart, uint32_t runEnd,
+                                                 const Rect& lineRect, graphics::Context* context, bool underline,
+                                                 bool highlight, uint32_t highlightColor);
+    void drawTable(TableFrame* table, graphics::Context* context);
+    float pixelsPerTextUnit() const;
+    Rect TextUnitRectToPixelRect(const Rect& rect) const;
+    void drawDebugStuff(graphics::Context* context);
+    void drawDebugColumnInfo(ColumnInfo* column, graphics::Context* context);
+
+    // --- lists, breaks and paragraph marks (CoreTextPageView_Marks.cpp)
+    static Ref<String> GetNumberTextFromNumber(uint32_t number, uint32_t level);
+    void drawListOrNumberingForParagraphFrame(ParagraphFrame* frame, graphics::Context* context);
+    void drawParagraphEndMarker(float x, float y, bool endsCell, graphics::Context* context);
+    static bool DocumentPositionIsAtEndOfCell(DocumentPosition* position);
+    void drawBreak(const String* caption, const Rect& rect, bool doubleLine, float fontSize, float lineWidth,
+                   graphics::Context* context);
+    virtual void drawPageBreaks(graphics::Context* context);
+    virtual void drawColumnBreaks(graphics::Context* context);
+    void drawSectionBreaks(ColumnInfo* column, graphics::Context* context);
+
+    // --- inline pictures (CoreTextPageView_InlineItems.cpp)
+    virtual void drawInlineItems(graphics::Context* context);
+    void SetupCachedImageForTessaryImage(InlineImageInfo* record);
+    void SetupCachedImageForTessaryObject(InlineImageInfo* record);
+
+    // --- floating objects (CoreTextPageView_FloatingObjects.cpp)
+    // The hosted frame views brought in line with the page's records: views of objects no longer
+    // on the page removed, the others placed from their records, new ones made.
+    void UpdateFloatingObjectsFromAnchor();
+    FloatingItemInfo* GetFloatingItemInfoFromTessaryObjectBase(const TessaryObjectBase* object) const;
+    // No for an object anchored in a header or footer.
+    bool shouldTransferFloatingItem(const FloatingItemInfo* record) const;
+    // This page is gone and its text has moved to the target's page: the frame views of objects
+    // anchored in the body go to the target, their records written back on the target's page.
+    void transferFloatingItems(CoreTextPageView* target);
+    // An object anchored in the document's body, in a view that is not read-only, may be made
+    // first responder and moved; any object may be resized unless the view is read-only.
+    bool frameCanBecomeFirstResponder(BaseOfficeDocumentFrameView* view);
+    bool frameMayBeMoved(BaseOfficeDocumentFrameView* view) override;
+    bool frameMayBeResized(BaseOfficeDocumentFrameView* view) override;
+    // Only an object that may be moved is made active.
+    void setActiveFrameView(BaseOfficeDocumentFrameView* view) override;
+
+    // --- notes (CoreTextPageView_Notes.cpp)
+    virtual void drawFootnotes(graphics::Context* context);
+    virtual void drawEndnotes(graphics::Context* context);
+
+    // --- the screen-only painters of the selection, spelling and tracked changes: entry points
+    // that draw nothing until the selection and review drawing exist.
+    virtual void drawSelectionForContent(graphics::Context* context);
+    virtual void drawSpellErrors(graphics::Context* context);
+    virtual void drawSelectedTrackChange(graphics::Context* context);
+    virtual void DrawSelectionForMarkedText(graphics::Context* context);
+    virtual void drawTrackChangesMarkup(graphics::Context* context);
+
+private:
+    CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page
+    CoreTextScrollView* m_parent = nullptr;  // the scroll view owns this view
+    Point m_lastTouchPoint;
+    bool m_bMovedDraggable = false;
+};
+
+}  // namespace tsr

@@ -1,0 +1,292 @@
+// The page's text content: header and footer at half opacity, the body columns with their
+// paragraph frames (shading, borders, highlight and underline under the laid-out text) and their
+// tables (cell shading, on-screen gridlines, the cells' own columns). Drawn in text units over a
+// context scaled by pixelsPerTextUnit, so that 1 / p is one pixel at any zoom.
+#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "platform/text/CTFramesetter.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr uint16_t kOwnHighlightMaskBit = 0x10;
+constexpr uint32_t kNoHighlightColor = 0xFFFFFF00;
+
+bool pageViewDrawsMarks(const CoreTextScrollView* scrollView) {
+    return scrollView && !scrollView->IsPrinting() && scrollView->GetDrawParagraphMarkers();
+}
+
+void addPageContentSegment(graphics::Context* context, float x0, float y0, float x1, float y1) {
+    context->moveToPoint(x0, y0);
+    context->addLineToPoint(x1, y1);
+}
+
+}  // namespace
+
+float CoreTextPageView::pixelsPerTextUnit() const {
+    const CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    return scrollView ? float(double(scrollView->LogicalUnitToUnit(1.0)) / 72.0) : 1.0f;
+}
+
+Rect CoreTextPageView::TextUnitRectToPixelRect(const Rect& rect) const {
+    const float p = pixelsPerTextUnit();
+    return {{rect.origin.x * p, rect.origin.y * p}, {rect.size.width * p, rect.size.height * p}};
+}
+
+void CoreTextPageView::drawPageContents(graphics::Context* context) {
+    CoreTextPageInfo* page = pageInfo();
+    if (!context || !page) return;
+    const float p = pixelsPerTextUnit();
+    context->saveGState();
+    context->setTextMatrix(graphics::Transform{});
+    context->scaleCTM(p, p);
+    const bool drawMarks = pageViewDrawsMarks(GetCoreTextScrollView());
+    for (const Ref<ColumnInfo>& column : page->columnInfos()) drawColumnInfo(column.get(), drawMarks, context);
+    context->restoreGState();
+    if (GetCoreTextScrollView() && GetCoreTextScrollView()->DrawDebugStuff()) drawDebugStuff(context);
+}
+
+namespace {
+
+void drawHeaderOrFooterColumn(CoreTextPageView* view, ColumnInfo* column, graphics::Context* context) {
+    const DocumentInfo* info = view->documentInfo();
+    if (!context || !column || (info && info->wrapToScreenWidth())) return;
+    const float p = view->pixelsPerTextUnit();
+    context->saveGState();
+    context->setTextMatrix(graphics::Transform{});
+    context->scaleCTM(p, p);
+    context->setAlpha(0.5);
+    view->drawColumnInfo(column, false, context);
+    context->restoreGState();
+}
+
+}  // namespace
+
+void CoreTextPageView::drawPageHeader(graphics::Context* context) {
+    if (pageInfo()) drawHeaderOrFooterColumn(this, pageInfo()->headerInfo(), context);
+}
+
+void CoreTextPageView::drawPageFooter(graphics::Context* context) {
+    if (pageInfo()) drawHeaderOrFooterColumn(this, pageInfo()->footerInfo(), context);
+}
+
+void CoreTextPageView::drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context) {
+    if (!column || !context) return;
+    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
+            if (paragraph->GetTextFrame()) drawParagraphFrame(paragraph, drawMarks, context);
+        } else if (auto* table = cast<TableFrame>(frame.get())) {
+            drawTable(table, context);
+        }
+    }
+    if (drawMarks) drawSectionBreaks(column, context);
+}
+
+void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context) {
+    if (!frame || !context || !frame->GetTextFrame()) return;
+    DocumentPosition* start = frame->startPosition();
+    Paragraph1* paragraph = start ? start->GetParagraph() : nullptr;
+    context->saveGState();
+    drawParagraphBordersAndShading(paragraph, frame->GetRect(), context);
+    drawCharacterAttributes(frame, context);
+    // The text frame was laid out with y growing upwards: mirrored about the draw rectangle's
+    // horizontal centre line it stands upright on the page.
+    const Rect draw = frame->GetDrawRect();
+    context->scaleCTM(1, -1);
+    context->translateCTM(0, -(2.0 * double(draw.origin.y) + double(draw.size.height)));
+    CTFrameDraw(frame->GetTextFrame(), context);
+    context->restoreGState();
+
+    drawListOrNumberingForParagraphFrame(frame, context);
+
+    if (!paragraph || !frame->endPosition() || !drawMarks || !paragraph->GetHasEndMarker()) return;
+    uint32_t e = frame->endPosition()->glyphOffset();
+    if (frame->IsLastColumnFrameInSection()) e -= 1;
+    if (e != paragraph->GetGlyphOffset() + paragraph->GetGlyphLength()) return;
+    const uint32_t lines = frame->GetCountOfLines();
+    if (lines == 0) return;
+    const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, lines - 1);
+    double descent = 0;
+    CTLineGetTypographicBounds(CTFrameGetLines(frame->GetTextFrame())[lines - 1].get(), nullptr, &descent, nullptr);
+    Ref<DocumentPosition> end = start->copy();
+    end->Move(int32_t(paragraph->GetGlyphLength()));
+    const bool endsCell = DocumentPositionIsAtEndOfCell(end.get());
+    const float p = pixelsPerTextUnit();
+    const float x = paragraph->GetRTL() ? line.origin.x - 8 : line.origin.x + line.size.width - 2;
+    const float y = float(double(line.origin.y) + double(line.size.height) - 10 - descent / double(p));
+    drawParagraphEndMarker(x, y, endsCell, context);
+}
+
+void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, const Rect& rect,
+                                                      graphics::Context* context) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    if (!style || !context) return;
+    context->saveGState();
+    uint32_t background = 0;
+    if (style->GetBackgroundColor(&background)) {
+        SetFillColorRGBA(context, background);
+        context->fillRect(rect);
+    }
+    if (const BorderInfo* borders = style->GetBorderInfo()) {
+        const float p = pixelsPerTextUnit();
+        const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+        context->setStrokeColor(graphics::Color::blackColor());
+        context->setLineWidth(1.0 / double(p));
+        context->setShouldAntialias(false);
+        context->beginPath();
+        if (borders->GetLeftBorder()) addPageContentSegment(context, x, y, x, y + h);
+        if (borders->GetTopBorder()) addPageContentSegment(context, x, y, x + w, y);
+        if (borders->GetRightBorder()) addPageContentSegment(context, x + w, y, x + w, y + h);
+        if (borders->GetBottomBorder()) addPageContentSegment(context, x, y + h, x + w, y + h);
+        context->strokePath();
+    }
+    context->restoreGState();
+}
+
+void CoreTextPageView::drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context) {
+    if (!frame || !frame->startPosition() || !frame->endPosition()) return;
+    Paragraph1* paragraph = frame->startPosition()->GetParagraph();
+    if (!paragraph) return;
+    const uint32_t s = frame->startPosition()->glyphOffset(), e = frame->endPosition()->glyphOffset();
+    uint32_t running = paragraph->GetGlyphOffset();
+    const uint32_t count = paragraph->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = paragraph->GetObjectEx(i);
+        if (!child) continue;
+        const uint32_t childStart = running, childEnd = running + child->GetGlyphLength();
+        running = childEnd;
+        // A run that ends exactly at the frame's start passes too.
+        if (auto* run = cast<TextRun>(child); run && childEnd >= s && childStart < e)
+            drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+    }
+}
+
+void CoreTextPageView::drawCharacterAttributesForTextRunInParagraphFrame(ParagraphFrame* frame, TextRun* run,
+                                                                         graphics::Context* context) {
+    CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+    if (!style || !frame->GetTextFrame()) return;
+    bool underline = false;
+    style->GetUnderline(&underline);
+    uint32_t highlightColor = kNoHighlightColor;
+    style->GetHighlightColor(&highlightColor);
+    // Only a highlight the run's own style sets is drawn; an inherited one is not.
+    const bool highlight = (style->GetMask_() & kOwnHighlightMaskBit) != 0;
+    if (!underline && !highlight) return;
+    const uint32_t rs = run->GetGlyphOffset() - frame->startPosition()->glyphOffset();
+    const uint32_t re = rs + run->GetGlyphLength();
+    const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(frame->GetTextFrame());
+    for (uint32_t i = 0; i < lines.size(); ++i)
+        drawCharacterAttributesForTextRunInLine(lines[i].get(), rs, re,
+                                                DocumentLayoutHelper::GetRectOfLineInFrame(frame, i), context,
+                                                underline, highlight, highlightColor);
+}
+
+void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* line, uint32_t runStart, uint32_t runEnd,
+                                                               const Rect& lineRect, graphics::Context* context,
+                                                               bool underline, bool highlight,
+                                                               uint32_t highlightColor) {
+    if (!line || !context) return;
+    const CFRange range = CTLineGetStringRange(line);
+    const int64_t ls = range.location, le = range.location + range.length;
+    const int64_t rs = runStart, re = runEnd;
+    if (re <= ls || rs >= le) return;
+    const float x = lineRect.origin.x, y = lineRect.origin.y, w = lineRect.size.width, h = lineRect.size.height;
+    const float x1 = ls > rs ? x : float(x + CTLineGetOffsetForStringIndex(line, rs, nullptr));
+    const float x2 = le >= re ? float(x + CTLineGetOffsetForStringIndex(line, re, nullptr)) : x + w;
+    if (underline) {
+        context->setStrokeColor(graphics::Color::blackColor());
+        context->setShouldAntialias(false);
+        context->setLineWidth(double(pixelsPerTextUnit()) * 0.5);
+        context->beginPath();
+        addPageContentSegment(context, x1, y + h, x2, y + h);
+        context->strokePath();
+        context->setShouldAntialias(true);
+    }
+    if (highlight) {
+        SetFillColorRGBA(context, highlightColor);
+        context->fillRect({{x1, y}, {x2 - x1, h}});
+    }
+}
+
+void CoreTextPageView::drawTable(TableFrame* table, graphics::Context* context) {
+    if (!table || !context) return;
+    const CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    const bool printing = scrollView && scrollView->IsPrinting();
+    const float u = 1.0f / pixelsPerTextUnit();
+    const std::vector<Ref<TableRowFrame>>& rows = table->rows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<Ref<TableCellFrame>>& cells = rows[r]->cells();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            TableCellFrame* cell = cells[c].get();
+            const Rect rect = cell->GetRect();
+            SetFillColorRGBA(context, cell->cell() ? cell->cell()->GetBackgroundColor() : kNoHighlightColor);
+            context->fillRect(rect);
+            if (!printing) {
+                const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+                context->saveGState();
+                context->setShouldAntialias(false);
+                context->setLineWidth(double(u) * 0.5);
+                context->setLineDash(0, {double(u), double(u)});
+                context->setStrokeColor(graphics::Color::blackColor());
+                context->beginPath();
+                context->moveToPoint(x, y + h);
+                context->addLineToPoint(x, y);
+                context->addLineToPoint(x + w, y);
+                if (c + 1 == cells.size()) context->addLineToPoint(x + w, y + h);
+                if (r + 1 == rows.size()) {
+                    context->moveToPoint(x + w, y + h);
+                    context->addLineToPoint(x, y + h);
+                }
+                context->strokePath();
+                context->restoreGState();
+            }
+            // A table's cells show their marks by the scroll view's setting, also in a header.
+            drawColumnInfo(cell->columnInfo(), pageViewDrawsMarks(scrollView), context);
+        }
+    }
+}
+
+// The debug switch always answers no; the overlays exist for the switch's sake.
+void CoreTextPageView::drawDebugStuff(graphics::Context* context) {
+    if (!pageInfo() || !context) return;
+    for (const Ref<ColumnInfo>& column : pageInfo()->columnInfos()) drawDebugColumnInfo(column.get(), context);
+    context->saveGState();
+    context->setFillColor(graphics::Color::rgb(1, 1, 0));
+    for (const Ref<FloatingItemInfo>& item : pageInfo()->floatingObjects())
+        context->fillRect(TextUnitRectToPixelRect(item->GetRect(pageInfo(), false)));
+    context->restoreGState();
+}
+
+void CoreTextPageView::drawDebugColumnInfo(ColumnInfo* column, graphics::Context* context) {
+    if (!column || !context) return;
+    double b = 0;
+    context->saveGState();
+    context->setLineWidth(3);
+    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        if (auto* table = cast<TableFrame>(frame.get())) {
+            for (const Ref<TableRowFrame>& row : table->rows())
+                for (const Ref<TableCellFrame>& cell : row->cells()) drawDebugColumnInfo(cell->columnInfo(), context);
+            continue;
+        }
+        context->setStrokeColor(graphics::Color::rgb(1 - b, 1, b));
+        context->strokeRect(TextUnitRectToPixelRect(frame->GetRect()));
+        b += 0.2;
+        if (b >= 1) b = 0;
+    }
+    context->restoreGState();
+}
+
+}  // namespace tsr

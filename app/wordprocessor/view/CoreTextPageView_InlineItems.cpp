@@ -1,0 +1,156 @@
+// Inline pictures and drawing objects: each drawn from a bitmap made once and kept in the page
+// layout's record of the item, scaled into the place the layout reserved for it in its line.
+#include <cmath>
+
+#include "Classes/UI/frames/PathAction.h"
+#include "app/drawing/UIEMFHelper.h"
+#include "app/drawing/UIWMFHelper.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/drawing/emf/EMFHelper.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/drawing/wmf/WMFHelper.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/Section1.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/graphics/PictureCodecFormats.h"
+
+namespace tsr {
+
+namespace {
+
+// A bitmap side in pixels from a length in view pixels: none for a length that is not finite or
+// under one pixel, at most the bitmap cap.
+bool inlineBitmapSide(double length, uint32_t& side) {
+    if (!std::isfinite(length) || length < 1) return false;
+    side = uint32_t(std::min<double>(length, graphics::kMaximumImageSide));
+    return true;
+}
+
+}  // namespace
+
+void CoreTextPageView::SetupCachedImageForTessaryImage(InlineImageInfo* record) {
+    if (!record || record->cachedImage() || !record->image()) return;
+    auto* picture = cast<TessaryImage>(record->image()->GetGraphic());
+    const ImageAttributes1* attributes = picture ? picture->GetImage() : nullptr;
+    const Data* data = attributes ? attributes->m_pData_.get() : nullptr;
+    if (!data || data->length() == 0) return;
+    try {
+        Ref<graphics::Image> bitmap;
+        if (attributes->m_type == ImageAttributes1::EMF || attributes->m_type == ImageAttributes1::WMF) {
+            // The picture's own size at the zoom of the moment; a size of 0 or past any number
+            // makes no bitmap.
+            const CoreTextScrollView* scrollView = GetCoreTextScrollView();
+            if (!scrollView) return;
+            uint32_t w = 0, h = 0;
+            if (!inlineBitmapSide(scrollView->LogicalUnitToUnit(attributes->GetWidth() / 1440.0), w) ||
+                !inlineBitmapSide(scrollView->LogicalUnitToUnit(attributes->GetHeight() / 1440.0), h))
+                return;
+            const Size size{float(w), float(h)};
+            Ref<ErrorOb> error = make<ErrorOb>();
+            if (data->length() > UINT32_MAX) return;
+            if (attributes->m_type == ImageAttributes1::EMF) {
+                if (Ref<EMFObject> metafile =
+                        EMFHelper::ReadFromEMFData(data->bytes(), uint32_t(data->length()), error.get()))
+                    bitmap = UIEMFHelper::CGImageFromEMFObjectImageSize(metafile.get(), size);
+            } else if (Ref<WMFObject> metafile =
+                           WMFHelper::ReadFromWMFData(data->bytes(), uint32_t(data->length()), error.get())) {
+                bitmap = UIWMFHelper::CGImageFromWMFObjectImageSize(metafile.get(), size);
+            }
+        } else {
+            // The codecs refuse pictures past the pixel cap before reading their pixels.
+            Ref<Picture> decoded =
+                attributes->m_type == ImageAttributes1::JPEG ? picture::DecodeJPEGPicture(data->bytes(), data->length())
+                : attributes->m_type == ImageAttributes1::PNG ? picture::DecodePNGPicture(data->bytes(), data->length())
+                                                              : picture::DecodePicture(data->bytes(), data->length());
+            bitmap = PremultipliedImageOfPicture(decoded.get());
+        }
+        record->setCachedImage(std::move(bitmap));
+    } catch (const std::exception&) {
+        record->setCachedImage(nullptr);
+    }
+}
+
+void CoreTextPageView::SetupCachedImageForTessaryObject(InlineImageInfo* record) {
+    if (!record || record->cachedImage() || !record->image()) return;
+    TessaryObjectBase* object = record->image()->GetGraphic();
+    const CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    if (!object || !scrollView) return;
+    uint32_t w = 0, h = 0;
+    if (!inlineBitmapSide(scrollView->LogicalUnitToUnit(object->GetWidth()), w) ||
+        !inlineBitmapSide(scrollView->LogicalUnitToUnit(object->GetHeight()), h))
+        return;
+    Ref<graphics::Context> bitmap = graphics::CreateBitmapContext(w, h);
+    if (!bitmap) return;
+    bitmap->saveGState();
+    Ref<FloatingItemContainerView> container = make<FloatingItemContainerView>(Rect{{0, 0}, {float(w), float(h)}});
+    addSubview(container);
+    container->insertQuilletObject(object);
+    container->layer()->renderInContext(bitmap.get());
+    record->setCachedImage(bitmap->makeImage());
+    bitmap->restoreGState();
+    container->removeFromSuperview();
+}
+
+void CoreTextPageView::drawInlineItems(graphics::Context* context) {
+    CoreTextPageInfo* page = pageInfo();
+    CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    if (!page || !context || !scrollView) return;
+    for (const Ref<InlineImageInfo>& record : page->inlineItems()) {
+        InlineItem* item = record->image();
+        if (!item) continue;
+        if (TessaryObjectBase* graphic = item->GetGraphic()) {
+            if (cast<TessaryImage>(graphic)) SetupCachedImageForTessaryImage(record.get());
+            else SetupCachedImageForTessaryObject(record.get());
+        }
+        BaseChildObject1* top = item->GetTopLevelParent_();
+        if (!top) continue;
+        Ref<DocumentPosition> start = top->newOffsetPosition(item->GetGlyphOffset());
+        if (!start) continue;
+        Ref<DocumentPosition> end = start->copy();
+        end->Move(int32_t(item->GetGlyphLength()));
+        ColumnInfo* clip = nullptr;
+        if (!cast<HeaderFooter1>(top)) clip = page->ColumnInfoFromDocumentOffset(start->glyphOffset(), true);
+        else if (page->headerInfo() && page->headerInfo()->headerOrFooter() == top) clip = page->headerInfo();
+        else if (page->footerInfo() && page->footerInfo()->headerOrFooter() == top) clip = page->footerInfo();
+
+        const Point p1 =
+            DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(start.get(), page, true);
+        const Point p2 =
+            DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(end.get(), page, false);
+        const float b = p2.y + DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
+                                   end.get(), page, false);
+        const float h = float(item->GetHeight() * 72.0);
+        const Rect r = scrollView->TextRectToPixelRect({{p1.x, b - h}, {p2.x - p1.x, h}});
+
+        context->saveGState();
+        if (clip) {
+            Rect column = scrollView->TextRectToPixelRect(clip->rect());
+            column.size.width += 2.0f;
+            context->clipToRect(column);
+        }
+        context->setShouldAntialias(true);
+        context->scaleCTM(1, -1);
+        context->translateCTM(0, -(2.0 * double(r.origin.y) + double(r.size.height)));
+        if (graphics::Image* image = record->cachedImage()) context->drawImage(r, *image);
+        // The outline is stroked on the same mirrored rectangle, which is the item's rectangle.
+        const InlineImageInfo* selected = scrollView->GetSelectedInlineImage();
+        if (selected && selected->image() == item) {
+            context->setStrokeColor(graphics::Color::rgb(0, 0, 1));
+            context->setLineWidth(3.0);
+            context->setLineDash(0, {3.0, 3.0});
+            context->strokeRect(r);
+        }
+        context->restoreGState();
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,350 @@
+// What a page shows besides its text: list bullets and numbers (always, on paper too), and the
+// formatting marks shown only on screen with the paragraph-marker setting: pilcrows and
+// end-of-cell marks, page-, column- and section-break lines with their captions.
+#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+namespace {
+
+const graphics::Color kMarkerColor = graphics::Color::rgb(double(0.438f), double(0.707f), double(0.86f));
+constexpr uint32_t kMostLetterLabel = 702;  // "zz"
+constexpr uint32_t kMostRomanLabel = 99;
+
+Ref<String> localizedMarkCaption(std::u16string_view key) {
+    const std::optional<std::u16string_view> text = stringtable::Lookup(key);
+    return String::create(text ? *text : key);
+}
+
+// One line of text in a font and colour, laid out as the caption and label lines are.
+Ref<CTLine> markTextLine(const String* text, text::TextFont* font, const graphics::Color& color) {
+    Ref<MutableAttributedString> string =
+        make<MutableAttributedString>(text ? text : String::create(std::u16string_view()).get());
+    const NSRange all = NSMakeRange(0, string->length());
+    if (font) string->addAttribute(kCTFontAttributeName(), Ref<Object>(font), all);
+    string->addAttribute(kCTForegroundColorAttributeName(),
+                         make<TextColor>(color.red, color.green, color.blue, color.alpha), all);
+    return CTLineCreateWithAttributedString(string.get());
+}
+
+}  // namespace
+
+// The line drawn upright with its baseline's left end at (x, y) of a context whose y grows
+// downwards: the platform's flipped text matrix, as a flip of the space the line is drawn in.
+void DrawPageViewTextLine(graphics::Context* context, const CTLine* line, float x, float y) {
+    context->saveGState();
+    context->translateCTM(x, y);
+    context->scaleCTM(1, -1);
+    CTLineDraw(line, context, Point{0, 0});
+    context->restoreGState();
+}
+
+namespace {
+
+Ref<text::TextFont> pageMarkCaptionFont(float size) { return text::TextFont::fontWithName(u"ArialMT", size); }
+
+}  // namespace
+
+Ref<String> CoreTextPageView::GetNumberTextFromNumber(uint32_t number, uint32_t level) {
+    // Letters past "zz" and below "a", and roman numerals past 99, have no label of their kind:
+    // they are numbered in decimal.
+    switch (level % 3) {
+        case 1:
+            if (number >= 1 && number <= kMostLetterLabel) {
+                std::u16string label;
+                if (number > 26) label += char16_t(u'a' + (number - 1) / 26 - 1);
+                label += char16_t(u'a' + (number - 1) % 26);
+                return String::create(label + u".");
+            }
+            break;
+        case 2:
+            if (number <= kMostRomanLabel) {
+                if (number < 1) return String::create(std::u16string_view(u"0"));
+                return String::create(std::u16string(u"(") + RomanListLabel(number)->u16() + u")");
+            }
+            break;
+        default: break;
+    }
+    return String::fromUTF8(std::to_string(number) + ".");
+}
+
+void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* frame, graphics::Context* context) {
+    if (!frame || !context || !frame->GetFirstParagraphFrameForParagraph() || !frame->startPosition()) return;
+    Paragraph1* paragraph = frame->startPosition()->GetParagraph();
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    bool list = false;
+    if (!style || !style->GetList(&list) || !list) return;
+    const float h = frame->GetHeightOfFirstLine();
+    const Rect draw = frame->GetDrawRect();
+    uint32_t level = 0;
+    style->GetIndentLevel(&level);
+    double firstLine = 0;
+    style->GetFirstLineOffset(&firstLine);
+    const MarginInfo* margins = style->GetMarginInfo();
+    float m = margins ? float(margins->GetLeftMargin() * 72.0) : 0.0f;
+    double f = firstLine * 72.0;
+    const DocumentInfo* info = documentInfo();
+    if (info && info->wrapToScreenWidth() && pageInfo()) {
+        const double screen = info->GetScreenWidthInLogicalUnits();
+        m = float(pageInfo()->proportionateScreenWidth(m, screen));
+        f = pageInfo()->proportionateScreenWidth(f, screen);
+        if (f < 0) f = 0;
+    }
+    const bool rtl = paragraph->GetRTL();
+    const float x = rtl ? float(double(draw.origin.x) + double(draw.size.width) + 18.0 - m - f)
+                        : float(double(draw.origin.x) - 18.0 + m + f);
+    const float y = float(double(draw.origin.y) + (double(h) - 4.0) * 0.5);
+
+    if (style->GetBulletedList()) {
+        context->setFillColor(graphics::Color::blackColor());
+        const Rect box{{x, y}, {4, 4}};
+        context->beginPath();
+        switch (level % 6) {
+            case 0:
+            case 1: context->addEllipseInRect(box); break;
+            case 2:
+            case 3: context->addRect(box); break;
+            default:
+                context->moveToPoint(x, y + 2);
+                context->addLineToPoint(x + 2, y);
+                context->addLineToPoint(x + 4, y + 2);
+                context->addLineToPoint(x + 2, y + 4);
+                context->closePath();
+                break;
+        }
+        if (level % 2 == 0) context->fillPath();
+        else context->strokePath();
+        return;
+    }
+
+    uint32_t number = 0;
+    paragraph->GetParagraphNumber(&number);
+    // The label takes the look of the paragraph's last run.
+    ObjectRef fontName;
+    double size = 11.0;
+    bool bold = false, italic = false;
+    uint32_t colour = 0x000000FF;
+    const uint32_t count = paragraph->GetObjectCount();
+    BaseChildObject1* lastChild = count ? paragraph->GetObject(count - 1) : nullptr;
+    if (CharacterStyle* last = lastChild ? lastChild->GetCharacterStyle() : nullptr) {
+        last->GetFontName(&fontName);
+        last->GetFontSize(&size);
+        last->GetBold(&bold);
+        last->GetItalic(&italic);
+        last->GetTextColor(&colour);
+    }
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(fontName.Str()), bold, italic);
+    Ref<text::TextFont> font = text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(size));
+    Ref<String> label = GetNumberTextFromNumber(number, level);
+    context->saveGState();
+    Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(colour));
+    DrawPageViewTextLine(context, line.get(), x, float(double(y) + double(h) * 0.5));
+    context->restoreGState();
+}
+
+void CoreTextPageView::drawParagraphEndMarker(float x, float y, bool endsCell, graphics::Context* context) {
+    if (!context) return;
+    const double p = pixelsPerTextUnit();
+    context->saveGState();
+    context->setStrokeColor(kMarkerColor);
+    if (endsCell) {
+        context->setLineWidth(1.2 / p);
+        context->beginPath();
+        context->moveToPoint(x, y + 2);
+        context->addLineToPoint(x + 6, y + 8);
+        context->moveToPoint(x + 6, y + 2);
+        context->addLineToPoint(x, y + 8);
+        context->strokePath();
+        const float inset = float(1.0 / p);
+        const Rect circle{{x + inset, y + 2 + inset}, {6 - 2 * inset, 6 - 2 * inset}};
+        context->setFillColor(graphics::Color::rgb(1, 1, 1));
+        context->beginPath();
+        context->addEllipseInRect(circle);
+        context->fillPath();
+        context->beginPath();
+        context->addEllipseInRect(circle);
+        context->strokePath();
+    } else {
+        const float q = float(2.0 / p);
+        context->setShouldAntialias(false);
+        context->setLineWidth(1.0 / p);
+        context->beginPath();
+        context->moveToPoint(x + 4, y + 10);
+        context->addLineToPoint(x + 4, y);
+        context->addLineToPoint(x + 4 + q, y);
+        context->addLineToPoint(x + 4 + q, y + 10);
+        context->moveToPoint(x + 4 + q, y);
+        context->addLineToPoint(x + 5 + q, y);
+        context->strokePath();
+        context->setShouldAntialias(true);
+        // The bowl: the left two thirds of a circle.
+        context->setFillColor(kMarkerColor);
+        context->clipToRect({{x, y}, {4, 6}});
+        context->beginPath();
+        context->addEllipseInRect({{x, y}, {6, 6}});
+        context->fillPath();
+    }
+    context->restoreGState();
+}
+
+bool CoreTextPageView::DocumentPositionIsAtEndOfCell(DocumentPosition* position) {
+    Table1* table = position ? position->GetTable_(1) : nullptr;
+    if (!table) return false;
+    const uint32_t p = position->glyphOffset();
+    const uint32_t rows = table->GetObjectCount();
+    for (uint32_t r = 0; r < rows; ++r) {
+        BaseChildObject1* row = table->GetObjectEx(r);
+        const uint32_t cells = row ? row->GetObjectCount() : 0;
+        for (uint32_t c = 0; c < cells; ++c) {
+            BaseChildObject1* cell = row->GetObjectEx(c);
+            if (!cell) continue;
+            if (cell->GetGlyphOffset() + cell->GetGlyphLength() == p) return true;
+            if (cell->GetGlyphOffset() > p) return false;
+        }
+    }
+    return false;
+}
+
+void CoreTextPageView::drawBreak(const String* caption, const Rect& rect, bool doubleLine, float fontSize,
+                                 float lineWidth, graphics::Context* context) {
+    if (!context) return;
+    Ref<text::TextFont> font = pageMarkCaptionFont(fontSize);
+    Ref<CTLine> line = markTextLine(caption, font.get(), kMarkerColor);
+    double ascent = 0, descent = 0, leading = 0;
+    const double tw = CTLineGetTypographicBounds(line.get(), &ascent, &descent, &leading);
+    const double th = ascent + descent + leading;
+    const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    const float g = float(2.0 / pixelsPerTextUnit());
+    const float m = float(double(y) + double(h) * 0.5);
+    context->saveGState();
+    context->setFillColor(kMarkerColor);
+    context->setStrokeColor(kMarkerColor);
+    context->setLineWidth(lineWidth);
+    context->setShouldAntialias(false);
+    const auto segment = [context](float x0, float y0, float x1) {
+        context->beginPath();
+        context->moveToPoint(x0, y0);
+        context->addLineToPoint(x1, y0);
+        context->strokePath();
+    };
+    if (tw < w) {
+        const float cx = float(double(x) + (double(w) - tw) * 0.5);
+        segment(x, m, cx - 2);
+        if (doubleLine) segment(x, m + g, cx - 2);
+        context->setShouldAntialias(true);
+        DrawPageViewTextLine(context, line.get(), cx, float(double(m) + th * 0.25));
+        context->setShouldAntialias(false);
+        segment(float(cx + tw), m, x + w);
+        if (doubleLine) segment(float(cx + tw), m + g, x + w);
+        context->setShouldAntialias(true);
+    } else {
+        segment(x, m, x + w);
+        if (doubleLine) segment(x, m + g, x + w);
+    }
+    context->setTextMatrix(graphics::Transform{});
+    context->restoreGState();
+}
+
+namespace {
+
+// A break's mark from its point to the reference frame's edge, in pixels.
+void drawPageOrColumnBreak(CoreTextPageView* view, graphics::Context* context, uint32_t glyphOffset, bool secondTry,
+                           ParagraphFrame* frame, std::u16string_view key) {
+    DocumentInfo* info = view->documentInfo();
+    CoreTextScrollView* scrollView = view->GetCoreTextScrollView();
+    if (!info || !info->document() || !frame || !scrollView || frame->GetCountOfLines() == 0) return;
+    Ref<DocumentPosition> position = info->document()->startPosition();
+    if (!position) return;
+    position->Move(int32_t(glyphOffset));
+    Point point = DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(position.get(),
+                                                                                            view->pageInfo(), true);
+    if (secondTry && !IsPointValid(point.x, point.y))
+        point = DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(position.get(),
+                                                                                          view->pageInfo(), false);
+    const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, frame->GetCountOfLines() - 1);
+    const Rect edge = frame->GetRect();
+    Paragraph1* paragraph = position->GetParagraph();
+    const bool rtl = paragraph && paragraph->GetRTL();
+    const Rect text =
+        rtl ? Rect{{edge.origin.x, line.origin.y}, {point.x - edge.origin.x, line.size.height}}
+            : Rect{{point.x, line.origin.y}, {edge.origin.x + edge.size.width - point.x, line.size.height}};
+    const float p = view->pixelsPerTextUnit();
+    view->drawBreak(localizedMarkCaption(key).get(), scrollView->TextRectToPixelRect(text), false, p * 10.0f, 1.0f,
+                    context);
+}
+
+}  // namespace
+
+void CoreTextPageView::drawPageBreaks(graphics::Context* context) {
+    CoreTextPageInfo* page = pageInfo();
+    if (!page || page->columnInfos().empty()) return;
+    ParagraphFrame* frame = CoreTextPageInfo::GetLastParagraphFrameForColumnInfo(page->columnInfos().back().get());
+    for (const Ref<PageBreakInfo>& record : page->GetPageBreaks())
+        if (record->pageBreak())
+            drawPageOrColumnBreak(this, context, record->pageBreak()->GetGlyphOffset(), true, frame, u"Page Break");
+}
+
+void CoreTextPageView::drawColumnBreaks(graphics::Context* context) {
+    CoreTextPageInfo* page = pageInfo();
+    if (!page) return;
+    for (const Ref<ColumnBreakInfo>& record : page->GetColumnBreaks()) {
+        if (!record->columnBreak()) continue;
+        const uint32_t offset = record->columnBreak()->GetGlyphOffset();
+        ColumnInfo* column = page->ColumnInfoFromDocumentOffset(offset, false);
+        ParagraphFrame* frame = CoreTextPageInfo::GetLastParagraphFrameForColumnInfo(column);
+        if (frame) drawPageOrColumnBreak(this, context, offset, false, frame, u"Column Break");
+    }
+}
+
+void CoreTextPageView::drawSectionBreaks(ColumnInfo* column, graphics::Context* context) {
+    DocumentInfo* info = documentInfo();
+    if (!column || !column->end() || !info || !info->document() || column->GetColumnFrames().empty()) return;
+    DocumentPosition* end = column->end();
+    auto* section = cast<Section1>(end->GetTopLevelDocumentObjectContainer());
+    auto* frame = cast<ParagraphFrame>(column->GetColumnFrames().back().get());
+    const uint32_t e = end->glyphOffset();
+    if (!section || !frame || e == 0 || e == info->document()->GetGlyphLength() || e != section->GetGlyphOffset() ||
+        frame->GetCountOfLines() == 0)
+        return;
+    Paragraph1* first = column->start() ? column->start()->GetParagraph() : nullptr;
+    const float gap = first && first->GetHasEndMarker() ? 6.0f : 0.0f;
+    const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, frame->GetCountOfLines() - 1);
+    const Rect r = frame->GetRect();
+    float x = 0, right = 0;
+    if (first && first->GetRTL()) {
+        x = r.origin.x + 6.0f;
+        right = line.origin.x;
+    } else {
+        x = line.origin.x + line.size.width + gap;
+        right = r.origin.x + r.size.width;
+    }
+    const std::u16string_view key =
+        section->GetBreakType() != 0 ? u"Section Break (next page)" : u"Section Break (continuous)";
+    drawBreak(localizedMarkCaption(key).get(), {{x, line.origin.y}, {right - x, 20.0f}}, true, 10.0f,
+              1.0f / pixelsPerTextUnit(), context);
+}
+
+}  // namespace tsr

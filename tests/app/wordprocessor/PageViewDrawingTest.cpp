@@ -1,0 +1,587 @@
+// The page view's drawing, checked on the recording context: the order of its painters and what
+// printing leaves out, the unit conversions at zooms and resolutions, list labels, paragraph
+// borders and table gridlines at a zoom, inline pictures in the place the layout reserved and
+// note reference numbers at their references.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Table1.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/graphics/RecordingContext.h"
+#include "tests/app/wordprocessor/PageLayoutTestSupport.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+using graphics::RecordedOperation;
+using testing::layout::LayoutDocument;
+
+const graphics::Color kPageMarkColor = graphics::Color::rgb(double(0.438f), double(0.707f), double(0.86f));
+
+bool samePageColor(const graphics::Color& a, const graphics::Color& b) {
+    return std::abs(a.red - b.red) < 1e-6 && std::abs(a.green - b.green) < 1e-6 && std::abs(a.blue - b.blue) < 1e-6 &&
+           std::abs(a.alpha - b.alpha) < 1e-6;
+}
+
+// A page view that notes each painter as it runs.
+class WatchedPageView : public CoreTextPageView {
+public:
+    using CoreTextPageView::CoreTextPageView;
+    std::vector<std::string> calls;
+    void drawPageHeader(graphics::Context* c) override {
+        calls.push_back("header"), CoreTextPageView::drawPageHeader(c);
+    }
+    void drawPageContents(graphics::Context* c) override {
+        calls.push_back("contents"), CoreTextPageView::drawPageContents(c);
+    }
+    void drawInlineItems(graphics::Context* c) override {
+        calls.push_back("inline"), CoreTextPageView::drawInlineItems(c);
+    }
+    void drawPageBreaks(graphics::Context* c) override {
+        calls.push_back("pageBreaks"), CoreTextPageView::drawPageBreaks(c);
+    }
+    void drawColumnBreaks(graphics::Context* c) override {
+        calls.push_back("columnBreaks"), CoreTextPageView::drawColumnBreaks(c);
+    }
+    void drawFootnotes(graphics::Context* c) override {
+        calls.push_back("footnotes"), CoreTextPageView::drawFootnotes(c);
+    }
+    void drawEndnotes(graphics::Context* c) override { calls.push_back("endnotes"), CoreTextPageView::drawEndnotes(c); }
+    void drawSelectionForContent(graphics::Context* c) override {
+        calls.push_back("selection"), CoreTextPageView::drawSelectionForContent(c);
+    }
+    void drawSpellErrors(graphics::Context* c) override {
+        calls.push_back("spelling"), CoreTextPageView::drawSpellErrors(c);
+    }
+    void drawSelectedTrackChange(graphics::Context* c) override {
+        calls.push_back("selectedChange"), CoreTextPageView::drawSelectedTrackChange(c);
+    }
+    void DrawSelectionForMarkedText(graphics::Context* c) override {
+        calls.push_back("markedText"), CoreTextPageView::DrawSelectionForMarkedText(c);
+    }
+    void drawTrackChangesMarkup(graphics::Context* c) override {
+        calls.push_back("changes"), CoreTextPageView::drawTrackChangesMarkup(c);
+    }
+    void drawPageFooter(graphics::Context* c) override {
+        calls.push_back("footer"), CoreTextPageView::drawPageFooter(c);
+    }
+};
+
+// A document laid out and bound to a scroll view, and the page view of one of its pages.
+struct DrawnPage {
+    Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{{0, 0}, {800, 1000}});
+    Ref<DocumentInfo> info;
+    CoreTextPageInfo* page = nullptr;
+
+    explicit DrawnPage(Document1* document, int pageIndex = 0, float pixelsPerInch = 72) {
+        info = DocumentLayoutHelper::documentInfoFromDocument(document, pixelsPerInch);
+        scrollView->setDocumentInfo(info);
+        scrollView->setPixelsPerLogicalUnit(pixelsPerInch);
+        for (int i = 0; i <= pageIndex; ++i) page = DocumentLayoutHelper::EnsurePageSetup(i, info.get());
+    }
+    template <class View = CoreTextPageView>
+    Ref<View> view() {
+        Ref<View> made = make<View>(scrollView.get());
+        made->setPageInfo(page);
+        return made;
+    }
+    std::vector<RecordedOperation> draw(CoreTextPageView* view) {
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawLayer(view->layer(), context.get());
+        return graphics::RecordingOf(context.get())->operations;
+    }
+};
+
+size_t countMarkerOperations(const std::vector<RecordedOperation>& operations) {
+    return size_t(std::count_if(operations.begin(), operations.end(), [](const RecordedOperation& op) {
+        return (op.kind == RecordedOperation::Kind::Stroke || op.kind == RecordedOperation::Kind::Fill ||
+                op.kind == RecordedOperation::Kind::Glyphs) &&
+               samePageColor(op.color, kPageMarkColor);
+    }));
+}
+
+// Two paragraphs split by a page break, the first with a footnote.
+struct MarkedDocument {
+    LayoutDocument d;
+    MarkedDocument() {
+        Section1* section = d.addSection();
+        Paragraph1* first = d.addParagraph(section, u"A paragraph with a note");
+        d.addNote(first, false, u"The note's text.");
+        first->NewPageBreak(0xFFFFFFFFu);
+        d.addParagraph(section, u"After the break.");
+        d.content()->ClearCache();
+    }
+};
+
+TEST(PageViewDrawing, PaintersRunInTheirOrderAndPrintingLeavesOutScreenMarks) {
+    struct Case {
+        const char* name;
+        bool printing, marks, bound;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"on screen with formatting marks",
+         false,
+         true,
+         true,
+         {"header", "contents", "inline", "pageBreaks", "columnBreaks", "footnotes", "endnotes", "selection",
+          "spelling", "selectedChange", "markedText", "changes", "footer"}},
+        {"on screen without formatting marks",
+         false,
+         false,
+         true,
+         {"header", "contents", "inline", "footnotes", "endnotes", "selection", "spelling", "selectedChange",
+          "markedText", "changes", "footer"}},
+        {"printing, the marks' setting on",
+         true,
+         true,
+         true,
+         {"header", "contents", "inline", "footnotes", "endnotes", "footer"}},
+        {"no document bound", false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkedDocument doc;
+        DrawnPage drawn(doc.d.document.get());
+        ASSERT_TRUE(drawn.page);
+        ASSERT_FALSE(drawn.page->GetFootnotes().empty()) << "the first page lists its footnote";
+        if (!c.bound) drawn.scrollView->setDocumentInfo(nullptr);
+        drawn.scrollView->SetPrinting(c.printing);
+        drawn.scrollView->SetDrawParagraphMarkers(c.marks);
+        Ref<WatchedPageView> view = drawn.view<WatchedPageView>();
+        const std::vector<RecordedOperation> operations = drawn.draw(view.get());
+        EXPECT_EQ(view->calls, c.expected);
+        if (!c.bound) EXPECT_TRUE(operations.empty()) << "nothing is drawn without a document";
+        // The pilcrows and the page-break mark are the only things drawn in the marker colour.
+        if (c.bound) EXPECT_EQ(countMarkerOperations(operations) > 0, c.marks && !c.printing);
+    }
+}
+
+TEST(PageViewDrawing, FootnotesArePaintedOnlyOnPagesThatListThem) {
+    MarkedDocument doc;
+    DrawnPage drawn(doc.d.document.get(), 1);
+    ASSERT_TRUE(drawn.page);
+    ASSERT_TRUE(drawn.page->GetFootnotes().empty());
+    Ref<WatchedPageView> view = drawn.view<WatchedPageView>();
+    drawn.draw(view.get());
+    EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "footnotes"), 0);
+    EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "endnotes"), 1) << "endnotes decide for themselves";
+}
+
+TEST(PageViewDrawing, ThePageShadowFollowsWrappingToTheScreen) {
+    MarkedDocument doc;
+    for (bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "pages");
+        DrawnPage drawn(doc.d.document.get());
+        drawn.info->setWrapToScreenWidth(wrapped);
+        Ref<CoreTextPageView> view = drawn.view();
+        const CALayer* layer = view->layer();
+        EXPECT_EQ(layer->shadowOpacity, wrapped ? 0.0 : 0.7) << "a new view casts no shadow when wrapped";
+        if (!wrapped) EXPECT_EQ(layer->shadowRadius, 8.0);
+        view->SetPageShadow(false);
+        EXPECT_EQ(layer->shadowRadius, 0.0);
+        EXPECT_EQ(layer->shadowOpacity, 1.0);
+        EXPECT_EQ(layer->shadowColor.alpha, 0.0) << "off: a clear colour at full opacity";
+    }
+}
+
+TEST(PageViewDrawing, UnitsFollowTheZoomAndResolution) {
+    struct Case {
+        float pixelsPerInch, scale;
+        float expectedPerPoint;
+    } cases[] = {{72, 1, 1}, {96, 1, 96.0f / 72}, {144, 1, 2}, {72, 2.5f, 2.5f}, {96, 0.5f, 96.0f / 144}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixelsPerInch) + " per inch at " + std::to_string(c.scale));
+        Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{});
+        scrollView->setPixelsPerLogicalUnit(c.pixelsPerInch);
+        scrollView->setScaleFactor(c.scale);
+        Ref<CoreTextPageView> view = make<CoreTextPageView>(scrollView.get());
+        EXPECT_FLOAT_EQ(view->pixelsPerTextUnit(), c.expectedPerPoint);
+        const Rect r = view->TextUnitRectToPixelRect(layoutgeometry::makeRect(36, 72, 144, 10));
+        testing::layout::expectRectNear(
+            r,
+            {{36 * c.expectedPerPoint, 72 * c.expectedPerPoint}, {144 * c.expectedPerPoint, 10 * c.expectedPerPoint}},
+            1e-3f, "rectangle");
+        // The scroll view's own conversion of a text rectangle agrees.
+        testing::layout::expectRectNear(scrollView->TextRectToPixelRect(layoutgeometry::makeRect(36, 72, 144, 10)), r,
+                                        1e-3f, "scroll view");
+    }
+}
+
+TEST(PageViewDrawing, ListLabelsByLevel) {
+    struct Case {
+        uint32_t number, level;
+        const char* expected;
+    } cases[] = {
+        {1, 0, "1."},
+        {27, 0, "27."},
+        {1, 1, "a."},
+        {26, 1, "z."},
+        {27, 1, "aa."},
+        {52, 1, "az."},
+        {53, 1, "ba."},
+        {702, 1, "zz."},
+        {4, 2, "(iv)"},
+        {40, 2, "(xl)"},
+        {99, 2, "(xcix)"},
+        {3, 3, "3."},
+        {2, 4, "b."},
+        {27, 5, "(xxvii)"},
+        // Past the labels' tables: the decimal number.
+        {703, 1, "703."},
+        {0, 1, "0."},
+        {100, 2, "100."},
+        {0, 2, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CoreTextPageView::GetNumberTextFromNumber(c.number, c.level)->toUTF8(), c.expected)
+            << c.number << " at level " << c.level;
+}
+
+TEST(PageViewDrawing, BulletsByListLevel) {
+    struct Case {
+        uint32_t level;
+        bool filled;
+        graphics::PathElement::Kind shape;  // the kind of the path's second element
+    } cases[] = {
+        {0, true, graphics::PathElement::Kind::CurveTo}, {1, false, graphics::PathElement::Kind::CurveTo},
+        {2, true, graphics::PathElement::Kind::LineTo},  {3, false, graphics::PathElement::Kind::LineTo},
+        {4, true, graphics::PathElement::Kind::LineTo},  {5, false, graphics::PathElement::Kind::LineTo},
+        {6, true, graphics::PathElement::Kind::CurveTo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* paragraph = d.addParagraph(section, u"A listed paragraph");
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        style->SetList_(true);
+        style->SetNumbered_(false);
+        style->SetIndentLevel_(c.level);
+        d.content()->ClearCache();
+        DrawnPage drawn(d.document.get());
+        auto* frame = cast<ParagraphFrame>(drawn.page->columnInfos()[0]->GetColumnFrames()[0].get());
+        ASSERT_TRUE(frame);
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawListOrNumberingForParagraphFrame(frame, context.get());
+        const auto& operations = graphics::RecordingOf(context.get())->operations;
+        ASSERT_EQ(operations.size(), 1u);
+        EXPECT_EQ(operations[0].kind, c.filled ? RecordedOperation::Kind::Fill : RecordedOperation::Kind::Stroke);
+        const Rect box = operations[0].path.boundingBox();
+        EXPECT_NEAR(box.size.width, 4, 0.01);
+        EXPECT_NEAR(box.size.height, 4, 0.01);
+        // A 4 x 4 mark left of the text, centred on the first line.
+        const Rect draw = frame->GetDrawRect();
+        EXPECT_NEAR(box.origin.x, draw.origin.x - 18, 0.01);
+        EXPECT_NEAR(1000 - (box.origin.y + 4), draw.origin.y + (frame->GetHeightOfFirstLine() - 4) / 2, 0.01);
+        ASSERT_GE(operations[0].path.elements().size(), 2u);
+        EXPECT_EQ(operations[0].path.elements()[1].kind, c.shape);
+        // A diamond starts at its left corner, half-way down; a square at a corner.
+        const Point start = operations[0].path.elements()[0].p[0];
+        const bool diamond = c.level % 6 == 4 || c.level % 6 == 5;
+        if (c.shape == graphics::PathElement::Kind::LineTo)
+            EXPECT_EQ(std::abs(start.y - (box.origin.y + 2)) < 0.01, diamond) << start.y;
+    }
+}
+
+TEST(PageViewDrawing, EndnoteSeparatorStartsAtTheLeftMarginOnPagesWithBodyText) {
+    LayoutDocument d;
+    Section1* section = d.addSection({8.5, 11, 1.5, 1, 1, 1});
+    d.addParagraph(section, u"Body text.");
+    d.content()->ClearCache();
+    for (bool bodyColumns : {true, false}) {
+        SCOPED_TRACE(bodyColumns ? "with body text" : "an endnote-only page");
+        DrawnPage drawn(d.document.get());
+        ASSERT_TRUE(drawn.page);
+        // An endnote laid out on the page, as the note layout lists it.
+        drawn.page->GetEndnotes().push_back(make<FootnoteInfo>());
+        if (!bodyColumns) drawn.page->setColumnInfos({});
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawEndnotes(context.get());
+        std::vector<Rect> separators;
+        for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke) separators.push_back(op.path.boundingBox());
+        if (!bodyColumns) {
+            EXPECT_TRUE(separators.empty());
+            continue;
+        }
+        ASSERT_EQ(separators.size(), 1u);
+        EXPECT_NEAR(separators[0].origin.x, 1.5 * 72, 0.01);
+        EXPECT_NEAR(separators[0].size.width, 8.5 * 72 / 2, 0.01);
+        EXPECT_NEAR(1000 - separators[0].origin.y, drawn.page->GetNextAvailableY() + 20, 0.01);
+    }
+}
+
+TEST(PageViewDrawing, WrappedToTheScreenThePageShowsNoHeaderOrFooter) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    d.addParagraph(section, u"Body text.");
+    d.content()->ClearCache();
+    DrawnPage drawn(d.document.get());
+    ASSERT_TRUE(drawn.page);
+    // A header column with a frame in it, as the layout makes one.
+    Ref<HeaderFooterInfo> header = drawn.page->NewHeaderFooterInfo();
+    auto* body = cast<ParagraphFrame>(drawn.page->columnInfos()[0]->GetColumnFrames()[0].get());
+    ASSERT_TRUE(body);
+    header->AddParagraphFrame(Ref<ColumnFrame>(body));
+    drawn.page->setHeaderInfo(header);
+    for (bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "pages");
+        drawn.info->setWrapToScreenWidth(wrapped);
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawPageHeader(context.get());
+        const auto& operations = graphics::RecordingOf(context.get())->operations;
+        const size_t glyphs =
+            size_t(std::count_if(operations.begin(), operations.end(), [](const RecordedOperation& op) {
+                return op.kind == RecordedOperation::Kind::Glyphs;
+            }));
+        EXPECT_EQ(glyphs > 0, !wrapped);
+        for (const RecordedOperation& op : operations)
+            if (op.kind == RecordedOperation::Kind::Glyphs) EXPECT_DOUBLE_EQ(op.alpha, 0.5) << "at half opacity";
+    }
+}
+
+// The width of the strokes on a segment of the given ends (in base space).
+std::vector<double> strokeWidthsAlong(const std::vector<RecordedOperation>& operations, double y) {
+    std::vector<double> widths;
+    for (const RecordedOperation& op : operations) {
+        if (op.kind != RecordedOperation::Kind::Stroke) continue;
+        for (const graphics::PathElement& e : op.path.elements())
+            if (e.kind == graphics::PathElement::Kind::MoveTo && std::abs(e.p[0].y - y) < 0.01) {
+                widths.push_back(op.line.width * std::abs(op.ctm.d));
+                break;
+            }
+    }
+    return widths;
+}
+
+TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* paragraph = d.addParagraph(section, u"Bordered and underlined");
+    ParagraphStyle1* style = paragraph->GetParagraphStyle();
+    ASSERT_TRUE(style);
+    BorderInfo* borders = style->GetOrCreateBorderInfo();
+    borders->SetTopBorder_(true);
+    borders->SetBottomBorder_(true);
+    CharacterStyle* run = paragraph->GetObject(0)->GetCharacterStyle();
+    ASSERT_TRUE(run);
+    run->SetUnderline_(true);
+    d.content()->ClearCache();
+    // pixelsPerTextUnit 2.0: 144 pixels an inch.
+    DrawnPage drawn(d.document.get(), 0, 144);
+    ASSERT_TRUE(drawn.page);
+    Ref<CoreTextPageView> view = drawn.view();
+    const std::vector<RecordedOperation> operations = drawn.draw(view.get());
+    auto* frame = cast<ParagraphFrame>(drawn.page->columnInfos()[0]->GetColumnFrames()[0].get());
+    ASSERT_TRUE(frame);
+    const Rect rect = frame->GetRect();
+    // Base space is y down with the page's origin at its top-left corner, two pixels a point.
+    std::vector<double> top = strokeWidthsAlong(operations, 1000 - 2.0 * rect.origin.y);
+    ASSERT_FALSE(top.empty()) << "the top border is stroked";
+    for (double width : top) EXPECT_NEAR(width, 1.0, 1e-6) << "one pixel";
+    const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, 0);
+    std::vector<double> under = strokeWidthsAlong(operations, 1000 - 2.0 * (line.origin.y + line.size.height));
+    // The bottom border may lie on the same edge; the underline is the stroke two pixels wide.
+    EXPECT_NE(std::find(under.begin(), under.end(), 2.0), under.end())
+        << "the underline runs along the line box's bottom, 1.0 text unit (two pixels) wide";
+}
+
+TEST(PageViewDrawing, TableCellsShadeAndShowGridlinesOnlyOnScreen) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    d.addParagraph(section, u"x");
+    Table1* table = section->NewTable(0xFFFFFFFFu);
+    TableRow1* row = table->NewRow(0);
+    TableCell1* shaded = row->NewCell(0);
+    TableCell1* plain = row->NewCell(1);
+    shaded->SetBackgroundColor_(0xFF0000FFu);
+    d.content()->ClearCache();
+    EXPECT_EQ(plain->GetBackgroundColor(), TableCell1::kNoBackground);
+    // The table's frame as the layout records it: one row of two cells of 100 x 20 points.
+    Ref<TableFrame> frame = TableFrame::initWithTable(table, d.at(0).get());
+    TableRowFrame* rowFrame = frame->NewTableRowFrame(row);
+    for (int c = 0; c < 2; ++c) {
+        TableCellFrame* cell = rowFrame->NewTableCellFrame(c == 0 ? shaded : plain);
+        Ref<ColumnInfo> column = ColumnInfo::initWithParent(cell);
+        column->setRect({{float(72 + 100 * c), 100}, {100, 20}});
+        cell->setColumnInfo(column.get());
+    }
+    for (bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printing" : "on screen");
+        DrawnPage drawn(d.document.get());
+        drawn.scrollView->SetPrinting(printing);
+        Ref<CoreTextPageView> view = drawn.view();
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+        view->drawTable(frame.get(), context.get());
+        const auto& operations = graphics::RecordingOf(context.get())->operations;
+        size_t red = 0, clear = 0, dashed = 0;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind == RecordedOperation::Kind::Fill && samePageColor(op.color, graphics::Color::rgb(1, 0, 0)))
+                ++red;
+            if (op.kind == RecordedOperation::Kind::Fill && op.color.alpha == 0) ++clear;
+            if (op.kind == RecordedOperation::Kind::Stroke && op.line.dashes.size() == 2) ++dashed;
+        }
+        EXPECT_EQ(red, 1u) << "the shaded cell";
+        EXPECT_EQ(clear, 1u) << "the plain cell leaves the page visible";
+        EXPECT_EQ(dashed, printing ? 0u : 2u) << "one dashed path per cell";
+    }
+}
+
+// A small PNG of 4 x 2 pixels.
+Ref<Data> smallPNG() {
+    std::vector<uint8_t> pixels(4 * 2 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+    Ref<Picture> picture = make<Picture>(4, 2, PixelLayout::RGBA, pixels);
+    return picture::EncodePictureAsPNG(picture.get());
+}
+
+// The rectangle an image was drawn into, in base space.
+Rect imageRectangle(const RecordedOperation& op) {
+    const double w = op.image->width(), h = op.image->height();
+    const double x0 = op.ctm.tx, y0 = op.ctm.ty;
+    const double x1 = op.ctm.a * w + op.ctm.c * h + op.ctm.tx, y1 = op.ctm.b * w + op.ctm.d * h + op.ctm.ty;
+    return {{float(std::min(x0, x1)), float(std::min(y0, y1))}, {float(std::abs(x1 - x0)), float(std::abs(y1 - y0))}};
+}
+
+TEST(PageViewDrawing, InlinePicturesLandInTheirReservedRectangles) {
+    struct Case {
+        const char* name;
+        int32_t type;
+        Ref<Data> bytes;
+        bool draws;
+        int16_t twipsWide = 1440;
+    } cases[] = {
+        {"a PNG", ImageAttributes1::PNG, smallPNG(), true},
+        {"an EMF", ImageAttributes1::EMF,
+         Data::create(testing::ReadFileBytes(std::string(TSR_FIXTURES_DIR) + "/drawing/emf/picture.emf")), true},
+        {"bytes no decoder takes", ImageAttributes1::PNG, Data::create(std::vector<uint8_t>{1, 2, 3, 4}), false},
+        // The bitmap of a metafile is made at its stored size: none for a size of 0.
+        {"an EMF stored as 0 twips wide", ImageAttributes1::EMF,
+         Data::create(testing::ReadFileBytes(std::string(TSR_FIXTURES_DIR) + "/drawing/emf/picture.emf")), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* paragraph = d.addParagraph(section, u"Picture ");
+        InlineItem* item = paragraph->NewImage(0xFFFFFFFFu);
+        item->DoSetWidth(1);
+        item->DoSetHeight(0.5);
+        auto* image = cast<TessaryImage>(item->GetGraphic());
+        ASSERT_TRUE(image);
+        image->m_image->m_type = c.type;
+        image->m_image->m_pData_ = c.bytes;
+        image->m_image->m_uiOriginalWidth = c.twipsWide;
+        image->m_image->m_uiOriginalHeight = 720;
+        paragraph->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
+        d.content()->ClearCache();
+        DrawnPage drawn(d.document.get(), 0, 96);
+        ASSERT_TRUE(drawn.page);
+        ASSERT_EQ(drawn.page->inlineItems().size(), 1u);
+        InlineImageInfo* record = drawn.page->inlineItems()[0].get();
+        drawn.scrollView->SetSelectedInlineImage(record);
+        Ref<CoreTextPageView> view = drawn.view();
+        const std::vector<RecordedOperation> operations = drawn.draw(view.get());
+        // Where the layout reserved the picture: from its start to its end on the line, standing
+        // on the line box's bottom with its own height.
+        Ref<DocumentPosition> start = d.at(item->GetGlyphOffset());
+        Ref<DocumentPosition> end = d.at(item->GetGlyphOffset() + item->GetGlyphLength());
+        const Point p1 =
+            DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(start.get(), drawn.page, true);
+        const Point p2 =
+            DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(end.get(), drawn.page, false);
+        const float bottom = p2.y + DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
+                                        end.get(), drawn.page, false);
+        ASSERT_GT(p2.x - p1.x, 60) << "the layout gave the picture about an inch";
+        const double k = 96.0 / 72;
+        const Rect expected{{float(p1.x * k), float(1000 - bottom * k)}, {float((p2.x - p1.x) * k), float(36 * k)}};
+        const RecordedOperation* drawnImage = nullptr;
+        const RecordedOperation* outline = nullptr;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind == RecordedOperation::Kind::Image) drawnImage = &op;
+            if (op.kind == RecordedOperation::Kind::Stroke && samePageColor(op.color, graphics::Color::rgb(0, 0, 1)))
+                outline = &op;
+        }
+        EXPECT_EQ(drawnImage != nullptr, c.draws);
+        EXPECT_EQ(record->cachedImage() != nullptr, c.draws);
+        if (drawnImage) testing::layout::expectRectNear(imageRectangle(*drawnImage), expected, 0.01f, "picture");
+        ASSERT_TRUE(outline) << "the selected picture is outlined, drawn or not";
+        EXPECT_EQ(outline->line.dashes, (std::vector<double>{3.0, 3.0}));
+        testing::layout::expectRectNear(outline->path.boundingBox(), expected, 0.01f, "outline");
+        // Drawn again, the bitmap is the one made the first time.
+        graphics::Image* first = record->cachedImage();
+        drawn.draw(view.get());
+        EXPECT_EQ(record->cachedImage(), first);
+    }
+}
+
+TEST(PageViewDrawing, NoteReferenceNumbersStandAtTheirReferences) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* paragraph = d.addParagraph(section, u"One");
+    FootEndNote* first = d.addNote(paragraph, false, u"First note.");
+    paragraph->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" two").get());
+    FootEndNote* second = d.addNote(paragraph, false, u"Second note.");
+    FootEndNote* endnote = d.addNote(paragraph, true, u"An endnote.");
+    first->m_uiNoteIndex = 0;
+    second->m_uiNoteIndex = 1;
+    endnote->m_uiNoteIndex = 0;
+    d.content()->ClearCache();
+    DrawnPage drawn(d.document.get());
+    ASSERT_TRUE(drawn.page);
+    Ref<CoreTextPageView> view = drawn.view();
+    const std::vector<RecordedOperation> operations = drawn.draw(view.get());
+    struct Expected {
+        FootEndNote* note;
+        std::u16string text;
+    } expected[] = {{first, u"1"}, {second, u"2"}, {endnote, u"(i)"}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(String::create(e.text)->toUTF8());
+        const Point at = DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(
+            d.at(e.note->GetGlyphOffset()).get(), drawn.page, true);
+        ASSERT_TRUE(IsPointValid(at.x, at.y));
+        // The number's run: of the note's inline size, as many glyphs as the label's characters,
+        // its pen at the reference's x.
+        float inlineSize = 0;
+        for (const Ref<FootnoteInfo>& note : drawn.page->GetFootnotes())
+            if (note->footnote() == e.note) inlineSize = note->GetInlineFontSize();
+        ASSERT_GT(inlineSize, 0) << "the page lists the note";
+        const RecordedOperation* shown = nullptr;
+        double y = 0;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind != RecordedOperation::Kind::Glyphs || std::abs(op.glyphs.pointSize - inlineSize) > 1e-3 ||
+                op.glyphs.glyphs.size() != e.text.size())
+                continue;
+            const Point pen = op.glyphs.positions.front();
+            const double penX = op.ctm.a * pen.x + op.ctm.c * pen.y + op.ctm.tx;
+            if (std::abs(penX - at.x) > 0.01) continue;
+            shown = &op;
+            y = 1000 - (op.ctm.b * pen.x + op.ctm.d * pen.y + op.ctm.ty);
+        }
+        ASSERT_TRUE(shown) << "the reference number is drawn at its reference";
+        const float lineHeight = DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
+            d.at(e.note->GetGlyphOffset()).get(), drawn.page, true);
+        EXPECT_GT(y, at.y);
+        EXPECT_LT(y, at.y + lineHeight);
+    }
+}
+
+}  // namespace
+}  // namespace tsr

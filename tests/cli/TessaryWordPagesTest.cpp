@@ -1,0 +1,139 @@
+// `tessary convert` of word-processing documents to a page's .png and to .pdf: the picture's size
+// from the paper and the resolution, a page by number or every page, a PDF's pages and fonts, a
+// failed write, refusals. What the page view draws is checked on the recording context in
+// tests/app/wordprocessor/PageViewDrawingTest.cpp, and against LibreOffice's pages in
+// tests/app/wordprocessor/PageViewCorpusTest.cpp.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/PDFInfo.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+using tsr::testing::FixturePath;
+using tsr::testing::RunTessary;
+using tsr::testing::TessaryRun;
+
+// The width and height a PNG's header gives.
+std::pair<uint32_t, uint32_t> pngSizeOf(const std::string& path) {
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(path);
+    if (bytes.size() < 24) return {0, 0};
+    const auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(TessaryWordPages, APageIsItsPapersSizeAtTheResolution) {
+    struct Row {
+        const char* fixture;
+        std::vector<std::string> options;
+        uint32_t width, height;
+    };
+    const Row rows[] = {
+        {"layout/firstlines_serif.docx", {}, 816, 1056},  // Letter at 96 dpi
+        {"layout/firstlines_serif.docx", {"--dpi", "48"}, 408, 528},
+        {"layout/legal.docx", {}, 816, 1344},  // Legal
+        {"layout/legal.doc", {"--page", "2", "--dpi", "72"}, 792, 612},  // Letter landscape
+        {"layout/sections.docx", {"--page", "3"}, 560, 794},  // A5, 5.83 x 8.27 inches
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.fixture) + " " + std::to_string(row.options.size()));
+        const std::string out = folder.native("page.png");
+        std::vector<std::string> arguments = {"convert", FixturePath(row.fixture), out};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const TessaryRun run = RunTessary(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto [width, height] = pngSizeOf(out);
+        EXPECT_NEAR(double(width), row.width, 1);
+        EXPECT_NEAR(double(height), row.height, 1);
+    }
+}
+
+TEST(TessaryWordPages, AllPagesAreWrittenBesideTheNameGiven) {
+    tsr::testing::TemporaryFolder folder;
+    const TessaryRun run =
+        RunTessary({"convert", FixturePath("layout/pages_breaks.docx"), folder.native("out.png"), "--pages", "all"});
+    // "--pages" is no option: the form is --page all.
+    EXPECT_EQ(run.status, 2);
+    const TessaryRun all =
+        RunTessary({"convert", FixturePath("layout/pages_breaks.docx"), folder.native("out.png"), "--page", "all"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    int pages = 0;
+    while (std::filesystem::exists(folder.native("out-" + std::to_string(pages + 1) + ".png"))) ++pages;
+    EXPECT_EQ(pages, 5) << "one picture a page, the page breaks' five pages";
+    EXPECT_FALSE(std::filesystem::exists(folder.native("out.png")));
+}
+
+TEST(TessaryWordPages, APDFHoldsEveryPageAtItsPaperSizeWithItsFontsEmbedded) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    struct Row {
+        const char* fixture;
+        std::vector<std::string> sizes;  // pdfinfo's whole points
+    } rows[] = {
+        // Letter, A4 landscape, A5; LibreOffice's PDF of the same has the same (pdfinfo).
+        {"layout/sections.docx", {"612x792", "841x595", "419x595"}},
+        {"layout/legal.doc", {"612x1008", "792x612"}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const std::string out = folder.native("document.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), row.sizes);
+        // pdffonts: two heading lines, then a line a font whose "emb" column says yes.
+        const std::vector<std::string> fonts =
+            tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + out + "'").output);
+        ASSERT_GT(fonts.size(), 2u);
+        for (size_t i = 2; i < fonts.size(); ++i) EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
+    }
+}
+
+TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("missing-folder/document.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("layout/legal.docx"), out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.native("")));
+}
+
+TEST(TessaryWordPages, Refusals) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string docx = FixturePath("layout/firstlines_serif.docx");
+    const std::string png = folder.native("page.png");
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } rows[] = {
+        {{"convert", docx, png, "--page", "2"}, 1, "has no page 2 (it has 1)"},
+        {{"convert", docx, png, "--page", "0"}, 2, "--page needs a page's number"},
+        {{"convert", docx, png, "--page", "-1"}, 2, "--page needs a page's number"},
+        {{"convert", docx, png, "--dpi", "4000"}, 1, "larger than 16384 pixels a side"},
+        {{"convert", docx, png, "--width", "100"}, 2, "sized by --dpi"},
+        {{"convert", docx, folder.native("out.txt"), "--page", "1"}, 2, "--page picks a word-processing"},
+        {{"cat", docx, "--page", "1"}, 2, "--page belongs to the convert command"},
+        {{"convert", docx, folder.native("out.pdf"), "--page", "1"}, 2, "a .pdf holds every page"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        const TessaryRun run = RunTessary(row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(png)) << "no picture is left from a refusal";
+}
+
+}  // namespace
