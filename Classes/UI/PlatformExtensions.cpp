@@ -236,67 +236,69 @@ bool UIViewController::isLandscapeOrientation(const tsr::UIViewController* contr
 
 namespace {
 
-using BarItems = std::vector<Ref<UIBarButtonItem>>;
+using BarItems = std::vector<Ref<tsr::UIBarButtonItem>>;
 
-UIBarButtonItem* barItemWithTag(const BarItems& items, int32_t tag) {
-    for (const Ref<UIBarButtonItem>& item : items)
+tsr::UIBarButtonItem* barItemWithTag(const BarItems& items, int32_t tag) {
+    for (const Ref<tsr::UIBarButtonItem>& item : items)
         if (item && item->tag() == tag) return item.get();
     return nullptr;
 }
 
-BarItems withInserted(BarItems items, Ref<UIBarButtonItem> button, size_t index) {
+BarItems withInserted(BarItems items, Ref<tsr::UIBarButtonItem> button, size_t index) {
     items.insert(items.begin() + std::ptrdiff_t(std::min(index, items.size())), std::move(button));
     return items;
 }
 
-BarItems withoutButton(BarItems items, const UIBarButtonItem* button) {
-    std::erase_if(items, [&](const Ref<UIBarButtonItem>& item) { return item.get() == button; });
+BarItems withoutButton(BarItems items, const tsr::UIBarButtonItem* button) {
+    std::erase_if(items, [&](const Ref<tsr::UIBarButtonItem>& item) { return item.get() == button; });
     return items;
 }
 
 }  // namespace
 
-UIBarButtonItem* UINavigationItem::leftBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag) {
+tsr::UIBarButtonItem* UINavigationItem::leftBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag) {
     return barItemWithTag(item->leftBarButtonItems(), tag);
 }
-UIBarButtonItem* UINavigationItem::rightBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag) {
+tsr::UIBarButtonItem* UINavigationItem::rightBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag) {
     return barItemWithTag(item->rightBarButtonItems(), tag);
 }
 
-void UINavigationItem::insertLeftBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, size_t index,
-                                               bool) {
+void UINavigationItem::insertLeftBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button,
+                                               size_t index, bool) {
     item->setLeftBarButtonItems(withInserted(item->leftBarButtonItems(), std::move(button), index));
 }
-void UINavigationItem::insertRightBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, size_t index,
-                                                bool) {
+void UINavigationItem::insertRightBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button,
+                                                size_t index, bool) {
     item->setRightBarButtonItems(withInserted(item->rightBarButtonItems(), std::move(button), index));
 }
 
-void UINavigationItem::removeLeftBarButtonItem(tsr::UINavigationItem* item, const UIBarButtonItem* button, bool) {
+void UINavigationItem::removeLeftBarButtonItem(tsr::UINavigationItem* item, const tsr::UIBarButtonItem* button, bool) {
     item->setLeftBarButtonItems(withoutButton(item->leftBarButtonItems(), button));
 }
-void UINavigationItem::removeRightBarButtonItem(tsr::UINavigationItem* item, const UIBarButtonItem* button, bool) {
+void UINavigationItem::removeRightBarButtonItem(tsr::UINavigationItem* item, const tsr::UIBarButtonItem* button, bool) {
     item->setRightBarButtonItems(withoutButton(item->rightBarButtonItems(), button));
 }
 
 void UINavigationItem::removeLeftBarButtonItemWithTag(tsr::UINavigationItem* item, int32_t tag, bool animated) {
-    if (UIBarButtonItem* found = leftBarButtonItemWithTag(item, tag)) removeLeftBarButtonItem(item, found, animated);
+    if (tsr::UIBarButtonItem* found = leftBarButtonItemWithTag(item, tag))
+        removeLeftBarButtonItem(item, found, animated);
 }
 void UINavigationItem::removeRightBarButtonItemWithTag(tsr::UINavigationItem* item, int32_t tag, bool animated) {
-    if (UIBarButtonItem* found = rightBarButtonItemWithTag(item, tag)) removeRightBarButtonItem(item, found, animated);
+    if (tsr::UIBarButtonItem* found = rightBarButtonItemWithTag(item, tag))
+        removeRightBarButtonItem(item, found, animated);
 }
 
-void UINavigationItem::resetLeftBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, int32_t tag,
-                                              size_t index, bool animated) {
+void UINavigationItem::resetLeftBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button,
+                                              int32_t tag, size_t index, bool animated) {
     button->setTag(tag);
-    UIBarButtonItem* found = leftBarButtonItemWithTag(item, tag);
+    tsr::UIBarButtonItem* found = leftBarButtonItemWithTag(item, tag);
     if (!found) insertLeftBarButtonItem(item, std::move(button), index, animated);
     else if (found != button.get()) removeLeftBarButtonItemWithTag(item, tag, animated);
 }
-void UINavigationItem::resetRightBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, int32_t tag,
-                                               size_t index, bool animated) {
+void UINavigationItem::resetRightBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button,
+                                               int32_t tag, size_t index, bool animated) {
     button->setTag(tag);
-    UIBarButtonItem* found = rightBarButtonItemWithTag(item, tag);
+    tsr::UIBarButtonItem* found = rightBarButtonItemWithTag(item, tag);
     if (!found) insertRightBarButtonItem(item, std::move(button), index, animated);
     else if (found != button.get()) removeRightBarButtonItemWithTag(item, tag, animated);
 }

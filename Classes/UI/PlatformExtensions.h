@@ -120,22 +120,24 @@ bool isLandscapeOrientation(const tsr::UIViewController* controller);
 
 namespace UINavigationItem {
 // The first button with the tag; none when no button has it.
-UIBarButtonItem* leftBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag);
-UIBarButtonItem* rightBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag);
+tsr::UIBarButtonItem* leftBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag);
+tsr::UIBarButtonItem* rightBarButtonItemWithTag(const tsr::UINavigationItem* item, int32_t tag);
 // An index past the end appends.
-void insertLeftBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, size_t index, bool animated);
-void insertRightBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, size_t index, bool animated);
+void insertLeftBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button, size_t index,
+                             bool animated);
+void insertRightBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button, size_t index,
+                              bool animated);
 // Every entry that is the button goes.
-void removeLeftBarButtonItem(tsr::UINavigationItem* item, const UIBarButtonItem* button, bool animated);
-void removeRightBarButtonItem(tsr::UINavigationItem* item, const UIBarButtonItem* button, bool animated);
+void removeLeftBarButtonItem(tsr::UINavigationItem* item, const tsr::UIBarButtonItem* button, bool animated);
+void removeRightBarButtonItem(tsr::UINavigationItem* item, const tsr::UIBarButtonItem* button, bool animated);
 void removeLeftBarButtonItemWithTag(tsr::UINavigationItem* item, int32_t tag, bool animated);
 void removeRightBarButtonItemWithTag(tsr::UINavigationItem* item, int32_t tag, bool animated);
 // The button takes the tag; with no button of that tag it is inserted at the index, when it is
 // there already nothing happens, and when another button has the tag that one is removed (the
 // new one goes in on the next call).
-void resetLeftBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, int32_t tag, size_t index,
+void resetLeftBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button, int32_t tag, size_t index,
                             bool animated);
-void resetRightBarButtonItem(tsr::UINavigationItem* item, Ref<UIBarButtonItem> button, int32_t tag, size_t index,
+void resetRightBarButtonItem(tsr::UINavigationItem* item, Ref<tsr::UIBarButtonItem> button, int32_t tag, size_t index,
                              bool animated);
 }  // namespace UINavigationItem
 
