@@ -456,14 +456,42 @@ TEST(EditorSaving, SaveCommandAsksUnlessSaveAsIsOff) {
     EXPECT_CHECKED(on.check(kEditorFixtures + "plain.xlsx", on.path(), "B2=8"));
 }
 
-TEST(EditorSaving, ProtectedFileStaysProtected) {
-    EditorOnHost on("protected.xls");
-    on.item->setPassword(String::fromUTF8(kProtectedPassword));
+TEST(EditorSaving, ProtectedFilesStayProtected) {
+    // The .xlsx is the package encrypted with agile encryption of ../../xlsx (see its README).
+    for (const char* fixture : {"protected.xls", "../../xlsx/lo-agile-sha512-aes256.xlsx"}) {
+        EditorOnHost on(fixture, std::filesystem::path(fixture).filename().string());
+        on.item->setPassword(String::fromUTF8(kProtectedPassword));
+        on.open();
+        ASSERT_TRUE(on.item->isLoaded()) << fixture;
+        on.editor->typeIntoCell(1, 1, u"42");
+        EXPECT_TRUE(on.editor->save()) << fixture;
+        EXPECT_CHECKED(on.check(kEditorFixtures + fixture, on.path(), "B2=42", kProtectedPassword));
+    }
+}
+
+TEST(EditorSaving, SaveBackDocumentSavesBackAfterItsOverlay) {
+    EditorOnHost on("plain.xlsx");
+    on.item->setSaveBack(SaveBackInfo::infoWithUTI(u"org.example.sender"_s.get()));
+    on.item->saveBack()->setType(SaveBackInfo::kSaveBackPartner);
     on.open();
-    ASSERT_TRUE(on.item->isLoaded());
-    on.editor->typeIntoCell(1, 1, u"42");
-    EXPECT_TRUE(on.editor->save());
-    EXPECT_CHECKED(on.check(kEditorFixtures + "protected.xls", on.path(), "B2=42", kProtectedPassword));
+    EXPECT_FALSE(on.editor->isAutoSaveTimerRunning());
+    on.editor->typeIntoCell(1, 1, u"6");
+    // Even a tick that would save finds a save-back document and does nothing.
+    on.editor->StartAutoSaveTimer();
+    on.host.advance(130);
+    EXPECT_TRUE(on.editor->autoSavedPaths.empty());
+    EXPECT_FALSE(ToastLabel::defaultInstance()->isDescendantOfView(on.editor->view()));
+    on.editor->StopAutoSaveTimer();
+
+    on.editor->doSaveWithPrompt();  // no question for a save-back document
+    EXPECT_EQ(visibleSheet(on.host.window()), nullptr);
+    EXPECT_TRUE(on.editor->overlayShown());
+    on.host.advance(0.9);
+    EXPECT_CHECKED(on.check(kEditorFixtures + "plain.xlsx", on.path(), "B2=1200"));
+    on.host.advance(0.2);
+    EXPECT_FALSE(on.editor->overlayShown());
+    EXPECT_FALSE(on.editor->IsDirty()) << "sent back: marked clean";
+    EXPECT_CHECKED(on.check(kEditorFixtures + "plain.xlsx", on.path(), "B2=6"));
 }
 
 TEST(EditorSaving, SaveAsFormats) {
