@@ -202,15 +202,30 @@ TEST(EditorLoading, OverlayBySize) {
     }
 }
 
+namespace {
+
+// A service whose fetch and upload run in the background: the item's load answers
+// "asynchronous", a save starts an upload; the test plays the service's callbacks.
+struct FetchingService : StorageService {
+    Ref<String> local;
+    int uploads = 0;
+    bool loadFile(CloudBaseItem*, Ref<String>* filename) override {
+        *filename = local;
+        return true;
+    }
+    bool saveFile(const String*, const String*, CloudBaseItem*, Object*) override {
+        ++uploads;
+        return true;
+    }
+    void finish(Pair which) {
+        const CallbackPair callback = pair(which);
+        if (callback.selector) callback.selector(callback.target.get(), nullptr);
+    }
+};
+
+}  // namespace
+
 TEST(EditorLoading, DownloadArrivingLateKeepsTheOverlay) {
-    // A service whose fetch runs in the background: the item's load answers "asynchronous".
-    struct FetchingService : StorageService {
-        Ref<String> local;
-        bool loadFile(CloudBaseItem*, Ref<String>* filename) override {
-            *filename = local;
-            return true;
-        }
-    };
     EditorOnHost on("plain.xlsx");
     const Ref<FetchingService> service = make<FetchingService>();
     service->local = on.item->filename();
@@ -431,6 +446,45 @@ TEST(EditorSaving, FailedSaveKeepsTheChangesAndSaysSo) {
     EXPECT_TRUE(on.editor->IsDirty());
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(on.folder.entries().size(), 2u) << "no temporary file left behind";
+}
+
+TEST(EditorSaving, StorageServiceUploads) {
+    EditorOnHost on("plain.xlsx");
+    const Ref<FetchingService> service = make<FetchingService>();
+    service->local = on.item->filename();
+    on.item->setService(service);
+    on.open();
+    on.editor->loadDownloadedSheet(nullptr);
+    ASSERT_TRUE(on.item->isLoaded());
+    on.editor->typeIntoCell(1, 1, u"11");
+
+    // A save from the Save command: the overlay stays until the upload is done, the editor stays.
+    EXPECT_TRUE(on.editor->save());
+    EXPECT_EQ(service->uploads, 1);
+    EXPECT_TRUE(on.editor->overlayShown());
+    service->finish(StorageService::Pair::Saved);
+    EXPECT_FALSE(on.editor->overlayShown());
+    EXPECT_NE(on.editor->events.back(), "closeSheet");
+    // A failed upload says so and takes the overlay down.
+    on.editor->showActivityScreen(true);
+    service->finish(StorageService::Pair::Error);
+    std::vector<Ref<UIAlertView>> alerts = shownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message()->toUTF8(), "ERROR_WHILE_SAVING_FILE");
+    EXPECT_FALSE(on.editor->overlayShown());
+
+    // The close question's save waits for the upload, which then closes the editor.
+    on.editor->typeIntoCell(1, 1, u"12");
+    on.editor->closeDocument();
+    UIActionSheet* sheet = visibleSheet(on.host.window());
+    ASSERT_NE(sheet, nullptr);
+    on.press(sheet, 1);
+    EXPECT_TRUE(on.editor->overlayShown());
+    EXPECT_NE(on.editor->events.back(), "closed");
+    service->finish(StorageService::Pair::Saved);
+    EXPECT_EQ(on.editor->events.back(), "closeSheet");
+    EXPECT_CHECKED(on.check(kEditorFixtures + "plain.xlsx", on.path(), "B2=12"));
+    on.item->setService(nullptr);
 }
 
 TEST(EditorSaving, SaveCommandAsksUnlessSaveAsIsOff) {
