@@ -34,9 +34,9 @@ void postEditorNotification(const char16_t* name) {
     NotificationCenter::defaultCenter().postNotification(String::literal(name).get(), nullptr);
 }
 
-double secondsNow() { return Date::now()->timeIntervalSinceReferenceDate(); }
+double editorClockSeconds() { return Date::now()->timeIntervalSinceReferenceDate(); }
 
-OfficeDocument* loadedDocument(const ZozuraVerazEzazed* item) {
+OfficeDocument* editorLoadedDocument(const ZozuraVerazEzazed* item) {
     return item ? cast<OfficeDocument>(item->workbook()) : nullptr;
 }
 
@@ -440,10 +440,10 @@ void AbstractOfficeDocumentViewController::restartAutoSaveTimer(double period) {
 
 void AbstractOfficeDocumentViewController::autoSaveTimerFired() {
     if (!IsDirty()) return;
-    OfficeDocument* document = loadedDocument(m_sheet.get());
+    OfficeDocument* document = editorLoadedDocument(m_sheet.get());
     Date* lastChange = document ? document->GetLastChange() : nullptr;
     // Still typing: not more than the quiet time since the last change.
-    if (!lastChange || lastChange->timeIntervalSinceReferenceDate() - secondsNow() >= -kAutoSaveQuietTime) {
+    if (!lastChange || lastChange->timeIntervalSinceReferenceDate() - editorClockSeconds() >= -kAutoSaveQuietTime) {
         restartAutoSaveTimer(kAutoSaveRetryInterval);
         return;
     }

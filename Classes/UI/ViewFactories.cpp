@@ -32,7 +32,7 @@ bool isPlainImageName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-void setItems(tsr::UINavigationItem* item, bool left, Ref<tsr::UIBarButtonItem> button) {
+void setNavigationItemButtons(tsr::UINavigationItem* item, bool left, Ref<tsr::UIBarButtonItem> button) {
     std::vector<Ref<tsr::UIBarButtonItem>> items;
     if (button) items.push_back(std::move(button));
     if (left) item->setLeftBarButtonItems(std::move(items));
@@ -97,19 +97,19 @@ tsr::UIBarButtonItem* ext::UIViewController::navigationItemRightBarButtonItem(ts
 }
 void ext::UIViewController::setNavigationItemLeftBarButtonItem(tsr::UIViewController* controller,
                                                                Ref<tsr::UIBarButtonItem> item) {
-    setItems(controller->navigationItem(), true, std::move(item));
+    setNavigationItemButtons(controller->navigationItem(), true, std::move(item));
 }
 void ext::UIViewController::setNavigationItemRightBarButtonItem(tsr::UIViewController* controller,
                                                                 Ref<tsr::UIBarButtonItem> item) {
-    setItems(controller->navigationItem(), false, std::move(item));
+    setNavigationItemButtons(controller->navigationItem(), false, std::move(item));
 }
 void ext::UIViewController::setNavigationItemLeftBarButtonItemAnimated(tsr::UIViewController* controller,
                                                                        Ref<tsr::UIBarButtonItem> item, bool) {
-    setItems(controller->navigationItem(), true, std::move(item));
+    setNavigationItemButtons(controller->navigationItem(), true, std::move(item));
 }
 void ext::UIViewController::setNavigationItemRightBarButtonItemAnimated(tsr::UIViewController* controller,
                                                                         Ref<tsr::UIBarButtonItem> item, bool) {
-    setItems(controller->navigationItem(), false, std::move(item));
+    setNavigationItemButtons(controller->navigationItem(), false, std::move(item));
 }
 
 void ext::UINavigationController::loadAndPushViewController(tsr::UINavigationController* navigation,
