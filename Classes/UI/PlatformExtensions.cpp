@@ -352,18 +352,10 @@ Ref<tsr::UIImage> UIView::screenshotInternalWithScale(tsr::UIView* view, double 
 
 Ref<tsr::UIImage> UIImage::imageInRect(const tsr::UIImage* image, const Rect& rect) {
     if (!image || !image->CGImage()) return nullptr;
-    const graphics::Image* bitmap = image->CGImage();
+    // The bitmap as stored, whatever the orientation, cut at the rectangle times the scale.
     const double s = image->scale();
-    const double x0 = std::max(0.0, std::floor(rect.origin.x * s)), y0 = std::max(0.0, std::floor(rect.origin.y * s));
-    const double x1 = std::min(double(bitmap->width()), std::ceil((rect.origin.x + rect.size.width) * s));
-    const double y1 = std::min(double(bitmap->height()), std::ceil((rect.origin.y + rect.size.height) * s));
-    if (!(x1 > x0 && y1 > y0)) return nullptr;
-    Ref<graphics::Context> context = graphics::CreateBitmapContext(uint32_t(x1 - x0), uint32_t(y1 - y0));
-    if (!context) return nullptr;
-    context->setBlendMode(graphics::BlendMode::Copy);
-    context->translateCTM(-x0, -y0);
-    image->drawInRect(context.get(), RectMake(0, 0, bitmap->width(), bitmap->height()));
-    Ref<graphics::Image> cut = context->makeImage();
+    Ref<graphics::Image> cut = image->CGImage()->createWithImageInRect(
+        RectMake(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s));
     return cut ? make<tsr::UIImage>(std::move(cut), s) : nullptr;
 }
 

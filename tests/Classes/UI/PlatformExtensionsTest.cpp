@@ -261,6 +261,35 @@ TEST(PlatformExtensions, IterationVisitsDepthFirstAndStops) {
     EXPECT_EQ(cast<String>(result.get())->toUTF8(), "found");
 }
 
+TEST(PlatformExtensions, ScreenshotAndImageParts) {
+    const Ref<UIView> view = make<UIView>(RectMake(0, 0, 40, 20));
+    view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    Ref<UIView> square = make<UIView>(RectMake(30, 10, 10, 10));
+    square->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
+    view->addSubview(square);
+    const Ref<UIImage> shot = ext::UIView::screenshot(view.get());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->size(), (Size{40, 20}));
+    uint8_t rgba[4];
+    shot->CGImage()->pixelAt(5, 5, rgba);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[2], 0);
+    shot->CGImage()->pixelAt(35, 15, rgba);  // the subview is in the picture
+    EXPECT_EQ(rgba[0], 0);
+    EXPECT_EQ(rgba[2], 255);
+    EXPECT_EQ(ext::UIView::screenshot(make<UIView>().get()), nullptr);  // nothing to draw
+
+    // A part at scale 2: the bitmap cut at twice the points, the scale kept.
+    const Ref<UIImage> doubled = make<UIImage>(Ref<graphics::Image>(shot->CGImage()), 2);
+    const Ref<UIImage> part = ext::UIImage::imageInRect(doubled.get(), RectMake(15, 5, 5, 5));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->CGImage()->width(), 10u);
+    EXPECT_EQ(part->scale(), 2);
+    part->CGImage()->pixelAt(0, 0, rgba);
+    EXPECT_EQ(rgba[2], 255);
+    EXPECT_EQ(ext::UIImage::imageInRect(doubled.get(), RectMake(100, 100, 5, 5)), nullptr);
+}
+
 TEST(PlatformExtensions, PickerIndexOfString) {
     struct Rows : UIPickerViewDataSource, UIPickerViewDelegate {
         int32_t numberOfComponentsInPickerView(UIPickerView*) override { return 1; }
