@@ -1,6 +1,7 @@
 // The document item's saving: to the platform wrapper, to in-memory data, to a local file through
 // the temporary file, and the numbered versions kept beside a file.
 #include <algorithm>
+#include <optional>
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/OfficeFileManager.h"
@@ -18,6 +19,7 @@
 #include "engine/formats/xls/XLSReaderWriter_Write.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/OfficeDocument.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationUIInfo.h"
@@ -98,6 +100,19 @@ bool ZozuraVerazEzazed::save() {
 bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosave) {
     m_bLastSaveKeptVersion = false;
     if (!target || target->view().empty()) return false;
+    // The writers mark the document clean as they write the temporary file; a save that then
+    // fails to put it in place has saved nothing, so the document is marked changed again.
+    struct DirtyUnlessSaved {
+        OfficeDocument* document;
+        bool wasDirty;
+        bool saved = false;
+        ~DirtyUnlessSaved() {
+            if (!saved && wasDirty && !document->IsDirty()) document->SetDirty();
+        }
+    };
+    OfficeDocument* dirtyDocument = cast<OfficeDocument>(m_workbook.get());
+    std::optional<DirtyUnlessSaved> keepDirty;
+    if (dirtyDocument) keepDirty.emplace(DirtyUnlessSaved{dirtyDocument, dirtyDocument->IsDirty()});
     const Ref<MutableString> errorText = MutableString::create();
     const Ref<ErrorOb> error = make<ErrorOb>();
     OfficeFileManager* manager = OfficeFileManager::defaultManager();
@@ -188,6 +203,7 @@ bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosa
         return false;
     }
     if (itemPathExists(temporaryPath.get())) manager->removeItemAtPathError(temporaryPath.get(), nullptr);
+    if (keepDirty) keepDirty->saved = true;
     return true;
 }
 

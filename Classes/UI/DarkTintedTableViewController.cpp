@@ -1,10 +1,12 @@
 #include "Classes/UI/DarkTintedTableViewController.h"
 
+#include "Classes/UI/Tinting.h"
+
 namespace tsr {
 
 void DarkTintedTableViewController::viewDidLoad() {
     UITableViewController::viewDidLoad();
-    view()->setModernTintColor(UIColor::darkTintColor());
+    ext::UIView::setModernTintColor(view(), ext::UIColor::darkTintColor());
 }
 
 }  // namespace tsr

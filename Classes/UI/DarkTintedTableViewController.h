@@ -1,5 +1,6 @@
 #pragma once
-// The base of the application's table screens: their view is tinted with the dark tint colour.
+// The base of the application's table screens: after the view has loaded its modern tint becomes
+// the application's dark tint colour (the legacy style leaves it alone).
 #include "platform/ui/UIKit.h"
 
 namespace tsr {

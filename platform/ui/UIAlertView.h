@@ -54,6 +54,7 @@ public:
     String* buttonTitleAtIndex(int32_t index) const;
     // -1 when there is none.
     int32_t cancelButtonIndex() const { return m_cancelIndex; }
+    void setCancelButtonIndex(int32_t index) { m_cancelIndex = index; }
     int32_t firstOtherButtonIndex() const;
     Style alertViewStyle() const { return m_style; }
     void setAlertViewStyle(Style style);

@@ -60,10 +60,18 @@ public:
     UILabel* titleLabel() const { return m_titleLabel.get(); }
     // Lays the items out again (after an item's title or the stack changed).
     void refresh();
+    // The platform's bar style (0 default, 1 black, others as given) and translucency: the bar
+    // keeps them for the screens that choose their look; its colour is its tint.
+    int32_t barStyle() const { return m_barStyle; }
+    void setBarStyle(int32_t style) { m_barStyle = style; }
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent) { m_translucent = translucent; }
     void layoutSubviews() override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
 private:
+    int32_t m_barStyle = 0;
+    bool m_translucent = false;
     std::vector<Ref<UINavigationItem>> m_items;
     std::vector<Ref<UIView>> m_left, m_right;
     Ref<UIBarButtonItemView> m_backButton;
@@ -80,10 +88,18 @@ public:
     void setItems(std::vector<Ref<UIBarButtonItem>> items, bool animated = false);
     // The views of the items that are not spaces, left to right.
     std::vector<UIView*> itemViews() const;
+    // The platform's bar style (0 default, 1 black, others as given) and translucency: the bar
+    // keeps them for the screens that choose their look; its colour is its tint.
+    int32_t barStyle() const { return m_barStyle; }
+    void setBarStyle(int32_t style) { m_barStyle = style; }
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent) { m_translucent = translucent; }
     void layoutSubviews() override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
 private:
+    int32_t m_barStyle = 0;
+    bool m_translucent = false;
     std::vector<Ref<UIBarButtonItem>> m_items;
     std::vector<Ref<UIView>> m_views;  // one per item; none for spaces
 };

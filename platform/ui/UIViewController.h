@@ -61,6 +61,14 @@ public:
     double width() const { return m_width; }
     void setWidth(double width) { m_width = width; }
     void setAction(std::function<void()> action) { m_action = std::move(action); }
+    // The colour the item's button draws in (none: the bar's), and its pictures (kept for the
+    // screens that set them; the button shows its title).
+    UIColor* tintColor() const { return m_tintColor.get(); }
+    void setTintColor(Ref<UIColor> color) { m_tintColor = std::move(color); }
+    Object* image() const { return m_image.get(); }
+    void setImage(Ref<Object> image) { m_image = std::move(image); }
+    Object* landscapeImagePhone() const { return m_landscapeImagePhone.get(); }
+    void setLandscapeImagePhone(Ref<Object> image) { m_landscapeImagePhone = std::move(image); }
     // What a tap does: a disabled item, or one without an action, does nothing (false).
     bool sendAction();
 
@@ -69,6 +77,9 @@ private:
     Style m_style = StylePlain;
     SystemItem m_systemItem = SystemItemNone;
     Ref<UIView> m_customView;
+    Ref<UIColor> m_tintColor;
+    Ref<Object> m_image;
+    Ref<Object> m_landscapeImagePhone;
     std::function<void()> m_action;
     bool m_enabled = true;
     int32_t m_tag = 0;

@@ -16,6 +16,7 @@
 #include "platform/foundation/Data.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIGeometry.h"
 
 namespace tsr {
 
