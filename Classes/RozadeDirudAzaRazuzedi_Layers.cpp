@@ -54,13 +54,15 @@ std::vector<std::string> ApplicationResourceFolders() {
     return folders;
 }
 
-Ref<Data> ApplicationResourceData(const String* name, const String* type) {
+namespace {
+
+Ref<Data> resourceDataIn(const char* subFolder, const String* name, const String* type) {
     if (!name) return nullptr;
     std::string file = name->toUTF8();
     if (type && type->length() > 0) file += "." + type->toUTF8();
     if (file.find('/') != std::string::npos || file == "." || file == "..") return nullptr;
     for (const std::string& folder : ApplicationResourceFolders()) {
-        std::ifstream in(folder + "/" + file, std::ios::binary);
+        std::ifstream in(folder + subFolder + file, std::ios::binary);
         if (!in) continue;
         std::ostringstream bytes;
         bytes << in.rdbuf();
@@ -68,6 +70,14 @@ Ref<Data> ApplicationResourceData(const String* name, const String* type) {
         return Data::create(reinterpret_cast<const uint8_t*>(content.data()), content.size());
     }
     return nullptr;
+}
+
+}  // namespace
+
+Ref<Data> ApplicationResourceData(const String* name, const String* type) { return resourceDataIn("/", name, type); }
+
+Ref<Data> ApplicationResourceImageData(const String* name, const String* type) {
+    return resourceDataIn("/images/", name, type);
 }
 
 bool WriteDataAtomically(const Data* data, const String* path) {

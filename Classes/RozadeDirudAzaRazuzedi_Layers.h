@@ -79,6 +79,8 @@ private:
 // The application resource NAME.TYPE (resources/ beside the program, or the source tree's above
 // its build folder); none when it is not there.
 Ref<Data> ApplicationResourceData(const String* name, const String* type);
+// The same in the resources' images folder.
+Ref<Data> ApplicationResourceImageData(const String* name, const String* type);
 // Where resources are looked for, nearest first.
 std::vector<std::string> ApplicationResourceFolders();
 // The data written to a temporary file beside the path, flushed and renamed over it.

@@ -18,6 +18,12 @@ class StorageService;
 class CloudBaseItem;
 class ZozuraVerazEzazed;
 
+class UIImage;
+
+// An image of the application's resources/images by its name ("image_xlsx.png"), loaded once;
+// none when it is not there.
+UIImage* FileBrowserImageNamed(const String* name);
+
 // The "edit" column of the file kinds: spreadsheets, word-processing and text, presentations.
 bool IsEditableDocumentPath(const String* path);
 
@@ -113,6 +119,8 @@ public:
     static Ref<String> sizeInBytesFromULongLong(uint64_t bytes);
     // The type text of a row: the time with sort type 2, else the kind; the copying text while copied.
     Ref<String> typeTextForItem(const ZozuraVerazEzazed* item);
+    // The icon a row shows: the comma-separated and spreadsheet-XML kinds have their own.
+    static Ref<String> imageNameForItem(const ZozuraVerazEzazed* item);
     bool cellIsSelected(const ZozuraVerazEzazed* item) const;
     void selectCellAtIndexPath(UIIndexPath indexPath, bool selected);
     void deselectAllCells();

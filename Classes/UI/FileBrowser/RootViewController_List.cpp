@@ -1,8 +1,10 @@
 // The browser's levels, its table's sections, rows and cells, and the grouped sections.
 #include <cmath>
+#include <map>
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -46,6 +48,21 @@ void groupPassingRun(const Array* list, uint32_t* index, MutableArray* sections,
 }
 
 }  // namespace
+
+UIImage* FileBrowserImageNamed(const String* name) {
+    static std::map<std::u16string, Ref<UIImage>> loaded;
+    if (!name) return nullptr;
+    auto found = loaded.find(name->u16());
+    if (found != loaded.end()) return found->second.get();
+    const std::u16string_view whole = name->view();
+    const size_t dot = whole.rfind(u'.');
+    const Ref<String> stem = String::create(whole.substr(0, dot));
+    const Ref<String> type = String::create(dot == std::u16string_view::npos ? u"" : whole.substr(dot + 1));
+    Ref<UIImage> image;
+    if (const Ref<Data> data = ApplicationResourceImageData(stem.get(), type.get()))
+        image = UIImage::imageWithData(data.get());
+    return (loaded[name->u16()] = std::move(image)).get();
+}
 
 void GroupItemsModifiedAfter(const Array* list, uint32_t* index, const Date* date, MutableArray* sections,
                              const String* label, bool includeUndated) {
@@ -325,6 +342,15 @@ Ref<String> RootViewController::typeTextForItem(const ZozuraVerazEzazed* item) {
     return kind ? kind : String::literal(u"");
 }
 
+Ref<String> RootViewController::imageNameForItem(const ZozuraVerazEzazed* item) {
+    if (!item->isFolder()) {
+        const int32_t fileType = ZozuraVerazEzazed::fileTypeFromFilename(item->filename());
+        if (fileType == 2) return String::literal(u"document_csv.png");
+        if (fileType == 1) return String::literal(u"document_xml.png");
+    }
+    return imageFromFilename(item->filename());
+}
+
 bool RootViewController::cellIsSelected(const ZozuraVerazEzazed* item) const {
     for (const Ref<ZozuraVerazEzazed>& selected : m_selections)
         if (selected.get() == item) return true;
@@ -364,6 +390,11 @@ void RootViewController::setupCell(UITableViewCell* cell, const String* name, co
                                    const String* sizeText, Ref<UIColor> colour) {
     const float indent = tableView()->style() == UITableView::StyleGrouped ? 45 : 35;
     const float sizeIndent = tableView()->style() == UITableView::StyleGrouped ? 55 : 35;
+    // The cell is laid out at the size the table gives its rows before the labels are placed.
+    const float rowHeight = static_cast<float>(tableView()->rowHeight());
+    if (cell->bounds().size.width <= 0)
+        cell->setFrame({{0, 0}, {tableView()->bounds().size.width, rowHeight > 0 ? rowHeight : 44}});
+    cell->layoutIfNeeded();
     UIView* content = cell->contentView();
     const float width = content->bounds().size.width;
     const float height = cell->bounds().size.height;
@@ -377,6 +408,7 @@ void RootViewController::setupCell(UITableViewCell* cell, const String* name, co
         typeLabel->setTag(kTypeLabelTag);
         typeLabel->setBackgroundColor(UIColor::clearColor());
         typeLabel->setTextColor(UIColor::colorWithWhite(0.5, 1));
+        typeLabel->setFont(text::TextFont::fontWithName(u"ArialMT", 14));
         content->addSubview(typeLabel);
     }
     RozadeDirudAzaRazuzedi* delegate = browserDelegate();
@@ -388,6 +420,7 @@ void RootViewController::setupCell(UITableViewCell* cell, const String* name, co
         sizeLabel->setTag(kSizeLabelTag);
         sizeLabel->setBackgroundColor(UIColor::clearColor());
         sizeLabel->setTextColor(UIColor::colorWithWhite(0.5, 1));
+        sizeLabel->setFont(text::TextFont::fontWithName(u"ArialMT", 14));
         sizeLabel->setTextAlignment(UILabel::TextAlignment::Right);
         content->addSubview(sizeLabel);
     }
@@ -406,6 +439,8 @@ Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableV
     if (!m_parentFolder) {
         if (indexPath.section == 0) {
             cell->setText(browserText(isEditing() ? u"ADD_SERVICE" : u"Local Files"));
+            cell->imageView()->setImage(Ref<UIImage>(
+                FileBrowserImageNamed(String::literal(isEditing() ? u"new_service.png" : u"folder.png").get())));
             cell->setAccessoryType(UITableViewCell::AccessoryDisclosureIndicator);
         }
         return cell;
@@ -416,6 +451,7 @@ Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableV
     const bool greyed = m_folderPickerMode || (!item->isFolder() && !openable) || item->copying();
     if (item->isFolder() && !openable) {
         cell->setText(Ref<String>(item->name()));
+        cell->imageView()->setImage(Ref<UIImage>(FileBrowserImageNamed(String::literal(u"folder.png").get())));
         cell->setAccessoryType(UITableViewCell::AccessoryDisclosureIndicator);
         return cell;
     }
@@ -431,6 +467,7 @@ Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableV
               sheetFileSize(item, empty.get()).get(), greyed ? UIColor::colorWithWhite(0.5, 1) : UIColor::blackColor());
     cell->setText(String::literal(u""));
     cell->setAccessoryType(UITableViewCell::AccessoryDetailDisclosureButton);
+    cell->imageView()->setImage(Ref<UIImage>(FileBrowserImageNamed(imageNameForItem(item).get())));
     return cell;
 }
 
