@@ -605,3 +605,36 @@ TEST_F(DocumentList, SortsByTimeAndSizeWithFoldersFirstAndAnEmptyFolderGivesNoth
     delegate->reloadData();
     EXPECT_EQ(names(), (std::vector<std::string>{"Zeta", "large", "small"}));
 }
+
+TEST_F(DocumentList, SettersThatShapeTheListRebuildItAndTheOthersLeaveIt) {
+    const struct {
+        const char* name;
+        void (RozadeDirudAzaRazuzedi::*set)(bool);
+        bool reloads;
+    } cases[] = {
+        {"show extensions", &RozadeDirudAzaRazuzedi::setShowFileExtensions, true},
+        {"show hidden", &RozadeDirudAzaRazuzedi::setShowHiddenFiles, true},
+        {"folders first", &RozadeDirudAzaRazuzedi::setShowFoldersFirst, true},
+        {"show sizes", &RozadeDirudAzaRazuzedi::setShowSizes, true},
+        {"spell check", &RozadeDirudAzaRazuzedi::setDocumentSpellCheckEnabled, true},
+        {"word count", &RozadeDirudAzaRazuzedi::setDocumentWordCountEnabled, true},
+        {"full screen", &RozadeDirudAzaRazuzedi::setFullScreenOnLoad, true},
+        {"paragraph markers", &RozadeDirudAzaRazuzedi::SetDrawParagraphMarkers, false},
+        {"wrap to width", &RozadeDirudAzaRazuzedi::setDocumentWrapToScreenWidth, false},
+        {"auto-save", &RozadeDirudAzaRazuzedi::setAutoSaveDisabled, false},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        delegate->reloadData();
+        const int32_t before = delegate->getCountOfSpreadSheets();
+        WriteFileText(folder + "/new" + std::to_string(serial++) + ".txt", "n");
+        (delegate->*c.set)(false);
+        EXPECT_EQ(delegate->getCountOfSpreadSheets(), c.reloads ? before + 1 : before) << c.name;
+    }
+    delegate->reloadData();
+    const int32_t before = delegate->getCountOfSpreadSheets();
+    WriteFileText(folder + "/sorted.txt", "s");
+    delegate->setSortType(3);
+    EXPECT_EQ(delegate->getCountOfSpreadSheets(), before + 1);
+    delegate->setFullScreenOnLoad(true);
+}

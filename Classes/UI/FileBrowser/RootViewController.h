@@ -71,6 +71,8 @@ public:
     void reloadDelegateData();
     void reloadLocalOrServiceDelegate();
     void showOrHideViews();
+    // A folder level whose list is empty.
+    bool isEmptyFolderListing();
 
     // ---- commands this level's owners call (their full forms come with the browser's commands)
     void setCanCreateFiles(bool can) { m_canCreateFiles = can; }
@@ -79,6 +81,9 @@ public:
     bool canCreateFolders() const { return m_canCreateFolders; }
     void enableButtons() {}
     void hideBackButton(bool hide);
+    bool hideRootBackButton() const;
+    bool hideBackButtonPermanently() const { return false; }
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
 
     // ---- opening (until the editors are reached from here: the item is loaded and kept as opened)
     void editSheet(ZozuraVerazEzazed* item);

@@ -5,10 +5,12 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
+#include "Classes/UI/FileBrowser/MultiSelectTableViewCell.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/Services/CloudBaseItem.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/Calendar.h"
@@ -35,6 +37,8 @@ Ref<String> joinedRelative(const String* parent, const String* name) {
 constexpr int32_t kNameLabelTag = 100;
 constexpr int32_t kTypeLabelTag = 101;
 constexpr int32_t kSizeLabelTag = 102;
+constexpr int32_t kNoFilesImageTag = 103;
+constexpr int32_t kNoFilesLabelTag = 104;
 
 // The grouping step: the run of items from index on that pass, as a new section, or nothing when
 // the first does not pass.
@@ -103,6 +107,20 @@ void RootViewController::loadView() {
     if (!m_topLevel)
         setTitle(RirizoReruzu::IsEmptySafe(m_subFolder.get()) ? TopLevelFilesTitle() : Ref<String>(m_subFolder));
     tableView()->setAllowsSelectionDuringEditing(true);
+    // The empty-folder picture and texts, placed and shown by showOrHideViews.
+    Ref<UIImageView> noFiles =
+        make<UIImageView>(Ref<UIImage>(FileBrowserImageNamed(String::literal(u"nofiles.png").get())));
+    noFiles->setTag(kNoFilesImageTag);
+    noFiles->setBackgroundColor(UIColor::clearColor());
+    Ref<UILabel> noFilesText = make<UILabel>();
+    noFilesText->setTag(kNoFilesLabelTag);
+    noFilesText->setText(LocalizedText(String::literal(u"NO_FILES").get()));
+    noFilesText->setTextColor(UIColor::colorWithRedGreenBlueAlpha(0.392, 0.416, 0.462, 1));
+    noFilesText->setFont(text::TextFont::fontWithName(u"Arial-BoldMT", 16));
+    noFilesText->setTextAlignment(UILabel::TextAlignment::Center);
+    noFilesText->setBackgroundColor(UIColor::clearColor());
+    tableView()->addSubview(noFiles);
+    tableView()->addSubview(noFilesText);
     m_selections.clear();
     showOrHideViews();
 }
@@ -119,7 +137,8 @@ void RootViewController::onViewWillAppear() {
         m_bFirstTimeIn = false;
         pushTopLevelFilesAnimated(false);
     }
-    if (m_hideBackButtonOnLoad) {
+    const bool levelRoot = m_parentFolder && m_subFolder && m_parentFolder->length() == 0 && m_subFolder->length() == 0;
+    if (m_hideBackButtonOnLoad || hideBackButtonPermanently() || (levelRoot && hideRootBackButton())) {
         hideBackButton(true);
         m_hideBackButtonOnLoad = false;
     }
@@ -180,11 +199,36 @@ void RootViewController::reloadLocalOrServiceDelegate() {
     reloadData();
 }
 
-void RootViewController::showOrHideViews() {}
+bool RootViewController::isEmptyFolderListing() {
+    if (!m_parentFolder) return false;
+    RozadeDirudAzaRazuzedi* delegate = browserDelegate();
+    return !delegate || delegate->getCountOfSpreadSheets() == 0;
+}
+
+void RootViewController::showOrHideViews() {
+    if (!isViewLoaded()) return;
+    const bool empty = isEmptyFolderListing();
+    const Rect bounds = view()->bounds();
+    const float middle = bounds.size.width / 2;
+    if (UIView* image = view()->viewWithTag(kNoFilesImageTag)) {
+        image->setFrame({{middle - 48, bounds.size.height / 2 - 120}, {96, 96}});
+        image->setHidden(!empty);
+    }
+    if (UIView* label = view()->viewWithTag(kNoFilesLabelTag)) {
+        label->setFrame({{0, bounds.size.height / 2 - 16}, {bounds.size.width, 24}});
+        label->setHidden(!empty);
+    }
+}
 
 void RootViewController::hideBackButton(bool hide) {
     if (hide) navigationItem()->setLeftBarButtonItem(make<UIBarButtonItem>(make<UIView>()));
     else navigationItem()->setLeftBarButtonItem(nullptr);
+}
+
+bool RootViewController::hideRootBackButton() const { return !StorageServicesEnabled() || m_localFoldersOnly; }
+
+bool RootViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) {
+    return IsIPad() || orientation == UIInterfaceOrientation::Portrait;
 }
 
 void RootViewController::editSheet(ZozuraVerazEzazed* item) {
@@ -288,7 +332,8 @@ int32_t RootViewController::numberOfSectionsInTableView(UITableView*) {
 }
 
 int32_t RootViewController::tableViewNumberOfRowsInSection(UITableView*, int32_t section) {
-    if (!m_parentFolder) return section == 0 ? 1 : 0;
+    if (!m_parentFolder)
+        return section == 0 ? 1 : static_cast<int32_t>(CloudServiceAccountManager::sharedManager()->accountsCount());
     if (listsByName()) {
         RozadeDirudAzaRazuzedi* delegate = browserDelegate();
         return delegate ? delegate->getCountOfSpreadSheets() : 0;
@@ -299,7 +344,11 @@ int32_t RootViewController::tableViewNumberOfRowsInSection(UITableView*, int32_t
 }
 
 Ref<String> RootViewController::tableViewTitleForHeaderInSection(UITableView*, int32_t section) {
-    if (!m_parentFolder || listsByName()) return nullptr;
+    if (!m_parentFolder)
+        return section == 1 && CloudServiceAccountManager::sharedManager()->accountsCount() > 0
+                   ? browserText(u"Cloud Folders")
+                   : nullptr;
+    if (listsByName()) return nullptr;
     setupGroupContainers();
     if (section < 0 || static_cast<size_t>(section) >= m_groupedContainers.size()) return nullptr;
     return Ref<String>(m_groupedContainers[static_cast<size_t>(section)]->label());
@@ -435,8 +484,27 @@ void RootViewController::setupCell(UITableViewCell* cell, const String* name, co
 }
 
 Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
-    Ref<UITableViewCell> cell = make<UITableViewCell>(UITableViewCell::CellStyleValue1, String::literal(u"MainCell"));
+    Ref<MultiSelectTableViewCell> cell =
+        make<MultiSelectTableViewCell>(UITableViewCell::CellStyleValue1, String::literal(u"MainCell"));
+    if (!m_folderPickerMode) {
+        const float indent = tableView()->style() == UITableView::StyleGrouped ? 45 : 35;
+        Ref<UIImageView> mark =
+            make<UIImageView>(Ref<UIImage>(FileBrowserImageNamed(String::literal(u"NotSelected.png").get())));
+        mark->setTag(MultiSelectTableViewCell::kSelectionMarkTag);
+        mark->setFrame({{5 - indent, static_cast<float>(tableView()->rowHeight() / 2 - 15)}, {30, 30}});
+        if (m_parentFolder) cell->contentView()->addSubview(mark);
+    }
     if (!m_parentFolder) {
+        if (indexPath.section == 1) {
+            StorageService* account = CloudServiceAccountManager::sharedManager()->accountAtIndex(indexPath.row);
+            cell->setService(account);
+            if (account) {
+                cell->setText(account->name());
+                if (account->accountImage())
+                    cell->imageView()->setImage(Ref<UIImage>(FileBrowserImageNamed(account->accountImage())));
+            }
+            return cell;
+        }
         if (indexPath.section == 0) {
             cell->setText(browserText(isEditing() ? u"ADD_SERVICE" : u"Local Files"));
             cell->imageView()->setImage(Ref<UIImage>(
@@ -447,6 +515,14 @@ Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableV
     }
     ZozuraVerazEzazed* item = sheetFromIndexPath(indexPath);
     if (!item) return cell;
+    cell->setSheet(item);
+    setupAdditionalCellProperties(cell.get());
+    if (cellIsSelected(item)) {
+        if (auto* mark = dynamic_cast<UIImageView*>(
+                cell->contentView()->viewWithTag(MultiSelectTableViewCell::kSelectionMarkTag)))
+            mark->setImage(Ref<UIImage>(FileBrowserImageNamed(String::literal(u"IsSelected.png").get())));
+        cell->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(223 / 255.0, 230 / 255.0, 250 / 255.0, 1));
+    }
     const bool openable = canOpenDocumentTypeForEditing(item) || canOpenDocumentTypeForViewing(item);
     const bool greyed = m_folderPickerMode || (!item->isFolder() && !openable) || item->copying();
     if (item->isFolder() && !openable) {

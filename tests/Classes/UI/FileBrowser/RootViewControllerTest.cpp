@@ -241,3 +241,56 @@ TEST_F(FileBrowserLevels, TappingAFolderDescendsAndBackReturns) {
     EXPECT_EQ(levelAtTop(), plans);
     EXPECT_EQ(delegate->subDir123()->toUTF8(), "Plans");
 }
+
+TEST_F(FileBrowserLevels, CellsGreyWhatOpensNowhereShowCopyingProgressAndTheEmptyFolderPicture) {
+    WriteFileText(folder + "/song.mp3", "m");
+    WriteFileText(folder + "/Report.xlsx", "r");
+    delegate->setSortType(1);
+    auto level = make<RootViewController>();
+    level->setParentFolder(String::literal(u""));
+    level->view();
+    level->reloadLocalOrServiceDelegate();
+    ASSERT_EQ(level->tableViewNumberOfRowsInSection(nullptr, 0), 2);
+    auto nameColour = [&](int32_t row) {
+        Ref<UITableViewCell> cell = level->tableViewCellForRowAtIndexPath(level->tableView(), {0, row});
+        auto* label = dynamic_cast<UILabel*>(cell->contentView()->viewWithTag(100));
+        return label && label->textColor() ? label->textColor()->red() : -1.0;
+    };
+    const double grey = 0.5;
+    const double black = 0;
+    for (int32_t row = 0; row < 2; ++row) {
+        ZozuraVerazEzazed* item = level->sheetFromIndexPath({0, row});
+        const bool opens = item->name()->toUTF8() == "Report";
+        EXPECT_EQ(nameColour(row), opens ? black : grey) << item->name()->toUTF8();
+        if (opens) {
+            item->setCopying(true);
+            item->setProgress(0.456f);
+            EXPECT_EQ(level->typeTextForItem(item)->toUTF8(), "Copying... (45%)");
+            EXPECT_EQ(nameColour(row), grey);
+            item->setCopying(false);
+        }
+    }
+    EXPECT_TRUE(level->view()->viewWithTag(103)->isHidden());
+    std::filesystem::remove(folder + "/song.mp3");
+    std::filesystem::remove(folder + "/Report.xlsx");
+    level->reloadLocalOrServiceDelegate();
+    EXPECT_FALSE(level->view()->viewWithTag(103)->isHidden());
+    auto* text = dynamic_cast<UILabel*>(level->view()->viewWithTag(104));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->isHidden());
+    EXPECT_EQ(text->text()->toUTF8(), "No Files");
+}
+
+TEST_F(FileBrowserLevels, TheServicesListKeepsLocalFilesInPlaceAndOpensTheDocumentFolder) {
+    auto services = make<RootViewController>();
+    services->awakeFromNib();
+    services->view();
+    EXPECT_TRUE(services->topLevel());
+    EXPECT_EQ(services->numberOfSectionsInTableView(nullptr), 2);
+    EXPECT_EQ(services->tableViewNumberOfRowsInSection(nullptr, 0), 1);
+    EXPECT_FALSE(services->tableViewCanMoveRowAtIndexPath(nullptr, {0, 0}));
+    EXPECT_TRUE(services->tableViewCanMoveRowAtIndexPath(nullptr, {1, 0}));
+    Ref<UITableViewCell> local = services->tableViewCellForRowAtIndexPath(services->tableView(), {0, 0});
+    EXPECT_EQ(local->text()->toUTF8(), "Local Files");
+    EXPECT_NE(local->imageView()->image(), nullptr);
+}
