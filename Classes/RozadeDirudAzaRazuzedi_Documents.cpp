@@ -186,8 +186,11 @@ void RozadeDirudAzaRazuzedi::addFiles(const Array* names, bool separate, bool fo
         const bool folderProper = isDirectory && !RootViewController::IsDocumentExtension(extension);
         if (separate && folders != folderProper) continue;
         Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-        item->setModifiedTime(FileModificationDate(path.get()));
-        item->setFileSize(FileSizeOfPath(path.get()));
+        // The entry's own attributes (a link's, not its target's), from the one lstat above: as
+        // FileModificationDate and FileSizeOfPath answer them, without two more reads an entry.
+        item->setModifiedTime(Date::withTimeIntervalSince1970(static_cast<double>(linkInfo.st_mtim.tv_sec) +
+                                                              linkInfo.st_mtim.tv_nsec / 1e9));
+        item->setFileSize(static_cast<uint64_t>(linkInfo.st_size));
         item->setIsFolder(isDirectory);
         const std::u16string_view whole = name->view();
         item->setName(isDirectory || extension.empty()

@@ -131,9 +131,13 @@ void RootViewController::viewWillAppear(bool animated) {
 }
 
 void RootViewController::onViewWillAppear() {
-    if (m_topLevel) reloadDelegateData();
+    const bool pushesFiles = m_topLevel && m_bFirstTimeIn && (!m_folderPickerMode || m_localFoldersOnly);
+    // The first appearance pushes the document folder's level at once, which lists the folder
+    // itself: the services list does not list it before, for nothing.
+    if (pushesFiles) reloadData();
+    else if (m_topLevel) reloadDelegateData();
     else reloadLocalOrServiceDelegate();
-    if (m_topLevel && m_bFirstTimeIn && (!m_folderPickerMode || m_localFoldersOnly)) {
+    if (pushesFiles) {
         m_bFirstTimeIn = false;
         pushTopLevelFilesAnimated(false);
     }
