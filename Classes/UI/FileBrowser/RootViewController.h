@@ -60,6 +60,9 @@ public:
     void setLocalFoldersOnly(bool only) { m_localFoldersOnly = only; }
     // The relative path of the folder this level lists ("" for the document folder).
     Ref<String> folderPath() const;
+    // A level for the storage account's root folder, pushed; it asks for its listing when it
+    // first appears.
+    void pushService(StorageService* service, bool animated);
     void pushTopLevelFilesAnimated(bool animated);
     void pushTopLevelFilesWitAnimation() { pushTopLevelFilesAnimated(true); }
     // A level for the folder item of this one, pushed.
@@ -75,6 +78,10 @@ public:
     bool isEmptyFolderListing();
 
     // ---- commands this level's owners call (their full forms come with the browser's commands)
+    bool loadFilesNeeded() const { return m_loadFilesNeeded; }
+    void setLoadFilesNeeded(bool needed) { m_loadFilesNeeded = needed; }
+    // The service's listing arrived: the list is built again from it.
+    void getServiceDocumentsLoaded(Object* folder);
     void setCanCreateFiles(bool can) { m_canCreateFiles = can; }
     void setCanCreateFolders(bool can) { m_canCreateFolders = can; }
     bool canCreateFiles() const { return m_canCreateFiles; }
@@ -147,6 +154,7 @@ private:
     bool m_bPoppingViewController = false;
     std::vector<Ref<GroupedContainer>> m_groupedContainers;
     bool m_groupsBuilt = false;
+    bool m_loadFilesNeeded = false;
     bool m_canCreateFiles = true;
     bool m_canCreateFolders = true;
     Ref<String> m_subFolder = String::literal(u"");

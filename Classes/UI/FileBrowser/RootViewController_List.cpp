@@ -128,7 +128,13 @@ void RootViewController::loadView() {
 void RootViewController::viewWillAppear(bool animated) {
     UITableViewController::viewWillAppear(animated);
     onViewWillAppear();
+    if (m_loadFilesNeeded && m_service) {
+        m_loadFilesNeeded = false;
+        m_service->loadFilesInBackground(!m_folderPickerMode);
+    }
 }
+
+void RootViewController::getServiceDocumentsLoaded(Object*) { reloadDelegateData(); }
 
 void RootViewController::onViewWillAppear() {
     const bool pushesFiles = m_topLevel && m_bFirstTimeIn && (!m_folderPickerMode || m_localFoldersOnly);
@@ -155,6 +161,28 @@ void RootViewController::pushController(Ref<UIViewController> controller, bool a
     m_bPoppingViewController = false;
     if (UINavigationController* navigation = navigationController())
         navigation->loadAndPushViewController(std::move(controller), animated);
+}
+
+void RootViewController::pushService(StorageService* service, bool animated) {
+    if (!service) return;
+    if (RozadeDirudAzaRazuzedi* delegate = browserDelegate()) delegate->setCurrentService(Ref<StorageService>(service));
+    Ref<RootViewController> level = make<RootViewController>();
+    level->setFolderPickerMode(m_folderPickerMode);
+    level->setLocalFoldersOnly(m_localFoldersOnly);
+    level->setService(service);
+    level->setTitle(service->name());
+    level->setSubFolder(String::literal(u""));
+    level->setParentFolder(String::literal(u""));
+    level->m_hideBackButtonOnLoad = true;
+    service->setViewController(level.get());
+    service->setNavigationController(navigationController());
+    service->setPair(StorageService::Pair::GetDocuments, level.get(), [](Object* target, Object* argument) {
+        static_cast<RootViewController*>(target)->getServiceDocumentsLoaded(argument);
+    });
+    level->setLoadFilesNeeded(true);
+    level->setCanCreateFiles(service->canCreateFilesInFolder(level->parentFolder()));
+    level->setCanCreateFolders(service->canCreateFoldersInFolder(level->parentFolder()));
+    pushController(level, animated);
 }
 
 void RootViewController::pushTopLevelFilesAnimated(bool animated) {
@@ -554,6 +582,7 @@ Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableV
 void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
     if (!m_parentFolder) {
         if (indexPath.section == 0) pushTopLevelFilesAnimated(true);
+        else pushService(CloudServiceAccountManager::sharedManager()->accountAtIndex(indexPath.row), true);
         return;
     }
     ZozuraVerazEzazed* item = sheetFromIndexPath(indexPath);
