@@ -26,6 +26,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 
@@ -34,23 +35,8 @@ using namespace tsr::testing;
 
 namespace {
 
-// The headless host as the entry's host: it runs until nothing is left to do and leaves the
-// application alive for the test to look at.
-class HeadlessApplicationHost : public UIApplicationHost {
-public:
-    explicit HeadlessApplicationHost(Size size) : host(size) {}
-    UIWindow* applicationWindow() override { return host.window(); }
-    int runApplication(UIApplication*) override {
-        host.runUntilIdle();
-        return 0;
-    }
-    HeadlessHost host;
-};
-
 RozadeDirudAzaRazuzedi* launchOn(HeadlessApplicationHost& host) {
-    char name[] = "tessary";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), host), 0);
+    EXPECT_EQ(host.launch<RozadeDirudAzaRazuzedi>(), 0);
     return RozadeDirudAzaRazuzedi::shared();
 }
 

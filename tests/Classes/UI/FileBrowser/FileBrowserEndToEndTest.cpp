@@ -21,6 +21,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
@@ -29,17 +30,6 @@ using namespace tsr;
 using namespace tsr::testing;
 
 namespace {
-
-class EndToEndHost : public UIApplicationHost {
-public:
-    explicit EndToEndHost(Size size) : host(size) {}
-    UIWindow* applicationWindow() override { return host.window(); }
-    int runApplication(UIApplication*) override {
-        host.runUntilIdle();
-        return 0;
-    }
-    HeadlessHost host;
-};
 
 std::string labelText(UITableViewCell* cell, int32_t tag) {
     auto* label = dynamic_cast<UILabel*>(cell->contentView()->viewWithTag(tag));
@@ -94,9 +84,7 @@ protected:
         ASSERT_EQ(made.status, 0) << made.output;
         // The guide a first launch copies would be one more row.
         OfficeFileManager::defaultManager()->setBoolSettingForKey(true, String::literal(u"user_guide_copied").get());
-        char name[] = "tessary";
-        char* argv[] = {name, nullptr};
-        UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), *app);
+        app->launch<RozadeDirudAzaRazuzedi>();
         delegate = RozadeDirudAzaRazuzedi::shared();
         ASSERT_NE(delegate, nullptr);
         delegate->setShowHiddenFiles(false);
@@ -137,7 +125,7 @@ protected:
 
     TemporaryFolder documents;
     double now1970 = 0;
-    std::unique_ptr<EndToEndHost> app = std::make_unique<EndToEndHost>(
+    std::unique_ptr<HeadlessApplicationHost> app = std::make_unique<HeadlessApplicationHost>(
         std::getenv("TSR_BROWSER_PHONE_CHILD") ? HeadlessHost::kPhoneSize : HeadlessHost::kTabletSize);
     RozadeDirudAzaRazuzedi* delegate = nullptr;
 };

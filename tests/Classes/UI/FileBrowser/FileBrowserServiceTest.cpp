@@ -17,6 +17,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 #include "tests/webdav/WebDAVClientProbe.h"
@@ -24,20 +25,6 @@
 
 using namespace tsr;
 using namespace tsr::testing;
-
-namespace {
-
-class ServiceBrowserHost : public UIApplicationHost {
-public:
-    UIWindow* applicationWindow() override { return host.window(); }
-    int runApplication(UIApplication*) override {
-        host.runUntilIdle();
-        return 0;
-    }
-    HeadlessHost host{HeadlessHost::kTabletSize};
-};
-
-}  // namespace
 
 TEST(FileBrowserService, AWebDAVAccountRowListsTheServedFolderInTheServicesOrder) {
     const std::string tessary = std::string(TSR_BINARY_DIR) + "/cli/tessary";
@@ -66,10 +53,8 @@ TEST(FileBrowserService, AWebDAVAccountRowListsTheServedFolderInTheServicesOrder
     const Ref<Array> before = accounts->accounts();
     accounts->addAccount(account.get());
 
-    ServiceBrowserHost app;
-    char name[] = "tessary";
-    char* argv[] = {name, nullptr};
-    UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), app);
+    HeadlessApplicationHost app;
+    app.launch<RozadeDirudAzaRazuzedi>();
     RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
     ASSERT_NE(delegate, nullptr);
     delegate->setSortType(1);

@@ -15,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TestApplicationHome.h"
 
 using namespace tsr;
@@ -40,15 +41,6 @@ std::vector<std::string> labelsAndCounts(const MutableArray* sections) {
     return out;
 }
 
-class BrowserHost : public UIApplicationHost {
-public:
-    UIWindow* applicationWindow() override { return host.window(); }
-    int runApplication(UIApplication*) override {
-        host.runUntilIdle();
-        return 0;
-    }
-    HeadlessHost host{HeadlessHost::kTabletSize};
-};
 
 }  // namespace
 
@@ -149,9 +141,7 @@ TEST(RootViewControllerGrouping, TimesAreStrictlyLaterAndOldOrUndatedItemsGoUnde
 class FileBrowserLevels : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "tessary";
-        char* argv[] = {name, nullptr};
-        UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), browser);
+        browser.launch<RozadeDirudAzaRazuzedi>();
         delegate = RozadeDirudAzaRazuzedi::shared();
         ASSERT_NE(delegate, nullptr);
         folder = CurrentDocumentsFolder()->toUTF8();
@@ -171,7 +161,7 @@ protected:
         UINavigationController* stack = delegate->masterViewController();
         return stack ? dynamic_cast<RootViewController*>(stack->topViewController()) : nullptr;
     }
-    BrowserHost browser;
+    HeadlessApplicationHost browser;
     RozadeDirudAzaRazuzedi* delegate = nullptr;
     std::string folder;
 };
