@@ -51,9 +51,14 @@ void clearDocuments() {
 // This program again with one test and the environment given; its exit status.
 int runChild(const std::string& test, const std::string& environment) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const ToolRun run = RunShell(environment + " '" + self + "' --gtest_filter='" + test + "' 2>&1");
-    if (run.status != 0) ADD_FAILURE() << run.output;
-    return run.status;
+    // The child is not one of CTest's shards: it runs its one test whatever shard this is.
+    const ToolRun run = RunShell("env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE " +
+                                 environment + " '" + self + "' --gtest_filter='" + test + "' 2>&1");
+    if (run.status != 0 || run.output.find("[  PASSED  ] 1 test.") == std::string::npos) {
+        ADD_FAILURE() << run.output;
+        return run.status != 0 ? run.status : 1;
+    }
+    return 0;
 }
 
 std::string settingsFile() { return platformstore::PlatformUserDefaults::standardFilePath(); }

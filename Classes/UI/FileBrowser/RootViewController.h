@@ -120,6 +120,13 @@ public:
     bool tableViewCanMoveRowAtIndexPath(UITableView*, UIIndexPath indexPath) override {
         return m_topLevel && indexPath.section == 1;
     }
+    // An account dragged to another section stays in its own.
+    UIIndexPath tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(UITableView*, UIIndexPath from,
+                                                                                     UIIndexPath proposed) {
+        return proposed.section == from.section ? proposed : from;
+    }
+    // The accounts' new order is made permanent.
+    void tableViewMoveRowAtIndexPath(UITableView* table, UIIndexPath from, UIIndexPath to) override;
     ZozuraVerazEzazed* sheetFromIndexPath(UIIndexPath indexPath);
     void setupGroupContainers();
     const std::vector<Ref<GroupedContainer>>& groupedContainers() const { return m_groupedContainers; }

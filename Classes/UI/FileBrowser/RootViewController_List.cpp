@@ -9,6 +9,7 @@
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudBaseItem.h"
 #include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/StorageService.h"
@@ -577,6 +578,12 @@ Ref<UITableViewCell> RootViewController::tableViewCellForRowAtIndexPath(UITableV
     cell->setAccessoryType(UITableViewCell::AccessoryDetailDisclosureButton);
     cell->imageView()->setImage(Ref<UIImage>(FileBrowserImageNamed(imageNameForItem(item).get())));
     return cell;
+}
+
+void RootViewController::tableViewMoveRowAtIndexPath(UITableView*, UIIndexPath from, UIIndexPath to) {
+    if (!m_topLevel || from.section != 1 || to.section != 1 || from.row == to.row) return;
+    CloudServiceSDK::sharedManager()->moveServiceAtIndexToIndexPath(from.row, to.row);
+    CloudServiceAccountManager::sharedManager()->saveAccounts();
 }
 
 void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath indexPath) {

@@ -189,8 +189,12 @@ TEST_F(FileBrowserEndToEnd, TheListDrawnAtPhoneSizeMatchesItsReference) {
     if (std::getenv("TSR_BROWSER_PHONE_CHILD")) GTEST_SKIP() << "the phone's own run";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const char* write = std::getenv("TSR_WRITE_BROWSER_REFERENCES");
+    // The child is not one of CTest's shards: it runs its one test whatever shard this is.
     const ToolRun run =
-        RunShell(std::string("TSR_BROWSER_PHONE_CHILD=1 ") + (write ? "TSR_WRITE_BROWSER_REFERENCES=1 " : "") + "'" +
-                 self + "' --gtest_filter=FileBrowserEndToEnd.PhoneChild 2>&1");
+        RunShell(std::string("env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE "
+                             "TSR_BROWSER_PHONE_CHILD=1 ") +
+                 (write ? "TSR_WRITE_BROWSER_REFERENCES=1 " : "") + "'" + self +
+                 "' --gtest_filter=FileBrowserEndToEnd.PhoneChild 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
 }

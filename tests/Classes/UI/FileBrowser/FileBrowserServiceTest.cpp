@@ -51,6 +51,11 @@ TEST(FileBrowserService, AWebDAVAccountRowListsTheServedFolderInTheServicesOrder
     });
     CloudServiceAccountManager* accounts = CloudServiceAccountManager::sharedManager();
     const Ref<Array> before = accounts->accounts();
+    // Another account first, so that the served one is not alone in its section.
+    Ref<WebDAVService> other = WebDAVService::initForNewAccount(WebDAVServiceDefinition::sharedManager());
+    other->setServer(String::literal(u"192.0.2.1"));
+    other->setup();
+    accounts->addAccount(other.get());
     accounts->addAccount(account.get());
 
     HeadlessApplicationHost app;
@@ -97,6 +102,13 @@ TEST(FileBrowserService, AWebDAVAccountRowListsTheServedFolderInTheServicesOrder
 
     stack->popToRootViewControllerAnimated(false);
     app.host.runUntilIdle();
+    // Reordering: the account dragged onto Local Files stays among the accounts; moved within
+    // them it takes its new place.
+    EXPECT_EQ(services->tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(nullptr, {1, row}, {0, 0}),
+              (UIIndexPath{1, row}));
+    ASSERT_GT(row, 0);
+    services->tableViewMoveRowAtIndexPath(nullptr, {1, row}, {1, 0});
+    EXPECT_EQ(accounts->accountAtIndex(0), account.get());
     accounts->setAccounts(before.get());
     delegate->setSortType(2);
 }
