@@ -87,6 +87,11 @@ public:
     bool canCreateFiles() const { return m_canCreateFiles; }
     bool canCreateFolders() const { return m_canCreateFolders; }
     void enableButtons() {}
+    // The right buttons' actions, in their least form until the browser's commands are built:
+    // picking is given up (the picker level is popped), the others do nothing yet.
+    void cancelPicking();
+    void addSheet() {}
+    void editServices() {}
     void hideBackButton(bool hide);
     bool hideRootBackButton() const;
     bool hideBackButtonPermanently() const { return false; }

@@ -40,6 +40,7 @@ constexpr int32_t kTypeLabelTag = 101;
 constexpr int32_t kSizeLabelTag = 102;
 constexpr int32_t kNoFilesImageTag = 103;
 constexpr int32_t kNoFilesLabelTag = 104;
+constexpr int32_t kGettingStartedLabelTag = 105;
 
 // The grouping step: the run of items from index on that pass, as a new section, or nothing when
 // the first does not pass.
@@ -122,6 +123,31 @@ void RootViewController::loadView() {
     noFilesText->setBackgroundColor(UIColor::clearColor());
     tableView()->addSubview(noFiles);
     tableView()->addSubview(noFilesText);
+    if (OnlineHelpEnabled()) {
+        Ref<UILabel> guide = make<UILabel>();
+        guide->setTag(kGettingStartedLabelTag);
+        guide->setText(browserText(u"Touch the screen to view the getting started guide"));
+        guide->setTextColor(UIColor::colorWithRedGreenBlueAlpha(0.392, 0.416, 0.462, 1));
+        guide->setFont(text::TextFont::fontWithName(u"ArialMT", 12));
+        guide->setTextAlignment(UILabel::TextAlignment::Center);
+        guide->setBackgroundColor(UIColor::clearColor());
+        guide->setNumberOfLines(2);
+        tableView()->addSubview(guide);
+    }
+    // The level's command: Cancel while picking, Add in a folder (when documents may be made),
+    // Edit on the services list. What they do comes with the browser's commands.
+    if (m_folderPickerMode)
+        navigationItem()->setRightBarButtonItem(
+            make<UIBarButtonItem>(UIBarButtonItem::SystemItemCancel, [this] { cancelPicking(); }));
+    else if (m_parentFolder && EditingEnabled())
+        navigationItem()->setRightBarButtonItem(
+            make<UIBarButtonItem>(UIBarButtonItem::SystemItemAdd, [this] { addSheet(); }));
+    else if (!m_parentFolder)
+        navigationItem()->setRightBarButtonItem(
+            make<UIBarButtonItem>(UIBarButtonItem::SystemItemEdit, [this] { editServices(); }));
+    if (!m_parentFolder && CopyCommandHidden())
+        navigationItem()->setBackBarButtonItem(
+            make<UIBarButtonItem>(browserText(u"Back"), UIBarButtonItem::StylePlain, std::function<void()>()));
     m_selections.clear();
     showOrHideViews();
 }
@@ -251,11 +277,19 @@ void RootViewController::showOrHideViews() {
         label->setFrame({{0, bounds.size.height / 2 - 16}, {bounds.size.width, 24}});
         label->setHidden(!empty);
     }
+    if (UIView* guide = view()->viewWithTag(kGettingStartedLabelTag)) {
+        guide->setFrame({{10, bounds.size.height / 2 + 12}, {bounds.size.width - 20, 32}});
+        guide->setHidden(!empty);
+    }
 }
 
 void RootViewController::hideBackButton(bool hide) {
     if (hide) navigationItem()->setLeftBarButtonItem(make<UIBarButtonItem>(make<UIView>()));
     else navigationItem()->setLeftBarButtonItem(nullptr);
+}
+
+void RootViewController::cancelPicking() {
+    if (UINavigationController* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
 bool RootViewController::hideRootBackButton() const { return !StorageServicesEnabled() || m_localFoldersOnly; }

@@ -284,3 +284,31 @@ TEST_F(FileBrowserLevels, TheServicesListKeepsLocalFilesInPlaceAndOpensTheDocume
     EXPECT_EQ(local->text()->toUTF8(), "Local Files");
     EXPECT_NE(local->imageView()->image(), nullptr);
 }
+
+TEST_F(FileBrowserLevels, EachKindOfLevelHasItsOwnRightButton) {
+    const struct {
+        const char* level;
+        bool services;
+        bool picker;
+        UIBarButtonItem::SystemItem button;
+    } cases[] = {
+        {"services list", true, false, UIBarButtonItem::SystemItemEdit},
+        {"folder", false, false, UIBarButtonItem::SystemItemAdd},
+        {"folder picker", false, true, UIBarButtonItem::SystemItemCancel},
+    };
+    for (const auto& c : cases) {
+        auto level = make<RootViewController>();
+        if (c.services) level->awakeFromNib();
+        else level->setParentFolder(String::literal(u""));
+        level->setFolderPickerMode(c.picker);
+        level->view();
+        ASSERT_NE(level->navigationItem()->rightBarButtonItem(), nullptr) << c.level;
+        EXPECT_EQ(level->navigationItem()->rightBarButtonItem()->systemItem(), c.button) << c.level;
+    }
+    // Without editing a folder offers no button.
+    ScopedConfigurationOverride noEditing(ConfigurationValue::EditingEnabled, false);
+    auto folderLevel = make<RootViewController>();
+    folderLevel->setParentFolder(String::literal(u""));
+    folderLevel->view();
+    EXPECT_EQ(folderLevel->navigationItem()->rightBarButtonItem(), nullptr);
+}
