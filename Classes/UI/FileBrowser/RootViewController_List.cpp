@@ -186,6 +186,9 @@ Ref<String> RootViewController::folderPath() const { return joinedRelative(m_par
 
 void RootViewController::pushController(Ref<UIViewController> controller, bool animated) {
     m_bPoppingViewController = false;
+    // A level sets its title and buttons as its view loads: loaded before the push, the bar shows
+    // them from the start.
+    if (controller) controller->view();
     if (UINavigationController* navigation = navigationController())
         navigation->loadAndPushViewController(std::move(controller), animated);
 }
