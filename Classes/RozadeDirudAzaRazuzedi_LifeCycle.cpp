@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -46,11 +47,21 @@ String* requestText(const Dictionary* request, const char16_t* key) {
     return request ? cast<String>(request->objectForKey(name.get())) : nullptr;
 }
 
+// "No data" for the word processor's own types: the platform's layer ignores a null data, so the
+// representations of those types are taken off every item (an item left with none goes).
 void clearApplicationPasteboardTypes() {
     UIPasteboard* pasteboard = UIPasteboard::generalPasteboard();
-    for (const char16_t* type :
-         {u"com.veltrane.scrivel.2", u"com.veltrane.scrivel.2.tablerow", u"com.veltrane.scrivel.2.tablecell"})
-        pasteboard->setDataForPasteboardType(nullptr, std::u16string_view(type));
+    static constexpr std::u16string_view kTypes[] = {u"com.veltrane.scrivel.2", u"com.veltrane.scrivel.2.tablerow",
+                                                     u"com.veltrane.scrivel.2.tablecell"};
+    std::vector<std::vector<PasteboardItem>> items = pasteboard->items();
+    bool changed = false;
+    for (std::vector<PasteboardItem>& item : items)
+        changed |= std::erase_if(item, [](const PasteboardItem& representation) {
+                       return std::find(std::begin(kTypes), std::end(kTypes), representation.type) != std::end(kTypes);
+                   }) > 0;
+    if (!changed) return;
+    std::erase_if(items, [](const std::vector<PasteboardItem>& item) { return item.empty(); });
+    pasteboard->setItems(items);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/LocaleInfo.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/store/PlatformUserDefaults.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -628,4 +629,55 @@ TEST_F(DocumentList, SettersThatShapeTheListRebuildItAndTheOthersLeaveIt) {
     delegate->setSortType(3);
     EXPECT_EQ(delegate->getCountOfSpreadSheets(), before + 1);
     delegate->setFullScreenOnLoad(true);
+}
+
+// ---- life cycle
+TEST_F(DocumentList, OnlyActivationsAfterTheFirstRebuildTheList) {
+    UIApplication* application = UIApplication::sharedApplication();
+    delegate->reloadData();
+    const int32_t before = delegate->getCountOfSpreadSheets();
+    WriteFileText(folder + "/later.txt", "l");
+    // The launch's own activation was the first: a later one rebuilds.
+    application->resignActive();
+    application->becomeActive();
+    EXPECT_EQ(delegate->getCountOfSpreadSheets(), before + 1);
+    // While authorisation is withdrawn an activation does nothing, and the list stays empty.
+    delegate->setAuthorisedUpdateUI(false, false);
+    delegate->reloadData();
+    EXPECT_EQ(delegate->getCountOfSpreadSheets(), 0);
+    delegate->setAuthorisedUpdateUI(true, false);
+}
+
+TEST_F(DocumentList, TheBackgroundClearsTheWordProcessorsClipboardOnlyWhenThePolicyForbidsIt) {
+    const std::string preferences = std::string(std::getenv("TESSARY_HOME")) + "/Library/Preferences";
+    std::filesystem::create_directories(preferences);
+    const std::string policy = preferences + "/management.plist";
+    UIPasteboard* pasteboard = UIPasteboard::generalPasteboard();
+    const Ref<Data> clip = Data::create("para", 4);
+    const std::u16string_view type = u"com.veltrane.scrivel.2";
+    UIApplication* application = UIApplication::sharedApplication();
+    ScopedConfigurationOverride managed(ConfigurationValue::EnterpriseManagementBuild, true);
+    for (const bool forbidden : {false, true}) {
+        WriteFileText(policy, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                          "<key>features</key><dict><key>0x64</key><") +
+                                  (forbidden ? "false" : "true") + "/></dict></dict></plist>\n");
+        EXPECT_EQ(IsFeatureAllowed(kFeatureApplicationPasteboard), !forbidden);
+        pasteboard->setDataForPasteboardType(clip.get(), type);
+        application->enterBackground();
+        const Ref<Data> left = pasteboard->dataForPasteboardType(type);
+        EXPECT_EQ(left != nullptr && left->length() == 4, !forbidden) << forbidden;
+        application->becomeActive();
+    }
+    std::filesystem::remove(policy);
+    EXPECT_TRUE(IsFeatureAllowed(kFeatureApplicationPasteboard));
+}
+
+TEST_F(DocumentList, TerminatingWithNoOpenDocumentWritesTheSettingsAndDropsTheList) {
+    delegate->setDefaultPaperSize(7);
+    EXPECT_EQ(delegate->openSheet(), nullptr);
+    UIApplication::sharedApplication()->terminate();
+    EXPECT_NE(ReadFileText(settingsFile()).find("newDocumentPaperSize"), std::string::npos);
+    EXPECT_EQ(delegate->spreadSheetList(), nullptr);
+    EXPECT_EQ(delegate->navigationController(), nullptr);
+    delegate->setDefaultPaperSize(0);
 }
