@@ -3,11 +3,17 @@
 #include <array>
 #include <cstddef>
 
+#include "Classes/BuildConfiguration_AppCloudIds.h"
+#include "Classes/MobileIronHelper.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/store/PlatformFileManager.h"
+#include "platform/store/PlatformUserDefaults.h"
+
 namespace tsr {
 
 namespace {
 
-constexpr size_t kConfigurationValueCount = 10;
+constexpr size_t kConfigurationValueCount = 43;
 
 // The build's own values, in the order of ConfigurationValue; flags are "1" or "0".
 const std::array<const char*, kConfigurationValueCount> kBuiltConfiguration = {
@@ -21,7 +27,42 @@ const std::array<const char*, kConfigurationValueCount> kBuiltConfiguration = {
     "",  // PartnerStoreWebHost
     "",  // PartnerStoreTabletAppId
     "",  // PartnerStorePhoneAppId
+    "1.0",  // AppVersion
+    "Tessary",  // AppName
+    "Documents",  // TopLevelFilesTitle
+    "https://help.tessary.org",  // HelpBaseURL
+    "Tessary office documents",  // SettingsFooterText
+    "1",  // UseModernStyling
+    "0",  // EnterpriseManagementBuild
+    "1",  // PdfExportEnabled
+    "1",  // EditingEnabled
+    "1",  // FileViewerEnabled
+    "1",  // StorageServicesEnabled
+    "1",  // RegionalOptionsEnabled
+    "0",  // CopyCommandHidden
+    "1",  // FolderCommandsEnabled
+    "1",  // EmailFileEnabled
+    "0",  // OnlineHelpEnabled
+    "0",  // CrossPromotionEnabled
+    "1",  // HasLicenseAgreementPage
+    "1",  // HasPrivacyPolicyPage
+    "1",  // HasOpenSourceStatementPage
+    "1",  // WifiSharingSupported
+    "1",  // PasscodeLockSupported
+    // The deployment values are never compiled in: these slots only take overrides.
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
+static_assert(kBuiltConfiguration.size() == static_cast<size_t>(ConfigurationValue::BoxClientSecret) + 1);
 
 std::array<std::optional<std::string>, kConfigurationValueCount>& configurationOverrides() {
     static std::array<std::optional<std::string>, kConfigurationValueCount> overrides;
@@ -35,6 +76,18 @@ std::string configurationText(ConfigurationValue value) {
 }
 
 bool configurationFlag(ConfigurationValue value) { return configurationText(value) == "1"; }
+
+Ref<String> configurationString(ConfigurationValue value) { return String::fromUTF8(configurationText(value)); }
+
+// A deployment value: an override, else the entry of services.plist in the home, else "".
+Ref<String> deploymentValue(ConfigurationValue value, const char* key) {
+    if (const std::optional<std::string>& replaced = configurationOverrides()[static_cast<size_t>(value)])
+        return String::fromUTF8(*replaced);
+    const Ref<Dictionary> services = ReadApplicationPreferencesFile("services.plist");
+    const Ref<String> name = String::fromUTF8(key);
+    auto* text = services ? cast<String>(services->objectForKey(name.get())) : nullptr;
+    return text ? Ref<String>(text) : String::literal(u"");
+}
 
 }  // namespace
 
@@ -61,6 +114,85 @@ Ref<String> PartnerStoreTabletAppId() {
 }
 Ref<String> PartnerStorePhoneAppId() {
     return String::fromUTF8(configurationText(ConfigurationValue::PartnerStorePhoneAppId));
+}
+
+Ref<String> AppVersion() { return configurationString(ConfigurationValue::AppVersion); }
+Ref<String> AppName() { return configurationString(ConfigurationValue::AppName); }
+Ref<String> TopLevelFilesTitle() { return configurationString(ConfigurationValue::TopLevelFilesTitle); }
+Ref<String> HelpBaseURL() { return configurationString(ConfigurationValue::HelpBaseURL); }
+Ref<String> SettingsFooterText() { return configurationString(ConfigurationValue::SettingsFooterText); }
+
+#define TSR_DEPLOYMENT_VALUE(name) \
+    Ref<String> name() { return deploymentValue(ConfigurationValue::name, #name); }
+TSR_DEPLOYMENT_VALUE(CrossPromotionKey)
+TSR_DEPLOYMENT_VALUE(AnalyticsTrackingId)
+TSR_DEPLOYMENT_VALUE(SkyDriveClientKey)
+TSR_DEPLOYMENT_VALUE(GoogleClientId)
+TSR_DEPLOYMENT_VALUE(GoogleClientSecret)
+TSR_DEPLOYMENT_VALUE(DropboxClientId)
+TSR_DEPLOYMENT_VALUE(DropboxClientSecret)
+TSR_DEPLOYMENT_VALUE(AlfrescoClientId)
+TSR_DEPLOYMENT_VALUE(AlfrescoClientSecret)
+TSR_DEPLOYMENT_VALUE(BoxClientId)
+TSR_DEPLOYMENT_VALUE(BoxClientSecret)
+#undef TSR_DEPLOYMENT_VALUE
+
+#define TSR_CONFIGURATION_FLAG(name) \
+    bool name() { return configurationFlag(ConfigurationValue::name); }
+TSR_CONFIGURATION_FLAG(UseModernStyling)
+TSR_CONFIGURATION_FLAG(EnterpriseManagementBuild)
+TSR_CONFIGURATION_FLAG(PdfExportEnabled)
+TSR_CONFIGURATION_FLAG(EditingEnabled)
+TSR_CONFIGURATION_FLAG(FileViewerEnabled)
+TSR_CONFIGURATION_FLAG(StorageServicesEnabled)
+TSR_CONFIGURATION_FLAG(RegionalOptionsEnabled)
+TSR_CONFIGURATION_FLAG(CopyCommandHidden)
+TSR_CONFIGURATION_FLAG(FolderCommandsEnabled)
+TSR_CONFIGURATION_FLAG(EmailFileEnabled)
+TSR_CONFIGURATION_FLAG(OnlineHelpEnabled)
+TSR_CONFIGURATION_FLAG(CrossPromotionEnabled)
+TSR_CONFIGURATION_FLAG(HasLicenseAgreementPage)
+TSR_CONFIGURATION_FLAG(HasPrivacyPolicyPage)
+TSR_CONFIGURATION_FLAG(HasOpenSourceStatementPage)
+TSR_CONFIGURATION_FLAG(WifiSharingSupported)
+TSR_CONFIGURATION_FLAG(PasscodeLockSupported)
+#undef TSR_CONFIGURATION_FLAG
+
+Ref<String> LocalizedText(const String* key) {
+    if (!key) return String::literal(u"");
+    if (const std::optional<std::u16string_view> text = stringtable::Lookup(key->view()))
+        return make<String>(std::u16string(*text));
+    return make<String>(std::u16string(key->view()));
+}
+
+bool IsFeatureAllowed(int32_t feature) {
+    if (!EnterpriseManagementBuild()) return true;
+    return MobileIronHelper::sharedInstance()->IsFeatureEnabled(feature);
+}
+
+Ref<String> HelpPageURL(const String* base, const String* page) {
+    std::string language = "unknown";
+    const Ref<String> key = String::literal(u"AppleLanguages");
+    if (auto* languages = cast<Array>(platformstore::PlatformUserDefaults::standard().objectForKey(key.get()).get())) {
+        if (languages->count() > 0)
+            if (auto* first = cast<String>(languages->objectAtIndex(0))) language = first->toUTF8();
+    }
+    std::string url = base ? base->toUTF8() : std::string();
+    url += "/" + (page ? page->toUTF8() : std::string()) + "?version=" + AppVersion()->toUTF8() + "&lang=" + language +
+           "&product=" + AppName()->toUTF8();
+    return String::fromUTF8(url);
+}
+
+Ref<String> HelpURLForPage(const String* page) { return HelpPageURL(HelpBaseURL().get(), page); }
+
+AppCloudIds* AppCloudIds::sharedManager() {
+    // Handed to the storage library, which keeps it for the process: never released.
+    static AppCloudIds* const shared = [] {
+        auto* made = new AppCloudIds();
+        made->retain();
+        return made;
+    }();
+    return shared;
 }
 
 ScopedConfigurationOverride::ScopedConfigurationOverride(ConfigurationValue value, bool flag)

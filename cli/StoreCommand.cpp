@@ -14,6 +14,7 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/EditFileVersionsViewController.h"
 #include "Classes/OfficeFileManager.h"
+#include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/light/Document.h"
 #include "cli/PasswordSource.h"
@@ -170,10 +171,8 @@ int runStoreList(const CommandLine& commandLine) {
     std::vector<Ref<ZozuraVerazEzazed>> items;
     items.reserve(entries.size());
     for (const std::string& entry : entries) items.push_back(makeStoreItem(*folder, entry));
-    const bool bySize = order == "size";
-    std::stable_sort(items.begin(), items.end(), [bySize](const auto& a, const auto& b) {
-        return (bySize ? a->compareBySize(b.get()) : a->compareByModifiedTime(b.get())) < 0;
-    });
+    // The application's list order: 3 by size, 2 by modification time.
+    SortDocumentItems(items, order == "size" ? 3 : 2);
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {
         const ZozuraVerazEzazed* item = items[i].get();

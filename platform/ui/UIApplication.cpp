@@ -110,6 +110,22 @@ String* UIDevice::name() const {
     return m_name.get();
 }
 
+int UIApplicationMain(int, char**, const UIApplicationDelegateClass& delegateClass, UIApplicationHost& host) {
+    UIApplication* application = UIApplication::sharedApplication();
+    application->m_delegate = nullptr;
+    application->m_delegateObject = nullptr;
+    application->m_launched = false;
+    application->m_state = UIApplicationState::Inactive;
+    Ref<Object> delegate = delegateClass.create ? delegateClass.create() : nullptr;
+    if (delegate) {
+        application->m_delegateObject = delegate;
+        application->m_delegate = delegateClass.delegateOf ? delegateClass.delegateOf(delegate.get()) : nullptr;
+        if (delegateClass.loadMainInterface) delegateClass.loadMainInterface(delegate.get(), host.applicationWindow());
+    }
+    application->launch(nullptr);
+    return host.runApplication(application);
+}
+
 UIDevice* UIDevice::currentDevice() {
     static UIDevice* const device = [] {
         auto* made = new UIDevice();

@@ -15,7 +15,9 @@
 namespace tsr {
 
 class UIApplication;
+class UIApplicationHost;
 class UIWindow;
+struct UIApplicationDelegateClass;
 
 class UIApplicationDelegate {
 public:
@@ -88,8 +90,14 @@ public:
     void addWindow(UIWindow* window) { m_windows.push_back(window); }
     void removeWindow(UIWindow* window);
 
+    // The delegate object UIApplicationMain made, kept alive for the application's life (the
+    // delegate pointer above does not hold it); replaced by the next UIApplicationMain.
+    Object* delegateObject() const { return m_delegateObject.get(); }
+
 private:
+    friend int UIApplicationMain(int, char**, const UIApplicationDelegateClass&, UIApplicationHost&);
     void post(const char16_t* name);
+    Ref<Object> m_delegateObject;
     UIApplicationDelegate* m_delegate = nullptr;
     UIApplicationState m_state = UIApplicationState::Inactive;
     URLHandler m_urlHandler;
@@ -101,6 +109,42 @@ private:
     bool m_statusBarHidden = false;
     bool m_networkActivity = false;
 };
+
+// What a host gives the application: the window its screens are shown in (made by the host at the
+// screen's size) and the life it runs, from the launch to the host's end.
+class UIApplicationHost {
+public:
+    virtual ~UIApplicationHost() = default;
+    virtual UIWindow* applicationWindow() = 0;
+    // Runs the application after its launch until the host ends; answers the process's exit
+    // status. A host that ends the application's life tells it terminate() first.
+    virtual int runApplication(UIApplication* application) = 0;
+};
+
+// The application delegate's class, as the entry names it: how to make the object (null when its
+// creation fails: the application then has no delegate), how to reach its delegate side, and the
+// main interface: the window and the controllers it holds handed to the delegate before launch.
+struct UIApplicationDelegateClass {
+    std::function<Ref<Object>()> create;
+    std::function<UIApplicationDelegate*(Object*)> delegateOf;
+    std::function<void(Object* delegate, UIWindow* window)> loadMainInterface;
+
+    template <class T>
+    static UIApplicationDelegateClass of() {
+        UIApplicationDelegateClass made;
+        made.create = [] { return Ref<Object>(T::create()); };
+        made.delegateOf = [](Object* object) -> UIApplicationDelegate* { return static_cast<T*>(object); };
+        made.loadMainInterface = [](Object* object, UIWindow* window) {
+            static_cast<T*>(object)->loadMainInterface(window);
+        };
+        return made;
+    }
+};
+
+// The application's entry: makes the delegate, hands it the main interface in the host's window,
+// launches (options none), then lets the host run the application and answers its status. Each
+// call starts the shared application's life afresh (a host or test may run several in turn).
+int UIApplicationMain(int argc, char** argv, const UIApplicationDelegateClass& delegateClass, UIApplicationHost& host);
 
 enum class UIUserInterfaceIdiom : uint8_t { Phone, Pad };
 enum class UIDeviceOrientation : uint8_t {

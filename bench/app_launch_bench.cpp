@@ -1,0 +1,85 @@
+// The application's launch and its settings, driven by bench/app_launch_bench.py.
+//
+//   bench_app_launch_bench --launch            UIApplicationMain on the headless host (tablet)
+//                                              with the application home from TESSARY_HOME, up
+//                                              to the first composed frame, then exit
+//   bench_app_launch_bench --nothing           starts and ends: the floor every launch pays (the
+//                                              program and its libraries loaded and linked)
+//   bench_app_launch_bench --settings N        N reads and N writes of the settings through the
+//                                              delegate's accessors, the file written at the end;
+//                                              prints the processor time in seconds
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Classes/OfficeFileManager.h"
+#include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "bench/ProcessCpuTime.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+using namespace tsr;
+
+namespace {
+
+class FirstFrameHost : public UIApplicationHost {
+public:
+    UIWindow* applicationWindow() override { return host.window(); }
+    int runApplication(UIApplication*) override {
+        host.runUntilIdle();
+        host.composeAll();
+        return host.image() ? 0 : 1;
+    }
+    HeadlessHost host{HeadlessHost::kTabletSize};
+};
+
+int launch() {
+    FirstFrameHost host;
+    char name[] = "tessary";
+    char* argv[] = {name, nullptr};
+    return UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), host);
+}
+
+int settings(int count) {
+    FirstFrameHost host;
+    char name[] = "tessary";
+    char* argv[] = {name, nullptr};
+    UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), host);
+    RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
+    if (!delegate) return 1;
+    const double start = bench::cpuSeconds(RUSAGE_SELF);
+    int64_t sum = 0;
+    // The settings page's mix: flags, integers and a text, read back after each write.
+    for (int i = 0; i < count; ++i) {
+        switch (i % 4) {
+            case 0:
+                delegate->setAutoSaveDisabled(i & 8);
+                sum += delegate->autoSaveDisabled();
+                break;
+            case 1:
+                delegate->setDefaultPaperSize(i);
+                sum += delegate->getDefaultPaperSize();
+                break;
+            case 2:
+                delegate->setNewDocumentFormat(i & 1 ? 4 : 9);
+                sum += delegate->getNewDocumentFormat();
+                break;
+            default:
+                delegate->SetTrackChangesAuthorName(String::fromUTF8("Author " + std::to_string(i)).get());
+                sum += delegate->GetTrackChangesAuthorName()->length();
+        }
+    }
+    OfficeFileManager::defaultManager()->synchronize();
+    std::printf("%.6f\n", bench::cpuSeconds(RUSAGE_SELF) - start);
+    return sum > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--launch") return launch();
+    if (args.size() == 1 && args[0] == "--nothing") return 0;
+    if (args.size() == 2 && args[0] == "--settings") return settings(std::stoi(args[1]));
+    std::fprintf(stderr, "usage: see the head of bench/app_launch_bench.cpp\n");
+    return 2;
+}

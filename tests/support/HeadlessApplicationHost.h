@@ -1,0 +1,27 @@
+#pragma once
+// The headless host as the application entry's host: UIApplicationMain runs the application on it
+// until nothing is left to do and returns, leaving the application alive for the test to drive.
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+namespace tsr::testing {
+
+class HeadlessApplicationHost : public UIApplicationHost {
+public:
+    explicit HeadlessApplicationHost(Size size = HeadlessHost::kTabletSize) : host(size) {}
+    UIWindow* applicationWindow() override { return host.window(); }
+    int runApplication(UIApplication*) override {
+        host.runUntilIdle();
+        return 0;
+    }
+    // UIApplicationMain with the delegate class on this host; its answer.
+    template <class Delegate>
+    int launch() {
+        char name[] = "tessary";
+        char* argv[] = {name, nullptr};
+        return UIApplicationMain(1, argv, UIApplicationDelegateClass::of<Delegate>(), *this);
+    }
+    HeadlessHost host;
+};
+
+}  // namespace tsr::testing
