@@ -5,6 +5,7 @@
 
 #include "CloudSDK/Services/CloudErrorOb.h"
 #include "CloudSDK/Services/CloudFileStreams.h"
+#include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
@@ -102,14 +103,8 @@ Ref<MutableArray> ShareFileService::enumerateFiles(CloudBaseItem* folder) {
 
 bool ShareFileService::itemExists(const String* name, bool isFolder, CloudBaseItem* folder) {
     auto* shareFolder = dynamic_cast<ShareFileFolder*>(folder);
-    if (!name || !shareFolder) return false;
-    for (uint32_t i = 0; i < shareFolder->m_pSubEntries->count(); ++i) {
-        Object* entry = shareFolder->m_pSubEntries->objectAtIndex(i);
-        auto* item = isFolder ? static_cast<CloudBaseItem*>(cast<ShareFileFolder>(entry))
-                              : static_cast<CloudBaseItem*>(cast<ShareFileDocument>(entry));
-        if (item && CR::MatchStringNoCase(item->GetFullName().get(), name)) return true;
-    }
-    return false;
+    return shareFolder &&
+           CloudEntriesHoldName<ShareFileFolder, ShareFileDocument>(shareFolder->m_pSubEntries.get(), name, isFolder);
 }
 
 void ShareFileService::loadFolderContents(ShareFileFolder* folder) {

@@ -1,0 +1,136 @@
+#pragma once
+// The fake Huddle server (tests/fixtures/cloud/huddle/huddle_server.py) over HTTPS on loopback,
+// serving a tree of workspaces in a temporary folder, and the log of every request it saw. Its
+// certificate, made here as the test's own authority, names the sign-in and API hosts under
+// localhost ("*.localhost" is loopback to the HTTP layer) and 127.0.0.1; the clients trust it
+// through the storage library's test hook for the test's lifetime, and the service's hosts point
+// at it.
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
+#include "CloudSDK/Services/Huddle/HuddleService.h"
+#include "CloudSDK/Services/Huddle/HuddleSession.h"
+#include "CloudSDK/Services/OAuthLoopbackSignIn.h"
+#include "tests/CloudSDK/Services/CloudFakeServerLog.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr::testing {
+
+// The application's registration the Huddle tests sign in with.
+class HuddleTestIds : public CloudServiceIdProtocol {
+public:
+    Ref<String> huddleClientId() override { return String::fromUTF8("tessary-test-client"); }
+    Ref<String> huddleClientSecret() override { return String::fromUTF8("s3cret&more"); }
+    Ref<String> appProductCode() override { return String::fromUTF8("TSR"); }
+    static void install() {
+        static HuddleTestIds ids;
+        CloudServiceSDK::sharedManager()->initialiseCloudServices(&ids);
+    }
+};
+
+class HuddleFakeServer {
+public:
+    // Empty when the server could start; else why the test cannot run.
+    std::string start(const std::string& extraArguments = "") {
+        const std::string why =
+            MakeLoopbackCertificate(m_folder, "DNS:localhost,DNS:api.localhost,DNS:login.localhost,IP:127.0.0.1");
+        if (!why.empty()) return why;
+        std::filesystem::create_directories(root());
+        const std::string command = PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) +
+                                    "/cloud/huddle/huddle_server.py' --lifetime 90 --root '" + root() + "' --log '" +
+                                    m_folder.native("requests.log") + "' --cert '" + m_folder.native("cert.pem") +
+                                    "' --key '" + m_folder.native("key.pem") +
+                                    "' --api-host 'api.localhost:{port}' --client-id tessary-test-client " +
+                                    extraArguments;
+        m_pipe = popen(command.c_str(), "r");
+        if (!m_pipe) return "the server could not be started";
+        int port = 0, pid = 0;
+        if (std::fscanf(m_pipe, "%d %d", &port, &pid) != 2) return "the server did not start";
+        m_port = port;
+        m_pid = pid;
+        CloudSetTrustedCertificateFileForTesting(m_folder.native("cert.pem"));
+        HuddleService::setAPIHostForTesting(apiHost());
+        HuddleSession::setSignInHostForTesting(signInHost());
+        return {};
+    }
+    ~HuddleFakeServer() {
+        HuddleService::setAPIHostForTesting({});
+        HuddleSession::setSignInHostForTesting({});
+        CloudSetTrustedCertificateFileForTesting({});
+        if (m_pid > 0) ::kill(m_pid, SIGTERM);
+        if (m_pipe) pclose(m_pipe);
+    }
+
+    std::string apiHost() const { return "api.localhost:" + std::to_string(m_port); }
+    std::string signInHost() const { return "login.localhost:" + std::to_string(m_port); }
+    std::string api(const std::string& path) const { return "https://" + apiHost() + path; }
+    int port() const { return m_port; }
+    std::string root() const { return m_folder.native("tree"); }
+    std::string versions() const { return m_folder.native("versions"); }
+    const TemporaryFolder& folder() const { return m_folder; }
+    std::vector<CloudLoggedRequest> requests() const { return ReadCloudServerLog(m_folder.native("requests.log")); }
+    // "METHOD /target" of every request logged, in order.
+    std::vector<std::string> targets() const {
+        std::vector<std::string> seen;
+        for (const auto& request : requests()) seen.push_back(request.method + " " + request.target);
+        return seen;
+    }
+
+private:
+    TemporaryFolder m_folder;
+    FILE* m_pipe = nullptr;
+    int m_port = 0;
+    int m_pid = 0;
+};
+
+// The browser the sign-in opens its authorisation page in. Following, it loads the page and its
+// redirect to the loopback listener; refusing, it goes to the listener with the error the service
+// would send; closing, it takes the page and does nothing more (the test gives the sign-in up).
+class HuddleTestBrowser {
+public:
+    enum class Mode { Follow, Refuse, Close };
+    explicit HuddleTestBrowser(Mode mode) {
+        OAuthLoopbackSignIn::setPageOpener([mode](const std::string& url) {
+            Ref<HTTPClient> browser = make<HTTPClient>(url);
+            CloudApplyTestTrust(*browser);
+            std::string target = url;
+            if (mode == Mode::Close) return true;
+            if (mode == Mode::Refuse)
+                target = queryValue(url, "redirect_uri") + "?state=" + queryValue(url, "state") + "&error=server_error";
+            HTTPRequest request;
+            request.path = target;
+            browser->send(
+                request, [browser](const HTTPResponse&) {}, [browser](const HTTPError&) {});
+            return true;
+        });
+    }
+    ~HuddleTestBrowser() { OAuthLoopbackSignIn::setPageOpener(nullptr); }
+
+    // The percent-decoded value of a query parameter of the URL.
+    static std::string queryValue(const std::string& url, const std::string& name) {
+        const size_t at =
+            url.find("?" + name + "=") != std::string::npos ? url.find("?" + name + "=") : url.find("&" + name + "=");
+        if (at == std::string::npos) return {};
+        const size_t begin = at + name.size() + 2;
+        const std::string raw = url.substr(begin, url.find('&', begin) - begin);
+        std::string decoded;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '%' && i + 2 < raw.size()) {
+                decoded += char(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                decoded += raw[i] == '+' ? ' ' : raw[i];
+            }
+        }
+        return decoded;
+    }
+};
+
+}  // namespace tsr::testing
