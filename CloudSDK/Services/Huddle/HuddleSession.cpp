@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "CloudSDK/CloudServiceSDK.h"
-#include "CloudSDK/Services/CloudHTTPAnswers.h"
-#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace tsr {
@@ -17,18 +15,10 @@ std::string gHuddleSignInHost;
 
 std::string huddleText(const String* text) { return text ? text->toUTF8() : std::string(); }
 
-std::string huddleFormValue(const std::string& text) { return CloudFormEncodeValue(String::fromUTF8(text))->toUTF8(); }
-
 // What the sign-in reports when the user closed the page's tab or gave the sign-in up.
 constexpr const char* kHuddleSignInCancelled = "cancelled";
 
 }  // namespace
-
-bool HuddleAuthorization::canAuthorize() {
-    const Ref<String> access = accessToken();
-    const Ref<String> refresh = refreshToken();
-    return (access && access->length() > 0) || (refresh && refresh->length() > 0);
-}
 
 void HuddleSession::setSignInHostForTesting(std::string host) {
     std::lock_guard<std::mutex> lock(gHuddleSignInHostLock);
@@ -79,6 +69,7 @@ Ref<HuddleAuthorization> HuddleSession::authForService() {
     auth->m_sRedirectURI = kRedirectURI;
     auth->m_sClientId = huddleText(huddleClientId().get());
     auth->m_sClientSecret = huddleText(huddleClientSecret().get());
+    auth->m_sItemName = huddleText(keyChainItemName().get());
     return auth;
 }
 
@@ -163,75 +154,15 @@ void HuddleSession::signInFinished(HuddleAuthorization* auth, const std::string&
 void HuddleSession::refreshTokenIfNecessary(Object* client) {
     Ref<Object> waiter(client);
     if (!dynamic_cast<HuddleAuthDelegate*>(client)) return;
-    if (!m_pAuth || !m_pAuth->canAuthorize()) {
+    if (!m_pAuth) {
         dynamic_cast<HuddleAuthDelegate*>(client)->authFailed();
         return;
     }
-    m_RefreshWaiters.push_back(waiter);
-    if (m_pRefreshClient) return;  // the refresh under way answers this one too
-    if (!m_pAuth->shouldRefreshAccessToken()) {
-        refreshFinished(true);
-        return;
-    }
-    const std::string previous = huddleText(m_pAuth->refreshToken().get());
-    m_pRefreshClient = make<HTTPClient>(m_pAuth->m_sTokenURL);
-    CloudApplyTestTrust(*m_pRefreshClient);
-    HTTPRequest request;
-    request.method = "POST";
-    request.timeout = kRefreshTimeout;
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
-                       {"Accept", "application/json"},
-                       {"Cache-Control", "no-cache"}};
-    std::string body = "grant_type=refresh_token&refresh_token=" + huddleFormValue(previous) +
-                       "&client_id=" + huddleFormValue(m_pAuth->m_sClientId);
-    if (!m_pAuth->m_sClientSecret.empty()) body += "&client_secret=" + huddleFormValue(m_pAuth->m_sClientSecret);
-    request.body.assign(body.begin(), body.end());
-    Ref<HuddleAuthorization> auth = m_pAuth;
-    WeakRef<HuddleSession> self(this);
-    m_pRefreshClient->send(
-        std::move(request),
-        [self, auth, previous](const HTTPResponse& response) {
-            Ref<HuddleSession> session = self.lock();
-            if (!session) return;
-            std::string why;
-            Ref<Object> answer = CloudParseJSONAnswer(response.body.data(), response.body.size(), 64 * 1024, 8, &why);
-            Ref<Dictionary> values = Ref<Dictionary>(cast<Dictionary>(answer.get()));
-            if (!values) {
-                const std::string text(response.body.begin(), response.body.end());
-                values = auth->getDictionaryForResponseString(String::fromUTF8(text));
-            }
-            Ref<CloudOAuthData> data = OAuthTokenKeychain::dataFromValues(values.get());
-            if (!data) {
-                session->refreshFinished(false);
-                return;
-            }
-            // A refresh answer may leave the refresh token out: the one held stays good.
-            if (!data->m_psRefreshToken || data->m_psRefreshToken->length() == 0)
-                data->m_psRefreshToken = String::fromUTF8(previous);
-            if (huddleText(data->m_psRefreshToken.get()) != previous) {
-                auth->setAuth(data.get());
-                saveAuthToKeychainForName(auth.get());
-            } else {
-                auth->setAuth(data.get());
-                auth->updateExpirationDate();
-            }
-            session->refreshFinished(true);
-        },
-        [self](const HTTPError&) {
-            if (Ref<HuddleSession> session = self.lock()) session->refreshFinished(false);
-        });
-}
-
-void HuddleSession::refreshFinished(bool succeeded) {
-    m_pRefreshClient = nullptr;
-    std::vector<Ref<Object>> waiters = std::move(m_RefreshWaiters);
-    m_RefreshWaiters.clear();
-    for (const Ref<Object>& waiter : waiters) {
-        auto* client = dynamic_cast<HuddleAuthDelegate*>(waiter.get());
-        if (!client) continue;
-        if (succeeded) client->authCompleted(true);
-        else client->authFailed();
-    }
+    m_pAuth->authorizeRequest([waiter](bool succeeded) {
+        auto* target = dynamic_cast<HuddleAuthDelegate*>(waiter.get());
+        if (succeeded) target->authCompleted(true);
+        else target->authFailed();
+    });
 }
 
 }  // namespace tsr

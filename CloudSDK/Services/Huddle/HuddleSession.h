@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CloudSDK/Services/CloudKeychainManager.h"
+#include "CloudSDK/Services/CloudOAuthAuthorization.h"
 #include "CloudSDK/Services/OAuthLoopbackSignIn.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -38,20 +38,8 @@ public:
     virtual void authFailed() = 0;
 };
 
-// The authorisation: who the application is, where tokens come from, and the tokens themselves
-// (held and stored by the plain token store it is).
-class HuddleAuthorization : public OAuthTokenKeychain {
-public:
-    std::string m_sProviderName;
-    std::string m_sTokenURL;
-    std::string m_sRedirectURI;
-    std::string m_sClientId;
-    std::string m_sClientSecret;
-    std::string m_sScope;
-
-    // Holds an access token, or a refresh token to get one with.
-    bool canAuthorize();
-};
+// The authorisation: who the application is, where tokens come from, and the tokens.
+using HuddleAuthorization = CloudOAuthAuthorization;
 
 class HuddleSession : public Object {
 public:
@@ -59,7 +47,6 @@ public:
     static constexpr const char* kDefaultSignInHost = "login.huddle.net";
     static constexpr const char* kRedirectURI = "veltrane://huddleoauth2";
     static constexpr double kSignInScreenDelay = 0.5;
-    static constexpr double kRefreshTimeout = 30;
     static constexpr int32_t kSignInClosedByUser = -1000;
 
     // The sign-in host (with a port when not 443); tests point it at their loopback server.
@@ -101,15 +88,12 @@ public:
 
 private:
     HuddleSessionDelegate* delegate() const;
-    void refreshFinished(bool succeeded);
 
     WeakRef<Object> m_Delegate;
     Ref<UIViewController> m_pSavedViewController;
     Ref<HuddleAuthorization> m_pAuth;
     bool m_bAuthenticationScreenIsModal = false;
     Ref<OAuthLoopbackSignIn> m_pSignIn;
-    Ref<HTTPClient> m_pRefreshClient;
-    std::vector<Ref<Object>> m_RefreshWaiters;
 };
 
 }  // namespace tsr
