@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "CloudSDK/Services/CloudDigits.h"
 #include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
@@ -38,15 +39,6 @@ void huddleSplitTitle(const String* title, CloudBaseItem* item) {
     item->setItemExtension(String::fromUTF8(dot == std::string::npos ? std::string() : text.substr(dot + 1)));
 }
 
-bool huddleDigits(const std::string& text, size_t at, size_t count, int32_t& value) {
-    if (at + count > text.size()) return false;
-    value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
 
 // "EEE, dd MMM yyyy HH:mm:ss Z": "Tue, 02 Jul 2013 14:05:09 +0100" (or "GMT", "UTC", "Z" for the
 // zone); null for anything else.
@@ -60,16 +52,17 @@ Ref<Date> huddleUpdatedDate(const std::string& text) {
     f.month = 0;
     for (int i = 0; i < 12; ++i)
         if (text.compare(8, 3, months[i]) == 0) f.month = i + 1;
-    if (f.month == 0 || !huddleDigits(text, 5, 2, f.day) || !huddleDigits(text, 12, 4, f.year) ||
-        !huddleDigits(text, 17, 2, f.hour) || !huddleDigits(text, 20, 2, f.minute) ||
-        !huddleDigits(text, 23, 2, f.second))
+    if (f.month == 0 || !CloudReadDigits(text, 5, 2, f.day) || !CloudReadDigits(text, 12, 4, f.year) ||
+        !CloudReadDigits(text, 17, 2, f.hour) || !CloudReadDigits(text, 20, 2, f.minute) ||
+        !CloudReadDigits(text, 23, 2, f.second))
         return nullptr;
     if (f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 60) return nullptr;
     const std::string zone = text.substr(26);
     int32_t offset = 0;
     if (zone.size() == 5 && (zone[0] == '+' || zone[0] == '-')) {
         int32_t hours = 0, minutes = 0;
-        if (!huddleDigits(zone, 1, 2, hours) || !huddleDigits(zone, 3, 2, minutes) || minutes > 59) return nullptr;
+        if (!CloudReadDigits(zone, 1, 2, hours) || !CloudReadDigits(zone, 3, 2, minutes) || minutes > 59)
+            return nullptr;
         offset = (hours * 3600 + minutes * 60) * (zone[0] == '-' ? -1 : 1);
     } else if (zone != "GMT" && zone != "UTC" && zone != "Z") {
         return nullptr;

@@ -3,13 +3,18 @@
 // a request: method, target, header fields in order, body in hex) read back, the fields a request
 // carried leaving out those the HTTP layer adds of its own, and turning the main run loop until a
 // condition holds.
+#include <signal.h>
+
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
@@ -109,6 +114,64 @@ inline std::string MakeLoopbackCertificate(const TemporaryFolder& folder, const 
         names + " -keyout '" + folder.native("key.pem") + "' -out '" + folder.native("cert.pem") + "' 2>&1");
     return made.status == 0 ? std::string() : "openssl failed: " + made.output;
 }
+
+// The fake servers' id of the item at a path below their root: "i" and the first 12 hex digits of
+// the path's SHA-1, or the root's own id.
+inline std::string FakeServerItemId(const std::string& relative, const char* rootId) {
+    if (relative.empty()) return rootId;
+    const auto digest = crypto::SHA1(relative.data(), relative.size());
+    std::string id = "i";
+    for (size_t i = 0; i < 6; ++i) {
+        id += "0123456789abcdef"[digest[i] >> 4];
+        id += "0123456789abcdef"[digest[i] & 15];
+    }
+    return id;
+}
+
+// A fake server of tests/fixtures/cloud (a Python script over HTTPS on loopback, with a test
+// certificate for the names given) in a temporary folder: "tree" the root it serves, "requests.log"
+// its log. It stops by itself after its lifetime, or when this goes.
+class LoopbackFakeServer {
+public:
+    // Empty when the server could start; else why the test cannot run.
+    std::string startScript(const std::string& script, const std::string& names, const std::string& arguments) {
+        const std::string why = MakeLoopbackCertificate(m_folder, names);
+        if (!why.empty()) return why;
+        std::filesystem::create_directories(root());
+        const std::string command = PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) + "/cloud/" + script +
+                                    "' --lifetime 90 --root '" + root() + "' --log '" +
+                                    m_folder.native("requests.log") + "' --cert '" + m_folder.native("cert.pem") +
+                                    "' --key '" + m_folder.native("key.pem") + "' " + arguments;
+        m_pipe = popen(command.c_str(), "r");
+        if (!m_pipe) return "the server could not be started";
+        int port = 0, pid = 0;
+        if (std::fscanf(m_pipe, "%d %d", &port, &pid) != 2) return "the server did not start";
+        m_port = port;
+        m_pid = pid;
+        return {};
+    }
+    ~LoopbackFakeServer() {
+        if (m_pid > 0) ::kill(m_pid, SIGTERM);
+        if (m_pipe) pclose(m_pipe);
+    }
+    int port() const { return m_port; }
+    std::string root() const { return m_folder.native("tree"); }
+    std::string certificate() const { return m_folder.native("cert.pem"); }
+    const TemporaryFolder& folder() const { return m_folder; }
+    std::vector<CloudLoggedRequest> requests() const { return ReadCloudServerLog(m_folder.native("requests.log")); }
+    // "METHOD /target" of every request logged, in order.
+    std::vector<std::string> targets() const {
+        std::vector<std::string> seen;
+        for (const auto& request : requests()) seen.push_back(request.method + " " + request.target);
+        return seen;
+    }
+
+private:
+    TemporaryFolder m_folder;
+    FILE* m_pipe = nullptr;
+    int m_port = 0;
+    int m_pid = 0;
+};
 
 // Turns the main run loop until the condition holds or half a minute has passed.
 inline bool RunMainLoopUntil(const std::function<bool()>& done) {

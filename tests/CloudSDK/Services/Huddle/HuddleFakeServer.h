@@ -35,27 +35,15 @@ public:
     }
 };
 
-class HuddleFakeServer {
+class HuddleFakeServer : public LoopbackFakeServer {
 public:
     // Empty when the server could start; else why the test cannot run.
     std::string start(const std::string& extraArguments = "") {
         const std::string why =
-            MakeLoopbackCertificate(m_folder, "DNS:localhost,DNS:api.localhost,DNS:login.localhost,IP:127.0.0.1");
+            startScript("huddle/huddle_server.py", "DNS:localhost,DNS:api.localhost,DNS:login.localhost,IP:127.0.0.1",
+                        "--api-host 'api.localhost:{port}' --client-id tessary-test-client " + extraArguments);
         if (!why.empty()) return why;
-        std::filesystem::create_directories(root());
-        const std::string command = PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) +
-                                    "/cloud/huddle/huddle_server.py' --lifetime 90 --root '" + root() + "' --log '" +
-                                    m_folder.native("requests.log") + "' --cert '" + m_folder.native("cert.pem") +
-                                    "' --key '" + m_folder.native("key.pem") +
-                                    "' --api-host 'api.localhost:{port}' --client-id tessary-test-client " +
-                                    extraArguments;
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe) return "the server could not be started";
-        int port = 0, pid = 0;
-        if (std::fscanf(m_pipe, "%d %d", &port, &pid) != 2) return "the server did not start";
-        m_port = port;
-        m_pid = pid;
-        CloudSetTrustedCertificateFileForTesting(m_folder.native("cert.pem"));
+        CloudSetTrustedCertificateFileForTesting(certificate());
         HuddleService::setAPIHostForTesting(apiHost());
         HuddleSession::setSignInHostForTesting(signInHost());
         return {};
@@ -64,30 +52,12 @@ public:
         HuddleService::setAPIHostForTesting({});
         HuddleSession::setSignInHostForTesting({});
         CloudSetTrustedCertificateFileForTesting({});
-        if (m_pid > 0) ::kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
     }
 
-    std::string apiHost() const { return "api.localhost:" + std::to_string(m_port); }
-    std::string signInHost() const { return "login.localhost:" + std::to_string(m_port); }
+    std::string apiHost() const { return "api.localhost:" + std::to_string(port()); }
+    std::string signInHost() const { return "login.localhost:" + std::to_string(port()); }
     std::string api(const std::string& path) const { return "https://" + apiHost() + path; }
-    int port() const { return m_port; }
-    std::string root() const { return m_folder.native("tree"); }
-    std::string versions() const { return m_folder.native("versions"); }
-    const TemporaryFolder& folder() const { return m_folder; }
-    std::vector<CloudLoggedRequest> requests() const { return ReadCloudServerLog(m_folder.native("requests.log")); }
-    // "METHOD /target" of every request logged, in order.
-    std::vector<std::string> targets() const {
-        std::vector<std::string> seen;
-        for (const auto& request : requests()) seen.push_back(request.method + " " + request.target);
-        return seen;
-    }
-
-private:
-    TemporaryFolder m_folder;
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
+    std::string versions() const { return folder().native("versions"); }
 };
 
 // The browser the sign-in opens its authorisation page in. Following, it loads the page and its

@@ -28,69 +28,35 @@ namespace tsr::testing {
 
 using ShareFileLoggedRequest = CloudLoggedRequest;
 
-class ShareFileFakeServer {
+class ShareFileFakeServer : public LoopbackFakeServer {
 public:
     static constexpr const char* kUser = "ann@example.com";
     static constexpr const char* kPassword = "p&ss word";
 
     // Empty when the server could start; else why the test cannot run.
     std::string start(const std::string& accountsJSON = "[]") {
-        const std::string why = MakeLoopbackCertificate(
-            m_folder, "DNS:localhost,DNS:acme.localhost,DNS:beta.localhost,DNS:gamma.localhost");
+        folder().write("accounts.json", accountsJSON);
+        const std::string why = startScript("sharefile/sharefile_server.py",
+                                            "DNS:localhost,DNS:acme.localhost,DNS:beta.localhost,DNS:gamma.localhost",
+                                            std::string("--user '") + kUser + "' --password '" + kPassword +
+                                                "' --accounts \"$(cat '" + folder().native("accounts.json") + "')\"");
         if (!why.empty()) return why;
-        std::filesystem::create_directories(root());
-        m_folder.write("accounts.json", accountsJSON);
-        const std::string command = PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) +
-                                    "/cloud/sharefile/sharefile_server.py' --lifetime 90 --root '" + root() +
-                                    "' --log '" + m_folder.native("requests.log") + "' --cert '" +
-                                    m_folder.native("cert.pem") + "' --key '" + m_folder.native("key.pem") +
-                                    "' --user '" + kUser + "' --password '" + kPassword + "' --accounts \"$(cat '" +
-                                    m_folder.native("accounts.json") + "')\"";
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe) return "the server could not be started";
-        int port = 0, pid = 0;
-        if (std::fscanf(m_pipe, "%d %d", &port, &pid) != 2) return "the server did not start";
-        m_port = port;
-        m_pid = pid;
-        ShareFileClient::setTrustedCertificateFileForTesting(m_folder.native("cert.pem"));
+        ShareFileClient::setTrustedCertificateFileForTesting(certificate());
         return {};
     }
-    ~ShareFileFakeServer() {
-        ShareFileClient::setTrustedCertificateFileForTesting({});
-        if (m_pid > 0) ::kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
-    }
+    ~ShareFileFakeServer() { ShareFileClient::setTrustedCertificateFileForTesting({}); }
 
     // The server's id of the item at this path below its root.
-    static std::string itemIdForTesting(const std::string& relative) {
-        if (relative.empty()) return "top";
-        const auto digest = crypto::SHA1(relative.data(), relative.size());
-        std::string id = "i";
-        for (size_t i = 0; i < 6; ++i) {
-            id += "0123456789abcdef"[digest[i] >> 4];
-            id += "0123456789abcdef"[digest[i] & 15];
-        }
-        return id;
-    }
+    static std::string itemIdForTesting(const std::string& relative) { return FakeServerItemId(relative, "top"); }
 
     // The domain the accounts use: loopback with the server's port.
-    std::string domain() const { return "localhost:" + std::to_string(m_port); }
-    std::string root() const { return m_folder.native("tree"); }
-    const TemporaryFolder& folder() const { return m_folder; }
-
-    std::vector<ShareFileLoggedRequest> requests() const { return ReadCloudServerLog(m_folder.native("requests.log")); }
+    std::string domain() const { return "localhost:" + std::to_string(port()); }
 
     // The named fields of a logged request in the order they arrived, leaving out those the HTTP
     // layer adds of its own (Host, Accept, Expect).
     static std::vector<std::pair<std::string, std::string>> ownFields(const ShareFileLoggedRequest& request) {
         return CloudOwnFields(request);
     }
-
-private:
-    TemporaryFolder m_folder;
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
 };
 
 }  // namespace tsr::testing
