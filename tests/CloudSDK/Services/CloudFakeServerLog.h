@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
+#include "CloudSDK/Services/OAuthLoopbackSignIn.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
@@ -150,9 +152,13 @@ public:
         m_pid = pid;
         return {};
     }
-    ~LoopbackFakeServer() {
+    ~LoopbackFakeServer() { stop(); }
+    // Ends the server now (a test of what an unreachable server does).
+    void stop() {
         if (m_pid > 0) ::kill(m_pid, SIGTERM);
         if (m_pipe) pclose(m_pipe);
+        m_pid = 0;
+        m_pipe = nullptr;
     }
     int port() const { return m_port; }
     std::string root() const { return m_folder.native("tree"); }
@@ -171,6 +177,49 @@ private:
     FILE* m_pipe = nullptr;
     int m_port = 0;
     int m_pid = 0;
+};
+
+// The browser the sign-in opens its authorisation page in. Following, it loads the page and its
+// redirect to the loopback listener; refusing, it goes to the listener with the error the service
+// would send; closing, it takes the page and does nothing more (the test gives the sign-in up).
+class SignInTestBrowser {
+public:
+    enum class Mode { Follow, Refuse, Close };
+    explicit SignInTestBrowser(Mode mode) {
+        OAuthLoopbackSignIn::setPageOpener([mode](const std::string& url) {
+            Ref<HTTPClient> browser = make<HTTPClient>(url);
+            CloudApplyTestTrust(*browser);
+            std::string target = url;
+            if (mode == Mode::Close) return true;
+            if (mode == Mode::Refuse)
+                target = queryValue(url, "redirect_uri") + "?state=" + queryValue(url, "state") + "&error=server_error";
+            HTTPRequest request;
+            request.path = target;
+            browser->send(
+                request, [browser](const HTTPResponse&) {}, [browser](const HTTPError&) {});
+            return true;
+        });
+    }
+    ~SignInTestBrowser() { OAuthLoopbackSignIn::setPageOpener(nullptr); }
+
+    // The percent-decoded value of a query parameter of the URL.
+    static std::string queryValue(const std::string& url, const std::string& name) {
+        const size_t at =
+            url.find("?" + name + "=") != std::string::npos ? url.find("?" + name + "=") : url.find("&" + name + "=");
+        if (at == std::string::npos) return {};
+        const size_t begin = at + name.size() + 2;
+        const std::string raw = url.substr(begin, url.find('&', begin) - begin);
+        std::string decoded;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '%' && i + 2 < raw.size()) {
+                decoded += char(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                decoded += raw[i] == '+' ? ' ' : raw[i];
+            }
+        }
+        return decoded;
+    }
 };
 
 // Turns the main run loop until the condition holds or half a minute has passed.

@@ -16,7 +16,6 @@
 #include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/Huddle/HuddleService.h"
 #include "CloudSDK/Services/Huddle/HuddleSession.h"
-#include "CloudSDK/Services/OAuthLoopbackSignIn.h"
 #include "tests/CloudSDK/Services/CloudFakeServerLog.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -60,47 +59,6 @@ public:
     std::string versions() const { return folder().native("versions"); }
 };
 
-// The browser the sign-in opens its authorisation page in. Following, it loads the page and its
-// redirect to the loopback listener; refusing, it goes to the listener with the error the service
-// would send; closing, it takes the page and does nothing more (the test gives the sign-in up).
-class HuddleTestBrowser {
-public:
-    enum class Mode { Follow, Refuse, Close };
-    explicit HuddleTestBrowser(Mode mode) {
-        OAuthLoopbackSignIn::setPageOpener([mode](const std::string& url) {
-            Ref<HTTPClient> browser = make<HTTPClient>(url);
-            CloudApplyTestTrust(*browser);
-            std::string target = url;
-            if (mode == Mode::Close) return true;
-            if (mode == Mode::Refuse)
-                target = queryValue(url, "redirect_uri") + "?state=" + queryValue(url, "state") + "&error=server_error";
-            HTTPRequest request;
-            request.path = target;
-            browser->send(
-                request, [browser](const HTTPResponse&) {}, [browser](const HTTPError&) {});
-            return true;
-        });
-    }
-    ~HuddleTestBrowser() { OAuthLoopbackSignIn::setPageOpener(nullptr); }
-
-    // The percent-decoded value of a query parameter of the URL.
-    static std::string queryValue(const std::string& url, const std::string& name) {
-        const size_t at =
-            url.find("?" + name + "=") != std::string::npos ? url.find("?" + name + "=") : url.find("&" + name + "=");
-        if (at == std::string::npos) return {};
-        const size_t begin = at + name.size() + 2;
-        const std::string raw = url.substr(begin, url.find('&', begin) - begin);
-        std::string decoded;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '%' && i + 2 < raw.size()) {
-                decoded += char(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                decoded += raw[i] == '+' ? ' ' : raw[i];
-            }
-        }
-        return decoded;
-    }
-};
+using HuddleTestBrowser = SignInTestBrowser;
 
 }  // namespace tsr::testing
