@@ -1,6 +1,6 @@
 #pragma once
 // What the adapters whose folders hold their loaded children in an array share: whether a child
-// of a kind has a full name, and removing the child with an item's path.
+// of a kind has a full name, removing the child with an item's path, and the order of children.
 #include "CloudSDK/Services/CloudBaseItem.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Array.h"
@@ -38,6 +38,20 @@ void CloudRemoveEntryWithPath(MutableArray* entries, const CloudBaseItem* item) 
             return;
         }
     }
+}
+
+// The entry order of the adapters' folders: a folder (of the class FolderItem) before a document,
+// otherwise the names by CloudRirizoReruzu::CompareStrings.
+template <class FolderItem>
+int32_t CloudCompareFoldersFirst(Object* a, Object* b) {
+    const bool aFolder = cast<FolderItem>(a) != nullptr;
+    const bool bFolder = cast<FolderItem>(b) != nullptr;
+    if (aFolder && !bFolder) return -1;
+    if (bFolder && !aFolder) return 1;
+    auto* first = cast<CloudBaseItem>(a);
+    auto* second = cast<CloudBaseItem>(b);
+    return CloudRirizoReruzu::CompareStrings(first ? first->itemName() : nullptr,
+                                             second ? second->itemName() : nullptr);
 }
 
 }  // namespace tsr

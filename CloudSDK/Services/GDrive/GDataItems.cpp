@@ -1,5 +1,6 @@
 #include "CloudSDK/Services/GDrive/GDataItems.h"
 #include "CloudSDK/Services/CloudDigits.h"
+#include "CloudSDK/Services/CloudFolderEntries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -207,15 +208,7 @@ void GDataDocument::SetKind(int32_t kind, const String* mimeType) {
     setItemMimeType(mimeType);
 }
 
-int32_t GDataCloudSortHelper::Compare(Object* a, Object* b) {
-    const bool aFolder = cast<GDataFolder>(a) != nullptr;
-    const bool bFolder = cast<GDataFolder>(b) != nullptr;
-    if (aFolder && !bFolder) return -1;
-    if (bFolder && !aFolder) return 1;
-    auto* first = cast<CloudBaseItem>(a);
-    auto* second = cast<CloudBaseItem>(b);
-    return CR::CompareStrings(first ? first->itemName() : nullptr, second ? second->itemName() : nullptr);
-}
+int32_t GDataCloudSortHelper::Compare(Object* a, Object* b) { return CloudCompareFoldersFirst<GDataFolder>(a, b); }
 
 Ref<GDataDocBase> GDataItemFromFile(MutableDictionary* file, StorageService* service, bool uriForEveryKind) {
     Ref<String> mimeType;

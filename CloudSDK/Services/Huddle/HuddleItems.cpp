@@ -58,14 +58,6 @@ HuddleDocument::HuddleDocument(StorageService* service, CloudBaseItem* parent)
 
 Ref<String> HuddleDocument::GetContentPath() const { return huddleCopyOf(m_psContent.get()); }
 
-int32_t SortHuddleHelper::Compare(Object* a, Object* b) {
-    const bool aFolder = cast<HuddleFolder>(a) != nullptr;
-    const bool bFolder = cast<HuddleFolder>(b) != nullptr;
-    if (aFolder && !bFolder) return -1;
-    if (bFolder && !aFolder) return 1;
-    auto* first = cast<CloudBaseItem>(a);
-    auto* second = cast<CloudBaseItem>(b);
-    return CR::CompareStrings(first ? first->itemName() : nullptr, second ? second->itemName() : nullptr);
-}
+int32_t SortHuddleHelper::Compare(Object* a, Object* b) { return CloudCompareFoldersFirst<HuddleFolder>(a, b); }
 
 }  // namespace tsr

@@ -33,14 +33,6 @@ void ShareFileFolder::RemoveItem(const CloudBaseItem* item) {
 ShareFileDocument::ShareFileDocument(StorageService* service, CloudBaseItem* parent)
     : ShareFileDocBase(service, parent, nullptr, nullptr, false) {}
 
-int32_t SortShareFileHelper::Compare(Object* a, Object* b) {
-    const bool aFolder = cast<ShareFileFolder>(a) != nullptr;
-    const bool bFolder = cast<ShareFileFolder>(b) != nullptr;
-    if (aFolder && !bFolder) return -1;
-    if (bFolder && !aFolder) return 1;
-    auto* first = cast<CloudBaseItem>(a);
-    auto* second = cast<CloudBaseItem>(b);
-    return CR::CompareStrings(first ? first->itemName() : nullptr, second ? second->itemName() : nullptr);
-}
+int32_t SortShareFileHelper::Compare(Object* a, Object* b) { return CloudCompareFoldersFirst<ShareFileFolder>(a, b); }
 
 }  // namespace tsr
