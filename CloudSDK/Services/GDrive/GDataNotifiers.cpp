@@ -36,7 +36,49 @@ void GDataDeleteFolderNotifier::Finished() {
 
 GServiceGetFilesNotifier::GServiceGetFilesNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder)
     : GDataGetFoldersAndFilesNotifier(session), m_pService(service) {
+    holdUntilDone(service);
     m_pParentFolder = folder;
+}
+
+GServiceGetContentNotifier::GServiceGetContentNotifier(GDriveSession* session, GoogleService* service,
+                                                       GDataDocBase* document)
+    : GDataGetFileContentsNotifier(session, document), m_pService(service) {
+    holdUntilDone(service);
+}
+
+GServicePutFileNotifier::GServicePutFileNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder)
+    : GDataPutFileNotifier(session, folder), m_pService(service) {
+    holdUntilDone(service);
+}
+
+GServiceUpdateFileNotifier::GServiceUpdateFileNotifier(GDriveSession* session, GoogleService* service,
+                                                       GDataDocBase* document)
+    : GDataUpdateFileNotifier(session, document), m_pService(service) {
+    holdUntilDone(service);
+}
+
+GServiceRenameFileNotifier::GServiceRenameFileNotifier(GDriveSession* session, GoogleService* service,
+                                                       GDataDocBase* item)
+    : GDataRenameFileNotifier(session, item), m_pService(service) {
+    holdUntilDone(service);
+}
+
+GServiceDeleteFileNotifier::GServiceDeleteFileNotifier(GDriveSession* session, GoogleService* service,
+                                                       GDataDocBase* document)
+    : GDataDeleteFileNotifier(session, document), m_pService(service) {
+    holdUntilDone(service);
+}
+
+GServiceCreateFolderNotifier::GServiceCreateFolderNotifier(GDriveSession* session, GoogleService* service,
+                                                           GDataFolder* parent)
+    : GDataCreateFolderNotifier(session, parent), m_pService(service) {
+    holdUntilDone(service);
+}
+
+GServiceDeleteFolderNotifier::GServiceDeleteFolderNotifier(GDriveSession* session, GoogleService* service,
+                                                           GDataFolder* folder)
+    : GDataDeleteFolderNotifier(session, folder), m_pService(service) {
+    holdUntilDone(service);
 }
 
 void GServiceGetFilesNotifier::Finished(CloudBaseItem* folder) {

@@ -19,8 +19,14 @@ public:
     virtual void Finished() {}
     virtual void Finished(CloudBaseItem*) {}
     virtual void FinishedWithError(GDataError*) {}
+    // What the request keeps alive with its notifier until it has ended (a GService class's
+    // service, which it does not own otherwise).
+    void holdUntilDone(Object* object) { m_pHeld = Ref<Object>(object); }
 
     Ref<GDriveSession> m_pSession;
+
+private:
+    Ref<Object> m_pHeld;
 };
 
 class GDataGetFoldersAndFilesNotifier : public GDataNotifier {
@@ -106,8 +112,7 @@ public:
 
 class GServiceGetContentNotifier : public GDataGetFileContentsNotifier {
 public:
-    GServiceGetContentNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* document)
-        : GDataGetFileContentsNotifier(session, document), m_pService(service) {}
+    GServiceGetContentNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* document);
     using GDataNotifier::Finished;
     void Finished() override;
     void FinishedWithError(GDataError* error) override;
@@ -116,8 +121,7 @@ public:
 
 class GServicePutFileNotifier : public GDataPutFileNotifier {
 public:
-    GServicePutFileNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder)
-        : GDataPutFileNotifier(session, folder), m_pService(service) {}
+    GServicePutFileNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder);
     using GDataNotifier::Finished;
     void Finished(CloudBaseItem* document) override;
     void FinishedWithError(GDataError* error) override;
@@ -126,8 +130,7 @@ public:
 
 class GServiceUpdateFileNotifier : public GDataUpdateFileNotifier {
 public:
-    GServiceUpdateFileNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* document)
-        : GDataUpdateFileNotifier(session, document), m_pService(service) {}
+    GServiceUpdateFileNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* document);
     using GDataNotifier::Finished;
     void Finished() override;
     void FinishedWithError(GDataError* error) override;
@@ -136,8 +139,7 @@ public:
 
 class GServiceRenameFileNotifier : public GDataRenameFileNotifier {
 public:
-    GServiceRenameFileNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* item)
-        : GDataRenameFileNotifier(session, item), m_pService(service) {}
+    GServiceRenameFileNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* item);
     using GDataNotifier::Finished;
     void Finished() override;
     void FinishedWithError(GDataError* error) override;
@@ -146,8 +148,7 @@ public:
 
 class GServiceDeleteFileNotifier : public GDataDeleteFileNotifier {
 public:
-    GServiceDeleteFileNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* document)
-        : GDataDeleteFileNotifier(session, document), m_pService(service) {}
+    GServiceDeleteFileNotifier(GDriveSession* session, GoogleService* service, GDataDocBase* document);
     using GDataNotifier::Finished;
     void Finished() override;
     void FinishedWithError(GDataError* error) override;
@@ -156,8 +157,7 @@ public:
 
 class GServiceCreateFolderNotifier : public GDataCreateFolderNotifier {
 public:
-    GServiceCreateFolderNotifier(GDriveSession* session, GoogleService* service, GDataFolder* parent)
-        : GDataCreateFolderNotifier(session, parent), m_pService(service) {}
+    GServiceCreateFolderNotifier(GDriveSession* session, GoogleService* service, GDataFolder* parent);
     using GDataNotifier::Finished;
     void Finished(CloudBaseItem* folder) override;
     void FinishedWithError(GDataError* error) override;
@@ -166,8 +166,7 @@ public:
 
 class GServiceDeleteFolderNotifier : public GDataDeleteFolderNotifier {
 public:
-    GServiceDeleteFolderNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder)
-        : GDataDeleteFolderNotifier(session, folder), m_pService(service) {}
+    GServiceDeleteFolderNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder);
     using GDataNotifier::Finished;
     void Finished() override;
     void FinishedWithError(GDataError* error) override;
