@@ -5,6 +5,7 @@
 #include "CloudSDK/Services/GDrive/GDataNotifiers.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "platform/foundation/Number.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace tsr {
 
@@ -123,9 +124,18 @@ bool GoogleService::saveFile(const String* localPath, const String* name, CloudB
         return true;
     }
     auto* destination = dynamic_cast<GDataFolder*>(cast<CloudBaseItem>(folder));
+    if (!destination) {
+        // Nowhere to put it: the caller hears so rather than waiting for an upload never sent.
+        Ref<GoogleService> self(this);
+        RunLoop::mainRunLoop().performBlock([self] {
+            Ref<GDataError> error = GDataError::init(kCloudHTTPBadAnswer);
+            error->ErrorString();
+            self->GenericFinishedWithError(error);
+        });
+        return false;
+    }
     Ref<GServicePutFileNotifier> notifier = make<GServicePutFileNotifier>(session(), this, destination);
-    if (destination)
-        GDataHelper::putFile(session(), m_pGRootFolder.get(), destination, localPath, name, notifier.get(), this);
+    GDataHelper::putFile(session(), m_pGRootFolder.get(), destination, localPath, name, notifier.get(), this);
     return true;
 }
 

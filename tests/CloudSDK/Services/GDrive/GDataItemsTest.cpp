@@ -295,5 +295,41 @@ TEST(GDriveDownloads, GoOnlyOverHTTPSToTheDownloadHosts) {
     EXPECT_FALSE(GDriveClient::isDownloadURLAllowed("https://api.localhost:4443/download/x"));
 }
 
+TEST(GoogleServiceLocal, TreeQuestionsAndASaveWithNowhereToGo) {
+    testing::CloudServicesScope scope;
+    Ref<StorageService> account = StorageService::initForNewAccount(GoogleServiceDefinition::sharedManager());
+    Ref<GoogleService> service(cast<GoogleService>(account.get()));
+    ASSERT_TRUE(service);
+    EXPECT_FALSE(service->convertFlag());
+    service->setConvertFlag(true);
+    EXPECT_TRUE(service->convertFlag());
+
+    Ref<GDataFolder> folder = GDataFolder::init(service.get());
+    Ref<GDataDocument> budget = GDataDocument::init(service.get());
+    budget->setItemName(String::fromUTF8("Budget"));
+    budget->SetKind(GDataKindSpreadsheet, String::fromUTF8(kGDataSpreadsheetML).get());
+    Ref<GDataDocument> notes = GDataDocument::init(service.get());
+    notes->setItemName(String::fromUTF8("Notes"));
+    notes->SetKind(GDataKindOther, nullptr);
+    folder->AddItem(budget.get());
+    folder->AddItem(notes.get());
+    Ref<MutableArray> entries = service->enumerateFiles(folder.get());
+    ASSERT_EQ(entries->count(), 2u);
+    EXPECT_EQ(notes->itemFileName()->toUTF8(), "Notes");
+    EXPECT_EQ(budget->itemFileName()->toUTF8(), "Budget.xlsx");
+    EXPECT_EQ(budget->parentFolder(), folder.get());
+    for (const char* name : {"Budget.xlsx", "budget.XLSX"})
+        EXPECT_TRUE(service->itemExists(String::fromUTF8(name).get(), false, folder.get())) << name;
+    EXPECT_FALSE(service->itemExists(String::fromUTF8("Budget.xlsx").get(), true, folder.get()));
+    EXPECT_FALSE(service->itemExists(nullptr, false, folder.get()));
+
+    Ref<testing::PairRecorder> recorder = make<testing::PairRecorder>();
+    recorder->attach(service.get());
+    EXPECT_FALSE(service->saveFile(String::fromUTF8("/tmp/none.xlsx").get(), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(recorder->waitForReport(5));
+    EXPECT_EQ(recorder->reports.size(), 1u);
+    EXPECT_EQ(recorder->reports[0].rfind("error '", 0), 0u);
+}
+
 }  // namespace
 }  // namespace tsr
