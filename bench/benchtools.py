@@ -1,6 +1,7 @@
 """What the benchmark scripts share: building one of our benchmark programs, its Google Benchmark
 medians, callgrind's count of the instructions of one function of a program's run, a free loopback
-port, the processor time of one process run to its end, and LibreOffice's command line."""
+port, the processor time of one process run to its end, LibreOffice's command line, and the fake
+storage servers' start with their files."""
 import json, os, shutil, socket, subprocess, sys
 
 
@@ -106,3 +107,35 @@ def print_growth(bench, paths, function, folder, what, larger, once='--once'):
     counts = [callgrind_instructions([bench, once, path], function, folder) for path in paths]
     print('instructions of %s: %d and %d million; %s: %.3f (goal <= 2.1)' %
           (what, counts[0] // 1000000, counts[1] // 1000000, larger, counts[1] / counts[0]))
+
+
+def children_cpu_seconds():
+    """User and system time of the children waited for so far."""
+    import resource
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def start_loopback_server(root, script, tree, work, arguments):
+    """A fake storage server of tests/fixtures/cloud (script below it) over HTTPS on loopback,
+    serving tree, with a certificate made in work for localhost and api.localhost, known to take
+    the given arguments (with "api.localhost:{port}" as its API host); answers the process, the
+    certificate's path and the API host with the port."""
+    cert, key = os.path.join(work, 'cert.pem'), os.path.join(work, 'key.pem')
+    subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=localhost',
+                    '-addext', 'subjectAltName=DNS:localhost,DNS:api.localhost', '-keyout', key, '-out', cert],
+                   check=True, capture_output=True)
+    server = subprocess.Popen([sys.executable, os.path.join(root, 'tests/fixtures/cloud', script), '--lifetime', '600',
+                               '--root', tree, '--log', os.devnull, '--cert', cert, '--key', key,
+                               '--api-host', 'api.localhost:{port}'] + arguments, stdout=subprocess.PIPE, text=True)
+    port = int(server.stdout.readline().split()[0])
+    return server, cert, 'api.localhost:%d' % port
+
+
+def write_megabyte_files(folder, count):
+    """count files of 1 MB of the same random bytes in folder, named file000.bin on."""
+    os.makedirs(folder)
+    block = os.urandom(1 << 20)
+    for i in range(count):
+        with open(os.path.join(folder, 'file%03d.bin' % i), 'wb') as f:
+            f.write(block)

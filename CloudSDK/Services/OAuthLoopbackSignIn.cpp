@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -267,6 +268,7 @@ void OAuthLoopbackSignIn::redirectArrived(const std::string& query, const std::s
 
 void OAuthLoopbackSignIn::exchangeCode(const std::string& code) {
     Ref<HTTPClient> client = make<HTTPClient>(m_Settings.tokenURL);
+    CloudApplyTestTrust(*client);
     m_pExchangeClient = client;
     HTTPRequest request;
     request.method = "POST";

@@ -214,6 +214,9 @@ struct HTTPClient::Core {
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        // Requests of one client to one server take the open connection again rather than a new
+        // connection and handshake each.
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     }
     ~Core() { curl_share_cleanup(share); }
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* context) {

@@ -163,6 +163,12 @@ std::string stringWithJSONObject(const Object* object, std::string* error) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string prettyStringWithJSONObject(const Object* object, std::string* error) {
+    OrderedJSON value;
+    if (!jsonValueFromObject(object, 0, value, error)) return {};
+    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 Ref<Data> dataWithJSONObject(const Object* object, std::string* error) {
     OrderedJSON value;
     if (!jsonValueFromObject(object, 0, value, error)) return nullptr;

@@ -26,6 +26,8 @@ Ref<Object> JSONObjectWithBytes(const void* bytes, size_t length, std::string* e
 Ref<Data> dataWithJSONObject(const Object* object, std::string* error = nullptr);
 // The same as a string of UTF-8, empty on failure.
 std::string stringWithJSONObject(const Object* object, std::string* error = nullptr);
+// The same laid out for reading: one member or element a line, indented by two spaces a level.
+std::string prettyStringWithJSONObject(const Object* object, std::string* error = nullptr);
 
 }  // namespace JSONSerialization
 

@@ -1,9 +1,9 @@
 #include "CloudSDK/Services/ShareFile/ShareFileClient.h"
 
 #include <unistd.h>
-#include <mutex>
 #include <utility>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "platform/net/JSONSerialization.h"
 
@@ -11,41 +11,9 @@ namespace tsr {
 
 namespace {
 
-std::mutex gShareFileTrustLock;
-std::string gShareFileTrustedCertificate;
-
 const char kShareFileFormType[] = "application/x-www-form-urlencoded;charset=UTF-8";
 
 ShareFileDelegate* shareFileDelegateOf(Object* callback) { return dynamic_cast<ShareFileDelegate*>(callback); }
-
-// Bracket depth outside strings, read before the parser sees the text so that a hostile answer
-// cannot make it nest deeply.
-bool shareFileAnswerDepthWithin(const uint8_t* bytes, size_t length, size_t limit) {
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < length; ++i) {
-        const uint8_t c = bytes[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
-// The body of a response, read back from its spill file when it went over the memory cap.
-Ref<Data> shareFileBodyOf(const HTTPResponse& response) {
-    if (response.bodyFile.empty()) return Data::create(response.body);
-    Ref<Data> data = Data::createWithContentsOfFile(response.bodyFile.c_str());
-    ::unlink(response.bodyFile.c_str());
-    return data;
-}
 
 Ref<Dictionary> shareFileAnswerOf(const HTTPResponse& response, std::string* why) {
     if (!response.bodyFile.empty()) {
@@ -65,17 +33,7 @@ ShareFileError::ShareFileError(int32_t code, const std::string& message) : m_iCo
 }
 
 Ref<ShareFileError> ShareFileError::fromHTTPError(const HTTPError& error) {
-    int32_t code = kTransport;
-    switch (error.kind) {
-        case HTTPError::Kind::Transport: code = kTransport; break;
-        case HTTPError::Kind::Status: code = int32_t(error.response.statusCode); break;
-        case HTTPError::Kind::Cancelled: code = kCancelled; break;
-        case HTTPError::Kind::TimedOut: code = kTimedOut; break;
-        case HTTPError::Kind::TLS: code = kUntrustedServer; break;
-        case HTTPError::Kind::TooManyRedirects: code = kTooManyRedirects; break;
-        case HTTPError::Kind::HeaderTooLarge: code = kHeaderTooLarge; break;
-        case HTTPError::Kind::File: code = kFile; break;
-    }
+    const int32_t code = CloudHTTPErrorCode(error);
     // A refusal carries the service's own reason, which is what the user should read.
     std::string message = error.message;
     if (error.kind == HTTPError::Kind::Status && error.response.bodyFile.empty()) {
@@ -94,15 +52,8 @@ std::string ShareFileError::errorMessage() const {
 }
 
 Ref<Dictionary> ShareFileParseAnswer(const uint8_t* bytes, size_t length, std::string* why) {
-    if (length > kShareFileMaximumAnswerBytes) {
-        *why = "the answer is too large";
-        return nullptr;
-    }
-    if (!shareFileAnswerDepthWithin(bytes, length, kShareFileMaximumAnswerDepth)) {
-        *why = "the answer is nested too deeply";
-        return nullptr;
-    }
-    Ref<Object> parsed = JSONSerialization::JSONObjectWithBytes(bytes, length, why);
+    Ref<Object> parsed =
+        CloudParseJSONAnswer(bytes, length, kShareFileMaximumAnswerBytes, kShareFileMaximumAnswerDepth, why);
     if (!parsed) return nullptr;
     Ref<Dictionary> answer = cast<Dictionary>(parsed.get());
     if (!answer) *why = "the answer is not a JSON object";
@@ -111,8 +62,7 @@ Ref<Dictionary> ShareFileParseAnswer(const uint8_t* bytes, size_t length, std::s
 
 ShareFileClient::ShareFileClient(std::string baseURL, std::string domain, std::string subdomain)
     : HTTPClient(std::move(baseURL)), m_pURLs(std::move(domain), std::move(subdomain)) {
-    std::lock_guard<std::mutex> lock(gShareFileTrustLock);
-    if (!gShareFileTrustedCertificate.empty()) setPinnedCertificateFile(gShareFileTrustedCertificate);
+    CloudApplyTestTrust(*this);
 }
 
 Ref<ShareFileClient> ShareFileClient::initWithBaseURLAndDomains(const std::string& baseURL, const std::string& domain,
@@ -121,8 +71,7 @@ Ref<ShareFileClient> ShareFileClient::initWithBaseURLAndDomains(const std::strin
 }
 
 void ShareFileClient::setTrustedCertificateFileForTesting(std::string path) {
-    std::lock_guard<std::mutex> lock(gShareFileTrustLock);
-    gShareFileTrustedCertificate = std::move(path);
+    CloudSetTrustedCertificateFileForTesting(std::move(path));
 }
 
 void ShareFileClient::doAuthentication(const std::string& userName, const std::string& password,
@@ -173,7 +122,7 @@ std::shared_ptr<HTTPTask> ShareFileClient::sendOperation(HTTPRequest request, Ob
             ShareFileDelegate* delegate = shareFileDelegateOf(target.get());
             if (!delegate) return;
             if (isData) {
-                Ref<Data> body = shareFileBodyOf(response);
+                Ref<Data> body = CloudResponseBodyData(response);
                 if (!body) {
                     delegate->operationFailed(
                         make<ShareFileError>(ShareFileError::kFile, "the download could not be read back"), held.get());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/ShareFile/ShareFileURLs.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Dictionary.h"
@@ -19,14 +20,14 @@ namespace tsr {
 class ShareFileError : public Object {
 public:
     enum : int32_t {
-        kTransport = -1,
-        kCancelled = -2,
-        kTimedOut = -3,
-        kUntrustedServer = -4,
-        kTooManyRedirects = -5,
-        kHeaderTooLarge = -6,
-        kFile = -7,
-        kBadAnswer = -8,  // not JSON, too large, too deep, or not an object
+        kTransport = kCloudHTTPTransport,
+        kCancelled = kCloudHTTPCancelled,
+        kTimedOut = kCloudHTTPTimedOut,
+        kUntrustedServer = kCloudHTTPUntrustedServer,
+        kTooManyRedirects = kCloudHTTPTooManyRedirects,
+        kHeaderTooLarge = kCloudHTTPHeaderTooLarge,
+        kFile = kCloudHTTPFile,
+        kBadAnswer = kCloudHTTPBadAnswer,  // not JSON, too large, too deep, or not an object
     };
     ShareFileError(int32_t code, const std::string& message);
     static Ref<ShareFileError> fromHTTPError(const HTTPError& error);

@@ -1,5 +1,6 @@
 #include "CloudSDK/Services/ShareFile/ShareFileItems.h"
 
+#include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/ShareFile/ShareFileService.h"
 
@@ -26,31 +27,12 @@ bool ShareFileFolder::EnsureSubItemsAreLoaded(bool* loading) {
 }
 
 void ShareFileFolder::RemoveItem(const CloudBaseItem* item) {
-    auto* gone = dynamic_cast<const ShareFileDocBase*>(item);
-    if (!gone) return;
-    for (uint32_t i = 0; i < m_pSubEntries->count(); ++i) {
-        auto* entry = cast<ShareFileDocBase>(m_pSubEntries->objectAtIndex(i));
-        if (!entry) continue;
-        const bool same = (!entry->m_psId && !gone->m_psId) ||
-                          (entry->m_psId && gone->m_psId && entry->m_psId->isEqual(gone->m_psId.get()));
-        if (same) {
-            m_pSubEntries->removeObjectAtIndex(i);
-            return;
-        }
-    }
+    CloudRemoveEntryWithPath<ShareFileDocBase>(m_pSubEntries.get(), item);
 }
 
 ShareFileDocument::ShareFileDocument(StorageService* service, CloudBaseItem* parent)
     : ShareFileDocBase(service, parent, nullptr, nullptr, false) {}
 
-int32_t SortShareFileHelper::Compare(Object* a, Object* b) {
-    const bool aFolder = cast<ShareFileFolder>(a) != nullptr;
-    const bool bFolder = cast<ShareFileFolder>(b) != nullptr;
-    if (aFolder && !bFolder) return -1;
-    if (bFolder && !aFolder) return 1;
-    auto* first = cast<CloudBaseItem>(a);
-    auto* second = cast<CloudBaseItem>(b);
-    return CR::CompareStrings(first ? first->itemName() : nullptr, second ? second->itemName() : nullptr);
-}
+int32_t SortShareFileHelper::Compare(Object* a, Object* b) { return CloudCompareFoldersFirst<ShareFileFolder>(a, b); }
 
 }  // namespace tsr

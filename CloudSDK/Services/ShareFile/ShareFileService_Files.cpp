@@ -3,8 +3,10 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "CloudSDK/Services/CloudDigits.h"
 #include "CloudSDK/Services/CloudErrorOb.h"
 #include "CloudSDK/Services/CloudFileStreams.h"
+#include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
@@ -32,15 +34,6 @@ std::string shareFileText(const String* text) { return text ? text->toUTF8() : s
 
 std::string shareFileEncodedName(const String* name) { return CR::URIEncode(name)->toUTF8(); }
 
-bool shareFileDigits(const std::string& text, size_t at, size_t count, int32_t& value) {
-    if (at + count > text.size()) return false;
-    value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
 
 bool shareFileFieldsValid(const calendar::DateFields& f) {
     return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 &&
@@ -51,10 +44,10 @@ bool shareFileFieldsValid(const calendar::DateFields& f) {
 Ref<Date> shareFileCreationDate(const std::string& text) {
     calendar::DateFields f;
     if (text.size() == 22 && text[2] == '/' && text[5] == '/' && text[10] == ' ' && text[13] == ':' &&
-        text[16] == ':' && text[19] == ' ' && shareFileDigits(text, 0, 2, f.month) &&
-        shareFileDigits(text, 3, 2, f.day) && shareFileDigits(text, 6, 4, f.year) &&
-        shareFileDigits(text, 11, 2, f.hour) && shareFileDigits(text, 14, 2, f.minute) &&
-        shareFileDigits(text, 17, 2, f.second)) {
+        text[16] == ':' && text[19] == ' ' && CloudReadDigits(text, 0, 2, f.month) &&
+        CloudReadDigits(text, 3, 2, f.day) && CloudReadDigits(text, 6, 4, f.year) &&
+        CloudReadDigits(text, 11, 2, f.hour) && CloudReadDigits(text, 14, 2, f.minute) &&
+        CloudReadDigits(text, 17, 2, f.second)) {
         const std::string half = text.substr(20);
         const bool pm = half == "PM" || half == "pm";
         if ((pm || half == "AM" || half == "am") && f.hour >= 1 && f.hour <= 12) {
@@ -64,9 +57,9 @@ Ref<Date> shareFileCreationDate(const std::string& text) {
         }
         return nullptr;
     }
-    if (text.size() == 14 && shareFileDigits(text, 0, 4, f.year) && shareFileDigits(text, 4, 2, f.month) &&
-        shareFileDigits(text, 6, 2, f.day) && shareFileDigits(text, 8, 2, f.hour) &&
-        shareFileDigits(text, 10, 2, f.minute) && shareFileDigits(text, 12, 2, f.second) && shareFileFieldsValid(f))
+    if (text.size() == 14 && CloudReadDigits(text, 0, 4, f.year) && CloudReadDigits(text, 4, 2, f.month) &&
+        CloudReadDigits(text, 6, 2, f.day) && CloudReadDigits(text, 8, 2, f.hour) &&
+        CloudReadDigits(text, 10, 2, f.minute) && CloudReadDigits(text, 12, 2, f.second) && shareFileFieldsValid(f))
         return Date::withTimeIntervalSinceReferenceDate(calendar::DateFromFields(f, false));
     return nullptr;
 }
@@ -102,14 +95,8 @@ Ref<MutableArray> ShareFileService::enumerateFiles(CloudBaseItem* folder) {
 
 bool ShareFileService::itemExists(const String* name, bool isFolder, CloudBaseItem* folder) {
     auto* shareFolder = dynamic_cast<ShareFileFolder*>(folder);
-    if (!name || !shareFolder) return false;
-    for (uint32_t i = 0; i < shareFolder->m_pSubEntries->count(); ++i) {
-        Object* entry = shareFolder->m_pSubEntries->objectAtIndex(i);
-        auto* item = isFolder ? static_cast<CloudBaseItem*>(cast<ShareFileFolder>(entry))
-                              : static_cast<CloudBaseItem*>(cast<ShareFileDocument>(entry));
-        if (item && CR::MatchStringNoCase(item->GetFullName().get(), name)) return true;
-    }
-    return false;
+    return shareFolder &&
+           CloudEntriesHoldName<ShareFileFolder, ShareFileDocument>(shareFolder->m_pSubEntries.get(), name, isFolder);
 }
 
 void ShareFileService::loadFolderContents(ShareFileFolder* folder) {

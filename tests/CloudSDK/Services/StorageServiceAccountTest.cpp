@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudErrorOb.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"

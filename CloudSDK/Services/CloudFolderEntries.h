@@ -1,0 +1,57 @@
+#pragma once
+// What the adapters whose folders hold their loaded children in an array share: whether a child
+// of a kind has a full name, removing the child with an item's path, and the order of children.
+#include "CloudSDK/Services/CloudBaseItem.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+// True when an entry of the asked kind (FolderItem or DocumentItem) has a full name equal to
+// name, case aside.
+template <class FolderItem, class DocumentItem>
+bool CloudEntriesHoldName(const MutableArray* entries, const String* name, bool isFolder) {
+    if (!entries || !name) return false;
+    for (uint32_t i = 0; i < entries->count(); ++i) {
+        Object* entry = entries->objectAtIndex(i);
+        auto* item = isFolder ? static_cast<CloudBaseItem*>(cast<FolderItem>(entry))
+                              : static_cast<CloudBaseItem*>(cast<DocumentItem>(entry));
+        if (item && CloudRirizoReruzu::MatchStringNoCase(item->GetFullName().get(), name)) return true;
+    }
+    return false;
+}
+
+// Removes the first entry (of the adapter's base item class) whose GetPath equals the item's
+// exactly, two missing paths counting as equal; nothing when none matches.
+template <class BaseItem>
+void CloudRemoveEntryWithPath(MutableArray* entries, const CloudBaseItem* item) {
+    auto* gone = dynamic_cast<const BaseItem*>(item);
+    if (!entries || !gone) return;
+    for (uint32_t i = 0; i < entries->count(); ++i) {
+        auto* entry = cast<BaseItem>(entries->objectAtIndex(i));
+        if (!entry) continue;
+        const String* mine = entry->GetPath();
+        const String* theirs = gone->GetPath();
+        if ((!mine && !theirs) || (mine && theirs && mine->isEqual(theirs))) {
+            entries->removeObjectAtIndex(i);
+            return;
+        }
+    }
+}
+
+// The entry order of the adapters' folders: a folder (of the class FolderItem) before a document,
+// otherwise the names by CloudRirizoReruzu::CompareStrings.
+template <class FolderItem>
+int32_t CloudCompareFoldersFirst(Object* a, Object* b) {
+    const bool aFolder = cast<FolderItem>(a) != nullptr;
+    const bool bFolder = cast<FolderItem>(b) != nullptr;
+    if (aFolder && !bFolder) return -1;
+    if (bFolder && !aFolder) return 1;
+    auto* first = cast<CloudBaseItem>(a);
+    auto* second = cast<CloudBaseItem>(b);
+    return CloudRirizoReruzu::CompareStrings(first ? first->itemName() : nullptr,
+                                             second ? second->itemName() : nullptr);
+}
+
+}  // namespace tsr
