@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,7 +15,9 @@
 #include "engine/drawing/objects/TessaryPathPoint.h"
 #include "platform/foundation/Data.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/DrawingTypes.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIGeometry.h"
 
 namespace tsr {
 
