@@ -201,11 +201,12 @@ DocumentLayoutHelper::PassEnd DocumentLayoutHelper::EndOfSectionPass(CoreTextPag
         }
         const float balanced = RedistributeLinesAcrossColumns(page, info, section);
         runningY += balanced;
-        // No balancing yet: the section's columns stay as laid out and the page ends filled, so that
-        // the following section starts on the next page.
+        // Nothing to balance: the page ends filled, and the following section starts on the next.
         if (balanced == 0.0f) {
             page->setPageFilledByLastAction(true);
             end.endsPage = true;
+        } else {
+            end.endsPage = false;
         }
     } else if (result == 2 || result == 5) {
         runningY += page->GetMaxColumnHeightForSectionInfo(section);
@@ -355,21 +356,6 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo* page, Docum
         footer->setRect(laid);
         layoutHeaderOrFooterContent(footer, page, info, nullptr);
     }
-}
-
-// --- entry points of the notes and the balancing, which do nothing yet ------------------------------
-
-Ref<DocumentPosition> DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
-    CoreTextPageInfo*, DocumentInfo*, DocumentPosition* position) {
-    return position ? position->copy() : nullptr;
-}
-
-uint32_t DocumentLayoutHelper::LayoutEndNotesFromPage(CoreTextPageInfo*, DocumentInfo*, uint32_t) { return 0; }
-
-void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo*, DocumentInfo*) {}
-
-float DocumentLayoutHelper::RedistributeLinesAcrossColumns(CoreTextPageInfo*, DocumentInfo*, SectionInfo*) {
-    return 0.0f;
 }
 
 }  // namespace tsr

@@ -55,17 +55,6 @@ struct TableBuilder {
     }
 };
 
-// The pages of a document laid out to its end (at most a bound, so a fault shows as a failure).
-std::vector<CoreTextPageInfo*> layOutAll(DocumentInfo* info, int most = 200) {
-    std::vector<CoreTextPageInfo*> pages;
-    for (int n = 0; n < most; ++n) {
-        CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(n, info);
-        if (!page) break;
-        pages.push_back(page);
-    }
-    return pages;
-}
-
 std::vector<TableFrame*> tableFramesOf(CoreTextPageInfo* page) {
     std::vector<TableFrame*> tables;
     for (const Ref<ColumnInfo>& column : page->columnInfos())
@@ -115,7 +104,7 @@ TEST(LayoutTables, ATableOnAPageStacksItsRowsAndEqualisesItsCells) {
     t.table->GetRow(1)->SetHeight_(true, 0.5, true);
     d.addParagraph(section, u"After the table.");
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
-    std::vector<CoreTextPageInfo*> pages = layOutAll(info.get());
+    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
     ASSERT_EQ(pages.size(), 1u);
     std::vector<TableFrame*> tables = tableFramesOf(pages[0]);
     ASSERT_EQ(tables.size(), 1u);
@@ -157,7 +146,7 @@ TEST(LayoutTables, RowsWithLittleContentAreTwelvePointsTall) {
         t.cell(r, 0)->SetTextFontSize(4);
     }
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
-    std::vector<CoreTextPageInfo*> pages = layOutAll(info.get());
+    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
     ASSERT_FALSE(pages.empty());
     std::vector<TableFrame*> tables = tableFramesOf(pages[0]);
     ASSERT_EQ(tables.size(), 1u);
@@ -174,7 +163,7 @@ TEST(LayoutTables, ASplitRowResumesEachCellWhereItStopped) {
     t.fill(0, 1, u"short");
     d.addParagraph(section, u"After the table.");
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
-    std::vector<CoreTextPageInfo*> pages = layOutAll(info.get());
+    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
     ASSERT_GE(pages.size(), 2u);
     ASSERT_LT(pages.size(), 20u);
 
@@ -244,7 +233,7 @@ TEST(LayoutTables, ARowThatCannotPlaceALineMovesWholeToTheNextPage) {
         t.fill(0, 1, u"right");
         t.fill(1, 0, u"second row");
         Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(e.document.get(), 1);
-        std::vector<CoreTextPageInfo*> pages = layOutAll(info.get());
+        std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_TRUE(tableFramesOf(pages[0]).empty()) << "no frame for a table that placed no row";
         ColumnContinuationObject* end = pages[0]->pageContinuationInfo();
@@ -274,7 +263,7 @@ TEST(LayoutTables, ARowTallerThanAnyPageIsPlacedClipped) {
     TableBuilder t(d, section, 3, 2);
     for (uint32_t r = 0; r < 3; ++r) t.fill(r, 0, kCellLine);
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
-    std::vector<CoreTextPageInfo*> pages = layOutAll(info.get(), 50);
+    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get(), 50);
     ASSERT_LT(pages.size(), 50u) << "pagination ends";
     uint32_t rows = 0;
     for (CoreTextPageInfo* page : pages)
@@ -299,7 +288,7 @@ TEST(LayoutTables, ATableInACellIsLaidOutInsideTheCell) {
     inner.fill(1, 1, u"inner 4");
     d.content()->ClearCache();
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
-    std::vector<CoreTextPageInfo*> pages = layOutAll(info.get());
+    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
     ASSERT_EQ(pages.size(), 1u);
     std::vector<TableFrame*> tables = tableFramesOf(pages[0]);
     ASSERT_EQ(tables.size(), 1u);
