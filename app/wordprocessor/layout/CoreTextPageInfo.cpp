@@ -213,8 +213,17 @@ double CoreTextPageInfo::CalculateFootnotesHeight() {
     float sum = 0;
     for (const Ref<FootnoteInfo>& note : footnotes) {
         if (note->IsEndnote()) continue;
-        sum += float(DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, scratch.get()) *
-                     kFootnotePadding);
+        const FootEndNote* model = note->footnote();
+        float height = -1;
+        if (m_bKeepFootnoteHeights) {
+            for (const KeptFootnoteHeight& kept : m_keptFootnoteHeights)
+                if (kept.note == model && kept.width == width) height = kept.height;
+        }
+        if (height < 0) {
+            height = DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, scratch.get());
+            if (m_bKeepFootnoteHeights) m_keptFootnoteHeights.push_back({model, width, height});
+        }
+        sum += float(height * kFootnotePadding);
     }
     return sum / 72;
 }

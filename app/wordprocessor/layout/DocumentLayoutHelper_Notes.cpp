@@ -34,6 +34,7 @@ Ref<DocumentPosition> DocumentLayoutHelper::PerformLayoutIterationForCorrectFoot
     Ref<DocumentPosition> kept = position ? position->copy() : nullptr;
     double reserve = kFirstFootnoteReserve;
     const double step = page->GetPrintableHeight() * kFootnoteReserveStep;
+    page->KeepFootnoteHeights(true);
     for (int attempt = 0; attempt < kMostFootnoteLayouts; ++attempt) {
         page->setNeedsLayout(false);
         page->SetFootnoteHeight(reserve);
@@ -47,6 +48,7 @@ Ref<DocumentPosition> DocumentLayoutHelper::PerformLayoutIterationForCorrectFoot
         if (attempt + 1 < kMostFootnoteLayouts) reserve += step;
     }
     page->CreateFootnoteFrames();
+    page->KeepFootnoteHeights(false);
     return kept;
 }
 
