@@ -42,6 +42,18 @@ bool sameGlyph(const DocumentPosition* a, const DocumentPosition* b) {
     return a && b && a->GetGlyphOffset() == b->GetGlyphOffset();
 }
 
+// Where a split row's text resumes: the resume point of its first cell that has text left. A cell
+// that finished before the split resumes at its end, which says nothing of how far the row came.
+DocumentPosition* resumePointOfSplitRow(TableContinuationObject* resume, TableRow1* row) {
+    const std::vector<Ref<ColumnContinuationObject>>& cells = resume->cellContinutationObjects();
+    for (uint32_t i = 0; row && i < cells.size() && i < row->GetObjectCount(); ++i) {
+        auto* cell = cast<TableCell1>(row->GetObject(i));
+        DocumentPosition* at = cells[i] ? cells[i]->GetFirstDocumentPosition() : nullptr;
+        if (cell && at && at->GetGlyphOffset() < cell->GetGlyphOffset() + cell->GetGlyphLength()) return at;
+    }
+    return resume->GetFirstDocumentPosition();
+}
+
 }  // namespace
 
 // --- row records ------------------------------------------------------------------------------------
@@ -228,7 +240,7 @@ bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rec
             continuation->tablePosition()->setUiRow(u);
             continuation->tablePosition()->setTable(table);
             continuation->setPosition(nullptr);
-            if (DocumentPosition* at = continuation->GetFirstDocumentPosition()) p = at->copy();
+            if (DocumentPosition* at = resumePointOfSplitRow(continuation->tablePosition(), row)) p = at->copy();
         }
         if (lastComplete) {
             start->empty();

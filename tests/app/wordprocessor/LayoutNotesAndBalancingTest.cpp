@@ -89,6 +89,27 @@ TEST(LayoutFootnotes, TheReserveGrowsUntilTheNotesFit) {
     }
 }
 
+// The iteration keeps each note's height while it lays the page out again; an edit of the note
+// between two layouts must be measured afresh.
+TEST(LayoutFootnotes, KeptNoteHeightsLastOnlyWhileKept) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* first = addParagraphText(d, section, u"Noted");
+    FootEndNote* note = addNoteText(d, first, false, u"A short note.");
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->GetFootnotes().size(), 1u);
+    page->KeepFootnoteHeights(true);
+    const double kept = page->CalculateFootnotesHeight();
+    Paragraph1* text = note->GetNoteText(false);
+    text->NewTextRun(0)->SetText(String::create(repeated(kBodyText, 6)).get());
+    text->DoClearCache();
+    EXPECT_DOUBLE_EQ(page->CalculateFootnotesHeight(), kept) << "measured once while kept";
+    page->KeepFootnoteHeights(false);
+    EXPECT_GT(page->CalculateFootnotesHeight(), kept + 0.3) << "the longer note measured again";
+}
+
 TEST(LayoutFootnotes, NotesThatANoteRefersToAreNoNotesOfThePage) {
     LayoutDocument d;
     Section1* section = d.addSection();

@@ -153,59 +153,72 @@ TEST(LayoutTables, RowsWithLittleContentAreTwelvePointsTall) {
     for (const Ref<TableRowFrame>& row : tables[0]->GetObjects()) EXPECT_FLOAT_EQ(row->height(), 12);
 }
 
-// One row whose first cell holds far more than a page and whose second cell is short: the row
-// is split, and each cell resumes on the next page where it stopped.
+// One row with a cell of far more than a page beside a short one: the row is split, and each
+// cell resumes on the next page where it stopped. With the long cell second, the first cell
+// finishes on the first page and resumes at its end on every later page.
 TEST(LayoutTables, ASplitRowResumesEachCellWhereItStopped) {
-    LayoutDocument d;
-    Section1* section = d.addSection();
-    TableBuilder t(d, section, 1, 2);
-    t.fill(0, 0, kCellLine, 90);
-    t.fill(0, 1, u"short");
-    d.addParagraph(section, u"After the table.");
-    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
-    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
-    ASSERT_GE(pages.size(), 2u);
-    ASSERT_LT(pages.size(), 20u);
+    struct Case {
+        const char* name;
+        uint32_t longCell;
+        int paragraphs;
+    } cases[] = {
+        {"the first cell is long", 0, 90},
+        {"the second cell is long", 1, 90},
+        {"the second cell runs over four pages", 1, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        TableBuilder t(d, section, 1, 2);
+        t.fill(0, c.longCell, kCellLine, c.paragraphs);
+        t.fill(0, 1 - c.longCell, u"short");
+        d.addParagraph(section, u"After the table.");
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+        std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
+        ASSERT_GE(pages.size(), 2u);
+        ASSERT_LT(pages.size(), 20u);
+        TableCell1* longCell = t.cell(0, c.longCell);
+        TableCell1* shortCell = t.cell(0, 1 - c.longCell);
 
-    CoreTextPageInfo* first = pages[0];
-    ColumnContinuationObject* end = first->pageContinuationInfo();
-    ASSERT_TRUE(end->tablePosition()) << "the page ends inside the table";
-    EXPECT_EQ(end->position(), nullptr);
-    EXPECT_EQ(end->tablePosition()->table(), t.table);
-    EXPECT_EQ(end->tablePosition()->uiRow(), 0u);
-    ASSERT_EQ(end->tablePosition()->cellContinutationObjects().size(), 2u);
-    const uint32_t resumeLeft =
-        end->tablePosition()->cellContinutationObjects()[0]->GetFirstDocumentPosition()->GetGlyphOffset();
-    const uint32_t resumeRight =
-        end->tablePosition()->cellContinutationObjects()[1]->GetFirstDocumentPosition()->GetGlyphOffset();
-    TableCell1* left = t.cell(0, 0);
-    TableCell1* right = t.cell(0, 1);
-    EXPECT_GT(resumeLeft, left->GetGlyphOffset());
-    EXPECT_LT(resumeLeft, left->GetGlyphOffset() + left->GetGlyphLength());
-    EXPECT_EQ(resumeRight, right->GetGlyphOffset() + right->GetGlyphLength()) << "the short cell is complete";
-    std::vector<TableFrame*> firstTables = tableFramesOf(first);
-    ASSERT_EQ(firstTables.size(), 1u);
-    EXPECT_EQ(firstTables[0]->GetObjects().size(), 1u) << "the part that fit stays on the first page";
+        ColumnContinuationObject* end = pages[0]->pageContinuationInfo();
+        ASSERT_TRUE(end->tablePosition()) << "the page ends inside the table";
+        EXPECT_EQ(end->position(), nullptr);
+        EXPECT_EQ(end->tablePosition()->table(), t.table);
+        EXPECT_EQ(end->tablePosition()->uiRow(), 0u);
+        ASSERT_EQ(end->tablePosition()->cellContinutationObjects().size(), 2u);
+        const auto resumeOf = [&](uint32_t cell) {
+            return end->tablePosition()->cellContinutationObjects()[cell]->GetFirstDocumentPosition()->GetGlyphOffset();
+        };
+        EXPECT_GT(resumeOf(c.longCell), longCell->GetGlyphOffset());
+        EXPECT_LT(resumeOf(c.longCell), longCell->GetGlyphOffset() + longCell->GetGlyphLength());
+        EXPECT_EQ(resumeOf(1 - c.longCell), shortCell->GetGlyphOffset() + shortCell->GetGlyphLength())
+            << "the short cell is complete";
+        std::vector<TableFrame*> firstTables = tableFramesOf(pages[0]);
+        ASSERT_EQ(firstTables.size(), 1u);
+        EXPECT_EQ(firstTables[0]->GetObjects().size(), 1u) << "the part that fit stays on the first page";
 
-    std::vector<TableFrame*> secondTables = tableFramesOf(pages[1]);
-    ASSERT_EQ(secondTables.size(), 1u);
-    ASSERT_EQ(secondTables[0]->GetObjects().size(), 1u);
-    const TableRowFrame* resumed = secondTables[0]->GetObjects()[0].get();
-    ASSERT_EQ(resumed->GetObjects().size(), 2u);
-    EXPECT_EQ(firstOffsetOfCell(resumed->GetObjects()[0].get()), resumeLeft);
-    EXPECT_TRUE(resumed->GetObjects()[1]->columnInfo()->GetColumnFrames().empty())
-        << "the finished cell places nothing again";
-    // The whole cell text is laid out once: the frames of the left cell over all pages join up.
-    uint32_t expected = left->GetGlyphOffset();
-    for (CoreTextPageInfo* page : pages)
-        for (TableFrame* table : tableFramesOf(page))
-            for (const Ref<TableRowFrame>& row : table->GetObjects())
-                for (const Ref<ColumnFrame>& frame : row->GetObjects()[0]->columnInfo()->GetColumnFrames()) {
-                    EXPECT_EQ(frame->startPosition()->GetGlyphOffset(), expected) << "page " << page->pageNumber();
-                    expected = frame->endPosition()->GetGlyphOffset();
-                }
-    EXPECT_EQ(expected, left->GetGlyphOffset() + left->GetGlyphLength());
-    EXPECT_TRUE(pages.back()->lastPage());
+        std::vector<TableFrame*> secondTables = tableFramesOf(pages[1]);
+        ASSERT_EQ(secondTables.size(), 1u);
+        ASSERT_EQ(secondTables[0]->GetObjects().size(), 1u);
+        const TableRowFrame* resumed = secondTables[0]->GetObjects()[0].get();
+        ASSERT_EQ(resumed->GetObjects().size(), 2u);
+        EXPECT_EQ(firstOffsetOfCell(resumed->GetObjects()[c.longCell].get()), resumeOf(c.longCell));
+        EXPECT_TRUE(resumed->GetObjects()[1 - c.longCell]->columnInfo()->GetColumnFrames().empty())
+            << "the finished cell places nothing again";
+        // The long cell's text is laid out once: its frames over all pages join up.
+        uint32_t expected = longCell->GetGlyphOffset();
+        for (CoreTextPageInfo* page : pages)
+            for (TableFrame* table : tableFramesOf(page))
+                for (const Ref<TableRowFrame>& row : table->GetObjects())
+                    for (const Ref<ColumnFrame>& frame :
+                         row->GetObjects()[c.longCell]->columnInfo()->GetColumnFrames()) {
+                        EXPECT_EQ(frame->startPosition()->GetGlyphOffset(), expected) << "page " << page->pageNumber();
+                        expected = frame->endPosition()->GetGlyphOffset();
+                    }
+        EXPECT_EQ(expected, longCell->GetGlyphOffset() + longCell->GetGlyphLength());
+        EXPECT_TRUE(pages.back()->lastPage());
+    }
 }
 
 // A page filled by paragraphs but for less than a line, then a table: its first row cannot place
@@ -305,6 +318,48 @@ TEST(LayoutTables, ATableInACellIsLaidOutInsideTheCell) {
         << "the host row is as tall as the inner table";
     EXPECT_EQ(tables[0]->endPosition()->GetGlyphOffset(),
               outer.table->GetGlyphOffset() + outer.table->GetGlyphLength());
+}
+
+// Tables nested deeper than the readers keep are laid out as their cells' text: the layout
+// comes to an end and places the innermost text.
+TEST(LayoutTables, NestingDeeperThanTheReadersKeepEnds) {
+    LayoutDocument d;
+    // Every level's cell has its paragraph besides the table in it: a page tall enough for all.
+    PageSetup tall;
+    tall.height = 20;
+    Section1* section = d.addSection(tall);
+    DocumentObjectContainer1* host = section;
+    Table1* innermost = nullptr;
+    for (uint32_t level = 0; level < DocumentLayoutHelper::kMostLaidOutTableLevels + 3; ++level) {
+        TableBuilder t(d, host, 1, 1, 6.0 - level * 0.05);
+        innermost = t.table;
+        host = t.cell(0, 0);
+    }
+    cellParagraph(cast<TableCell1>(host), 0)->NewTextRun(0)->SetText(String::literal(u"the innermost text").get());
+    d.content()->ClearCache();
+    ASSERT_EQ(innermost->GetTableLevel(), DocumentLayoutHelper::kMostLaidOutTableLevels + 3);
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+    std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get(), 20);
+    ASSERT_LT(pages.size(), 20u) << "pagination ends";
+    // Down the cells' columns to the deepest table frame and the text under it.
+    uint32_t depth = 0;
+    ColumnInfo* column = pages[0]->columnInfos()[0].get();
+    bool placed = false;
+    while (column && !placed) {
+        TableFrame* table = nullptr;
+        for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+            if (auto* nested = cast<TableFrame>(frame.get())) table = nested;
+            else if (frame->startPosition() && frame->endPosition() &&
+                     frame->endPosition()->GetGlyphOffset() > host->GetGlyphOffset() &&
+                     frame->startPosition()->GetGlyphOffset() <= host->GetGlyphOffset())
+                placed = true;
+        }
+        if (!table || table->GetObjects().empty() || table->GetObjects()[0]->GetObjects().empty()) break;
+        ++depth;
+        column = table->GetObjects()[0]->GetObjects()[0]->columnInfo();
+    }
+    EXPECT_EQ(depth, DocumentLayoutHelper::kMostLaidOutTableLevels) << "table frames down to the cap";
+    EXPECT_TRUE(placed) << "the innermost text is laid out below the cap";
 }
 
 // --- the table's style and its commands -------------------------------------------------------------
