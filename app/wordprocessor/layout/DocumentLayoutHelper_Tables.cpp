@@ -198,9 +198,10 @@ bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rec
     TableFrame* frame = made.get();
     column->AddTableFrame(std::move(made));
     if (continuation) continuation->setTablePosition(TableContinuationObject::init());
-    // The column holds nothing but this table: a row that places nothing here would place nothing
-    // in any other column either.
-    const bool aloneInColumn = column->GetColumnFrames().size() == 1;
+    // A table at the top of a page's column: a row that places nothing here would place nothing
+    // in any other column either. A nested table's row that places nothing moves the row of the
+    // table around it instead, which is placed clipped when it is at the top of its page.
+    const bool aloneInColumn = tableLevel == 1 && column->GetColumnFrames().size() == 1;
 
     bool lastComplete = true, placedNothing = false;
     Rect before = working;

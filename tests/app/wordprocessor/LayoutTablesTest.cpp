@@ -28,8 +28,8 @@ struct TableBuilder {
     Table1* table;
 
     TableBuilder(LayoutDocument& document, DocumentObjectContainer1* container, uint32_t rows, uint32_t columns,
-                 double columnInches = 1.5)
-        : d(document), table(container->NewTable(0xFFFFFFFFu)) {
+                 double columnInches = 1.5, uint32_t index = 0xFFFFFFFFu)
+        : d(document), table(container->NewTable(index)) {
         for (uint32_t c = 0; c < columns; ++c) table->SetColumnWidth_(c, int32_t(columnInches * 1440));
         for (uint32_t r = 0; r < rows; ++r) {
             TableRow1* row = table->NewRow(0xFFFFFFFFu);
@@ -226,8 +226,14 @@ TEST(LayoutTables, ASplitRowResumesEachCellWhereItStopped) {
 TEST(LayoutTables, ARowThatCannotPlaceALineMovesWholeToTheNextPage) {
     struct Case {
         const char* name;
-        bool emptyFirstCell;
-    } cases[] = {{"both cells hold text", false}, {"the first cell is empty", true}};
+        bool emptyFirstCell, tableInFirstCell;
+    } cases[] = {
+        {"both cells hold text", false, false},
+        {"the first cell is empty", true, false},
+        // A row of one cell that begins with a table: the inner table is alone at the top of its
+        // cell, and its row that places nothing moves the outer row.
+        {"the only cell begins with a table", false, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LayoutDocument d;
@@ -241,9 +247,14 @@ TEST(LayoutTables, ARowThatCannotPlaceALineMovesWholeToTheNextPage) {
         LayoutDocument e;
         Section1* body = e.addSection();
         for (size_t i = 0; i < fillersOnFirstPage; ++i) e.addParagraph(body, u"filler");
-        TableBuilder t(e, body, 2, 2);
+        const uint32_t columns = c.tableInFirstCell ? 1 : 2;
+        TableBuilder t(e, body, 2, columns);
         if (!c.emptyFirstCell) t.fill(0, 0, u"left");
-        t.fill(0, 1, u"right");
+        if (c.tableInFirstCell) {
+            TableBuilder inner(e, t.cell(0, 0), 1, 1, 1.0, 0);
+            inner.fill(0, 0, u"inner");
+        }
+        if (columns == 2) t.fill(0, 1, u"right");
         t.fill(1, 0, u"second row");
         Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(e.document.get(), 1);
         std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
@@ -255,7 +266,7 @@ TEST(LayoutTables, ARowThatCannotPlaceALineMovesWholeToTheNextPage) {
         std::vector<TableFrame*> tables = tableFramesOf(pages[1]);
         ASSERT_EQ(tables.size(), 1u);
         ASSERT_EQ(tables[0]->GetObjects().size(), 2u) << "both rows on the next page";
-        for (uint32_t k = 0; k < 2; ++k)
+        for (uint32_t k = 0; k < columns; ++k)
             EXPECT_EQ(firstOffsetOfCell(tables[0]->GetObjects()[0]->GetObjects()[k].get()),
                       t.cell(0, k)->GetGlyphOffset())
                 << "every cell from its start";
