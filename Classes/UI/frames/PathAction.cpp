@@ -15,6 +15,7 @@
 #include "engine/drawing/objects/TessaryPathPoint.h"
 #include "platform/foundation/Data.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/DrawingTypes.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIGeometry.h"
 

@@ -4,6 +4,7 @@
 // character style applied to header, body and footer rows. Colours are 0xRRGGBBAA; 0xFFFFFF00 is
 // no colour.
 #include <cstdint>
+#include <vector>
 
 #include "app/wordprocessor/light/StyleObject.h"
 #include "platform/foundation/Object.h"
@@ -43,5 +44,22 @@ public:
     Ref<ParagraphProperties> bodyRowProperties;
     Ref<ParagraphProperties> footerRowProperties;
 };
+
+// What a table's style is read back from: each row's colour (its last cell's) and whether all of
+// its cells share that colour as a background, and the colours of the second row's first two
+// cells when it has two.
+struct TableStyleRowColours {
+    std::vector<uint32_t> colours;
+    std::vector<bool> coloured;
+    bool secondRowHasTwoCells = false;
+    uint32_t secondRowFirstCell = kLightNoColor;
+    uint32_t secondRowSecondCell = kLightNoColor;
+};
+
+// With four rows or more: a header row coloured unlike row 2, bands where rows 1 and 3 match and
+// row 2 differs, a footer row coloured unlike the two above it, a header column where the second
+// row's first two cells differ. What no rule sets keeps its value in the style; below four rows
+// nothing is set.
+void ReadTableStyleFromRowColours(TableProperties* style, const TableStyleRowColours& rows);
 
 }  // namespace tsr

@@ -308,33 +308,19 @@ void Table::renumberParagraphs() {
 Ref<TableProperties> Table::GetCalculatedTableProperties() const {
     Ref<TableProperties> style = make<TableProperties>();
     const int32_t n = tableRowCount(this);
-    if (n < 4) return style;
-    const TableRow *r0 = tableRowAt(this, 0), *r1 = tableRowAt(this, 1), *r2 = tableRowAt(this, 2),
-                   *r3 = tableRowAt(this, 3);
-    const TableRow *l1 = tableRowAt(this, n - 1), *l2 = tableRowAt(this, n - 2), *l3 = tableRowAt(this, n - 3);
-    if (!r0 || !r1 || !r2 || !r3 || !l1 || !l2 || !l3) return style;
-    const bool header = r0->HasBackgroundColor() && r0->GetBackgroundColor() != r2->GetBackgroundColor();
-    style->alternatingRowColors =
-        r1->GetBackgroundColor() == r3->GetBackgroundColor() && r1->GetBackgroundColor() != r2->GetBackgroundColor();
-    if (header) {
-        style->numberOfHeaderRows = 1;
-        style->headerRowColor = r0->GetBackgroundColor();
-        style->rowColor = r1->GetBackgroundColor();
-        style->rowColorAlternate = r2->GetBackgroundColor();
-    } else {
-        style->rowColor = r0->GetBackgroundColor();
-        style->rowColorAlternate = r1->GetBackgroundColor();
+    TableStyleRowColours rows;
+    for (int32_t i = 0; i < n; ++i) {
+        const TableRow* row = tableRowAt(this, i);
+        if (!row) return style;
+        rows.colours.push_back(row->GetBackgroundColor());
+        rows.coloured.push_back(row->HasBackgroundColor());
     }
-    if (l1->HasBackgroundColor() && l1->GetBackgroundColor() != l2->GetBackgroundColor() &&
-        l1->GetBackgroundColor() != l3->GetBackgroundColor()) {
-        style->numberOfFooterRows = 1;
-        style->footerColor = l1->GetBackgroundColor();
+    if (const TableRow* second = n >= 2 ? tableRowAt(this, 1) : nullptr; second && second->cellCount() >= 2) {
+        rows.secondRowHasTwoCells = true;
+        rows.secondRowFirstCell = second->cellAtIndex(0)->m_colBackground();
+        rows.secondRowSecondCell = second->cellAtIndex(1)->m_colBackground();
     }
-    style->numberOfNormalRows = n - style->numberOfFooterRows - style->numberOfHeaderRows;
-    if (r1->cellCount() >= 2 && r1->cellAtIndex(0)->m_colBackground() != r1->cellAtIndex(1)->m_colBackground()) {
-        style->numberOfHeaderColumns = 1;
-        style->headerColumnColor = r1->cellAtIndex(0)->m_colBackground();
-    }
+    ReadTableStyleFromRowColours(style.get(), rows);
     return style;
 }
 

@@ -213,8 +213,17 @@ double CoreTextPageInfo::CalculateFootnotesHeight() {
     float sum = 0;
     for (const Ref<FootnoteInfo>& note : footnotes) {
         if (note->IsEndnote()) continue;
-        sum += float(DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, scratch.get()) *
-                     kFootnotePadding);
+        const FootEndNote* model = note->footnote();
+        float height = -1;
+        if (m_bKeepFootnoteHeights) {
+            for (const KeptFootnoteHeight& kept : m_keptFootnoteHeights)
+                if (kept.note == model && kept.width == width) height = kept.height;
+        }
+        if (height < 0) {
+            height = DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, scratch.get());
+            if (m_bKeepFootnoteHeights) m_keptFootnoteHeights.push_back({model, width, height});
+        }
+        sum += float(height * kFootnotePadding);
     }
     return sum / 72;
 }
@@ -222,7 +231,10 @@ double CoreTextPageInfo::CalculateFootnotesHeight() {
 void CoreTextPageInfo::CreateFootnoteFrames() {
     const Rect area = DocumentLayoutHelper::GetFootnoteRectForPage(this);
     float y = area.origin.y + area.size.height - float(CalculateFootnotesHeight() * 72);
-    for (const Ref<FootnoteInfo>& note : footnotes) {
+    // A note's text may refer to notes too; those are registered while it is laid out, but they
+    // are not notes of this page, and the list must not grow under the walk.
+    const std::vector<Ref<FootnoteInfo>> pageNotes = footnotes;
+    for (const Ref<FootnoteInfo>& note : pageNotes) {
         if (note->IsEndnote()) continue;
         const float height = DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, this);
         const Rect place = layoutgeometry::makeRect(area.origin.x, y, area.size.width, area.size.height);
@@ -230,6 +242,7 @@ void CoreTextPageInfo::CreateFootnoteFrames() {
         note->SetDrawRect(place);
         y += height;
     }
+    if (footnotes.size() > pageNotes.size()) footnotes.resize(pageNotes.size());
 }
 
 bool CoreTextPageInfo::IsEmpty() const {

@@ -126,6 +126,13 @@ public:
     double CalculateFootnotesHeight();
     // Lays out every footnote and stacks them up from the bottom of the footnote area.
     void CreateFootnoteFrames();
+    // While kept, CalculateFootnotesHeight measures each note once for a width: the footnote
+    // iteration lays the page out again and again with the same notes, which do not change in
+    // between. Ending it forgets the heights, so that an edit of a note is measured afresh.
+    void KeepFootnoteHeights(bool keep) {
+        m_bKeepFootnoteHeights = keep;
+        m_keptFootnoteHeights.clear();
+    }
 
     // No frame holds a glyph (also without a column list).
     bool IsEmpty() const;
@@ -201,6 +208,12 @@ public:
     DocumentRange* m_pSelectedSpellError = nullptr;
     TrackChangeInfo* m_pSelectedTrackChange = nullptr;
     double m_fLogHeightForFootnotes = 0;
+    struct KeptFootnoteHeight {
+        const FootEndNote* note;
+        float width, height;
+    };
+    bool m_bKeepFootnoteHeights = false;
+    std::vector<KeptFootnoteHeight> m_keptFootnoteHeights;
 
 private:
     // Every list emptied, the endnotes kept when asked.

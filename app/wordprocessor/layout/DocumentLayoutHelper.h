@@ -16,6 +16,8 @@ class Document1;
 class DocumentPosition;
 class HeaderFooterInfo;
 class Table1;
+class TableCellFrame;
+class TableRowFrame;
 class CoreTextPageInfo;
 class DocumentInfo;
 class DocumentRange;
@@ -81,19 +83,38 @@ public:
                             ColumnContinuationObject* continuation, float* heightUsed);
     // Just past the end of the paragraph that holds the position; the largest offset for none.
     static uint32_t GetOffsetOfNextParagraphEnd(const DocumentPosition* position);
-    // Tables are not laid out yet: a frame without rows, and the continuation after the table.
+    // Lays the table out row by row from the start continuation into a table frame of the column;
+    // true when it was laid out to its end. A row that does not fit is split, or moved whole to
+    // the next column when one of its cells could place nothing; the continuation then says where
+    // the table resumes.
     static bool CreateTableFrameForColumnInfo(ColumnInfo* column, Rect& working, ColumnContinuationObject* start,
                                               Table1* table, uint32_t tableLevel, DocumentInfo* info,
                                               CoreTextPageInfo* page, ColumnContinuationObject* continuation);
 
-    // --- what the notes and the balancing will do; nothing yet
+    // --- tables (DocumentLayoutHelper_Tables.cpp)
+    // No deeper table is laid out as a table: the readers keep no deeper level either, and past
+    // it a cell's tables are laid out as their text.
+    static constexpr uint32_t kMostLaidOutTableLevels = 64;
+    // A cell's column; the cell frame that stores it keeps it alive.
+    static Ref<ColumnInfo> addColumnInfoForTableCell(Object* owner, Object* unused, const Rect& rect);
+    static ColumnInfo* columnInfoForTableCellFrame(TableCellFrame* cell, const Rect& rect, CoreTextPageInfo* page);
+    // True when the cell's text was laid out to its end; the rectangle becomes the cell's column.
+    static bool layoutCell(TableCellFrame* cell, Rect& rect, ColumnContinuationObject* start, uint32_t tableLevel,
+                           DocumentInfo* info, CoreTextPageInfo* page, ColumnContinuationObject* continuation);
+    // True when every cell was laid out to its end; placedNothing when a cell that had text left
+    // could place none of it. The rectangle's top moves below the row.
+    static bool layoutRow(TableRowFrame* row, Rect& rect, ColumnContinuationObject* start, uint32_t tableLevel,
+                          DocumentInfo* info, CoreTextPageInfo* page, ColumnContinuationObject* continuation,
+                          bool* placedNothing);
+
+    // --- notes (DocumentLayoutHelper_Notes.cpp) and balancing (DocumentLayoutHelper_Balancing.cpp)
     static Ref<DocumentPosition> PerformLayoutIterationForCorrectFootnotePlacement(CoreTextPageInfo* page,
                                                                                    DocumentInfo* info,
                                                                                    DocumentPosition* position);
     // The endnotes placed.
     static uint32_t LayoutEndNotesFromPage(CoreTextPageInfo* page, DocumentInfo* info, uint32_t firstIndex);
     static void possibleCleanUpEndNotes(CoreTextPageInfo* page, DocumentInfo* info);
-    // The balanced height of the section's columns; 0 while nothing is balanced.
+    // The balanced height of the section's columns; 0 when the section has no column on the page.
     static float RedistributeLinesAcrossColumns(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section);
 
     // Lays out as much of the range (inside one paragraph) as fits in the working rectangle, less
@@ -168,7 +189,8 @@ private:
     static PassEnd layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section,
                                      ColumnContinuationObject* start, float& runningY);
     // A page that placed nothing takes the next glyph.
-    static void EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info, const DocumentPosition* pageStart);
+    static void EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info, const DocumentPosition* pageStart,
+                                   const ColumnContinuationObject* startContinuation);
     static float layoutHeaderOrFooterContent(HeaderFooterInfo* area, CoreTextPageInfo* page, DocumentInfo* info,
                                              float* heightUsed);
 };

@@ -1,6 +1,6 @@
-// Columns of a section on a page and the column loop that fills one with paragraph frames (and,
-// once tables are laid out, table frames) in document order. The page layout, the headers and
-// footers, and later the balancing and the table cells all fill their areas with it.
+// Columns of a section on a page and the column loop that fills one with paragraph frames and
+// table frames in document order. The page layout, the headers and footers, the balancing and
+// the table cells all fill their areas with it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -113,20 +113,6 @@ uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(const DocumentPositio
     return end == 0 ? UINT32_MAX : end + 1;
 }
 
-bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rect&, ColumnContinuationObject*,
-                                                         Table1* table, uint32_t, DocumentInfo*, CoreTextPageInfo*,
-                                                         ColumnContinuationObject* continuation) {
-    // Tables are not laid out yet: the column gets a table frame without rows, which the column
-    // loop drops, and the text resumes after the table.
-    if (!column || !table) return false;
-    column->AddTableFrame(TableFrame::initWithTable(table, nullptr));
-    if (continuation) {
-        Ref<DocumentPosition> after = table->newOffsetPosition(table->GetGlyphLength());
-        continuation->setPosition(after.get());
-    }
-    return true;
-}
-
 int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
                                        DocumentPosition* endPosition, DocumentInfo* info, CoreTextPageInfo* page,
                                        ColumnContinuationObject* continuation, float* heightUsed) {
@@ -158,28 +144,43 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     while (c < limit && madeFrame) {
         bool pageBreak = false, columnBreak = false;
         Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
-        Table1* table = range->GetStart()->GetTable_(tableLevel + 1);
+        Table1* table = tableLevel < kMostLaidOutTableLevels ? range->GetStart()->GetTable_(tableLevel + 1) : nullptr;
         if (table && table->GetTableLevel() == tableLevel + 1) {
             table->LayoutTable(working.size.width / 72.0);
-            madeFrame =
+            const bool laidOut =
                 CreateTableFrameForColumnInfo(column, working, start, table, tableLevel + 1, info, page, continuation);
+            madeFrame = laidOut;
             const std::vector<Ref<ColumnFrame>>& frames = column->GetColumnFrames();
             auto* last = frames.empty() ? nullptr : cast<TableFrame>(frames.back().get());
-            if (last && last->GetObjects().empty()) column->RemoveLastColumnFrame();
-            // The table's text is skipped until tables are laid out: the loop resumes after it.
-            if (continuation && continuation->GetFirstDocumentPosition()) {
-                at = continuation->GetFirstDocumentPosition()->copy();
-                if (at->GetGlyphOffset() + 1 == containerEnd && !at->GetParagraph()) {
-                    at->Move(1);
-                    continuation->setPosition(at.get());
+            const bool removed = last && last->GetObjects().empty();
+            if (removed) column->RemoveLastColumnFrame();
+            if (laidOut || !removed) {
+                DocumentPosition* next = continuation ? continuation->GetFirstDocumentPosition() : nullptr;
+                if (next) {
+                    at = next->copy();
+                } else if (laidOut) {
+                    at = table->newStartPosition();
+                    at->Move(int32_t(table->GetGlyphLength()));
                 }
-            } else {
-                Ref<DocumentPosition> after = table->newOffsetPosition(table->GetGlyphLength());
-                at = after;
+                // Only where the container's end bounds the column: a cell's column ends at the
+                // cell, and the glyph after it is its row's mark, not the section's.
+                if (limit == containerEnd && at->GetGlyphOffset() + 1 == containerEnd && !at->GetParagraph()) {
+                    at->Move(1);
+                    if (continuation) continuation->setPosition(at.get());
+                }
             }
             // A table of no glyphs would hold the loop where it is.
-            if (at->GetGlyphOffset() <= c) at->Move(1);
-            if (start) start->setPosition(at->copy().get());
+            if (laidOut && at->GetGlyphOffset() <= c) {
+                at->Move(1);
+                if (continuation) continuation->setPosition(at.get());
+            }
+            // The next column starts exactly where this one stopped, inside the table or after it.
+            if (start && continuation) {
+                start->reset();
+                start->Copy(continuation);
+            } else if (start) {
+                start->setPosition(at->copy().get());
+            }
         } else {
             const uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
             const bool lastInSection =

@@ -1,7 +1,5 @@
 // Pagination: pages laid out one at a time as they are asked for, each by section passes of the
 // column loop below its header and above its footer; and the headers and footers themselves.
-// The footnote iteration, the endnote pages and the column balancing are entry points that do
-// nothing yet: footnotes take no height and no section is balanced.
 #include <algorithm>
 #include <cstdint>
 
@@ -106,6 +104,7 @@ Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, D
     float runningY = 0;
     bool headersLaidOut = false;
     Ref<DocumentPosition> pageStart;
+    Ref<ColumnContinuationObject> startContinuation;
     // Each pass lays out at least a section's start; the bound guards against a model whose
     // sections do not move the text on.
     Document1* document = info->GetDocument();
@@ -117,7 +116,11 @@ Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, D
             page->setLastPage(true);
             break;
         }
-        if (!pageStart) pageStart = start->GetFirstDocumentPosition()->copy();
+        if (!pageStart) {
+            pageStart = start->GetFirstDocumentPosition()->copy();
+            startContinuation = ColumnContinuationObject::init();
+            startContinuation->Copy(start.get());
+        }
         if (!headersLaidOut && !info->wrapToScreenWidth()) {
             page->ResetHeaderFooterRects();
             layoutHeadersAndFooters(page, info, runningY);
@@ -127,7 +130,7 @@ Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, D
         const PassEnd end = layoutSectionPass(page, info, section, start.get(), runningY);
         if (end.endsPage) break;
     }
-    EnsurePageProgress(page, info, pageStart.get());
+    EnsurePageProgress(page, info, pageStart.get(), startContinuation.get());
     page->setIsSetup(true);
     possibleCleanUpEndNotes(page, info);
     DocumentPosition* next = pageEndingPosition(page);
@@ -198,11 +201,12 @@ DocumentLayoutHelper::PassEnd DocumentLayoutHelper::EndOfSectionPass(CoreTextPag
         }
         const float balanced = RedistributeLinesAcrossColumns(page, info, section);
         runningY += balanced;
-        // No balancing yet: the section's columns stay as laid out and the page ends filled, so that
-        // the following section starts on the next page.
+        // Nothing to balance: the page ends filled, and the following section starts on the next.
         if (balanced == 0.0f) {
             page->setPageFilledByLastAction(true);
             end.endsPage = true;
+        } else {
+            end.endsPage = false;
         }
     } else if (result == 2 || result == 5) {
         runningY += page->GetMaxColumnHeightForSectionInfo(section);
@@ -218,11 +222,20 @@ DocumentLayoutHelper::PassEnd DocumentLayoutHelper::EndOfSectionPass(CoreTextPag
 }
 
 void DocumentLayoutHelper::EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info,
-                                              const DocumentPosition* pageStart) {
+                                              const DocumentPosition* pageStart,
+                                              const ColumnContinuationObject* startContinuation) {
     ColumnContinuationObject* continuation = page->pageContinuationInfo();
     DocumentPosition* ending = pageEndingPosition(page);
     if (!pageStart || !continuation || !AnyDocumentLeftToLayout(info, pageStart)) return;
     if (ending && ending->GetGlyphOffset() > pageStart->GetGlyphOffset()) return;
+    // A split row resumes each cell where it stopped: the page moved on when any cell did, even
+    // though its first cell, finished already, resumes where it did.
+    TableContinuationObject* endingTable = continuation->tablePosition();
+    TableContinuationObject* startTable = startContinuation ? startContinuation->tablePosition() : nullptr;
+    if (endingTable && !continuation->position() &&
+        (!startTable || startTable->table() != endingTable->table() || startTable->uiRow() != endingTable->uiRow() ||
+         startTable->Compare(endingTable) < 0))
+        return;
     // Nothing of the text was placed on this page (say a picture taller than any column): the page
     // takes the next glyph, so that every document comes to an end.
     Ref<DocumentPosition> next = pageStart->copy();
@@ -343,21 +356,6 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo* page, Docum
         footer->setRect(laid);
         layoutHeaderOrFooterContent(footer, page, info, nullptr);
     }
-}
-
-// --- entry points of the notes and the balancing, which do nothing yet ------------------------------
-
-Ref<DocumentPosition> DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
-    CoreTextPageInfo*, DocumentInfo*, DocumentPosition* position) {
-    return position ? position->copy() : nullptr;
-}
-
-uint32_t DocumentLayoutHelper::LayoutEndNotesFromPage(CoreTextPageInfo*, DocumentInfo*, uint32_t) { return 0; }
-
-void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo*, DocumentInfo*) {}
-
-float DocumentLayoutHelper::RedistributeLinesAcrossColumns(CoreTextPageInfo*, DocumentInfo*, SectionInfo*) {
-    return 0.0f;
 }
 
 }  // namespace tsr

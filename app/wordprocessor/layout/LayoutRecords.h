@@ -25,6 +25,7 @@ class SectionInfo;
 class Table1;
 class TableCell1;
 class TableContinuationObject;
+class TableProperties;
 class TableRow1;
 
 // --- frames ---------------------------------------------------------------------------------------
@@ -244,6 +245,16 @@ public:
     // The cells' union, at least the row's height tall.
     Rect GetRect() const;
     bool isEmpty() const;
+    // The row's height from the laid-out height: a specified exact height replaces it, an
+    // at-least height only raises it.
+    float SetHeightUsingAtLeastHeight(float laidOutHeight);
+    // The last cell's colour; no background for a row without cells.
+    uint32_t GetBackgroundColor() const;
+    // Every cell has the same colour, and it is a background.
+    bool HasBackgroundColor() const;
+    // An undoable edit of every cell of the model row.
+    void SetBackgroundColor(uint32_t clientColor);
+    void updateCellWidths() {}
 
 private:
     std::vector<Ref<TableCellFrame>> _cells;
@@ -267,6 +278,19 @@ public:
     // in no paragraph frame.
     ParagraphFrame* lastParagraphFrame() const;
     void UpdateDocumentOffsetsFromParagraphFrames();
+
+    // --- the table's style and the row and column commands (TableFrame.cpp)
+    // The table's cookie when it holds the style, else a new one; with four or more rows the
+    // header, banding, footer and header column are read from the rows' colours into it.
+    Ref<TableProperties> GetCalculatedTableProperties();
+    // A row above the footer row, coloured to keep the banding.
+    TableRowFrame* NewRowBasedOnTableProperties();
+    // The last body row; nothing when the table has none.
+    void DeleteRowBasedOnTableProperties();
+    void NewColumnBasedOnTableProperties();
+    // The last column; nothing for a table of one column.
+    void DeleteColumnBasedOnTableProperties();
+    void updateColumnWidths();
 
 private:
     std::vector<Ref<TableRowFrame>> _rows;

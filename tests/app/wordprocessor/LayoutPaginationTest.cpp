@@ -97,7 +97,8 @@ TEST(LayoutPagination, EndOfASectionPassByBreakType) {
         {"next column, left early", 1, true, 2, false, 1, false, false, false, 0},
         {"continuous, still in the section", 0, false, 1, true, 1, true, true, false, 0},
         {"continuous after one column: the next section below", 0, true, 2, false, 1, false, false, false, 30},
-        {"continuous after two columns: not balanced yet, the page ends", 0, true, 2, false, 2, true, true, false, 0},
+        {"continuous after two columns that hold no text: nothing to balance, the page ends", 0, true, 2, false, 2,
+         true, true, false, 0},
         {"continuous, any other result", 0, true, 1, true, 1, true, true, false, 0},
     };
     for (const Case& c : cases) {

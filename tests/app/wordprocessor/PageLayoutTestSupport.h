@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/richtext/edit/Document1.h"
@@ -104,6 +106,18 @@ struct LayoutPage {
         return sectionInfo;
     }
 };
+
+// The pages of a document laid out to its end, at most a bound, so that a layout without end
+// shows as a failure rather than a hang.
+inline std::vector<CoreTextPageInfo*> layOutAllPages(DocumentInfo* info, int most = 200) {
+    std::vector<CoreTextPageInfo*> pages;
+    for (int n = 0; n < most; ++n) {
+        CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(n, info);
+        if (!page) break;
+        pages.push_back(page);
+    }
+    return pages;
+}
 
 // A paragraph frame over glyphs [start, end) without text frame, occupying rect.
 inline Ref<ParagraphFrame> frameOver(const LayoutDocument& d, uint32_t start, uint32_t end, Rect rect = {}) {

@@ -1,12 +1,14 @@
 // wp_layout_dump FILE [--max-pages N] [--no-lines]: reads a .docx or .doc, paginates it to its end
-// and writes JSON to standard output: per page its paper size, and per header, column and footer
-// the lines of its frames (text, and the origin of each line in page points from the top-left
-// corner); with --no-lines only the paper sizes. A test tool for the layout's checks and
+// and writes JSON to standard output: per page its paper size, per header, column and footer the
+// lines of its frames (text, and the origin of each line in page points from the top-left corner;
+// a table cell's lines say their nesting depth as "cell"), and its footnotes and endnotes, each
+// with its text and its lines; with --no-lines only the paper sizes. A test tool for the layout's checks and
 // benchmark, not a command of the program.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -25,11 +27,36 @@ std::string dumpJsonText(std::u16string_view text) { return testing::JsonText(St
 
 std::string dumpNumber(double value) { return testing::JsonNumber(value, 2); }
 
-// The lines of every paragraph frame of a column, in order.
-std::string columnLines(DocumentInfo* info, ColumnInfo* column, int32_t pageNumber) {
-    std::string json = "[";
-    bool firstLine = true;
+// The lines of a text frame laid out from the text, as JSON objects appended to json; cellDepth
+// above 0 marks the lines of a table cell at that nesting depth.
+void appendFrameLines(std::string& json, bool& firstLine, const CTFrame* textFrame, const std::u16string& all,
+                      const Rect& draw, uint32_t cellDepth) {
+    for (size_t l = 0; l < CTFrameGetLines(textFrame).size(); ++l) {
+        const CFRange r = CTLineGetStringRange(CTFrameGetLines(textFrame)[l].get());
+        const Point origin = textFrame->lineOrigins()[l];
+        std::u16string_view shown;
+        if (size_t(r.location) < all.size())
+            shown = std::u16string_view(all).substr(size_t(r.location), size_t(r.length));
+        if (!firstLine) json += ",";
+        firstLine = false;
+        json += "{\"text\":" + dumpJsonText(shown) + ",\"x\":" + dumpNumber(draw.origin.x + origin.x) +
+                ",\"y\":" + dumpNumber(draw.origin.y + draw.size.height - origin.y);
+        if (cellDepth > 0) json += ",\"cell\":" + std::to_string(cellDepth);
+        json += "}";
+    }
+}
+
+void appendColumnLines(std::string& json, bool& firstLine, DocumentInfo* info, ColumnInfo* column, int32_t pageNumber,
+                       uint32_t cellDepth) {
     for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        // A table's cells row by row, each cell's column in turn, nested tables inside them.
+        if (auto* table = cast<TableFrame>(frame.get())) {
+            for (const Ref<TableRowFrame>& row : table->GetObjects())
+                for (const Ref<TableCellFrame>& cell : row->GetObjects())
+                    if (cell->columnInfo())
+                        appendColumnLines(json, firstLine, info, cell->columnInfo(), pageNumber, cellDepth + 1);
+            continue;
+        }
         auto* paragraph = cast<ParagraphFrame>(frame.get());
         const CTFrame* textFrame = paragraph ? paragraph->GetTextFrame() : nullptr;
         if (!textFrame || !paragraph->startPosition() || !paragraph->endPosition()) continue;
@@ -41,19 +68,36 @@ std::string columnLines(DocumentInfo* info, ColumnInfo* column, int32_t pageNumb
         Ref<MutableAttributedString> text = info->GetAttributedStringFromDocumentRange(
             range.get(), scratch, paragraph->GetDrawRect(), &pageBreak, &columnBreak, false, false);
         info->pageInfos().pop_back();
-        const Rect draw = paragraph->GetDrawRect();
-        const std::u16string& all = text->text();
-        for (size_t l = 0; l < CTFrameGetLines(textFrame).size(); ++l) {
-            const CFRange r = CTLineGetStringRange(CTFrameGetLines(textFrame)[l].get());
-            const Point origin = textFrame->lineOrigins()[l];
-            std::u16string_view shown;
-            if (size_t(r.location) < all.size())
-                shown = std::u16string_view(all).substr(size_t(r.location), size_t(r.length));
-            if (!firstLine) json += ",";
-            firstLine = false;
-            json += "{\"text\":" + dumpJsonText(shown) + ",\"x\":" + dumpNumber(draw.origin.x + origin.x) +
-                    ",\"y\":" + dumpNumber(draw.origin.y + draw.size.height - origin.y) + "}";
+        appendFrameLines(json, firstLine, textFrame, text->text(), paragraph->GetDrawRect(), cellDepth);
+    }
+}
+
+// The lines of every frame of a column, in order, tables' cells included.
+std::string columnLines(DocumentInfo* info, ColumnInfo* column, int32_t pageNumber) {
+    std::string json = "[";
+    bool firstLine = true;
+    appendColumnLines(json, firstLine, info, column, pageNumber, 0);
+    return json + "]";
+}
+
+// The footnotes or endnotes of a page: per note its text and the lines of its frame.
+std::string noteLines(DocumentInfo* info, std::vector<Ref<FootnoteInfo>>& notes, int32_t pageNumber) {
+    std::string json = "[";
+    for (size_t i = 0; i < notes.size(); ++i) {
+        FootnoteInfo* note = notes[i].get();
+        if (i) json += ",";
+        json +=
+            "{\"text\":" + dumpJsonText(note->GetText() ? note->GetText()->u16() : std::u16string()) + ",\"lines\":[";
+        bool firstLine = true;
+        if (const CTFrame* textFrame = note->frame()) {
+            CoreTextPageInfo* scratch = info->newEmptyPageInfo();
+            scratch->setPageNumber(pageNumber);
+            Ref<MutableAttributedString> text =
+                info->GetAttributedStringFromFootnote(note, scratch, note->GetDrawRect());
+            info->pageInfos().pop_back();
+            appendFrameLines(json, firstLine, textFrame, text->text(), note->GetDrawRect(), 0);
         }
+        json += "]}";
     }
     return json + "]";
 }
@@ -109,7 +153,9 @@ int main(int argc, char** argv) {
             json += columnLines(info.get(), page->columnInfos()[c].get(), page->pageNumber());
         }
         json += "],\"footer\":" +
-                (page->footerInfo() ? columnLines(info.get(), page->footerInfo(), page->pageNumber()) : "[]") + "}";
+                (page->footerInfo() ? columnLines(info.get(), page->footerInfo(), page->pageNumber()) : "[]");
+        json += ",\"footnotes\":" + noteLines(info.get(), page->GetFootnotes(), page->pageNumber());
+        json += ",\"endnotes\":" + noteLines(info.get(), page->GetEndnotes(), page->pageNumber()) + "}";
     }
     json += "]}\n";
     std::fwrite(json.data(), 1, json.size(), stdout);

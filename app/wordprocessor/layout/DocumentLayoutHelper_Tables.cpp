@@ -1,0 +1,289 @@
+// Tables laid out row by row into a table frame of the column that meets them. Each cell is a
+// column of its own, filled by the same column loop one table level deeper, so tables in cells
+// are laid out by the same code. A row that does not fit in what is left of the column is split
+// (each cell resumes on the next column or page where it stopped) or, when one of its cells
+// could place nothing of what it had left, moved whole.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutGeometry.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Table1.h"
+
+namespace tsr {
+
+namespace {
+
+// Points: no row is laid out lower unless its exact height says so.
+constexpr float kLeastRowHeight = 12.0f;
+// A row placed clipped lays its cells out in this height, so that all of their text is placed.
+constexpr float kClippedRowLayoutHeight = 1.0e6f;
+
+Ref<DocumentPosition> tableCellStart(TableCell1* cell) { return cell->newStartPosition(); }
+
+Ref<DocumentPosition> tableCellEnd(TableCell1* cell) {
+    Ref<DocumentPosition> end = cell->newStartPosition();
+    end->Move(int32_t(cell->GetGlyphLength()));
+    return end;
+}
+
+// The position just after the table, in the text that holds it.
+Ref<DocumentPosition> positionAfterTable(Table1* table) {
+    Ref<DocumentPosition> after = table->newStartPosition();
+    after->Move(int32_t(table->GetGlyphLength()));
+    return after;
+}
+
+bool sameGlyph(const DocumentPosition* a, const DocumentPosition* b) {
+    return a && b && a->GetGlyphOffset() == b->GetGlyphOffset();
+}
+
+// Where a split row's text resumes: the resume point of its first cell that has text left. A cell
+// that finished before the split resumes at its end, which says nothing of how far the row came.
+DocumentPosition* resumePointOfSplitRow(TableContinuationObject* resume, TableRow1* row) {
+    const std::vector<Ref<ColumnContinuationObject>>& cells = resume->cellContinutationObjects();
+    for (uint32_t i = 0; row && i < cells.size() && i < row->GetObjectCount(); ++i) {
+        auto* cell = cast<TableCell1>(row->GetObject(i));
+        DocumentPosition* at = cells[i] ? cells[i]->GetFirstDocumentPosition() : nullptr;
+        if (cell && at && at->GetGlyphOffset() < cell->GetGlyphOffset() + cell->GetGlyphLength()) return at;
+    }
+    return resume->GetFirstDocumentPosition();
+}
+
+}  // namespace
+
+// --- row records ------------------------------------------------------------------------------------
+
+float TableRowFrame::SetHeightUsingAtLeastHeight(float laidOutHeight) {
+    float height = laidOutHeight;
+    if (_row && _row->GetHeightSpecified()) {
+        height = float(_row->GetHeight() * 72.0);
+        if (!_row->GetHeightExact() && height < laidOutHeight) height = laidOutHeight;
+    }
+    _height = height;
+    return height;
+}
+
+uint32_t TableRowFrame::GetBackgroundColor() const {
+    if (_cells.empty() || !_cells.back()->cell()) return TableCell1::kNoBackground;
+    return _cells.back()->cell()->GetBackgroundColor();
+}
+
+bool TableRowFrame::HasBackgroundColor() const {
+    if (_cells.empty()) return false;
+    const uint32_t colour = GetBackgroundColor();
+    if (colour == TableCell1::kNoBackground) return false;
+    return std::all_of(_cells.begin(), _cells.end(), [&](const Ref<TableCellFrame>& cell) {
+        return cell->cell() && cell->cell()->GetBackgroundColor() == colour;
+    });
+}
+
+void TableRowFrame::SetBackgroundColor(uint32_t clientColor) {
+    for (const Ref<TableCellFrame>& cell : _cells)
+        if (cell->cell()) cell->cell()->SetBackgroundColor(clientColor);
+}
+
+// --- cells and rows ---------------------------------------------------------------------------------
+
+Ref<ColumnInfo> DocumentLayoutHelper::addColumnInfoForTableCell(Object* owner, Object*, const Rect& rect) {
+    Ref<ColumnInfo> column = ColumnInfo::initWithParent(owner);
+    column->setRect(rect);
+    column->setM_bRectSetup(false);
+    return column;
+}
+
+ColumnInfo* DocumentLayoutHelper::columnInfoForTableCellFrame(TableCellFrame* cell, const Rect& rect,
+                                                              CoreTextPageInfo* page) {
+    if (!cell) return nullptr;
+    Ref<ColumnInfo> column = addColumnInfoForTableCell(cell, page, rect);
+    cell->setColumnInfo(column.get());
+    return column.get();
+}
+
+bool DocumentLayoutHelper::layoutCell(TableCellFrame* cellFrame, Rect& rect, ColumnContinuationObject* start,
+                                      uint32_t tableLevel, DocumentInfo* info, CoreTextPageInfo* page,
+                                      ColumnContinuationObject* continuation) {
+    TableCell1* cell = cellFrame ? cellFrame->cell() : nullptr;
+    if (!cell) return true;
+    ColumnInfo* column = columnInfoForTableCellFrame(cellFrame, rect, page);
+    Ref<DocumentPosition> end = tableCellEnd(cell);
+    Ref<ColumnContinuationObject> next = ColumnContinuationObject::init();
+    Ref<ColumnContinuationObject> ownStart;
+    if (!start || !start->GetFirstDocumentPosition()) {
+        Ref<DocumentPosition> first = tableCellStart(cell);
+        ownStart = ColumnContinuationObject::initWithDocumentPosition(first.get());
+        start = ownStart.get();
+    }
+    layoutColumn(column, tableLevel, start, end.get(), info, page, next.get(), nullptr);
+    if (next->IsEmpty()) next->Copy(start);
+    // A cell stopped inside a split nested table holds only the table part: it resumes there.
+    const bool complete = sameGlyph(next->position(), end.get());
+    if (continuation) {
+        if (!continuation->tablePosition()) continuation->setTablePosition(TableContinuationObject::init());
+        continuation->tablePosition()->cellContinutationObjects().push_back(next);
+    }
+    rect = cellFrame->GetRect();
+    return complete;
+}
+
+bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, ColumnContinuationObject* start,
+                                     uint32_t tableLevel, DocumentInfo* info, CoreTextPageInfo* page,
+                                     ColumnContinuationObject* continuation, bool* placedNothing) {
+    bool nothing = false;
+    TableRow1* row = rowFrame ? rowFrame->row() : nullptr;
+    float x = rect.origin.x;
+    const float y = rect.origin.y;
+    float tallest = kLeastRowHeight;
+    bool complete = true;
+    const uint32_t count = row ? row->GetObjectCount() : 0;
+    TableContinuationObject* resume = start ? start->tablePosition() : nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* cell = cast<TableCell1>(row->GetObject(i));
+        if (!cell) continue;
+        TableCellFrame* cellFrame = rowFrame->NewTableCellFrame(cell);
+        const float width = float(cell->CalculateWidth() * 72.0);
+        Rect cellRect = layoutgeometry::makeRect(x, y, width, rect.size.height);
+        ColumnContinuationObject* cellStart = nullptr;
+        if (resume && i < resume->cellContinutationObjects().size())
+            cellStart = resume->cellContinutationObjects()[i].get();
+        Ref<DocumentPosition> end = tableCellEnd(cell);
+        // A cell that finished before the row was split has nothing left to place, which is no
+        // failure to place it.
+        const DocumentPosition* from = cellStart ? cellStart->GetFirstDocumentPosition() : nullptr;
+        const bool hadTextLeft = !from || from->GetGlyphOffset() < end->GetGlyphOffset();
+        if (!layoutCell(cellFrame, cellRect, cellStart, tableLevel, info, page, continuation)) complete = false;
+        const ColumnInfo* column = cellFrame->columnInfo();
+        if (hadTextLeft && (!column || sameGlyph(column->start(), column->end()) || !column->end())) {
+            nothing = true;
+            break;
+        }
+        x += width;
+        tallest = std::max(tallest, cellRect.size.height);
+    }
+    if (count == 0) nothing = true;
+    const float height = rowFrame ? rowFrame->SetHeightUsingAtLeastHeight(tallest) : tallest;
+    if (rowFrame)
+        for (const Ref<TableCellFrame>& cellFrame : rowFrame->cells()) cellFrame->SetHeight(height);
+    rect.origin.y += height;
+    rect.size.height -= height;
+    if (placedNothing) *placedNothing = nothing;
+    return complete;
+}
+
+bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rect& working,
+                                                         ColumnContinuationObject* start, Table1* table,
+                                                         uint32_t tableLevel, DocumentInfo* info,
+                                                         CoreTextPageInfo* page,
+                                                         ColumnContinuationObject* continuation) {
+    DocumentPosition* first = start ? start->GetFirstDocumentPosition() : nullptr;
+    if (!column || !table || !first) return false;
+    Ref<DocumentPosition> p = first->copy();
+    const uint32_t s0 = p->GetGlyphOffset();
+    const uint32_t rowCount = table->GetRowCount();
+    uint32_t u = 0;
+    if (TableContinuationObject* resume = start->tablePosition(); resume && resume->table() == table)
+        u = resume->uiRow();
+    else if (start->tablePosition()) start->setTablePosition(nullptr);
+    // A plain position inside the table (a page that had to move on by a glyph) resumes at the
+    // row that holds it rather than at the first row.
+    if (u == 0 && !start->tablePosition() && s0 > table->GetGlyphOffset()) {
+        const uint32_t holding = table->GetRowIndexFromOffset(s0);
+        if (holding != 0xFFFFFFFFu) u = holding;
+    }
+    Ref<TableFrame> made = TableFrame::initWithTable(table, p.get());
+    TableFrame* frame = made.get();
+    column->AddTableFrame(std::move(made));
+    if (continuation) continuation->setTablePosition(TableContinuationObject::init());
+    // A table at the top of a page's column: a row that places nothing here would place nothing
+    // in any other column either. A nested table's row that places nothing moves the row of the
+    // table around it instead, which is placed clipped when it is at the top of its page.
+    const bool aloneInColumn = tableLevel == 1 && column->GetColumnFrames().size() == 1;
+
+    bool lastComplete = true, placedNothing = false;
+    Rect before = working;
+    bool moreRows = u < rowCount;
+    while (lastComplete && moreRows) {
+        auto* row = cast<TableRow1>(table->GetObject(u));
+        if (!row) {
+            moreRows = ++u < rowCount;
+            continue;
+        }
+        TableRowFrame* rowFrame = frame->NewTableRowFrame(row);
+        if (continuation) continuation->empty();
+        // The cells' columns move their start continuations on as they fill: the row's own start
+        // is kept for a row that is laid out again.
+        Ref<ColumnContinuationObject> rowStart = ColumnContinuationObject::init();
+        rowStart->Copy(start);
+        before = working;
+        lastComplete = layoutRow(rowFrame, working, start, tableLevel, info, page, continuation, &placedNothing);
+        if (!lastComplete && placedNothing && aloneInColumn && frame->GetObjects().size() == 1) {
+            // Taller than any column: the row is placed whole and clipped at the column's bottom,
+            // so that the table moves on.
+            frame->rows().pop_back();
+            rowFrame = frame->NewTableRowFrame(row);
+            Rect tall = before;
+            tall.size.height = kClippedRowLayoutHeight;
+            layoutRow(rowFrame, tall, rowStart.get(), tableLevel, info, page, nullptr, nullptr);
+            const float shown = std::max(0.0f, before.size.height);
+            for (const Ref<TableCellFrame>& cellFrame : rowFrame->cells()) cellFrame->SetHeight(shown);
+            rowFrame->setHeight(shown);
+            working.origin.y = before.origin.y + shown;
+            working.size.height = 0;
+            lastComplete = true;
+            placedNothing = false;
+        }
+        if (DocumentPosition* at = start->GetFirstDocumentPosition()) p = at->copy();
+        if (!lastComplete && continuation) {
+            continuation->tablePosition()->setUiRow(u);
+            continuation->tablePosition()->setTable(table);
+            continuation->setPosition(nullptr);
+            if (DocumentPosition* at = resumePointOfSplitRow(continuation->tablePosition(), row)) p = at->copy();
+        }
+        if (lastComplete) {
+            start->empty();
+            start->setPosition(p->copy().get());
+            start->setTablePosition(nullptr);
+        }
+        ++u;
+        moreRows = u < rowCount;
+    }
+
+    if (lastComplete) {
+        p = positionAfterTable(table);
+        if (continuation) {
+            continuation->setTablePosition(nullptr);
+            continuation->setPosition(p.get());
+        }
+    } else if (placedNothing) {
+        frame->rows().pop_back();
+        const uint32_t failed = u - 1;
+        if (continuation) {
+            continuation->setPosition(nullptr);
+            TableContinuationObject* resume = continuation->tablePosition();
+            resume->setUiRow(failed);
+            resume->setTable(table);
+            resume->cellContinutationObjects().clear();
+            if (auto* row = cast<TableRow1>(table->GetObject(failed))) {
+                for (uint32_t i = 0; i < row->GetObjectCount(); ++i) {
+                    auto* cell = cast<TableCell1>(row->GetObject(i));
+                    Ref<DocumentPosition> cellStart = cell ? tableCellStart(cell) : nullptr;
+                    resume->cellContinutationObjects().push_back(
+                        cellStart ? ColumnContinuationObject::initWithDocumentPosition(cellStart.get()) : nullptr);
+                }
+            }
+            if (DocumentPosition* at = continuation->GetFirstDocumentPosition()) p = at->copy();
+        }
+        // The row's space goes back to the column: it is laid out again elsewhere.
+        working = before;
+    }
+    frame->SetLength(p->GetGlyphOffset() >= s0 ? p->GetGlyphOffset() - s0 : 0);
+    if (column->end()) column->end()->setContent(p.get());
+    else column->setEnd(p->copy());
+    return lastComplete;
+}
+
+}  // namespace tsr
