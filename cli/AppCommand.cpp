@@ -17,6 +17,8 @@
 #include "cli/ServeCommand.h"
 #include "cli/StoreCommand.h"
 #include "cli/TessaryCommands.h"
+#include "engine/containers/ZipHelper_Write.h"
+#include "engine/containers/ZipRecords.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
@@ -321,9 +323,14 @@ int Run(const CommandLine& commandLine) {
     BrowserHost::Layout layout = commandLine.phone    ? BrowserHost::Layout::Phone
                                  : commandLine.tablet ? BrowserHost::Layout::Tablet
                                                       : BrowserHost::Layout::FollowTab;
-    // Tiles go as PNG: the command line reaches the zip writer's deflate (the host's other
-    // encoding) only through the engine's readers, which offer none.
-    BrowserHost host(layout);
+    // A tile goes as PNG or as deflated rows, whichever is smaller: the zip writer's deflate.
+    BrowserHost host(layout, [](const uint8_t* bytes, size_t length, std::vector<uint8_t>& out) {
+        if (length > UINT32_MAX) return false;
+        ZipFileData data;
+        if (!ZipHelper::Deflate(bytes, uint32_t(length), &data)) return false;
+        out.assign(data.m_pData, data.m_pData + data.m_ulDataLength);
+        return true;
+    });
     // The application shell's launch takes this place once it is joined: its delegate's launch
     // builds the screens, which follow the layout as the tab's width changes.
     Ref<UIViewController> root = MakeApplicationRootController(folder.string());

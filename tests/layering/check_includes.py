@@ -25,6 +25,7 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".mm")
 RULES = [
     ("the command line reaches containers only through the probe", ["cli/"], ["engine/containers/"], {
         "cli/InputProbe.cpp": "the probe reads compound files and encryption information itself",
+        "cli/AppCommand.cpp": "the browser host's tiles are deflated by the zip writer's compressor",
     }),
 ]
 
