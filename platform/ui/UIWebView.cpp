@@ -14,6 +14,7 @@
 #include "platform/text/CTParagraphStyle.h"
 #include "platform/text/CTRunDelegate.h"
 #include "platform/text/TextFont.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIImage.h"
 
@@ -590,8 +591,13 @@ void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
     if (m_webDelegate && !m_webDelegate->webViewShouldStartLoadWithRequest(this, url)) return;
     const bool local =
         url.find(':') == std::string::npos && url.find('/') == std::string::npos && !m_baseFolder.empty();
-    if (local) loadFileNamed(url.substr(0, url.find('#')), m_baseFolder);
-    else m_forHost.push_back(url);
+    if (local) {
+        loadFileNamed(url.substr(0, url.find('#')), m_baseFolder);
+        return;
+    }
+    m_forHost.push_back(url);
+    Ref<String> address = String::fromUTF8(url);
+    UIApplication::sharedApplication()->openURL(address.get());
 }
 
 namespace {

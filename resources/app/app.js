@@ -93,6 +93,11 @@
       link.href = message.url;
       link.download = message.name;
       link.click();
+    } else if (message.t === "open" && /^(https?:\/\/|mailto:)/i.test(message.url)) {
+      // An address the application opens outside itself: a tab of its own, which cannot reach
+      // back into this one.
+      window.tessaryOpened = (window.tessaryOpened || []).concat([message.url]);
+      window.open(message.url, "_blank", "noopener,noreferrer");
     }
   }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/host/BrowserHost.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -93,11 +95,34 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
             offerDownload(UIPrintInteractionController::fileNameForJob(info.jobName) + ".pdf", pdf);
             return true;
         });
+    // What the application opens outside itself (a help page's link, a service's site) opens in a
+    // new tab of the person's browser: web and mail addresses only, so that no address the
+    // application was handed can run script in the tab or reach its files.
+    UIApplication::sharedApplication()->setURLHandler([this](const String* url, bool open) {
+        if (!url || !IsBrowserOpenableURL(url->toUTF8())) return false;
+        if (open && m_openedURLs.size() < kMostPendingDownloads) m_openedURLs.push_back(url->toUTF8());
+        return true;
+    });
+}
+
+bool IsBrowserOpenableURL(std::string_view url) {
+    if (url.size() > 8192) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return (startsWith("https://") || startsWith("http://")) ? url.size() > (startsWith("https://") ? 8u : 7u)
+                                                             : startsWith("mailto:");
 }
 
 BrowserHost::~BrowserHost() {
     secondScreenDisconnected();
     UIPrintInteractionController::setPrintHost(nullptr);
+    UIApplication::sharedApplication()->setURLHandler(nullptr);
     m_window->setRootViewController(nullptr);
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     RunLoop::mainRunLoop().runUntilIdle();
@@ -292,6 +317,8 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     }
     for (BrowserOutgoing& download : m_downloads) out.push_back(std::move(download));
     m_downloads.clear();
+    for (const std::string& url : m_openedURLs) out.push_back({false, browserJSON({{u"t", "open"}, {u"url", url}})});
+    m_openedURLs.clear();
     if (m_secondScreen) {
         UIWindow* shown = nullptr;
         for (UIWindow* window : UIApplication::sharedApplication()->windows())

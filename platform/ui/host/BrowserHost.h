@@ -3,7 +3,8 @@
 // (BrowserMessages.h) is queued as it arrives and handed to the window between turns of the run
 // loop, which runs on the real clock; after each turn the damaged part of the window goes down as
 // tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
-// when the application copied, and files offered for download (print jobs go there). The sockets are
+// when the application copied, files offered for download (print jobs go there) and the addresses
+// the application opens outside itself (a new tab each, {"t":"open","url":…}). The sockets are
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
 // would send.
 //
@@ -26,6 +27,10 @@ namespace tsr {
 // Deflates the bytes into out (raw deflate); false when it cannot. The host is given one so that
 // the platform needs no compressor of its own.
 using BrowserDeflate = std::function<bool(const uint8_t* bytes, size_t length, std::vector<uint8_t>& out)>;
+
+// An address the tab may open in a new tab: http, https or mailto, no spaces or control
+// characters, at most 8 KB.
+bool IsBrowserOpenableURL(std::string_view url);
 
 struct BrowserOutgoing {
     bool binary = false;
@@ -119,6 +124,7 @@ private:
     std::string m_sentTitle;
     int64_t m_sentPasteboardChange = -1;
     std::vector<BrowserOutgoing> m_downloads;
+    std::vector<std::string> m_openedURLs;
     Ref<UIScreen> m_secondScreen;
     WeakRef<UIWindow> m_secondWindow;
     std::unique_ptr<WindowCompositor> m_secondCompositor;

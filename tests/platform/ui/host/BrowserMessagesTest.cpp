@@ -404,6 +404,55 @@ TEST_F(BrowserHostFixture, AClosedTabLeavesTheApplicationInTheBackgroundUntilOne
     EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
 }
 
+// What the application opens outside itself goes to the tab as a new tab's address: a web
+// view's link to another site among them. Only web and mail addresses are let through.
+TEST_F(BrowserHostFixture, AddressesTheApplicationOpensGoToTheTabAsNewTabs) {
+    host->turn();
+    UIApplication* application = UIApplication::sharedApplication();
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://example.org/help?page=2", true},
+                 {"HTTP://example.org/", true},
+                 {"mailto:someone@example.org", true},
+                 {"javascript:alert(1)", false},
+                 {"file:///etc/passwd", false},
+                 {"data:text/html,<b>x</b>", false},
+                 {"https://", false},
+                 {"https://example.org/a b", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Ref<String> url = String::fromUTF8(c.url);
+        EXPECT_EQ(application->canOpenURL(url.get()), c.opens);
+        EXPECT_EQ(application->openURL(url.get()), c.opens);
+        std::vector<BrowserOutgoing> out = host->turn();
+        size_t opened = 0;
+        for (const BrowserOutgoing& message : out)
+            if (message.bytes.find("\"t\":\"open\"") != std::string::npos) {
+                ++opened;
+                EXPECT_NE(message.bytes.find("example.org"), std::string::npos) << message.bytes;
+            }
+        EXPECT_EQ(opened, c.opens ? 1u : 0u);
+    }
+
+    Ref<UIWebView> web = make<UIWebView>(Rect{{0, 200}, {400, 200}});
+    host->window()->rootViewController()->view()->addSubview(web);
+    web->loadHTMLString("<p><a href=\"https://example.org/guide\">The guide online</a></p>");
+    host->turn();
+    BrowserMessageError error;
+    const std::string down = "{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":40,\"y\":220}]}";
+    const std::string up = "{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"up\",\"x\":40,\"y\":220}]}";
+    ASSERT_TRUE(host->receiveText(down, error));
+    host->turn();
+    ASSERT_TRUE(host->receiveText(up, error));
+    std::vector<BrowserOutgoing> out = host->turn();
+    ASSERT_EQ(web->linksForHost(), (std::vector<std::string>{"https://example.org/guide"}));
+    bool opened = false;
+    for (const BrowserOutgoing& message : out)
+        opened = opened || message.bytes == "{\"t\":\"open\",\"url\":\"https://example.org/guide\"}";
+    EXPECT_TRUE(opened);
+}
+
 TEST_F(BrowserHostFixture, TheApplicationsCopyAndPrintJobsGoDownButAPasteIsNotEchoed) {
     host->turn();
     UIPasteboard::generalPasteboard()->setString(u"copied text"_s.get());
