@@ -93,6 +93,8 @@
       link.href = message.url;
       link.download = message.name;
       link.click();
+    } else if (message.t === "cursor" && ["default", "text", "pointer"].includes(message.shape)) {
+      canvas.style.cursor = message.shape;
     } else if (message.t === "open" && /^(https?:\/\/|mailto:)/i.test(message.url)) {
       // An address the application opens outside itself: a tab of its own, which cannot reach
       // back into this one.
@@ -126,7 +128,11 @@
   const down = new Set();
   function pointer(e) {
     const phase = phases[e.type];
-    if (phase === "move" && !down.has(e.pointerId)) return;
+    if (phase === "move" && !down.has(e.pointerId)) {
+      // A mouse resting over the window tells the host where, for the pointer's shape only.
+      if (e.pointerType === "mouse") send({ t: "hover", x: e.clientX, y: e.clientY });
+      return;
+    }
     if (phase === "down") {
       down.add(e.pointerId);
       canvas.setPointerCapture(e.pointerId);

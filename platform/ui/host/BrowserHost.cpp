@@ -105,6 +105,15 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
     });
 }
 
+std::string BrowserHost::cursorAt(Point point) const {
+    const UIView* hit = m_window->hitTest(point, nullptr);
+    for (const UIView* view = hit; view; view = view->superview()) {
+        if (view->isTextInputResponder()) return "text";
+        if (auto* control = dynamic_cast<const UIControl*>(view); control && control->isEnabled()) return "pointer";
+    }
+    return "default";
+}
+
 bool IsBrowserOpenableURL(std::string_view url) {
     if (url.size() > 8192) return false;
     for (char c : url)
@@ -240,6 +249,7 @@ void BrowserHost::handle(BrowserEvent& event) {
             m_window->sendTouches(changes);
             break;
         }
+        case Kind::Hover: m_hover = event.location; break;
         case Kind::Wheel: scrollAt(event.location, event.delta); break;
         case Kind::Pinch: pinchAt(event.location, event.scale); break;
         case Kind::Key: m_window->sendKey(event.key); break;
@@ -319,6 +329,13 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     m_downloads.clear();
     for (const std::string& url : m_openedURLs) out.push_back({false, browserJSON({{u"t", "open"}, {u"url", url}})});
     m_openedURLs.clear();
+    if (m_hover) {
+        const std::string cursor = cursorAt(*m_hover);
+        if (cursor != m_sentCursor) {
+            m_sentCursor = cursor;
+            out.push_back({false, browserJSON({{u"t", "cursor"}, {u"shape", cursor}})});
+        }
+    }
     if (m_secondScreen) {
         UIWindow* shown = nullptr;
         for (UIWindow* window : UIApplication::sharedApplication()->windows())

@@ -4,7 +4,8 @@
 // loop, which runs on the real clock; after each turn the damaged part of the window goes down as
 // tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
 // when the application copied, files offered for download (print jobs go there) and the addresses
-// the application opens outside itself (a new tab each, {"t":"open","url":…}). The sockets are
+// the application opens outside itself (a new tab each, {"t":"open","url":…}), and the pointer's
+// shape where the mouse rests when it changes ({"t":"cursor","shape":…}). The sockets are
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
 // would send.
 //
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +113,9 @@ private:
     void scrollAt(Point location, Point delta);
     void pinchAt(Point location, double scale);
     std::string currentTitle() const;
+    // The pointer's shape over the view at the point: "text" over text that takes input, "pointer"
+    // over an enabled control, "default" elsewhere.
+    std::string cursorAt(Point point) const;
 
     Ref<UIWindow> m_window;
     WindowCompositor m_compositor;
@@ -125,6 +130,9 @@ private:
     int64_t m_sentPasteboardChange = -1;
     std::vector<BrowserOutgoing> m_downloads;
     std::vector<std::string> m_openedURLs;
+    // Where the mouse last rested with no button down, and the pointer shape the tab was sent.
+    std::optional<Point> m_hover;
+    std::string m_sentCursor = "default";
     Ref<UIScreen> m_secondScreen;
     WeakRef<UIWindow> m_secondWindow;
     std::unique_ptr<WindowCompositor> m_secondCompositor;

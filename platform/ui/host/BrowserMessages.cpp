@@ -117,6 +117,9 @@ BrowserMessageError readBrowserFields(const Dictionary* message, BrowserEvent& e
     if (name == u"touch") {
         event.kind = Kind::Touch;
         ok = readBrowserTouches(fields, event);
+    } else if (name == u"hover") {
+        event.kind = Kind::Hover;
+        ok = fields.coordinate(u"x", event.location.x) && fields.coordinate(u"y", event.location.y);
     } else if (name == u"wheel" || name == u"pinch") {
         event.kind = name == u"wheel" ? Kind::Wheel : Kind::Pinch;
         ok = fields.coordinate(u"x", event.location.x) && fields.coordinate(u"y", event.location.y);
@@ -252,7 +255,8 @@ bool BrowserEventQueue::merge(BrowserEvent& event) {
             last.timestamp = event.timestamp;
             return true;
         case Kind::Resize:
-        case Kind::Visibility: last = std::move(event); return true;
+        case Kind::Visibility:
+        case Kind::Hover: last = std::move(event); return true;
         default: return false;
     }
 }

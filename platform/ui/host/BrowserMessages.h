@@ -48,6 +48,7 @@ struct BrowserEvent {
         File,  // name, type and bytes of a file dropped or chosen
         Resize,  // size in points, pixelRatio
         Visibility,  // visible
+        Hover,  // location: a mouse moved with no button down (for the pointer's shape only)
     };
     Kind kind = Kind::Key;
     // Milliseconds on the page's clock.

@@ -68,6 +68,7 @@ TEST(BrowserMessages, RefusesWhatIsNotAMessageOfAKnownKind) {
         {"{\"t\":\"size\",\"w\":1024,\"h\":768,\"dpr\":100}", BrowserMessageError::BadField},
         {"{\"t\":\"pinch\",\"x\":1,\"y\":1,\"scale\":0}", BrowserMessageError::BadField},
         {"{\"t\":\"visibility\",\"visible\":1}", BrowserMessageError::BadField},
+        {"{\"t\":\"hover\",\"x\":10}", BrowserMessageError::BadField},
         {"{\"t\":\"key\",\"key\":\"a\",\"ts\":-5}", BrowserMessageError::BadField},
     };
     // clang-format on
@@ -402,6 +403,29 @@ TEST_F(BrowserHostFixture, AClosedTabLeavesTheApplicationInTheBackgroundUntilOne
     host->tabConnected();
     EXPECT_FALSE(host->turn().empty());
     EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
+}
+
+// The pointer's shape follows the mouse resting over the window: text over a field that takes
+// input, a hand over a button, the arrow elsewhere; sent only when it changes.
+TEST_F(BrowserHostFixture, ThePointersShapeFollowsWhatTheMouseRestsOn) {
+    Ref<UIButton> button = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
+    button->setFrame(Rect{{100, 300}, {120, 40}});
+    host->window()->rootViewController()->view()->addSubview(button);
+    host->turn();
+    auto cursorAfterHover = [&](float x, float y) {
+        send("{\"t\":\"hover\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + "}");
+        std::string shape;
+        for (const BrowserOutgoing& message : host->turn())
+            if (message.bytes.rfind("{\"t\":\"cursor\"", 0) == 0) shape = message.bytes;
+        return shape;
+    };
+    EXPECT_EQ(cursorAfterHover(150, 110), "{\"t\":\"cursor\",\"shape\":\"text\"}");
+    EXPECT_EQ(cursorAfterHover(160, 115), "") << "unchanged: nothing sent";
+    EXPECT_EQ(cursorAfterHover(150, 320), "{\"t\":\"cursor\",\"shape\":\"pointer\"}");
+    button->setEnabled(false);
+    EXPECT_EQ(cursorAfterHover(151, 320), "{\"t\":\"cursor\",\"shape\":\"default\"}");
+    EXPECT_EQ(cursorAfterHover(150, 110), "{\"t\":\"cursor\",\"shape\":\"text\"}");
+    EXPECT_EQ(cursorAfterHover(600, 600), "{\"t\":\"cursor\",\"shape\":\"default\"}");
 }
 
 // What the application opens outside itself goes to the tab as a new tab's address: a web
