@@ -36,9 +36,9 @@ void ActivityScreen::drawRect(const Rect& rect, graphics::Context* context) {
     const Rect b = bounds();
     const Size size = text::SizeWithFont(m_actionText->view(), font.get());
     context->setFillColor(graphics::Color::whiteColor());
-    text::DrawStringAtPoint(
-        context, m_actionText->view(), font.get(),
-        {b.origin.x + (b.size.width - size.width) / 2, b.origin.y + (b.size.height + kActivityIndicatorSize) / 2 + 8});
+    text::DrawStringAtPoint(context, m_actionText->view(), font.get(),
+                            {float(b.origin.x + (b.size.width - size.width) / 2),
+                             float(b.origin.y + (b.size.height + kActivityIndicatorSize) / 2 + 8)});
 }
 
 void ActivityScreen::didMoveToWindow() {

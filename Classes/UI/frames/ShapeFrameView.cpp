@@ -82,15 +82,15 @@ void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
         if (adjustHeight) {
             switch (m_eVerticalAlign) {
                 case 0:
-                case 3: m_pShapeTextView->setFrame(Rect{r.origin, {r.size.width, T + E}}); break;
+                case 3: m_pShapeTextView->setFrame(RectMake(r.origin.x, r.origin.y, r.size.width, T + E)); break;
                 case 1:
                 case 4:
-                    m_pShapeTextView->setFrame(Rect{{r.origin.x, (H - E) / 2 - T / 2}, {r.size.width, T + E}});
+                    m_pShapeTextView->setFrame(RectMake(r.origin.x, (H - E) / 2 - T / 2, r.size.width, T + E));
                     break;
                 case 2:
                 case 5:
                     m_pShapeTextView->setFrame(
-                        Rect{{r.origin.x, r.size.height - E - (r.size.height - H) / 2}, {r.size.width, E}});
+                        RectMake(r.origin.x, r.size.height - E - (r.size.height - H) / 2, r.size.width, E));
                     break;
                 default: break;
             }

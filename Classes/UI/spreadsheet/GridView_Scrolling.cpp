@@ -180,7 +180,7 @@ void GridView::scrollViewDidEndZoomingWithViewAtScale(UIScrollView* scrollView, 
 void GridView::fixScrollBug(UIScrollView* scrollView) {
     if (!disableScrollBugFix && scrollView) {
         const Point at = scrollView->contentOffset();
-        const Point previous{double(g_gridPreviousScrollX), double(g_gridPreviousScrollY)};
+        const Point previous{float(g_gridPreviousScrollX), float(g_gridPreviousScrollY)};
         if (at.y - previous.y > kGridScrollJump) scrollView->setContentOffset(previous);
         if (at.x - previous.x > kGridScrollJump) scrollView->setContentOffset(previous);
     }
