@@ -318,15 +318,6 @@ void UIToolbar::drawRect(const Rect&, graphics::Context* context) {
 
 // --- the controller ----------------------------------------------------------------------------
 
-class UINavigationController::ContainerView : public UIView {
-public:
-    explicit ContainerView(UINavigationController* owner) : m_owner(owner) {}
-    void layoutSubviews() override {
-        if (m_owner) m_owner->layoutContainer();
-    }
-    UINavigationController* m_owner;  // the owner
-};
-
 UINavigationController::UINavigationController(Ref<UIViewController> root) {
     if (root) {
         root->m_navigationController = this;
@@ -336,7 +327,6 @@ UINavigationController::UINavigationController(Ref<UIViewController> root) {
 
 UINavigationController::~UINavigationController() {
     for (const Ref<UIViewController>& controller : m_stack) controller->m_navigationController = nullptr;
-    if (isViewLoaded()) static_cast<ContainerView*>(view())->m_owner = nullptr;
 }
 
 UIViewController* UINavigationController::visibleViewController() const {
@@ -345,13 +335,7 @@ UIViewController* UINavigationController::visibleViewController() const {
 }
 
 void UINavigationController::loadView() {
-    Ref<ContainerView> container = make<ContainerView>(this);
-    container->setFrame(UIScreen::mainScreen()->applicationFrame());
-    container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    container->setClipsToBounds(true);
-    m_content = make<UIView>();
-    m_content->setClipsToBounds(true);
-    container->addSubview(m_content);
+    Ref<UIView> container = makeContainerView();
     container->addSubview(Ref<UIView>(navigationBar()));
     m_bar->setHidden(m_barHidden);
     container->addSubview(Ref<UIView>(toolbar()));
@@ -360,10 +344,7 @@ void UINavigationController::loadView() {
     layoutContainer();
     if (UIViewController* top = topViewController()) {
         m_shown = Ref<UIViewController>(top);
-        UIView* shown = top->view();
-        shown->setFrame(m_content->bounds());
-        shown->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        m_content->addSubview(Ref<UIView>(shown));
+        placeInContent(top->view());
     }
     refreshBars();
 }
@@ -423,11 +404,7 @@ void UINavigationController::transition(Ref<UIViewController> from, bool forward
     }
     const Rect area = m_content->bounds();
     UIView* incoming = to ? to->view() : nullptr;
-    if (incoming) {
-        incoming->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        incoming->setFrame(area);
-        m_content->addSubview(Ref<UIView>(incoming));
-    }
+    placeInContent(incoming);
     const bool onScreen = view()->window() != nullptr && isAppeared();
     if (to) to->beginAppearanceTransition(true, animated);
     if (from) from->beginAppearanceTransition(false, animated);
@@ -517,28 +494,6 @@ void UINavigationController::loadAndPushViewController(Ref<UIViewController> con
     UIViewController* pushed = controller.get();
     pushViewControllerAnimated(std::move(controller), animated);
     if (animated && !wasLoaded) pushed->view();
-}
-
-void UINavigationController::viewWillAppear(bool animated) {
-    if (m_shown) m_shown->beginAppearanceTransition(true, animated);
-}
-
-void UINavigationController::viewDidAppear(bool) {
-    if (m_shown) m_shown->endAppearanceTransition();
-}
-
-void UINavigationController::viewWillDisappear(bool animated) {
-    if (m_shown) m_shown->beginAppearanceTransition(false, animated);
-}
-
-void UINavigationController::viewDidDisappear(bool) {
-    if (m_shown) m_shown->endAppearanceTransition();
-}
-
-bool UINavigationController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) {
-    UIViewController* top = topViewController();
-    return top ? top->shouldAutorotateToInterfaceOrientation(orientation)
-               : UIViewController::shouldAutorotateToInterfaceOrientation(orientation);
 }
 
 }  // namespace tsr

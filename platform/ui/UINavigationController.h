@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/UIContainerViewController.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIViewController.h"
 
@@ -111,7 +112,7 @@ public:
     virtual void navigationControllerDidShowViewController(UINavigationController*, UIViewController*, bool) {}
 };
 
-class UINavigationController : public UIViewController {
+class UINavigationController : public UIContainerViewController {
 public:
     static constexpr double kTransitionDuration = 0.3;
 
@@ -143,16 +144,13 @@ public:
     bool isTransitioning() const { return m_transitioning; }
 
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
-    // The top controller's answer.
-    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
+
+protected:
+    void layoutContainer() override;
+    // The top controller turns the stack.
+    UIViewController* rotationController() const override { return topViewController(); }
 
 private:
-    class ContainerView;
-    void layoutContainer();
     void refreshBars();
     // From the controller shown to the one now on top.
     void transition(Ref<UIViewController> from, bool forward, bool animated);
@@ -161,9 +159,6 @@ private:
     UINavigationControllerDelegate* m_delegate = nullptr;
     Ref<UINavigationBar> m_bar;
     Ref<UIToolbar> m_toolbar;
-    Ref<UIView> m_content;
-    // The controller whose view is in the content area.
-    Ref<UIViewController> m_shown;
     bool m_barHidden = false;
     bool m_toolbarHidden = true;
     bool m_transitioning = false;

@@ -59,8 +59,8 @@ void UITabBar::touchesEnded(const UITouchSet& touches, UIEvent* event) {
     if (touches.empty() || m_items.empty()) return UIView::touchesEnded(touches, event);
     const Point at = touches.front()->locationInView(this);
     if (!RectContainsPoint(bounds(), at)) return;
-    const size_t index =
-        std::min(m_items.size() - 1, size_t(std::max(0.0, double(at.x)) * double(m_items.size()) / bounds().size.width));
+    const size_t index = std::min(m_items.size() - 1,
+                                  size_t(std::max(0.0, double(at.x)) * double(m_items.size()) / bounds().size.width));
     if (!m_items[index]->isEnabled() || !m_selectAction) return;
     const std::function<void(size_t)> action = m_selectAction;
     action(index);
@@ -84,8 +84,8 @@ void UITabBar::drawRect(const Rect&, graphics::Context* context) {
         }
         if (item->image()) {
             const Size size = item->image()->size();
-            const double scale =
-                std::min({1.0, kTabImageSide / std::max(1.0, double(size.width)), kTabImageSide / std::max(1.0, double(size.height))});
+            const double scale = std::min({1.0, kTabImageSide / std::max(1.0, double(size.width)),
+                                           kTabImageSide / std::max(1.0, double(size.height))});
             const double w = size.width * scale, h = size.height * scale;
             const double alpha = !item->isEnabled() ? 0.3 : selected ? 1 : 0.55;
             context->setAlpha(alpha);
@@ -94,7 +94,8 @@ void UITabBar::drawRect(const Rect&, graphics::Context* context) {
             context->setAlpha(1);
         }
         if (const String* title = shownTitleAtIndex(i)) {
-            const double width = std::min(double(r.size.width) - 4, double(text::SizeWithFont(title->u16(), font.get()).width));
+            const double width =
+                std::min(double(r.size.width) - 4, double(text::SizeWithFont(title->u16(), font.get()).width));
             graphics::Color ink = selected ? graphics::Color::whiteColor() : graphics::Color::rgb(0.6, 0.6, 0.6, 1);
             if (!item->isEnabled()) ink.alpha = 0.4;
             context->setFillColor(ink);
@@ -121,20 +122,10 @@ void UITabBar::drawRect(const Rect&, graphics::Context* context) {
 
 // --- the controller ----------------------------------------------------------------------------
 
-class UITabBarController::ContainerView : public UIView {
-public:
-    explicit ContainerView(UITabBarController* owner) : m_owner(owner) {}
-    void layoutSubviews() override {
-        if (m_owner) m_owner->layoutContainer();
-    }
-    UITabBarController* m_owner;  // the owner
-};
-
 UITabBarController::UITabBarController() = default;
 
 UITabBarController::~UITabBarController() {
     for (const Ref<UIViewController>& c : m_controllers) c->m_tabBarController = nullptr;
-    if (isViewLoaded()) static_cast<ContainerView*>(view())->m_owner = nullptr;
 }
 
 UITabBar* UITabBarController::tabBar() {
@@ -202,23 +193,14 @@ void UITabBarController::tapped(size_t index) {
 }
 
 void UITabBarController::loadView() {
-    Ref<ContainerView> container = make<ContainerView>(this);
-    container->setFrame(UIScreen::mainScreen()->applicationFrame());
-    container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    container->setClipsToBounds(true);
-    m_content = make<UIView>();
-    m_content->setClipsToBounds(true);
-    container->addSubview(m_content);
+    Ref<UIView> container = makeContainerView();
     container->addSubview(Ref<UIView>(tabBar()));
     setView(container);
     layoutContainer();
     refreshTabBar();
     if (UIViewController* selected = selectedViewController()) {
         m_shown = Ref<UIViewController>(selected);
-        UIView* shown = selected->view();
-        shown->setFrame(m_content->bounds());
-        shown->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        m_content->addSubview(Ref<UIView>(shown));
+        placeInContent(selected->view());
     }
 }
 
@@ -237,12 +219,7 @@ void UITabBarController::show(size_t index) {
         return;
     }
     const bool onScreen = view()->window() != nullptr && isAppeared();
-    if (to) {
-        UIView* incoming = to->view();
-        incoming->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        incoming->setFrame(m_content->bounds());
-        m_content->addSubview(Ref<UIView>(incoming));
-    }
+    if (to) placeInContent(to->view());
     if (onScreen) {
         if (to) to->beginAppearanceTransition(true, false);
         if (from) from->beginAppearanceTransition(false, false);
@@ -253,28 +230,6 @@ void UITabBarController::show(size_t index) {
         if (from) from->endAppearanceTransition();
         if (to) to->endAppearanceTransition();
     }
-}
-
-void UITabBarController::viewWillAppear(bool animated) {
-    if (m_shown) m_shown->beginAppearanceTransition(true, animated);
-}
-
-void UITabBarController::viewDidAppear(bool) {
-    if (m_shown) m_shown->endAppearanceTransition();
-}
-
-void UITabBarController::viewWillDisappear(bool animated) {
-    if (m_shown) m_shown->beginAppearanceTransition(false, animated);
-}
-
-void UITabBarController::viewDidDisappear(bool) {
-    if (m_shown) m_shown->endAppearanceTransition();
-}
-
-bool UITabBarController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) {
-    UIViewController* shown = selectedViewController();
-    return shown ? shown->shouldAutorotateToInterfaceOrientation(orientation)
-                 : UIViewController::shouldAutorotateToInterfaceOrientation(orientation);
 }
 
 }  // namespace tsr

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/UIContainerViewController.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIViewController.h"
@@ -70,7 +71,7 @@ public:
     virtual void tabBarControllerDidSelectViewController(UITabBarController*, UIViewController*) {}
 };
 
-class UITabBarController : public UIViewController {
+class UITabBarController : public UIContainerViewController {
 public:
     UITabBarController();
     ~UITabBarController() override;
@@ -91,16 +92,13 @@ public:
     void refreshTabBar();
 
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
-    // The shown controller's answer.
-    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
+
+protected:
+    void layoutContainer() override;
+    // The chosen tab turns the tabs.
+    UIViewController* rotationController() const override { return selectedViewController(); }
 
 private:
-    class ContainerView;
-    void layoutContainer();
     void show(size_t index);
     void tapped(size_t index);
 
@@ -108,8 +106,6 @@ private:
     size_t m_selected = 0;
     UITabBarControllerDelegate* m_delegate = nullptr;
     Ref<UITabBar> m_bar;
-    Ref<UIView> m_content;
-    Ref<UIViewController> m_shown;
 };
 
 }  // namespace tsr
