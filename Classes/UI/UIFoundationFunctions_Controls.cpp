@@ -53,19 +53,11 @@ Rect RectForStatusBarOrientation(float x, float y, float w, float h) {
 }
 
 bool PasteboardHasType(const String* type) {
-    if (!type) return false;
-    for (const auto& item : UIPasteboard::generalPasteboard()->items())
-        for (const PasteboardItem& representation : item)
-            if (representation.type == type->view()) return true;
-    return false;
+    return type && UIPasteboard::generalPasteboard()->containsPasteboardTypes({type->u16()});
 }
 
 Ref<Data> PasteboardDataForType(const String* type) {
-    if (!type) return nullptr;
-    for (const auto& item : UIPasteboard::generalPasteboard()->items())
-        for (const PasteboardItem& representation : item)
-            if (representation.type == type->view()) return representation.data;
-    return nullptr;
+    return type ? UIPasteboard::generalPasteboard()->dataForPasteboardType(type->view()) : nullptr;
 }
 
 Ref<Object> PasteboardValueForType(const String* type) {
