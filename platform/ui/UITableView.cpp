@@ -902,7 +902,7 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
     // The shown rows that stay, under their paths after the change, and the cells of those going.
     std::vector<std::pair<UIIndexPath, Rect>> shownBefore;
     std::vector<Ref<UITableViewCell>> leaving;
-    const bool animating = animation != RowAnimationNone && window() && UIView::areAnimationsEnabled();
+    const bool animating = rowChangesAnimate(animation);
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (std::find(paths.begin(), paths.end(), it->path) != paths.end()) {
             if (animating) {
@@ -937,12 +937,16 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
     animateRowChanges(shownBefore, {}, std::move(leaving), animation);
 }
 
+bool UITableView::rowChangesAnimate(RowAnimation animation) const {
+    return animation != RowAnimationNone && window() && UIView::areAnimationsEnabled();
+}
+
 // Rows that moved slide from where they stood; new rows come in and gone rows leave as the
 // animation says (fading, or sliding out to a side), over the platform's third of a second.
 void UITableView::animateRowChanges(const std::vector<std::pair<UIIndexPath, Rect>>& before,
                                     const std::vector<UIIndexPath>& inserted, std::vector<Ref<UITableViewCell>> leaving,
                                     RowAnimation animation) {
-    const bool animating = animation != RowAnimationNone && window() && UIView::areAnimationsEnabled();
+    const bool animating = rowChangesAnimate(animation);
     if (!animating) {
         for (Ref<UITableViewCell>& cell : leaving) recycle(std::move(cell));
         return;

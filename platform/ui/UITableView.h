@@ -304,6 +304,8 @@ private:
     void computeGeometry();
     void layoutVisible();
     void recycle(Ref<UITableViewCell> cell);
+    // Whether an insertion or deletion is animated: asked for, on the screen, animations on.
+    bool rowChangesAnimate(RowAnimation animation) const;
     void animateRowChanges(const std::vector<std::pair<UIIndexPath, Rect>>& before,
                            const std::vector<UIIndexPath>& inserted, std::vector<Ref<UITableViewCell>> leaving,
                            RowAnimation animation);
