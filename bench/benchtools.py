@@ -1,8 +1,32 @@
 """What the benchmark scripts share: building one of our benchmark programs, its Google Benchmark
 medians, callgrind's count of the instructions of one function of a program's run, a free loopback
-port, the processor time of one process run to its end, LibreOffice's command line, and the fake
-storage servers' start with their files."""
-import json, os, shutil, socket, subprocess, sys
+port, the processor time of one process run to its end, LibreOffice's command line, the fake
+storage servers' start with their files, and the word-processing documents the layout benchmarks
+generate."""
+import json, os, random, shutil, socket, subprocess, sys
+
+# Common words of several lengths, so that generated lines break at many places.
+LAYOUT_WORDS = ("layout text column margin paragraph frame letter figure window border reader writer morning "
+                "evening garden river station kitchen summer winter harbour meadow lantern quietly slowly "
+                "carefully brightly almost always never often together between").split()
+
+
+def write_text_docx(path, paragraphs, seed):
+    """A .docx (python-docx) of paragraphs of 2 to 5 runs of LAYOUT_WORDS in Times New Roman 11, some
+    runs bold or italic, under a heading every 40 paragraphs; the same document for the same seed."""
+    import docx
+    from docx.shared import Pt
+    rng = random.Random(seed)
+    document = docx.Document()
+    for k in range(paragraphs):
+        if k % 40 == 0:
+            document.add_heading("Part %d" % (k // 40 + 1), level=1)
+        p = document.add_paragraph()
+        for _ in range(rng.randint(2, 5)):
+            run = p.add_run(" ".join(rng.choice(LAYOUT_WORDS) for _ in range(rng.randint(4, 14))) + " ")
+            run.font.name, run.font.size = "Times New Roman", Pt(11)
+            run.bold, run.italic = rng.random() < 0.15, rng.random() < 0.15
+    document.save(path)
 
 
 def headless_soffice(work, profile='profile', program='soffice'):

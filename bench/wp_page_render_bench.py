@@ -24,16 +24,12 @@ import os
 import random
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
-from benchtools import callgrind_instructions, headless_soffice, measured
+from benchtools import LAYOUT_WORDS, build_release_tessary, callgrind_instructions, headless_soffice, measured
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WORDS = ("layout text column margin paragraph frame letter figure window border reader writer morning "
-         "evening garden river station kitchen summer winter harbour meadow lantern quietly slowly "
-         "carefully brightly almost always never often together between").split()
 # Parts of the document; about 100 pages in all (LibreOffice's) for scale 1.
 PARTS = 135
 PICTURES = 20
@@ -55,7 +51,7 @@ def picture_png(seed):
 
 
 def sentence(rng, low, high):
-    return " ".join(rng.choice(WORDS) for _ in range(rng.randint(low, high)))
+    return " ".join(rng.choice(LAYOUT_WORDS) for _ in range(rng.randint(low, high)))
 
 
 def write_document(path, scale, seed):
@@ -88,16 +84,6 @@ def write_document(path, scale, seed):
     document.save(path)
 
 
-def build_tessary():
-    """The program in the Release tree (TSR_JOBS compile jobs, 2 by default)."""
-    build = os.path.join(ROOT, "build", "release")
-    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "tessary", "-j", os.environ.get("TSR_JOBS", "2")],
-                   check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build, "cli", "tessary")
-
-
 def ours_seconds(tessary, path, out, rounds):
     def one():
         for old in glob.glob(out[:-4] + "-*.png"):
@@ -128,7 +114,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--keep")
     args = parser.parse_args()
-    tessary = build_tessary()
+    tessary = build_release_tessary(ROOT)
     work = args.keep or tempfile.mkdtemp(prefix="wp-page-render-")
     os.makedirs(work, exist_ok=True)
     paths = [os.path.join(work, "render-%d.docx" % scale) for scale in (1, 2)]

@@ -27,7 +27,6 @@ against LibreOffice and with twice the content under callgrind. Not run by CI.
 """
 import argparse
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -35,31 +34,13 @@ import sys
 import tempfile
 
 from benchtools import build_release_bench, callgrind_instructions, headless_soffice, measured
+from benchtools import write_text_docx as write_document
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PARAGRAPHS = 5000
 # About 300 pages of tables, and the footnotes the benchmark asks for.
 TABLES = 200
 FOOTNOTES = 2000
-WORDS = ("layout text column margin paragraph frame letter figure window border reader writer morning "
-         "evening garden river station kitchen summer winter harbour meadow lantern quietly slowly "
-         "carefully brightly almost always never often together between").split()
-
-
-def write_document(path, paragraphs, seed):
-    import docx
-    from docx.shared import Pt
-    rng = random.Random(seed)
-    document = docx.Document()
-    for k in range(paragraphs):
-        if k % 40 == 0:
-            document.add_heading("Part %d" % (k // 40 + 1), level=1)
-        p = document.add_paragraph()
-        for _ in range(rng.randint(2, 5)):
-            run = p.add_run(" ".join(rng.choice(WORDS) for _ in range(rng.randint(4, 14))) + " ")
-            run.font.name, run.font.size = "Times New Roman", Pt(11)
-            run.bold, run.italic = rng.random() < 0.15, rng.random() < 0.15
-    document.save(path)
 
 
 def corpus_module():

@@ -22,7 +22,6 @@ import argparse
 import difflib
 import glob
 import os
-import random
 import re
 import shutil
 import statistics
@@ -30,39 +29,12 @@ import subprocess
 import sys
 import tempfile
 
-from benchtools import callgrind_instructions, headless_soffice, measured
+from benchtools import build_release_tessary, callgrind_instructions, headless_soffice, measured
+from benchtools import write_text_docx as write_document
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "tests", "fixtures", "layout")
 PARAGRAPHS = 5000
-WORDS = ("layout text column margin paragraph frame letter figure window border reader writer morning "
-         "evening garden river station kitchen summer winter harbour meadow lantern quietly slowly "
-         "carefully brightly almost always never often together between").split()
-
-
-def write_document(path, paragraphs, seed):
-    import docx
-    from docx.shared import Pt
-    rng = random.Random(seed)
-    document = docx.Document()
-    for k in range(paragraphs):
-        if k % 40 == 0:
-            document.add_heading("Part %d" % (k // 40 + 1), level=1)
-        p = document.add_paragraph()
-        for _ in range(rng.randint(2, 5)):
-            run = p.add_run(" ".join(rng.choice(WORDS) for _ in range(rng.randint(4, 14))) + " ")
-            run.font.name, run.font.size = "Times New Roman", Pt(11)
-            run.bold, run.italic = rng.random() < 0.15, rng.random() < 0.15
-    document.save(path)
-
-
-def build_tessary():
-    build = os.path.join(ROOT, "build", "release")
-    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "tessary", "-j", os.environ.get("TSR_JOBS", "2")],
-                   check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build, "cli", "tessary")
 
 
 def median(command, rounds):
@@ -90,7 +62,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--keep")
     args = parser.parse_args()
-    tessary = build_tessary()
+    tessary = build_release_tessary(ROOT)
     work = args.keep or tempfile.mkdtemp(prefix="wp-pdf-")
     os.makedirs(work, exist_ok=True)
     generated = [os.path.join(work, "long-%d.docx" % size) for size in (1, 2)]
