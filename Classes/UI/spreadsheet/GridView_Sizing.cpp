@@ -71,6 +71,16 @@ uint32_t sizingDragSize(float distance) {
     return uint32_t(std::min<double>(std::trunc(double(distance)), 4294967295.0));
 }
 
+// The font a cell's text is measured in when its row or column is fitted to it: the cell's own (the
+// grid's default face when it names none), at the grid's magnified size.
+Ref<text::TextFont> sizingFontOfCell(GridView& grid, Worksheet* sheet, uint32_t col, uint32_t row) {
+    Ref<String> name = sheet->GetCellFontName(col, row);
+    if (RirizoReruzu::IsEmptySafe(name.get())) name = GridController::GetDefaultFontName();
+    return grid.FontWithNameSizeBoldItalic(name.get(),
+                                           float(sheet->GetCellFontSize(col, row) * kSizingFontMagnification),
+                                           sheet->GetCellBold(col, row), sheet->GetCellItalic(col, row));
+}
+
 }  // namespace
 
 bool GridView::overColumnSeparatorOrRowSeparatorOverRowSeparatorIndex(Point point, bool* isRow, int32_t* index) {
@@ -170,11 +180,7 @@ void GridView::ensureColumnWidthAfterCellChange(const GridRegion& region) {
             if (sheet->GetCellDataType(col, row) == 1) continue;
             Ref<String> value = sheet->cellValueForColumn(col, row);
             if (!value || value->empty()) continue;
-            Ref<String> name = sheet->GetCellFontName(col, row);
-            if (RirizoReruzu::IsEmptySafe(name.get())) name = GridController::GetDefaultFontName();
-            Ref<text::TextFont> font = FontWithNameSizeBoldItalic(
-                name.get(), float(sheet->GetCellFontSize(col, row) * kSizingFontMagnification),
-                sheet->GetCellBold(col, row), sheet->GetCellItalic(col, row));
+            Ref<text::TextFont> font = sizingFontOfCell(*this, sheet, col, row);
             const float needed = float(text::SizeWithFont(value->view(), font.get()).width) + kSizingWidthMargin;
             if (sheet->GetColWidth(col) < needed) {
                 sheet->SetColWidths(col, 1, needed);
@@ -216,11 +222,7 @@ void GridView::ensureColumnHeightAfterCellChange(const GridRegion& region) {
                 const uint32_t col = uint32_t(k), row = uint32_t(r);
                 Ref<String> value = sheet->cellValueForColumn(col, row);
                 if (!value || value->empty()) continue;
-                Ref<String> name = sheet->GetCellFontName(col, row);
-                if (RirizoReruzu::IsEmptySafe(name.get())) name = GridController::GetDefaultFontName();
-                Ref<text::TextFont> font = FontWithNameSizeBoldItalic(
-                    name.get(), float(sheet->GetCellFontSize(col, row) * kSizingFontMagnification),
-                    sheet->GetCellBold(col, row), sheet->GetCellItalic(col, row));
+                Ref<text::TextFont> font = sizingFontOfCell(*this, sheet, col, row);
                 const float needed = float(text::SizeWithFont(value->view(), font.get()).height);
                 if (sheet->GetRowHeight(row) < needed) {
                     sheet->SetRowHeights(row, 1, needed);
