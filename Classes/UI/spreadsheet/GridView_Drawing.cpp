@@ -10,6 +10,7 @@
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"
@@ -90,6 +91,71 @@ void raiseGridReach(std::vector<uint32_t>& reach, int64_t index, float value) {
 uint32_t gridReachAt(const std::vector<uint32_t>& reach, int64_t index) {
     return index >= 0 && size_t(index) < reach.size() ? reach[size_t(index)] : 0;
 }
+
+// Whether a cell that stores nothing can still draw: its fill and borders come from the row's,
+// the column's or the sheet's default format. The answers are kept per row and per column for one
+// drawing pass, from the first index asked on (the walk goes forward), so that a page holding every
+// cell of a large, nearly empty sheet walks its blank cells for little more than their count.
+class GridBlankCellPass {
+public:
+    explicit GridBlankCellPass(Worksheet* sheet) : m_sheet(sheet) {
+        m_sheetDraws = formatDraws(sheet->GetSheetDefaultFormat());
+    }
+
+    // True when neither the cell nor the neighbours whose borders it draws (above, to the left)
+    // store anything and their default formats draw nothing.
+    bool drawsNothing(int32_t column, int32_t row) {
+        if (m_sheet->GetCell(uint32_t(column), uint32_t(row))) return false;
+        if (defaultDraws(column, row)) return false;
+        if (row >= 1 && (m_sheet->GetCell(uint32_t(column), uint32_t(row - 1)) || defaultDraws(column, row - 1)))
+            return false;
+        if (column >= 1 && (m_sheet->GetCell(uint32_t(column - 1), uint32_t(row)) || defaultDraws(column - 1, row)))
+            return false;
+        return true;
+    }
+
+private:
+    // Small answers kept by index; an index before the first asked, or far past it, is worked out
+    // again each time rather than kept.
+    struct Kept {
+        std::vector<int8_t> state;
+        int64_t base = -1;
+        template <typename Compute>
+        int8_t get(int64_t index, Compute compute) {
+            if (base < 0) base = index;
+            if (index < base || index - base > (int64_t(1) << 22)) return compute();
+            const size_t at = size_t(index - base);
+            if (at >= state.size()) state.resize(at + 1, -1);
+            if (state[at] < 0) state[at] = compute();
+            return state[at];
+        }
+    };
+
+    static bool formatDraws(CellFormat* format) {
+        if (RirizoReruzu::IsNull(format)) return false;
+        return uint32_t(format->GetFormatIntValue(CellFormat::AttrBackgroundColor)) != kGridNoFill ||
+               format->GetTopBorderStyle() != 0 || format->GetBottomBorderStyle() != 0 ||
+               format->GetLeftBorderStyle() != 0 || format->GetRightBorderStyle() != 0;
+    }
+
+    // As the sheet's default format look-up: the row's own first, then the column's, then the
+    // sheet's. A row answers 0 (no format of its own), 1 (one that draws nothing) or 2.
+    bool defaultDraws(int32_t column, int32_t row) {
+        const int8_t rowOwn = m_rows.get(row, [&]() -> int8_t {
+            CellFormat* own = m_sheet->GetRowDefaultFormat(uint32_t(row));
+            return own ? (formatDraws(own) ? 2 : 1) : 0;
+        });
+        if (rowOwn != 0) return rowOwn == 2;
+        return m_columns.get(column, [&]() -> int8_t {
+            CellFormat* own = m_sheet->GetColDefaultFormat(uint32_t(column));
+            return own ? formatDraws(own) : m_sheetDraws;
+        }) != 0;
+    }
+
+    Worksheet* m_sheet;
+    bool m_sheetDraws = false;
+    Kept m_rows, m_columns;
+};
 
 }  // namespace
 
@@ -353,6 +419,7 @@ void GridView::drawCellValues(Context* context) {
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const GridPanes panes = gridPanesOf(sheet);
     const int32_t nc = GetColumnCount(), nr = GetRowCount();
+    GridBlankCellPass blanks(sheet);
     const float topStart = YFromRow(panes.frs) - off.y;
     bool reached = false, columnsClipped = false;
     float left = XFromCol(panes.fcs) - off.x;
@@ -385,6 +452,10 @@ void GridView::drawCellValues(Context* context) {
                 continue;
             }
             if (top + addl.y >= clip.origin.y + clip.size.height - rowShift) break;
+            if (blanks.drawsNothing(i, j)) {
+                top += h;
+                continue;
+            }
             drawOneCell(context, i, j, left + colShift + addl.x, top + rowShift + addl.y, w, h, clip, &reached);
             top += h;
         }
@@ -534,7 +605,6 @@ Rect GridView::getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t 
 void GridView::drawCellBordersRectColRow(Context* context, const Rect& r, int32_t i, int32_t j) {
     if (m_iAnyBorders == 0) return;
     Worksheet* sheet = currentWorksheet();
-    context->saveGState();
     CellFormat* own = sheet->GetCellFormat(uint32_t(i), uint32_t(j));
     CellFormat* leftOf = i >= 1 ? sheet->GetCellFormat(uint32_t(i - 1), uint32_t(j)) : nullptr;
     CellFormat* above = j >= 1 ? sheet->GetCellFormat(uint32_t(i), uint32_t(j - 1)) : nullptr;
@@ -561,6 +631,10 @@ void GridView::drawCellBordersRectColRow(Context* context, const Rect& r, int32_
         {isNull(own) ? 0 : own->GetRightBorderStyle(), isNull(own) ? kGridOpaqueBlack : own->GetRightBorderColor(),
          x + W, y, x + W, y + H},
     };
+    // Most cells have no border: they leave no saved state behind, which a recording (and a page
+    // of every cell of a large sheet) would otherwise keep two operations a cell for.
+    if (std::all_of(std::begin(edges), std::end(edges), [](const Edge& edge) { return edge.style == 0; })) return;
+    context->saveGState();
     for (const Edge& edge : edges) {
         if (edge.style == 0) continue;
         ApplyBorderLineStyle(context, edge.style, edge.color, m_scaleFactor);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
@@ -421,6 +422,47 @@ TEST_F(GridDrawingTest, PrintScaleFitsThePage) {
     const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
     ASSERT_EQ(printed.scales.size(), 1u);
     EXPECT_TRUE(std::isfinite(printed.scales[0]));
+}
+
+// Cells that store nothing are passed over unless their row's or column's format draws: those
+// still fill and outline every blank cell they cover, and a stored cell's bottom edge is still
+// drawn again as the top of the blank cell below it.
+TEST_F(GridDrawingTest, BlankCellsDrawWhatTheirRowAndColumnFormatsAsk) {
+    type(6, 40, u"far");
+    const uint32_t red = 0xFF0000FFu;
+    sheet->SetColsBackgroundColor(1, 1, red);
+    sheet->SetRowsBottomBorderStyle(3, 1, 11);
+    type(3, 8, u"edged");
+    sheet->SetCellBottomBorderStyle(3, 8, 12);
+    grid->setM_b3AnyBorders(-1);
+    const GridDrawn d = draw();
+    const auto strokes = [&](double width) {
+        return std::count_if(d.ops.begin(), d.ops.end(), [&](const RecordedOperation& op) {
+            return op.kind == Kind::Stroke && op.line.width == width && op.color.red == 0 && op.color.alpha == 1;
+        });
+    };
+    // The window shows columns A to E (80 points after a 30-point header in 400) and rows 1 to 14.
+    const size_t redFills = d.count(Kind::Fill, CGColorFromRGBA(red));
+    EXPECT_EQ(redFills, 14u);
+    // Row 4's bottom on five columns, again as row 5's top.
+    EXPECT_EQ(strokes(2), 10);
+    // D9's thick bottom, as its own and as the blank D10's top.
+    EXPECT_EQ(strokes(3), 2);
+}
+
+// A page of every cell of a large sheet that stores almost nothing: the blank cells leave nothing
+// on the page, where each used to record a saved and restored state.
+TEST_F(GridDrawingTest, PrintingALargeNearlyEmptySheetRecordsOnlyWhatShows) {
+    // In the last column, where a text this small still shows: the text inset does not shrink
+    // with the scale, and in narrower cells to the left it falls outside its cell.
+    type(255, 200, u"first");
+    type(255, 3999, u"last");
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    EXPECT_TRUE(printed.drawn[0].text("first"));
+    EXPECT_TRUE(printed.drawn[0].text("last"));
+    EXPECT_LT(printed.drawn[0].ops.size(), 100u);
 }
 
 }  // namespace
