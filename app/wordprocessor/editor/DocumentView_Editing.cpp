@@ -217,8 +217,13 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(const String* text, boo
     auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
     if (!container) return;
     Ref<String> rest;
-    if (auto* outer = containerBeforeOpeningTable(); outer && text->length() > 0 && text->view()[0] == u'\n') {
-        // The return puts a paragraph in front of the table, and the rest of the text goes there.
+    // The return puts a paragraph in front of the table, and the rest of the text goes there. That
+    // paragraph may open the first cell of a table around it, where the next return does the same
+    // one level out: each is a record of its own, or the undo of the text would look for it in a
+    // container it never reached.
+    while (text->length() > 0 && text->view()[0] == u'\n') {
+        auto* outer = containerBeforeOpeningTable();
+        if (!outer) break;
         if (registerUndo) registerUndoRecord(UndoParagraphBeforeTable::initWithDocument(outer));
         static const Ref<String> kReturn = String::create(std::u16string(u"\n"));
         container->writeCharacter(kReturn.get(), m_pInsertionPoint.get());

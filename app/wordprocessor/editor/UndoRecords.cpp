@@ -110,11 +110,13 @@ bool UndoContainerRecord::putKeptTablesAtPlace(DocumentObjectContainer* containe
     if (!container || !blocks || blocks->count() == 0 || position > uint32_t(INT32_MAX) ||
         !cast<Table>(container->GetObjectAtIndex(int32_t(position))))
         return false;
-    for (uint32_t k = 0; k < blocks->count(); ++k)
-        if (!cast<Table>(blocks->objectAtIndex(k))) return false;
+    const uint32_t n = blocks->count();
+    if (!cast<Table>(blocks->objectAtIndex(0)) || !cast<Table>(blocks->objectAtIndex(n - 1))) return false;
+    for (uint32_t k = 0; k < n; ++k)
+        if (!cast<DocumentObject>(blocks->objectAtIndex(k))) return false;
     std::vector<Ref<DocumentObject>> copies;
-    for (uint32_t k = 0; k < blocks->count(); ++k) {
-        Ref<DocumentObject> copy = cast<Table>(blocks->objectAtIndex(k))->copy();
+    for (uint32_t k = 0; k < n; ++k) {
+        Ref<DocumentObject> copy = cast<DocumentObject>(blocks->objectAtIndex(k))->copy();
         copy->setParent(container);
         copy->recalculateLines();
         copies.push_back(std::move(copy));

@@ -61,9 +61,10 @@ protected:
     // Pastes what a deletion took back at the point, the point's paragraph split as a paste
     // splits it, but no paragraph left behind that the deletion never took (see the .cpp).
     static void pasteDeletedContent(DocumentObjectContainer* container, const Array* blocks, InsertionPoint* point);
-    // Kept content of tables alone, put back where a table now stands at the position: a paste at
-    // that table's start would land in its first cell, so copies go back as children at their own
-    // place. False (nothing done) for any other content or place.
+    // Kept content that begins and ends with a table, put back where a table now stands at the
+    // position: a paste at that table's start would land in its first cell, so copies go back as
+    // children at their own place. Whatever stands between two tables the deletion took whole was
+    // taken whole too. False (nothing done) for any other content or place.
     static bool putKeptTablesAtPlace(DocumentObjectContainer* container, const Array* blocks, uint32_t position);
 
 private:

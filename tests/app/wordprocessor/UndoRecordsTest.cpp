@@ -375,6 +375,19 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"one|[[ab,]|ab,]|two"},
+        // Each return opens a paragraph one level further out, before a table that is first in
+        // its container; the text after them goes there, and its undo finds it there.
+        {"returns at the start of a table first in a table's first cell",
+         {u"x"},
+         [](UndoBody& b) {
+             b.caretAt(b.at(0), 0);
+             b.view->insertTable(1, 1, true);
+             b.view->endUndoStep();
+             b.view->insertTable(1, 1, true);
+             b.view->endUndoStep();
+             b.type(u"\n\nz");
+         },
+         u"z|[|[]|]|x"},
         // The kept table goes back where it was, not in front of the paragraph before it, where
         // the deletion of the range leaves the caret.
         {"bold across two cells of a table after a paragraph",
