@@ -342,7 +342,9 @@ void AbstractOfficeDocumentViewController::viewDidLayoutSubviews() {
 
 Rect AbstractOfficeDocumentViewController::getAppRect() {
     Rect frame = UIScreen::mainScreen()->applicationFrame();
-    if (statusBarIsLandscape()) std::swap(frame.size.width, frame.size.height);
+    // The platform's screen keeps its upright size whatever the orientation; a host's screen may
+    // already be given the wider way, and is then not turned again.
+    if (statusBarIsLandscape() && frame.size.width < frame.size.height) std::swap(frame.size.width, frame.size.height);
     UINavigationController* navigation = navigationController();
     const double bar = (navigation && !navigation->isNavigationBarHidden()) ? UINavigationBar::kHeight : 0;
     double height = frame.size.height - bar;

@@ -187,7 +187,8 @@ void PopupMenuView::drawRect(const Rect&, graphics::Context* context) {
             const Size labelSize = text::SizeWithFont(label->view(), font.get());
             const double tx = image ? imageSize.width + 20 : 20;
             context->setFillColor(white);
-            text::DrawStringAtPoint(context, label->view(), font.get(), {tx, y + (kEntrySize - labelSize.height) / 2});
+            text::DrawStringAtPoint(context, label->view(), font.get(),
+                                    {float(tx), float(y + (kEntrySize - labelSize.height) / 2)});
         }
     }
 }

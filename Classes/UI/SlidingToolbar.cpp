@@ -60,7 +60,7 @@ void SlidingToolbar::setItems(const std::vector<Ref<UIBarButtonItem>>& items, bo
     }
     m_pageControl->setNumberOfPages(pages);
     const double toolbarHeight = m_toolbars.empty() ? 0 : std::trunc(m_toolbars.front()->frame().size.height);
-    m_scrollView->setContentSize({W * pages, toolbarHeight});
+    m_scrollView->setContentSize({float(W * pages), float(toolbarHeight)});
 }
 
 std::vector<Ref<UIBarButtonItem>> SlidingToolbar::items() const {
@@ -99,7 +99,7 @@ void SlidingToolbar::layoutSubviews() {
         m_toolbars[size_t(i)]->setFrame(RectMake(i * w, H - kPageToolbarHeight, w, kPageToolbarHeight));
     const double toolbarHeight = m_toolbars.empty() ? 0 : m_toolbars.front()->frame().size.height;
     m_scrollView->setFrame(RectMake(0, 0, W, toolbarHeight));
-    m_scrollView->setContentSize({W * m_pageControl->numberOfPages(), toolbarHeight});
+    m_scrollView->setContentSize({float(W * m_pageControl->numberOfPages()), float(toolbarHeight)});
 }
 
 void SlidingToolbar::changePage() {

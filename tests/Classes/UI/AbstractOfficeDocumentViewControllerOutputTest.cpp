@@ -331,6 +331,28 @@ TEST(EditorSemiModal, PortraitPanelAndReleaseDuringTheAnimation) {
     EXPECT_EQ(host->view()->viewWithTag(AbstractOfficeDocumentViewController::kSemiModalPanelTag), nullptr);
 }
 
+// The editors' working area: the screen under the status bar and the navigation bar, given back
+// the top layout guide's length, upright or on its side.
+TEST(EditorLayout, AppRectAndTopLayoutGuide) {
+    struct Case {
+        Size screen;
+        Rect rect;
+    };
+    const Case cases[] = {{HeadlessHost::kTabletSize, RectMake(0, 0, 1024, 768)},
+                          {Size{768, 1024}, RectMake(0, 0, 768, 1024)},
+                          {HeadlessHost::kPhoneSize, RectMake(0, 0, 320, 568)}};
+    for (const Case& c : cases) {
+        EditorShown shown(c.screen);
+        shown.editor->viewDidLayoutSubviews();
+        EXPECT_EQ(shown.editor->getNavigationControllerBottom(), 64);
+        EXPECT_EQ(shown.editor->getAppRect(), c.rect) << c.screen.width;
+        shown.navigation->setNavigationBarHidden(true);
+        shown.editor->viewDidLayoutSubviews();
+        EXPECT_EQ(shown.editor->getNavigationControllerBottom(), 20);
+        EXPECT_EQ(shown.editor->getAppRect(), c.rect) << c.screen.width;
+    }
+}
+
 TEST(EditorLayout, SegmentRectanglesAndCloseSaveButtons) {
     EditorShown shown;
     Ref<UISegmentedControl> control = make<UISegmentedControl>(std::vector<Ref<String>>{u"a"_s, u"b"_s, u"c"_s});

@@ -279,6 +279,11 @@ TEST(MenuToolbar, OnTheHeadlessHost) {
     EXPECT_EQ(strip->currentPage(), 2);
     EXPECT_TRUE(strip->pageControlUsed());
     EXPECT_EQ(strip->scrollView()->contentOffset(), (Point{2048, 0}));
+    // The user's next drag hands the indicator back to the swipes.
+    host.drag({200, 735}, {900, 735}, 12, 0.25);
+    host.advance(1);
+    EXPECT_FALSE(strip->pageControlUsed());
+    EXPECT_EQ(strip->currentPage(), 1);
     strip->setPage(0);
     host.runUntilIdle();
 
