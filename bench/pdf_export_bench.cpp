@@ -1,9 +1,12 @@
 // The editors' PDF export of a long printable of text lines, for bench/pdf_export_bench.py: the
 // least editor's saveInPDFFormat over a view of N pages of 50 numbered lines each (the lines of
 // the plain-text file the script gives LibreOffice), written to a file.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/Classes/UI/NumberedLinesPrintable.h"
@@ -30,7 +33,16 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && (std::strcmp(argv[1], "--export") == 0 || std::strcmp(argv[1], "--once") == 0)) {
+    if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
+        // For callgrind: one export into a file of this process's own, removed afterwards.
+        const std::string out =
+            (std::filesystem::temp_directory_path() / ("tsr-pdf-export-bench-" + std::to_string(::getpid()) + ".pdf"))
+                .string();
+        const bool written = exportPDFBench(std::atoi(argv[2]), out);
+        std::filesystem::remove(out);
+        return written ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--export") == 0) {
         const int32_t pages = std::atoi(argv[2]);
         const bool written = pages > 0 && exportPDFBench(pages, argv[3]);
         std::printf("%d pages: %s\n", pages, written ? "exported" : "failed");
@@ -40,6 +52,6 @@ int main(int argc, char** argv) {
         std::printf("%d\n", kBenchLinesPerPage);
         return 0;
     }
-    std::fprintf(stderr, "usage: %s --export PAGES OUT.pdf | --once PAGES OUT.pdf | --lines-per-page\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --export PAGES OUT.pdf | --once PAGES | --lines-per-page\n", argv[0]);
     return 2;
 }

@@ -11,8 +11,8 @@ usage: bench/pdf_export_bench.py [--pages N] [--rounds R] [--keep DIR]
   soffice  soffice --headless --convert-to pdf of a plain-text file of the same lines ("Line 1",
            "Line 2", ...); processor time of the process tree, median of R rounds after one
            uncounted run that sets its profile up. Goal: soffice / ours at least 10
-Then callgrind's instructions of the export (exportPDFBench) of N and 2N pages (goal: twice the
-pages at most 2.2 times). Not run by CI.
+Then callgrind's instructions of the export (exportPDFBench) of N and 2N pages (the issue's goal:
+twice the pages at most 2.2 times; benchtools prints its own stricter 2.1). Not run by CI.
 """
 import argparse
 import os
@@ -24,7 +24,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
-from benchtools import build_release_bench, callgrind_instructions, headless_soffice, measured  # noqa: E402
+from benchtools import build_release_bench, headless_soffice, measured, print_growth  # noqa: E402
 
 
 def pdf_pages(path):
@@ -64,11 +64,8 @@ def main():
         print("%d lines: ours %d pages, soffice %d pages" %
               (args.pages * lines_per_page, pdf_pages(ours_pdf), pdf_pages(os.path.join(work, "lines.pdf"))))
         print("PDF export: ours %.3f s, soffice %.3f s, soffice / ours %.2f (goal >= 10)" % (ours, lo, lo / ours))
-        if shutil.which("valgrind"):
-            counts = [callgrind_instructions([bench, "--once", str(pages), ours_pdf], "exportPDFBench", work)
-                      for pages in (args.pages, 2 * args.pages)]
-            print("instructions of the export: %d and %d million; twice the pages: %.3f (goal <= 2.2)" %
-                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+        print_growth(bench, [str(args.pages), str(2 * args.pages)], "exportPDFBench", work, "the export",
+                     "twice the pages")
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
