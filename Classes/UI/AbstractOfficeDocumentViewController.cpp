@@ -54,6 +54,10 @@ AbstractOfficeDocumentViewController::AbstractOfficeDocumentViewController() : m
 
 AbstractOfficeDocumentViewController::~AbstractOfficeDocumentViewController() {
     leaveDocumentTimers();
+    // Listeners that would outlive the editor: the print panel and the popover answer no one.
+    UIPrintInteractionController* panel = UIPrintInteractionController::sharedPrintController();
+    if (panel->delegate == this) panel->delegate = nullptr;
+    if (m_popOverController && m_popOverController->delegate() == this) m_popOverController->setDelegate(nullptr);
     m_rootViewController = nullptr;
     m_appDelegate = nullptr;
 }
@@ -90,8 +94,6 @@ void AbstractOfficeDocumentViewController::leaveDocumentTimers() {
 }
 
 // --- screen and loading --------------------------------------------------------------------------
-
-Rect AbstractOfficeDocumentViewController::getAppRect() { return view()->bounds(); }
 
 Rect AbstractOfficeDocumentViewController::rectOfVisibleView() { return view()->frame(); }
 
@@ -603,7 +605,6 @@ void AbstractOfficeDocumentViewController::alertFileAlreadyExists() {
     alert->show();
 }
 
-bool AbstractOfficeDocumentViewController::saveInPDFFormat(const String*) { return false; }
 
 // --- save-back -----------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Dictionary.h"
+#include "platform/graphics/UIPrintInteractionController.h"
 
 namespace tsr {
 
@@ -46,6 +47,10 @@ public:
     virtual UIViewController* masterViewController() { return nullptr; }
     // The folder the opener lists (phone: Save As starts there); none keeps the form's default.
     virtual Ref<String> currentFolderPath() { return nullptr; }
+    // Printing without the print panel: the document's current state offered as data (an item
+    // held in memory) or as a temporary file, which is removed once the call returns.
+    virtual void shouldShowPrintInterfaceForData(const Data* /*data*/) {}
+    virtual void shouldShowPrintInterfaceForPath(const String* /*path*/) {}
 };
 
 // What the editor asks of the application delegate.
@@ -60,9 +65,24 @@ public:
     virtual UIViewController* splitController() { return nullptr; }
 };
 
+// A popover class of the editors with no behaviour of its own.
+class UIPopoverController11 : public UIPopoverController {
+public:
+    using UIPopoverController::UIPopoverController;
+};
+
+// What the screen on top of the host may answer once a semi-modal panel has slid in.
+class SemiModalPresentationListener {
+public:
+    virtual ~SemiModalPresentationListener() = default;
+    virtual void didPushSemiModalViewController() {}
+};
+
 class AbstractOfficeDocumentViewController : public LightTintedViewController,
                                              public UIAlertViewDelegate,
-                                             public UIActionSheetDelegate {
+                                             public UIActionSheetDelegate,
+                                             public UIPrintInteractionControllerDelegate,
+                                             public UIPopoverControllerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kActivityScreenTag = 6;
@@ -75,6 +95,13 @@ public:
     static constexpr double kAutoSaveInterval = 60.0;
     static constexpr double kAutoSaveQuietTime = 5.0;
     static constexpr double kAutoSaveRetryInterval = 2.0;
+    static constexpr int32_t kSemiModalPanelTag = 900001;
+    static constexpr double kSemiModalSlideInDuration = 0.3;
+    static constexpr double kSemiModalSlideOutDuration = 0.4;
+    static constexpr int32_t kPrintFeature = 0x69;
+    // A printable that answers more pages than this, or a page height that is not a positive
+    // number, is exported as one page.
+    static constexpr int32_t kMaximumPDFPages = 100000;
     // clang-format on
 
     AbstractOfficeDocumentViewController();
@@ -154,8 +181,8 @@ public:
     // The close question (tag 3000).
     virtual void actionSheet(UIActionSheet* sheet, int32_t buttonIndex);
     virtual bool shouldAutorotate() { return true; }
-    // Writes the document as PDF to the path; the PDF export comes with the print support, and
-    // until then nothing is written (false).
+    // Writes the printable object's pages as a PDF to the path (through a temporary file beside
+    // it, renamed into place); false when nothing could be written.
     virtual bool saveInPDFFormat(const String* path);
 
     // ---- other operations
@@ -190,6 +217,33 @@ public:
     SaveAsViewController* saveAsForm() const { return m_saveAsForm.get(); }
     // The format ids Save As offers for a file type, with their labels; empty: no list is set.
     static Ref<Dictionary> exportFormatsForFileType(int32_t fileType);
+
+    // ---- output and screen furniture (AbstractOfficeDocumentViewController_Output.cpp)
+    // The editors' Print command: the print panel, unless the management policy forbids printing.
+    void printView(Object* printable);
+    virtual void presentPrintController(UIPrintInteractionController* panel);
+    void printInteractionControllerDidFinishJob(UIPrintInteractionController* panel) override;
+    // The print job's renderer while a job runs.
+    UIPrintPageRenderer* printRenderer() const { return m_printRenderer.get(); }
+    // The open-in panel reports the file handed to another application.
+    void documentInteractionControllerDidEndSendingToApplication(Object* controller, const String* application);
+    void setPopover(Ref<UIPopoverController> popover, int32_t barButtonIndex, int32_t segmentIndex);
+    UIPopoverController* popOverController() const { return m_popOverController.get(); }
+    void dismissExistingPopovers();
+    void cleanupPopoverController();
+    void popoverControllerDidDismissPopover(UIPopoverController* popover) override;
+    void showNoteObjectChooserFromButton(UIBarButtonItem* button, int32_t segmentIndex, int32_t noteObjectPage);
+    virtual void pushSemiModalViewController(Ref<UIViewController> panel);
+    void pushSemiModalViewController(Ref<UIViewController> panel, UINavigationController* host);
+    void popSemiModalViewController();
+    void dismissSemiModalViewController(UINavigationController* host);
+    void prepareToSetupCloseAndSaveButtons();
+    // The Save button's step: the save with its questions.
+    virtual void saveDocument() { doSaveWithPrompt(); }
+    static void setBackBarButtonTitle(const String* title, UIViewController* controller);
+    float getNavigationControllerBottom() const { return m_topLayoutGuideAmount; }
+    void viewDidLayoutSubviews() override;
+    virtual Rect rectOfButtonInSegmentedView(UISegmentedControl* control, int32_t index);
 
     // ---- the platform's listeners
     void alertView(UIAlertView* alert, int32_t buttonIndex) override;
@@ -237,6 +291,8 @@ private:
     Ref<SaveAsViewController> m_saveAsForm;
     Ref<UINavigationController> m_saveAsNavigation;
     std::unique_ptr<RefusedSaveTarget> m_refusedSaveTarget;
+    Ref<UIPrintPageRenderer> m_printRenderer;
+    Ref<UINavigationController> m_semiModalNavigation;
 };
 
 }  // namespace tsr

@@ -5,6 +5,7 @@
 // whose origin is the page's top-left corner with y growing downwards; finishPrintRendering after
 // the last page.
 #include <cstdint>
+#include <optional>
 
 #include "platform/graphics/Geometry.h"
 
@@ -22,6 +23,11 @@ public:
     virtual void finishPrintRendering() = 0;
     // Optional: nothing to prepare.
     virtual void prepareForPrintPageIntoRect(int32_t page, const Rect& rect) { (void)page, (void)rect; }
+    // Optional: the page's paper in inches, for the PDF export; none gives the default page.
+    virtual std::optional<Size> GetPageSize(int32_t page) {
+        (void)page;
+        return std::nullopt;
+    }
 };
 
 }  // namespace tsr

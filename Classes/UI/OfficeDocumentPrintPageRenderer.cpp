@@ -1,0 +1,40 @@
+#include "Classes/UI/OfficeDocumentPrintPageRenderer.h"
+
+#include <cmath>
+
+namespace tsr {
+
+namespace {
+constexpr int64_t kRendererPageCap = 100000;
+}  // namespace
+
+OfficeDocumentPrintPageRenderer::OfficeDocumentPrintPageRenderer(Object* printView)
+    : m_printView(printView), m_printing(dynamic_cast<OfficeDocumentPrintingProtocol*>(printView)) {}
+
+int64_t OfficeDocumentPrintPageRenderer::numberOfPages() const {
+    if (!m_printing) return UIPrintPageRenderer::numberOfPages();
+    const Rect printable = printableRect();
+    const double height = std::trunc(printable.size.height - footerHeight - headerHeight);
+    // A page with no height, or a count past any document's, prints as one page.
+    if (!(height > 0) || !std::isfinite(height)) return 1;
+    m_printing->SetPageHeight(int32_t(height));
+    if (!m_prepared) {
+        m_printing->prepareForPrintRendering(printable);
+        m_prepared = true;
+    }
+    const int64_t pages = m_printing->numberOfPrintPages();
+    return (pages < 1 || pages > kRendererPageCap) ? 1 : pages;
+}
+
+void OfficeDocumentPrintPageRenderer::drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) {
+    if (!m_printing || pageIndex < 0 || pageIndex > kRendererPageCap) return;
+    m_printing->prepareForPrintPageIntoRect(int32_t(pageIndex), contentRect);
+    m_printing->drawPageIntoRect(int32_t(pageIndex), contentRect);
+}
+
+void OfficeDocumentPrintPageRenderer::finishedPrinting() {
+    if (m_printing && m_prepared) m_printing->finishPrintRendering();
+    m_prepared = false;
+}
+
+}  // namespace tsr
