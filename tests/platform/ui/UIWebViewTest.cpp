@@ -165,7 +165,8 @@ TEST(UIWebView, PicturesOfTheFolderAreShownInTheText) {
     // On the screen: the first picture's middle, just after "Logo ", is its red.
     host.composeAll();
     int reds = 0;
-    for (uint32_t y = 0; y < 120; ++y)
+    // Over the whole view: the pictures' line stands under its text's line gap.
+    for (uint32_t y = 0; y < 300; ++y)
         for (uint32_t x = 0; x < 400; ++x) {
             uint8_t rgba[4];
             host.image()->pixelAt(x, y, rgba);
