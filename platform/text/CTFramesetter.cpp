@@ -548,12 +548,16 @@ double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metr
     return std::max(height, 0.0);
 }
 
-// The distance from a line's top to its baseline: the fonts' ascent, less what a line height
-// smaller than theirs takes away. Room a larger line height adds goes below the line, so a
-// paragraph's first baseline stands where its fonts put it.
+// The distance from a line's top to its baseline, as word processors place lines: the fonts' line
+// gap lies above the ascent, so that a line's top-to-descent is its whole height, and so does
+// what a minimum line height adds; what a smaller height (a multiple below one, a maximum) takes
+// away comes off the top too. Only the room a multiple above one adds goes below the line, so a
+// double-spaced paragraph's first baseline stands where a single-spaced one's does.
 double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     const double natural = metrics.ascent + metrics.descent + metrics.leading;
-    return metrics.ascent + std::min(0.0, styledLineHeight(style, metrics) - natural);
+    const double multiple = style->lineHeightMultiple > 0 ? natural * style->lineHeightMultiple : natural;
+    return metrics.leading + metrics.ascent + std::min(0.0, multiple - natural) +
+           (styledLineHeight(style, metrics) - multiple);
 }
 
 }  // namespace framesetting
@@ -843,7 +847,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             const LayoutSpan* span = builder.spanAt(lineStart);
             const LayoutMetrics guess = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
             const double guessHeight = styledLineHeight(style, guess);
-            // A line fits when its glyphs' room does (the leading and extra height below need not).
+            // A line fits when the room down to its descent does (a multiple's room below need not).
             const double guessInk = styledBaselineDrop(style, guess) + guess.descent;
             if (top + guessInk > height + 1e-6 && !(guessHeight == 0 && top <= height)) {
                 full = true;

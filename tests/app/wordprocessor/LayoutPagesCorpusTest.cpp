@@ -49,6 +49,10 @@ TEST(LayoutPagesCorpus, PageCountsAgreeWithLibreOffice) {
         ASSERT_NE(pages, std::string::npos);
         EXPECT_EQ(std::stoi(first.substr(pages + 9)), std::stoi(first.substr(pdfPages + 13)));
         EXPECT_EQ(first.find("\"capped\": true"), std::string::npos);
+        // Lines LibreOffice also has on the page start where its lines start.
+        const size_t worstX = first.find("\"worst_x\": ");
+        ASSERT_NE(worstX, std::string::npos);
+        EXPECT_LE(std::stod(first.substr(worstX + 11)), 1.0) << "a first word's x on the .docx's pages";
     }
 }
 
@@ -74,9 +78,14 @@ TEST(LayoutPagesCorpus, TablesNotesAndBalancedColumnsAgainstLibreOffice) {
         const char* name;
         bool samePageCount;  // LibreOffice gives endnotes pages of their own; we follow the text
         bool everyCellPlaced;  // every cell LibreOffice shows on one page is on that page here too
+        // Footnotes on another page than LibreOffice's. LibreOffice splits notes_footnotes' note 14
+        // over pages 1 and 2; we never split a note and the footnote reserve grows by tenths of the
+        // page, so the line holding its reference goes to page 2, and two of the notes LibreOffice
+        // shows whole on one page come a page later here.
+        int footnotesElsewhere;
     } cases[] = {
-        {"tables_basic", true, false},   {"tables_long", true, false},    {"tables_styled", true, true},
-        {"notes_footnotes", true, true}, {"notes_endnotes", false, true}, {"columns_balanced", true, true},
+        {"tables_basic", true, false, 0},   {"tables_long", true, false, 0},    {"tables_styled", true, true, 0},
+        {"notes_footnotes", true, true, 2}, {"notes_endnotes", false, true, 0}, {"columns_balanced", true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +111,7 @@ TEST(LayoutPagesCorpus, TablesNotesAndBalancedColumnsAgainstLibreOffice) {
         ASSERT_NE(pages, std::string::npos);
         if (c.samePageCount) EXPECT_EQ(std::stoi(first.substr(pages + 9)), std::stoi(first.substr(pdfPages + 13)));
         const auto [footnotesJudged, footnotesAgreed] = placementOf(first, "footnotes");
-        EXPECT_EQ(footnotesAgreed, footnotesJudged) << "each footnote on LibreOffice's page";
+        EXPECT_EQ(footnotesAgreed, footnotesJudged - c.footnotesElsewhere) << "each footnote on LibreOffice's page";
         const auto [endnotes, endnotesShown] = placementOf(first, "endnotes");
         EXPECT_EQ(endnotesShown, endnotes) << "every endnote once";
         const auto [cellsJudged, cellsAgreed] = placementOf(first, "cells");

@@ -3,11 +3,14 @@
 // the line heights of a frame whose lines a cut-out splits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 #include "tests/app/wordprocessor/ParagraphFrameTestSupport.h"
 
@@ -207,6 +210,52 @@ TEST(LayoutParagraphFrame, FragmentsOfALineShareItsHeight) {
     EXPECT_FLOAT_EQ(GetHeightOfLineInFrame(frame, 0), GetHeightOfLineInFrame(frame, 1));
     EXPECT_GT(GetHeightOfLineInFrame(frame, 0), 0);
     EXPECT_EQ(f.p->page->floatingObjects().size(), 1u);
+}
+
+// Where a paragraph's lines stand for each kind of line spacing, against what LibreOffice 7.4 shows
+// for a .docx of the same spacing (Liberation Serif 12 pt, its PDF's text matrices: first baseline
+// 11.2 pt below the text area's top and 13.8 pt a line for single spacing; 11.2 and 20.7 for 1.5
+// lines, 11.2 and 27.6 for two; 17.4 and 20 for "at least 20 pt"; 11.2 and 13.8 for "at least
+// 10 pt"). The face's line gap lies above a line's ascent, a minimum height's room above the line
+// and a multiple's room below it, so the first baseline moves only for a minimum height. A frame's
+// text height ends at its last baseline plus its first line's descent, so a multiple's room under
+// the last line is outside the frame: LibreOffice's paragraph is that much taller.
+TEST(LayoutParagraphFrame, LineSpacingPlacesLinesAsTheWordProcessorsDo) {
+    struct SpacingCase {
+        const char* name;
+        bool multiple;
+        double value;  // lines, or points
+    };
+    const SpacingCase cases[] = {
+        {"single", true, 1.0},      {"1.5 lines", true, 1.5},   {"double", true, 2.0},
+        {"at least 20", false, 20}, {"at least 10", false, 10},
+    };
+    for (const SpacingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        Paragraph1* paragraph = f.d.addParagraph(f.section, kLongText);
+        LineSpacing* spacing = paragraph->GetOrCreateParagraphStyle()->GetOrCreateLineSpacing();
+        if (c.multiple) spacing->SetLineSpacingMultiplier_(c.value, 0);
+        else spacing->SetLineSpacingPointSize_(c.value);
+        f.d.content()->ClearCache();
+        Rect working = makeRect(72, 72, 468, 648);
+        ASSERT_TRUE(f.lay(working, paragraph));
+        ParagraphFrame* frame = f.frame(0);
+        const CTFrame* text = frame->GetTextFrame();
+        const size_t lines = CTFrameGetLines(text).size();
+        ASSERT_GE(lines, 3u);
+        text::TextFont* font = f.p->info->LookupOrCreateFontFromName(String::literal(u"Helvetica").get(), 11);
+        const double ascent = font->ascender(), descent = font->descender();
+        const double natural = font->lineHeight(), gap = natural - ascent - descent;
+        const double height = c.multiple ? natural * c.value : std::max(natural, c.value);
+        const double firstBaseline = c.multiple ? gap + ascent : height - descent;
+        const std::vector<Point>& origins = text->lineOrigins();
+        const double top = frame->GetDrawRect().size.height;
+        EXPECT_NEAR(top - origins[0].y, firstBaseline, 1e-3) << "the first baseline from the frame's top";
+        for (size_t i = 1; i < lines; ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, height, 1e-3) << i;
+        const double room = c.multiple ? height - natural : 0;
+        EXPECT_NEAR(DocumentLayoutHelper::GetTextHeightOfFrame(frame), lines * height - room, 1e-3);
+    }
 }
 
 TEST(LayoutParagraphFrame, FirstPageColumnLaysParagraphsUntilTheColumnIsFull) {

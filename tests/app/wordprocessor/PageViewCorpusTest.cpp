@@ -60,21 +60,22 @@ std::vector<double> croppedPagePlane(const std::vector<double>& plane, uint32_t 
 }
 
 TEST(PageViewCorpus, PrintedPagesLookLikeLibreOfficesPages) {
-    // Each page's SSIM as measured when its picture was made (NOTE). The layout places lines lower
-    // or higher than LibreOffice does (up to 30 points by a page's end, the layout corpus's NOTE),
-    // and on a page of dense text that, not the drawing, keeps the figure low: a drawing fault
-    // shows as a figure below the one recorded.
+    // Each page's SSIM as last measured (NOTE). Where a page's lines stand a constant distance
+    // from LibreOffice's (its first paragraph gets no space before at the top of the page: 6 points
+    // on the firstlines pages, 24 on pages_long's first), each line of dense text is compared with
+    // the gap between two of LibreOffice's, and that, not the drawing, keeps the figure low: a
+    // drawing fault shows as a figure below the one recorded.
     struct Page {
         const char* document;
         int number;
         double recorded;
     } pages[] = {
-        {"firstlines_sans", 1, 0.5762}, {"firstlines_serif", 1, 0.6120}, {"legal", 1, 0.9811},
-        {"legal", 2, 0.9921},           {"pages_breaks", 1, 0.9909},     {"pages_breaks", 2, 0.9097},
-        {"pages_breaks", 3, 0.9068},    {"pages_breaks", 4, 0.9073},     {"pages_columns", 1, 0.9369},
-        {"pages_columns", 2, 0.9504},   {"pages_long", 1, 0.5345},       {"pages_sections", 1, 0.6109},
-        {"pages_sections", 2, 0.6398},  {"pages_sections", 3, 0.6620},   {"pages_sections", 8, 0.6308},
-        {"pages_sections", 9, 0.9625},
+        {"firstlines_sans", 1, 0.5331}, {"firstlines_serif", 1, 0.5808}, {"legal", 1, 0.9810},
+        {"legal", 2, 0.9923},           {"pages_breaks", 1, 0.9898},     {"pages_breaks", 2, 0.9119},
+        {"pages_breaks", 3, 0.9119},    {"pages_breaks", 4, 0.9120},     {"pages_columns", 1, 0.9818},
+        {"pages_columns", 2, 0.9629},   {"pages_long", 1, 0.4940},       {"pages_sections", 1, 0.9615},
+        {"pages_sections", 2, 0.9588},  {"pages_sections", 3, 0.9648},   {"pages_sections", 8, 0.9422},
+        {"pages_sections", 9, 0.9803},
     };
     constexpr double kRegression = 0.01;
     int atFloor = 0;

@@ -68,7 +68,9 @@ TEST(CTFramesetter, FillsARectangleLineByLine) {
     lines[0]->typographicBounds(&ascent, &descent, &leading);
     Ref<text::TextFont> font = sans(12);
     EXPECT_FLOAT_EQ(float(ascent), font->ascender());
-    EXPECT_FLOAT_EQ(origins[0].y, float(400 - ascent));
+    // The face's line gap lies above the first line's ascent.
+    EXPECT_NEAR(leading, font->lineHeight() - font->ascender() - font->descender(), 1e-4);
+    EXPECT_NEAR(origins[0].y, 400 - leading - ascent, 1e-3);
     int64_t next = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -219,10 +221,12 @@ TEST(CTLine, RunDelegatesTakeTheirRoom) {
     EXPECT_EQ(line->glyphRuns()[1]->stringRange(), CFRangeMake(1, 1));
     EXPECT_EQ(line->glyphRuns()[1]->typographicBounds({0, 0}, nullptr, nullptr, nullptr), 50);
 
-    // In a frame, the tall line is placed lower.
+    // In a frame, the tall line is placed lower, under its text's line gap.
     Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, 300, 100));
     ASSERT_EQ(frame->lines().size(), 1u);
-    EXPECT_FLOAT_EQ(frame->lineOrigins()[0].y, 100 - 40);
+    Ref<text::TextFont> font = sans(12);
+    const double gap = font->lineHeight() - font->ascender() - font->descender();
+    EXPECT_NEAR(frame->lineOrigins()[0].y, 100 - 40 - gap, 1e-3);
 }
 
 // Tab stops: left ones start the text after them there, right ones end it there, centred ones
@@ -300,22 +304,27 @@ TEST(CTFramesetter, AlignmentsAndIndentsPlaceLines) {
     }
 }
 
-// Line height multiple, minimum height, line and paragraph spacing set the pitch.
+// Line height multiple, minimum height, line and paragraph spacing set the pitch, and where the
+// first baseline stands: a multiple's room lies below the line, a minimum's above it, and what a
+// maximum takes comes off the top.
 TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
     if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
     Ref<text::TextFont> font = sans(12);
     const double natural = font->lineHeight();
+    const double top = natural - font->descender();  // the line gap and the ascent
     struct PitchCase {
         const char* name;
         CTParagraphStyleSpecifier specifier;
         double value;
         double pitch;  // within a paragraph
+        double firstBaseline;  // from the frame's top
     };
     const PitchCase cases[] = {
-        {"multiple", kCTParagraphStyleSpecifierLineHeightMultiple, 1.5, natural * 1.5},
-        {"minimum", kCTParagraphStyleSpecifierMinimumLineHeight, 30, 30},
-        {"maximum", kCTParagraphStyleSpecifierMaximumLineHeight, 10, 10},
-        {"line spacing", kCTParagraphStyleSpecifierLineSpacing, 4, natural + 4},
+        {"multiple", kCTParagraphStyleSpecifierLineHeightMultiple, 1.5, natural * 1.5, top},
+        {"minimum", kCTParagraphStyleSpecifierMinimumLineHeight, 30, 30, 30 - font->descender()},
+        {"minimum below the face's", kCTParagraphStyleSpecifierMinimumLineHeight, 5, natural, top},
+        {"maximum", kCTParagraphStyleSpecifierMaximumLineHeight, 10, 10, 10 - font->descender()},
+        {"line spacing", kCTParagraphStyleSpecifierLineSpacing, 4, natural + 4, top},
     };
     for (const PitchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +332,7 @@ TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
         Ref<CTFrame> frame = frameOf(styled(kProse, 12, style).get(), rectPath(0, 0, 200, 500));
         const auto& origins = frame->lineOrigins();
         ASSERT_GT(origins.size(), 2u);
+        EXPECT_NEAR(500 - origins[0].y, c.firstBaseline, 1e-3);
         for (size_t i = 1; i < origins.size(); ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, c.pitch, 1e-3);
     }
     const double after = 10, before = 6;
@@ -333,7 +343,7 @@ TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
     ASSERT_EQ(frame->lines().size(), 4u);
     const auto& origins = frame->lineOrigins();
     // The first line has no space before it at the top of the frame.
-    EXPECT_NEAR(origins[0].y, 500 - font->ascender(), 1e-3);
+    EXPECT_NEAR(origins[0].y, 500 - top, 1e-3);
     for (size_t i = 1; i < 4; ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, natural + after + before, 1e-3);
     // The separator is on its paragraph's line; the empty paragraph has a line of its own.
     EXPECT_EQ(frame->lines()[1]->stringRange(), CFRangeMake(4, 4));
@@ -351,7 +361,7 @@ TEST(CTFramesetter, SuggestedSizesFitTheLines) {
     // Unconstrained: one line as wide as the text.
     const Size one = CTFramesetterSuggestFrameSizeWithConstraints(setter.get(), {0, 0}, nullptr, {0, 0}, &fit);
     EXPECT_NEAR(one.width, font->widthOfString(kProse), 0.02);
-    EXPECT_NEAR(one.height, font->ascender() + font->descender(), 0.02);
+    EXPECT_NEAR(one.height, font->lineHeight(), 0.02);
     EXPECT_EQ(fit, CFRangeMake(0, string->length()));
     // Within 200 points: the lines a frame of that width holds, and a frame of the size suggested
     // holds them all.
@@ -361,7 +371,7 @@ TEST(CTFramesetter, SuggestedSizesFitTheLines) {
     Ref<CTFrame> frame = setter->createFrame({0, 0}, rectPath(0, 0, 200, narrow.height), nullptr);
     EXPECT_EQ(frame->visibleStringRange(), CFRangeMake(0, string->length()));
     const size_t lines = frame->lines().size();
-    EXPECT_NEAR(narrow.height, (lines - 1) * font->lineHeight() + font->ascender() + font->descender(), 0.05);
+    EXPECT_NEAR(narrow.height, lines * font->lineHeight(), 0.05);
     // Height for two lines: what fits is the first two lines.
     setter->suggestFrameSizeWithConstraints({0, 0}, nullptr, {200, float(2 * font->lineHeight())}, &fit);
     EXPECT_EQ(fit.length, frame->lines()[1]->stringRange().location + frame->lines()[1]->stringRange().length);

@@ -4,6 +4,7 @@
 // folder, and the print formatter's pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,12 +165,15 @@ TEST(UIWebView, PicturesOfTheFolderAreShownInTheText) {
 
     // On the screen: the first picture's middle, just after "Logo ", is its red.
     host.composeAll();
-    int reds = 0;
-    for (uint32_t y = 0; y < 120; ++y)
+    // How much red the view shows, in pixels: a pixel of red over white counts by its share of red,
+    // so that pictures whose edges fall between pixel rows (their line stands under the text's
+    // line gap) count whole; grey and black text counts nothing.
+    double reds = 0;
+    for (uint32_t y = 0; y < 300; ++y)
         for (uint32_t x = 0; x < 400; ++x) {
             uint8_t rgba[4];
             host.image()->pixelAt(x, y, rgba);
-            if (rgba[0] > 200 && rgba[1] < 60 && rgba[2] < 60) ++reds;
+            reds += std::max(0, int(rgba[0]) - std::max(int(rgba[1]), int(rgba[2]))) / 255.0;
         }
     // Both pictures, 40 x 20 and 80 x 40, and nothing else red on the page.
     EXPECT_NEAR(reds, 40 * 20 + 80 * 40, 120);
