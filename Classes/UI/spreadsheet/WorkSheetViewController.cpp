@@ -36,6 +36,7 @@ WorkSheetViewController::~WorkSheetViewController() {
     // A grid that outlives its controller no longer calls back into it.
     if (GridView* grid = m_gridView.get(); grid && grid->viewController() == this) grid->setViewController(nullptr);
     if (m_ownedGrid) m_ownedGrid->removeFromSuperview();
+    if (m_mainView) m_mainView->setController(nullptr);
 }
 
 GridView* WorkSheetViewController::printableObject() const { return m_gridView.get(); }

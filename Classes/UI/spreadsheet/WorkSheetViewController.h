@@ -52,6 +52,20 @@ public:
     virtual void popEditor(bool animated) = 0;
 };
 
+class WorkSheetViewController;
+
+// The editor's main view: each of its layout passes is the controller's.
+class LayoutView : public UIView {
+public:
+    using UIView::UIView;
+    WorkSheetViewController* controller() const { return m_controller; }
+    void setController(WorkSheetViewController* controller) { m_controller = controller; }
+    void layoutSubviews() override;
+
+private:
+    WorkSheetViewController* m_controller = nullptr;  // owns the view
+};
+
 class WorkSheetViewController : public Object, public UIScrollViewDelegate, public UIAlertViewDelegate {
 public:
     // clang-format off
@@ -78,7 +92,7 @@ public:
     WorkSheetEditorBase* editorBase() const { return m_base; }
     // Builds the editor's views in the main view over the application rectangle: formula bar,
     // scroll view (tag 10000) with the grid, and the bars; the busy overlay is the base's.
-    void loadView(UIView* mainView);
+    void loadView(LayoutView* mainView);
     UIView* mainView() const { return m_mainView.get(); }
     Rect getAppRect();
     void repositionWorksheetView();
@@ -225,7 +239,7 @@ private:
     Ref<GridController> m_ownedGridController;
     Ref<FormulaBar> m_formulaBarView;
     WorkSheetEditorBase* m_base = nullptr;  // the base owns this controller
-    Ref<UIView> m_mainView;
+    Ref<LayoutView> m_mainView;
     Ref<UIView> m_toolBarView;
     Ref<UIView> m_formatBarView;
     Ref<UIView> m_sheetTabs;

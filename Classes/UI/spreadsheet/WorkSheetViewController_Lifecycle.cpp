@@ -43,6 +43,11 @@ constexpr double kFormulaBarHeight = FormulaBar::kHeight;
 
 }  // namespace
 
+void LayoutView::layoutSubviews() {
+    UIView::layoutSubviews();
+    if (m_controller) m_controller->viewDidLayoutSubviews();
+}
+
 UIView* WorkSheetViewController::viewWithTag(int32_t tag) const {
     return m_mainView ? m_mainView->viewWithTag(tag) : nullptr;
 }
@@ -61,8 +66,9 @@ Rect WorkSheetViewController::getAppRect() {
     return app;
 }
 
-void WorkSheetViewController::loadView(UIView* mainView) {
+void WorkSheetViewController::loadView(LayoutView* mainView) {
     m_mainView = mainView;
+    mainView->setController(this);
     const Rect app = getAppRect();
     toolbarPage = 0;
     mainView->setBackgroundColor(UIColor::whiteColor());
