@@ -1,0 +1,29 @@
+#pragma once
+// A temporary folder that an editor benchmark's documents, settings and auto-save copies go
+// into: the application's home and its documents folder for the run, removed at the end.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/store/PlatformFileManager.h"
+
+namespace tsr::bench {
+
+struct EditorBenchFolder {
+    std::string path;
+    // name ends in XXXXXX, which mkdtemp replaces.
+    explicit EditorBenchFolder(const char* name) {
+        path = (std::filesystem::temp_directory_path() / name).string();
+        if (!::mkdtemp(path.data())) std::exit(1);
+        ::setenv("TESSARY_HOME", path.c_str(), 1);
+        platformstore::setDocumentsFolder(path);
+    }
+    ~EditorBenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace tsr::bench
