@@ -1,11 +1,25 @@
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 
+#include <optional>
+
 #include "Classes/UI/ActivityScreen.h"
+#include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 
 namespace tsr {
+
+namespace {
+
+Ref<String> worksheetDocumentText(const char16_t* key) {
+    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
+    return String::literal(key);
+}
+
+}  // namespace
 
 WorkSheetDocumentViewController::WorkSheetDocumentViewController() : m_worksheet(make<WorkSheetViewController>()) {
     m_worksheet->setEditorBase(this);
@@ -24,6 +38,28 @@ void WorkSheetDocumentViewController::loadView() {
     overlay->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     overlay->setHidden(true);
     root->addSubview(overlay);
+    configureNavigationButtons();
+}
+
+void WorkSheetDocumentViewController::configureNavigationButtons() {
+    m_closeButton = ext::UIBarButtonItem::itemWithTitle(worksheetDocumentText(u"CLOSE_BTN").get(),
+                                                        UIBarButtonItem::StyleBordered, [this] { closeDocument(); });
+    m_doneButton = ext::UIBarButtonItem::itemWithBarButtonSystemItem(UIBarButtonItem::SystemItemDone, [] {});
+    m_cancelButton = ext::UIBarButtonItem::itemWithTitle(worksheetDocumentText(u"Cancel").get(),
+                                                         UIBarButtonItem::StyleBordered, [] {});
+    UINavigationItem* item = navigationItem();
+    // The device now, as the worksheet's layout asks it (a process may show both kinds in turn).
+    if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad) {
+        if (substituteLeftBarButtonItem())
+            item->setLeftBarButtonItem(Ref<UIBarButtonItem>(substituteLeftBarButtonItem()));
+    } else {
+        item->setLeftBarButtonItem(m_closeButton);
+    }
+    item->setHidesBackButton(true);
+    m_showKeyboardButton =
+        ext::UIBarButtonItem::itemWithImageNamed(String::literal(u"keyboard.png").get(), UIBarButtonItem::StylePlain,
+                                                 [this] { m_worksheet->showKeyboard(m_showKeyboardButton.get()); });
+    item->setRightBarButtonItem(m_showKeyboardButton);
 }
 
 void WorkSheetDocumentViewController::viewDidLayoutSubviews() {

@@ -15,6 +15,14 @@ public:
 
     WorkSheetViewController* worksheetController() const { return m_worksheet.get(); }
 
+    // --- the navigation bar: Close (phone) or the split view's item (tablet) on the left, the
+    // keyboard button on the right; Done and Cancel are kept for the font picker
+    void configureNavigationButtons();
+    UIBarButtonItem* closeButton() const { return m_closeButton.get(); }
+    UIBarButtonItem* doneButton() const { return m_doneButton.get(); }
+    UIBarButtonItem* cancelButton() const { return m_cancelButton.get(); }
+    UIBarButtonItem* showKeyboardButton() const { return m_showKeyboardButton.get(); }
+
     // --- the platform's view-controller calls
     void loadView() override;
     void viewDidLayoutSubviews() override;
@@ -67,6 +75,7 @@ public:
 
 private:
     Ref<WorkSheetViewController> m_worksheet;
+    Ref<UIBarButtonItem> m_closeButton, m_doneButton, m_cancelButton, m_showKeyboardButton;
 };
 
 }  // namespace tsr

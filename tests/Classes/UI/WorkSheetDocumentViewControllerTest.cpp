@@ -255,6 +255,38 @@ TEST(WorkSheetDocumentLoading, BusyOverlayBySizeAndKind) {
     EXPECT_TRUE(on.editor->shouldShowActivityScreen(item.get()));
 }
 
+TEST(WorkSheetDocumentLoading, NavigationBarButtons) {
+    for (const SheetWindow& window : kSheetWindows) {
+        SCOPED_TRACE(window.name);
+        SheetEditorOnHost on("openpyxl.xlsx", window.size);
+        on.open();
+        ASSERT_TRUE(on.item->isLoaded());
+        UINavigationItem* item = on.editor->navigationItem();
+        EXPECT_TRUE(item->hidesBackButton());
+        ASSERT_EQ(item->rightBarButtonItem(), on.editor->showKeyboardButton());
+        // The keyboard button edits the selected cell, and a second press ends the edit.
+        EXPECT_TRUE(on.editor->showKeyboardButton()->sendAction());
+        on.host.runUntilIdle();
+        EXPECT_TRUE(on.bar()->hasFocus());
+        EXPECT_TRUE(on.sheetEditor->keyboardVisible());
+        EXPECT_TRUE(on.editor->showKeyboardButton()->sendAction());
+        on.host.runUntilIdle();
+        EXPECT_FALSE(on.bar()->hasFocus());
+        // On a phone Close leaves at once when nothing changed; a tablet's left item is the split
+        // view's, none here.
+        if (window.size.width < 768) {
+            ASSERT_EQ(item->leftBarButtonItem(), on.editor->closeButton());
+            EXPECT_TRUE(on.editor->closeButton()->sendAction());
+            on.host.runUntilIdle();
+            EXPECT_FALSE(on.editorShown());
+            EXPECT_EQ(on.opener.closed, 1);
+            EXPECT_FALSE(on.item->isLoaded());
+        } else {
+            EXPECT_EQ(item->leftBarButtonItem(), nullptr);
+        }
+    }
+}
+
 class WorkSheetSession : public ::testing::TestWithParam<std::tuple<const char*, SheetWindow>> {};
 
 TEST_P(WorkSheetSession, TypedSavedAndReadBack) {
