@@ -287,6 +287,42 @@ TEST(WorkSheetDocumentLoading, NavigationBarButtons) {
     }
 }
 
+TEST(WorkSheetDocumentSaving, SaveAndCloseOrStayOpenOnFailure) {
+    SheetEditorOnHost on("openpyxl.xlsx", HeadlessHost::kTabletSize);
+    on.open();
+    ASSERT_TRUE(on.item->isLoaded());
+    on.sheetEditor->setSelectedRegion(GridRegionMake(5, 0, 1, 1, false, false));
+    on.bar()->setFormula(String::literal(u"kept"));
+    on.sheetEditor->cellFormulaChanged(false);
+    ASSERT_TRUE(on.sheetEditor->IsDirty());
+    // The folder is gone: nothing can be written. The editor stays, dirty, and says so.
+    const Ref<String> saved = on.item->filename();
+    on.item->setFilename(String::fromUTF8(on.folder.native("gone/openpyxl.xlsx")));
+    UIAlertView::takeShownAlerts();
+    on.sheetEditor->saveWorksheet();
+    std::vector<Ref<UIAlertView>> shown = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(utf8(shown[0]->title()), "Save Failed");
+    EXPECT_EQ(shown[0]->tag(), WorkSheetViewController::kNewSheetAlertTag);
+    on.answer(shown[0].get(), nullptr, 0);
+    EXPECT_TRUE(on.editorShown());
+    EXPECT_TRUE(on.item->isLoaded());
+    EXPECT_TRUE(on.sheetEditor->IsDirty());
+    // Where it can be written, the editor saves and closes.
+    on.item->setFilename(saved);
+    on.sheetEditor->saveWorksheet();
+    on.host.runUntilIdle();
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    EXPECT_FALSE(on.editorShown());
+    EXPECT_FALSE(on.item->isLoaded());
+    EXPECT_EQ(on.opener.closed, 1);
+    EXPECT_EQ(on.opener.reloads, 1);
+    const ToolRun run =
+        RunPythonChecker("'" + kSessionFixtures + "check_session.py' '" + on.path() + "' A6=\"'kept'\" A1=\"'Item'\"");
+    if (run.status == kToolMissing) GTEST_SKIP() << "no openpyxl";
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 class WorkSheetSession : public ::testing::TestWithParam<std::tuple<const char*, SheetWindow>> {};
 
 TEST_P(WorkSheetSession, TypedSavedAndReadBack) {
