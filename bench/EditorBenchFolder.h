@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Classes/ZozuraVerazEzazed.h"
 #include "platform/store/PlatformFileManager.h"
 
 namespace tsr::bench {
@@ -25,5 +26,16 @@ struct EditorBenchFolder {
         std::filesystem::remove_all(path, ignored);
     }
 };
+
+// A document item on a copy of the source in the folder, named after the file.
+inline Ref<ZozuraVerazEzazed> EditorBenchItem(const std::string& source, const std::string& folder) {
+    const std::string copy = folder + "/" + std::filesystem::path(source).filename().string();
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    item->setFilename(String::fromUTF8(copy));
+    item->setName(String::fromUTF8(std::filesystem::path(copy).stem().string()));
+    item->setFileSize(std::filesystem::file_size(copy));
+    return item;
+}
 
 }  // namespace tsr::bench

@@ -29,14 +29,10 @@ struct EditorSaveBenchScreen {
     HeadlessHost host;
     Ref<testing::TestEditor> editor = make<testing::TestEditor>();
     Ref<UINavigationController> navigation = make<UINavigationController>(editor);
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    Ref<ZozuraVerazEzazed> item;
 
-    EditorSaveBenchScreen(const std::string& source, const std::string& folder) {
-        const std::string copy = folder + "/" + std::filesystem::path(source).filename().string();
-        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-        item->setFilename(String::fromUTF8(copy));
-        item->setName(String::fromUTF8(std::filesystem::path(copy).stem().string()));
-        item->setFileSize(std::filesystem::file_size(copy));
+    EditorSaveBenchScreen(const std::string& source, const std::string& folder)
+        : item(bench::EditorBenchItem(source, folder)) {
         editor->setSheet(item);
     }
     ~EditorSaveBenchScreen() { editor->StopAutoSaveTimer(); }

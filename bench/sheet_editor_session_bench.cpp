@@ -39,14 +39,10 @@ struct SheetSessionBenchScreen {
     Ref<UIViewController> list = make<UIViewController>();
     Ref<UINavigationController> navigation = make<UINavigationController>(list);
     Ref<WorkSheetDocumentViewController> editor = make<WorkSheetDocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    Ref<ZozuraVerazEzazed> item;
 
-    SheetSessionBenchScreen(const std::string& source, const std::string& folder) {
-        const std::string copy = folder + "/" + std::filesystem::path(source).filename().string();
-        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-        item->setFilename(String::fromUTF8(copy));
-        item->setName(String::fromUTF8(std::filesystem::path(copy).stem().string()));
-        item->setFileSize(std::filesystem::file_size(copy));
+    SheetSessionBenchScreen(const std::string& source, const std::string& folder)
+        : item(bench::EditorBenchItem(source, folder)) {
         editor->setSheet(item);
     }
     ~SheetSessionBenchScreen() { editor->StopAutoSaveTimer(); }
@@ -93,10 +89,7 @@ struct SheetSessionBenchScreen {
 // The work under the session that draws nothing: the item reads the file, the worksheet takes the
 // same texts, the item writes the file.
 bool sheetEditorSessionFloor(int entries, const std::string& source, const std::string& folder) {
-    const std::string copy = folder + "/" + std::filesystem::path(source).filename().string();
-    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    item->setFilename(String::fromUTF8(copy));
+    Ref<ZozuraVerazEzazed> item = bench::EditorBenchItem(source, folder);
     bool asynchronous = false, password = false;
     if (!item->load(false, &asynchronous, &password)) return false;
     Worksheet* sheet = cast<Workbook>(item->workbook())->FindWorksheetByIndex(0);
