@@ -9,17 +9,15 @@
 //                    empty 60-second timer (the floor the clock puts under a tick)
 //   --floor FILE     the document item alone: load, the cell, save (the floor under --save)
 // Files go into a temporary folder, removed at the end.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "bench/EditorBenchFolder.h"
 #include "bench/ProcessCpuTime.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/store/PlatformFileManager.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/TestEditor.h"
 
@@ -27,32 +25,14 @@ namespace {
 
 using namespace tsr;
 
-struct EditorSaveBenchFolder {
-    std::string path;
-    EditorSaveBenchFolder() {
-        path = (std::filesystem::temp_directory_path() / "editor-save-bench-XXXXXX").string();
-        if (!::mkdtemp(path.data())) std::exit(1);
-        ::setenv("TESSARY_HOME", path.c_str(), 1);
-        platformstore::setDocumentsFolder(path);
-    }
-    ~EditorSaveBenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 struct EditorSaveBenchScreen {
     HeadlessHost host;
     Ref<testing::TestEditor> editor = make<testing::TestEditor>();
     Ref<UINavigationController> navigation = make<UINavigationController>(editor);
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    Ref<ZozuraVerazEzazed> item;
 
-    EditorSaveBenchScreen(const std::string& source, const std::string& folder) {
-        const std::string copy = folder + "/" + std::filesystem::path(source).filename().string();
-        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-        item->setFilename(String::fromUTF8(copy));
-        item->setName(String::fromUTF8(std::filesystem::path(copy).stem().string()));
-        item->setFileSize(std::filesystem::file_size(copy));
+    EditorSaveBenchScreen(const std::string& source, const std::string& folder)
+        : item(bench::EditorBenchItem(source, folder)) {
         editor->setSheet(item);
     }
     ~EditorSaveBenchScreen() { editor->StopAutoSaveTimer(); }
@@ -76,7 +56,7 @@ struct EditorSaveBenchScreen {
 }  // namespace
 
 int main(int argc, char** argv) {
-    EditorSaveBenchFolder folder;
+    tsr::bench::EditorBenchFolder folder("editor-save-bench-XXXXXX");
     if (argc == 3 && (std::strcmp(argv[1], "--save") == 0 || std::strcmp(argv[1], "--once") == 0)) {
         const bool saved = openEditSaveEditorBench(argv[2], folder.path);
         std::printf("%s: %s\n", argv[2], saved ? "opened, edited, saved" : "failed");

@@ -38,6 +38,8 @@ public:
     virtual void documentFileWasAutoSaved(const String* /*path*/) {}
     virtual void documentDataWasAutoSaved(const Data*) {}
     virtual void documentWasClosed(ZozuraVerazEzazed*) {}
+    // The file browser lists its folder again (after an editor closed on a saved document).
+    virtual void reloadData() {}
     // Tablet: the detail pane's full-screen switches.
     virtual bool implementsFullScreen() const { return false; }
     virtual void fullScreenNoAnimation() {}
@@ -59,6 +61,8 @@ public:
     virtual ~OfficeDocumentApplication() = default;
     virtual bool getFullScreenOnLoad() { return false; }
     virtual bool IsFileQueuedWaitingToOpen() { return false; }
+    // The document an editor has open; none once it closes.
+    virtual void setOpenSheet(ZozuraVerazEzazed*) {}
     virtual void reloadData() {}
     virtual void reloadDataForAllRootViewControllers() {}
     // Tablet: the split view Save As is presented from; none presents from the editor.
@@ -135,6 +139,8 @@ public:
     // Whether the auto-save timer runs, and its period now.
     bool isAutoSaveTimerRunning() const { return m_autoSaveTimer != 0; }
     float topLayoutGuideAmount() const { return m_topLayoutGuideAmount; }
+    // The top layout guide's length as the last layout pass left it (-1 before the first).
+    float getNavigationControllerBottom() const { return m_topLayoutGuideAmount; }
     bool isSemiModalViewControllerVisible() const { return m_semiModalViewControllerVisible; }
     bool closeActionSheetActive() const { return m_closeActionSheetActive; }
     UIBarButtonItem* substituteLeftBarButtonItem() const { return m_substituteLeftBarButtonItem.get(); }

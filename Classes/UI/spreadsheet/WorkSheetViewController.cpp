@@ -7,7 +7,9 @@
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIResponder.h"
 
@@ -18,21 +20,23 @@ namespace {
 // The keyboard's height less the bar above it; a keyboard no taller than this is none.
 constexpr double kSheetKeyboardBar = 44.0;
 constexpr double kSheetKeyboardLeast = 5.0;
-constexpr float kSheetZoomMinimum = 0.4f;
-constexpr float kSheetZoomMaximum = 3.0f;
 
 }  // namespace
 
 WorkSheetViewController::WorkSheetViewController() : m_formulaBarView(make<FormulaBar>()) {
+    m_formulaBarView->setViewController(this);
     registerForKeyboardNotifications();
 }
 
 WorkSheetViewController::~WorkSheetViewController() {
     unRegisterForKeyboardNotifications();
+    m_formulaBarView->setViewController(nullptr);
+    if (m_cancelChanges) m_cancelChanges->setDelegate(nullptr);
     if (m_scrollView) m_scrollView->setDelegate(nullptr);
     // A grid that outlives its controller no longer calls back into it.
     if (GridView* grid = m_gridView.get(); grid && grid->viewController() == this) grid->setViewController(nullptr);
     if (m_ownedGrid) m_ownedGrid->removeFromSuperview();
+    if (m_mainView) m_mainView->setController(nullptr);
 }
 
 GridView* WorkSheetViewController::printableObject() const { return m_gridView.get(); }
@@ -75,6 +79,10 @@ void WorkSheetViewController::placeGridWindow() {
     m_gridView.get()->setFrame(RectMake(o.x, o.y, size.width, size.height));
 }
 
+Worksheet* WorkSheetViewController::currentSheet() const {
+    return m_gridController ? m_gridController->currentWorksheet() : nullptr;
+}
+
 void WorkSheetViewController::doSelectRegion(const GridRegion& region) {
     if (!m_gridView) return;
     if (updatingFormula()) {
@@ -83,6 +91,7 @@ void WorkSheetViewController::doSelectRegion(const GridRegion& region) {
         updateFormulaFromCellTap();
         return;
     }
+    willChangeCellSelection();
     m_gridView.get()->setSelectedRegion(region);
     didChangeCellSelection();
 }
@@ -93,10 +102,19 @@ void WorkSheetViewController::setSelectedRegion(const GridRegion& region) {
     didChangeCellSelection();
 }
 
+void WorkSheetViewController::willChangeCellSelection() {
+    if (m_formulaBarView->cellClickWillUpdateFormula()) return;
+    const String* text = m_formulaBarView->Formula();
+    const std::u16string_view now = text ? text->view() : std::u16string_view();
+    const std::u16string_view before = m_prevEditString ? m_prevEditString->view() : std::u16string_view();
+    // Identical code units are the same text; no canonical folding, so what was typed is kept.
+    if (now != before) cellFormulaChanged(true);
+}
+
 void WorkSheetViewController::didChangeCellSelection() {
     if (!m_gridView) return;
     const GridRegion& r = m_gridView.get()->selectedRegion();
-    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    Worksheet* sheet = currentSheet();
     Ref<String> text = String::literal(u"");
     int32_t type = 0;
     if (sheet && r.row >= 0 && r.col >= 0) {
@@ -110,9 +128,56 @@ void WorkSheetViewController::didChangeCellSelection() {
     m_formulaBarView->setCol(r.col);
     m_formulaBarView->setRow(r.row);
     m_formulaBarView->setFormula(text);
+    m_prevEditString = text;
+}
+
+void WorkSheetViewController::worksheetDidChange() {
+    const String* text = m_formulaBarView->Formula();
+    m_prevEditString = String::create(text ? std::u16string(text->view()) : std::u16string());
+    collapseFormulaRegion();
+}
+
+void WorkSheetViewController::collapseFormulaRegion() {
+    if (!m_gridView) return;
+    m_gridView.get()->setSelectedFormulaRegionVisible(false);
+    m_gridView.get()->redraw();
 }
 
 bool WorkSheetViewController::updatingFormula() const { return m_formulaBarView->cellClickWillUpdateFormula(); }
+
+uint32_t WorkSheetViewController::getCountOfCharacter(char16_t character, const String* text) {
+    if (!text) return 0;
+    return uint32_t(std::count(text->view().begin(), text->view().end(), character));
+}
+
+bool WorkSheetViewController::formulaNeedsCloseParenthesis(const String* text) {
+    const int64_t open = getCountOfCharacter(u'(', text), close = getCountOfCharacter(u')', text);
+    return open >= 1 && open - close == 1;
+}
+
+int32_t WorkSheetViewController::rowFromString(const String* text) {
+    const std::u16string_view t = text ? text->view() : std::u16string_view();
+    int64_t value = 0;
+    size_t i = 0;
+    while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+    const bool negative = i < t.size() && t[i] == u'-';
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+    // Saturated, so a long run of digits cannot overflow.
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+        value = std::min<int64_t>(value * 10 + (t[i] - u'0'), INT32_MAX);
+    return int32_t(std::clamp<int64_t>((negative ? -value : value) - 1, INT32_MIN, INT32_MAX));
+}
+
+int32_t WorkSheetViewController::colFromString(const String* text) {
+    const std::u16string_view t = text ? text->view() : std::u16string_view();
+    const auto letter = [](char16_t c) {
+        const int32_t low = c & 0xFF;
+        return (low >= 'a' && low <= 'z' ? low - 'a' + 'A' : low) - 'A';
+    };
+    if (t.size() == 1) return letter(t[0]);
+    if (t.size() == 2) return 26 * (letter(t[0]) + 1) + letter(t[1]);
+    return 0;
+}
 
 void WorkSheetViewController::updateFormulaFromCellTap() {
     if (!m_gridView) return;
@@ -127,27 +192,48 @@ void WorkSheetViewController::updateFormulaFromCellTap() {
         reference->appendString(String::literal(u":").get());
         cellName(f.row + std::max(1, f.rowExtent) - 1, f.col + std::max(1, f.colExtent) - 1);
     }
-    m_formulaBarView->appendReference(reference.get());
+    if (formulaNeedsCloseParenthesis(m_formulaBarView->currentFormula()))
+        reference->appendString(String::literal(u")").get());
+    m_formulaBarView->appendFormula(reference.get());
 }
 
 void WorkSheetViewController::tapped() {
     if (m_gridView) pivotCell = m_gridView.get()->selectedRegion();
 }
 
+void WorkSheetViewController::ensureColumnWidthAfterCellChange() {
+    if (m_gridView) m_gridView.get()->ensureColumnWidthAfterCellChange(m_gridView.get()->selectedRegion());
+}
+
+void WorkSheetViewController::ensureColumnHeightAfterCellChange() {
+    if (m_gridView) m_gridView.get()->ensureColumnHeightAfterCellChange(m_gridView.get()->selectedRegion());
+}
+
 void WorkSheetViewController::cellFormulaChanged(bool moveDown) {
-    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    Worksheet* sheet = currentSheet();
     if (!sheet || !m_gridView) return;
+    GridView* grid = m_gridView.get();
     const int32_t row = m_formulaBarView->row(), col = m_formulaBarView->col();
-    if (row < 0 || col < 0) return;
-    Ref<String> text = m_formulaBarView->formula() ? Ref<String>(m_formulaBarView->formula()) : String::literal(u"");
-    sheet->SetCellValue(uint32_t(col), uint32_t(row), text.get(), nullptr);
-    const GridRegion cell = GridRegionMake(row, col, 1, 1, false, false);
-    m_gridView.get()->ensureColumnWidthAfterCellChange(cell);
+    Ref<String> text = String::create(m_formulaBarView->Formula() ? std::u16string(m_formulaBarView->Formula()->view())
+                                                                  : std::u16string());
+    // Only a cell inside the sheet takes the text; past its limits the text stays in the bar.
+    if (row < 0 || col < 0 || !Worksheet::IsInsideSheet(uint32_t(col), uint32_t(row))) return;
+    WorksheetError error;
+    sheet->SetCellValue(uint32_t(col), uint32_t(row), text.get(), &error);
+    m_prevEditString = text;
+    collapseFormulaRegion();
+    grid->ensureColumnWidthAfterCellChange(GridRegionMake(row, col, 1, 1, false, false));
+    grid->recalculateContentSize();
     updateContentSize();
-    if (moveDown) m_gridView.get()->selectCellAtRowCol(std::min(row + 1, m_gridView.get()->GetRowCount() - 1), col);
-    else didChangeCellSelection();
-    pivotCell = m_gridView.get()->selectedRegion();
-    m_gridView.get()->scrollToSelection();
+    const GridRegion s = grid->selectedRegion();
+    // Down one row, but never past the last row the grid shows or the sheet holds.
+    if (moveDown && s.rowExtent == 1 && s.colExtent == 1 && s.row + 1 < grid->GetRowCount() && s.col >= 0 &&
+        s.row >= -1 && Worksheet::IsInsideSheet(uint32_t(s.col), uint32_t(s.row + 1)))
+        grid->setSelectedRegion(GridRegionMake(s.row + 1, s.col, 1, 1, false, false));
+    didChangeCellSelection();
+    pivotCell = grid->selectedRegion();
+    grid->scrollToSelection();
+    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::viewDidEndZooming(GridView*) {

@@ -9,19 +9,136 @@
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace tsr {
 
 class Dictionary;
+class Worksheet;
 class FormulaBar;
 class GridController;
 class GridView;
+class UINavigationController;
+class Workbook;
 
-class WorkSheetViewController : public Object, public UIScrollViewDelegate {
+// What the worksheet editor asks of the editor base, which sits above the editors' screens: the
+// base's own operations on the document item and its screen. The shell's worksheet document
+// controller, the base's subclass that the navigation stack shows, fills it in.
+class WorkSheetEditorBase {
 public:
+    virtual ~WorkSheetEditorBase() = default;
+    // The base's application rectangle and the top layout guide's length (-1 before a layout).
+    virtual Rect baseAppRect() = 0;
+    virtual float getNavigationControllerBottom() = 0;
+    virtual UINavigationController* editorNavigationController() = 0;
+    virtual void fadeIn(UIView* view) = 0;
+    virtual void notifyDocumentChanged(int32_t changeKind) = 0;
+    virtual void showActivityScreen(bool show) = 0;
+    // Tag 4, the base's own alert; true when it was.
+    virtual bool baseHandleAlertView(UIAlertView* alert, int32_t buttonIndex) = 0;
+    // The document item: the typed password kept, loaded again with the file at hand.
+    virtual void setItemPassword(Ref<String> password) = 0;
+    virtual void loadDownloadedSheetDirect() = 0;
+    // The item saved; onService set when a storage service now uploads it.
+    virtual bool saveItem(bool* onService) = 0;
+    virtual void unLoadItem() = 0;
+    // The application delegate forgets the open document; with reload, it and the file browser
+    // list their files again.
+    virtual void forgetOpenSheet(bool reload) = 0;
+    // AbstractOfficeDocumentViewController::doCancelDocument: timers stopped, save-back cleaned.
+    virtual void baseDoCancelDocument() = 0;
+    // The editor off the navigation stack, and the file browser told.
+    virtual void popEditor(bool animated) = 0;
+};
+
+class WorkSheetViewController;
+
+// The editor's main view: each of its layout passes is the controller's.
+class LayoutView : public UIView {
+public:
+    using UIView::UIView;
+    WorkSheetViewController* controller() const { return m_controller; }
+    void setController(WorkSheetViewController* controller) { m_controller = controller; }
+    void layoutSubviews() override;
+
+private:
+    WorkSheetViewController* m_controller = nullptr;  // owns the view
+};
+
+class WorkSheetViewController : public Object, public UIScrollViewDelegate, public UIAlertViewDelegate {
+public:
+    // clang-format off
+    static constexpr int32_t kNewSheetAlertTag = 0;
+    static constexpr int32_t kPasswordAlertTag = 1;
+    static constexpr int32_t kCancelChangesAlertTag = 2;
+    static constexpr int32_t kLoadFailedAlertTag = 3;
+    static constexpr int32_t kGotoCellAlertTag = 100;
+    static constexpr int32_t kActivityScreenTag = 6;
+    static constexpr int32_t kFormatBarBackdropTag = 101;
+    static constexpr int32_t kSheetTabsTag = 104;
+    static constexpr int32_t kScrollViewTag = 10000;
+    static constexpr double kToolbarHeight = 44;
+    static constexpr double kTabBarHeight = 40;
+    static constexpr float kSheetZoomMinimum = 0.4f;
+    static constexpr float kSheetZoomMaximum = 3.0f;
+    // clang-format on
+
     WorkSheetViewController();
     ~WorkSheetViewController() override;
+
+    // --- the editor base and the view tree -------------------------------------------------------
+    void setEditorBase(WorkSheetEditorBase* base) { m_base = base; }
+    WorkSheetEditorBase* editorBase() const { return m_base; }
+    // Builds the editor's views in the main view over the application rectangle: formula bar,
+    // scroll view (tag 10000) with the grid, and the bars; the busy overlay is the base's.
+    void loadView(LayoutView* mainView);
+    UIView* mainView() const { return m_mainView.get(); }
+    Rect getAppRect();
+    void repositionWorksheetView();
+    void repositionFormulaView();
+    void repositionToolbar();
+    void repositionIPadFormatBar();
+    void repositionIPadTabBar();
+    void viewDidLayoutSubviews();
+    Rect rectOfVisibleView();
+    // The bars the later toolbar and sheet-tab work fills: views of their size and place only.
+    UIView* toolBarView() const { return m_toolBarView.get(); }
+    UIView* formatBarView() const { return m_formatBarView.get(); }
+    UIView* sheetTabsView() const;
+    UINavigationController* navigationController() const;
+    int32_t toolbarPage = 0;
+    int32_t pageBeforeRotation = 0;
+    bool mainToolbarShown = true;
+    void willRotateToInterfaceOrientation();
+    void didRotateFromInterfaceOrientation();
+
+    // --- loading -----------------------------------------------------------------------------------
+    // The loaded workbook into the views: the grid's workbook, A1 selected, the views faded in.
+    void doLoadSheet(Workbook* workbook);
+    void SetupForIPad();
+    void setupWorksheetTabs(UIView* tabs);
+    void setWorksheetTitleName(Ref<String> name) { m_worksheetTitleName = std::move(name); }
+    String* worksheetTitleName() const { return m_worksheetTitleName.get(); }
+
+    // --- life cycle and alerts ----------------------------------------------------------------------
+    void closeSheet();
+    void saveWorksheet();
+    bool IsDirty();
+    void markClean();
+    void doCancelDocument();
+    void cancelWorksheet();
+    void doCancelWorksheet();
+    // The tag table of the editor's alerts, after the base's tag 4; false for any other tag.
+    bool handleAlertView(UIAlertView* alert, int32_t buttonIndex);
+    void alertView(UIAlertView* alert, int32_t buttonIndex) override { handleAlertView(alert, buttonIndex); }
+    UIAlertView* cancelChanges() const { return m_cancelChanges.get(); }
+    // The go-to-cell prompt (tag 100), from a tap on the formula bar's address.
+    void coordTouched();
+    void titleTouched();
+    bool performUndo();
+    bool performRedo();
+    Ref<String> prevEditString() const { return m_prevEditString; }
 
     Ref<String> columnTitleAtIndex(int32_t index) const;
     Ref<String> rowTitleAtIndex(int32_t index) const;
@@ -42,14 +159,24 @@ public:
     // selection with the formula bar loaded from it.
     void doSelectRegion(const GridRegion& region);
     void setSelectedRegion(const GridRegion& region);
+    void willChangeCellSelection();
     void didChangeCellSelection();
+    void worksheetDidChange();
+    void collapseFormulaRegion();
     void updateFormulaFromCellTap();
+    static bool formulaNeedsCloseParenthesis(const String* text);
+    static uint32_t getCountOfCharacter(char16_t character, const String* text);
+    static int32_t rowFromString(const String* text);
+    static int32_t colFromString(const String* text);
+    void ensureColumnWidthAfterCellChange();
+    void ensureColumnHeightAfterCellChange();
     bool updatingFormula() const;
     // A tap in the grid: the cursor cell becomes the whole selection.
     void tapped();
     GridRegion pivotCell;
-    // The least commit of the formula bar's text into the cell it was loaded from: the value
-    // stored, its column widened to fit, the selection moved down one row when asked.
+    // The formula bar's text into the cell it was loaded from, when that lies inside the sheet:
+    // stored, its column widened to fit, the selection one row down when asked and one cell is
+    // selected, the document marked changed.
     void cellFormulaChanged(bool moveDown);
     // The full-screen formula editor is asked for (a triple tap); counted until it exists.
     void editFormula() { ++m_formulaScreenRequests; }
@@ -99,6 +226,8 @@ public:
 private:
     // After a move: redraw, the cursor cell in view, no menu, no handles.
     void afterCursorMove();
+    Worksheet* currentSheet() const;
+    UIView* viewWithTag(int32_t tag) const;
     void cursorMove(bool vertical, bool forward, bool extend);
     void placeGridWindow();
     void updateContentSize();
@@ -106,8 +235,17 @@ private:
     WeakRef<GridView> m_gridView;  // owned only when the controller built it (m_ownedGrid)
     Ref<GridView> m_ownedGrid;
     Ref<UIScrollView> m_scrollView;
-    GridController* m_gridController = nullptr;  // not owned
+    GridController* m_gridController = nullptr;  // owned only when loadView made it
+    Ref<GridController> m_ownedGridController;
     Ref<FormulaBar> m_formulaBarView;
+    WorkSheetEditorBase* m_base = nullptr;  // the base owns this controller
+    Ref<LayoutView> m_mainView;
+    Ref<UIView> m_toolBarView;
+    Ref<UIView> m_formatBarView;
+    Ref<UIView> m_sheetTabs;
+    Ref<UIAlertView> m_cancelChanges;
+    Ref<String> m_prevEditString;
+    Ref<String> m_worksheetTitleName;
     std::vector<uint64_t> m_observers;
     const char* m_keyboardButtonImage = "keyboard.png";
     int32_t m_formulaScreenRequests = 0;

@@ -137,10 +137,10 @@ TEST_P(GridTouchEndToEnd, ScriptedSession) {
     h.host.touchMove(1, h.cell(7, 3, 10, 5));
     h.host.touchMove(1, h.cell(7, 3, 12, 8));
     h.host.touchUp(1, h.cell(7, 3, 12, 8));
-    EXPECT_EQ(bar->formula()->toUTF8(), "=SUM(C7:E9");
+    // The one open bracket is closed after the range.
+    EXPECT_EQ(bar->formula()->toUTF8(), "=SUM(C7:E9)");
     expectSelection("the selection stays while the formula is built", GridRegionMake(1, 6, 1, 1, false, false));
     expectTouchScreen(h.host, name + "-formula");
-    bar->setFormula(String::create(std::u16string(bar->formula()->view()) + u")"));
     h.editor->cellFormulaChanged(false);
     bar->hideKeyboard();
     grid->setSelectedFormulaRegionVisible(false);
@@ -220,6 +220,10 @@ TEST_P(GridTouchEndToEnd, ScriptedSession) {
     grid->SetContentOffset({0, 0});
     h.host.runUntilIdle();
     h.tap(at(4, 2));
+    // The double tap's edit above brought the on-screen keyboard up, so a tap no longer takes
+    // the focus for the hardware keys: the grid is given it.
+    EXPECT_FALSE(h.editor->hardwareKeyboardInUse());
+    grid->becomeFirstResponder();
     ASSERT_TRUE(grid->IsSelfOrCursorTrapperFirstResponder());
     const struct {
         const char* key;

@@ -206,11 +206,12 @@ TEST(GridTouch, TapWhileTypingAFormulaGoesIntoTheFormula) {
     bar->setFocus();
     bar->setFormula(String::literal(u"=SUM("));
     h.tap(h.cell(1, 1));
-    EXPECT_EQ(bar->formula()->toUTF8(), "=SUM(B2");
+    // The one open bracket is closed after the reference.
+    EXPECT_EQ(bar->formula()->toUTF8(), "=SUM(B2)");
     // The next tap replaces the reference the last one appended; a covered cell widens to the
     // merged area.
     h.tap(h.cell(3, 3));
-    EXPECT_EQ(bar->formula()->toUTF8(), "=SUM(C3:D4");
+    EXPECT_EQ(bar->formula()->toUTF8(), "=SUM(C3:D4)");
     EXPECT_TRUE(RegionIs(h.grid->selectedFormulaRegion(), GridRegionMake(2, 2, 2, 2, false, false)));
     EXPECT_TRUE(h.grid->selectedFormulaRegionVisible());
     EXPECT_TRUE(RegionIs(h.selection(), GridRegionMake(9, 0, 1, 1, false, false)));

@@ -147,8 +147,6 @@ TEST(WorkSheetKeyboard, OnScreenKeyboardAndTheHardwareOne) {
     h.host.key("Down");
     h.host.key("Shift+Right");
     EXPECT_TRUE(RegionIs(h.selection(), GridRegionMake(4, 3, 1, 2, false, false)));
-    h.host.key("Enter");
-    EXPECT_TRUE(h.editor->formulaBarView()->focused());
 
     NotificationCenter::defaultCenter().postNotification(String::literal(UIKeyboardDidShowNotification).get(),
                                                          keyboardInfo(5).get());
@@ -169,6 +167,13 @@ TEST(WorkSheetKeyboard, OnScreenKeyboardAndTheHardwareOne) {
     h.grid->resignFirstResponder();
     h.tap(h.cell(6, 6));
     EXPECT_FALSE(h.grid->IsSelfOrCursorTrapperFirstResponder());
+    // Return on the hardware keyboard edits the cell: the formula bar takes the focus, and with
+    // it the platform's on-screen keyboard comes up.
+    ASSERT_TRUE(h.grid->becomeFirstResponder());
+    h.host.key("Enter");
+    EXPECT_TRUE(h.editor->formulaBarView()->focused());
+    EXPECT_TRUE(h.editor->keyboardVisible());
+    h.editor->hideKeyboard();
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// The worksheet editor as the navigation stack shows it: the editor base's subclass for a
+// spreadsheet document item. The editor's own work (views, selection, entry, alerts, the ways
+// out) is WorkSheetViewController's, which lives with the editors' screens below the shell; this
+// class hands it the base's operations and answers the base's questions from it.
+#include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+
+namespace tsr {
+
+class WorkSheetDocumentViewController : public AbstractOfficeDocumentViewController, public WorkSheetEditorBase {
+public:
+    WorkSheetDocumentViewController();
+    ~WorkSheetDocumentViewController() override;
+
+    WorkSheetViewController* worksheetController() const { return m_worksheet.get(); }
+
+    // --- the navigation bar: Close (phone) or the split view's item (tablet) on the left, the
+    // keyboard button on the right; Done and Cancel are kept for the font picker
+    void configureNavigationButtons();
+    UIBarButtonItem* closeButton() const { return m_closeButton.get(); }
+    UIBarButtonItem* doneButton() const { return m_doneButton.get(); }
+    UIBarButtonItem* cancelButton() const { return m_cancelButton.get(); }
+    UIBarButtonItem* showKeyboardButton() const { return m_showKeyboardButton.get(); }
+
+    // --- the platform's view-controller calls
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+    // Every orientation.
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(UIInterfaceOrientation previous) override;
+
+    // --- loading (the first load, a fetched file, a platform document or a typed password)
+    bool shouldShowActivityScreen(const ZozuraVerazEzazed* item) override;
+    void loadSheet() override;
+    using AbstractOfficeDocumentViewController::loadSheet;
+    void loadDownloadedSheet(Ref<CloudBaseItem> cookie) override;
+    void loadDownloadedSheetDirect() override;
+    void doLoadSheet() override;
+
+    // --- the base's questions, answered by the worksheet editor
+    Rect getAppRect() override;
+    Rect rectOfVisibleView() override;
+    UIView* toolBarView() override { return m_worksheet->toolBarView(); }
+    void closeSheet() override { m_worksheet->closeSheet(); }
+    void hideKeyboard() override { m_worksheet->hideKeyboard(); }
+    void markClean() override { m_worksheet->markClean(); }
+    bool IsDirty() override { return m_worksheet->IsDirty(); }
+    void doCancelDocument() override { m_worksheet->doCancelDocument(); }
+    Object* printableObject() override;
+    bool handleAlertView(UIAlertView* alert, int32_t buttonIndex) override;
+    void repositionToolbar() override { m_worksheet->repositionToolbar(); }
+
+    // --- WorkSheetEditorBase
+    Rect baseAppRect() override { return AbstractOfficeDocumentViewController::getAppRect(); }
+    float getNavigationControllerBottom() override {
+        return AbstractOfficeDocumentViewController::getNavigationControllerBottom();
+    }
+    UINavigationController* editorNavigationController() override { return navigationController(); }
+    void fadeIn(UIView* view) override { AbstractOfficeDocumentViewController::fadeIn(view); }
+    void notifyDocumentChanged(int32_t kind) override {
+        AbstractOfficeDocumentViewController::notifyDocumentChanged(kind);
+    }
+    void showActivityScreen(bool show) override { AbstractOfficeDocumentViewController::showActivityScreen(show); }
+    bool baseHandleAlertView(UIAlertView* alert, int32_t buttonIndex) override {
+        return AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex);
+    }
+    void setItemPassword(Ref<String> password) override;
+    bool saveItem(bool* onService) override;
+    void unLoadItem() override;
+    void forgetOpenSheet(bool reload) override;
+    void baseDoCancelDocument() override { AbstractOfficeDocumentViewController::doCancelDocument(); }
+    void popEditor(bool animated) override;
+
+private:
+    Ref<WorkSheetViewController> m_worksheet;
+    Ref<UIBarButtonItem> m_closeButton, m_doneButton, m_cancelButton, m_showKeyboardButton;
+};
+
+}  // namespace tsr

@@ -1,0 +1,397 @@
+// The worksheet editor's view tree and its layout on each pass and rotation, putting a loaded
+// workbook into the views, and the ways out: close after a save, save and close, cancel, and the
+// answers to the editor's alerts.
+#include <algorithm>
+#include <optional>
+
+#include "Classes/UI/spreadsheet/FormulaBar.h"
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "engine/foundation/OfficeDocument.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace tsr {
+
+namespace {
+
+bool worksheetOnTablet() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad; }
+
+// A key of the application's string table: its text, or the key itself without an entry.
+Ref<String> worksheetText(const char16_t* key) {
+    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
+    return String::literal(key);
+}
+
+Ref<UIAlertView> worksheetAlert(const char16_t* title, const char16_t* message, UIAlertViewDelegate* delegate,
+                                const char16_t* cancel, const char16_t* other) {
+    Ref<UIAlertView> alert = make<UIAlertView>();
+    alert->setTitle(worksheetText(title));
+    alert->setMessage(worksheetText(message));
+    alert->setDelegate(delegate);
+    alert->setCancelButtonIndex(alert->addButtonWithTitle(worksheetText(cancel)));
+    if (other) alert->addButtonWithTitle(worksheetText(other));
+    return alert;
+}
+
+constexpr double kFormulaBarHeight = FormulaBar::kHeight;
+
+}  // namespace
+
+void LayoutView::layoutSubviews() {
+    UIView::layoutSubviews();
+    if (m_controller) m_controller->viewDidLayoutSubviews();
+}
+
+UIView* WorkSheetViewController::viewWithTag(int32_t tag) const {
+    return m_mainView ? m_mainView->viewWithTag(tag) : nullptr;
+}
+
+UIView* WorkSheetViewController::sheetTabsView() const { return m_sheetTabs.get(); }
+
+UINavigationController* WorkSheetViewController::navigationController() const {
+    return m_base ? m_base->editorNavigationController() : nullptr;
+}
+
+// --- the view tree --------------------------------------------------------------------------------
+
+Rect WorkSheetViewController::getAppRect() {
+    Rect app = m_base ? m_base->baseAppRect() : (m_mainView ? m_mainView->bounds() : Rect{});
+    if (worksheetOnTablet() && m_base) app.origin.y = std::max(0.0f, m_base->getNavigationControllerBottom());
+    return app;
+}
+
+void WorkSheetViewController::loadView(LayoutView* mainView) {
+    m_mainView = mainView;
+    mainView->setController(this);
+    const Rect app = getAppRect();
+    toolbarPage = 0;
+    mainView->setBackgroundColor(UIColor::whiteColor());
+    mainView->setAutoresizesSubviews(true);
+    mainView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+
+    m_toolBarView = make<UIView>(RectMake(0, app.size.height - kToolbarHeight, app.size.width, kToolbarHeight));
+    m_toolBarView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    const Rect scrollFrame = RectMake(app.origin.x, app.origin.y + kFormulaBarHeight, app.size.width,
+                                      app.size.height - kFormulaBarHeight - m_toolBarView->frame().size.height);
+    m_scrollView = make<UIScrollView>(scrollFrame);
+    m_scrollView->setTag(kScrollViewTag);
+    m_ownedGrid = make<GridView>(scrollFrame);
+    m_ownedGrid->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    m_ownedGrid->setAlpha(0);
+    m_gridView = m_ownedGrid.get();
+    m_scrollView->setContentSize({m_ownedGrid->getTotalColumnsWidth(), m_ownedGrid->getTotalRowsHeight()});
+    m_scrollView->setDelegate(this);
+    m_scrollView->setBounces(false);
+
+    m_formulaBarView->setFrame(RectMake(app.origin.x, app.origin.y, app.size.width, kFormulaBarHeight));
+    m_formulaBarView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    m_formulaBarView->setAlpha(0);
+    if (worksheetOnTablet()) {
+        m_formulaBarView->setFrame(
+            RectMake(app.origin.x, app.origin.y + kToolbarHeight, app.size.width, kFormulaBarHeight));
+        m_formatBarView = make<UIView>(RectMake(app.origin.x, app.origin.y, app.size.width, kToolbarHeight));
+        m_sheetTabs =
+            make<UIView>(RectMake(app.origin.x, app.size.height - kTabBarHeight, app.size.width, kTabBarHeight));
+        m_sheetTabs->setTag(kSheetTabsTag);
+        m_sheetTabs->setAlpha(0);
+    }
+    m_ownedGrid->setViewController(this);
+    m_formulaBarView->setViewController(this);
+    m_ownedGridController = make<GridController>();
+    m_gridController = m_ownedGridController.get();
+    m_ownedGrid->setController(m_gridController);
+
+    mainView->addSubview(m_formulaBarView);
+    mainView->addSubview(m_scrollView);
+    m_scrollView->addSubview(m_ownedGrid);
+    m_ownedGrid->SetZoomMinMax(kSheetZoomMinimum, kSheetZoomMaximum);
+    if (!worksheetOnTablet()) {
+        mainView->addSubview(m_toolBarView);
+    } else {
+        Ref<UIView> backdrop = make<UIView>(RectMake(app.origin.x, app.origin.y, app.size.width, kToolbarHeight));
+        backdrop->setTag(kFormatBarBackdropTag);
+        backdrop->setBackgroundColor(UIColor::blackColor());
+        m_formatBarView->addSubview(backdrop);
+        m_formatBarView->sendSubviewToBack(backdrop.get());
+        mainView->addSubview(m_formatBarView);
+        mainView->addSubview(m_sheetTabs);
+        repositionIPadFormatBar();
+        repositionIPadTabBar();
+    }
+    repositionWorksheetView();
+}
+
+void WorkSheetViewController::repositionWorksheetView() {
+    if (!m_scrollView || !m_gridView || !m_mainView) return;
+    const Rect app = getAppRect();
+    UINavigationController* navigation = navigationController();
+    const double bar = navigation ? navigation->navigationBar()->frame().size.height : 0;
+    double h = app.size.height;
+    if (navigation && navigation->isNavigationBarHidden()) h += bar;
+    const double top = worksheetOnTablet() ? kToolbarHeight : 0, bottom = worksheetOnTablet() ? kTabBarHeight : 0;
+    const double y = app.origin.y + kFormulaBarHeight + top;
+    const double height = std::max(0.0, h - kFormulaBarHeight - kToolbarHeight - bottom);
+    const double width = m_mainView->frame().size.width;
+    const Rect wanted = RectMake(app.origin.x, y, width, height);
+    if (!(m_scrollView->frame() == wanted)) {
+        const double p = worksheetOnTablet() || !m_base ? 0 : std::max(0.0f, m_base->getNavigationControllerBottom());
+        m_scrollView->setFrame(RectMake(app.origin.x, y + p, width, std::max(0.0, height - p)));
+    }
+    placeGridWindow();
+}
+
+void WorkSheetViewController::repositionFormulaView() {
+    const Rect app = getAppRect();
+    const double y = worksheetOnTablet() && m_formatBarView
+                         ? m_formatBarView->frame().origin.y + m_formatBarView->frame().size.height
+                         : (m_base ? std::max(0.0f, m_base->getNavigationControllerBottom()) : 0.0);
+    m_formulaBarView->setFrame(RectMake(app.origin.x, y, app.size.width, kFormulaBarHeight));
+}
+
+void WorkSheetViewController::repositionToolbar() {
+    if (!m_toolBarView || !m_mainView) return;
+    const Rect r = getAppRect();
+    m_toolBarView->setFrame(
+        RectMake(0, r.size.height - kToolbarHeight, m_mainView->frame().size.width, kToolbarHeight));
+}
+
+void WorkSheetViewController::repositionIPadFormatBar() {
+    if (!worksheetOnTablet() || !m_formatBarView) return;
+    const Rect r = getAppRect();
+    m_formatBarView->setFrame(RectMake(r.origin.x, r.origin.y, r.size.width, kToolbarHeight));
+    if (UIView* backdrop = m_formatBarView->viewWithTag(kFormatBarBackdropTag))
+        backdrop->setFrame(RectMake(r.origin.x, 0, r.size.width, kToolbarHeight));
+}
+
+void WorkSheetViewController::repositionIPadTabBar() {
+    if (!worksheetOnTablet() || !m_mainView) return;
+    UIView* tabs = viewWithTag(kSheetTabsTag);
+    if (!tabs) return;
+    const Rect r = getAppRect();
+    tabs->setFrame(RectMake(r.origin.x, r.size.height - kTabBarHeight, m_mainView->frame().size.width, kTabBarHeight));
+    tabs->setNeedsDisplay();
+}
+
+void WorkSheetViewController::viewDidLayoutSubviews() {
+    repositionWorksheetView();
+    repositionToolbar();
+    if (worksheetOnTablet()) {
+        repositionIPadFormatBar();
+        repositionIPadTabBar();
+    }
+    repositionFormulaView();
+    if (m_gridView) m_gridView.get()->redraw();
+}
+
+Rect WorkSheetViewController::rectOfVisibleView() {
+    Rect r = getAppRect();
+    const Rect bar = m_formulaBarView->frame();
+    r.origin.y = bar.origin.y + bar.size.height + (m_gridView ? m_gridView.get()->headerRowHeight() : 0);
+    return r;
+}
+
+void WorkSheetViewController::willRotateToInterfaceOrientation() {
+    // The format bar's pages come with the toolbar work; its page stays 0 until then.
+    if (worksheetOnTablet()) pageBeforeRotation = toolbarPage;
+}
+
+void WorkSheetViewController::didRotateFromInterfaceOrientation() {
+    repositionToolbar();
+    repositionIPadFormatBar();
+    repositionIPadTabBar();
+    repositionWorksheetView();
+    repositionFormulaView();
+    if (m_gridView) m_gridView.get()->redraw();
+    if (UIView* overlay = viewWithTag(kActivityScreenTag); overlay && m_mainView) {
+        Rect b = m_mainView->bounds();
+        b.size.height = std::max(0.0, b.size.height - kToolbarHeight);
+        overlay->setFrame(b);
+    }
+    if (worksheetOnTablet()) toolbarPage = pageBeforeRotation;
+}
+
+// --- loading --------------------------------------------------------------------------------------
+
+void WorkSheetViewController::doLoadSheet(Workbook* workbook) {
+    if (!m_gridController || !m_gridView) return;
+    m_gridController->setWorkbook(workbook);
+    m_gridView.get()->setController(m_gridController);
+    updateContentSize();
+    Worksheet* sheet = currentSheet();
+    setWorksheetTitleName(sheet ? sheet->GetName() : nullptr);
+    setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    pivotCell = m_gridView.get()->selectedRegion();
+    m_gridView.get()->redraw();
+    if (m_base) {
+        m_base->fadeIn(m_gridView.get());
+        if (UIView* tabs = viewWithTag(kSheetTabsTag)) m_base->fadeIn(tabs);
+        m_base->fadeIn(m_formulaBarView.get());
+    }
+    if (m_mainView) m_mainView->setNeedsLayout();
+}
+
+void WorkSheetViewController::SetupForIPad() {
+    if (!worksheetOnTablet()) return;
+    if (UIView* tabs = viewWithTag(kSheetTabsTag)) {
+        setupWorksheetTabs(tabs);
+        tabs->setNeedsDisplay();
+    }
+}
+
+// The sheet tabs are a plain view until the tab bar is built; there is nothing to add to it.
+void WorkSheetViewController::setupWorksheetTabs(UIView*) {}
+
+// --- the ways out ---------------------------------------------------------------------------------
+
+bool WorkSheetViewController::IsDirty() {
+    Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;
+    return book && book->IsDirty();
+}
+
+void WorkSheetViewController::markClean() {
+    if (Workbook* book = m_gridController ? m_gridController->workbook() : nullptr) book->SetClean(true);
+}
+
+void WorkSheetViewController::closeSheet() {
+    if (m_base) m_base->showActivityScreen(false);
+    if (m_base) m_base->forgetOpenSheet(true);
+    if (m_gridView) m_gridView.get()->setController(nullptr);
+    doCancelDocument();
+}
+
+void WorkSheetViewController::doCancelDocument() {
+    if (m_base) m_base->baseDoCancelDocument();
+    doCancelWorksheet();
+}
+
+void WorkSheetViewController::saveWorksheet() {
+    bool onService = false;
+    if (m_base && m_base->saveItem(&onService)) {
+        if (onService) {
+            m_base->showActivityScreen(true);
+            return;
+        }
+        markClean();
+        m_base->unLoadItem();
+        closeSheet();
+        return;
+    }
+    // The document stays dirty and open: nothing was written, and the person is told so.
+    Ref<UIAlertView> alert = worksheetAlert(u"Save Failed", u"ERROR_SAVING_WORKBOOK", this, u"OK", nullptr);
+    alert->setTag(kNewSheetAlertTag);
+    alert->show();
+}
+
+void WorkSheetViewController::cancelWorksheet() {
+    if (!m_cancelChanges) {
+        m_cancelChanges = worksheetAlert(
+            u"Cancel Changes", u"Are you sure you wish to cancel changes made to this worksheet?", this, u"No", u"Yes");
+        m_cancelChanges->setTag(kCancelChangesAlertTag);
+    }
+    if (IsDirty()) m_cancelChanges->show();
+    else doCancelWorksheet();
+}
+
+void WorkSheetViewController::doCancelWorksheet() {
+    Ref<WorkSheetViewController> keep(this);
+    unRegisterForKeyboardNotifications();
+    if (m_gridView) m_gridView.get()->RemoveCursorTrapper();
+    hideKeyboard();
+    if (m_base) {
+        m_base->unLoadItem();
+        m_base->forgetOpenSheet(false);
+    }
+    if (m_gridController) m_gridController->setWorkbook(nullptr);
+    const bool decelerating = m_scrollView && m_scrollView->isDecelerating();
+    if (m_base) m_base->popEditor(!decelerating && !worksheetOnTablet());
+}
+
+bool WorkSheetViewController::handleAlertView(UIAlertView* alert, int32_t buttonIndex) {
+    if (!alert) return false;
+    if (m_base && m_base->baseHandleAlertView(alert, buttonIndex)) return true;
+    switch (alert->tag()) {
+        case kNewSheetAlertTag:
+            // New sheets come with the sheet tabs; the save-failure message needs no answer.
+            return true;
+        case kPasswordAlertTag: {
+            UITextField* field = alert->textFieldAtIndex(0);
+            if (buttonIndex == 1) {
+                if (m_base) {
+                    m_base->setItemPassword(field && field->text() ? String::create(field->text()->view()) : nullptr);
+                    // The typed password lives on in the item only.
+                    if (field) field->setText(nullptr);
+                    m_base->loadDownloadedSheetDirect();
+                }
+            } else {
+                if (field) field->setText(nullptr);
+                doCancelWorksheet();
+            }
+            return true;
+        }
+        case kCancelChangesAlertTag:
+            if (buttonIndex == 1) doCancelWorksheet();
+            return true;
+        case kLoadFailedAlertTag: doCancelWorksheet(); return true;
+        case kGotoCellAlertTag: {
+            if (buttonIndex != 1 || !m_gridView) return true;
+            UITextField* field = alert->textFieldAtIndex(0);
+            const std::u16string_view t = field && field->text() ? field->text()->view() : std::u16string_view();
+            const size_t digit = t.find_first_of(u"0123456789");
+            if (digit == std::u16string_view::npos) return true;
+            // Column letters read in either case, A = 1 in base 26; the row number less one.
+            int64_t col = 0, row = 0;
+            for (char16_t c : t.substr(0, digit)) {
+                const char16_t up = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+                if (up < u'A' || up > u'Z') continue;
+                col = std::min<int64_t>(col * 26 + (up - u'A' + 1), INT32_MAX);
+            }
+            for (char16_t c : t.substr(digit)) {
+                if (c < u'0' || c > u'9') break;
+                row = std::min<int64_t>(row * 10 + (c - u'0'), INT32_MAX);
+            }
+            col = std::max<int64_t>(col - 1, 0);
+            row = std::max<int64_t>(row - 1, 0);
+            GridView* grid = m_gridView.get();
+            if (row >= grid->GetRowCount() || col >= grid->GetColumnCount()) return true;
+            setSelectedRegion(GridRegionMake(int32_t(row), int32_t(col), 1, 1, false, false));
+            pivotCell = grid->selectedRegion();
+            grid->scrollToSelection();
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void WorkSheetViewController::coordTouched() {
+    Ref<UIAlertView> alert =
+        worksheetAlert(u"Goto Cell", u"Enter the cell that you wish to go to. e.g. B45", this, u"Cancel", u"OK");
+    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
+    UITextField* field = alert->textFieldAtIndex(0);
+    field->setTextAlignment(UILabel::TextAlignment::Center);
+    field->setPlaceholder(worksheetText(u"<Enter cell>"));
+    alert->setTag(kGotoCellAlertTag);
+    alert->show();
+    field->becomeFirstResponder();
+}
+
+void WorkSheetViewController::titleTouched() { m_formulaBarView->setFocus(); }
+
+bool WorkSheetViewController::performUndo() {
+    Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;
+    if (book && book->Undo() && m_gridView) m_gridView.get()->redraw();
+    return true;
+}
+
+bool WorkSheetViewController::performRedo() {
+    Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;
+    if (book && book->Redo() && m_gridView) m_gridView.get()->redraw();
+    return true;
+}
+
+}  // namespace tsr
