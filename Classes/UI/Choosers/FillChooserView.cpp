@@ -290,24 +290,16 @@ PageableFillChooserView::PageableFillChooserView() {
 }
 
 FillChooserPagedView* PageableFillChooserView::pagedView() const {
-    for (const Ref<UIView>& child : subviews())
-        if (child->tag() == kFillChooserPagedViewTag)
-            if (auto* paged = dynamic_cast<FillChooserPagedView*>(child.get())) return paged;
-    return nullptr;
+    return contentWithTag<FillChooserPagedView>(kFillChooserPagedViewTag);
 }
 
 void PageableFillChooserView::layoutSubviews() {
     PageableChooserView::layoutSubviews();
-    const Size own = frame().size;
-    if (FillChooserPagedView* paged = pagedView())
-        paged->setFrame(Rect{{0, 0}, {own.width, own.height - kPageableChooserIndicatorHeight}});
+    placeContentAboveIndicator(pagedView());
 }
 
 void PageableFillChooserView::pageChanged(tsr::UIPageControl* indicator) {
-    FillChooserPagedView* paged = pagedView();
-    if (!paged || !indicator) return;
-    paged->setContentOffset(Point{indicator->currentPage() * paged->frame().size.width, paged->contentOffset().y},
-                            true);
+    scrollContentToPage(pagedView(), indicator);
 }
 
 void PageableFillChooserView::colorWasChosen(uint32_t color) {

@@ -54,4 +54,20 @@ void PageableChooserView::scrollViewDidEndDecelerating(UIScrollView* scrollView)
     placeIndicator();
 }
 
+void PageableChooserView::placeContentAboveIndicator(UIView* content) {
+    const Size own = frame().size;
+    if (content) content->setFrame(Rect{{0, 0}, {own.width, own.height - kPageableChooserIndicatorHeight}});
+}
+
+void PageableChooserView::scrollContentToPage(UIScrollView* content, tsr::UIPageControl* indicator) {
+    if (!content || !indicator) return;
+    content->setContentOffset(Point{indicator->currentPage() * frame().size.width, content->contentOffset().y}, true);
+}
+
+void PageableChooserView::setPageCountForContentWidth(double contentWidth) {
+    const double width = frame().size.width;
+    if (tsr::UIPageControl* indicator = pageControl())
+        indicator->setNumberOfPages(width > 0 ? int32_t(contentWidth / width) : 0);
+}
+
 }  // namespace tsr

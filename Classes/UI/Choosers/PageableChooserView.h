@@ -30,6 +30,21 @@ public:
     tsr::UIPageControl* pageControl();
     virtual void pageChanged(tsr::UIPageControl* /*indicator*/) {}
 
+protected:
+    // What the subclasses share: their content found by its tag among the direct subviews, laid
+    // out above the indicator, scrolled (animated) to the indicator's page one own width a page,
+    // and the indicator's page count from the content's width.
+    template <class T>
+    T* contentWithTag(int32_t tag) const {
+        for (const Ref<UIView>& child : subviews())
+            if (child->tag() == tag)
+                if (auto* content = dynamic_cast<T*>(child.get())) return content;
+        return nullptr;
+    }
+    void placeContentAboveIndicator(UIView* content);
+    void scrollContentToPage(UIScrollView* content, tsr::UIPageControl* indicator);
+    void setPageCountForContentWidth(double contentWidth);
+
 private:
     void placeIndicator();
 };

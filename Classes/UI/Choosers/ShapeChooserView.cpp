@@ -219,29 +219,20 @@ PageableShapeChooserView::PageableShapeChooserView() {
 }
 
 ShapeChooserView* PageableShapeChooserView::chooserView() const {
-    for (const Ref<UIView>& child : subviews())
-        if (child->tag() == kShapeChooserViewTag)
-            if (auto* chooser = dynamic_cast<ShapeChooserView*>(child.get())) return chooser;
-    return nullptr;
+    return contentWithTag<ShapeChooserView>(kShapeChooserViewTag);
 }
 
 void PageableShapeChooserView::layoutSubviews() {
     PageableChooserView::layoutSubviews();
-    const Size own = frame().size;
-    if (ShapeChooserView* chooser = chooserView())
-        chooser->setFrame(Rect{{0, 0}, {own.width, own.height - kPageableChooserIndicatorHeight}});
+    placeContentAboveIndicator(chooserView());
 }
 
 void PageableShapeChooserView::pageChanged(tsr::UIPageControl* indicator) {
-    ShapeChooserView* chooser = chooserView();
-    if (!chooser || !indicator) return;
-    chooser->setContentOffset(Point{indicator->currentPage() * frame().size.width, chooser->contentOffset().y}, true);
+    scrollContentToPage(chooserView(), indicator);
 }
 
 void PageableShapeChooserView::shapeChooserViewContentSizeDidChange(Size size) {
-    const double width = frame().size.width;
-    if (tsr::UIPageControl* indicator = pageControl())
-        indicator->setNumberOfPages(width > 0 ? int32_t(size.width / width) : 0);
+    setPageCountForContentWidth(size.width);
 }
 
 void PageableShapeChooserView::exampleShapeWasSelected(TessaryObjectBase* object) {

@@ -190,21 +190,15 @@ TableChooserView* PageableTableChooserView::chooserView() const { return tableSt
 
 void PageableTableChooserView::layoutSubviews() {
     PageableChooserView::layoutSubviews();
-    const Size own = frame().size;
-    if (TableChooserView* chooser = chooserView())
-        chooser->setFrame(Rect{{0, 0}, {own.width, own.height - kPageableChooserIndicatorHeight}});
+    placeContentAboveIndicator(chooserView());
 }
 
 void PageableTableChooserView::pageChanged(tsr::UIPageControl* indicator) {
-    TableChooserView* chooser = chooserView();
-    if (!chooser || !indicator) return;
-    chooser->setContentOffset(Point{indicator->currentPage() * frame().size.width, chooser->contentOffset().y}, true);
+    scrollContentToPage(chooserView(), indicator);
 }
 
 void PageableTableChooserView::tableChooserViewContentSizeDidChange(Size size) {
-    const double width = frame().size.width;
-    if (tsr::UIPageControl* indicator = pageControl())
-        indicator->setNumberOfPages(width > 0 ? int32_t(size.width / width) : 0);
+    setPageCountForContentWidth(size.width);
 }
 
 void PageableTableChooserView::tableWasSelected(TableProperties* properties) {
