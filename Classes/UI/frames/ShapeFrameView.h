@@ -72,7 +72,7 @@ public:
     void drawRect(const Rect& rect) override;
     virtual void drawOther(const Rect& rect) { (void)rect; }
     virtual void drawOtherAfter(const Rect& rect) { (void)rect; }
-    void constructPathForShape(graphics::Context* context, PathAction* action);
+    virtual void constructPathForShape(graphics::Context* context, PathAction* action);
     void constructPathForPoints(graphics::Context* context, const Rect& rect, PathAction* action);
 
     int32_t m_eVerticalAlign = 1;

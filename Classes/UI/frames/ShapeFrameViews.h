@@ -34,8 +34,8 @@ public:
     int32_t GetConnectorType() const;
     bool GetVerticalFirst() const;
     // The arrowheads' length setting in view points, plus the line's thickness.
-    float GetStartArrowLength() const;
-    float GetEndArrowLength() const;
+    virtual float GetStartArrowLength() const;
+    virtual float GetEndArrowLength() const;
     // Both arrowheads into the current path.
     void constructArrowPath(graphics::Context* context);
     // The arrowheads, solid whatever the line's dashes, at the line's opacity.

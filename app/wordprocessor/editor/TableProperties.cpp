@@ -10,6 +10,32 @@ TableProperties::TableProperties()
       bodyRowProperties(make<ParagraphProperties>()),
       footerRowProperties(make<ParagraphProperties>()) {}
 
+void ParagraphProperties::fromParagraphProperties(const ParagraphProperties* other) {
+    if (!other) return;
+    _characterStyle->updateFromStyleChange(other->characterStyle());
+    _alignment = other->_alignment;
+}
+
+void TableProperties::fromTableProperties(const TableProperties* other) {
+    if (!other) return;
+    numberOfHeaderRows = other->numberOfHeaderRows;
+    numberOfFooterRows = other->numberOfFooterRows;
+    numberOfHeaderColumns = other->numberOfHeaderColumns;
+    numberOfNormalRows = other->numberOfNormalRows;
+    numberOfNormalColumns = other->numberOfNormalColumns;
+    alternatingRowColors = other->alternatingRowColors;
+    lineThickness = other->lineThickness;
+    headerRowColor = other->headerRowColor;
+    headerColumnColor = other->headerColumnColor;
+    rowColor = other->rowColor;
+    rowColorAlternate = other->rowColorAlternate;
+    footerColor = other->footerColor;
+    lineColor = other->lineColor;
+    headerRowProperties->fromParagraphProperties(other->headerRowProperties.get());
+    bodyRowProperties->fromParagraphProperties(other->bodyRowProperties.get());
+    footerRowProperties->fromParagraphProperties(other->footerRowProperties.get());
+}
+
 void ReadTableStyleFromRowColours(TableProperties* style, const TableStyleRowColours& rows) {
     const size_t n = rows.colours.size();
     if (!style || n < 4 || rows.coloured.size() != n) return;

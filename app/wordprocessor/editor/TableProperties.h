@@ -18,9 +18,15 @@ public:
 
     StyleChange* characterStyle() const { return _characterStyle.get(); }
     void setCharacterStyle(Ref<StyleChange> style) { _characterStyle = std::move(style); }
+    int32_t alignment() const { return _alignment; }
+    void setAlignment(int32_t alignment) { _alignment = alignment; }
+    // The other's character style merged into this one's (the attributes its mask sets, and its
+    // mask bits), then its alignment.
+    void fromParagraphProperties(const ParagraphProperties* other);
 
 private:
     Ref<StyleChange> _characterStyle;
+    int32_t _alignment = 0;
 };
 
 class TableProperties : public Object {
@@ -28,11 +34,14 @@ public:
     // No header, footer, header-column or normal rows, no alternating colours, line thickness 1,
     // every colour none.
     TableProperties();
+    // The other's counts, flags and colours, and its three text styles merged into these.
+    void fromTableProperties(const TableProperties* other);
 
     int32_t numberOfHeaderRows = 0;
     int32_t numberOfFooterRows = 0;
     int32_t numberOfHeaderColumns = 0;
     int32_t numberOfNormalRows = 0;
+    int32_t numberOfNormalColumns = 0;
     bool alternatingRowColors = false;
     int32_t lineThickness = 1;
     uint32_t headerRowColor = kLightNoColor;
@@ -40,6 +49,8 @@ public:
     uint32_t rowColor = kLightNoColor;
     uint32_t rowColorAlternate = kLightNoColor;
     uint32_t footerColor = kLightNoColor;
+    // The grid's colour and thickness are drawn by the choosers' miniatures only.
+    uint32_t lineColor = kLightNoColor;
     Ref<ParagraphProperties> headerRowProperties;
     Ref<ParagraphProperties> bodyRowProperties;
     Ref<ParagraphProperties> footerRowProperties;

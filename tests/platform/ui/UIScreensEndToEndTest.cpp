@@ -15,25 +15,13 @@
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/Files.h"
-#include "tests/support/ImageSimilarity.h"
+#include "tests/support/ReviewedWindowPicture.h"
 
 namespace tsr {
 namespace {
 
 void expectLooksAsReviewed(HeadlessHost& host, const std::string& name) {
-    host.composeAll();
-    if (const char* folder = std::getenv("TSR_WRITE_CONTROL_FIXTURES")) {
-        ASSERT_TRUE(host.writePNG(std::string(folder) + "/" + name + ".png"));
-        return;
-    }
-    const Size size = host.window()->bounds().size;
-    const std::vector<double> reference = testing::GreyOfPNGFile(testing::FixturePath("controls/" + name + ".png"));
-    ASSERT_EQ(reference.size(), size_t(size.width * size.height)) << name;
-    const std::vector<double> drawn = testing::GreyOfImage(*host.image());
-    const double similarity =
-        testing::StructuralSimilarity(drawn, reference, uint32_t(size.width), uint32_t(size.height));
-    ::testing::Test::RecordProperty("ssim_" + name, std::to_string(similarity));
-    EXPECT_GE(similarity, 0.99) << name;
+    testing::ExpectWindowLooksAsReviewed(host, "controls", name, "TSR_WRITE_CONTROL_FIXTURES");
 }
 
 Point screenCentreOf(UIView* view) {
