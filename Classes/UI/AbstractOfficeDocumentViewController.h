@@ -139,8 +139,6 @@ public:
     // Whether the auto-save timer runs, and its period now.
     bool isAutoSaveTimerRunning() const { return m_autoSaveTimer != 0; }
     float topLayoutGuideAmount() const { return m_topLayoutGuideAmount; }
-    // The top layout guide's length as the last layout pass left it (-1 before the first).
-    float getNavigationControllerBottom() const { return m_topLayoutGuideAmount; }
     bool isSemiModalViewControllerVisible() const { return m_semiModalViewControllerVisible; }
     bool closeActionSheetActive() const { return m_closeActionSheetActive; }
     UIBarButtonItem* substituteLeftBarButtonItem() const { return m_substituteLeftBarButtonItem.get(); }

@@ -28,7 +28,7 @@ WorkSheetDocumentViewController::WorkSheetDocumentViewController() : m_worksheet
 WorkSheetDocumentViewController::~WorkSheetDocumentViewController() { m_worksheet->setEditorBase(nullptr); }
 
 void WorkSheetDocumentViewController::loadView() {
-    Ref<LayoutView> root = make<LayoutView>(RectMake(0, 0, 320, 480));
+    Ref<WorkSheetLayoutView> root = make<WorkSheetLayoutView>(RectMake(0, 0, 320, 480));
     setView(root);
     m_worksheet->loadView(root.get());
     // The busy overlay goes last, over everything.

@@ -64,6 +64,18 @@ void UIViewAnimator::cutShort(UIView* view, Property property) {
     }
 }
 
+void UIViewAnimator::abandonForNewClock() {
+    std::vector<Group> running = std::move(m_running);
+    m_running.clear();
+    for (const Group& group : running)
+        for (const Track& t : group.tracks)
+            if (UIView* v = t.view.get()) showModelValue(v, t.property);
+    if (m_timer) {
+        RunLoop::mainRunLoop().invalidateTimer(m_timer);
+        m_timer = 0;
+    }
+}
+
 void UIViewAnimator::modelChanged(UIView* view, Property property) {
     if (!m_open.empty() && m_enabled) {
         Group& group = m_open.back();

@@ -33,6 +33,12 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     // Animations committed and not yet ended.
     size_t runningCount() const { return m_running.size(); }
+    // The clock is being replaced (a headless host's clock begins or ends): animations timed by
+    // the old one could never reach their end by the new one, and their frame timer, due by the
+    // old clock, would hold back every animation after them. Each view shows its end value, the
+    // frame timer goes, and the completions are dropped unrun: what they would call belongs to the
+    // world of the old clock.
+    void abandonForNewClock();
 
 private:
     struct Track {

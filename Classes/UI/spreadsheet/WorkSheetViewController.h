@@ -55,7 +55,7 @@ public:
 class WorkSheetViewController;
 
 // The editor's main view: each of its layout passes is the controller's.
-class LayoutView : public UIView {
+class WorkSheetLayoutView : public UIView {
 public:
     using UIView::UIView;
     WorkSheetViewController* controller() const { return m_controller; }
@@ -92,7 +92,7 @@ public:
     WorkSheetEditorBase* editorBase() const { return m_base; }
     // Builds the editor's views in the main view over the application rectangle: formula bar,
     // scroll view (tag 10000) with the grid, and the bars; the busy overlay is the base's.
-    void loadView(LayoutView* mainView);
+    void loadView(WorkSheetLayoutView* mainView);
     UIView* mainView() const { return m_mainView.get(); }
     Rect getAppRect();
     void repositionWorksheetView();
@@ -239,7 +239,7 @@ private:
     Ref<GridController> m_ownedGridController;
     Ref<FormulaBar> m_formulaBarView;
     WorkSheetEditorBase* m_base = nullptr;  // the base owns this controller
-    Ref<LayoutView> m_mainView;
+    Ref<WorkSheetLayoutView> m_mainView;
     Ref<UIView> m_toolBarView;
     Ref<UIView> m_formatBarView;
     Ref<UIView> m_sheetTabs;

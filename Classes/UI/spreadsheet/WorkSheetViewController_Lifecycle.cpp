@@ -43,7 +43,7 @@ constexpr double kFormulaBarHeight = FormulaBar::kHeight;
 
 }  // namespace
 
-void LayoutView::layoutSubviews() {
+void WorkSheetLayoutView::layoutSubviews() {
     UIView::layoutSubviews();
     if (m_controller) m_controller->viewDidLayoutSubviews();
 }
@@ -66,7 +66,7 @@ Rect WorkSheetViewController::getAppRect() {
     return app;
 }
 
-void WorkSheetViewController::loadView(LayoutView* mainView) {
+void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
     m_mainView = mainView;
     mainView->setController(this);
     const Rect app = getAppRect();

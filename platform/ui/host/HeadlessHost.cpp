@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIAnimation.h"
 #include "platform/ui/UITextInput.h"
 
 namespace tsr {
@@ -25,11 +26,15 @@ constexpr int kMostTurnsAtOneInstant = 10000;
 }  // namespace
 
 HeadlessClock::HeadlessClock(double start) {
+    UIViewAnimator::shared().abandonForNewClock();
     headlessClockSeconds() = start;
     SetClockForTesting(&readHeadlessClock);
 }
 
-HeadlessClock::~HeadlessClock() { SetClockForTesting(nullptr); }
+HeadlessClock::~HeadlessClock() {
+    UIViewAnimator::shared().abandonForNewClock();
+    SetClockForTesting(nullptr);
+}
 
 double HeadlessClock::now() const { return headlessClockSeconds(); }
 

@@ -278,7 +278,8 @@ TEST(EditorPopovers, OneAtATimeAndIndicesAfterDismissal) {
     editor->navigationItem()->setRightBarButtonItem(insert);
     shown.navigation->navigationBar()->refresh();
     shown.host.runUntilIdle();
-    editor->showNoteObjectChooserFromButton(insert.get(), 1, 2);
+    // Without the tables tab the chooser has two pages: the second, the shapes, is asked for.
+    editor->showNoteObjectChooserFromButton(insert.get(), 1, 1);
     shown.host.runUntilIdle();
     ASSERT_NE(editor->popOverController(), nullptr);
     EXPECT_TRUE(editor->popOverController()->isPopoverVisible());
@@ -289,7 +290,8 @@ TEST(EditorPopovers, OneAtATimeAndIndicesAfterDismissal) {
     ASSERT_NE(navigation, nullptr);
     auto* chooser = cast<NewNoteObjectViewController>(navigation->topViewController());
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->selectedPageIndex(), 2);
+    ASSERT_NE(chooser->GetSegmentedControl(), nullptr);
+    EXPECT_EQ(chooser->GetSegmentedControl()->selectedSegmentIndex(), 1);
     EXPECT_FALSE(chooser->showTableTab());
     editor->dismissExistingPopovers();
     EXPECT_EQ(editor->popoverBarButtonIndex(), -1);

@@ -15,6 +15,7 @@
 #include "platform/graphics/PictureCodec.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIKit.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
