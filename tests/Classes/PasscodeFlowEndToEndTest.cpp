@@ -21,6 +21,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/Passcode/PasscodeKeypadTaps.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
@@ -53,15 +54,7 @@ void typePasscode(HeadlessHost& host, PasscodeViewController* keypad, const std:
         for (const char c : digits) ASSERT_TRUE(host.insertText(std::u16string(1, static_cast<char16_t>(c))));
         return;
     }
-    std::vector<UIButton*> keys;
-    for (const Ref<UIView>& view : keypad->view()->subviews())
-        if (auto* key = dynamic_cast<UIButton*>(view.get())) keys.push_back(key);
-    ASSERT_EQ(keys.size(), 12u);
-    for (const char c : digits) {
-        UIButton* key = c == '0' ? keys[10] : keys[c - '1'];
-        const Rect frame = key->convertRectToView(key->bounds(), nullptr);
-        host.tap({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
-    }
+    TapPasscodeKeys(host, keypad, digits);
 }
 
 std::string checkPasscodeFiles(const std::string& record, const std::string& passcode, int failed) {

@@ -13,6 +13,7 @@
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/Passcode/PasscodeKeypadTaps.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TemporaryFolder.h"
@@ -34,25 +35,6 @@ void setFailedAttemptsSetting(int32_t count) {
 std::string keypadLabel(PasscodeViewController* keypad, int32_t tag) {
     auto* label = dynamic_cast<UILabel*>(keypad->view()->viewWithTag(tag));
     return label && label->text() ? label->text()->toUTF8() : std::string("<none>");
-}
-
-// The twelve keys in the order they were made (1 to 9, blank, 0, delete).
-std::vector<UIButton*> keypadKeys(PasscodeViewController* keypad) {
-    std::vector<UIButton*> keys;
-    for (const Ref<UIView>& view : keypad->view()->subviews())
-        if (auto* key = dynamic_cast<UIButton*>(view.get())) keys.push_back(key);
-    return keys;
-}
-
-// Taps a key for each character: a digit, 'D' the delete key, 'B' the blank key.
-void pressKeypadKeys(HeadlessHost& host, PasscodeViewController* keypad, const std::string& keys) {
-    const std::vector<UIButton*> buttons = keypadKeys(keypad);
-    ASSERT_EQ(buttons.size(), 12u);
-    for (const char c : keys) {
-        UIButton* key = c == 'D' ? buttons[11] : c == 'B' ? buttons[9] : c == '0' ? buttons[10] : buttons[c - '1'];
-        const Rect frame = key->convertRectToView(key->bounds(), nullptr);
-        host.tap({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
-    }
 }
 
 int filledDigits(PasscodeViewController* keypad) {
@@ -146,7 +128,7 @@ TEST_F(PasscodeKeypad, KeySequencesEndInTheStateTheTableGives) {
         accepted.clear();
         setFailedAttemptsSetting(row.countBefore);
         Ref<PasscodeViewController> keypad = showKeypad(row.setting, row.target);
-        pressKeypadKeys(app->host, keypad.get(), row.keys);
+        TapPasscodeKeys(app->host, keypad.get(), row.keys);
         EXPECT_EQ(accepted, row.accepted);
         EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), row.prompt);
         EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kErrorLabelTag), row.error);
@@ -155,7 +137,7 @@ TEST_F(PasscodeKeypad, KeySequencesEndInTheStateTheTableGives) {
         EXPECT_EQ(filledDigits(keypad.get()), row.filled);
         // Once an entry is accepted the keypad no longer follows its keys.
         if (!row.accepted.empty()) {
-            pressKeypadKeys(app->host, keypad.get(), "1");
+            TapPasscodeKeys(app->host, keypad.get(), "1");
             EXPECT_EQ(accepted.size(), row.accepted.size());
         } else {
             EXPECT_EQ(keypad->confirmingPasscode(), row.confirming);
@@ -190,7 +172,7 @@ TEST_F(PasscodeKeypad, AStoredRecordThatIsNotOneNeverMatches) {
         keypad->setTarget(delegate);
         keypad->setAction([this](Object*, PasscodeViewController*) { accepted.push_back("accepted"); });
         app->host.window()->addSubview(Ref<UIView>(keypad->view()));
-        pressKeypadKeys(app->host, keypad.get(), "2580");
+        TapPasscodeKeys(app->host, keypad.get(), "2580");
         EXPECT_TRUE(accepted.empty());
         keypad->view()->removeFromSuperview();
     }
@@ -220,8 +202,8 @@ TEST_F(PasscodeKeypad, DigitsStandWhereTheImageWidthPutsThem) {
         EXPECT_EQ(keypad->digit(i)->frame().size.width, 20) << i;
     }
     // Without key images the twelve keys have no size, and still exist.
-    EXPECT_EQ(keypadKeys(keypad.get()).size(), 12u);
-    EXPECT_EQ(keypadKeys(keypad.get())[0]->frame().size.width, 0);
+    EXPECT_EQ(PasscodeKeypadKeys(keypad.get()).size(), 12u);
+    EXPECT_EQ(PasscodeKeypadKeys(keypad.get())[0]->frame().size.width, 0);
 }
 
 TEST_F(PasscodeKeypad, OnlyPortraitAndThePopoverSize) {
