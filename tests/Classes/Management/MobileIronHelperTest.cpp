@@ -13,6 +13,7 @@
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Analytics.h"
+#include "Classes/UI/Settings/ImportExportViewController.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudServiceAccountDefinition.h"
 #include "platform/foundation/Number.h"
@@ -346,6 +347,12 @@ TEST_F(ManagementGlue, AManagementFileWrittenByAScriptTakesEffectAtLaunchAndOnAc
                   std::vector<std::string>{"This application is now managed by your organisation."});
         EXPECT_FALSE(IsFeatureAllowed(kFeatureWifiSharing));
         EXPECT_TRUE(IsFeatureAllowed(kFeatureEmail));
+        // The settings page has no Sharing section while the policy forbids sharing.
+        relaunched->setSharingEnabled(true);
+        Ref<ImportExportViewController> settings = make<ImportExportViewController>();
+        settings->view();
+        EXPECT_EQ(settings->tableViewTitleForHeaderInSection(nullptr, 0)->toUTF8(), "Sleep Options");
+        EXPECT_FALSE(settings->servicesRunning());
         const Acks acks = takeManagementAcks();
         EXPECT_EQ(acks, (Acks{{management::Connection::Applied::State, true},
                               {management::Connection::Applied::Configuration, true},
@@ -363,6 +370,9 @@ TEST_F(ManagementGlue, AManagementFileWrittenByAScriptTakesEffectAtLaunchAndOnAc
         application->becomeActive();
         EXPECT_TRUE(IsFeatureAllowed(kFeatureWifiSharing));
         EXPECT_TRUE(takeAlertMessages().empty());
+        EXPECT_EQ(settings->tableViewTitleForHeaderInSection(nullptr, 0)->toUTF8(), "Sharing");
+        EXPECT_TRUE(settings->servicesRunning());
+        relaunched->setSharingEnabled(false);
         write("print_off");
         application->resignActive();
         application->becomeActive();
