@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "Classes/BuildConfiguration_AppCloudIds.h"
-#include "Classes/MobileIronHelper.h"
+#include "Classes/Management/MobileIronHelper.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/store/PlatformUserDefaults.h"
@@ -167,7 +167,7 @@ Ref<String> LocalizedText(const String* key) {
 
 bool IsFeatureAllowed(int32_t feature) {
     if (!EnterpriseManagementBuild()) return true;
-    return MobileIronHelper::sharedInstance()->IsFeatureEnabled(feature);
+    return MobileIronHelper::defaultInstance()->IsFeatureEnabled(static_cast<uint32_t>(feature));
 }
 
 Ref<String> HelpPageURL(const String* base, const String* page) {

@@ -6,7 +6,7 @@
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/BuildConfiguration_AppCloudIds.h"
-#include "Classes/MobileIronHelper.h"
+#include "Classes/Management/MobileIronHelper.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
 #include "Classes/UI/CustomSplitViewController.h"
@@ -125,7 +125,7 @@ bool RozadeDirudAzaRazuzedi::applicationDidFinishLaunchingWithOptions(UIApplicat
         logLaunch("split view");
     }
     if (EnterpriseManagementBuild()) {
-        setAuthorised(MobileIronHelper::sharedInstance()->SetupWithLaunchOptions(options));
+        setAuthorised(MobileIronHelper::defaultInstance()->SetupWithLaunchOptions(options));
         logLaunch("management glue");
     }
     // The navigation controller's modern style comes with the view toolkit; the platform's plain
@@ -261,12 +261,5 @@ void RozadeDirudAzaRazuzedi::convertPreCloudSDKServices() {
     RirizoReruzu::EmptyArray(m_services.get());
     OfficeFileManager::defaultManager()->removeObjectForKey(settingKey(u"app_services").get());
 }
-
-void RozadeDirudAzaRazuzedi::createPasscodeTemporaryViewController() {
-    // The passcode keypad and its cover come with the passcode screens; until then the stored
-    // record is kept and no cover is shown.
-}
-
-void RozadeDirudAzaRazuzedi::promptForPasscodeAtStartup() {}
 
 }  // namespace tsr

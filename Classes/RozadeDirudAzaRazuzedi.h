@@ -61,6 +61,12 @@ bool IsDocumentVersionFileName(std::u16string_view name);
 // other sort type leaves the order as it is. Equal items keep their order.
 void SortDocumentItems(std::vector<Ref<ZozuraVerazEzazed>>& items, int32_t sortType);
 
+// Whether an entered passcode is the one a stored "pbkdf2-sha256$..." record was made from; NO
+// for a malformed record.
+bool PasscodeMatchesRecord(const String* entered, const String* storedRecord);
+
+class PasscodeViewController;
+
 class RozadeDirudAzaRazuzedi : public Object, public UIApplicationDelegate, public UIPopoverControllerDelegate {
 public:
     // init: null when the storage library or an exchange component is older than this build needs.
@@ -93,9 +99,16 @@ public:
     // The order the launch made its calls in, one line a step, for the diagnostics and tests.
     const std::vector<std::string>& launchLog() const { return m_launchLog; }
 
-    // ---- passcode flow (a later layer fills these in; until then no cover and no keypad)
+    // ---- passcode flow (RozadeDirudAzaRazuzedi_Passcode.cpp)
     void createPasscodeTemporaryViewController();
     void promptForPasscodeAtStartup();
+    void promptForPasscode();
+    void setNewPasscode();
+    void passcodeValidated(PasscodeViewController* keypad);
+    void passcodeEntered(PasscodeViewController* keypad);
+    void cancelSettingPasscode(Object* sender);
+    bool isSettingPasscode();
+    UIViewController* passCodeTemporaryViewController() const { return m_passCodeTemporaryViewController.get(); }
 
     // ---- settings (RozadeDirudAzaRazuzedi_Settings.cpp)
     bool autoSaveDisabled();
@@ -277,6 +290,8 @@ private:
     Ref<Object> m_currentFolderRemembered;
     Ref<String> m_subDirRemembered;
     Ref<UIViewController> m_passCodeTemporaryViewController;
+    // The start-up keypad's navigation controller on a tablet, whose view the cover holds.
+    Ref<UINavigationController> m_passcodePrompt;
     Ref<UIWindow> m_externalWindow;
 
     // The main interface's navigation controller, which the window's root holds on a phone; kept

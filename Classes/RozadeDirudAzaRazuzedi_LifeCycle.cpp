@@ -23,6 +23,7 @@
 #include "exchange/VtDocument.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/Management.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/services/URL.h"
 #include "platform/store/PlatformFileManager.h"
@@ -322,6 +323,8 @@ void RozadeDirudAzaRazuzedi::applicationWillEnterForeground(UIApplication*) {
 }
 
 void RozadeDirudAzaRazuzedi::applicationDidBecomeActive(UIApplication*) {
+    // The management library has no service to push its changes: it looks at its file now.
+    if (EnterpriseManagementBuild()) management::Connection::shared()->checkForChanges();
     if (!afterFirstActivation || !m_authorised) {
         afterFirstActivation = true;
         return;

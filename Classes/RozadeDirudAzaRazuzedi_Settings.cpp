@@ -78,16 +78,8 @@ std::string hexText(const uint8_t* bytes, size_t length) {
 // PBKDF2 with HMAC-SHA-256, one 32-byte block.
 std::vector<uint8_t> passcodeDerivedKey(const std::string& passcode, const std::vector<uint8_t>& salt,
                                         uint32_t iterations) {
-    std::vector<uint8_t> block = salt;
-    block.insert(block.end(), {0, 0, 0, 1});
-    std::vector<uint8_t> u =
-        crypto::HMAC(crypto::HashAlgorithm::SHA256, passcode.data(), passcode.size(), block.data(), block.size());
-    std::vector<uint8_t> result = u;
-    for (uint32_t i = 1; i < iterations; ++i) {
-        u = crypto::HMAC(crypto::HashAlgorithm::SHA256, passcode.data(), passcode.size(), u.data(), u.size());
-        for (size_t b = 0; b < result.size(); ++b) result[b] ^= u[b];
-    }
-    return result;
+    return crypto::PBKDF2(crypto::HashAlgorithm::SHA256, passcode.data(), passcode.size(), salt.data(), salt.size(),
+                          iterations, 32);
 }
 
 // "pbkdf2-sha256$ITERATIONS$SALT$KEY", hexadecimal.
@@ -105,6 +97,26 @@ std::vector<uint8_t> hexBytes(const std::string& text) {
 }
 
 }  // namespace
+
+bool PasscodeMatchesRecord(const String* entered, const String* storedRecord) {
+    if (!entered || RirizoReruzu::IsEmptySafe(storedRecord)) return false;
+    const std::string record = storedRecord->toUTF8();
+    const size_t first = record.find('$');
+    const size_t second = first == std::string::npos ? first : record.find('$', first + 1);
+    const size_t third = second == std::string::npos ? second : record.find('$', second + 1);
+    if (first == std::string::npos || second == std::string::npos || third == std::string::npos) return false;
+    const unsigned long iterations = std::strtoul(record.substr(first + 1, second - first - 1).c_str(), nullptr, 10);
+    if (iterations == 0 || iterations > 10000000) return false;
+    const std::string saltText = record.substr(second + 1, third - second - 1);
+    if (saltText.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    const std::vector<uint8_t> salt = hexBytes(saltText);
+    const std::string expected = passcodeRecord(entered->toUTF8(), salt, static_cast<uint32_t>(iterations));
+    // Compared in full whatever the first difference, so the time says nothing of the record.
+    if (expected.size() != record.size()) return false;
+    unsigned difference = 0;
+    for (size_t i = 0; i < expected.size(); ++i) difference |= static_cast<unsigned char>(expected[i] ^ record[i]);
+    return difference == 0;
+}
 
 bool RozadeDirudAzaRazuzedi::autoSaveDisabled() { return storedFlag(u"app_auto_save_disabled"); }
 void RozadeDirudAzaRazuzedi::setAutoSaveDisabled(bool value) { storeFlag(u"app_auto_save_disabled", value); }
@@ -157,20 +169,9 @@ void RozadeDirudAzaRazuzedi::setPasscode(const String* value) {
 
 bool RozadeDirudAzaRazuzedi::checkPasscode(const String* entered) {
     const std::optional<std::string> record = findSecret("app_passcode");
-    if (!record || record->empty() || !entered) return false;
-    const size_t first = record->find('$');
-    const size_t second = record->find('$', first + 1);
-    const size_t third = record->find('$', second + 1);
-    if (first == std::string::npos || second == std::string::npos || third == std::string::npos) return false;
-    const unsigned long iterations = std::strtoul(record->substr(first + 1, second - first - 1).c_str(), nullptr, 10);
-    if (iterations == 0 || iterations > 10000000) return false;
-    const std::vector<uint8_t> salt = hexBytes(record->substr(second + 1, third - second - 1));
-    const std::string expected = passcodeRecord(entered->toUTF8(), salt, static_cast<uint32_t>(iterations));
-    // Compared in full whatever the first difference, so the time says nothing of the record.
-    if (expected.size() != record->size()) return false;
-    unsigned difference = 0;
-    for (size_t i = 0; i < expected.size(); ++i) difference |= static_cast<unsigned char>(expected[i] ^ (*record)[i]);
-    return difference == 0;
+    if (!record) return false;
+    const Ref<String> stored = String::fromUTF8(*record);
+    return PasscodeMatchesRecord(entered, stored.get());
 }
 
 bool RozadeDirudAzaRazuzedi::isPasscoded() {

@@ -153,6 +153,20 @@ std::vector<uint8_t> HMAC(HashAlgorithm algorithm, const void* key, size_t keyLe
     return out;
 }
 
+std::vector<uint8_t> PBKDF2(HashAlgorithm algorithm, const void* password, size_t passwordLength, const void* salt,
+                            size_t saltLength, uint32_t iterations, size_t length) {
+    if (passwordLength > INT_MAX || saltLength > INT_MAX || length > INT_MAX || iterations == 0 || iterations > INT_MAX)
+        return {};
+    static const uint8_t kNothing = 0;
+    std::vector<uint8_t> out(length);
+    if (!PKCS5_PBKDF2_HMAC(
+            static_cast<const char*>(passwordLength ? password : &kNothing), static_cast<int>(passwordLength),
+            static_cast<const unsigned char*>(saltLength ? salt : &kNothing), static_cast<int>(saltLength),
+            static_cast<int>(iterations), DigestFor(algorithm), static_cast<int>(length), out.data()))
+        return {};
+    return out;
+}
+
 // --- Hasher ----------------------------------------------------------------
 
 struct Hasher::State {

@@ -19,6 +19,10 @@ size_t HashLength(HashAlgorithm algorithm);
 std::vector<uint8_t> Hash(HashAlgorithm algorithm, const void* data, size_t length);
 std::vector<uint8_t> HMAC(HashAlgorithm algorithm, const void* key, size_t keyLength, const void* data, size_t length);
 
+// PBKDF2 (RFC 8018) with HMAC over the algorithm: length bytes of key; empty on failure.
+std::vector<uint8_t> PBKDF2(HashAlgorithm algorithm, const void* password, size_t passwordLength, const void* salt,
+                            size_t saltLength, uint32_t iterations, size_t length);
+
 // Incremental hashing.
 class Hasher {
 public:

@@ -17,7 +17,12 @@ struct StringTableEntry {
 // chart legend's keys ("Open", "High", ...) are asked with an empty default, so they have entries.
 constexpr StringTableEntry kEnglishTexts[] = {
     {u"%@\r\n\r\n %@.", u"%@\r\n\r\n %@."},
+    {u"APP_CONTROLLED_BY_MOBILEIRON", u"This application is now managed by your organisation."},
     {u"APP_NAME", u"Tessary"},
+    {u"APP_RETIRED_BY_MOBILEIRON",
+     u"Your organisation no longer manages this application; its documents have been removed."},
+    {u"APP_UNAUTHORIZED_BY_MOBILEIRON",
+     u"Your organisation has not authorised this application. Documents cannot be opened."},
     {u"APR", u"Apr"},
     {u"APRIL", u"April"},
     {u"AUDIO_FILE", u"Audio file"},
@@ -92,6 +97,7 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"WEDNESDAY", u"Wednesday"},
     {u"XML_FILE", u"XML spreadsheet"},
     {u"X_DOCUMENT", u"{0} document"},
+    {u"X_FAILED_ATTEMPTS", u"{0} Failed Passcode Attempts"},
     {u"X_FILE", u"{0} file"},
     {u"You are about to revert to an earlier version. Are you sure you wish to revert to this version?",
      u"You are about to revert to an earlier version. Are you sure you wish to revert to this version?"},

@@ -21,6 +21,13 @@ public:
         char* argv[] = {name, nullptr};
         return UIApplicationMain(1, argv, UIApplicationDelegateClass::of<Delegate>(), *this);
     }
+    // UIApplicationMain with no delegate: the previous delegate goes, and with it what it left
+    // scheduled on the run loop (its repeating timer), so that the next test starts clean.
+    int launchWithoutDelegate() {
+        char name[] = "tessary";
+        char* argv[] = {name, nullptr};
+        return UIApplicationMain(1, argv, UIApplicationDelegateClass{}, *this);
+    }
     HeadlessHost host;
 };
 
