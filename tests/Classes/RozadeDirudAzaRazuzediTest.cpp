@@ -12,7 +12,7 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/CustomSplitViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
