@@ -10,7 +10,10 @@
 namespace tsr {
 
 UIInterfaceOrientation ShellStatusBarOrientation() {
-    const UIWindow* window = UIApplication::sharedApplication()->keyWindow();
+    UIApplication* application = UIApplication::sharedApplication();
+    const UIWindow* window = application->keyWindow();
+    // Before the launch makes the window key, the application's first window is the one shown.
+    if (!window && !application->windows().empty()) window = application->windows().front();
     return window ? window->interfaceOrientation() : UIInterfaceOrientation::Portrait;
 }
 
@@ -77,6 +80,8 @@ void CustomSplitViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     m_masterNavigationController->viewDidLoad();
     if (!novaImplementation()) m_detailViewController->viewDidLoad();
+    // The status bar's orientation is known already; the first layout pass reads it again.
+    m_isLandscape = ShellStatusBarIsLandscape();
     layoutSplitViews();
 }
 

@@ -1,7 +1,6 @@
 #include "Classes/UI/Shell/DetailViewController.h"
 
 #include <array>
-#include <cstdio>
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
@@ -61,6 +60,12 @@ public:
 DetailPaneApplication& detailPaneApplication() {
     static DetailPaneApplication application;
     return application;
+}
+
+// A navigation item's buttons show once the bar that shows the item lays them out again.
+void refreshBarOf(UIViewController* controller) {
+    if (UINavigationController* navigation = controller ? controller->navigationController() : nullptr)
+        navigation->navigationBar()->refresh();
 }
 
 void postDetailNotice(const char16_t* name) {
@@ -224,7 +229,8 @@ void DetailViewController::openSheet(ZozuraVerazEzazed* item) {
     const EditorMaker& maker = detailEditorMakers()[static_cast<size_t>(kind)];
     Ref<AbstractOfficeDocumentViewController> editor = maker ? maker() : nullptr;
     if (!editor) {
-        std::fprintf(stderr, "no editor takes documents of type %d\n", item->documentType());
+        // A kind whose editor this build lacks is still shown, read-only, and closes as any other.
+        viewSheet(item);
         return;
     }
     if (kind == EditorKind::Presentation) m_includeSaveButton = true;
@@ -457,10 +463,12 @@ void DetailViewController::showCloseButtonForViewController(UIViewController* co
         } else {
             ext::UIViewController::setNavigationItemLeftBarButtonItem(controller, group);
         }
+        refreshBarOf(controller);
         return;
     }
     if (!m_openDocument || dynamic_cast<MoviePlayerViewController*>(m_openDocument.get())) return;
     ext::UIViewController::setNavigationItemLeftBarButtonItem(m_openDocument.get(), group);
+    refreshBarOf(m_openDocument.get());
 }
 
 // ---- the Open button and the popover
@@ -473,12 +481,14 @@ void DetailViewController::showOpenButton() {
     if (CustomSplitViewController::novaImplementation())
         ext::UIViewController::setNavigationItemLeftBarButtonItemAnimated(this, open, true);
     else barItem()->setLeftBarButtonItem(open);
+    refreshBarOf(this);
 }
 
 void DetailViewController::hideOpenButton() {
     if (CustomSplitViewController::novaImplementation())
         ext::UIViewController::setNavigationItemLeftBarButtonItemAnimated(this, nullptr, true);
     else barItem()->setLeftBarButtonItem(nullptr);
+    refreshBarOf(this);
     if (m_openDocument) showCloseButtonForViewController(nullptr);
 }
 
@@ -522,6 +532,7 @@ void DetailViewController::showNotificationsButton() {
     if (CustomSplitViewController::novaImplementation())
         ext::UIViewController::setNavigationItemRightBarButtonItem(this, button);
     else barItem()->setRightBarButtonItem(button);
+    refreshBarOf(this);
 }
 
 }  // namespace tsr

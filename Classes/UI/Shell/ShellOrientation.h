@@ -1,6 +1,6 @@
 #pragma once
 // The orientation the shell's screens lay themselves out for: the key window's, as the status
-// bar follows it; portrait while no window is key.
+// bar follows it (before launch, the first window's); portrait while there is none.
 #include "platform/ui/UIViewController.h"
 
 namespace tsr {

@@ -84,6 +84,8 @@ protected:
         }
     }
     void TearDown() override {
+        // Nothing is left moving for the next test's window.
+        app.host.advance(1);
         for (uint64_t t : tokens) NotificationCenter::defaultCenter().removeObserver(t);
         for (auto kind : {DetailViewController::EditorKind::Spreadsheet, DetailViewController::EditorKind::Presentation,
                           DetailViewController::EditorKind::WordProcessor, DetailViewController::EditorKind::Document})
@@ -100,6 +102,7 @@ protected:
     void rotate(UIInterfaceOrientation o) {
         app.host.window()->rotateToInterfaceOrientation(o, 0);
         app.host.advance(0.5);
+        app.host.runUntilIdle();
     }
     // The titles of the Close group the open document's bar shows.
     std::vector<std::string> groupTitles() {
@@ -204,8 +207,6 @@ TEST_F(TabletShell, ButtonGroupsPerDocumentKind) {
 }
 
 TEST_F(TabletShell, FullScreenAndRestoreOnTheVirtualClock) {
-    GTEST_SKIP() << "open defect: after the \"<<\" button starts the column animation, the column is back at 320 "
-                    "points on the next turn; the cause is not yet found";
     Ref<ZozuraVerazEzazed> item = shellItem(u"/none/b.xlsx");
     master->editSheet(item.get());
     ASSERT_NE(groupButton("<<"), nullptr);
@@ -404,7 +405,9 @@ TEST(SmallShellViews, BadgeButtonWidthsAndBadge) {
 }
 
 TEST(SmallShellViews, StripSnapsToWholePages) {
+    HeadlessHost host;
     Ref<ScrollingFileView> strip = make<ScrollingFileView>(RectMake(0, 0, 600, 300));
+    host.window()->addSubview(strip);
     // Placeholders 180 high, 144 wide, a step of 194.
     EXPECT_EQ(strip->GetDocumentImageHeight(), 180);
     EXPECT_EQ(strip->GetDocumentImageWidth(), 144);
@@ -416,7 +419,7 @@ TEST(SmallShellViews, StripSnapsToWholePages) {
     for (const Case& c : cases) {
         strip->setContentOffset({c.offset, 0});
         strip->snapToDocument();
-        strip->setContentOffset({strip->contentOffset().x, 0});
+        host.advance(1);
         EXPECT_EQ(strip->contentOffset().x, c.expected) << c.offset;
     }
 }
