@@ -124,9 +124,19 @@ void CustomSplitViewController::setDetailController(Ref<UIViewController> contro
         holder->setViewControllers(std::move(stack), false);
         return;
     }
+    // A controller already shown inside a navigation controller comes with it: wrapping it again
+    // would take it from the one it is in and leave that one empty.
+    if (controller && !dynamic_cast<UINavigationController*>(controller.get()) && controller->navigationController())
+        controller = Ref<UIViewController>(controller->navigationController());
     if (controller.get() == m_detailViewController.get()) return;
-    if (m_detailViewController && m_detailViewController->isViewLoaded())
-        m_detailViewController->view()->removeFromSuperview();
+    // The controllers coming and going hear of it as the platform's containers tell them, so
+    // that an editor learns it is on screen (and loads its document).
+    const bool onScreen = isAppeared();
+    if (Ref<UIViewController> old = m_detailViewController) {
+        if (onScreen) old->beginAppearanceTransition(false, false);
+        if (old->isViewLoaded()) old->view()->removeFromSuperview();
+        if (onScreen) old->endAppearanceTransition();
+    }
     if (!controller) {
         m_detailViewController = nullptr;
         return;
@@ -135,7 +145,9 @@ void CustomSplitViewController::setDetailController(Ref<UIViewController> contro
         controller = make<LightTintedNavigationController>(std::move(controller));
     m_detailViewController = std::move(controller);
     if (isViewLoaded()) {
+        if (onScreen) m_detailViewController->beginAppearanceTransition(true, false);
         view()->addSubview(Ref<UIView>(m_detailViewController->view()));
+        if (onScreen) m_detailViewController->endAppearanceTransition();
         // The cover stays over a detail that arrives while it shows.
         if (UIViewController* overlay = m_overlayViewController.get(); overlay && overlay->isViewLoaded())
             view()->bringSubviewToFront(overlay->view());

@@ -11,7 +11,19 @@ namespace tsr {
 
 namespace {
 RozadeDirudAzaRazuzedi* masterPaneDelegate() { return RozadeDirudAzaRazuzedi::shared(); }
+
+struct MasterPaneQueues {
+    Ref<ZozuraVerazEzazed> open, view, watch;
+};
+MasterPaneQueues& masterPaneQueues() {
+    static MasterPaneQueues queues;
+    return queues;
+}
 }  // namespace
+
+ZozuraVerazEzazed* MasterViewController::sheetQueuedToOpen() const { return masterPaneQueues().open.get(); }
+ZozuraVerazEzazed* MasterViewController::sheetQueuedToView() const { return masterPaneQueues().view.get(); }
+ZozuraVerazEzazed* MasterViewController::sheetQueuedToWatch() const { return masterPaneQueues().watch.get(); }
 
 MasterViewController::MasterViewController() {
     NotificationCenter& centre = NotificationCenter::defaultCenter();
@@ -25,7 +37,9 @@ MasterViewController::MasterViewController() {
 MasterViewController::~MasterViewController() {
     NotificationCenter::defaultCenter().removeObserver(m_fullScreenObserver);
     NotificationCenter::defaultCenter().removeObserver(m_restoreScreenObserver);
-    clearQueues();
+    // A level popped off the column leaves what waits for the others; the top level goes with the
+    // application and takes the queue with it.
+    if (!parentFolder() && !service()) clearQueues();
 }
 
 DetailViewController* MasterViewController::detailPane() const {
@@ -33,11 +47,7 @@ DetailViewController* MasterViewController::detailPane() const {
     return delegate ? delegate->detailViewController() : nullptr;
 }
 
-void MasterViewController::clearQueues() {
-    m_sheetQueuedToOpen = nullptr;
-    m_sheetQueuedToView = nullptr;
-    m_sheetQueuedToWatch = nullptr;
-}
+void MasterViewController::clearQueues() { masterPaneQueues() = MasterPaneQueues(); }
 
 bool MasterViewController::queueWhileOpen(ZozuraVerazEzazed* item, Queue queue) {
     DetailViewController* pane = detailPane();
@@ -49,9 +59,9 @@ bool MasterViewController::queueWhileOpen(ZozuraVerazEzazed* item, Queue queue) 
     clearQueues();
     Ref<ZozuraVerazEzazed> held(item);
     switch (queue) {
-        case Queue::Open: m_sheetQueuedToOpen = held; break;
-        case Queue::View: m_sheetQueuedToView = held; break;
-        case Queue::Watch: m_sheetQueuedToWatch = held; break;
+        case Queue::Open: masterPaneQueues().open = held; break;
+        case Queue::View: masterPaneQueues().view = held; break;
+        case Queue::Watch: masterPaneQueues().watch = held; break;
     }
     if (pane) pane->closeSheet(open);
     return true;
@@ -77,15 +87,16 @@ void MasterViewController::documentWasClosed(ZozuraVerazEzazed*) {
     RozadeDirudAzaRazuzedi* delegate = masterPaneDelegate();
     if (delegate) delegate->setOpenSheet(nullptr);
     DetailViewController* pane = detailPane();
-    if (Ref<ZozuraVerazEzazed> next = std::move(m_sheetQueuedToOpen)) {
+    MasterPaneQueues& queues = masterPaneQueues();
+    if (Ref<ZozuraVerazEzazed> next = std::move(queues.open)) {
         clearQueues();
         if (pane) pane->openSheet(next.get());
-    } else if (Ref<ZozuraVerazEzazed> view = std::move(m_sheetQueuedToView)) {
+    } else if (Ref<ZozuraVerazEzazed> view = std::move(queues.view)) {
         clearQueues();
         if (pane) pane->viewSheet(view.get());
     } else {
         if (pane) pane->SetEmpty();
-        if (Ref<ZozuraVerazEzazed> movie = std::move(m_sheetQueuedToWatch)) {
+        if (Ref<ZozuraVerazEzazed> movie = std::move(queues.watch)) {
             clearQueues();
             if (pane) pane->playMovie(movie.get());
         } else if (delegate) {

@@ -17,9 +17,11 @@ public:
     MasterViewController();  // initWithNibName
     ~MasterViewController() override;
 
-    ZozuraVerazEzazed* sheetQueuedToOpen() const { return m_sheetQueuedToOpen.get(); }
-    ZozuraVerazEzazed* sheetQueuedToView() const { return m_sheetQueuedToView.get(); }
-    ZozuraVerazEzazed* sheetQueuedToWatch() const { return m_sheetQueuedToWatch.get(); }
+    // One queue for the whole column: every level of the browser is one of these, and a choice
+    // made in one level takes the place of one waiting from another.
+    ZozuraVerazEzazed* sheetQueuedToOpen() const;
+    ZozuraVerazEzazed* sheetQueuedToView() const;
+    ZozuraVerazEzazed* sheetQueuedToWatch() const;
 
     Ref<RootViewController> newBrowserOfSameClass() const override { return make<MasterViewController>(); }
     void editSheet(ZozuraVerazEzazed* item) override;
@@ -50,11 +52,7 @@ private:
     // open and the item may open now.
     bool queueWhileOpen(ZozuraVerazEzazed* item, Queue queue);
     DetailViewController* detailPane() const;
-    void clearQueues();
-
-    Ref<ZozuraVerazEzazed> m_sheetQueuedToOpen;
-    Ref<ZozuraVerazEzazed> m_sheetQueuedToView;
-    Ref<ZozuraVerazEzazed> m_sheetQueuedToWatch;
+    static void clearQueues();
     uint64_t m_fullScreenObserver = 0;
     uint64_t m_restoreScreenObserver = 0;
 };
