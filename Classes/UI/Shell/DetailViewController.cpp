@@ -101,7 +101,16 @@ CustomSplitViewController* DetailViewController::shell() const {
     return delegate ? delegate->splitController() : nullptr;
 }
 
-UIViewController* DetailViewController::masterViewController() { return m_masterViewController; }
+MasterViewController* DetailViewController::columnBrowser() const {
+    RozadeDirudAzaRazuzedi* delegate = detailPaneDelegate();
+    return delegate ? delegate->masterViewController() : nullptr;
+}
+
+UIViewController* DetailViewController::masterViewController() { return m_masterViewController.get(); }
+
+void DetailViewController::setMasterViewController(MasterViewController* browser) {
+    m_masterViewController = Ref<MasterViewController>(browser);
+}
 
 UINavigationItem* DetailViewController::barItem() {
     if (CustomSplitViewController::novaImplementation()) return navigationItem();
@@ -358,7 +367,7 @@ void DetailViewController::makeFullScreen(bool animated) {
         animated ? kScreenAnimationDuration : 0,
         [&] {
             split->setMasterColumnWidth(0);
-            if (m_masterViewController) m_masterViewController->didFullScreen(nullptr);
+            if (MasterViewController* column = columnBrowser()) column->didFullScreen(nullptr);
             split->layoutSplitViews();
             showCloseButtonForViewController(nullptr);
             sendViewDimensionsChange();
@@ -393,7 +402,7 @@ void DetailViewController::restoreScreen() {
             self->restoreFinished();
         });
     split->setMasterColumnWidth(320);
-    if (m_masterViewController) m_masterViewController->didRestoreScreen(nullptr);
+    if (MasterViewController* column = columnBrowser()) column->didRestoreScreen(nullptr);
     split->layoutSplitViews(open);
     showCloseButtonForViewController(nullptr);
     sendViewDimensionsChange();
@@ -419,8 +428,8 @@ void DetailViewController::finishScreenAnimation() {
             animator.modelChanged(c->view(), UIViewAnimator::Center);
             animator.modelChanged(c->view(), UIViewAnimator::Bounds);
         }
-        if (m_masterViewController && m_masterViewController->isViewLoaded())
-            animator.modelChanged(m_masterViewController->view(), UIViewAnimator::Alpha);
+        if (MasterViewController* column = columnBrowser(); column && column->isViewLoaded())
+            animator.modelChanged(column->view(), UIViewAnimator::Alpha);
     }
     if (running == ScreenAnimation::FullScreen) fullScreenFinished();
     else restoreFinished();

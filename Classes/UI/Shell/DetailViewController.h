@@ -62,8 +62,10 @@ public:
     // The editor or viewer shown, or the movie player playing; none while the empty page shows.
     UIViewController* openDocument() const { return m_openDocument.get(); }
     UIViewController* masterViewController() override;
-    MasterViewController* masterBrowser() const { return m_masterViewController; }
-    void setMasterViewController(MasterViewController* browser) { m_masterViewController = browser; }
+    MasterViewController* masterBrowser() const { return m_masterViewController.get(); }
+    // Held: the level of the browser that asked may be popped off the column while its document
+    // is open, and hears of the closing all the same.
+    void setMasterViewController(MasterViewController* browser);
     UINavigationBar* navigationBar() const { return m_navigationBar.get(); }
     UIPopoverController* popoverController() const { return m_popoverController.get(); }
 
@@ -121,6 +123,9 @@ public:
 private:
     enum class ScreenAnimation : uint8_t { None, FullScreen, Restore };
     CustomSplitViewController* shell() const;
+    // The column's top level, the application's master pane (the levels above it hear of full
+    // screen through the notices).
+    MasterViewController* columnBrowser() const;
     UINavigationItem* barItem();
     bool isEditorOpen() const;
     void sendViewDimensionsChange();
@@ -129,7 +134,7 @@ private:
     bool m_includeSaveButton = false;
     Ref<Object> m_detailItem;
     Ref<UIViewController> m_openDocument;
-    MasterViewController* m_masterViewController = nullptr;
+    Ref<MasterViewController> m_masterViewController;
     Ref<UINavigationBar> m_navigationBar;
     Ref<UIPopoverController> m_popoverController;
     // The column animation in flight, and which one: its end runs once, from the animation or
