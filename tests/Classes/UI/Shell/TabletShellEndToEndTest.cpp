@@ -48,20 +48,6 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
 };
 
-UIActionSheet* shownActionSheet(UIView* root) {
-    UIActionSheet* found = nullptr;
-    ext::UIView::iterateWithTarget(
-        root,
-        [&](UIView* view, ext::UIView::IterationRecord* record) {
-            if (auto* sheet = cast<UIActionSheet>(view); sheet && sheet->isVisible()) {
-                found = sheet;
-                record->stop = true;
-            }
-        },
-        nullptr);
-    return found;
-}
-
 struct StepFrames {
     const char* step;
     Rect master, detail, overlay;
@@ -221,7 +207,7 @@ TEST_F(TabletShellEndToEnd, OneDocumentAtATimeBesideTheBrowser) {
     ASSERT_NE(master->sheetQueuedToOpen(), nullptr);
     EXPECT_EQ(pane->openDocument(), budget);
     app.host.runUntilIdle();
-    UIActionSheet* question = shownActionSheet(app.host.window());
+    UIActionSheet* question = tsr::testing::VisibleActionSheet(app.host.window());
     ASSERT_NE(question, nullptr);
     ASSERT_EQ(question->buttonTitleAtIndex(1)->toUTF8(), "Save");
     tapView(question->buttons()[1].get());
