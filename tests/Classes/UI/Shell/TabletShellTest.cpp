@@ -328,6 +328,21 @@ TEST_F(TabletShell, PortraitHidesTheColumnAndTheOpenButtonShowsTheBrowser) {
     EXPECT_EQ(shell->masterNavigationController()->view()->superview(), shell->view());
 }
 
+TEST_F(TabletShell, ScreensTheBrowserPresentsCoverTheWholeShell) {
+    Ref<UIViewController> signIn = make<UIViewController>();
+    ASSERT_TRUE(master->presentModalViewController(signIn, false));
+    EXPECT_EQ(shell->presentedViewController(), signIn.get());
+    EXPECT_EQ(signIn->view()->frame(), RectMake(0, 0, 1024, 768));
+    master->dismissModalViewControllerAnimated(false);
+    app.host.advance(1);
+    EXPECT_EQ(shell->presentedViewController(), nullptr);
+    // The copy and move chooser comes up as a form sheet over the shell.
+    Ref<UIViewController> chooser = make<UIViewController>();
+    master->presentCopyOrMoveViewController(chooser);
+    EXPECT_EQ(shell->presentedViewController(), chooser.get());
+    EXPECT_EQ(chooser->modalPresentationStyle(), UIViewController::ModalPresentationStyle::FormSheet);
+}
+
 TEST(GestureSplitView, GesturesPerOrientationMode) {
     struct Case {
         bool landscape;
