@@ -9,10 +9,10 @@
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
-#include "Classes/UI/CustomSplitViewController.h"
-#include "Classes/UI/DetailViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
-#include "Classes/UI/MasterViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
@@ -90,9 +90,9 @@ void RozadeDirudAzaRazuzedi::loadMainInterface(UIWindow* window) {
     m_mainNavigationController = make<UINavigationController>(services);
     setNavigationController(m_mainNavigationController.get());
     if (IsIPad()) {
-        Ref<RootViewController> masterBrowser = make<RootViewController>();
+        Ref<MasterViewController> masterBrowser = make<MasterViewController>();
         masterBrowser->awakeFromNib();
-        setMasterViewController(make<MasterViewController>(masterBrowser));
+        setMasterViewController(masterBrowser);
         setDetailViewController(make<DetailViewController>());
     }
 }

@@ -12,10 +12,10 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/SaveBackInfo.h"
-#include "Classes/UI/CustomSplitViewController.h"
-#include "Classes/UI/DetailViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
-#include "Classes/UI/MasterViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -247,7 +247,8 @@ void RozadeDirudAzaRazuzedi::documentTypeChanged(const Dictionary* userInfo, Obj
 
 UINavigationController* RozadeDirudAzaRazuzedi::fileBrowserStack() const {
     if (IsIPad())
-        return m_splitController ? m_splitController->masterNavigationController() : m_masterViewController.get();
+        return m_splitController ? m_splitController->masterNavigationController()
+                                 : (m_masterViewController ? m_masterViewController->navigationController() : nullptr);
     return m_navigationController;
 }
 

@@ -8,7 +8,7 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
-#include "Classes/UI/DetailViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"

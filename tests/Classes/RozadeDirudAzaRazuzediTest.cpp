@@ -12,8 +12,9 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/CustomSplitViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
@@ -25,6 +26,7 @@
 #include "platform/store/PlatformUserDefaults.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/TestEditor.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
@@ -347,7 +349,11 @@ TEST(RozadeDirudAzaRazuzediFreshHome, Child) {
         delegate->setSecurityPassword(String::fromUTF8(password).get());
         delegate->setPasscode(String::fromUTF8(password).get());
     }
-    // Handed-over files: the test put them in the inbox; each is opened on the next turn.
+    // Handed-over files: the test put them in the inbox; each is opened on the next turn, on a
+    // tablet in the detail pane, here by the stand-in editor.
+    DetailViewController::setEditorMaker(DetailViewController::EditorKind::Spreadsheet, [] {
+        return Ref<AbstractOfficeDocumentViewController>(make<tsr::testing::TestEditor>());
+    });
     const std::string inbox = HandedOverInboxFolder()->toUTF8();
     std::error_code ignored;
     std::vector<std::string> handed;

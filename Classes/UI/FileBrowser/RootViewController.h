@@ -68,6 +68,8 @@ public:
     // A level for the folder item of this one, pushed.
     void pushSubFolder(ZozuraVerazEzazed* folder, bool animated);
     void pushController(Ref<UIViewController> controller, bool animated);
+    // A new level is a browser of this one's class, so the tablet's levels open as it does.
+    virtual Ref<RootViewController> newBrowserOfSameClass() const { return make<RootViewController>(); }
 
     // ---- reloading
     void reloadData();
@@ -98,8 +100,9 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
 
     // ---- opening (until the editors are reached from here: the item is loaded and kept as opened)
-    void editSheet(ZozuraVerazEzazed* item);
-    void viewSheet(ZozuraVerazEzazed* item);
+    // The tablet's browser opens documents in the detail pane instead.
+    virtual void editSheet(ZozuraVerazEzazed* item);
+    virtual void viewSheet(ZozuraVerazEzazed* item);
     void editOrViewSheet(ZozuraVerazEzazed* item);
     ZozuraVerazEzazed* lastOpenedSheet() const { return m_lastOpened.get(); }
     bool lastOpenedForEditing() const { return m_lastOpenedForEditing; }

@@ -196,7 +196,7 @@ void RootViewController::pushController(Ref<UIViewController> controller, bool a
 void RootViewController::pushService(StorageService* service, bool animated) {
     if (!service) return;
     if (RozadeDirudAzaRazuzedi* delegate = browserDelegate()) delegate->setCurrentService(Ref<StorageService>(service));
-    Ref<RootViewController> level = make<RootViewController>();
+    Ref<RootViewController> level = newBrowserOfSameClass();
     level->setFolderPickerMode(m_folderPickerMode);
     level->setLocalFoldersOnly(m_localFoldersOnly);
     level->setService(service);
@@ -216,7 +216,7 @@ void RootViewController::pushService(StorageService* service, bool animated) {
 }
 
 void RootViewController::pushTopLevelFilesAnimated(bool animated) {
-    Ref<RootViewController> files = make<RootViewController>();
+    Ref<RootViewController> files = newBrowserOfSameClass();
     files->setParentFolder(String::literal(u""));
     files->setSubFolder(String::literal(u""));
     files->setFolderPickerMode(m_folderPickerMode);
@@ -231,7 +231,7 @@ void RootViewController::pushTopLevelFilesAnimated(bool animated) {
 
 void RootViewController::pushSubFolder(ZozuraVerazEzazed* folder, bool animated) {
     if (!folder || !folder->name() || !IsAcceptableDocumentName(folder->name())) return;
-    Ref<RootViewController> level = make<RootViewController>();
+    Ref<RootViewController> level = newBrowserOfSameClass();
     level->setParentFolder(folderPath());
     level->setSubFolder(Ref<String>(folder->name()));
     level->setFolderPickerMode(m_folderPickerMode);

@@ -39,19 +39,7 @@ std::vector<Ref<UIAlertView>> shownAlerts() { return UIAlertView::takeShownAlert
 
 std::string titleOf(const UIAlertView* alert) { return alert->title() ? alert->title()->toUTF8() : ""; }
 
-UIActionSheet* visibleSheet(UIView* root) {
-    UIActionSheet* found = nullptr;
-    ext::UIView::iterateWithTarget(
-        root,
-        [&](UIView* view, ext::UIView::IterationRecord* record) {
-            if (auto* sheet = cast<UIActionSheet>(view); sheet && sheet->isVisible()) {
-                found = sheet;
-                record->stop = true;
-            }
-        },
-        nullptr);
-    return found;
-}
+UIActionSheet* visibleSheet(UIView* root) { return VisibleActionSheet(root); }
 
 // One editor on one copy of a fixture, shown on the host in a navigation controller.
 struct EditorOnHost {

@@ -7,12 +7,29 @@
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/ActivityScreen.h"
+#include "Classes/UI/PlatformExtensions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "platform/ui/UIAlertView.h"
 
 namespace tsr::testing {
+
+// The action sheet shown in the view's tree (an editor's close or save question); none when none is.
+inline UIActionSheet* VisibleActionSheet(UIView* root) {
+    UIActionSheet* found = nullptr;
+    ext::UIView::iterateWithTarget(
+        root,
+        [&](UIView* view, ext::UIView::IterationRecord* record) {
+            if (auto* sheet = cast<UIActionSheet>(view); sheet && sheet->isVisible()) {
+                found = sheet;
+                record->stop = true;
+            }
+        },
+        nullptr);
+    return found;
+}
 
 class TestEditor : public AbstractOfficeDocumentViewController, public OfficeDocumentOpener {
 public:

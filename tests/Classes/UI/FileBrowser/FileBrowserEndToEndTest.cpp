@@ -10,7 +10,8 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
-#include "Classes/UI/MasterViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/Calendar.h"
@@ -100,8 +101,9 @@ protected:
         platformstore::setDocumentsFolder(std::nullopt);
     }
     RootViewController* top() {
-        UINavigationController* stack =
-            delegate->masterViewController() ? delegate->masterViewController() : delegate->navigationController();
+        UINavigationController* stack = delegate->splitController()
+                                            ? delegate->splitController()->masterNavigationController()
+                                            : delegate->navigationController();
         return dynamic_cast<RootViewController*>(stack->topViewController());
     }
     // The list by size drawn and compared with its reference (written afresh when asked).
@@ -156,7 +158,7 @@ TEST_F(FileBrowserEndToEnd, TapsDescendBackReturnsAndAPickerListsOnlyFolders) {
     RootViewController* plans = top();
     ASSERT_NE(plans, files);
     EXPECT_EQ(browserRows(plans, 1), expectedRows(documents.path().string() + "/Plans", 1, now1970));
-    delegate->masterViewController()->popViewControllerAnimated(true);
+    delegate->splitController()->masterNavigationController()->popViewControllerAnimated(true);
     app->host.advance(1);
     EXPECT_EQ(top(), files);
     EXPECT_EQ(delegate->subDir123()->toUTF8(), "");

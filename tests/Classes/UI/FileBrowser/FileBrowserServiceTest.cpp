@@ -9,7 +9,8 @@
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
-#include "Classes/UI/MasterViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
@@ -63,7 +64,9 @@ TEST(FileBrowserService, AWebDAVAccountRowListsTheServedFolderInTheServicesOrder
     RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
     ASSERT_NE(delegate, nullptr);
     delegate->setSortType(1);
-    UINavigationController* stack = delegate->masterViewController();
+    UINavigationController* stack = delegate->splitController()
+                                        ? delegate->splitController()->masterNavigationController()
+                                        : delegate->navigationController();
     auto* services = dynamic_cast<RootViewController*>(stack->viewControllers().front().get());
     ASSERT_NE(services, nullptr);
     ASSERT_TRUE(services->topLevel());

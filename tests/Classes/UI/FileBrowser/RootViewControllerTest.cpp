@@ -8,12 +8,15 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
-#include "Classes/UI/MasterViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/TestEditor.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TestApplicationHome.h"
@@ -158,7 +161,9 @@ protected:
             std::filesystem::remove_all(entry.path(), ignored);
     }
     RootViewController* levelAtTop() {
-        UINavigationController* stack = delegate->masterViewController();
+        UINavigationController* stack = delegate->splitController()
+                                            ? delegate->splitController()->masterNavigationController()
+                                            : delegate->navigationController();
         return stack ? dynamic_cast<RootViewController*>(stack->topViewController()) : nullptr;
     }
     HeadlessApplicationHost browser;
@@ -222,11 +227,15 @@ TEST_F(FileBrowserLevels, TappingAFolderDescendsAndBackReturns) {
     EXPECT_EQ(inner->folderPath()->toUTF8(), "Plans/Inner");
     ASSERT_EQ(inner->tableViewNumberOfRowsInSection(nullptr, 0), 1);
     EXPECT_EQ(inner->sheetFromIndexPath({0, 0})->name()->toUTF8(), "deep");
-    // Tapping the document opens it.
+    // Tapping the document opens it in the detail pane beside the column.
+    DetailViewController::setEditorMaker(DetailViewController::EditorKind::Document, [] {
+        return Ref<AbstractOfficeDocumentViewController>(make<tsr::testing::TestEditor>());
+    });
     inner->tableViewDidSelectRowAtIndexPath(nullptr, {0, 0});
-    ASSERT_NE(inner->lastOpenedSheet(), nullptr);
-    EXPECT_TRUE(inner->lastOpenedForEditing());
-    delegate->masterViewController()->popViewControllerAnimated(false);
+    DetailViewController::setEditorMaker(DetailViewController::EditorKind::Document, nullptr);
+    ASSERT_NE(delegate->openSheet(), nullptr);
+    EXPECT_EQ(delegate->openSheet()->name()->toUTF8(), "deep");
+    delegate->splitController()->masterNavigationController()->popViewControllerAnimated(false);
     browser.host.advance(1);
     EXPECT_EQ(levelAtTop(), plans);
     EXPECT_EQ(delegate->subDir123()->toUTF8(), "Plans");
