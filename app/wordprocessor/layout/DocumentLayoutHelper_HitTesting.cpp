@@ -229,6 +229,10 @@ CTLine* DocumentLayoutHelper::GetNextLineFromDocumentPosition(DocumentPosition* 
             break;
         }
     }
+    // The probe that found the line may have put the position on its first glyph, which with
+    // favour start clear belongs to no line (it would belong to the end of a line before it on
+    // this page): there the only line is the one that starts there.
+    if (!GetLineAtDocumentPosition(position, page, favour, nullptr)) favour = !favour;
     const ParagraphFrame* frame = page->GetParagraphFrameFromDocumentPosition(position, favour);
     uint32_t start = 0;
     CTLine* line = GetLineAtDocumentPosition(position, page, favour, &start);

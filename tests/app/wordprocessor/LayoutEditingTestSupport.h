@@ -112,7 +112,7 @@ inline ::testing::AssertionResult sameAsFreshLayout(DocumentInfo* edited) {
 // line's last glyph). Answers the number of glyphs checked; failures go to the list, and samePlace counts the glyphs of
 // no width that came back as a neighbour at the same place.
 inline size_t checkPointRoundTrips(Document1* document, CoreTextPageInfo* page, std::vector<std::string>& failures,
-                                   size_t& samePlace) {
+                                   size_t& samePlace, size_t& cutLineEnds) {
     size_t checked = 0;
     forEachParagraphFrame(page, [&](ParagraphFrame* frame) {
         const CTFrame* textFrame = frame->GetTextFrame();
@@ -159,8 +159,18 @@ inline size_t checkPointRoundTrips(Document1* document, CoreTextPageInfo* page, 
             const CFRange range = CTLineGetStringRange(lines[i].get());
             for (int64_t r = range.location; r < range.location + range.length; ++r)
                 if (start + r < end) roundTrip(uint32_t(start + r), true);
-            // The end of a wrapped line, before the next line of the same frame starts there.
-            if (i + 1 < lines.size()) roundTrip(uint32_t(start + range.location + range.length), false);
+            // The end of a wrapped line, before the next line of the same frame starts there. Not
+            // where a floating object cuts the line in pieces on one baseline: the frame's full-width
+            // band that takes a point right of a line's end holds both pieces, so the caret there
+            // is counted apart.
+            if (i + 1 < lines.size()) {
+                const auto& origins = textFrame->lineOrigins();
+                bool sharesBaseline = false;
+                for (size_t j = 0; j < origins.size() && i < origins.size(); ++j)
+                    sharesBaseline = sharesBaseline || (j != i && origins[j].y == origins[i].y);
+                if (sharesBaseline) ++cutLineEnds;
+                else roundTrip(uint32_t(start + range.location + range.length), false);
+            }
         }
     });
     return checked;
