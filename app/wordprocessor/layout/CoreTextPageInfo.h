@@ -25,6 +25,8 @@ class FootEndNote;
 class InlineItem;
 class PageBreak;
 class ReviewObjectBase;
+class Table1;
+class TableFrame;
 
 class CoreTextPageInfo : public Object {
 public:
@@ -189,6 +191,36 @@ public:
     ParagraphFrame* GetParagraphFrameFromDocumentPosition(const DocumentPosition* position, ColumnInfo* column,
                                                           bool favourStart) const;
     ParagraphFrame* GetParagraphFrameFromDocumentPosition(const DocumentPosition* position, bool favourStart) const;
+
+    // Where the page's text starts: its first column's start, else the document's start. A copy.
+    Ref<DocumentPosition> startingDocumentPositionForInfo(DocumentInfo* info) const;
+    // The end of the last paragraph frame of the last column; none when that column ends
+    // otherwise. Held by the frame.
+    DocumentPosition* GetEndingDocumentPosition(DocumentInfo* info) const;
+    // A range that ends exactly where the page starts overlaps it; one that starts exactly where
+    // it ends does not.
+    bool ContainsAllOrPartOfDocumentRange(const DocumentRange* range, DocumentInfo* info) const;
+    bool ContainsAllOrPartOfSelection(DocumentInfo* info) const;
+    bool ContainsDocumentPosition(const DocumentPosition* position, bool favourStart) const {
+        return GetParagraphFrameFromDocumentPosition(position, favourStart) != nullptr;
+    }
+    // The innermost table frame around the position; the flag is only handed on.
+    TableFrame* GetTableFrameFromDocumentPosition(const DocumentPosition* position, ColumnInfo* column,
+                                                  bool flag) const;
+    TableFrame* GetTableFrameFromDocumentPosition(const DocumentPosition* position, bool flag) const;
+    // The frame that shows the table, searched through nested cells too.
+    TableFrame* GetTableFrameFromTable(const Table1* table, ColumnInfo* column) const;
+    TableFrame* GetTableFrameFromTable(const Table1* table) const;
+    // The body column under the point; with nearest the column whose left or right edge is
+    // closest when none is (ties keep the earlier column).
+    ColumnInfo* ColumnInfoFromPoint(const Point& point, bool nearest) const;
+    // The paragraph frame under the point, inside table cells too; with nearest the frame whose
+    // edge is closest when none is. The header and footer are never searched by point.
+    ParagraphFrame* GetParagraphFrameFromPoint(const Point& point, ColumnInfo* column, bool nearest) const;
+    ParagraphFrame* GetParagraphFrameFromPoint(const Point& point, bool nearest) const;
+    // The first inline picture whose drawn area holds the point; pictures whose position has no
+    // point on the laid-out pages are skipped.
+    InlineImageInfo* GetInlineImageInfoFromPoint(const Point& point);
 
     // The first (last) paragraph frame of the column, through nested tables' first (last) cells;
     // none when the column begins (ends) otherwise (DocumentLayoutHelper_Queries.cpp).

@@ -27,6 +27,11 @@ class Paragraph1;
 class ParagraphStyle1;
 class Section1;
 class TessaryObjectBase;
+class ParagraphProperties;
+class Table1;
+class TableCell1;
+class TableProperties;
+class TableRow1;
 
 namespace text {
 class TextFont;
@@ -123,6 +128,43 @@ public:
     bool GetFavourEarlierPage() const { return insertionPointFavoursStartOfPage; }
     void SetFavourEarlierPage(bool favour) { insertionPointFavoursStartOfPage = favour; }
     CharacterStyle* nextCharacterStyle() const { return m_pNextCharacterStyle.get(); }
+    // The point of the position on the page that holds it (top of its line, caret x); the unset
+    // point (-1, -1) when it is on no laid-out line.
+    Point GetPointFromDocumentPosition(const DocumentPosition* position, bool favourEarlierPage,
+                                       bool favourStartOfLine);
+
+    // --- editing (DocumentInfo_Editing.cpp). The model operations record their own undo steps;
+    // no undo boundary is set here. The two answering operations are true when pages were laid
+    // out again (every visible page must be redrawn), false when only the frame at the caret
+    // changed or nothing was edited. An insertion point or range outside its text (a stale
+    // position after the text shrank) is refused and changes nothing.
+    bool insertTextAtCurrentInsertionPoint(const String* text);
+    bool deleteBackwardFromInsertionPoint();
+    bool CanBackspace(const DocumentPosition* position);
+    void deleteContentInRange(const DocumentRange* range);
+    void replaceTextInRange(const DocumentRange* range, const String* text);
+    void DeleteContentInSelectionRangeRememberingCharacterStyle();
+    CharacterStyle* GetNextCharacterStyle() const { return m_pNextCharacterStyle.get(); }
+    // None clears the pending style; otherwise the properties the style sets are merged into it.
+    void SetNextCharacterStyle(const CharacterStyle* style);
+    // The page and every later one forget their layout; they stay listed.
+    void invalidateLayoutFrom(CoreTextPageInfo* page);
+    // The offsets kept after p move by d (an unsigned count added with wrap-around, so all ones
+    // is one glyph back); none moves below its page's first glyph.
+    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d);
+    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d);
+    void IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p);
+    void IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, ColumnInfo* column, const DocumentPosition* p);
+    void IncrementSpellErrorRangesAfter(const DocumentPosition* p, uint32_t d);
+    // The range's characters without paragraph breaks.
+    Ref<String> textFromSelection(const DocumentRange* range);
+
+    // --- table styles (DocumentInfo_Editing.cpp): the style's colours and character formatting
+    // written into the table's rows and cells, each an undoable model edit. The layout is not
+    // touched: the caller lays the pages out again.
+    void updateTable(Table1* table, TableProperties* properties);
+    void updateRow(TableRow1* row, TableProperties* properties, bool headerRow, bool footerRow);
+    void updateStyleForCell(TableCell1* cell, ParagraphProperties* properties);
 
     // --- paragraph styles for layout (DocumentInfo_ParagraphStyles.cpp). Each Setup operation
     // fills the setting only when it answers true.
@@ -170,6 +212,11 @@ private:
     void addParagraphText(MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range,
                           CoreTextPageInfo* page, const Rect& frame, bool* pageBreak, bool* columnBreak,
                           bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth);
+    // The page whose layout an edit at the position changes first: for a header's or footer's
+    // text the first page.
+    CoreTextPageInfo* pageForEditAt(const DocumentPosition* position, bool favourEarlierPage);
+    bool positionInsideItsText(const DocumentPosition* position) const;
+    void fullRelayoutFrom(CoreTextPageInfo* page);
     void applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
                               const Rect& frame);
 

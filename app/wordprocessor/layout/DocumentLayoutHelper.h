@@ -185,6 +185,52 @@ public:
     static Point GetPointFromDocumentPositionOnPageFavourStartOfLine(const DocumentPosition* position,
                                                                      const CoreTextPageInfo* page, bool favourStart);
 
+    static Point GetPointFromDocumentPosition(const DocumentPosition* position, const CoreTextPageInfo* page,
+                                              bool favourStart) {
+        return GetPointFromDocumentPositionOnPageFavourStartOfLine(position, page, favourStart);
+    }
+
+    // --- hit testing and caret movement (DocumentLayoutHelper_HitTesting.cpp)
+    // True when no paragraph holds the position, else whether the offset is just after the
+    // paragraph and the paragraph ends in its mark.
+    static bool RangeContainsParagraphEndMarker(uint32_t glyphOffset, const DocumentPosition* position);
+    // The glyph offset in the text under the point: its frame's line (above the first line the
+    // first, below all the last), the line's index for the x; a tap on an empty paragraph lands
+    // before its mark, and right of a paragraph's last line before the mark. favourStart, when
+    // given, is set when the offset is the start of its line.
+    static uint32_t GetDocumentOffsetFromPointOnPage(const Point& point, const CoreTextPageInfo* page,
+                                                     bool* favourStart);
+    static void UpdateDocumentPositionTableLevel(DocumentPosition* position);
+    static void UpdateDocumentPositionFromPointOnPage(DocumentPosition* position, const Point& point,
+                                                      const CoreTextPageInfo* page, bool* favourStart);
+    static bool IsLineEmptyAtDocumentPosition(const DocumentPosition* position, DocumentInfo* info, bool favourStart);
+    static bool IsAtEndOfLine(const DocumentPosition* position, DocumentInfo* info, bool favourStart);
+    static void MoveDocumentPositionToStartOfLine(DocumentPosition* position, DocumentInfo* info);
+    static void MoveDocumentPositionToEndOfLine(DocumentPosition* position, DocumentInfo* info);
+    static bool IsPositionAtEndOfLine(const DocumentPosition* position, DocumentInfo* info);
+    // The line above (down false) or below the position's, found by probing 2 points at a time
+    // at the position's x; the position moves there. point receives the line's origin in page x
+    // and frame y, frameStart its frame's first glyph. None above the first line of the document.
+    static CTLine* GetNextLineFromDocumentPosition(DocumentPosition* position, bool down, DocumentInfo* info,
+                                                   Point* point, uint32_t* frameStart);
+    // Keeps x: the document view remembers it while the user moves vertically.
+    static void MoveDocumentPositionByOneLine(DocumentPosition* position, float x, bool down, DocumentInfo* info);
+    static void MoveDocumentPositionByLineOffsetFromXPosition(DocumentPosition* position, int32_t lineOffset, float x,
+                                                              DocumentInfo* info);
+
+    // --- relayout after an edit (DocumentLayoutHelper_Relayout.cpp)
+    // Lays the paragraph frame at the edit out again in the area it had. False when it kept its
+    // height within a thousandth and still ends where its edited text ends (the column's offsets
+    // are then brought up to date); true when the pages must be laid out again.
+    static bool relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
+                                                 int32_t lengthChange, DocumentInfo* info);
+    // 1, 2 or 5 as layoutColumn answers; the working position ends after the laid-out text.
+    static int layoutParagraphFrame(ParagraphFrame* frame, DocumentPosition* working, const DocumentPosition* end,
+                                    DocumentInfo* info, CoreTextPageInfo* page);
+    // One attempt, without taking page objects back: true when some text is visible.
+    static bool UpdateParagraphFrame(ParagraphFrame* frame, const Rect& rect, DocumentRange* range, DocumentInfo* info,
+                                     CoreTextPageInfo* page, bool lastInSection);
+
 private:
     static PassEnd layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section,
                                      ColumnContinuationObject* start, float& runningY);

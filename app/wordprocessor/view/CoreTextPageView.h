@@ -124,6 +124,22 @@ public:
     virtual void DrawSelectionForMarkedText(graphics::Context* context);
     virtual void drawTrackChangesMarkup(graphics::Context* context);
 
+    // --- line numbering for the selection painter (CoreTextPageView_Lines.cpp). The page's
+    // body lines are numbered from 0: its columns in order, in each its frames in order, a table's
+    // lines cell by cell (rows, then cells, nested tables likewise). 2147483647 stands for a
+    // position the page does not hold.
+    static constexpr uint32_t kLineNumberNotFound = 2147483647u;
+    uint32_t GetIndexOfLineOnPageAtDocumentPosition(const DocumentPosition* position, bool favourStart) const;
+    // Adds the column's lines before the position to the counter; true when the column holds it.
+    bool GetIndexOfLineOnPageAtDocumentPosition(const DocumentPosition* position, ColumnInfo* column, uint32_t* counter,
+                                                bool favourStart) const;
+    // The line with the number, or none; frame (when given) receives its paragraph frame.
+    CTLine* GetLineFromIndexOnPage(uint32_t lineNumber, ParagraphFrame** frame) const;
+    bool GetLineFromIndexOnPage(uint32_t lineNumber, ColumnInfo* column, uint32_t* counter, CTLine** line,
+                                ParagraphFrame** frame) const;
+    uint32_t GetCountOfLinesOnPageForColumnInfo(ColumnInfo* column) const;
+    uint32_t GetCountOfLinesOnPage() const;
+
 private:
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page
     CoreTextScrollView* m_parent = nullptr;  // the scroll view owns this view

@@ -376,7 +376,7 @@ TEST(LayoutTables, NestingDeeperThanTheReadersKeepEnds) {
 // --- the table's style and its commands -------------------------------------------------------------
 
 constexpr uint32_t kNone = TableCell1::kNoBackground;
-constexpr uint32_t kRed = 0xFF0000FFu, kWhite = 0xFFFFFFFFu, kGrey = 0x808080FFu, kBlue = 0x0000FFFFu;
+constexpr uint32_t kRedRow = 0xFF0000FFu, kWhiteRow = 0xFFFFFFFFu, kGreyRow = 0x808080FFu, kBlueRow = 0x0000FFFFu;
 
 // A model table whose rows have the given colours, with frames for each row and cell as the
 // layout makes them.
@@ -415,50 +415,50 @@ TEST(LayoutTableStyle, CalculatedPropertiesFromRowColourPatterns) {
         bool banded;
         uint32_t header, row, alternate, footer;
     } cases[] = {
-        {"three rows say nothing", {kRed, kWhite, kGrey}, 0, 0, 0, false, kNone, kNone, kNone, kNone},
-        {"red header, white and grey bands", {kRed, kWhite, kGrey, kWhite}, 1, 0, 3, true, kRed, kWhite, kGrey, kNone},
+        {"three rows say nothing", {kRedRow, kWhiteRow, kGreyRow}, 0, 0, 0, false, kNone, kNone, kNone, kNone},
+        {"red header, white and grey bands", {kRedRow, kWhiteRow, kGreyRow, kWhiteRow}, 1, 0, 3, true, kRedRow, kWhiteRow, kGreyRow, kNone},
         {"no colours at all", {kNone, kNone, kNone, kNone, kNone}, 0, 0, 5, false, kNone, kNone, kNone, kNone},
-        {"bands without header", {kWhite, kGrey, kWhite, kGrey}, 0, 0, 4, true, kNone, kWhite, kGrey, kNone},
+        {"bands without header", {kWhiteRow, kGreyRow, kWhiteRow, kGreyRow}, 0, 0, 4, true, kNone, kWhiteRow, kGreyRow, kNone},
         {"header, bands and a blue footer",
-         {kRed, kWhite, kGrey, kWhite, kGrey, kBlue},
+         {kRedRow, kWhiteRow, kGreyRow, kWhiteRow, kGreyRow, kBlueRow},
          1,
          1,
          4,
          true,
-         kRed,
-         kWhite,
-         kGrey,
-         kBlue},
+         kRedRow,
+         kWhiteRow,
+         kGreyRow,
+         kBlueRow},
         {"a last row like the band before it is no footer",
-         {kRed, kWhite, kGrey, kWhite, kGrey, kWhite},
+         {kRedRow, kWhiteRow, kGreyRow, kWhiteRow, kGreyRow, kWhiteRow},
          1,
          0,
          5,
          true,
-         kRed,
-         kWhite,
-         kGrey,
+         kRedRow,
+         kWhiteRow,
+         kGreyRow,
          kNone},
         {"a header row like row 2 is no header",
-         {kGrey, kWhite, kGrey, kWhite},
+         {kGreyRow, kWhiteRow, kGreyRow, kWhiteRow},
          0,
          0,
          4,
          true,
          kNone,
-         kGrey,
-         kWhite,
+         kGreyRow,
+         kWhiteRow,
          kNone},
         {"no bands, and a last row unlike the two above is a footer",
-         {kRed, kWhite, kWhite, kGrey},
+         {kRedRow, kWhiteRow, kWhiteRow, kGreyRow},
          1,
          1,
          2,
          false,
-         kRed,
-         kWhite,
-         kWhite,
-         kGrey},
+         kRedRow,
+         kWhiteRow,
+         kWhiteRow,
+         kGreyRow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,22 +477,22 @@ TEST(LayoutTableStyle, CalculatedPropertiesFromRowColourPatterns) {
 }
 
 TEST(LayoutTableStyle, TheCookieKeepsWhatNoRuleSetsAndAHeaderColumnIsRead) {
-    StyledTable s({kWhite, kGrey, kWhite, kGrey}, 3);
+    StyledTable s({kWhiteRow, kGreyRow, kWhiteRow, kGreyRow}, 3);
     Ref<TableProperties> cookie = make<TableProperties>();
     cookie->numberOfHeaderRows = 1;
-    cookie->headerRowColor = kBlue;
+    cookie->headerRowColor = kBlueRow;
     s.table->SetUICookie(cookie.get());
     // The second row's first cell differs from its second: a header column.
-    s.frame->GetObjects()[1]->GetObjects()[0]->cell()->SetBackgroundColor_(kRed);
+    s.frame->GetObjects()[1]->GetObjects()[0]->cell()->SetBackgroundColor_(kRedRow);
     Ref<TableProperties> style = s.frame->GetCalculatedTableProperties();
     EXPECT_EQ(style.get(), cookie.get()) << "the style stored on the table";
     EXPECT_EQ(style->numberOfHeaderRows, 1) << "no header found: the cookie's stays";
-    EXPECT_EQ(style->headerRowColor, kBlue);
+    EXPECT_EQ(style->headerRowColor, kBlueRow);
     EXPECT_EQ(style->numberOfNormalRows, 3);
     EXPECT_EQ(style->numberOfHeaderColumns, 1);
-    EXPECT_EQ(style->headerColumnColor, kRed);
+    EXPECT_EQ(style->headerColumnColor, kRedRow);
     // Three rows: the cookie comes back as it is.
-    StyledTable small({kRed, kWhite, kGrey});
+    StyledTable small({kRedRow, kWhiteRow, kGreyRow});
     small.table->SetUICookie(cookie.get());
     EXPECT_EQ(small.frame->GetCalculatedTableProperties().get(), cookie.get());
     EXPECT_EQ(cookie->numberOfNormalRows, 3);
@@ -505,9 +505,9 @@ TEST(LayoutTableStyle, NewRowsGoAboveTheFooterAndKeepTheBands) {
         uint32_t index, colour;
         bool footer;
     } cases[] = {
-        {"three body rows: the new one is body row 3", {kRed, kWhite, kGrey, kWhite, kBlue}, 4, kGrey, true},
-        {"four body rows: the new one is body row 4", {kRed, kWhite, kGrey, kWhite, kGrey, kBlue}, 5, kWhite, true},
-        {"no footer: at the end", {kRed, kWhite, kGrey, kWhite}, 4, kGrey, false},
+        {"three body rows: the new one is body row 3", {kRedRow, kWhiteRow, kGreyRow, kWhiteRow, kBlueRow}, 4, kGreyRow, true},
+        {"four body rows: the new one is body row 4", {kRedRow, kWhiteRow, kGreyRow, kWhiteRow, kGreyRow, kBlueRow}, 5, kWhiteRow, true},
+        {"no footer: at the end", {kRedRow, kWhiteRow, kGreyRow, kWhiteRow}, 4, kGreyRow, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -520,24 +520,24 @@ TEST(LayoutTableStyle, NewRowsGoAboveTheFooterAndKeepTheBands) {
         EXPECT_EQ(added->row(), s.table->GetRow(c.index));
         EXPECT_EQ(added->GetObjects().size(), 2u);
         EXPECT_EQ(s.colourOfModelRow(c.index), c.colour);
-        if (c.footer) EXPECT_EQ(s.colourOfModelRow(s.table->GetRowCount() - 1), kBlue) << "the footer stays last";
+        if (c.footer) EXPECT_EQ(s.colourOfModelRow(s.table->GetRowCount() - 1), kBlueRow) << "the footer stays last";
     }
 }
 
 TEST(LayoutTableStyle, DeletingRowsAndColumns) {
     {
         SCOPED_TRACE("the row above the footer goes");
-        StyledTable s({kRed, kWhite, kGrey, kWhite, kBlue});
+        StyledTable s({kRedRow, kWhiteRow, kGreyRow, kWhiteRow, kBlueRow});
         TableRow1* aboveFooter = s.table->GetRow(3);
         s.frame->DeleteRowBasedOnTableProperties();
         EXPECT_EQ(s.table->GetRowCount(), 4u);
         EXPECT_EQ(s.frame->GetObjects().size(), 4u);
         for (uint32_t r = 0; r < s.table->GetRowCount(); ++r) EXPECT_NE(s.table->GetRow(r), aboveFooter);
-        EXPECT_EQ(s.colourOfModelRow(3), kBlue);
+        EXPECT_EQ(s.colourOfModelRow(3), kBlueRow);
     }
     {
         SCOPED_TRACE("rows go until only the header and footer rows are left");
-        StyledTable s({kRed, kWhite, kGrey, kWhite, kBlue});
+        StyledTable s({kRedRow, kWhiteRow, kGreyRow, kWhiteRow, kBlueRow});
         // Stored on the table, the style carries the header and footer below four rows.
         Ref<TableProperties> cookie = make<TableProperties>();
         s.table->SetUICookie(cookie.get());
@@ -547,12 +547,12 @@ TEST(LayoutTableStyle, DeletingRowsAndColumns) {
             EXPECT_EQ(s.table->GetRowCount(), count);
             EXPECT_EQ(s.frame->GetObjects().size(), count);
         }
-        EXPECT_EQ(s.colourOfModelRow(0), kRed);
-        EXPECT_EQ(s.colourOfModelRow(1), kBlue);
+        EXPECT_EQ(s.colourOfModelRow(0), kRedRow);
+        EXPECT_EQ(s.colourOfModelRow(1), kBlueRow);
     }
     {
         SCOPED_TRACE("a column added at the right end of every row, and taken away");
-        StyledTable s({kRed, kWhite, kGrey, kWhite}, 2);
+        StyledTable s({kRedRow, kWhiteRow, kGreyRow, kWhiteRow}, 2);
         s.frame->NewColumnBasedOnTableProperties();
         for (uint32_t r = 0; r < 4; ++r) {
             EXPECT_EQ(s.table->GetRow(r)->GetObjectCount(), 3u);
@@ -567,7 +567,7 @@ TEST(LayoutTableStyle, DeletingRowsAndColumns) {
     }
     {
         SCOPED_TRACE("a table of one column keeps it");
-        StyledTable s({kRed, kWhite, kGrey, kWhite}, 1);
+        StyledTable s({kRedRow, kWhiteRow, kGreyRow, kWhiteRow}, 1);
         s.frame->DeleteColumnBasedOnTableProperties();
         EXPECT_EQ(s.table->GetRow(0)->GetObjectCount(), 1u);
         EXPECT_EQ(s.frame->GetObjects()[0]->GetObjects().size(), 1u);
@@ -575,15 +575,15 @@ TEST(LayoutTableStyle, DeletingRowsAndColumns) {
 }
 
 TEST(LayoutTableStyle, RowColoursOfRowFrames) {
-    StyledTable s({kRed, kWhite, kGrey, kWhite});
+    StyledTable s({kRedRow, kWhiteRow, kGreyRow, kWhiteRow});
     TableRowFrame* row = s.frame->GetObjects()[0].get();
     EXPECT_TRUE(row->HasBackgroundColor());
-    row->GetObjects()[0]->cell()->SetBackgroundColor_(kBlue);
+    row->GetObjects()[0]->cell()->SetBackgroundColor_(kBlueRow);
     EXPECT_FALSE(row->HasBackgroundColor()) << "cells of different colours";
-    EXPECT_EQ(row->GetBackgroundColor(), kRed) << "the last cell's";
-    row->SetBackgroundColor(kGrey);
+    EXPECT_EQ(row->GetBackgroundColor(), kRedRow) << "the last cell's";
+    row->SetBackgroundColor(kGreyRow);
     EXPECT_TRUE(row->HasBackgroundColor());
-    EXPECT_EQ(row->GetObjects()[0]->cell()->GetBackgroundColor(), kGrey);
+    EXPECT_EQ(row->GetObjects()[0]->cell()->GetBackgroundColor(), kGreyRow);
     StyledTable plain({kNone});
     EXPECT_FALSE(plain.frame->GetObjects()[0]->HasBackgroundColor()) << "no background is no colour";
     Ref<TableRowFrame> empty = TableRowFrame::init();

@@ -1,0 +1,437 @@
+// Typing and deletion at the insertion point with the least relayout that keeps the pages right:
+// a keystroke re-lays the one paragraph frame at the caret and shifts the offsets kept after it;
+// anything else lays the page of the edit out again and leaves the later pages to be laid out
+// when they are shown. Also the table styles written into an engine table.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr char16_t kParagraphBreak = u'\r';
+
+// The innermost table's level; 0 outside tables.
+uint32_t innermostTableLevelAt(DocumentPosition* position) {
+    Table1* table = position ? position->GetTable_(0xFFFFFFFFu) : nullptr;
+    return table ? table->GetTableLevel() : 0;
+}
+
+// A shift by d (read as signed) that would take the offset below floor takes it to floor.
+uint32_t shiftNotBelow(uint32_t offset, uint32_t d, uint32_t floor) {
+    const int64_t shifted = int64_t(offset) + int64_t(int32_t(d));
+    if (shifted < int64_t(floor)) return floor > offset ? 0u : floor - offset;
+    return d;
+}
+
+}  // namespace
+
+Point DocumentInfo::GetPointFromDocumentPosition(const DocumentPosition* position, bool favourEarlierPage,
+                                                 bool favourStartOfLine) {
+    CoreTextPageInfo* page = GetPageContainingDocumentPosition(position, favourEarlierPage);
+    return DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(position, page, favourStartOfLine);
+}
+
+bool DocumentInfo::positionInsideItsText(const DocumentPosition* position) const {
+    if (!position || !position->m_start || !_document) return false;
+    if (position->m_lOffset < 0) return false;
+    BaseChildObject1* top = position->GetTopLevelParent();
+    if (!top) return false;
+    if (cast<DocumentContent>(top) && top != _document->GetDocumentContent()) return false;
+    return position->GetGlyphOffset() <= top->GetGlyphLength();
+}
+
+CoreTextPageInfo* DocumentInfo::pageForEditAt(const DocumentPosition* position, bool favourEarlierPage) {
+    BaseChildObject1* top = position ? position->GetTopLevelParent() : nullptr;
+    if (top == (_document ? _document->GetDocumentContent() : nullptr))
+        return GetPageContainingDocumentPosition(position, favourEarlierPage);
+    // A header's or footer's text is laid out on every page of its section: the layout is done
+    // again from the first page, whose body offsets say nothing about that text.
+    return _pageInfos.empty() ? GetPageInfo(0) : _pageInfos.front().get();
+}
+
+void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page) {
+    if (!page) page = _pageInfos.empty() ? nullptr : _pageInfos.front().get();
+    if (!page) return;
+    const int number = page->pageNumber();
+    invalidateLayoutFrom(page);
+    DocumentLayoutHelper::EnsurePageSetup(number, this);
+}
+
+bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
+    if (!text || !_document || !_mInsertionPoint || !selectionRange) return false;
+    std::u16string typed(text->view());
+    if (typed.empty()) return false;
+    bool paragraphBreak = false;
+    for (char16_t& c : typed) {
+        if (c == u'\n') c = kParagraphBreak;
+        paragraphBreak = paragraphBreak || c == kParagraphBreak;
+    }
+    _mInsertionPoint->ClearCache();
+    selectionRange->ClearCache();
+    const bool selection = !selectionRange->IsEmpty();
+    if (!positionInsideItsText(_mInsertionPoint.get()) ||
+        (selection &&
+         (!positionInsideItsText(selectionRange->GetStart()) || !positionInsideItsText(selectionRange->GetEnd()))))
+        return false;
+
+    bool deleted = false;
+    if (selection) {
+        DeleteContentInSelectionRangeRememberingCharacterStyle();
+        selectionRange->SetEnd(selectionRange->GetStart());
+        _mInsertionPoint->setContent(selectionRange->GetStart());
+        deleted = true;
+    } else if (paragraphBreak) {
+        // A break at the very start of a table's first cell goes before the table.
+        Table1* table = _mInsertionPoint->GetTable_(0xFFFFFFFFu);
+        TableCell1* first = table ? table->GetCell(0, 0) : nullptr;
+        if (first && first->GetGlyphOffset() == _mInsertionPoint->GetGlyphOffset() && table->GetTableLevel() > 0)
+            _mInsertionPoint->SetTableLevel(table->GetTableLevel() - 1);
+    }
+    Ref<DocumentPosition> before = _mInsertionPoint->copy();
+    CoreTextPageInfo* pageBefore = pageForEditAt(before.get(), true);
+    const auto length = int32_t(typed.size());
+    _document->InsertText(_mInsertionPoint.get(), String::create(typed).get());
+    _mInsertionPoint->ClearCache();
+    UpdateSelectionRangeFromInsertionPoint();
+    if (typed.back() == kParagraphBreak) {
+        insertionPointFavoursStartOfLine = true;
+        insertionPointFavoursStartOfPage = false;
+    }
+    CoreTextPageInfo* page = pageForEditAt(before.get(), insertionPointFavoursStartOfPage);
+
+    bool relaidOut = true;
+    if (m_pNextCharacterStyle) {
+        Ref<CharacterStyle> pending = m_pNextCharacterStyle;
+        _document->SetTextStyle(before.get(), _mInsertionPoint.get(), pending.get());
+        SetNextCharacterStyle(nullptr);
+    } else if (!deleted && !paragraphBreak && page &&
+               !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), page, length, this)) {
+        IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(length));
+        if (m_bSpellCheckEnabled)
+            if (ParagraphFrame* frame =
+                    page->GetParagraphFrameFromDocumentPosition(before.get(), insertionPointFavoursStartOfLine))
+                IncrementSpellErrorRangesAfter(frame->endPosition(), uint32_t(length));
+        relaidOut = false;
+    }
+    if (relaidOut) fullRelayoutFrom(page);
+    if (pageForEditAt(_mInsertionPoint.get(), true) != pageBefore) {
+        insertionPointFavoursStartOfLine = true;
+        insertionPointFavoursStartOfPage = false;
+    }
+    return relaidOut;
+}
+
+bool DocumentInfo::CanBackspace(const DocumentPosition* position) {
+    if (!position) return false;
+    Ref<DocumentPosition> p = position->copy();
+    p->ClearCache();
+    Ref<DocumentPosition> q = p->documentPosition(-1, -1);
+    if (p->IsAtStartOfParagraph()) {
+        Paragraph1* paragraph = p->GetParagraph();
+        BaseChildObject1* container = paragraph ? paragraph->GetParent() : nullptr;
+        if (!container) return false;
+        const int32_t index = container->GetObjectIndex(paragraph);
+        if (index == 0) return q->GetSection() != p->GetSection();
+        return !cast<Table1>(container->GetObject(uint32_t(index - 1)));
+    }
+    return q->GetFieldAtDocumentPosition(0) == nullptr;
+}
+
+bool DocumentInfo::deleteBackwardFromInsertionPoint() {
+    if (!_document || !_mInsertionPoint || !selectionRange) return false;
+    _mInsertionPoint->ClearCache();
+    selectionRange->ClearCache();
+    const bool empty = selectionRange->IsEmpty();
+    if (!positionInsideItsText(_mInsertionPoint.get()) ||
+        (!empty &&
+         (!positionInsideItsText(selectionRange->GetStart()) || !positionInsideItsText(selectionRange->GetEnd()))))
+        return false;
+    if (empty && _mInsertionPoint->glyphOffset() == 0) return false;
+    const uint32_t k = empty ? _mInsertionPoint->glyphOffset() - 1 : selectionRange->GetStart()->glyphOffset();
+    Ref<DocumentPosition> before = _mInsertionPoint->copy();
+    CoreTextPageInfo* page = pageForEditAt(before.get(), false);
+    const char16_t c = _document->GetCharacterAtOffset(k);
+    Ref<DocumentPosition> pageStart = page ? page->startingDocumentPositionForInfo(this) : nullptr;
+    const uint32_t fromPageStart = before->glyphOffset() - (pageStart ? pageStart->glyphOffset() : 0);
+    const bool first = pageStart && fromPageStart == (empty ? 1u : 0u);
+    insertionPointFavoursStartOfLine = c == kParagraphBreak;
+    insertionPointFavoursStartOfPage = true;
+
+    bool deleted = false;
+    if (empty) {
+        if (CanBackspace(_mInsertionPoint.get())) {
+            Ref<DocumentPosition> start = _mInsertionPoint->documentPosition(-1, -1);
+            Ref<DocumentPosition> end = _mInsertionPoint->copy();
+            _document->DeleteContent(start.get(), end.get());
+            _mInsertionPoint->setContent(start.get());
+            deleted = true;
+        }
+    } else {
+        _document->DeleteContent(selectionRange.get());
+        _mInsertionPoint->setContent(selectionRange->GetEnd());
+        deleted = true;
+    }
+    _mInsertionPoint->ClearCache();
+    Ref<DocumentPosition> previous = _mInsertionPoint->documentPosition(-1, -1);
+    insertionPointFavoursStartOfLine =
+        _mInsertionPoint->IsAtStartOfCell() || c == kParagraphBreak ||
+        (deleted && _document->GetCharacterAtOffset(k) == kParagraphBreak) || first ||
+        innermostTableLevelAt(_mInsertionPoint.get()) < innermostTableLevelAt(previous.get());
+    if (!deleted) return false;
+
+    UpdateSelectionRangeFromInsertionPoint();
+    CoreTextPageInfo* after = pageForEditAt(_mInsertionPoint.get(), false);
+    bool relaidOut = true;
+    if (empty && c != kParagraphBreak && after && page && after->pageNumber() == page->pageNumber() &&
+        !after->FootOrEndNoteAtOffset(k) &&
+        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this)) {
+        insertionPointFavoursStartOfPage = !first;
+        IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(-1));
+        if (m_bSpellCheckEnabled)
+            if (ParagraphFrame* frame =
+                    after->GetParagraphFrameFromDocumentPosition(before.get(), insertionPointFavoursStartOfLine))
+                IncrementSpellErrorRangesAfter(frame->endPosition(), uint32_t(-1));
+        relaidOut = false;
+    }
+    if (relaidOut) fullRelayoutFrom(after);
+    if (first) insertionPointFavoursStartOfPage = false;
+    return relaidOut;
+}
+
+void DocumentInfo::deleteContentInRange(const DocumentRange* range) {
+    if (!range || !_document || !range->GetStart() || !range->GetEnd()) return;
+    Ref<DocumentRange> r = range->copy();
+    r->ClearCache();
+    if (!positionInsideItsText(r->GetStart()) || !positionInsideItsText(r->GetEnd()) ||
+        r->GetStart()->glyphOffset() > r->GetEnd()->glyphOffset())
+        return;
+    Ref<DocumentPosition> start = r->GetStart()->copy();
+    _document->DeleteContent(r.get());
+    start->ClearCache();
+    if (CoreTextPageInfo* page = pageForEditAt(start.get(), false)) invalidateLayoutFrom(page);
+    if (selectionRange) {
+        selectionRange->SetStart(start.get());
+        selectionRange->SetEnd(start.get());
+    }
+    if (_mInsertionPoint) _mInsertionPoint->setContent(start.get());
+}
+
+void DocumentInfo::replaceTextInRange(const DocumentRange* range, const String* text) {
+    if (!range || !text || !range->GetStart()) return;
+    Ref<DocumentRange> r = range->copy();
+    Ref<DocumentPosition> start = r->GetStart()->copy();
+    insertTextAtCurrentInsertionPoint(text);
+    deleteContentInRange(r.get());
+    start->Move(int32_t(text->length()));
+    setInsertionPoint(start.get());
+}
+
+void DocumentInfo::DeleteContentInSelectionRangeRememberingCharacterStyle() {
+    if (!selectionRange || selectionRange->IsEmpty() || !_document) return;
+    Ref<DocumentPosition> firstCharacter = selectionRange->GetStart()->copy();
+    firstCharacter->ClearCache();
+    firstCharacter->Move(1);
+    SetNextCharacterStyle(firstCharacter->GetCharacterStyle());
+    _document->DeleteContent(selectionRange.get());
+}
+
+void DocumentInfo::SetNextCharacterStyle(const CharacterStyle* style) {
+    if (!style) {
+        m_pNextCharacterStyle = nullptr;
+        return;
+    }
+    if (!m_pNextCharacterStyle) {
+        m_pNextCharacterStyle = make<CharacterStyle>();
+        m_pNextCharacterStyle->CopyStyles(style);
+        return;
+    }
+    CharacterStyle* pending = m_pNextCharacterStyle.get();
+    bool flag = false;
+    uint32_t colour = 0;
+    double size = 0;
+    if (style->GetBold(&flag)) pending->SetBold_(flag);
+    if (style->GetItalic(&flag)) pending->SetItalic_(flag);
+    if (style->GetUnderline(&flag)) pending->SetUnderline_(flag);
+    if (style->GetFontSize(&size)) pending->SetFontSize(size);
+    ObjectRef name;
+    if (style->GetFontName(&name)) {
+        Ref<Object> held = name.Dereference();
+        pending->SetFontName_(cast<String>(held.get()));
+    }
+    if (style->GetTextColor(&colour)) pending->SetTextColor_(colour);
+    if (style->GetHighlightColor(&colour)) pending->SetHighlightColor_(colour);
+}
+
+void DocumentInfo::invalidateLayoutFrom(CoreTextPageInfo* page) {
+    if (!page) return;
+    for (size_t i = size_t(std::max(0, page->pageNumber())); i < _pageInfos.size(); ++i) {
+        _pageInfos[i]->setNeedsLayout(true);
+        _pageInfos[i]->invalidatePageContinuationInfo();
+    }
+}
+
+void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d) {
+    CoreTextPageInfo* page = GetPageContainingDocumentPosition(p, insertionPointFavoursStartOfPage);
+    if (!page) return;
+    for (const Ref<ColumnInfo>& column : page->columnInfos())
+        IncrementOffsetsInParagraphFramesAfter(p, column.get(), d);
+    if (ColumnContinuationObject* continuation = page->pageContinuationInfo()) continuation->IncrementBy(d);
+    for (size_t i = size_t(page->pageNumber()) + 1; i < _pageInfos.size(); ++i) {
+        IncrementOffsetsInPage(_pageInfos[i].get(), d, p);
+        if (ColumnContinuationObject* continuation = _pageInfos[i]->pageContinuationInfo())
+            continuation->IncrementBy(d);
+    }
+}
+
+void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d) {
+    if (!p || !column) return;
+    const uint32_t at = p->glyphOffset();
+    const uint32_t floor = column->start() ? std::min(column->start()->glyphOffset(), at) : 0;
+    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
+            if (!paragraph->startPosition() || paragraph->startPosition()->glyphOffset() <= at) continue;
+            paragraph->IncrementDocumentOffsetsBy(shiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor));
+            column->UpdateDocumentOffsetsFromParagraphFrames();
+        } else if (auto* table = cast<TableFrame>(frame.get())) {
+            Table1* model = table->table();
+            if (model && model->GetGlyphOffset() <= at && at < model->GetGlyphOffset() + model->GetGlyphLength() &&
+                column->end())
+                column->end()->Move(int32_t(d));
+            for (const Ref<TableRowFrame>& row : table->rows())
+                for (const Ref<TableCellFrame>& cell : row->cells())
+                    IncrementOffsetsInParagraphFramesAfter(p, cell->columnInfo(), d);
+        }
+    }
+}
+
+void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p) {
+    if (!page) return;
+    for (const Ref<ColumnInfo>& column : page->columnInfos()) IncrementOffsetsInPage(page, d, column.get(), p);
+}
+
+void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, ColumnInfo* column,
+                                          const DocumentPosition* p) {
+    if (!column || !p) return;
+    const uint32_t at = p->glyphOffset();
+    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
+            if (paragraph->startPosition() && paragraph->startPosition()->glyphOffset() >= at)
+                paragraph->IncrementDocumentOffsetsBy(shiftNotBelow(paragraph->startPosition()->glyphOffset(), d, at));
+        } else if (auto* table = cast<TableFrame>(frame.get())) {
+            for (const Ref<TableRowFrame>& row : table->rows())
+                for (const Ref<TableCellFrame>& cell : row->cells())
+                    IncrementOffsetsInPage(page, d, cell->columnInfo(), p);
+        }
+    }
+    column->UpdateDocumentOffsetsFromParagraphFrames();
+}
+
+void DocumentInfo::IncrementSpellErrorRangesAfter(const DocumentPosition* p, uint32_t d) {
+    if (!p) return;
+    CoreTextPageInfo* page = GetPageContainingDocumentPosition(p, false);
+    if (!page) return;
+    const uint32_t at = p->glyphOffset();
+    for (const Ref<DocumentRange>& range : page->GetSpellingErrors())
+        if (range->GetStart()->glyphOffset() > at) {
+            range->GetStart()->Move(int32_t(d));
+            range->GetEnd()->Move(int32_t(d));
+        }
+    for (size_t i = size_t(page->pageNumber()) + 1; i < _pageInfos.size() && _pageInfos[i]->IsSetup(); ++i)
+        for (const Ref<DocumentRange>& range : _pageInfos[i]->GetSpellingErrors()) {
+            range->GetStart()->Move(int32_t(d));
+            range->GetEnd()->Move(int32_t(d));
+        }
+}
+
+Ref<String> DocumentInfo::textFromSelection(const DocumentRange* range) {
+    std::u16string text;
+    if (range && _document && range->GetStart() && range->GetEnd()) {
+        const uint32_t length = _document->GetGlyphLength();
+        const uint32_t end = std::min(range->GetEnd()->glyphOffset(), length);
+        for (uint32_t g = range->GetStart()->glyphOffset(); g < end; ++g) {
+            const char16_t c = _document->GetCharacterAtOffset(g);
+            if (c != kParagraphBreak) text.push_back(c);
+        }
+    }
+    return String::create(text);
+}
+
+// --- table styles ------------------------------------------------------------------------------
+
+void DocumentInfo::updateTable(Table1* table, TableProperties* properties) {
+    if (!table || !properties) return;
+    table->SetUICookie(properties);
+    const int64_t rows = table->GetRowCount();
+    for (int64_t i = 0; i < rows; ++i) {
+        TableRow1* row = table->GetRow(uint32_t(i));
+        if (!row) continue;
+        if (i < properties->numberOfHeaderRows) {
+            row->SetBackgroundColor(properties->headerRowColor);
+            updateRow(row, properties, true, false);
+        } else if (i >= rows - properties->numberOfFooterRows) {
+            row->SetBackgroundColor(properties->footerColor);
+            updateRow(row, properties, false, true);
+        } else {
+            const bool alternate =
+                properties->alternatingRowColors && (i - std::max(0, properties->numberOfHeaderRows)) % 2 == 1;
+            row->SetBackgroundColor(alternate ? properties->rowColorAlternate : properties->rowColor);
+            updateRow(row, properties, false, false);
+        }
+    }
+}
+
+void DocumentInfo::updateRow(TableRow1* row, TableProperties* properties, bool headerRow, bool footerRow) {
+    if (!row || !properties) return;
+    const uint32_t cells = row->GetObjectCount();
+    for (uint32_t j = 0; j < cells; ++j) {
+        auto* cell = cast<TableCell1>(row->GetObject(j));
+        if (!cell) continue;
+        if (headerRow) {
+            updateStyleForCell(cell, properties->headerRowProperties.get());
+        } else if (footerRow) {
+            updateStyleForCell(cell, properties->footerRowProperties.get());
+        } else {
+            if (int64_t(j) < properties->numberOfHeaderColumns) cell->SetBackgroundColor(properties->headerColumnColor);
+            updateStyleForCell(cell, properties->bodyRowProperties.get());
+        }
+    }
+}
+
+void DocumentInfo::updateStyleForCell(TableCell1* cell, ParagraphProperties* properties) {
+    StyleChange* change = properties ? properties->characterStyle() : nullptr;
+    if (!cell || !change || change->mask() == 0 || !_document) return;
+    auto* paragraph = cast<Paragraph1>(cell->GetObject(0));
+    if (paragraph && !paragraph->GetObject(0)) paragraph->NewTextRun(0);
+    Ref<CharacterStyle> style = make<CharacterStyle>();
+    const int32_t mask = change->mask();
+    if (mask & kStyleChangeBold) style->SetBold_(change->bold());
+    if (mask & kStyleChangeItalic) style->SetItalic_(change->italic());
+    if (mask & kStyleChangeUnderline) style->SetUnderline_(change->underline());
+    if (mask & kStyleChangeFontSize) style->SetFontSize(double(change->fontSize()));
+    if (mask & kStyleChangeFontNameIndex) style->SetFontName_(GetFontFamilyName(change->fontNameIndex()).get());
+    if (mask & kStyleChangeColor) style->SetTextColor_(change->color());
+    if (mask & kStyleChangeBackColor) style->SetHighlightColor_(change->backColor());
+    Ref<DocumentPosition> start = cell->newStartPosition();
+    Ref<DocumentPosition> end = start->copy();
+    end->Move(int32_t(cell->GetGlyphLength()));
+    _document->SetTextStyle(start.get(), end.get(), style.get());
+}
+
+}  // namespace tsr

@@ -1,0 +1,107 @@
+// After a keystroke only the paragraph frame at the edit is laid out again, in the area it had:
+// when it keeps its height and still ends where its edited text ends, nothing else on the page
+// moves and the edit costs one frame instead of a page.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "platform/foundation/Number.h"
+
+namespace tsr {
+
+bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
+                                                            int32_t lengthChange, DocumentInfo* info) {
+    if (!position || !page || !info) return true;
+    const bool favourStart = info->GetFavourStartOfLine();
+    ColumnInfo* column = page->ColumnInfoFromDocumentOffset(position->glyphOffset(), favourStart);
+    ParagraphFrame* frame = page->GetParagraphFrameFromDocumentPosition(position, favourStart);
+    if (!frame || !frame->startPosition() || !frame->endPosition()) return true;
+
+    Ref<DocumentPosition> start = frame->startPosition()->copy();
+    Ref<DocumentPosition> end = frame->endPosition()->copy();
+    info->InvalidateSpellErrorsFrom(start.get(), end.get(), page);
+    end->Move(lengthChange);
+    // A frame whose paragraph goes on in the next column or page would take text back from there
+    // after a deletion, which laying out its own range cannot show: the pages are laid out again.
+    end->ClearCache();
+    if (lengthChange < 0 && !end->IsAtStartOfParagraph()) return true;
+
+    frame->Reuse();
+    const Rect before = frame->GetRect();
+    const float oldHeight = before.size.height;
+    frame->SetRect(Rect{before.origin, {before.size.width, frame->GetDrawRect().size.height}});
+    layoutParagraphFrame(frame, start.get(), end.get(), info, page);
+
+    if (!frame->GetTextFrame()) return true;
+    if (std::fabs(frame->GetRect().size.height - oldHeight) > oldHeight / 1000.0f) return true;
+    if (!frame->endPosition() || frame->endPosition()->glyphOffset() != end->glyphOffset()) return true;
+    if (column) column->UpdateDocumentOffsetsFromParagraphFrames();
+    return false;
+}
+
+int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPosition* working,
+                                               const DocumentPosition* end, DocumentInfo* info,
+                                               CoreTextPageInfo* page) {
+    if (!frame || !working || !frame->startPosition()) return 1;
+    working->setContent(frame->startPosition());
+    // The text container bounds the frame as it bounds the column loop: the section for the body,
+    // the header or footer for theirs.
+    BaseChildObject1* container = working->GetTopLevelDocumentObjectContainer();
+    BaseChildObject1* whole = working->m_start ? working->m_start->GetTopLevelParent_() : nullptr;
+    if (!container || !whole) return 1;
+    const uint32_t containerEnd = container->GetGlyphOffset() + container->GetGlyphLength();
+    const uint32_t wholeLength = whole->GetGlyphLength();
+    const uint32_t c = working->GetGlyphOffset();
+    const uint32_t nextEnd = GetOffsetOfNextParagraphEnd(working);
+    uint32_t rangeEnd = std::min(nextEnd, containerEnd);
+    if (end) rangeEnd = std::min(rangeEnd, end->GetGlyphOffset());
+    const bool lastInSection = containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
+
+    Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
+    UpdateParagraphFrame(frame, frame->GetRect(), range.get(), info, page, lastInSection);
+
+    working->setContent(range->GetStart());
+    if (working->GetGlyphOffset() == containerEnd) return working->IsAtEndOfDocument() ? 5 : 2;
+    working->Move(1);
+    return 1;
+}
+
+bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rect& rect, DocumentRange* range,
+                                                DocumentInfo* info, CoreTextPageInfo* page, bool lastInSection) {
+    if (!frame || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
+    graphics::Path path;
+    path.addRect(MakeRectNonNegativeHeight(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+    if (page) page->AddPathCutouts(path, rect, false);
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                                Ref<String>(kCTFramePathFillRuleAttributeName()));
+    bool pageBreak = false, columnBreak = false;
+    Ref<MutableAttributedString> text =
+        info->GetAttributedStringFromDocumentRange(range, page, rect, &pageBreak, &columnBreak, false, false);
+    const uint32_t s = range->GetStart()->GetGlyphOffset(), e = range->GetEnd()->GetGlyphOffset();
+    const uint32_t n = std::min<uint32_t>(e > s ? e - s : 0, text ? uint32_t(text->length()) : 0);
+    Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
+    Ref<CTFrame> textFrame = CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
+    const uint32_t visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
+    if (visible == 0) return false;
+
+    frame->SetIsLastColumnFrameInSection(lastInSection);
+    frame->SetLength(visible + (lastInSection && visible == n ? 1 : 0));
+    frame->SetFrame(std::move(textFrame));
+    frame->SetDrawRect(rect);
+    // As the column loop measures a frame: its text, never taller than its area, and the space
+    // after its paragraph.
+    float height = std::min(GetTextHeightOfFrame(frame), rect.size.height);
+    HandleParagraphSpaceBeforeAndAfter(frame, info, &height, nullptr);
+    frame->SetRect(Rect{rect.origin, {rect.size.width, height}});
+    range->GetStart()->setContent(frame->endPosition());
+    return true;
+}
+
+}  // namespace tsr

@@ -1,0 +1,335 @@
+// Typing and deleting through the layout state: when one paragraph frame is laid out again in
+// place and when the pages are, what the caret's flags are after each kind of edit, the edits
+// that are refused, and table styles written into the table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/Table1.h"
+#include "tests/app/wordprocessor/LayoutEditingTestSupport.h"
+#include "tests/app/wordprocessor/PageLayoutTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using testing::layout::LayoutDocument;
+
+const char16_t* const kEditedText =
+    u"Typing into this paragraph keeps its frame the same height until a line more is needed, and "
+    u"the paragraphs after it only move their offsets on, so a keystroke costs one frame of layout.";
+
+bool typeOne(DocumentInfo* info, char16_t c) {
+    return info->insertTextAtCurrentInsertionPoint(String::create(std::u16string(1, c)).get());
+}
+
+struct EditedPages {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* edited = d.addParagraph(section, kEditedText);
+    Paragraph1* second = d.addParagraph(section, u"The second paragraph.");
+    EditedPages() {
+        for (int i = 0; i < 40; ++i) d.addParagraph(section, kEditedText);
+    }
+    Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+    CoreTextPageInfo* page = nullptr;
+    void layOut() {
+        page = info->GetPageInfo(0);
+        info->GetPageInfo(1);
+    }
+    ParagraphFrame* frameAt(uint32_t glyph) const {
+        return page->GetParagraphFrameFromDocumentPosition(d.at(glyph).get(), true);
+    }
+};
+
+TEST(LayoutEditing, AKeystrokeRelaysOneFrameUntilItsHeightChanges) {
+    EditedPages e;
+    e.layOut();
+    ParagraphFrame* frame = e.frameAt(10);
+    ASSERT_TRUE(frame);
+    const uint32_t lines = frame->GetCountOfLines();
+    const uint32_t secondStart = e.second->GetGlyphOffset();
+    const uint32_t pageEnd = e.page->pageContinuationInfo()->GetFirstDocumentPosition()->glyphOffset();
+    e.info->setInsertionPoint(e.d.at(20).get());
+    EXPECT_FALSE(typeOne(e.info.get(), u'x')) << "the frame keeps its height";
+    EXPECT_EQ(e.frameAt(secondStart + 1)->startPosition()->glyphOffset(), secondStart + 1)
+        << "the next frame's offsets move on";
+    EXPECT_EQ(e.page->pageContinuationInfo()->GetFirstDocumentPosition()->glyphOffset(), pageEnd + 1);
+    EXPECT_EQ(e.info->insertionPoint()->glyphOffset(), 21u);
+    EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+
+    // Typing on until the paragraph needs a line more: that keystroke lays the pages out again.
+    int typed = 0;
+    bool grew = false;
+    while (!grew && typed < 400) {
+        const bool relaidOut = typeOne(e.info.get(), u'm');
+        ++typed;
+        ParagraphFrame* now = e.frameAt(10);
+        grew = now->GetCountOfLines() > lines;
+        if (!grew) ASSERT_FALSE(relaidOut) << "keystroke " << typed;
+        else EXPECT_TRUE(relaidOut) << "keystroke " << typed;
+    }
+    ASSERT_TRUE(grew);
+    EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+    // And back: the backspace that pulls the last line up lays the pages out again.
+    bool shrank = false;
+    for (int i = 0; i < typed && !shrank; ++i) {
+        const bool relaidOut = e.info->deleteBackwardFromInsertionPoint();
+        shrank = e.frameAt(10)->GetCountOfLines() == lines;
+        if (shrank) EXPECT_TRUE(relaidOut);
+        else ASSERT_FALSE(relaidOut) << "backspace " << i + 1 << " keeps the frame's height";
+    }
+    EXPECT_TRUE(shrank);
+    EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+
+    // A page that holds no frame for the position cannot relay it.
+    testing::layout::LayoutPage bare(e.d.document.get());
+    EXPECT_TRUE(DocumentLayoutHelper::relayoutColumnAtDocumentPosition(e.d.at(20).get(), bare.page, 1, e.info.get()));
+}
+
+TEST(LayoutEditing, CaretFlagsAndResultAfterEachKindOfEdit) {
+    struct Case {
+        const char* name;
+        bool paragraphBreak;  // type "\n" rather than a letter
+        bool pendingStyle;
+        bool selection;
+        bool relaidOut, favourStart;
+    } cases[] = {
+        {"a letter", false, false, false, false, true},
+        {"a line feed, stored as a paragraph mark", true, false, false, true, true},
+        {"a letter with a pending style", false, true, false, true, true},
+        {"a letter over a selection", false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e;
+        e.layOut();
+        e.info->setFavoursStartOfLine(true);
+        e.info->SetFavourEarlierPage(true);
+        if (c.selection) {
+            Ref<CharacterStyle> italic = make<CharacterStyle>();
+            italic->SetItalic_(true);
+            e.d.document->SetTextStyle(e.d.at(10).get(), e.d.at(15).get(), italic.get());
+            e.info->invalidateLayoutFrom(e.page);
+            e.info->GetPageInfo(0);
+            e.info->SetSelectionRange(e.d.document->newRange(10, 15).get());
+        } else {
+            e.info->setInsertionPoint(e.d.at(10).get());
+        }
+        if (c.pendingStyle) {
+            Ref<CharacterStyle> bold = make<CharacterStyle>();
+            bold->SetBold_(true);
+            e.info->SetNextCharacterStyle(bold.get());
+        }
+        const uint32_t length = e.d.document->GetGlyphLength();
+        EXPECT_EQ(typeOne(e.info.get(), c.paragraphBreak ? u'\n' : u'q'), c.relaidOut);
+        EXPECT_EQ(e.info->GetFavourStartOfLine(), c.favourStart);
+        EXPECT_EQ(e.d.document->GetGlyphLength(), length + 1 - (c.selection ? 5 : 0));
+        EXPECT_EQ(e.d.document->GetCharacterAtOffset(10), c.paragraphBreak ? u'\r' : u'q');
+        EXPECT_EQ(e.info->insertionPoint()->glyphOffset(), 11u);
+        EXPECT_TRUE(e.info->GetSelectionRange()->IsEmpty());
+        EXPECT_EQ(e.info->GetNextCharacterStyle(), nullptr) << "a pending style is used once";
+        if (c.paragraphBreak) EXPECT_FALSE(e.info->GetFavourEarlierPage());
+        Ref<DocumentPosition> typed = e.d.at(10);
+        typed->Move(1);
+        CharacterStyle* style = typed->GetCharacterStyle();
+        bool on = false;
+        if (c.pendingStyle) EXPECT_TRUE(style && style->GetBold(&on) && on);
+        if (c.selection) EXPECT_TRUE(style && style->GetItalic(&on) && on) << "the deleted text's style";
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+    }
+}
+
+TEST(LayoutEditing, BackspacesThatJoinNothingAndStaleEditsChangeNothing) {
+    LayoutDocument d;
+    Section1* first = d.addSection();
+    d.addParagraph(first, u"First section.");
+    Section1* second = d.addSection();
+    Paragraph1* opening = d.addParagraph(second, u"Second section.");
+    Table1* table = second->NewTable(0xFFFFFFFFu);
+    TableRow1* row = table->NewRow(0xFFFFFFFFu);
+    TableCell1* cell = row->NewCell(0xFFFFFFFFu);
+    cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"Cell.").get());
+    Paragraph1* afterTable = d.addParagraph(second, u"After the table.");
+    d.content()->ClearCache();
+    Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+    info->GetPageInfo(0);
+    struct Case {
+        const char* name;
+        uint32_t at;
+        bool deletes;
+    } cases[] = {
+        {"the start of the document", 0, false},
+        {"the start of a table cell", cell->GetGlyphOffset(), false},
+        {"right after a table", afterTable->GetGlyphOffset(), false},
+        {"the start of a section's first paragraph joins the sections", opening->GetGlyphOffset(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t length = d.document->GetGlyphLength();
+        info->setInsertionPoint(d.at(c.at).get());
+        EXPECT_EQ(info->CanBackspace(info->insertionPoint()), c.deletes);
+        const bool relaidOut = info->deleteBackwardFromInsertionPoint();
+        EXPECT_EQ(d.document->GetGlyphLength(), c.deletes ? length - 1 : length);
+        if (c.deletes) EXPECT_TRUE(relaidOut) << "a paragraph mark went";
+        else EXPECT_FALSE(relaidOut);
+    }
+
+    // A position left beyond the text by an edit elsewhere: nothing is typed or deleted.
+    const uint32_t length = d.document->GetGlyphLength();
+    Ref<DocumentPosition> stale = make<DocumentPosition>(d.content(), int32_t(length + 40));
+    info->setInsertionPoint(stale.get());
+    EXPECT_FALSE(info->insertTextAtCurrentInsertionPoint(String::literal(u"lost").get()));
+    EXPECT_FALSE(info->deleteBackwardFromInsertionPoint());
+    Ref<DocumentPosition> from = d.at(2);
+    info->deleteContentInRange(make<DocumentRange>(from.get(), stale.get()).get());
+    EXPECT_EQ(d.document->GetGlyphLength(), length);
+}
+
+TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
+    EditedPages e;
+    e.layOut();
+    e.d.document->InsertText(e.d.at(3).get(), String::literal(u"\r").get());
+    const std::u16string letters{e.d.document->GetCharacterAtOffset(2), e.d.document->GetCharacterAtOffset(4)};
+    EXPECT_EQ(std::u16string(e.info->textFromSelection(e.d.document->newRange(2, 5).get())->view()), letters)
+        << "a letter, a paragraph break and a letter give the two letters";
+    e.info->invalidateLayoutFrom(e.page);
+    e.info->GetPageInfo(0);
+    const uint32_t length = e.d.document->GetGlyphLength();
+    e.info->deleteContentInRange(e.d.document->newRange(30, 40).get());
+    EXPECT_EQ(e.d.document->GetGlyphLength(), length - 10);
+    EXPECT_FALSE(e.info->pageInfos()[0]->IsSetup()) << "nothing is laid out until a page is asked for";
+    EXPECT_TRUE(e.info->GetSelectionRange()->IsEmpty());
+    EXPECT_EQ(e.info->insertionPoint()->glyphOffset(), 30u);
+    EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+}
+
+// --- table styles --------------------------------------------------------------------------------
+
+constexpr uint32_t kHeaderColour = 0x112233FFu, kBodyColour = 0x445566FFu, kBandColour = 0x778899FFu,
+                   kFooterColour = 0xAABBCCFFu, kColumnColour = 0xDDEEFFFFu;
+
+Table1* styledTable(LayoutDocument& d, uint32_t rows, uint32_t columns, bool emptyCells = false) {
+    Section1* section = d.addSection();
+    Table1* table = section->NewTable(0xFFFFFFFFu);
+    for (uint32_t r = 0; r < rows; ++r) {
+        TableRow1* row = table->NewRow(0xFFFFFFFFu);
+        for (uint32_t c = 0; c < columns; ++c) {
+            TableCell1* cell = row->NewCell(0xFFFFFFFFu);
+            if (!emptyCells)
+                cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"Cell text").get());
+        }
+    }
+    d.content()->ClearCache();
+    return table;
+}
+
+Ref<TableProperties> tableStyle(int headers, int footers, int headerColumns, bool banded) {
+    Ref<TableProperties> style = make<TableProperties>();
+    style->numberOfHeaderRows = headers;
+    style->numberOfFooterRows = footers;
+    style->numberOfHeaderColumns = headerColumns;
+    style->alternatingRowColors = banded;
+    style->headerRowColor = kHeaderColour;
+    style->rowColor = kBodyColour;
+    style->rowColorAlternate = kBandColour;
+    style->footerColor = kFooterColour;
+    style->headerColumnColor = kColumnColour;
+    return style;
+}
+
+TEST(LayoutTableStyles, RowAndCellColoursByKindOfRow) {
+    struct Case {
+        const char* name;
+        uint32_t rows;
+        int headers, footers, headerColumns;
+        std::vector<uint32_t> firstCells, lastCells;
+    } cases[] = {
+        {"header, banded body, footer",
+         5,
+         1,
+         1,
+         0,
+         {kHeaderColour, kBodyColour, kBandColour, kBodyColour, kFooterColour},
+         {kHeaderColour, kBodyColour, kBandColour, kBodyColour, kFooterColour}},
+        {"two rows: the header and the footer",
+         2,
+         1,
+         1,
+         0,
+         {kHeaderColour, kFooterColour},
+         {kHeaderColour, kFooterColour}},
+        {"a header column in body rows only",
+         3,
+         1,
+         0,
+         1,
+         {kHeaderColour, kColumnColour, kColumnColour},
+         {kHeaderColour, kBodyColour, kBandColour}},
+        {"more header and footer rows than the table has",
+         3,
+         10,
+         10,
+         10,
+         {kHeaderColour, kHeaderColour, kHeaderColour},
+         {kHeaderColour, kHeaderColour, kHeaderColour}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Table1* table = styledTable(d, c.rows, 2);
+        Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+        Ref<TableProperties> style = tableStyle(c.headers, c.footers, c.headerColumns, true);
+        info->updateTable(table, style.get());
+        EXPECT_EQ(table->GetUICookie(), style.get());
+        ASSERT_EQ(table->GetRowCount(), c.rows);
+        for (uint32_t r = 0; r < c.rows; ++r) {
+            EXPECT_EQ(table->GetCell(r, 0)->GetBackgroundColor(), c.firstCells[r]) << "row " << r;
+            EXPECT_EQ(table->GetCell(r, 1)->GetBackgroundColor(), c.lastCells[r]) << "row " << r;
+        }
+    }
+}
+
+TEST(LayoutTableStyles, CellTextTakesOnlyTheMaskedFormatting) {
+    LayoutDocument d;
+    Table1* table = styledTable(d, 3, 2);
+    Table1* empty = styledTable(d, 1, 1, true);
+    Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+    Ref<TableProperties> style = tableStyle(1, 1, 0, false);
+    Ref<StyleChange> bold = make<StyleChange>();
+    bold->setBold(true);
+    bold->setFontSize(30);
+    bold->setMask(kStyleChangeBold);
+    style->bodyRowProperties->setCharacterStyle(bold);
+    info->updateTable(table, style.get());
+    const auto styleAt = [&](TableCell1* cell, uint32_t glyph) {
+        Ref<DocumentPosition> at = d.at(cell->GetGlyphOffset() + glyph);
+        at->Move(1);
+        return at->GetCharacterStyle();
+    };
+    bool on = false;
+    double size = 0;
+    CharacterStyle* body = styleAt(table->GetCell(1, 1), 4);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->GetBold(&on) && on);
+    EXPECT_FALSE(body->GetFontSize(&size)) << "the size is not in the mask";
+    CharacterStyle* header = styleAt(table->GetCell(0, 0), 4);
+    EXPECT_FALSE(header && header->GetBold(&on) && on) << "a mask of 0 leaves the text alone";
+
+    // An empty cell receives a run that carries the formatting.
+    info->updateTable(empty, tableStyle(0, 0, 0, false).get());
+    Ref<TableProperties> bodyOnly = tableStyle(0, 0, 0, false);
+    bodyOnly->bodyRowProperties->setCharacterStyle(bold);
+    TableCell1* cell = empty->GetCell(0, 0);
+    EXPECT_EQ(cast<Paragraph1>(cell->GetObject(0))->GetObject(0), nullptr);
+    info->updateTable(empty, bodyOnly.get());
+    EXPECT_NE(cast<Paragraph1>(cell->GetObject(0))->GetObject(0), nullptr);
+}
+
+}  // namespace
+}  // namespace tsr
