@@ -3,9 +3,9 @@
 // lock, a new passcode, and the notifications that tell the settings page the outcome.
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/CustomSplitViewController.h"
-#include "Classes/UI/MasterViewController.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
@@ -37,7 +37,9 @@ void postPasscodeNotification(const char16_t* name) {
 
 // The controller the modal keypads are presented from: the file-browser stack of the master
 // pane on a tablet, the navigation controller on a phone.
+// On a tablet the browser column's screens are presented by the split shell, over the whole of it.
 UIViewController* passcodePresenter(RozadeDirudAzaRazuzedi* delegate) {
+    if (IsIPad() && delegate->splitController()) return delegate->splitController();
     if (IsIPad() && delegate->masterViewController()) return delegate->masterViewController();
     return delegate->navigationController();
 }

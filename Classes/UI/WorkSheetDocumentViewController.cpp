@@ -6,6 +6,7 @@
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"

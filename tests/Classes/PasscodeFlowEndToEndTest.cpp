@@ -11,9 +11,9 @@
 
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/CustomSplitViewController.h"
-#include "Classes/UI/MasterViewController.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/ViewFactories.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/PlatformUserDefaults.h"
@@ -39,9 +39,10 @@ bool passcodeFlowOnPhone() { return std::getenv("TSR_PASSCODE_PHONE_CHILD") != n
 PasscodeViewController* shownKeypad(RozadeDirudAzaRazuzedi* delegate) {
     if (auto* cover = dynamic_cast<UIViewPasscodeLayoutController*>(delegate->passCodeTemporaryViewController()))
         if (cover->passcodeViewController()) return cover->passcodeViewController();
-    UIViewController* presenter = delegate->masterViewController()
-                                      ? static_cast<UIViewController*>(delegate->masterViewController())
-                                      : static_cast<UIViewController*>(delegate->navigationController());
+    UIViewController* presenter =
+        delegate->splitController()        ? static_cast<UIViewController*>(delegate->splitController())
+        : delegate->masterViewController() ? static_cast<UIViewController*>(delegate->masterViewController())
+                                           : static_cast<UIViewController*>(delegate->navigationController());
     auto* navigation =
         presenter ? dynamic_cast<UINavigationController*>(presenter->presentedViewController()) : nullptr;
     return navigation ? dynamic_cast<PasscodeViewController*>(navigation->topViewController()) : nullptr;

@@ -12,6 +12,7 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/text/TextFont.h"
 #include "platform/ui/UIAnimation.h"

@@ -8,9 +8,10 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/MasterViewController.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
 #include "Classes/UI/Settings/ImportExportViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Passcode/PasscodeKeypadTaps.h"
@@ -41,8 +42,10 @@ void toggleSettingsSwitch(UISwitch* control, bool on) {
 
 // The keypad presented by the passcode flow, if any.
 PasscodeViewController* presentedSettingsKeypad(RozadeDirudAzaRazuzedi* delegate) {
-    auto* navigation =
-        dynamic_cast<UINavigationController*>(delegate->masterViewController()->presentedViewController());
+    UIViewController* presenter = delegate->splitController()
+                                      ? static_cast<UIViewController*>(delegate->splitController())
+                                      : static_cast<UIViewController*>(delegate->masterViewController());
+    auto* navigation = dynamic_cast<UINavigationController*>(presenter->presentedViewController());
     return navigation ? dynamic_cast<PasscodeViewController*>(navigation->topViewController()) : nullptr;
 }
 
