@@ -397,8 +397,3 @@ TEST_F(ManagementGlue, AManagementFileWrittenByAScriptTakesEffectAtLaunchAndOnAc
         relaunched->SetUnderMobileIronControl(false);
     }
 }
-
-TEST_F(ManagementGlue, TheEditorsPrintShowsFeatureDisabledUnderAPrintPolicy) {
-    GTEST_SKIP() << "waits for AbstractOfficeDocumentViewController::printView (the editors' Print command); the "
-                    "print policy's answer is checked above";
-}

@@ -198,14 +198,18 @@ TEST(EditorPrinting, PolicyBothWaysAndOrientation) {
         bool landscape;
         const char* job;
         const char* size;
+        // The policy's entries: the feature list's or the print policy's own key.
+        const char* entries;
     };
-    const Case cases[] = {{true, false, "Portrait", "612x792"},
-                          {true, true, "Landscape", "792x612"},
-                          {false, false, "Forbidden", nullptr}};
+    const Case cases[] = {
+        {true, false, "Portrait", "612x792", "<key>features</key><dict><key>0x69</key><true/></dict>"},
+        {true, true, "Landscape", "792x612", "<key>print_policy</key><integer>1</integer>"},
+        {false, false, "Forbidden", nullptr, "<key>features</key><dict><key>0x69</key><false/></dict>"},
+        {false, false, "Refused", nullptr, "<key>print_policy</key><integer>0</integer>"}};
     for (const Case& c : cases) {
-        WriteFileText(policy, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                                          "<key>features</key><dict><key>0x69</key><") +
-                                  (c.allowed ? "true" : "false") + "/></dict></dict></plist>\n");
+        SCOPED_TRACE(c.job);
+        WriteFileText(policy, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>") +
+                                  c.entries + "</dict></plist>\n");
         // The tablet held upright or on its side: the status bar's orientation is the window's.
         EditorShown shown(c.landscape ? HeadlessHost::kTabletSize : Size{768, 1024});
         ASSERT_EQ(UIInterfaceOrientationIsLandscape(shown.host.window()->interfaceOrientation()), c.landscape);
