@@ -290,7 +290,7 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
     const std::string pinned = m_pinnedCertificateFile;
 
     std::thread([transfer, core, url, maximumRedirects, pinned, success = std::move(success),
-                 failure = std::move(failure)] {
+                 failure = std::move(failure)]() mutable {
         HTTPTransfer& t = *transfer;
         const HTTPRequest& request = t.request;
         CURL* easy = curl_easy_init();
@@ -442,6 +442,10 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
             }
             error.response = t.response;
         }
+        // The shared connections (and their TLS sessions) go with the client's last reference:
+        // this thread lets go of its own before the answer can reach the main thread, which may
+        // then end the program while this thread has not yet returned.
+        core.reset();
         RunLoop::mainRunLoop().performBlock([transfer, ok, error = std::move(error), success, failure] {
             if (ok) {
                 if (success) success(transfer->response);
