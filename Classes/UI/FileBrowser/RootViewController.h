@@ -290,6 +290,8 @@ public:
 private:
     // The name sort shows the delegate's list as one section.
     bool listsByName() const;
+    void takeChosenFolder(RootViewController* picker, bool copying);
+    void transferSelections(ZozuraVerazEzazed* destination, OperationObject* operation, bool copying);
 
     StorageService* m_service = nullptr;
     bool m_bFirstTimeIn = false;

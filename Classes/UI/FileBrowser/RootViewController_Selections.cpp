@@ -156,26 +156,11 @@ Ref<ZozuraVerazEzazed> selectionDestinationOf(const RootViewController* picker) 
 
 }  // namespace
 
-void RootViewController::folderChosen(RootViewController* picker) {
-    if (!picker) return;
-    const Ref<RootViewController> self(this);
-    const Ref<RootViewController> held(picker);
-    OperationObject* operation = getOperationObject();
-    Ref<ZozuraVerazEzazed> destination = selectionDestinationOf(picker);
-    operation->setDestinationFolder(destination);
-    UIViewController* presenter =
-        navigationController() ? static_cast<UIViewController*>(navigationController()) : this;
-    presenter->dismissViewControllerAnimated(true);
-    m_presentedPicker = nullptr;
-    const int32_t last = static_cast<int32_t>(toolbarItems().size()) - 1;
-    enableButton(false, 0);
-    enableButton(false, 2);
-    enableButton(false, last);
-    showActivityScreen(true);
-    moveItemsToDestinationFolder(destination.get(), operation);
-}
+void RootViewController::folderChosen(RootViewController* picker) { takeChosenFolder(picker, false); }
 
-void RootViewController::folderChosenForCopying(RootViewController* picker) {
+void RootViewController::folderChosenForCopying(RootViewController* picker) { takeChosenFolder(picker, true); }
+
+void RootViewController::takeChosenFolder(RootViewController* picker, bool copying) {
     if (!picker) return;
     const Ref<RootViewController> self(this);
     const Ref<RootViewController> held(picker);
@@ -186,54 +171,39 @@ void RootViewController::folderChosenForCopying(RootViewController* picker) {
         navigationController() ? static_cast<UIViewController*>(navigationController()) : this;
     presenter->dismissViewControllerAnimated(true);
     m_presentedPicker = nullptr;
-    if (IsIPad()) viewWillAppear(false);
+    if (copying && IsIPad()) viewWillAppear(false);
     const int32_t last = static_cast<int32_t>(toolbarItems().size()) - 1;
     enableButton(false, 0);
     enableButton(false, 2);
     enableButton(false, last);
     showActivityScreen(true);
-    copyItemsToDestinationFolder(destination.get(), operation);
+    transferSelections(destination.get(), operation, copying);
 }
 
 void RootViewController::moveItemsToDestinationFolder(ZozuraVerazEzazed* destination, OperationObject* operation) {
-    bool failed = false;
-    const std::vector<Ref<ZozuraVerazEzazed>> snapshot = m_selections;
-    for (const Ref<ZozuraVerazEzazed>& item : snapshot) {
-        if (!item->service() && !destination->service()) {
-            if (!moveZozuraVerazEzazed(item.get(), destination->filename())) failed = true;
-        } else {
-            operation->sourceObjects()->addObject(Ref<Object>(item.get()));
-        }
-    }
-    if (operation->sourceObjects()->count()) {
-        operation->setOperation(OperationObject::KindMove);
-        operation->setFinishedTarget(this);
-        operation->setFinishedAction(selectionMoveFinished);
-        operation->setErrorTarget(this);
-        operation->setErrorAction(selectionServiceError);
-        operation->start();
-        return;
-    }
-    reloadDelegateData();
-    if (isViewLoaded() && tableView()->isEditing()) toggleEditing();
-    showActivityScreen(false);
-    if (failed) selectionAlert(u"Error Moving Files", u"PROBLEM_MOVING_FILES");
+    transferSelections(destination, operation, false);
 }
 
 void RootViewController::copyItemsToDestinationFolder(ZozuraVerazEzazed* destination, OperationObject* operation) {
+    transferSelections(destination, operation, true);
+}
+
+void RootViewController::transferSelections(ZozuraVerazEzazed* destination, OperationObject* operation, bool copying) {
     bool failed = false;
     const std::vector<Ref<ZozuraVerazEzazed>> snapshot = m_selections;
     for (const Ref<ZozuraVerazEzazed>& item : snapshot) {
         if (!item->service() && !destination->service()) {
-            if (!copySpreadSheetToFolder(item.get(), destination->filename())) failed = true;
+            const bool done = copying ? copySpreadSheetToFolder(item.get(), destination->filename())
+                                      : moveZozuraVerazEzazed(item.get(), destination->filename());
+            if (!done) failed = true;
         } else {
             operation->sourceObjects()->addObject(Ref<Object>(item.get()));
         }
     }
     if (operation->sourceObjects()->count()) {
-        operation->setOperation(OperationObject::KindCopy);
+        operation->setOperation(copying ? OperationObject::KindCopy : OperationObject::KindMove);
         operation->setFinishedTarget(this);
-        operation->setFinishedAction(selectionCopyFinished);
+        operation->setFinishedAction(copying ? selectionCopyFinished : selectionMoveFinished);
         operation->setErrorTarget(this);
         operation->setErrorAction(selectionServiceError);
         operation->start();
@@ -242,7 +212,9 @@ void RootViewController::copyItemsToDestinationFolder(ZozuraVerazEzazed* destina
     reloadDelegateData();
     if (isViewLoaded() && tableView()->isEditing()) toggleEditing();
     showActivityScreen(false);
-    if (failed) selectionAlert(u"Error Copying Files", u"PROBLEM_COPYING_FILES");
+    // Reported once, after every item was tried; those that went stay where they went.
+    if (failed && copying) selectionAlert(u"Error Copying Files", u"PROBLEM_COPYING_FILES");
+    else if (failed) selectionAlert(u"Error Moving Files", u"PROBLEM_MOVING_FILES");
 }
 
 bool RootViewController::moveZozuraVerazEzazed(ZozuraVerazEzazed* item, const String* folder) {
