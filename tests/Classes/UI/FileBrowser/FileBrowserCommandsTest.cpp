@@ -65,14 +65,26 @@ protected:
         ASSERT_GE(row, 0) << name;
         level->tableViewDidSelectRowAtIndexPath(level->tableView(), {0, row});
     }
+    // The alert shown last and not yet answered: other tests' windows may leave one standing,
+    // so the newest shown is taken before the window's.
+    UIAlertView* standing() {
+        std::vector<Ref<UIAlertView>> shown = UIAlertView::takeShownAlerts();
+        if (!shown.empty()) {
+            last = shown.back();
+            answered = false;
+        }
+        return last && !answered ? last.get() : nullptr;
+    }
     // Answers the alert standing now: the text typed into its field, then the button.
     void answerAlert(const char* typed, int32_t button) {
-        UIAlertView* alert = UIAlertView::currentAlert();
+        UIAlertView* alert = standing();
         ASSERT_NE(alert, nullptr);
         if (typed) {
             ASSERT_NE(alert->textFieldAtIndex(0), nullptr);
             alert->textFieldAtIndex(0)->setText(String::fromUTF8(typed));
         }
+        const Ref<UIAlertView> held(alert);
+        answered = true;
         alert->dismissWithClickedButtonIndex(button);
         app.host.runUntilIdle();
     }
@@ -96,6 +108,8 @@ protected:
     HeadlessApplicationHost app;
     RozadeDirudAzaRazuzedi* delegate = nullptr;
     std::string folder;
+    Ref<UIAlertView> last;
+    bool answered = false;
 };
 
 }  // namespace
@@ -213,33 +227,33 @@ TEST_F(FileBrowserCommands, NewDocumentsAndFoldersThroughTheDialogs) {
     // An existing name warns and brings the name dialog back; nothing is replaced.
     const std::string before = ReadFileText(folder + "/Budget.xls");
     newDocument(level, 1, "Budget");
-    UIAlertView* warning = UIAlertView::currentAlert();
+    UIAlertView* warning = standing();
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->message()->toUTF8(), "A file with this name already exists. Please choose another name.");
     answerAlert(nullptr, 0);
-    ASSERT_NE(UIAlertView::currentAlert(), nullptr);
-    EXPECT_EQ(UIAlertView::currentAlert()->title()->toUTF8(), "New Workbook");
+    ASSERT_NE(standing(), nullptr);
+    EXPECT_EQ(standing()->title()->toUTF8(), "New Workbook");
     answerAlert(nullptr, 0);
     EXPECT_EQ(ReadFileText(folder + "/Budget.xls"), before);
     // A folder of the document's whole name counts as existing too; an empty name does nothing.
     std::filesystem::create_directory(folder + "/Report.xls");
     newDocument(level, 1, "Report");
-    EXPECT_NE(UIAlertView::currentAlert(), nullptr);
+    EXPECT_NE(standing(), nullptr);
     answerAlert(nullptr, 0);
     answerAlert(nullptr, 0);
     std::filesystem::remove(folder + "/Report.xls");
     newDocument(level, 1, "");
-    EXPECT_EQ(UIAlertView::currentAlert(), nullptr);
+    EXPECT_EQ(standing(), nullptr);
     // Names that could leave the folder or that no file may carry are refused.
     for (const char* name : {"../out", "a/b", "x:y", "..", "what?"}) {
         SCOPED_TRACE(name);
         newDocument(level, 1, name);
-        ASSERT_NE(UIAlertView::currentAlert(), nullptr);
+        ASSERT_NE(standing(), nullptr);
         answerAlert(nullptr, 0);
         answerAlert(nullptr, 0);
         level->newFolder();
         answerAlert(name, 1);
-        ASSERT_NE(UIAlertView::currentAlert(), nullptr);
+        ASSERT_NE(standing(), nullptr);
         answerAlert(nullptr, 0);
     }
     EXPECT_EQ(namesIn(""), (std::vector<std::string>{"Budget.xls", "Letter.doc", "Plans", "Talk.ppt"}));

@@ -347,12 +347,12 @@ TEST_F(OperationObjectSteps, AProtectedFileAsksForItsPasswordAndCancellingKeepsI
     app.host.runUntilIdle();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
     UIAlertView* prompt = operation->passwordPrompt();
-    EXPECT_EQ(prompt->title()->toUTF8(), "Password Required");
+    EXPECT_EQ(prompt->title()->toUTF8(), "PASSWORD_REQUIRED_TITLE");
     prompt->textFieldAtIndex(0)->setText(String::literal(u"wrong"));
     prompt->dismissWithClickedButtonIndex(1);
     app.host.runUntilIdle();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
-    EXPECT_EQ(operation->passwordPrompt()->title()->toUTF8(), "Incorrect Password");
+    EXPECT_EQ(operation->passwordPrompt()->title()->toUTF8(), "INCORRECT_PASSWORD_TITLE");
     EXPECT_TRUE(service->calls.empty());
     operation->passwordPrompt()->dismissWithClickedButtonIndex(0);
     app.host.runUntilIdle();
