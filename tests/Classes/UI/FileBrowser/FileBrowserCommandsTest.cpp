@@ -37,6 +37,10 @@ protected:
         folder = CurrentDocumentsFolder()->toUTF8();
         clearFolder();
         delegate->setSortType(1);
+        // Other tests leave their format settings behind: the stored 0 gives DOC, XLS and PPT.
+        delegate->setNewDocumentFormat(0);
+        delegate->setNewSpreadsheetFormat(0);
+        delegate->setNewPresentationFormat(0);
         UIAlertView::takeShownAlerts();
     }
     void TearDown() override {
