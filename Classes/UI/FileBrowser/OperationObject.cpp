@@ -46,9 +46,19 @@ bool placeLocalCopyDurably(const ZozuraVerazEzazed* item, const String* folder) 
     return target && platformstore::copyFileDurably(item->filename()->toUTF8(), target->toUTF8(), false, nullptr);
 }
 
-template <void (OperationObject::*Step)(Object*)>
-void operationStep(Object* target, Object* argument) {
-    (static_cast<OperationObject*>(target)->*Step)(argument);
+// The services' reports, each of its kind: a report the operation is not waiting for (one that
+// answers another screen's call on the same account) takes no step.
+void operationLoadedReport(Object* target, Object* argument) {
+    static_cast<OperationObject*>(target)->reportArrived(OperationObject::AwaitLoaded, argument);
+}
+void operationDeletedReport(Object* target, Object* argument) {
+    static_cast<OperationObject*>(target)->reportArrived(OperationObject::AwaitDeleted, argument);
+}
+void operationCreatedReport(Object* target, Object* argument) {
+    static_cast<OperationObject*>(target)->reportArrived(OperationObject::AwaitCreated, argument);
+}
+void operationRenamedReport(Object* target, Object* argument) {
+    static_cast<OperationObject*>(target)->reportArrived(OperationObject::AwaitRenamed, argument);
 }
 
 void operationError(Object* target, Object* message) {
@@ -68,25 +78,39 @@ ZozuraVerazEzazed* OperationObject::lastSource() const {
     return count ? cast<ZozuraVerazEzazed>(m_sourceObjects->objectAtIndex(count - 1)) : nullptr;
 }
 
-void OperationObject::registerWith(StorageService* service, bool loaded, bool deleted, void (*step)(Object*, Object*)) {
+void OperationObject::registerWith(StorageService* service, bool loaded, bool deleted) {
     if (!service) return;
     if (loaded) {
-        service->setPair(StorageService::Pair::Loaded, this, step);
+        service->setPair(StorageService::Pair::Loaded, this, operationLoadedReport);
         // A service that answers an upload as a replacement reports it as saved.
-        service->setPair(StorageService::Pair::Saved, this, step);
+        service->setPair(StorageService::Pair::Saved, this, operationLoadedReport);
     }
-    if (deleted) service->setPair(StorageService::Pair::Deleted, this, step);
+    if (deleted) service->setPair(StorageService::Pair::Deleted, this, operationDeletedReport);
     service->setPair(StorageService::Pair::Error, this, operationError);
 }
 
+void OperationObject::reportArrived(int32_t kind, Object* argument) {
+    if (kind != m_awaiting) return;
+    m_awaiting = AwaitNothing;
+    switch (m_operation) {
+        case KindMove: doNextMoveAction(argument); return;
+        case KindCopy: doNextCopyAction(argument); return;
+        case KindDelete: doNextDeleteAction(argument); return;
+        case KindCreateFolder: doNextCreateFolderAction(argument); return;
+        case KindRename: doNextRenameSheetAction(argument); return;
+        default: return;
+    }
+}
+
 bool OperationObject::start() {
+    // A report still due from an operation that stopped at an error is no answer to this one.
+    m_awaiting = AwaitNothing;
     StorageService* destinationService = m_destinationFolder ? m_destinationFolder->service() : nullptr;
     switch (m_operation) {
         case KindRename: {
             m_currentObject = lastSource();
             if (!m_currentObject || !m_currentObject->service()) return true;
-            m_currentObject->service()->setPair(StorageService::Pair::RenamedDocument, this,
-                                                operationStep<&OperationObject::doNextRenameSheetAction>);
+            m_currentObject->service()->setPair(StorageService::Pair::RenamedDocument, this, operationRenamedReport);
             m_currentObject->service()->setPair(StorageService::Pair::Error, this, operationError);
             m_eNextAction = StepRename;
             doNextRenameSheetAction();
@@ -94,8 +118,7 @@ bool OperationObject::start() {
         }
         case KindCreateFolder:
             if (destinationService) {
-                destinationService->setPair(StorageService::Pair::CreatedFolder, this,
-                                            operationStep<&OperationObject::doNextCreateFolderAction>);
+                destinationService->setPair(StorageService::Pair::CreatedFolder, this, operationCreatedReport);
                 destinationService->setPair(StorageService::Pair::Error, this, operationError);
             }
             m_eNextAction = StepCreateFolder;
@@ -110,18 +133,18 @@ bool OperationObject::start() {
     if (!m_currentObject) return true;
     StorageService* sourceService = m_currentObject->service();
     if (m_operation == KindMove) {
-        registerWith(sourceService, true, true, operationStep<&OperationObject::doNextMoveAction>);
-        registerWith(destinationService, true, true, operationStep<&OperationObject::doNextMoveAction>);
+        registerWith(sourceService, true, true);
+        registerWith(destinationService, true, true);
         m_eNextAction = sourceService ? StepMoveDownload : StepMovePut;
         doNextMoveAction();
     } else if (m_operation == KindDelete) {
-        registerWith(sourceService, false, true, operationStep<&OperationObject::doNextDeleteAction>);
-        registerWith(destinationService, false, true, operationStep<&OperationObject::doNextDeleteAction>);
+        registerWith(sourceService, false, true);
+        registerWith(destinationService, false, true);
         if (sourceService) m_eNextAction = StepDelete;
         doNextDeleteAction();
     } else {
-        registerWith(sourceService, true, true, operationStep<&OperationObject::doNextCopyAction>);
-        registerWith(destinationService, true, false, operationStep<&OperationObject::doNextCopyAction>);
+        registerWith(sourceService, true, true);
+        registerWith(destinationService, true, false);
         m_eNextAction = sourceService ? StepCopyDownload : StepCopyPut;
         doNextCopyAction();
     }
@@ -143,6 +166,7 @@ void OperationObject::doNextRenameSheetAction(Object*) {
         m_currentObject = lastSource();
         if (!m_currentObject || !m_currentObject->service()) return;
         m_eNextAction = StepRenameDone;
+        m_awaiting = AwaitRenamed;
         if (!m_currentObject->service()->renameFile(m_currentObject->cookie(), m_novaSheetName.get()))
             errorEncountered(operationText(u"UNKNOWN_ERROR").get());
     } else if (m_eNextAction == StepRenameDone) {
@@ -155,6 +179,7 @@ void OperationObject::doNextCreateFolderAction(Object*) {
         StorageService* service = m_destinationFolder ? m_destinationFolder->service() : nullptr;
         if (!service) return;
         m_eNextAction = StepCreateFolderDone;
+        m_awaiting = AwaitCreated;
         if (!service->createFolder(m_novaFolderName.get(), operationFolderItem(m_destinationFolder->serviceFolder())))
             errorEncountered(operationText(u"UNKNOWN_ERROR").get());
     } else if (m_eNextAction == StepCreateFolderDone) {
@@ -168,8 +193,8 @@ void OperationObject::doNextDeleteAction(Object*) {
         ZozuraVerazEzazed* item = m_currentObject;
         StorageService* service = item ? item->service() : nullptr;
         if (!service) return;
-        const bool started =
-            item->isFolder() ? service->deleteFolder(item->cookie()) : service->deleteFile(item->cookie());
+        const bool started = m_awaiting = AwaitDeleted;
+        item->isFolder() ? service->deleteFolder(item->cookie()) : service->deleteFile(item->cookie());
         // A call that never started would leave the operation waiting for a report forever.
         if (!started) errorEncountered(operationText(u"UNKNOWN_ERROR").get());
         return;
@@ -189,6 +214,7 @@ void OperationObject::download(int32_t nextStep) {
     m_eNextAction = nextStep;
     ZozuraVerazEzazed* item = m_currentObject;
     Ref<String> local;
+    m_awaiting = AwaitLoaded;
     if (!item->service()->loadFile(item->cookie(), &local)) {
         errorEncountered(operationText(u"UNKNOWN_ERROR").get());
         return;
@@ -232,11 +258,15 @@ bool OperationObject::probeAndUpload(ZozuraVerazEzazed* item, int32_t retryStep)
     item->setService(service);
     item->setServiceFolder(folder);
     if (requiresPassword) {
+        // Dropped and made again after the answer from the same file: it must not take that
+        // file away as it goes.
+        item->setService(nullptr);
         m_eNextAction = retryStep;
         promptForPassword(hadPassword);
         return false;
     }
     m_lastNewSheet = Ref<ZozuraVerazEzazed>(item);
+    m_awaiting = AwaitLoaded;
     if (!service->saveFile(item->filename(), item->name(), nullptr, folder.get())) {
         errorEncountered(operationText(u"UNKNOWN_ERROR").get());
         return false;
@@ -266,6 +296,7 @@ void OperationObject::putAtDestination(bool moving) {
             next();
             return;
         }
+        m_awaiting = AwaitDeleted;
         if (!item->service()->deleteFile(item->cookie())) errorEncountered(operationText(u"UNKNOWN_ERROR").get());
         return;
     }
@@ -287,8 +318,12 @@ void OperationObject::putAtDestination(bool moving) {
     if (item->service()) {
         made->setFilename(Ref<String>(item->filename()));
     } else {
+        // A local name of its own for each upload: an item of the same name that is let go
+        // removes its file, which must never be the one an upload is still reading.
+        static uint32_t uploadNumber = 0;
+        const Ref<String> localName = String::fromUTF8(made->name()->toUTF8() + "." + std::to_string(++uploadNumber));
         const Ref<String> temporary =
-            StorageService::FilenameForDocumentNameExtension(made->name(), String::create(extension).get());
+            StorageService::FilenameForDocumentNameExtension(localName.get(), String::create(extension).get());
         if (!temporary || !item->filename() ||
             !platformstore::copyFileDurably(item->filename()->toUTF8(), temporary->toUTF8(), true, nullptr)) {
             next();
@@ -329,6 +364,7 @@ void OperationObject::doNextMoveAction(Object*) {
             m_eNextAction = StepNextItem;
             ZozuraVerazEzazed* item = m_currentObject;
             if (item->service()) {
+                m_awaiting = AwaitDeleted;
                 if (!item->service()->deleteFile(item->cookie()))
                     errorEncountered(operationText(u"UNKNOWN_ERROR").get());
                 return;

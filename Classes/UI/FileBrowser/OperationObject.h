@@ -39,6 +39,9 @@ public:
         StepRenameDone = 10,
     };
 
+    // Which report of a service the operation waits for.
+    enum Awaited : int32_t { AwaitNothing, AwaitLoaded, AwaitDeleted, AwaitCreated, AwaitRenamed };
+
     OperationObject();
     ~OperationObject() override;
 
@@ -51,6 +54,9 @@ public:
     void doNextCreateFolderAction(Object* ignored = nullptr);
     // The error action with the message when a target is set; no further step is taken.
     void errorEncountered(Object* message);
+    // A service's report of that kind: taken as the answer to the call in flight only when that
+    // call awaits it; an account shared with another screen also reports that screen's calls.
+    void reportArrived(int32_t kind, Object* argument);
     void operationFinished();
     void promptForPassword(bool passwordGiven);
     void alertViewDidDismissWithButtonIndex(UIAlertView* alert, int32_t buttonIndex) override;
@@ -80,7 +86,7 @@ public:
 
 private:
     ZozuraVerazEzazed* lastSource() const;
-    void registerWith(StorageService* service, bool loaded, bool deleted, void (*step)(Object*, Object*));
+    void registerWith(StorageService* service, bool loaded, bool deleted);
     void download(int32_t nextStep);
     // Builds the item that goes to the destination service; none when no free name was found.
     Ref<ZozuraVerazEzazed> newItemAtDestination();
@@ -93,6 +99,7 @@ private:
 
     int32_t m_operation = KindMove;
     int32_t m_eNextAction = StepNextItem;
+    int32_t m_awaiting = AwaitNothing;
     Object* m_finishedTarget = nullptr;
     OperationAction m_finishedAction = nullptr;
     Object* m_errorTarget = nullptr;

@@ -36,6 +36,7 @@ public:
     std::string failOn;
     std::set<std::string> existing;  // full names the folder holds
     std::string downloadFolder;
+    bool holdPuts = false;  // an upload then never answers by itself
 
     bool loadFile(CloudBaseItem* item, Ref<String>* filename) override {
         const std::string name = item->GetName()->toUTF8();
@@ -46,6 +47,10 @@ public:
     }
     bool saveFile(const String* path, const String* name, CloudBaseItem*, Object*) override {
         uploadedBytes = ReadFileText(path->toUTF8());
+        if (holdPuts) {
+            calls.push_back("put " + name->toUTF8());
+            return true;
+        }
         return answer("put " + name->toUTF8(), Pair::Loaded, nullptr);
     }
     bool deleteFile(CloudBaseItem* item) override {
@@ -241,6 +246,31 @@ TEST_F(OperationObjectSteps, AMoveToTheServiceRemovesTheLocalFileOnlyAfterTheUpl
         EXPECT_EQ(outcome.finished, c.finished);
         EXPECT_EQ(outcome.errors.size(), c.sourceGone ? 0u : 1u);
     }
+}
+
+TEST_F(OperationObjectSteps, AReportOfAnotherScreensCallOnTheAccountTakesNoStep) {
+    const std::string source = documents + "/notes.txt";
+    WriteFileText(source, "my notes");
+    service->holdPuts = true;
+    operation->setOperation(OperationObject::KindMove);
+    operation->setDestinationFolder(serviceFolder());
+    operation->sourceObjects()->addObject(localItem(source));
+    run();
+    ASSERT_EQ(service->calls, std::vector<std::string>{"put notes"});
+    // Another screen's delete on the same account reports while the upload is still running.
+    auto report = [&](StorageService::Pair pair) {
+        const StorageService::CallbackPair callback = service->pair(pair);
+        ASSERT_TRUE(callback.target && callback.selector);
+        callback.selector(callback.target.get(), nullptr);
+        app.host.runUntilIdle();
+    };
+    report(StorageService::Pair::Deleted);
+    EXPECT_TRUE(std::filesystem::exists(source));
+    EXPECT_EQ(outcome.finished, 0);
+    // The upload's own report moves it on.
+    report(StorageService::Pair::Loaded);
+    EXPECT_FALSE(std::filesystem::exists(source));
+    EXPECT_EQ(outcome.finished, 1);
 }
 
 TEST_F(OperationObjectSteps, AMoveToANameTheServiceHoldsUploadsUnderItsCopyName) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/UI/frames/ImageFrameView.h"
+#include "Classes/UI/frames/PathAction.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
