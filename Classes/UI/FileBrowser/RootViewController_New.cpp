@@ -95,8 +95,17 @@ Ref<Object> blankDocumentFor(int32_t fileType) {
         }
         case 4:
         case 9: {
-            // The default paper until the editor's paper setting is read here.
+            // The default paper setting: 0 US Letter, 1 US Legal, 2 A4, 3 A5 (inches).
             Ref<PaperInfo> paper = make<PaperInfo>();
+            RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
+            const int32_t size = delegate ? delegate->getDefaultPaperSize() : 0;
+            // clang-format off
+            constexpr double kPaperInches[][2] = {{8.5, 11}, {8.5, 14}, {8.27, 11.69}, {5.83, 8.27}};
+            // clang-format on
+            const auto& inches = kPaperInches[size >= 0 && size < 4 ? size : 0];
+            paper->SetWidth_(inches[0]);
+            paper->SetHeight_(inches[1]);
+            paper->SetPortrait_(true);
             if (fileType == 4) return DOCReaderWriter::NewDocumentForDOC(paper.get());
             return DOCXReaderWriter::NewDocumentForDOCX(paper.get());
         }

@@ -21,6 +21,8 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
+#include "tests/support/PDFInfo.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 
 using namespace tsr;
@@ -269,6 +271,18 @@ TEST_F(FileBrowserCommands, NewDocumentsAndFoldersThroughTheDialogs) {
     delegate->setNewSpreadsheetFormat(0);
     EXPECT_TRUE(std::filesystem::exists(folder + "/Sums.xlsx"));
 
+    // LibreOffice opens the new document and presentation: each makes a PDF of one page.
+    if (HaveCommand("soffice") && HaveCommand("pdfinfo")) {
+        TemporaryFolder converted;
+        const ToolRun run = RunShell("cd '" + converted.native("") + "' && soffice -env:UserInstallation=file://" +
+                                     converted.native("profile") + " --headless --convert-to pdf '" + folder +
+                                     "/Letter.doc' '" + folder + "/Talk.ppt' >/dev/null 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* pdf : {"Letter.pdf", "Talk.pdf"}) {
+            SCOPED_TRACE(pdf);
+            EXPECT_EQ(PDFInfoField(PDFInfoOf(converted.native(pdf)), "Pages"), "1");
+        }
+    }
     if (HavePythonModule("xlrd")) {
         const ToolRun check = RunShell(PythonProgram() +
                                        " -c \"import xlrd,sys; b=xlrd.open_workbook(sys.argv[1]); "
