@@ -390,6 +390,12 @@ TEST_F(FileBrowserCommands, CopyMoveAndDeleteThroughTheSelectionModesAndTheChoos
     EXPECT_FALSE(level->activityScreenShowing());
     EXPECT_FALSE(level->tableView()->isEditing());
     EXPECT_EQ(namesIn(""), std::vector<std::string>{"two.txt"});
+    if (HavePython()) {
+        const ToolRun tree = RunShell(PythonProgram() + " '" + std::string(TSR_SOURCE_DIR) +
+                                      "/tests/fixtures/app/commands/check_tree.py' '" + folder + "'");
+        EXPECT_EQ(tree.status, 0) << tree.output;
+        EXPECT_EQ(tree.output, "two.txt 1\n");
+    }
 }
 
 TEST_F(FileBrowserCommands, ALocalMoveThatFailsForOneItemReportsOnceAfterTheOthersMoved) {
