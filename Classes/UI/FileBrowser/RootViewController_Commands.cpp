@@ -28,9 +28,13 @@ Ref<UIBarButtonItem> commandSpace() {
     return make<UIBarButtonItem>(UIBarButtonItem::SystemItemFlexibleSpace, std::function<void()>());
 }
 
-Ref<UIBarButtonItem> commandImageItem(const char16_t* image, std::function<void()> action) {
+// A plain item showing the image; where the art is missing it shows the title instead, so that
+// the button is there to see and press.
+Ref<UIBarButtonItem> commandImageItem(const char16_t* image, const char16_t* title, std::function<void()> action) {
     Ref<UIBarButtonItem> item = make<UIBarButtonItem>(Ref<String>(), UIBarButtonItem::StylePlain, std::move(action));
-    item->setImage(Ref<Object>(ApplicationBundleImageNamed(String::literal(image).get()).get()));
+    if (Ref<UIImage> picture = ApplicationBundleImageNamed(String::literal(image).get()))
+        item->setImage(Ref<Object>(picture.get()));
+    else item->setTitle(commandText(title));
     return item;
 }
 
@@ -55,7 +59,8 @@ UIToolbar* RootViewController::toolbar() const {
 }
 
 void RootViewController::setupToolbar() {
-    if (isEditing() || (isViewLoaded() && tableView()->isEditing())) {
+    // Account editing on the services list keeps the normal toolbar.
+    if (!m_topLevel && (isEditing() || (isViewLoaded() && tableView()->isEditing()))) {
         if (m_editMode == 1) setupToolbarForMoving();
         else if (m_editMode == 0) setupToolbarForDeletion();
     } else if (m_folderPickerMode) {
@@ -76,10 +81,10 @@ void RootViewController::setupToolbarForNormalMode() {
         items.push_back(promotion);
         items.push_back(commandSpace());
     }
-    items.push_back(commandImageItem(u"Gear.png", [this] { importExport(); }));
+    items.push_back(commandImageItem(u"Gear.png", u"Settings", [this] { importExport(); }));
     if (m_parentFolder && FolderCommandsEnabled()) {
         items.push_back(commandSpace());
-        Ref<UIBarButtonItem> folder = commandImageItem(u"new_folder.png", [this] { newFolder(); });
+        Ref<UIBarButtonItem> folder = commandImageItem(u"new_folder.png", u"New Folder", [this] { newFolder(); });
         folder->setTag(kNewFolderButtonTag);
         items.push_back(folder);
         items.push_back(commandSpace());
@@ -98,7 +103,7 @@ void RootViewController::setupToolbarForNormalMode() {
     }
     if (OnlineHelpEnabled()) {
         items.push_back(commandSpace());
-        items.push_back(commandImageItem(u"help.png", [this] { help(); }));
+        items.push_back(commandImageItem(u"help.png", u"Help", [this] { help(); }));
     }
     setToolbarItems(std::move(items), true);
 }

@@ -144,6 +144,7 @@ void RootViewController::loadView() {
         guide->setNumberOfLines(2);
         tableView()->addSubview(guide);
     }
+    setupToolbar();
     // The level's command: Cancel while picking, Add in a folder (when documents may be made),
     // Edit on the services list. What they do comes with the browser's commands.
     if (m_folderPickerMode)
@@ -170,8 +171,10 @@ void RootViewController::loadView() {
 }
 
 void RootViewController::viewWillAppear(bool animated) {
-    UITableViewController::viewWillAppear(animated);
+    DarkTintedTableViewController::viewWillAppear(animated);
     onViewWillAppear();
+    if (UINavigationController* navigation = navigationController())
+        navigation->setToolbarHidden(toolbarItems().empty(), false);
     if (m_loadFilesNeeded && m_service) {
         m_loadFilesNeeded = false;
         m_service->loadFilesInBackground(!m_folderPickerMode);
