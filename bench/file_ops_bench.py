@@ -13,11 +13,11 @@ same server. Median processor time over R runs (3). Goals: ours / peer at most 1
 Growth: the local run under callgrind on N and 2N files; goal twice the files at most 2.2 times
 the instructions. Not run by CI.
 """
-import argparse, os, shutil, socket, statistics, subprocess, sys, tempfile, time
+import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchtools import build_release_bench, build_release_tessary, callgrind_total, measured  # noqa: E402
+from benchtools import build_release_bench, build_release_tessary, callgrind_growth, measured  # noqa: E402
 
 PAYLOAD = os.urandom(50 * 1024)
 
@@ -91,15 +91,11 @@ def main():
               'load %.1f)' % (args.service_files, o, p, o / p, os.getloadavg()[0]))
 
         if not args.no_growth and shutil.which('valgrind'):
-            counts = []
+            homes = []
             for count in (args.files, 2 * args.files):
-                home = os.path.join(work, 'growth%d' % count)
-                make_home(home, count)
-                out = os.path.join(work, 'callgrind.%d' % count)
-                subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, bench, '--local'],
-                               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=dict(os.environ, TESSARY_HOME=home))
-                counts.append(callgrind_total(out))
+                homes.append(os.path.join(work, 'growth%d' % count))
+                make_home(homes[-1], count)
+            counts = callgrind_growth([bench, '--local'], homes)
             print('instructions: %d and %d million; twice the files: %.3f (goal <= 2.2)' %
                   (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
     finally:

@@ -369,12 +369,15 @@ TEST_F(OperationObjectSteps, AProtectedFileAsksForItsPasswordAndCancellingKeepsI
     // RC4-protected by LibreOffice with the password "päss-W0rd" (its NOTE says how).
     const std::string fixture = std::string(TSR_SOURCE_DIR) + "/tests/fixtures/store/lo-protected.xls";
     const std::string source = documents + "/protected.xls";
-    std::filesystem::copy_file(fixture, source);
-    operation->setOperation(OperationObject::KindMove);
-    operation->setDestinationFolder(serviceFolder());
-    operation->sourceObjects()->addObject(localItem(source));
-    operation->start();
-    app.host.runUntilIdle();
+    auto startMove = [&] {
+        std::filesystem::copy_file(fixture, source);
+        operation->setOperation(OperationObject::KindMove);
+        operation->setDestinationFolder(serviceFolder());
+        operation->sourceObjects()->addObject(localItem(source));
+        operation->start();
+        app.host.runUntilIdle();
+    };
+    startMove();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
     UIAlertView* prompt = operation->passwordPrompt();
     EXPECT_EQ(prompt->title()->toUTF8(), "PASSWORD_REQUIRED_TITLE");
@@ -392,12 +395,7 @@ TEST_F(OperationObjectSteps, AProtectedFileAsksForItsPasswordAndCancellingKeepsI
     EXPECT_EQ(outcome.finished, 1);
 
     SetUp();
-    std::filesystem::copy_file(fixture, source);
-    operation->setOperation(OperationObject::KindMove);
-    operation->setDestinationFolder(serviceFolder());
-    operation->sourceObjects()->addObject(localItem(source));
-    operation->start();
-    app.host.runUntilIdle();
+    startMove();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
     operation->passwordPrompt()->textFieldAtIndex(0)->setText(String::fromUTF8("päss-W0rd"));
     operation->passwordPrompt()->dismissWithClickedButtonIndex(1);
