@@ -13,7 +13,7 @@ same server. Median processor time over R runs (3). Goals: ours / peer at most 1
 Growth: the local run under callgrind on N and 2N files; goal twice the files at most 2.2 times
 the instructions. Not run by CI.
 """
-import argparse, os, shutil, statistics, subprocess, sys, tempfile
+import argparse, os, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -38,11 +38,18 @@ def ours_seconds(command, env):
 
 
 def start_server(tessary, folder):
-    server = subprocess.Popen([tessary, 'serve', folder, '--port', '0', '--bind', '127.0.0.1'],
-                              stdout=subprocess.PIPE, text=True)
-    line = server.stdout.readline()
-    port = int(line.strip().rsplit(':', 1)[1].strip('/'))
-    return server, port
+    """The server on a loopback port of its own; its notices go to a file beside the folder, so
+    that a pipe nobody reads never holds it up."""
+    log = open(folder + '.log', 'w+')
+    server = subprocess.Popen([tessary, 'serve', folder, '--port', '0', '--bind', '127.0.0.1'], stdout=log)
+    for _ in range(500):
+        log.seek(0)
+        line = log.readline()
+        if line.endswith('\n'):
+            return server, int(line.strip().rsplit(':', 1)[1].strip('/'))
+        time.sleep(0.01)
+    server.kill()
+    sys.exit('tessary serve did not start')
 
 
 def main():
@@ -51,24 +58,30 @@ def main():
     parser.add_argument('--service-files', type=int, default=200)
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--no-growth', action='store_true')
+    parser.add_argument('--growth-only', action='store_true')
     args = parser.parse_args()
     bench = build_release_bench(ROOT, 'bench_file_ops_bench')
     tessary = build_release_tessary(ROOT)
     work = tempfile.mkdtemp(prefix='tsr-file-ops-bench-')
     try:
         ours, peer = [], []
-        for run in range(args.runs):
+        for run in range(0 if args.growth_only else args.runs):
             home = os.path.join(work, 'local%d' % run)
             make_home(home, args.files)
             ours.append(ours_seconds([bench, '--local'], dict(os.environ, TESSARY_HOME=home)))
+            if len(os.listdir(os.path.join(home, 'Documents', 'Then'))) != args.files:
+                sys.exit('the local copy and move did not finish')
             documents = make_home(os.path.join(work, 'peer%d' % run), args.files)
             peer.append(measured(['sh', '-c', 'cd "%s" && cp From/* To/ && mv To/* Then/' % documents])[0])
+        if args.growth_only:
+            ours = peer = [1.0]
         o, p = statistics.median(ours), statistics.median(peer)
-        print('%d files of 50 KB copied, then moved: ours %.3f s, cp + mv %.3f s; ours / peer %.2f (goal <= 1.5; '
-              'load %.1f)' % (args.files, o, p, o / p, os.getloadavg()[0]))
+        if not args.growth_only:
+            print('%d files of 50 KB copied, then moved: ours %.3f s, cp + mv %.3f s; ours / peer %.2f (goal <= 1.5; '
+                  'load %.1f)' % (args.files, o, p, o / p, os.getloadavg()[0]))
 
         ours, peer = [], []
-        for run in range(args.runs):
+        for run in range(0 if args.growth_only else args.runs):
             served = os.path.join(work, 'served%d' % run)
             os.makedirs(served)
             server, port = start_server(tessary, served)
@@ -76,6 +89,9 @@ def main():
                 home = os.path.join(work, 'service%d' % run)
                 make_home(home, args.service_files)
                 ours.append(ours_seconds([bench, '--service', str(port)], dict(os.environ, TESSARY_HOME=home)))
+                # The move counts only when it is whole: every file on the server, none left here.
+                if len(os.listdir(served)) != args.service_files or os.listdir(os.path.join(home, 'Documents', 'From')):
+                    sys.exit('the move to the service did not finish')
                 source = make_home(os.path.join(work, 'curl%d' % run), args.service_files)
                 config = os.path.join(work, 'curl%d.conf' % run)
                 with open(config, 'w') as f:
@@ -86,9 +102,10 @@ def main():
             finally:
                 server.terminate()
                 server.wait()
-        o, p = statistics.median(ours), statistics.median(peer)
-        print('%d files of 50 KB moved to tessary serve: ours %.3f s, curl -T %.3f s; ours / peer %.2f (goal <= 1.5; '
-              'load %.1f)' % (args.service_files, o, p, o / p, os.getloadavg()[0]))
+        if not args.growth_only:
+            o, p = statistics.median(ours), statistics.median(peer)
+            print('%d files of 50 KB moved to tessary serve: ours %.3f s, curl -T %.3f s; ours / peer %.2f (goal <= 1.5; '
+                  'load %.1f)' % (args.service_files, o, p, o / p, os.getloadavg()[0]))
 
         if not args.no_growth and shutil.which('valgrind'):
             homes = []

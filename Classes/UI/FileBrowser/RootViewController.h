@@ -12,6 +12,7 @@
 #include "Classes/UI/DarkTintedTableViewController.h"
 #include "Classes/UI/FileBrowser/GroupedContainer.h"
 #include "CloudSDK/CloudServiceSDK.h"
+#include "platform/foundation/Date.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UITableView.h"
 
