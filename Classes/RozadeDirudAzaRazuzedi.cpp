@@ -13,6 +13,7 @@
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
+#include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
@@ -87,7 +88,7 @@ void RozadeDirudAzaRazuzedi::loadMainInterface(UIWindow* window) {
     setWindow(Ref<UIWindow>(window));
     Ref<RootViewController> services = make<RootViewController>();
     services->awakeFromNib();
-    m_mainNavigationController = make<UINavigationController>(services);
+    m_mainNavigationController = make<TintedNavigationController>(services);
     setNavigationController(m_mainNavigationController.get());
     if (IsIPad()) {
         Ref<MasterViewController> masterBrowser = make<MasterViewController>();

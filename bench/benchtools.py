@@ -103,6 +103,18 @@ def benchmark_cpu_seconds(bench, name, env):
     return run['cpu_time'] * scale
 
 
+def callgrind_growth(command, homes):
+    """The instruction totals of command under callgrind in each application home of homes (a
+    list of folders given as TESSARY_HOME), in order."""
+    counts = []
+    for index, home in enumerate(homes):
+        out = os.path.join(os.path.dirname(home), 'callgrind.%d' % index)
+        subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out] + command, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, TESSARY_HOME=home))
+        counts.append(callgrind_total(out))
+    return counts
+
+
 def callgrind_total(out):
     """The instruction total of the callgrind output file out."""
     with open(out) as f:

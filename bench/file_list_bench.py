@@ -15,7 +15,7 @@ import argparse, os, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchtools import build_release_bench, callgrind_total, measured  # noqa: E402
+from benchtools import build_release_bench, callgrind_growth, measured  # noqa: E402
 
 GROUPING = r'''
 import datetime, sys
@@ -79,13 +79,7 @@ def main():
         print('%d files grouped by time, first screen: ours %.3f s, find | sort | python %.3f s; ours / peer %.2f '
               '(goal <= 2; load %.1f)' % (args.files, ours, peer, ours / peer, os.getloadavg()[0]))
         if not args.no_growth and shutil.which('valgrind'):
-            counts = []
-            for count in (args.files, 2 * args.files):
-                out = os.path.join(work, 'callgrind.%d' % count)
-                subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, bench, '--launch'],
-                               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=dict(os.environ, TESSARY_HOME=homes[count]))
-                counts.append(callgrind_total(out))
+            counts = callgrind_growth([bench, '--launch'], [homes[args.files], homes[2 * args.files]])
             print('instructions: %d and %d million; twice the files: %.3f (goal <= 2.2)' %
                   (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
     finally:

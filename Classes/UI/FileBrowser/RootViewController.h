@@ -9,7 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Classes/UI/DarkTintedTableViewController.h"
 #include "Classes/UI/FileBrowser/GroupedContainer.h"
+#include "CloudSDK/CloudServiceSDK.h"
+#include "platform/foundation/Date.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UITableView.h"
 
 namespace tsr {
@@ -19,6 +23,16 @@ class CloudBaseItem;
 class ZozuraVerazEzazed;
 
 class UIImage;
+class UIToolbar;
+class OperationObject;
+class ChooseFolderViewController;
+
+// A name typed for a new document or folder: present, none of \\ / : < > | " * ? or NUL, and
+// neither "." nor "..".
+bool FileBrowserNameIsValid(const String* name);
+// A localized format with one integer argument ("%d", "%ld", "%i" or "%@"): the first such
+// conversion is filled with the number, "%%" becomes "%".
+Ref<String> FileBrowserFormatCount(const String* format, int64_t number);
 
 // An image of the application's resources/images by its name ("image_xlsx.png"), loaded once;
 // none when it is not there.
@@ -34,14 +48,33 @@ void GroupItemsModifiedAfter(const Array* list, uint32_t* index, const Date* dat
 void GroupItemsSmallerThan(const Array* list, uint32_t* index, uint64_t bytes, MutableArray* sections,
                            const String* label);
 
-class RootViewController : public UITableViewController {
+class RootViewController : public DarkTintedTableViewController,
+                           public UIAlertViewDelegate,
+                           public UIActionSheetDelegate,
+                           public CloudServiceTypesObserver {
 public:
+    // The picker's actions: sent to the target with the picking level, and without argument.
+    using PickerAction = void (*)(RootViewController* target, RootViewController* picker);
+    using PickerCancelAction = void (*)(RootViewController* target);
+    static constexpr int32_t kActivityScreenTag = 106;
+    static constexpr int32_t kDeleteButtonTag = 300;
+    static constexpr int32_t kNewFolderButtonTag = 301;
+    static constexpr int32_t kMoveButtonTag = 302;
+    static constexpr int32_t kChooseButtonTag = 202;
+    static constexpr int32_t kDocumentTypeSheetTag = 107;
+    static constexpr int32_t kNewFolderAlertTag = 7;
+
     RootViewController();
+    ~RootViewController() override;
     // The services list's own set-up, from the main interface.
     void awakeFromNib();
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void onViewWillAppear();
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 
     // ---- levels
     bool topLevel() const { return m_topLevel; }
@@ -58,6 +91,22 @@ public:
     void setFolderPickerMode(bool mode) { m_folderPickerMode = mode; }
     bool localFoldersOnly() const { return m_localFoldersOnly; }
     void setLocalFoldersOnly(bool only) { m_localFoldersOnly = only; }
+    RootViewController* folderPickerTarget() const { return m_folderPickerTarget; }
+    void setFolderPickerTarget(RootViewController* target) { m_folderPickerTarget = target; }
+    PickerAction folderPickerAction() const { return m_folderPickerAction; }
+    void setFolderPickerAction(PickerAction action) { m_folderPickerAction = action; }
+    PickerCancelAction folderPickerCancelAction() const { return m_folderPickerCancelAction; }
+    void setFolderPickerCancelAction(PickerCancelAction action) { m_folderPickerCancelAction = action; }
+    // 0 the pick is for a move (or a save), 1 for a copy.
+    int32_t subEditMode() const { return m_subEditMode; }
+    void setSubEditMode(int32_t mode) { m_subEditMode = mode; }
+    // 0 deleting, 1 moving or copying.
+    int32_t editMode() const { return m_editMode; }
+    void setEditMode(int32_t mode) { m_editMode = mode; }
+    void setServiceCookie(Ref<CloudBaseItem> cookie);
+    // The instruction line a picker level shows above its folders.
+    String* instruction() const { return m_instruction.get(); }
+    void setInstruction(Ref<String> text) { m_instruction = std::move(text); }
     // The relative path of the folder this level lists ("" for the document folder).
     Ref<String> folderPath() const;
     // A level for the storage account's root folder, pushed; it asks for its listing when it
@@ -70,6 +119,11 @@ public:
     void pushController(Ref<UIViewController> controller, bool animated);
     // A new level is a browser of this one's class, so the tablet's levels open as it does.
     virtual Ref<RootViewController> newBrowserOfSameClass() const { return make<RootViewController>(); }
+    // Leaves the storage services when no service type is enabled any more.
+    void pushTopLevelFilesIfNoCloudServices();
+    void serviceTypesChanged() override;
+    void registerNotifications();
+    void unregisterNotifications();
 
     // ---- reloading
     void reloadData();
@@ -79,24 +133,101 @@ public:
     // A folder level whose list is empty.
     bool isEmptyFolderListing();
 
-    // ---- commands this level's owners call (their full forms come with the browser's commands)
     bool loadFilesNeeded() const { return m_loadFilesNeeded; }
     void setLoadFilesNeeded(bool needed) { m_loadFilesNeeded = needed; }
-    // The service's listing arrived: the list is built again from it.
-    void getServiceDocumentsLoaded(Object* folder);
     void setCanCreateFiles(bool can) { m_canCreateFiles = can; }
     void setCanCreateFolders(bool can) { m_canCreateFolders = can; }
     bool canCreateFiles() const { return m_canCreateFiles; }
     bool canCreateFolders() const { return m_canCreateFolders; }
-    void enableButtons() {}
-    // The right buttons' actions, in their least form until the browser's commands are built:
-    // picking is given up (the picker level is popped), the others do nothing yet.
-    void cancelPicking();
-    void addSheet() {}
-    void editServices() {}
     void hideBackButton(bool hide);
     bool hideRootBackButton() const;
     bool hideBackButtonPermanently() const { return false; }
+
+    // ---- commands and toolbars (RootViewController_Commands.cpp)
+    void setupToolbar();
+    void setupToolbarForNormalMode();
+    void setupToolbarForDeletion();
+    void setupToolbarForMoving();
+    void setupToolbarForFolderPicking();
+    void enableButtons();
+    void updateButtons();
+    void enableButton(bool enabled, int32_t position);
+    UIBarButtonItem* findToolbarButtonByTag(uint32_t tag);
+    void toggleEditing();
+    void editToDeleteFiles();
+    void editToMoveFiles();
+    void cancelEditing() { toggleEditing(); }
+    void edit() { toggleEditing(); }
+    void showActivityScreen(bool show);
+    bool activityScreenShowing();
+    bool representsSameFolderAs(const RootViewController* other) const;
+    void setServiceEditing(bool editing);
+    void editServices() { setServiceEditing(true); }
+    void finishEditingServices() { setServiceEditing(false); }
+    UITableViewCell::EditingStyle tableViewEditingStyleForRowAtIndexPath(UITableView* table,
+                                                                         UIIndexPath indexPath) override;
+    void tableViewCommitEditingStyle(UITableView* table, UITableViewCell::EditingStyle style,
+                                     UIIndexPath indexPath) override;
+    // Every row of a folder indents while editing; on the services list all but "Local Files".
+    bool tableViewShouldIndentWhileEditingRowAtIndexPath(UITableView* table, UIIndexPath indexPath);
+    void importExport();
+    void turnOnFileSharingIfNecessary();
+    void help();
+    void gettingStarted();
+    void registerApp() {}
+    void promotionLibraryInitialized() { enableButton(true, 0); }
+    UIToolbar* toolbar() const;
+    void setupImages() {}
+
+    // ---- new documents and folders (RootViewController_New.cpp)
+    void addSheet() { promptForDocumentType(); }
+    void promptForDocumentType();
+    void addSheetWithType(int32_t fileType);
+    bool createAndOpenSheet(const String* name, int32_t fileType);
+    void newFolder();
+    void createNewFolder(const String* name);
+    void newFolderFinished();
+    void addZozuraVerazEzazed(Ref<ZozuraVerazEzazed> item);
+    static bool CreateBlankOfficeFile(const String* path);
+    void editFileAtPath(const String* path, Object* saveBackInformation);
+    static uint32_t tagFromFileType(int32_t fileType);
+    static int32_t fileTypeFromTag(uint32_t tag);
+    static uint32_t alreadyExistsTagFromFileType(int32_t fileType);
+    static int32_t fileTypeFromAlreadyExistsTag(uint32_t tag);
+    static Ref<String> fileExtensionFromFileType(int32_t fileType);
+    void alertView(UIAlertView* alert, int32_t buttonIndex) override;
+    void actionSheetClickedButtonAtIndex(UIActionSheet* sheet, int32_t buttonIndex) override;
+
+    // ---- deleting, copying and moving (RootViewController_Selections.cpp)
+    void deleteSelections();
+    void doDeleteSelections();
+    void deleteFinished();
+    void moveFinished();
+    void copyFinished();
+    bool selectionsContainsFolder() const;
+    void moveSelections();
+    void copySelections();
+    void presentCopyOrMoveViewController(Ref<ChooseFolderViewController> controller);
+    void chooseFolder();
+    void cancelPicking();
+    void folderPickerCancelled();
+    void folderChosen(RootViewController* picker);
+    void folderChosenForCopying(RootViewController* picker);
+    void moveItemsToDestinationFolder(ZozuraVerazEzazed* destination, OperationObject* operation);
+    void copyItemsToDestinationFolder(ZozuraVerazEzazed* destination, OperationObject* operation);
+    OperationObject* getOperationObject();
+    OperationObject* operationObject() const { return m_operationObject.get(); }
+    bool moveZozuraVerazEzazed(ZozuraVerazEzazed* item, const String* folder);
+    bool deleteZozuraVerazEzazed(ZozuraVerazEzazed* item);
+    bool renameZozuraVerazEzazed(ZozuraVerazEzazed* item, const String* name);
+    bool copySpreadSheetToFolder(ZozuraVerazEzazed* item, const String* folder);
+    Ref<String> pathAsText() const;
+    Ref<String> pathAsDisplayText() const;
+    void serviceError(const String* message);
+    void getServiceDocumentsLoaded(Object* folder);
+    void getServiceDocumentsError(const String* message) { serviceError(message); }
+    ChooseFolderViewController* presentedPicker() const { return m_presentedPicker.get(); }
+
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
 
     // ---- opening (until the editors are reached from here: the item is loaded and kept as opened)
@@ -142,8 +273,14 @@ public:
     void setupCell(UITableViewCell* cell, const String* name, const String* typeText, const String* sizeText,
                    Ref<UIColor> colour);
     void setupAdditionalCellProperties(UITableViewCell*) {}
+    // Takes the three labels off every cell the table shows.
+    void removeCellLabels();
     Ref<String> sheetFileSize(const ZozuraVerazEzazed* item, const String* notAvailable);
     static Ref<String> sizeInBytesFromULongLong(uint64_t bytes);
+    static Ref<String> sizeInBytesFromDecimal(double number);
+    static Ref<String> sizeOfFile(const String* path);
+    // Shown cells take no selection colour while editing, the blue one otherwise.
+    void setStyleForCells();
     // The type text of a row: the time with sort type 2, else the kind; the copying text while copied.
     Ref<String> typeTextForItem(const ZozuraVerazEzazed* item);
     // The icon a row shows: the comma-separated and spreadsheet-XML kinds have their own.
@@ -157,6 +294,8 @@ public:
 private:
     // The name sort shows the delegate's list as one section.
     bool listsByName() const;
+    void takeChosenFolder(RootViewController* picker, bool copying);
+    void transferSelections(ZozuraVerazEzazed* destination, OperationObject* operation, bool copying);
 
     StorageService* m_service = nullptr;
     bool m_bFirstTimeIn = false;
@@ -172,6 +311,16 @@ private:
     bool m_loadFilesNeeded = false;
     bool m_canCreateFiles = true;
     bool m_canCreateFolders = true;
+    bool m_bAdjustForCloudServiceEnables = false;
+    bool m_notificationsRegistered = false;
+    int32_t m_editMode = 0;
+    int32_t m_subEditMode = 0;
+    RootViewController* m_folderPickerTarget = nullptr;
+    PickerAction m_folderPickerAction = nullptr;
+    PickerCancelAction m_folderPickerCancelAction = nullptr;
+    Ref<String> m_instruction;
+    Ref<OperationObject> m_operationObject;
+    Ref<ChooseFolderViewController> m_presentedPicker;
     Ref<String> m_subFolder = String::literal(u"");
     Ref<String> m_parentFolder;
     Ref<CloudBaseItem> m_serviceCookie;

@@ -2,10 +2,13 @@
 #include <cmath>
 #include <map>
 
+#include "Classes/AutoSaveFileHandler.h"
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
+#include "Classes/UI/ActivityScreen.h"
 #include "Classes/UI/FileBrowser/MultiSelectTableViewCell.h"
+#include "Classes/UI/FileBrowser/OperationObject.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -91,7 +94,14 @@ void GroupItemsSmallerThan(const Array* list, uint32_t* index, uint64_t bytes, M
     });
 }
 
-RootViewController::RootViewController() : UITableViewController(UITableView::StylePlain) {}
+RootViewController::RootViewController() : DarkTintedTableViewController(UITableView::StylePlain) {}
+
+RootViewController::~RootViewController() {
+    unregisterNotifications();
+    if (m_service && m_service->viewController() == this) m_service->setViewController(nullptr);
+}
+
+void RootViewController::setServiceCookie(Ref<CloudBaseItem> cookie) { m_serviceCookie = std::move(cookie); }
 
 void RootViewController::awakeFromNib() {
     m_parentFolder = nullptr;
@@ -134,6 +144,7 @@ void RootViewController::loadView() {
         guide->setNumberOfLines(2);
         tableView()->addSubview(guide);
     }
+    setupToolbar();
     // The level's command: Cancel while picking, Add in a folder (when documents may be made),
     // Edit on the services list. What they do comes with the browser's commands.
     if (m_folderPickerMode)
@@ -148,20 +159,28 @@ void RootViewController::loadView() {
     if (!m_parentFolder && CopyCommandHidden())
         navigationItem()->setBackBarButtonItem(
             make<UIBarButtonItem>(browserText(u"Back"), UIBarButtonItem::StylePlain, std::function<void()>()));
+    // The busy overlay over the whole view, hidden until a command runs.
+    Ref<ActivityScreen> busy = make<ActivityScreen>(view()->bounds());
+    busy->setTag(kActivityScreenTag);
+    busy->setHidden(true);
+    view()->addSubview(busy);
     m_selections.clear();
     showOrHideViews();
+    turnOnFileSharingIfNecessary();
+    registerNotifications();
 }
 
 void RootViewController::viewWillAppear(bool animated) {
-    UITableViewController::viewWillAppear(animated);
+    DarkTintedTableViewController::viewWillAppear(animated);
     onViewWillAppear();
+    if (UINavigationController* navigation = navigationController())
+        navigation->setToolbarHidden(toolbarItems().empty(), false);
     if (m_loadFilesNeeded && m_service) {
         m_loadFilesNeeded = false;
         m_service->loadFilesInBackground(!m_folderPickerMode);
     }
 }
 
-void RootViewController::getServiceDocumentsLoaded(Object*) { reloadDelegateData(); }
 
 void RootViewController::onViewWillAppear() {
     const bool pushesFiles = m_topLevel && m_bFirstTimeIn && (!m_folderPickerMode || m_localFoldersOnly);
@@ -173,6 +192,8 @@ void RootViewController::onViewWillAppear() {
     if (pushesFiles) {
         m_bFirstTimeIn = false;
         pushTopLevelFilesAnimated(false);
+        // Copies an interrupted session left behind become visible documents, once per launch.
+        if (!m_folderPickerMode) AutoSaveFileHandler::handleAutoSaveFilesExisting();
     }
     const bool levelRoot = m_parentFolder && m_subFolder && m_parentFolder->length() == 0 && m_subFolder->length() == 0;
     if (m_hideBackButtonOnLoad || hideBackButtonPermanently() || (levelRoot && hideRootBackButton())) {
@@ -199,6 +220,10 @@ void RootViewController::pushService(StorageService* service, bool animated) {
     Ref<RootViewController> level = newBrowserOfSameClass();
     level->setFolderPickerMode(m_folderPickerMode);
     level->setLocalFoldersOnly(m_localFoldersOnly);
+    level->setFolderPickerTarget(m_folderPickerTarget);
+    level->setFolderPickerAction(m_folderPickerAction);
+    level->setFolderPickerCancelAction(m_folderPickerCancelAction);
+    level->setSubEditMode(m_subEditMode);
     level->setService(service);
     level->setTitle(service->name());
     level->setSubFolder(String::literal(u""));
@@ -221,6 +246,10 @@ void RootViewController::pushTopLevelFilesAnimated(bool animated) {
     files->setSubFolder(String::literal(u""));
     files->setFolderPickerMode(m_folderPickerMode);
     files->setLocalFoldersOnly(m_localFoldersOnly);
+    files->setFolderPickerTarget(m_folderPickerTarget);
+    files->setFolderPickerAction(m_folderPickerAction);
+    files->setFolderPickerCancelAction(m_folderPickerCancelAction);
+    files->setSubEditMode(m_subEditMode);
     if (RozadeDirudAzaRazuzedi* delegate = browserDelegate()) {
         delegate->setCurrentService(nullptr);
         delegate->setCurrentFolder(nullptr);
@@ -236,6 +265,10 @@ void RootViewController::pushSubFolder(ZozuraVerazEzazed* folder, bool animated)
     level->setSubFolder(Ref<String>(folder->name()));
     level->setFolderPickerMode(m_folderPickerMode);
     level->setLocalFoldersOnly(m_localFoldersOnly);
+    level->setFolderPickerTarget(m_folderPickerTarget);
+    level->setFolderPickerAction(m_folderPickerAction);
+    level->setFolderPickerCancelAction(m_folderPickerCancelAction);
+    level->setSubEditMode(m_subEditMode);
     pushController(level, animated);
 }
 
@@ -289,10 +322,6 @@ void RootViewController::showOrHideViews() {
 void RootViewController::hideBackButton(bool hide) {
     if (hide) navigationItem()->setLeftBarButtonItem(make<UIBarButtonItem>(make<UIView>()));
     else navigationItem()->setLeftBarButtonItem(nullptr);
-}
-
-void RootViewController::cancelPicking() {
-    if (UINavigationController* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
 bool RootViewController::hideRootBackButton() const { return !StorageServicesEnabled() || m_localFoldersOnly; }
@@ -437,7 +466,31 @@ ZozuraVerazEzazed* RootViewController::sheetFromIndexPath(UIIndexPath indexPath)
 }
 
 Ref<String> RootViewController::sizeInBytesFromULongLong(uint64_t bytes) {
-    return LocalizedFileSizeText(static_cast<double>(bytes));
+    return sizeInBytesFromDecimal(static_cast<double>(bytes));
+}
+
+Ref<String> RootViewController::sizeInBytesFromDecimal(double number) { return LocalizedFileSizeText(number); }
+
+Ref<String> RootViewController::sizeOfFile(const String* path) {
+    return sizeInBytesFromDecimal(static_cast<double>(FileSizeOfPath(path)));
+}
+
+void RootViewController::removeCellLabels() {
+    if (!isViewLoaded()) return;
+    for (UITableViewCell* cell : tableView()->visibleCells())
+        for (int32_t tag : {kNameLabelTag, kTypeLabelTag, kSizeLabelTag})
+            if (UIView* label = cell->contentView()->viewWithTag(tag)) label->removeFromSuperview();
+}
+
+void RootViewController::setStyleForCells() {
+    if (!isViewLoaded()) return;
+    const UITableViewCell::SelectionStyle style =
+        tableView()->isEditing() ? UITableViewCell::SelectionStyleNone : UITableViewCell::SelectionStyleBlue;
+    for (UITableViewCell* cell : tableView()->visibleCells()) cell->setSelectionStyle(style);
+}
+
+bool RootViewController::tableViewShouldIndentWhileEditingRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
+    return m_parentFolder || indexPath.section != 0;
 }
 
 Ref<String> RootViewController::sheetFileSize(const ZozuraVerazEzazed* item, const String* notAvailable) {
@@ -482,6 +535,7 @@ void RootViewController::selectCellAtIndexPath(UIIndexPath indexPath, bool selec
         if (selected) m_selections.emplace_back(item);
         if (isViewLoaded()) tableView()->reloadData();
     }
+    updateButtons();
 }
 
 void RootViewController::deselectAllCells() {
