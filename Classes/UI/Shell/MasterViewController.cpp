@@ -67,13 +67,16 @@ bool MasterViewController::queueWhileOpen(ZozuraVerazEzazed* item, Queue queue) 
     return true;
 }
 
+// The level remembers what it opened, as every browser level does, before the pane shows it.
 void MasterViewController::editSheet(ZozuraVerazEzazed* item) {
     if (!item || queueWhileOpen(item, Queue::Open)) return;
+    RootViewController::editSheet(item);
     if (DetailViewController* pane = detailPane()) pane->openSheet(item);
 }
 
 void MasterViewController::viewSheet(ZozuraVerazEzazed* item) {
     if (!item || queueWhileOpen(item, Queue::View)) return;
+    RootViewController::viewSheet(item);
     if (DetailViewController* pane = detailPane()) pane->viewSheet(item);
 }
 

@@ -230,7 +230,9 @@ TEST_F(FileBrowserCommands, NewDocumentsAndFoldersThroughTheDialogs) {
     answerAlert("Plans", 1);
     EXPECT_EQ(namesIn(""), (std::vector<std::string>{"Budget.xls", "Letter.doc", "Plans", "Talk.ppt"}));
     ASSERT_NE(level->lastOpenedSheet(), nullptr);
-    EXPECT_EQ(level->lastOpenedSheet()->name()->toUTF8(), "Talk");
+    // On a tablet the first new document stays open in the detail pane and the later ones wait
+    // for it to close; on a phone each opens in turn.
+    EXPECT_EQ(level->lastOpenedSheet()->name()->toUTF8(), IsIPad() ? "Budget" : "Talk");
     EXPECT_EQ(level->tableViewNumberOfRowsInSection(nullptr, 0), 4);
 
     // An existing name warns and brings the name dialog back; nothing is replaced.
