@@ -161,23 +161,25 @@ void BoxV2Service::loadFolderContents(BoxV2Folder* folder) {
     Ref<BoxV2Service> self(this);
     client()->folderItems(
         boxServiceText(folder->m_psId.get()),
-        [self, target](Ref<Array> entries) {
-            for (uint32_t i = 0; i < entries->count(); ++i) {
-                auto* entry = cast<Dictionary>(entries->objectAtIndex(i));
-                const std::string type = boxServiceText(boxMember(entry, "type"));
-                if (type == "file") {
-                    Ref<BoxV2Document> document = BoxV2Document::initWithService(self.get(), target.get());
-                    self->setDocumentProperties(document.get(), entry);
-                    target->m_pSubEntries->addObject(document);
-                } else if (type == "folder") {
-                    Ref<BoxV2Folder> child = BoxV2Folder::initWithService(self.get(), target.get());
-                    self->setFolderProperties(child.get(), entry);
-                    target->m_pSubEntries->addObject(child);
-                }
-            }
-            self->getFilesFinished(target.get());
-        },
+        [self, target](Ref<Array> entries) { self->folderListed(target.get(), entries.get()); },
         [self](BoxError* error) { self->reportError(error); });
+}
+
+void BoxV2Service::folderListed(BoxV2Folder* folder, const Array* entries) {
+    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
+        auto* entry = cast<Dictionary>(entries->objectAtIndex(i));
+        const std::string type = boxServiceText(boxMember(entry, "type"));
+        if (type == "file") {
+            Ref<BoxV2Document> document = BoxV2Document::initWithService(this, folder);
+            setDocumentProperties(document.get(), entry);
+            folder->m_pSubEntries->addObject(document);
+        } else if (type == "folder") {
+            Ref<BoxV2Folder> child = BoxV2Folder::initWithService(this, folder);
+            setFolderProperties(child.get(), entry);
+            folder->m_pSubEntries->addObject(child);
+        }
+    }
+    getFilesFinished(folder);
 }
 
 Ref<MutableArray> BoxV2Service::enumerateFiles(CloudBaseItem* folder) {

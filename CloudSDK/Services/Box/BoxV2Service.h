@@ -56,6 +56,8 @@ public:
 
     bool loadFilesInBackground(bool modal) override;
     void loadFolderContents(BoxV2Folder* folder);
+    // A listing's entries as children of the folder (files and folders; other types skipped).
+    void folderListed(BoxV2Folder* folder, const Array* entries);
     Ref<MutableArray> enumerateFiles(CloudBaseItem* folder) override;
     bool itemExists(const String* name, bool isFolder, CloudBaseItem* folder) override;
     bool renameFile(CloudBaseItem* item, const String* newName) override;
