@@ -12,6 +12,7 @@
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
+#include "tests/CloudSDK/Services/Dropbox/DropboxBoxFakeServer.h"
 
 namespace tsr {
 namespace {
@@ -30,17 +31,6 @@ Ref<Item> boxItem(BoxV2Folder* parent, const char16_t* name, const char16_t* ext
     if (parent) parent->m_pSubEntries->addObject(item);
     return item;
 }
-
-class CountingAccountList : public CloudAccountList {
-public:
-    uint32_t uniqueAccountId() override { return 1; }
-    bool saveAccounts() override {
-        ++saves;
-        return true;
-    }
-    void removeAccountsWithServiceClass(const char*) override {}
-    int saves = 0;
-};
 
 TEST(BoxV2Items, FoldersFirstThenNamesAndIdentifiersWithoutCase) {
     Ref<BoxV2Folder> root = BoxV2Folder::initWithService(nullptr, nullptr);
@@ -103,7 +93,7 @@ TEST(BoxV2Service, ErrorTextsShownAndDropped) {
 
 TEST(BoxV2Service, OnlyADifferentRenewedRefreshTokenIsStored) {
     testing::CloudServicesScope scope;
-    CountingAccountList list;
+    testing::CountingAccountList list;
     StorageService::setAccountList(&list);
     Ref<BoxV2Service> account = newBoxAccount();
     ASSERT_TRUE(account);

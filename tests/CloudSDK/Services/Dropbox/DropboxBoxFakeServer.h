@@ -64,7 +64,7 @@ private:
 };
 
 // Counts the account list's saves.
-class CountingAccountListForWire : public CloudAccountList {
+class CountingAccountList : public CloudAccountList {
 public:
     uint32_t uniqueAccountId() override { return 1; }
     bool saveAccounts() override {

@@ -147,7 +147,7 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     const std::string why = server.start("box", "--token-lifetime 62 --refuse-refresh 2");
     if (!why.empty()) GTEST_SKIP() << why;
     wireTree(server.root());
-    testing::CountingAccountListForWire list;
+    testing::CountingAccountList list;
     StorageService::setAccountList(&list);
     Ref<BoxV2Service> service = Ref<BoxV2Service>(
         cast<BoxV2Service>(StorageService::initForNewAccount(BoxV2ServiceDefinition::sharedManager()).get()));
