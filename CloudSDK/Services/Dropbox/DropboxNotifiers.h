@@ -16,7 +16,7 @@ public:
     virtual void PerformAction(DropboxClient*) {}
     virtual void Finished() {}
     virtual void Finished(CloudBaseItem*) {}
-    void FinishedWithError(CloudErrorOb* error);
+    virtual void FinishedWithError(CloudErrorOb* error);
 
     Ref<DropboxSession> m_pSession;
     Ref<DropboxService> m_pService;
