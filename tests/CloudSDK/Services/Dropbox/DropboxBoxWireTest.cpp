@@ -16,6 +16,7 @@
 #include "platform/net/JSONSerialization.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/CloudSDK/Services/Dropbox/DropboxBoxFakeServer.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 
 namespace tsr {
@@ -45,6 +46,20 @@ CloudBaseItem* wireEntry(StorageService* service, CloudBaseItem* folder, const s
 
 std::string wireBytes(const std::string& path) { return testing::ReadFileText(path); }
 
+// Every cell of the workbook as openpyxl reads it.
+std::string wireCells(const std::string& path) {
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("cloud/gdrive/xlsx_cells.py") + "' '" + path + "'");
+    return run.status == 0 ? run.output : "(failed) " + run.output;
+}
+
+// The downloaded workbook edited as a user would, with openpyxl.
+bool wireEdit(const std::string& path) {
+    return testing::RunPythonChecker("'" + testing::FixturePath("cloud/dropbox-box/xlsx_edit.py") + "' '" + path +
+                                     "' 'Edited on the account'")
+               .status == 0;
+}
+
 void wireTree(const std::string& root) {
     std::filesystem::create_directories(root + "/Work");
     std::filesystem::copy_file(testing::FixturePath("ooxml/lo.xlsx"), root + "/Book.xlsx");
@@ -69,6 +84,7 @@ std::string wireStep(PairRecorder* recorder, const std::function<bool()>& start)
 }
 
 TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::CloudServicesScope scope;
     testing::DropboxBoxTestIds::install();
     testing::DropboxBoxFakeServer server;
@@ -105,11 +121,12 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     const std::string firstRevision = book->m_psRevision->toUTF8();
 
     // Saved back over the revision it was read at; the server refuses any other.
-    std::filesystem::copy_file(testing::FixturePath("ooxml/lo.docx"), local->toUTF8(),
-                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(wireCells(local->toUTF8()), wireCells(testing::FixturePath("ooxml/lo.xlsx")));
+    ASSERT_TRUE(wireEdit(local->toUTF8()));
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->saveFile(local.get(), u"Book"_s, book, nullptr); }),
               "saved item Book");
-    EXPECT_EQ(wireBytes(server.root() + "/Book.xlsx"), wireBytes(testing::FixturePath("ooxml/lo.docx")));
+    EXPECT_EQ(wireCells(server.root() + "/Book.xlsx"), wireCells(local->toUTF8()));
+    EXPECT_NE(wireCells(server.root() + "/Book.xlsx").find("Edited on the account"), std::string::npos);
     EXPECT_NE(book->m_psRevision->toUTF8(), firstRevision);
     EXPECT_TRUE(std::filesystem::exists(server.versions() + "/Book.xlsx." + firstRevision));
 
@@ -141,6 +158,7 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
 }
 
 TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsRefused) {
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::CloudServicesScope scope;
     testing::DropboxBoxTestIds::install();
     testing::DropboxBoxFakeServer server;
@@ -175,11 +193,12 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFile(book, &local); }), "loaded item Book");
     ASSERT_TRUE(local);
     EXPECT_EQ(wireBytes(local->toUTF8()), wireBytes(testing::FixturePath("ooxml/lo.xlsx")));
-    std::filesystem::copy_file(testing::FixturePath("ooxml/lo.docx"), local->toUTF8(),
-                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(wireCells(local->toUTF8()), wireCells(testing::FixturePath("ooxml/lo.xlsx")));
+    ASSERT_TRUE(wireEdit(local->toUTF8()));
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->saveFile(local.get(), u"Book"_s, book, nullptr); }),
               "saved item Book");
-    EXPECT_EQ(wireBytes(server.root() + "/Book.xlsx"), wireBytes(testing::FixturePath("ooxml/lo.docx")));
+    EXPECT_EQ(wireCells(server.root() + "/Book.xlsx"), wireCells(local->toUTF8()));
+    EXPECT_NE(wireCells(server.root() + "/Book.xlsx").find("Edited on the account"), std::string::npos);
     EXPECT_EQ(wireBytes(server.versions() + "/" + book->m_psId->toUTF8() + "/1"),
               wireBytes(testing::FixturePath("ooxml/lo.xlsx")));
 
