@@ -71,7 +71,8 @@ void dropboxBoxBenchTurnUntil(const std::function<bool()>& done) {
 
 // Starts one Dropbox request on a fresh client, as the service does.
 void dropboxBenchStart(CloudOAuthAuthorization* auth, DropboxNotifier* request) {
-    Ref<DropboxClient> client = make<DropboxClient>(auth);
+    static Ref<HTTPClient> transport = DropboxClient::newTransport();
+    Ref<DropboxClient> client = make<DropboxClient>(auth, transport.get());
     Ref<DropboxDelegate> callbacks = DropboxDelegate::init(nullptr, request);
     client->setDelegate(callbacks.get());
     callbacks->restClientStarted(client.get());

@@ -65,9 +65,14 @@ std::string DropboxClient::contentURL(const std::string& path) {
     return "https://" + (gDropboxContentHost.empty() ? std::string(kDefaultContentHost) : gDropboxContentHost) + path;
 }
 
-DropboxClient::DropboxClient(CloudOAuthAuthorization* auth) : HTTPClient(""), m_pAuth(auth) {
-    CloudApplyTestTrust(*this);
+Ref<HTTPClient> DropboxClient::newTransport() {
+    Ref<HTTPClient> transport = make<HTTPClient>("");
+    CloudApplyTestTrust(*transport);
+    return transport;
 }
+
+DropboxClient::DropboxClient(CloudOAuthAuthorization* auth, HTTPClient* transport)
+    : m_pAuth(auth), m_pTransport(transport ? Ref<HTTPClient>(transport) : newTransport()) {}
 
 DropboxClientDelegate* DropboxClient::delegate() const {
     Ref<Object> target = m_Delegate.lock();
@@ -127,7 +132,7 @@ void DropboxClient::sendAuthorized(HTTPRequest request, std::function<void(const
         }
         const Ref<String> token = self->m_pAuth->accessToken();
         request.headers.emplace_back("Authorization", "Bearer " + (token ? token->toUTF8() : std::string()));
-        self->send(
+        self->m_pTransport->send(
             std::move(request), [done](const HTTPResponse& response) { done(response); },
             [fail](const HTTPError& error) { fail(CloudHTTPErrorCode(error)); });
     });

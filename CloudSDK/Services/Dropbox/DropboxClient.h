@@ -66,7 +66,7 @@ public:
     virtual void failedWithError(int32_t code) = 0;
 };
 
-class DropboxClient : public HTTPClient {
+class DropboxClient : public Object {
 public:
     static constexpr const char* kDefaultAPIHost = "api.dropboxapi.com";
     static constexpr const char* kDefaultContentHost = "content.dropboxapi.com";
@@ -77,7 +77,11 @@ public:
     static std::string apiURL(const std::string& path);
     static std::string contentURL(const std::string& path);
 
-    explicit DropboxClient(CloudOAuthAuthorization* auth);
+    // transport: the connection the account's clients share (a fresh client per request would
+    // otherwise open a connection and a TLS session for each); none makes one of its own.
+    explicit DropboxClient(CloudOAuthAuthorization* auth, HTTPClient* transport = nullptr);
+    // A transport for an account's clients, trusting what the tests say to trust.
+    static Ref<HTTPClient> newTransport();
     // The delegate is held weakly through its object.
     void setDelegate(Object* delegate) { m_Delegate = delegate; }
 
@@ -103,6 +107,7 @@ private:
     void nextPage(Ref<DropboxMetadata> folder, const std::string& cursor, size_t page);
 
     Ref<CloudOAuthAuthorization> m_pAuth;
+    Ref<HTTPClient> m_pTransport;
     WeakRef<Object> m_Delegate;
 };
 

@@ -59,6 +59,11 @@ DropboxSession* DropboxSession::sharedSession() { return gDropboxSharedSession.g
 
 void DropboxSession::setSharedSession(DropboxSession* session) { gDropboxSharedSession = Ref<DropboxSession>(session); }
 
+HTTPClient* DropboxSession::transport() {
+    if (!m_pTransport) m_pTransport = DropboxClient::newTransport();
+    return m_pTransport.get();
+}
+
 bool DropboxSession::isLinked() { return m_pAuth && m_pAuth->canAuthorize(); }
 
 void DropboxSession::linkFromController(UIViewController*) {

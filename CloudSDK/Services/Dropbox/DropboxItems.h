@@ -45,6 +45,8 @@ public:
     void linkFromController(UIViewController* screen);
     void unlinkAll();
     CloudOAuthAuthorization* authorization() const { return m_pAuth.get(); }
+    // The connection the session's clients share.
+    HTTPClient* transport();
     const std::string& root() const { return m_sRoot; }
     OAuthLoopbackSignIn* signInForTesting() const { return m_pSignIn.get(); }
 
@@ -52,6 +54,7 @@ private:
     std::string m_sRoot;
     Ref<CloudOAuthAuthorization> m_pAuth;
     Ref<OAuthLoopbackSignIn> m_pSignIn;
+    Ref<HTTPClient> m_pTransport;
     DropboxService* m_pDelegate = nullptr;  // not held
 };
 

@@ -88,7 +88,7 @@ bool DropboxService::InitiateRequest(DropboxNotifier* request) {
             return true;
         }
         m_pSession = Ref<DropboxSession>(DropboxSession::sharedSession());
-        Ref<DropboxClient> client = make<DropboxClient>(m_pSession->authorization());
+        Ref<DropboxClient> client = make<DropboxClient>(m_pSession->authorization(), m_pSession->transport());
         Ref<DropboxDelegate> callbacks = DropboxDelegate::init(m_pSession.get(), request);
         client->setDelegate(callbacks.get());
         callbacks->restClientStarted(client.get());
