@@ -86,11 +86,13 @@ def listing_answer(kind, tree, count, path):
     names = sorted(os.listdir(os.path.join(tree, 'Big')))
     huddle_server.ARGS.update(root=tree)
     if kind == 'dropbox':
-        entries = [dict(dropbox_box_server.dropbox_meta('Big/' + names[i % len(names)]), path_display='/Big/e%d' % i)
-                   for i in range(count)]
+        # Names in one folder are distinct, as the service keeps them.
+        entries = [dict(dropbox_box_server.dropbox_meta('Big/' + names[i % len(names)]), name='Entry %05d.docx' % i,
+                        path_display='/Big/Entry %05d.docx' % i) for i in range(count)]
         answer = {'entries': entries, 'cursor': '', 'has_more': False}
     else:
-        entries = [dict(dropbox_box_server.box_entry('Big/' + names[i % len(names)]), id=str(i)) for i in range(count)]
+        entries = [dict(dropbox_box_server.box_entry('Big/' + names[i % len(names)]), id=str(i),
+                        name='Entry %05d.docx' % i) for i in range(count)]
         answer = {'total_count': count, 'entries': entries}
     with open(path, 'w') as f:
         json.dump(answer, f)
