@@ -119,6 +119,21 @@ TEST(BoxV2Service, OnlyADifferentRenewedRefreshTokenIsStored) {
     StorageService::setAccountList(nullptr);
 }
 
+TEST(BoxV2Service, AnOldRecordsRefreshTokenMovesToTheKeyFile) {
+    testing::CloudServicesScope scope;
+    Ref<BoxV2Service> made = newBoxAccount();
+    Ref<MutableDictionary> record = made->encodeWithCoder();
+    record->setObjectForKey(u"old-refresh"_s, u"refreshtoken"_s);
+    Ref<StorageService> read = StorageService::initWithCoder(record.get());
+    auto* account = cast<BoxV2Service>(read.get());
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->recordNeedsRewrite());
+    ASSERT_TRUE(account->refreshToken());
+    EXPECT_EQ(account->refreshToken()->toUTF8(), "old-refresh");
+    EXPECT_EQ(scope.secret(account->secretsId() + "/serviceAuth"), "old-refresh");
+    EXPECT_FALSE(account->encodeWithCoder()->objectForKey(u"refreshtoken"_s.get()));
+}
+
 void boxTurnFor(double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     while (std::chrono::steady_clock::now() < until)
