@@ -166,6 +166,8 @@ void StorageService::readSecrets(const Dictionary* record) {
     // A record from an older settings file may still hold them: they move to the key file.
     const String* oldPassword = cast<String>(accountRecordValue(record, "pw"));
     const String* oldToken = cast<String>(accountRecordValue(record, "serviceAuth"));
+    // Box accounts kept their refresh token in the record under an adapter key of their own.
+    if (!oldToken) oldToken = cast<String>(accountRecordValue(record, "refreshtoken"));
     const CloudIndexPath* at = m_pDefinition ? m_pDefinition->passwordFieldIndex() : nullptr;
     if (oldPassword || oldToken) {
         m_bRecordNeedsRewrite = true;

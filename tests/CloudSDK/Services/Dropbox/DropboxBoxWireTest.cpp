@@ -1,0 +1,235 @@
+// The Dropbox and Box services end to end against their fake servers: an account signed in
+// through the loopback sign-in, the root and a sub-folder listed in the adapters' order, a
+// LibreOffice-made workbook downloaded and saved back (Dropbox with its parent revision, Box as a
+// new version), a new file uploaded, renamed and deleted, a folder made and deleted, the tokens in
+// the key file; for Box also a token run out and renewed, and a renewal refused that signs in again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CloudSDK/Services/Box/BoxV2Service.h"
+#include "CloudSDK/Services/Dropbox/DropboxService.h"
+#include "CloudSDK/Services/ServiceDefinitions.h"
+#include "platform/net/JSONSerialization.h"
+#include "tests/CloudSDK/Services/CloudAccountFixtures.h"
+#include "tests/CloudSDK/Services/Dropbox/DropboxBoxFakeServer.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+using testing::PairRecorder;
+using testing::SignInTestBrowser;
+
+std::vector<std::string> wireNames(StorageService* service, CloudBaseItem* folder) {
+    std::vector<std::string> names;
+    Ref<MutableArray> entries = service->enumerateFiles(folder);
+    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
+        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
+        names.push_back((item->isFolder() ? "folder " : "file ") + item->itemFullName()->toUTF8());
+    }
+    return names;
+}
+
+CloudBaseItem* wireEntry(StorageService* service, CloudBaseItem* folder, const std::string& fullName) {
+    Ref<MutableArray> entries = service->enumerateFiles(folder);
+    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
+        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
+        if (item->itemFullName()->toUTF8() == fullName) return item;
+    }
+    return nullptr;
+}
+
+std::string wireBytes(const std::string& path) { return testing::ReadFileText(path); }
+
+// Every cell of the workbook as openpyxl reads it.
+std::string wireCells(const std::string& path) {
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("cloud/gdrive/xlsx_cells.py") + "' '" + path + "'");
+    return run.status == 0 ? run.output : "(failed) " + run.output;
+}
+
+// The downloaded workbook edited as a user would, with openpyxl.
+bool wireEdit(const std::string& path) {
+    return testing::RunPythonChecker("'" + testing::FixturePath("cloud/dropbox-box/xlsx_edit.py") + "' '" + path +
+                                     "' 'Edited on the account'")
+               .status == 0;
+}
+
+void wireTree(const std::string& root) {
+    std::filesystem::create_directories(root + "/Work");
+    std::filesystem::copy_file(testing::FixturePath("ooxml/lo.xlsx"), root + "/Book.xlsx");
+    testing::WriteFileText(root + "/report", "no extension");
+    testing::WriteFileText(root + "/archive.tar.gz", "packed");
+    testing::WriteFileText(root + "/Work/a.txt", "a");
+}
+
+bool wireHoldsTokens(const std::string& itemName) {
+    Ref<OAuthTokenKeychain> store = make<OAuthTokenKeychain>();
+    store->readAuthentication(String::fromUTF8(itemName).get());
+    Ref<String> refresh = store->refreshToken();
+    return refresh && refresh->length() > 0;
+}
+
+// What a service says for one operation: the first report after it.
+std::string wireStep(PairRecorder* recorder, const std::function<bool()>& start) {
+    recorder->reports.clear();
+    if (!start()) return "(not started)";
+    if (!recorder->waitForReport()) return "(no report)";
+    return recorder->reports.front();
+}
+
+TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    testing::CloudServicesScope scope;
+    testing::DropboxBoxTestIds::install();
+    testing::DropboxBoxFakeServer server;
+    const std::string why = server.start("dropbox", "--page-size 2");
+    if (!why.empty()) GTEST_SKIP() << why;
+    wireTree(server.root());
+    Ref<DropboxService> service = Ref<DropboxService>(
+        cast<DropboxService>(StorageService::initForNewAccount(DropboxServiceDefinition::sharedManager()).get()));
+    ASSERT_TRUE(service);
+    Ref<PairRecorder> recorder = make<PairRecorder>();
+    recorder->attach(service.get());
+    {
+        SignInTestBrowser browser(SignInTestBrowser::Mode::Follow);
+        ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); }), "listed item /");
+    }
+    EXPECT_TRUE(wireHoldsTokens(service->keyChainItemName()->toUTF8()));
+    EXPECT_EQ(wireNames(service.get(), nullptr),
+              (std::vector<std::string>{"folder Work", "file archive.tar.gz", "file Book.xlsx", "file report"}));
+    auto* work = cast<DropboxFolder>(wireEntry(service.get(), nullptr, "Work"));
+    ASSERT_TRUE(work);
+    bool pending = false;
+    recorder->reports.clear();
+    work->EnsureSubItemsAreLoaded(&pending);
+    ASSERT_TRUE(recorder->waitForReport());
+    EXPECT_EQ(recorder->reports.front(), "listed item Work");
+    EXPECT_EQ(wireNames(service.get(), work), std::vector<std::string>{"file a.txt"});
+
+    auto* book = cast<DropboxDocument>(wireEntry(service.get(), nullptr, "Book.xlsx"));
+    ASSERT_TRUE(book);
+    Ref<String> local;
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFile(book, &local); }), "loaded item Book");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(wireBytes(local->toUTF8()), wireBytes(testing::FixturePath("ooxml/lo.xlsx")));
+    const std::string firstRevision = book->m_psRevision->toUTF8();
+
+    // Saved back over the revision it was read at; the server refuses any other.
+    EXPECT_EQ(wireCells(local->toUTF8()), wireCells(testing::FixturePath("ooxml/lo.xlsx")));
+    ASSERT_TRUE(wireEdit(local->toUTF8()));
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->saveFile(local.get(), u"Book"_s, book, nullptr); }),
+              "saved item Book");
+    EXPECT_EQ(wireCells(server.root() + "/Book.xlsx"), wireCells(local->toUTF8()));
+    EXPECT_NE(wireCells(server.root() + "/Book.xlsx").find("Edited on the account"), std::string::npos);
+    EXPECT_NE(book->m_psRevision->toUTF8(), firstRevision);
+    EXPECT_TRUE(std::filesystem::exists(server.versions() + "/Book.xlsx." + firstRevision));
+
+    const std::string plan = scope.folder().native("Plan.txt");
+    testing::WriteFileText(plan, "plan");
+    EXPECT_EQ(wireStep(recorder.get(),
+                       [&] { return service->saveFile(String::fromUTF8(plan).get(), u"Plan"_s, nullptr, work); }),
+              "loaded item Plan");
+    EXPECT_EQ(wireBytes(server.root() + "/Work/Plan.txt"), "plan");
+    auto* planItem = cast<DropboxDocument>(wireEntry(service.get(), work, "Plan.txt"));
+    ASSERT_TRUE(planItem);
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->renameFile(planItem, u"Plan 2"_s); }), "renamed (none)");
+    EXPECT_TRUE(std::filesystem::exists(server.root() + "/Work/Plan 2.txt"));
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFile(planItem); }), "deleted item Plan 2");
+    EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/Plan 2.txt"));
+
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->createFolder(u"New"_s, work); }), "created (none)");
+    EXPECT_TRUE(std::filesystem::is_directory(server.root() + "/Work/New"));
+    auto* made = cast<DropboxFolder>(wireEntry(service.get(), work, "New"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFolder(made); }), "deleted (none)");
+    EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
+
+    // The settings record names no token.
+    Ref<MutableDictionary> record = service->encodeWithCoder();
+    const std::string recordText = JSONSerialization::stringWithJSONObject(record.get());
+    EXPECT_EQ(recordText.find("at-"), std::string::npos) << recordText;
+    EXPECT_EQ(recordText.find("rt-"), std::string::npos) << recordText;
+}
+
+TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsRefused) {
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    testing::CloudServicesScope scope;
+    testing::DropboxBoxTestIds::install();
+    testing::DropboxBoxFakeServer server;
+    const std::string why = server.start("box", "--token-lifetime 62 --refuse-refresh 2");
+    if (!why.empty()) GTEST_SKIP() << why;
+    wireTree(server.root());
+    testing::CountingAccountList list;
+    StorageService::setAccountList(&list);
+    Ref<BoxV2Service> service = Ref<BoxV2Service>(
+        cast<BoxV2Service>(StorageService::initForNewAccount(BoxV2ServiceDefinition::sharedManager()).get()));
+    ASSERT_TRUE(service);
+    Ref<PairRecorder> recorder = make<PairRecorder>();
+    recorder->attach(service.get());
+    SignInTestBrowser browser(SignInTestBrowser::Mode::Follow);
+    ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
+    EXPECT_TRUE(wireHoldsTokens(service->keyChainItemName()->toUTF8()));
+    ASSERT_TRUE(service->refreshToken());
+    EXPECT_GE(list.saves, 1);
+    EXPECT_EQ(wireNames(service.get(), nullptr),
+              (std::vector<std::string>{"folder Work", "file archive.tar.gz", "file Book.xlsx", "file report"}));
+    auto* work = cast<BoxV2Folder>(wireEntry(service.get(), nullptr, "Work"));
+    ASSERT_TRUE(work);
+    bool pending = false;
+    recorder->reports.clear();
+    work->EnsureSubItemsAreLoaded(&pending);
+    ASSERT_TRUE(recorder->waitForReport());
+    EXPECT_EQ(wireNames(service.get(), work), std::vector<std::string>{"file a.txt"});
+
+    auto* book = cast<BoxV2Document>(wireEntry(service.get(), nullptr, "Book.xlsx"));
+    ASSERT_TRUE(book);
+    Ref<String> local;
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFile(book, &local); }), "loaded item Book");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(wireBytes(local->toUTF8()), wireBytes(testing::FixturePath("ooxml/lo.xlsx")));
+    EXPECT_EQ(wireCells(local->toUTF8()), wireCells(testing::FixturePath("ooxml/lo.xlsx")));
+    ASSERT_TRUE(wireEdit(local->toUTF8()));
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->saveFile(local.get(), u"Book"_s, book, nullptr); }),
+              "saved item Book");
+    EXPECT_EQ(wireCells(server.root() + "/Book.xlsx"), wireCells(local->toUTF8()));
+    EXPECT_NE(wireCells(server.root() + "/Book.xlsx").find("Edited on the account"), std::string::npos);
+    EXPECT_EQ(wireBytes(server.versions() + "/" + book->m_psId->toUTF8() + "/1"),
+              wireBytes(testing::FixturePath("ooxml/lo.xlsx")));
+
+    const std::string plan = scope.folder().native("Plan.txt");
+    testing::WriteFileText(plan, "plan");
+    EXPECT_EQ(wireStep(recorder.get(),
+                       [&] { return service->saveFile(String::fromUTF8(plan).get(), u"Plan"_s, nullptr, work); }),
+              "loaded item Plan");
+    EXPECT_EQ(wireBytes(server.root() + "/Work/Plan.txt"), "plan");
+    auto* planItem = cast<BoxV2Document>(wireEntry(service.get(), work, "Plan.txt"));
+    ASSERT_TRUE(planItem);
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->renameFile(planItem, u"Plan 2"_s); }), "renamed (none)");
+    EXPECT_TRUE(std::filesystem::exists(server.root() + "/Work/Plan 2.txt"));
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFile(planItem); }), "deleted item Plan 2");
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->createFolder(u"New"_s, work); }), "created (none)");
+    auto* made = cast<BoxV2Folder>(wireEntry(service.get(), work, "New"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFolder(made); }), "deleted (none)");
+    EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
+
+    // The token runs out (it lives 62 s and is renewed under 60 s before): the next listing renews
+    // it; the server gives the same refresh token back, so nothing new is saved.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const int savesBefore = list.saves;
+    ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
+    EXPECT_EQ(list.saves, savesBefore);
+    // The next renewal is refused: the account signs in again and lists its root once more.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
+    StorageService::setAccountList(nullptr);
+}
+
+}  // namespace
+}  // namespace tsr
