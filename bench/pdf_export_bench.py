@@ -11,7 +11,7 @@ usage: bench/pdf_export_bench.py [--pages N] [--rounds R] [--keep DIR]
   soffice  soffice --headless --convert-to pdf of a plain-text file of the same lines ("Line 1",
            "Line 2", ...); processor time of the process tree, median of R rounds after one
            uncounted run that sets its profile up. Goal: soffice / ours at least 10
-Then callgrind's instructions of the export (exportPDFBench) of N and 2N pages (the issue's goal:
+Then callgrind's instructions of the export (exportPDFBench) of N and 2N pages (the goal:
 twice the pages at most 2.2 times; benchtools prints its own stricter 2.1). Not run by CI.
 """
 import argparse
