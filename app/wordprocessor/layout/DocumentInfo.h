@@ -216,7 +216,9 @@ private:
     // text the first page.
     CoreTextPageInfo* pageForEditAt(const DocumentPosition* position, bool favourEarlierPage);
     bool positionInsideItsText(const DocumentPosition* position) const;
-    void fullRelayoutFrom(CoreTextPageInfo* page);
+    // Lays the pages out again from the page, or from the one before it where the edit at the
+    // offset lies in the page's first frame.
+    void fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset);
     void applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
                               const Rect& frame);
 

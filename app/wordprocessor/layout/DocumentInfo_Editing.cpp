@@ -1,7 +1,7 @@
 // Typing and deletion at the insertion point with the least relayout that keeps the pages right:
 // a keystroke re-lays the one paragraph frame at the caret and shifts the offsets kept after it;
-// anything else lays the page of the edit out again and leaves the later pages to be laid out
-// when they are shown. Also the table styles written into an engine table.
+// anything else lays the page of the edit out again (from the page before where the edit is in
+// the page's first frame) and leaves the later pages to be laid out when they are shown. Also the table styles written into an engine table.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -40,6 +40,14 @@ uint32_t shiftNotBelow(uint32_t offset, uint32_t d, uint32_t floor) {
     return d;
 }
 
+// Where the first frame of the page's first column ends; 0 where the page holds none.
+uint32_t firstFrameEndOffset(CoreTextPageInfo* page) {
+    if (!page || page->columnInfos().empty()) return 0;
+    const std::vector<Ref<ColumnFrame>>& frames = page->columnInfos().front()->GetColumnFrames();
+    if (frames.empty() || !frames.front()->endPosition()) return 0;
+    return frames.front()->endPosition()->glyphOffset();
+}
+
 }  // namespace
 
 Point DocumentInfo::GetPointFromDocumentPosition(const DocumentPosition* position, bool favourEarlierPage,
@@ -66,9 +74,15 @@ CoreTextPageInfo* DocumentInfo::pageForEditAt(const DocumentPosition* position, 
     return _pageInfos.empty() ? GetPageInfo(0) : _pageInfos.front().get();
 }
 
-void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page) {
+void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset) {
     if (!page) page = _pageInfos.empty() ? nullptr : _pageInfos.front().get();
     if (!page) return;
+    // The page before ends where its last line ran out of room, or where a note its next line
+    // refers to did not fit: an edit in the first frame of this page can change both, so that
+    // page is laid out again too.
+    if (page->pageNumber() > 0 && size_t(page->pageNumber()) <= _pageInfos.size() &&
+        editOffset <= firstFrameEndOffset(page))
+        page = _pageInfos[size_t(page->pageNumber() - 1)].get();
     const int number = page->pageNumber();
     invalidateLayoutFrom(page);
     DocumentLayoutHelper::EnsurePageSetup(number, this);
@@ -130,7 +144,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
                 IncrementSpellErrorRangesAfter(frame->endPosition(), uint32_t(length));
         relaidOut = false;
     }
-    if (relaidOut) fullRelayoutFrom(page);
+    if (relaidOut) fullRelayoutFrom(page, before->glyphOffset());
     if (pageForEditAt(_mInsertionPoint.get(), true) != pageBefore) {
         insertionPointFavoursStartOfLine = true;
         insertionPointFavoursStartOfPage = false;
@@ -210,7 +224,13 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
                 IncrementSpellErrorRangesAfter(frame->endPosition(), uint32_t(-1));
         relaidOut = false;
     }
-    if (relaidOut) fullRelayoutFrom(after);
+    if (relaidOut) {
+        // The deletion joins the text around it: the earlier of the pages it touched is laid out
+        // again first.
+        CoreTextPageInfo* from = after;
+        if (page && (!from || page->pageNumber() < from->pageNumber())) from = page;
+        fullRelayoutFrom(from, k);
+    }
     if (first) insertionPointFavoursStartOfPage = false;
     return relaidOut;
 }

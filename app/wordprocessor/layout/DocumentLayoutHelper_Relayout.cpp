@@ -10,10 +10,25 @@
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "platform/foundation/Number.h"
 
 namespace tsr {
+
+namespace {
+
+bool isLineBreakSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 0x2028; }
+
+// The page's notes whose references lie in [from, to).
+uint32_t notesIn(CoreTextPageInfo* page, uint32_t from, uint32_t to) {
+    uint32_t count = 0;
+    for (uint32_t g = from; g < to; ++g)
+        if (page->FootOrEndNoteAtOffset(g)) ++count;
+    return count;
+}
+
+}  // namespace
 
 bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
                                                             int32_t lengthChange, DocumentInfo* info) {
@@ -22,6 +37,34 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
     ColumnInfo* column = page->ColumnInfoFromDocumentOffset(position->glyphOffset(), favourStart);
     ParagraphFrame* frame = page->GetParagraphFrameFromDocumentPosition(position, favourStart);
     if (!frame || !frame->startPosition() || !frame->endPosition()) return true;
+    // The first line of a column's first frame is where the column or page before it ran out of
+    // room, or where a note the line refers to did not fit there. An edit in that line can let the
+    // line, or its first word, go back there (a shorter word, a note reference moved on to the next
+    // line, a lower line), which laying out this frame alone cannot show: such an edit is taken
+    // only where it leaves the first word, the line's notes and the line's height as they were.
+    bool watchFirstLine = false;
+    uint32_t firstLineNotes = 0;
+    float firstLineHeight = 0;
+    if (column && column->start() && frame->startPosition()->glyphOffset() == column->start()->glyphOffset() &&
+        (page->pageNumber() > 0 || page->columnInfos().empty() || page->columnInfos().front().get() != column)) {
+        if (!frame->GetTextFrame() || CTFrameGetLines(frame->GetTextFrame()).empty()) return true;
+        const uint32_t s = frame->startPosition()->glyphOffset();
+        const CFRange first = CTLineGetStringRange(CTFrameGetLines(frame->GetTextFrame()).front().get());
+        const int64_t lineEnd = int64_t(s) + first.location + first.length;
+        const int64_t editStart = int64_t(position->glyphOffset()) + std::min(lengthChange, 0);
+        if (editStart <= lineEnd) {
+            Document1* document = info->GetDocument();
+            if (!document) return true;
+            uint32_t wordEnd = s;
+            while (wordEnd < uint32_t(std::max<int64_t>(lineEnd + lengthChange, s)) &&
+                   !isLineBreakSpace(document->GetCharacterAtOffset(wordEnd)))
+                ++wordEnd;
+            if (editStart <= int64_t(wordEnd)) return true;
+            watchFirstLine = true;
+            firstLineNotes = notesIn(page, s, uint32_t(std::max<int64_t>(lineEnd + lengthChange, s)));
+            firstLineHeight = GetRectOfLineInFrame(frame, 0).size.height;
+        }
+    }
 
     Ref<DocumentPosition> start = frame->startPosition()->copy();
     Ref<DocumentPosition> end = frame->endPosition()->copy();
@@ -41,6 +84,13 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
     if (!frame->GetTextFrame()) return true;
     if (std::fabs(frame->GetRect().size.height - oldHeight) > oldHeight / 1000.0f) return true;
     if (!frame->endPosition() || frame->endPosition()->glyphOffset() != end->glyphOffset()) return true;
+    if (watchFirstLine) {
+        if (CTFrameGetLines(frame->GetTextFrame()).empty()) return true;
+        const uint32_t s = frame->startPosition()->glyphOffset();
+        const CFRange first = CTLineGetStringRange(CTFrameGetLines(frame->GetTextFrame()).front().get());
+        if (notesIn(page, s, s + uint32_t(first.location + first.length)) != firstLineNotes) return true;
+        if (std::fabs(GetRectOfLineInFrame(frame, 0).size.height - firstLineHeight) > 0.001f) return true;
+    }
     if (column) column->UpdateDocumentOffsetsFromParagraphFrames();
     return false;
 }

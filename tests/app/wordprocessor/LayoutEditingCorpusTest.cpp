@@ -383,11 +383,8 @@ TEST(LayoutEditingCorpus, ScriptedEditsKeepTheLayoutOfAFreshLayoutAndSaveWhatWas
             Ref<DocumentPosition> start = second->startingDocumentPositionForInfo(info.get());
             info->setInsertionPoint(start.get());
             for (int i = 0; i < 3; ++i) counted(info->deleteBackwardFromInsertionPoint());
-            const ::testing::AssertionResult same = testing::layout::sameAsFreshLayout(info.get());
-            // Known and open: in notes_endnotes the page laid out again after the second backspace
-            // keeps the joined word on the next page, where a fresh layout fits it on the first.
-            if (std::string(name) == "notes_endnotes") std::printf("(backspace over the page: %s) ", same.message());
-            else EXPECT_TRUE(same) << "after backspacing over a page boundary";
+            // The joined word, and the first line of the second page, may go back to the first.
+            EXPECT_TRUE(testing::layout::sameAsFreshLayout(info.get())) << "after backspacing over a page boundary";
         }
 
         // 4. A selection inside a table cell deleted, then one across a page boundary.
