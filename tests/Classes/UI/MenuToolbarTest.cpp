@@ -86,7 +86,9 @@ TEST(SlidingToolbar, ItemsSpreadOverThePages) {
         EXPECT_EQ(strip->pageControl()->numberOfPages(), c.pages);
         EXPECT_EQ(strip->scrollView()->contentSize(), (Size{float(320 * c.pages), 44}));
         EXPECT_EQ(strip->GetPrimaryToolbar(), primary);
-        if (c.items) EXPECT_EQ(strip->items().front()->title()->toUTF8(), "i0");
+        if (c.items) {
+            EXPECT_EQ(strip->items().front()->title()->toUTF8(), "i0");
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST(SearchForm, TypedTextAndOptionsReachTheTarget) {
         EXPECT_TRUE(shown.form->searchText()->isFirstResponder()) << "the keyboard opens with the form";
         EXPECT_FALSE(shown.form->wholeWord());
         EXPECT_FALSE(shown.form->caseSensitive());
-        if (!c.typed.empty()) ASSERT_TRUE(shown.host.insertText(c.typed));
+        if (!c.typed.empty()) {
+            ASSERT_TRUE(shown.host.insertText(c.typed));
+        }
         if (c.wholeWord) shown.tapSegment(shown.form->wholeWordButton(), 0);
         if (c.caseSensitive) shown.tapSegment(shown.form->caseSensitivityButton(), 0);
         shown.pressBarButton("Search");

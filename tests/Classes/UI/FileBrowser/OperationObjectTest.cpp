@@ -183,7 +183,9 @@ TEST_F(OperationObjectSteps, DeletesWorkTheLastItemFirstAndStopAtAFailure) {
         EXPECT_EQ(service->calls, c.calls);
         EXPECT_EQ(outcome.finished, c.finished);
         ASSERT_EQ(outcome.errors.size(), c.errors);
-        if (c.errors) EXPECT_EQ(outcome.errors[0], "the server said no");
+        if (c.errors) {
+            EXPECT_EQ(outcome.errors[0], "the server said no");
+        }
     }
 }
 

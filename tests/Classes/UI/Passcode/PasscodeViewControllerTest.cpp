@@ -143,7 +143,9 @@ TEST_F(PasscodeKeypad, KeySequencesEndInTheStateTheTableGives) {
             EXPECT_EQ(keypad->confirmingPasscode(), row.confirming);
         }
         // A check never keeps what was typed.
-        if (!row.setting) EXPECT_EQ(keypad->passcode(), nullptr);
+        if (!row.setting) {
+            EXPECT_EQ(keypad->passcode(), nullptr);
+        }
         keypad->view()->removeFromSuperview();
     }
 }
