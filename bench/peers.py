@@ -19,7 +19,8 @@ The peer's start-up, the same command on an empty input, runs in the same rounds
 beside the row, never taken off. The servers' rows time the servers' own processes, and their
 transfers as rates. The one-minute load average is printed beside every row.
 
-The output is README's table (Markdown), headed by its date, commit, machine and load. Rows that
+The output is a Markdown table headed by its date, commit, machine and load; README shows it less
+its start-up and load columns, and bench/README.md keeps it whole. Rows that
 measure a library inside one process (inflate, XML parsing) are not here: bench/README.md names
 their programs. Not run by CI.
 """
