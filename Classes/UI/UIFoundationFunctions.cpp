@@ -279,20 +279,6 @@ Rect MakeIntegralRect(float x, float y, float w, float h) {
 
 Rect RectWithSize(float w, float h) { return {{0, 0}, {w, h}}; }
 
-float PointToPointDistance(float x1, float y1, float x2, float y2) {
-    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-}
-
-float DistanceFromPointToSegment(float px, float py, float ax, float ay, float bx, float by) {
-    const float dx = bx - ax, dy = by - ay;
-    const float lengthSquared = dx * dx + dy * dy;
-    const float t = ((px - ax) * dx + (py - ay) * dy) / lengthSquared;
-    if (!(t >= 0 && t <= 1))
-        return std::min(PointToPointDistance(px, py, ax, ay), PointToPointDistance(px, py, bx, by));
-    const float cross = std::fabs((ax - px) * dy - (ay - py) * dx);
-    return float(cross / lengthSquared * std::sqrt(double(lengthSquared)));
-}
-
 float NormalizeAngle(double angle) {
     constexpr double kTwoPi = 6.283185307179586;
     // Subtracted as the platform does; a huge angle (or infinity) would take forever so, and is

@@ -91,9 +91,7 @@ int32_t DayIndexFromShortName(const String* text);
 // Small geometry in floats.
 Rect MakeIntegralRect(float x, float y, float w, float h);  // each truncated toward zero
 Rect RectWithSize(float w, float h);
-float PointToPointDistance(float x1, float y1, float x2, float y2);
-// The perpendicular distance when the foot lies within the segment, else the nearer end's.
-float DistanceFromPointToSegment(float px, float py, float ax, float ay, float bx, float by);
+// PointToPointDistance and DistanceFromPointToSegment are the foundation's (DrawingFunctions.h).
 // Takes 2π off while the angle is 2π or more; an angle below 0 is left as it is.
 float NormalizeAngle(double angle);
 

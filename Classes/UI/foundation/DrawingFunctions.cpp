@@ -188,4 +188,18 @@ void DrawHandleKnob(graphics::Context* context, float cx, float cy, bool frameHa
     context->restoreGState();
 }
 
+float PointToPointDistance(float x1, float y1, float x2, float y2) {
+    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+float DistanceFromPointToSegment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float lengthSquared = dx * dx + dy * dy;
+    const float t = ((px - ax) * dx + (py - ay) * dy) / lengthSquared;
+    if (!(t >= 0 && t <= 1))
+        return std::min(PointToPointDistance(px, py, ax, ay), PointToPointDistance(px, py, bx, by));
+    const float cross = std::fabs((ax - px) * dy - (ay - py) * dx);
+    return float(cross / lengthSquared * std::sqrt(double(lengthSquared)));
+}
+
 }  // namespace tsr

@@ -32,6 +32,11 @@ void DrawLinearGradientInRect(const Rect& rect, const float startColor[4], const
 // geometry both take it.
 Rect MakeRectNonNegativeHeight(float x, float y, float w, float h);
 
+// Small geometry in floats, for the screens' touches and the page layout's hit tests alike.
+float PointToPointDistance(float x1, float y1, float x2, float y2);
+// The perpendicular distance when the foot lies within the segment, else the nearer end's.
+float DistanceFromPointToSegment(float px, float py, float ax, float ay, float bx, float by);
+
 // Closed paths over the rectangle (y growing downwards) with the corners named rounded by tangent
 // arcs of the radius, which is first limited to half the width and then to half the height. Each
 // starts at the middle of the left edge.

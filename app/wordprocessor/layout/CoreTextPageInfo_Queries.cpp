@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutGeometry.h"
@@ -25,22 +26,13 @@ bool pageRectContainsPoint(const Rect& r, const Point& p) {
     return p.x >= lg::minX(r) && p.x < lg::maxX(r) && p.y >= lg::minY(r) && p.y < lg::maxY(r);
 }
 
-float distanceFromPointToPageSegment(const Point& p, float ax, float ay, float bx, float by) {
-    const float dx = bx - ax, dy = by - ay;
-    const float lengthSquared = dx * dx + dy * dy;
-    float t = lengthSquared > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / lengthSquared : 0.0f;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    const float cx = ax + t * dx - p.x, cy = ay + t * dy - p.y;
-    return std::sqrt(cx * cx + cy * cy);
-}
-
 // The edges in the order left, right, then (withTopAndBottom) top and bottom; the best distance
 // is replaced only by a strictly smaller one, so an earlier edge or rectangle wins a tie.
 bool closerEdge(const Rect& r, const Point& p, bool withTopAndBottom, float& best) {
     const float x0 = lg::minX(r), x1 = lg::maxX(r), y0 = lg::minY(r), y1 = lg::maxY(r);
     bool closer = false;
     const auto tryEdge = [&](float ax, float ay, float bx, float by) {
-        const float d = distanceFromPointToPageSegment(p, ax, ay, bx, by);
+        const float d = DistanceFromPointToSegment(p.x, p.y, ax, ay, bx, by);
         if (d < best) {
             best = d;
             closer = true;
