@@ -92,70 +92,25 @@ uint32_t gridReachAt(const std::vector<uint32_t>& reach, int64_t index) {
     return index >= 0 && size_t(index) < reach.size() ? reach[size_t(index)] : 0;
 }
 
-// Whether a cell that stores nothing can still draw: its fill and borders come from the row's,
-// the column's or the sheet's default format. The answers are kept per row and per column for one
-// drawing pass, from the first index asked on (the walk goes forward), so that a page holding every
-// cell of a large, nearly empty sheet walks its blank cells for little more than their count.
-class GridBlankCellPass {
-public:
-    explicit GridBlankCellPass(Worksheet* sheet) : m_sheet(sheet) {
-        m_sheetDraws = formatDraws(sheet->GetSheetDefaultFormat());
-    }
+// A fill or any border.
+bool gridFormatDraws(CellFormat* format) {
+    if (RirizoReruzu::IsNull(format)) return false;
+    return uint32_t(format->GetFormatIntValue(CellFormat::AttrBackgroundColor)) != kGridNoFill ||
+           format->GetTopBorderStyle() != 0 || format->GetBottomBorderStyle() != 0 ||
+           format->GetLeftBorderStyle() != 0 || format->GetRightBorderStyle() != 0;
+}
 
-    // True when neither the cell nor the neighbours whose borders it draws (above, to the left)
-    // store anything and their default formats draw nothing.
-    bool drawsNothing(int32_t column, int32_t row) {
-        if (m_sheet->GetCell(uint32_t(column), uint32_t(row))) return false;
-        if (defaultDraws(column, row)) return false;
-        if (row >= 1 && (m_sheet->GetCell(uint32_t(column), uint32_t(row - 1)) || defaultDraws(column, row - 1)))
-            return false;
-        if (column >= 1 && (m_sheet->GetCell(uint32_t(column - 1), uint32_t(row)) || defaultDraws(column - 1, row)))
-            return false;
-        return true;
-    }
-
-private:
-    // Small answers kept by index; an index before the first asked, or far past it, is worked out
-    // again each time rather than kept.
-    struct Kept {
-        std::vector<int8_t> state;
-        int64_t base = -1;
-        template <typename Compute>
-        int8_t get(int64_t index, Compute compute) {
-            if (base < 0) base = index;
-            if (index < base || index - base > (int64_t(1) << 22)) return compute();
-            const size_t at = size_t(index - base);
-            if (at >= state.size()) state.resize(at + 1, -1);
-            if (state[at] < 0) state[at] = compute();
-            return state[at];
-        }
+// Whether a cell that stores nothing draws nothing: its fill and borders would come from the
+// default format (the row's, else the column's, else the sheet's), and its top and left edges from
+// the cells above and to its left. A page holding every cell of a large, nearly empty sheet then
+// walks its blank cells for little more than their count.
+bool gridBlankCellDrawsNothing(Worksheet* sheet, int32_t column, int32_t row) {
+    const auto blank = [sheet](int32_t c, int32_t r) {
+        return !sheet->GetCell(uint32_t(c), uint32_t(r)) &&
+               !gridFormatDraws(sheet->GetDefaultFormat(uint32_t(c), uint32_t(r)));
     };
-
-    static bool formatDraws(CellFormat* format) {
-        if (RirizoReruzu::IsNull(format)) return false;
-        return uint32_t(format->GetFormatIntValue(CellFormat::AttrBackgroundColor)) != kGridNoFill ||
-               format->GetTopBorderStyle() != 0 || format->GetBottomBorderStyle() != 0 ||
-               format->GetLeftBorderStyle() != 0 || format->GetRightBorderStyle() != 0;
-    }
-
-    // As the sheet's default format look-up: the row's own first, then the column's, then the
-    // sheet's. A row answers 0 (no format of its own), 1 (one that draws nothing) or 2.
-    bool defaultDraws(int32_t column, int32_t row) {
-        const int8_t rowOwn = m_rows.get(row, [&]() -> int8_t {
-            CellFormat* own = m_sheet->GetRowDefaultFormat(uint32_t(row));
-            return own ? (formatDraws(own) ? 2 : 1) : 0;
-        });
-        if (rowOwn != 0) return rowOwn == 2;
-        return m_columns.get(column, [&]() -> int8_t {
-            CellFormat* own = m_sheet->GetColDefaultFormat(uint32_t(column));
-            return own ? formatDraws(own) : m_sheetDraws;
-        }) != 0;
-    }
-
-    Worksheet* m_sheet;
-    bool m_sheetDraws = false;
-    Kept m_rows, m_columns;
-};
+    return blank(column, row) && (row < 1 || blank(column, row - 1)) && (column < 1 || blank(column - 1, row));
+}
 
 }  // namespace
 
@@ -419,7 +374,6 @@ void GridView::drawCellValues(Context* context) {
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const GridPanes panes = gridPanesOf(sheet);
     const int32_t nc = GetColumnCount(), nr = GetRowCount();
-    GridBlankCellPass blanks(sheet);
     const float topStart = YFromRow(panes.frs) - off.y;
     bool reached = false, columnsClipped = false;
     float left = XFromCol(panes.fcs) - off.x;
@@ -452,7 +406,7 @@ void GridView::drawCellValues(Context* context) {
                 continue;
             }
             if (top + addl.y >= clip.origin.y + clip.size.height - rowShift) break;
-            if (blanks.drawsNothing(i, j)) {
+            if (gridBlankCellDrawsNothing(sheet, i, j)) {
                 top += h;
                 continue;
             }
