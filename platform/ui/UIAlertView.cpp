@@ -145,15 +145,25 @@ void UIAlertView::show() {
     m_visible = true;
     UIWindow* window = UIWindow::keyWindow();
     if (!window) return;
-    // An alert whose window went away with it stands no more.
+    dropAlertsOfGoneWindows();
     std::deque<Ref<UIAlertView>>& queue = alertQueue();
-    while (!queue.empty() && queue.front()->m_dimming && !queue.front()->window()) {
-        queue.front()->m_dimming = nullptr;
-        queue.front()->m_visible = false;
-        queue.pop_front();
-    }
+    m_shownFor = window;
     queue.push_back(Ref<UIAlertView>(this));
     if (queue.size() == 1) present(window);
+}
+
+// An alert shown whose window went away with it, or one waiting for a window that is gone,
+// stands no more.
+void UIAlertView::dropAlertsOfGoneWindows() {
+    std::deque<Ref<UIAlertView>>& queue = alertQueue();
+    std::erase_if(queue, [](const Ref<UIAlertView>& alert) {
+        const bool gone = alert->m_dimming ? !alert->window() : !alert->m_shownFor.get();
+        if (gone) {
+            alert->m_dimming = nullptr;
+            alert->m_visible = false;
+        }
+        return gone;
+    });
 }
 
 UIAlertView* UIAlertView::currentAlert() {
@@ -278,6 +288,7 @@ void UIAlertView::dismissWithClickedButtonIndex(int32_t buttonIndex) {
     queue.erase(std::remove(queue.begin(), queue.end(), keep), queue.end());
     if (m_delegate) m_delegate->alertViewDidDismissWithButtonIndex(this, buttonIndex);
     // The next alert waiting comes up.
+    dropAlertsOfGoneWindows();
     if (wasShown && window && !queue.empty() && !queue.front()->superview()) queue.front()->present(window);
 }
 

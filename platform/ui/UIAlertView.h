@@ -83,6 +83,7 @@ private:
     void present(UIWindow* window);
     void refreshFirstOtherButton();
     double boxHeight() const;
+    static void dropAlertsOfGoneWindows();
 
     Ref<String> m_title;
     Ref<String> m_message;
@@ -92,6 +93,9 @@ private:
     std::vector<Ref<UITextField>> m_fields;
     Ref<UILabel> m_titleLabel, m_messageLabel;
     Ref<UIView> m_dimming;
+    // The window the alert was shown for: one waiting in the queue whose window has gone stands no
+    // more (its delegate went with that screen).
+    WeakRef<UIWindow> m_shownFor;
     int32_t m_cancelIndex = -1;
     Style m_style = Style::Default;
     bool m_visible = false;

@@ -3,6 +3,7 @@
 // tap outside, and one popover at a time dismissed as its delegate allows.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,38 @@ TEST(UIAlertView, LaterAlertsWaitTheirTurnAndStylesGiveTheirFields) {
     EXPECT_EQ(second->textFieldAtIndex(2), nullptr);
     second->dismissWithClickedButtonIndex(0);
     EXPECT_EQ(UIAlertView::currentAlert(), nullptr);
+    UIAlertView::takeShownAlerts();
+}
+
+// Alerts still waiting when their screen's window goes (its delegate with it) never come up on
+// the next window: the next window's own alert is the one shown, and dismissing it presents none
+// of them.
+TEST(UIAlertView, AlertsWaitingForAWindowThatWentNeverComeUpOnTheNext) {
+    Ref<UIAlertView> shown, waiting;
+    {
+        HeadlessHost gone;
+        auto delegate = std::make_unique<LoggingAlertDelegate>();
+        shown = UIAlertView::alertWithTitle(String::literal(u"Shown"), nullptr, delegate.get(), String::literal(u"OK"),
+                                            nullptr);
+        waiting = UIAlertView::alertWithTitle(String::literal(u"Waiting"), nullptr, delegate.get(),
+                                              String::literal(u"OK"), nullptr);
+        shown->show();
+        waiting->show();
+        gone.runUntilIdle();
+        ASSERT_EQ(UIAlertView::currentAlert(), shown.get());
+    }
+    HeadlessHost host;
+    LoggingAlertDelegate delegate;
+    Ref<UIAlertView> next =
+        UIAlertView::alertWithTitle(String::literal(u"Next"), nullptr, &delegate, String::literal(u"OK"), nullptr);
+    next->show();
+    host.runUntilIdle();
+    EXPECT_EQ(UIAlertView::currentAlert(), next.get());
+    next->dismissWithClickedButtonIndex(0);
+    host.runUntilIdle();
+    EXPECT_EQ(UIAlertView::currentAlert(), nullptr);
+    EXPECT_EQ(waiting->superview(), nullptr);
+    EXPECT_FALSE(waiting->isVisible());
     UIAlertView::takeShownAlerts();
 }
 
