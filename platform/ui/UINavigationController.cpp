@@ -78,12 +78,28 @@ UIBarButtonItemView::UIBarButtonItemView(Ref<UIBarButtonItem> item, bool back) :
         m_title = String::literal(system);
     setEnabled(m_item->isEnabled());
     setTag(m_item->tag());
+    if (!m_back)
+        m_item->setChangeObserver([shown = WeakRef<UIBarButtonItemView>(this)] {
+            if (UIBarButtonItemView* view = shown.get()) view->itemChanged();
+        });
     addTarget(
         [](UIControl* sender, UIEvent*) {
             Ref<UIBarButtonItem> item(static_cast<UIBarButtonItemView*>(sender)->item());
             item->sendAction();
         },
         UIControlEventTouchUpInside);
+}
+
+void UIBarButtonItemView::itemChanged() {
+    if (m_item->title()) m_title = Ref<String>(m_item->title());
+    setEnabled(m_item->isEnabled());
+    const Rect was = frame();
+    const Size fits = sizeThatFits({});
+    if (fits.width != was.size.width) {
+        setFrame({was.origin, {fits.width, was.size.height}});
+        if (UIView* bar = superview()) bar->setNeedsLayout();
+    }
+    setNeedsDisplay();
 }
 
 void UIBarButtonItemView::setShownTitle(Ref<String> title) {

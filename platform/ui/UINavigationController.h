@@ -39,6 +39,8 @@ public:
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
 private:
+    // The item's title or state changed after the button was made: shown at once, at its new width.
+    void itemChanged();
     Ref<UIBarButtonItem> m_item;
     Ref<String> m_title;
     bool m_back;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 
@@ -72,8 +73,13 @@ UINavigationItem* UIViewController::navigationItem() {
     return m_navigationItem.get();
 }
 
-void UIViewController::setToolbarItems(std::vector<Ref<UIBarButtonItem>> items, bool) {
+void UIViewController::setToolbarItems(std::vector<Ref<UIBarButtonItem>> items, bool animated) {
     m_toolbarItems = std::move(items);
+    // The stack's top shows its items at once (a browser turned to its deletion mode); the others
+    // show theirs when they come to the top.
+    if (m_navigationController && m_navigationController->topViewController() == this &&
+        m_navigationController->isViewLoaded())
+        m_navigationController->toolbar()->setItems(m_toolbarItems, animated);
 }
 
 void UIViewController::setEditing(bool editing, bool) { m_editing = editing; }

@@ -49,15 +49,27 @@ public:
     UIBarButtonItem(SystemItem item, std::function<void()> action) : m_systemItem(item), m_action(std::move(action)) {}
     explicit UIBarButtonItem(Ref<UIView> customView) : m_customView(std::move(customView)) {}
     String* title() const { return m_title.get(); }
-    void setTitle(Ref<String> title) { m_title = std::move(title); }
+    void setTitle(Ref<String> title) {
+        m_title = std::move(title);
+        changed();
+    }
     Style style() const { return m_style; }
-    void setStyle(Style style) { m_style = style; }
+    void setStyle(Style style) {
+        m_style = style;
+        changed();
+    }
     SystemItem systemItem() const { return m_systemItem; }
     UIView* customView() const { return m_customView.get(); }
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled) {
+        if (enabled == m_enabled) return;
+        m_enabled = enabled;
+        changed();
+    }
     int32_t tag() const { return m_tag; }
     void setTag(int32_t tag) { m_tag = tag; }
+    // Told when the title, style or enabled state changes: the button that shows the item.
+    void setChangeObserver(std::function<void()> observer) { m_changeObserver = std::move(observer); }
     double width() const { return m_width; }
     void setWidth(double width) { m_width = width; }
     void setAction(std::function<void()> action) { m_action = std::move(action); }
@@ -73,6 +85,9 @@ public:
     bool sendAction();
 
 private:
+    void changed() {
+        if (m_changeObserver) m_changeObserver();
+    }
     Ref<String> m_title;
     Style m_style = StylePlain;
     SystemItem m_systemItem = SystemItemNone;
@@ -81,6 +96,7 @@ private:
     Ref<Object> m_image;
     Ref<Object> m_landscapeImagePhone;
     std::function<void()> m_action;
+    std::function<void()> m_changeObserver;
     bool m_enabled = true;
     int32_t m_tag = 0;
     double m_width = 0;

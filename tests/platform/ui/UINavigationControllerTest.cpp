@@ -160,5 +160,48 @@ TEST(UINavigationController, ToolbarSpacesShareTheWidth) {
     EXPECT_EQ(screen->view()->frame().size.height, 568 - 44 - 44);
 }
 
+// The top screen's toolbar follows its items as they are set again (a list turned to its deletion
+// mode) and each button follows its item's title and enabled state, at the new title's width;
+// a screen below the top keeps its items for when it comes back.
+TEST(UINavigationController, ToolbarFollowsTheTopsItemsAndTheirTitles) {
+    NavigationBench b;
+    Ref<LoggedController> screen = make<LoggedController>("list");
+    Ref<UIBarButtonItem> edit =
+        make<UIBarButtonItem>(String::literal(u"Edit"), UIBarButtonItem::StyleBordered, nullptr);
+    screen->setToolbarItems({edit});
+    b.navigation->setToolbarHidden(false);
+    b.navigation->pushViewControllerAnimated(screen, false);
+    b.host.runUntilIdle();
+    Ref<UIBarButtonItem> remove =
+        make<UIBarButtonItem>(String::literal(u"Delete"), UIBarButtonItem::StyleDone, nullptr);
+    Ref<UIBarButtonItem> cancel =
+        make<UIBarButtonItem>(String::literal(u"Cancel"), UIBarButtonItem::StyleBordered, nullptr);
+    screen->setToolbarItems({remove, cancel}, true);
+    b.host.runUntilIdle();
+    std::vector<UIView*> views = b.navigation->toolbar()->itemViews();
+    ASSERT_EQ(views.size(), 2u);
+    auto* shown = dynamic_cast<UIBarButtonItemView*>(views[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shownTitle()->toUTF8(), "Delete");
+    const double narrow = shown->frame().size.width;
+    remove->setTitle(String::literal(u"Delete (12)"));
+    remove->setEnabled(false);
+    b.host.runUntilIdle();
+    EXPECT_EQ(shown->shownTitle()->toUTF8(), "Delete (12)");
+    EXPECT_GT(shown->frame().size.width, narrow);
+    EXPECT_FALSE(shown->isEnabled());
+    // A screen pushed over it shows its own; the list's come back with it.
+    Ref<LoggedController> above = make<LoggedController>("above");
+    b.navigation->pushViewControllerAnimated(above, false);
+    b.host.runUntilIdle();
+    screen->setToolbarItems({edit});
+    EXPECT_TRUE(b.navigation->toolbar()->itemViews().empty());
+    b.navigation->popViewControllerAnimated(false);
+    b.host.runUntilIdle();
+    views = b.navigation->toolbar()->itemViews();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(dynamic_cast<UIBarButtonItemView*>(views[0])->shownTitle()->toUTF8(), "Edit");
+}
+
 }  // namespace
 }  // namespace tsr
