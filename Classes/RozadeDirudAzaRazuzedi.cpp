@@ -9,9 +9,9 @@
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
+#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
-#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
@@ -169,8 +169,11 @@ bool RozadeDirudAzaRazuzedi::applicationDidFinishLaunchingWithOptions(UIApplicat
         const Ref<String> folder = CurrentDocumentsFolder();
         if (guide && EnsureDirectoryExists(folder.get())) {
             const Ref<String> target = PathByAppendingComponent(folder.get(), u"User guide.pdf");
-            if (WriteDataAtomically(guide.get(), target.get()))
+            if (WriteDataAtomically(guide.get(), target.get())) {
                 OfficeFileManager::defaultManager()->setBoolSettingForKey(true, settingKey(u"user_guide_copied").get());
+                // The list on show was read before the guide was there.
+                if (RootViewController* browser = topMostViewController()) browser->reloadDelegateData();
+            }
         }
         logLaunch("user guide");
     }

@@ -40,7 +40,6 @@ int32_t leadingVersionNumber(std::u16string_view text, size_t from) {
 String* currentSystemVersion() { return UIDevice::currentDevice()->systemVersion(); }
 
 struct CachedSystemFacts {
-    bool phone;
     int32_t major;
     bool from42;
 };
@@ -48,15 +47,16 @@ struct CachedSystemFacts {
 const CachedSystemFacts& systemFacts() {
     static const CachedSystemFacts facts = [] {
         String* version = currentSystemVersion();
-        return CachedSystemFacts{UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Phone,
-                                 SystemMajorVersion(version), IsSystemVersion42OrLater(version)};
+        return CachedSystemFacts{SystemMajorVersion(version), IsSystemVersion42OrLater(version)};
     }();
     return facts;
 }
 
 }  // namespace
 
-bool IsIPhone() { return systemFacts().phone; }
+// Asked of the device each time: a host may change the idiom while the process runs (a browser tab
+// narrowed to a phone's width), and the screens built after that must follow it.
+bool IsIPhone() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Phone; }
 bool IsIPad() { return !IsIPhone(); }
 bool IsIOS4OrLater() { return systemFacts().major > 3; }
 bool IsIOS5OrLater() { return systemFacts().major > 4; }

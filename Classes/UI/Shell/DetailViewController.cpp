@@ -35,6 +35,20 @@ Ref<String> detailText(const char16_t* key) { return LocalizedText(String::liter
 
 Ref<UIColor> emptyPageTextColour() { return UIColor::colorWithRedGreenBlueAlpha(0.392, 0.416, 0.462, 1); }
 
+// The empty page's container: its picture and words are placed again whenever the split view gives
+// the pane another size (the first time after they were placed at the screen's width).
+class DetailEmptyPageView : public UIView {
+public:
+    DetailEmptyPageView(const Rect& frame, DetailViewController* pane) : UIView(frame), m_pane(pane) {}
+    void layoutSubviews() override {
+        UIView::layoutSubviews();
+        if (DetailViewController* pane = m_pane.get()) pane->repositionDocumentView();
+    }
+
+private:
+    WeakRef<DetailViewController> m_pane;
+};
+
 // The editors ask the application through this; it answers from the delegate.
 class DetailPaneApplication : public OfficeDocumentApplication {
 public:
@@ -139,7 +153,7 @@ void DetailViewController::viewDidLoad() {
     root->setBackgroundColor(UIColor::whiteColor());
     const Rect b = root->bounds();
     const double barHeight = m_navigationBar->frame().size.height;
-    Ref<UIView> container = make<UIView>(RectMake(0, barHeight, b.size.width, b.size.height));
+    Ref<UIView> container = make<DetailEmptyPageView>(RectMake(0, barHeight, b.size.width, b.size.height), this);
     container->setTag(kContainerTag);
     container->setAutoresizesSubviews(true);
     container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);

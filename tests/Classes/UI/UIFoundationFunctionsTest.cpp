@@ -186,6 +186,13 @@ TEST(UIFoundationFunctions, SystemVersions) {
     EXPECT_TRUE(IsIPad());
     EXPECT_FALSE(IsIPhone());
     EXPECT_TRUE(IsIOS7OrLater() && IsIOS5OrLater() && IsIOS4OrLater() && IsIOS42OrLater());
+    // A host that turns the device into a phone while the process runs (a narrowed browser tab)
+    // is followed by the next question, and back.
+    UIDevice::currentDevice()->setUserInterfaceIdiom(UIUserInterfaceIdiom::Phone);
+    EXPECT_TRUE(IsIPhone());
+    EXPECT_FALSE(IsIPad());
+    UIDevice::currentDevice()->setUserInterfaceIdiom(UIUserInterfaceIdiom::Pad);
+    EXPECT_TRUE(IsIPad());
 }
 
 TEST(UIFoundationFunctions, Geometry) {
