@@ -9,10 +9,12 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "cli/PasswordSource.h"
 #include "cli/ServeCommand.h"
 #include "cli/StoreCommand.h"
@@ -39,23 +41,6 @@ constexpr uint32_t kAppDefaultPort = 8081;
 // The longest the main thread sleeps between turns with nothing to do.
 constexpr double kAppIdleTurnSeconds = 0.05;
 
-// The folder's entries as the list shows them: folders first, then files, each in name order;
-// names beginning with a dot left out.
-std::vector<std::string> appFolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> folders, files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        (entry.is_directory(error) ? folders : files).push_back(name);
-    }
-    std::sort(folders.begin(), folders.end());
-    std::sort(files.begin(), files.end());
-    for (std::string& name : folders) name += "/";
-    folders.insert(folders.end(), files.begin(), files.end());
-    return folders;
-}
-
 // A name from the tab (a dropped file's, a typed folder's) as one entry of the folder: its last
 // part only, without control characters, leading dots or separators; empty when nothing is left.
 std::string appSafeEntryName(const std::string& given) {
@@ -80,72 +65,6 @@ std::filesystem::path appFreeEntryPath(const std::filesystem::path& folder, cons
         path = folder / (stem.string() + " " + std::to_string(n) + extension.string());
     return path;
 }
-
-class AppFolderListController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
-public:
-    explicit AppFolderListController(std::filesystem::path folder) : m_folder(std::move(folder)) {
-        setTitle(u"Documents"_s);
-    }
-
-    void loadView() override {
-        Ref<UIView> root = make<UIView>(Rect{{0, 0}, {320, 480}});
-        root->setBackgroundColor(UIColor::whiteColor());
-        root->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        const float width = root->bounds().size.width;
-        m_name = make<UITextField>(Rect{{10, 8}, {width - 140, 32}});
-        m_name->setBorderStyle(UITextField::BorderStyle::RoundedRect);
-        m_name->setPlaceholder(u"New folder name"_s);
-        m_name->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-        root->addSubview(m_name);
-        m_make = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
-        m_make->setFrame({{width - 120, 8}, {110, 32}});
-        m_make->setTitle(u"New Folder"_s, UIControlStateNormal);
-        m_make->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
-        m_make->setTouchUpInsideAction([this] { makeFolder(); });
-        root->addSubview(m_make);
-        m_table = make<UITableView>(Rect{{0, 48}, {width, root->bounds().size.height - 48}}, UITableView::StylePlain);
-        m_table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        m_table->setDataSource(this);
-        m_table->setDelegate(this);
-        root->addSubview(m_table);
-        setView(root);
-        reload();
-    }
-
-    void reload() {
-        m_entries = appFolderEntries(m_folder);
-        if (m_table) m_table->reloadData();
-    }
-
-    int32_t tableViewNumberOfRowsInSection(UITableView*, int32_t) override { return int32_t(m_entries.size()); }
-    Ref<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* table, UIIndexPath path) override {
-        static const Ref<String> identifier = u"entry"_s;
-        Ref<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier(identifier.get());
-        if (!cell) cell = make<UITableViewCell>(UITableViewCell::CellStyleDefault, identifier);
-        cell->textLabel()->setText(String::fromUTF8(m_entries.at(size_t(path.row))));
-        return cell;
-    }
-    void tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath path) override {
-        if (size_t(path.row) < m_entries.size()) setTitle(String::fromUTF8(m_entries[size_t(path.row)]));
-    }
-
-private:
-    void makeFolder() {
-        const std::string name = appSafeEntryName(m_name->text() ? m_name->text()->toUTF8() : std::string());
-        if (name.empty()) return;
-        std::error_code error;
-        if (!std::filesystem::create_directory(appFreeEntryPath(m_folder, name), error)) return;
-        m_name->setText(u""_s);
-        m_name->resignFirstResponder();
-        reload();
-    }
-
-    std::filesystem::path m_folder;
-    std::vector<std::string> m_entries;
-    Ref<UITextField> m_name;
-    Ref<UIButton> m_make;
-    Ref<UITableView> m_table;
-};
 
 // The page and its script, from resources/app beside the program or in the source tree above
 // its build folder.
@@ -199,10 +118,9 @@ BrowserHostServerOptions::SignIn appSignIn(const String* user, const String* pas
 }
 
 // A file from the tab: filed in the folder's Inbox and handed to the application as an opened
-// URL, as another program hands it a document; an application that does not take it finds it in
-// the folder itself.
-void appReceiveFile(const std::filesystem::path& folder, const std::string& given, const std::vector<uint8_t>& bytes,
-                    AppFolderListController* list) {
+// URL, as another program hands it a document (the shell copies it among the documents); an
+// application that does not take it leaves it in the folder itself.
+void appReceiveFile(const std::filesystem::path& folder, const std::string& given, const std::vector<uint8_t>& bytes) {
     const std::string name = appSafeEntryName(given);
     if (name.empty()) return;
     std::error_code error;
@@ -224,8 +142,36 @@ void appReceiveFile(const std::filesystem::path& folder, const std::string& give
     std::filesystem::rename(path, placed, error);
     std::filesystem::remove(inbox, error);  // only when empty
     std::fprintf(stderr, "received %s (%zu bytes)\n", placed.filename().c_str(), bytes.size());
-    if (list) list->reload();
 }
+
+// The application's delegate class: the shell, launched as the platform's entry launches it.
+UIApplicationDelegateClass appShellDelegateClass() { return UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(); }
+
+int appApplicationMain(UIApplicationHost& host) {
+    char name[] = "tessary";
+    char* argv[] = {name, nullptr};
+    return UIApplicationMain(1, argv, appShellDelegateClass(), host);
+}
+
+// The headless host as the entry's host for --snapshot: the launch runs until nothing is left to
+// do, and the picture is of that state.
+class AppSnapshotHost : public UIApplicationHost {
+public:
+    explicit AppSnapshotHost(Size size) : host(size, 1) {}
+    UIWindow* applicationWindow() override { return host.window(); }
+    int runApplication(UIApplication* application) override {
+        host.runUntilIdle();
+        host.advance(1);
+        host.runUntilIdle();
+        written = host.writePNG(path);
+        application->terminate();
+        RunLoop::mainRunLoop().runUntilIdle();
+        return written ? TessaryCommands::kExitSuccess : TessaryCommands::kExitFailure;
+    }
+    HeadlessHost host;
+    std::string path;
+    bool written = false;
+};
 
 // A side of the snapshot in points: digits only, 1 to 8192.
 bool readAppSnapshotSide(const std::optional<std::string>& text, float fallback, float& side) {
@@ -246,20 +192,99 @@ int writeAppSnapshot(const CommandLine& commandLine, const std::filesystem::path
         return TessaryCommands::kExitUsage;
     }
     platformstore::setDocumentsFolder(folder.string());
-    HeadlessHost host(size, 1);
+    AppSnapshotHost host(size);
     if (commandLine.phone) UIDevice::currentDevice()->setUserInterfaceIdiom(UIUserInterfaceIdiom::Phone);
     if (commandLine.tablet) UIDevice::currentDevice()->setUserInterfaceIdiom(UIUserInterfaceIdiom::Pad);
-    host.window()->setRootViewController(MakeApplicationRootController(folder.string()));
-    host.runUntilIdle();
-    if (!host.writePNG(*commandLine.snapshot)) return TessaryCommands::Fail(*commandLine.snapshot, "cannot be written");
+    host.path = *commandLine.snapshot;
+    appApplicationMain(host);
+    if (!host.written) return TessaryCommands::Fail(*commandLine.snapshot, "cannot be written");
     return TessaryCommands::kExitSuccess;
 }
 
-}  // namespace
+// What appApplicationMain answers when the tab changed layout and the shell is to launch again.
+constexpr int kAppRelaunch = -2;
 
-Ref<UIViewController> MakeApplicationRootController(const std::string& folder) {
-    return make<UINavigationController>(make<AppFolderListController>(folder));
-}
+// The browser host as the entry's host: the main thread turns the run loop on the real clock,
+// hands the tab's input to the window and sends what it drew, until SIGINT or SIGTERM (or a
+// layout change, which ends this launch for the next).
+class AppBrowserApplicationHost : public UIApplicationHost {
+public:
+    AppBrowserApplicationHost(BrowserHost& host, BrowserHostServer& server, const sigset_t& stopSignals)
+        : m_host(host), m_server(server), m_stopSignals(stopSignals) {}
+    UIWindow* applicationWindow() override { return m_host.window(); }
+    void relaunchAfterThisTurn() { m_relaunch = true; }
+    void onFirstTurn(std::function<void()> announce) { m_announce = std::move(announce); }
+
+    int runApplication(UIApplication* application) override {
+        m_relaunch = false;
+        const timespec noWait{0, 0};
+        for (;;) {
+            const int signal = sigtimedwait(&m_stopSignals, nullptr, &noWait);
+            if (signal == SIGINT || signal == SIGTERM) break;
+            takeIncoming();
+            handHoldoverOn();
+            m_server.send(m_host.turn());
+            if (m_announce) {
+                m_announce();
+                m_announce = nullptr;
+            }
+            if (m_relaunch) break;
+        }
+        application->terminate();
+        RunLoop::mainRunLoop().runUntilIdle();
+        return m_relaunch ? kAppRelaunch : TessaryCommands::kExitSuccess;
+    }
+
+private:
+    void takeIncoming() {
+        if (!m_holdover.empty()) return;
+        double wait = kAppIdleTurnSeconds;
+        double next = 0;
+        if (RunLoop::mainRunLoop().hasPendingWork() && RunLoop::mainRunLoop().nextTimerDate(next))
+            wait = std::clamp(next - Date::now()->timeIntervalSinceReferenceDate(), 0.0, wait);
+        if (m_announce) wait = 0;
+        m_server.waitForIncoming(wait);
+        BrowserHostServer::Taken taken = m_server.take();
+        if (taken.connected) m_host.tabConnected();
+        if (taken.disconnected && !taken.connected) m_host.tabDisconnected();
+        if (taken.screenDisconnected && !taken.screenConnected) m_host.secondScreenDisconnected();
+        if (taken.screenConnected) m_host.secondScreenConnected(BrowserHost::kTabletSize);
+        // The second screen's tab says only its size.
+        for (const BrowserHostServer::Incoming& message : taken.screenMessages) {
+            BrowserEvent event;
+            if (!message.binary && ParseBrowserMessage(message.bytes, event) == BrowserMessageError::None &&
+                event.kind == BrowserEvent::Kind::Resize)
+                m_host.secondScreenResized(event.size);
+        }
+        for (BrowserHostServer::Incoming& message : taken.messages) m_holdover.push_back(std::move(message));
+    }
+
+    // The messages taken, as far as the host's queue has room; the rest wait for the next turn.
+    // A layout change stops the hand-over, so that what follows it reaches the next launch.
+    void handHoldoverOn() {
+        while (!m_holdover.empty() && !m_relaunch) {
+            const BrowserHostServer::Incoming& message = m_holdover.front();
+            BrowserMessageError refused = BrowserMessageError::None;
+            const bool taken = message.binary
+                                   ? m_host.receiveBinary(reinterpret_cast<const uint8_t*>(message.bytes.data()),
+                                                          message.bytes.size(), refused)
+                                   : m_host.receiveText(message.bytes, refused);
+            if (!taken) break;
+            if (refused != BrowserMessageError::None)
+                std::fprintf(stderr, "tessary: a message from the tab refused: %s\n", BrowserMessageErrorText(refused));
+            m_holdover.pop_front();
+        }
+    }
+
+    BrowserHost& m_host;
+    BrowserHostServer& m_server;
+    const sigset_t& m_stopSignals;
+    std::deque<BrowserHostServer::Incoming> m_holdover;
+    std::function<void()> m_announce;
+    bool m_relaunch = false;
+};
+
+}  // namespace
 
 int Run(const CommandLine& commandLine) {
     using TessaryCommands::kExitFailure;
@@ -331,68 +356,18 @@ int Run(const CommandLine& commandLine) {
         out.assign(data.m_pData, data.m_pData + data.m_ulDataLength);
         return true;
     });
-    // The application shell's launch takes this place once it is joined: its delegate's launch
-    // builds the screens, which follow the layout as the tab's width changes.
-    Ref<UIViewController> root = MakeApplicationRootController(folder.string());
-    host.window()->setRootViewController(root);
-    host.setLayoutChanged([&host, &root, &folder](bool) {
-        root = MakeApplicationRootController(folder.string());
-        host.window()->setRootViewController(root);
+    AppBrowserApplicationHost entryHost(host, server, stopSignals);
+    host.setLayoutChanged([&entryHost](bool) { entryHost.relaunchAfterThisTurn(); });
+    host.setFileReceived(
+        [&folder](const std::string& name, const std::vector<uint8_t>& bytes) { appReceiveFile(folder, name, bytes); });
+    entryHost.onFirstTurn([&options, &server] {
+        const bool v6 = options.address.find(':') != std::string::npos;
+        std::printf("http://%s%s%s:%u/\n", v6 ? "[" : "", options.address.c_str(), v6 ? "]" : "", server.boundPort());
+        std::fflush(stdout);
     });
-    host.setFileReceived([&root, &folder](const std::string& name, const std::vector<uint8_t>& bytes) {
-        auto* navigation = dynamic_cast<UINavigationController*>(root.get());
-        auto* list =
-            navigation ? dynamic_cast<AppFolderListController*>(navigation->viewControllers().front().get()) : nullptr;
-        appReceiveFile(folder, name, bytes, list);
-    });
-    UIApplication* application = UIApplication::sharedApplication();
-    application->launch(nullptr);
-
-    const bool v6 = options.address.find(':') != std::string::npos;
-    std::printf("http://%s%s%s:%u/\n", v6 ? "[" : "", options.address.c_str(), v6 ? "]" : "", server.boundPort());
-    std::fflush(stdout);
-
-    std::deque<BrowserHostServer::Incoming> holdover;
-    const timespec noWait{0, 0};
-    for (;;) {
-        const int signal = sigtimedwait(&stopSignals, nullptr, &noWait);
-        if (signal == SIGINT || signal == SIGTERM) break;
-        double wait = kAppIdleTurnSeconds;
-        double next = 0;
-        if (RunLoop::mainRunLoop().hasPendingWork() && RunLoop::mainRunLoop().nextTimerDate(next))
-            wait = std::clamp(next - Date::now()->timeIntervalSinceReferenceDate(), 0.0, wait);
-        if (holdover.empty()) {
-            server.waitForIncoming(wait);
-            BrowserHostServer::Taken taken = server.take();
-            if (taken.connected) host.tabConnected();
-            if (taken.disconnected && !taken.connected) host.tabDisconnected();
-            if (taken.screenDisconnected && !taken.screenConnected) host.secondScreenDisconnected();
-            if (taken.screenConnected) host.secondScreenConnected(BrowserHost::kTabletSize);
-            // The second screen's tab says only its size.
-            for (const BrowserHostServer::Incoming& message : taken.screenMessages) {
-                BrowserEvent event;
-                if (!message.binary && ParseBrowserMessage(message.bytes, event) == BrowserMessageError::None &&
-                    event.kind == BrowserEvent::Kind::Resize)
-                    host.secondScreenResized(event.size);
-            }
-            for (BrowserHostServer::Incoming& message : taken.messages) holdover.push_back(std::move(message));
-        }
-        while (!holdover.empty()) {
-            const BrowserHostServer::Incoming& message = holdover.front();
-            BrowserMessageError refused = BrowserMessageError::None;
-            const bool taken = message.binary
-                                   ? host.receiveBinary(reinterpret_cast<const uint8_t*>(message.bytes.data()),
-                                                        message.bytes.size(), refused)
-                                   : host.receiveText(message.bytes, refused);
-            if (!taken) break;
-            if (refused != BrowserMessageError::None)
-                std::fprintf(stderr, "tessary: a message from the tab refused: %s\n", BrowserMessageErrorText(refused));
-            holdover.pop_front();
-        }
-        server.send(host.turn());
-    }
-    application->terminate();
-    RunLoop::mainRunLoop().runUntilIdle();
+    // The shell builds its screens for the layout at launch: a tab that crosses the tablet width
+    // gets the application launched again for the other layout, what it held saved on the way.
+    while (appApplicationMain(entryHost) == kAppRelaunch) host.applicationWillRelaunch();
     server.stop();
     return kExitSuccess;
 }

@@ -1,8 +1,9 @@
-// tessary app in Debian's chromium, headless, on loopback: the window the tab shows equals the
-// headless host's picture of the same state, touches and typed text make a folder on disk, taps
-// reach the list, a dropped file lands in the folder and the list, an input method's composition
-// reaches a text field whole, a phone-wide tab gets the phone's picture, and with --user a wrong
-// password gets neither the page nor the socket. Every wait is bounded; the program is started and
+// tessary app in Debian's chromium, headless, on loopback: the application's file browser in the
+// tab equals the headless host's picture of the same state; touches and typed text make a folder
+// on disk through the toolbar's prompt, open a folder and come back, and delete a document through
+// the deletion mode; a dropped file is handed to the application, which files it among the
+// documents; an input method's composition reaches a text field whole; a phone-wide tab gets the
+// phone's picture; and with --user a wrong password gets neither the page nor the socket. Every wait is bounded; the program is started and
 // stopped here. Exit status: 0 passed, 1 failed, 77 skipped (no chromium or playwright-core).
 //
 //   node tests/browser/app_scenarios.mjs path/to/tessary
@@ -48,7 +49,7 @@ async function until(test, ms = kWait, step = 50) {
 // The program serving DIR on a free port; resolves with its address and the child.
 function startApp(args) {
   return new Promise((resolve, reject) => {
-    const child = spawn(tessary, ["app", ...args, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn(tessary, ["app", ...args, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"], env: appEnv });
     let out = "";
     let err = "";
     const timer = setTimeout(() => reject(new Error("no address within the wait: " + err)), kWait);
@@ -78,7 +79,7 @@ function stopApp(app) {
 function snapshot(dir, width, height, extra = []) {
   const file = path.join(work, `snapshot-${width}x${height}.png`);
   const run = spawnSync(tessary, ["app", dir, "--snapshot", file, "--width", String(width), "--height", String(height), ...extra],
-                        { timeout: 60000 });
+                        { timeout: 60000, env: appEnv });
   if (run.status !== 0) throw new Error("snapshot failed: " + run.stderr);
   return "data:image/png;base64," + fs.readFileSync(file).toString("base64");
 }
@@ -161,6 +162,8 @@ function upgradeStatus(url, headers) {
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tessary-browser-"));
+// The application's settings in the run's own folder, not the person's.
+const appEnv = { ...process.env, TESSARY_HOME: path.join(work, "home") };
 const docs = path.join(work, "Documents");
 fs.mkdirSync(path.join(docs, "Projects"), { recursive: true });
 fs.writeFileSync(path.join(docs, "alpha.txt"), "alpha\n");
@@ -184,31 +187,48 @@ try {
   check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
         "an upgrade to a rebound name is refused (400)");
 
-  // A folder made by a tap into the name field, typed text and a tap on the button.
-  await tap(page, 400, 68);
+  // The tablet's browser column, 320 points wide: its toolbar's "New Folder" at (132, 746); the
+  // prompt's field takes the keys at once, its OK at (578, 430).
+  await tap(page, 132, 746);
   await page.keyboard.type("Reports");
-  await tap(page, 959, 68);
-  check(await exists(path.join(docs, "Reports")), "typed name and tapped button make the folder on disk");
+  await tap(page, 578, 430);
+  check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into, makes the folder on disk");
 
-  // Rows: Projects/, Reports/, alpha.txt, 44 points each from 92.
+  // Rows 44 points high under 22-point section headers: Folders (Projects, Reports), then the
+  // documents newest first (User guide, alpha).
   await settled(page);
-  await tap(page, 200, 202);
-  check(await titleIs(page, "alpha.txt"), "a tapped row reaches the table (its name becomes the title)");
+  await tap(page, 150, 88);
+  check(await titleIs(page, "Projects"), "a tapped folder row opens the folder (its name becomes the title)");
+  await tap(page, 40, 22);
+  check(await titleIs(page, "Documents"), "the back button returns to the documents");
 
-  // A file dropped into the tab lands in the folder and in the list.
+  // The deletion mode: "Delete" at the toolbar's end, a row tapped, the toolbar's "Delete (1)" and
+  // the confirmation's red button.
+  await settled(page);
+  await tap(page, 300, 746);
+  await settled(page);
+  await tap(page, 150, 242);
+  await settled(page);
+  await tap(page, 40, 746);
+  await settled(page);
+  await tap(page, 140, 692);
+  check(await until(() => !fs.existsSync(path.join(docs, "alpha.txt"))), "a document deleted through the deletion mode is gone from disk");
+
+  // A file dropped into the tab is handed to the application, which files it among the documents
+  // and empties the inbox.
+  await settled(page);
   await page.evaluate(() => {
     const data = new DataTransfer();
     data.items.add(new File(["dropped text\n"], "dropped.txt", { type: "text/plain" }));
     document.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
   });
   const dropped = path.join(docs, "dropped.txt");
-  check(await exists(dropped) && fs.readFileSync(dropped, "utf8") === "dropped text\n", "a dropped file is in the folder, whole");
-  await settled(page);
-  await tap(page, 200, 246);
-  check(await titleIs(page, "dropped.txt"), "the dropped file is in the list");
+  check(await exists(dropped) && fs.readFileSync(dropped, "utf8") === "dropped text\n", "a dropped file is among the documents, whole");
+  check(await until(() => !fs.existsSync(path.join(docs, "Inbox", "dropped.txt"))), "the application took the dropped file out of its inbox");
 
-  // An input method's composition, marked then committed, reaches the field whole.
-  await tap(page, 400, 68);
+  // An input method's composition, marked then committed, reaches the prompt's field whole.
+  await settled(page);
+  await tap(page, 132, 746);
   const cdp = await context.newCDPSession(page);
   await cdp.send("Input.imeSetComposition", { text: "か", selectionStart: 1, selectionEnd: 1 });
   await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
@@ -218,10 +238,11 @@ try {
   // still marked).
   await page.keyboard.type("x");
   await settled(page);
-  await tap(page, 959, 68);
+  await tap(page, 578, 430);
   check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
 
-  // A phone-wide tab: the phone's picture of the same folder.
+  // A phone-wide tab: the application launched again for the phone, the same picture as the
+  // headless host's phone launch over the same folder.
   await page.setViewportSize({ width: 375, height: 667 });
   await until(() => page.evaluate(() => document.getElementById("screen").width === 375));
   await settled(page);
@@ -230,15 +251,15 @@ try {
   check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
 
   // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
-  // keeps the window and its input.
+  // keeps the window and its input. The phone's folders: Inbox, Projects, Reports, 漢字x.
   const second = await context.newPage();
   await second.setViewportSize({ width: 800, height: 600 });
   await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
   check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
         "a tab at /screen2 gets the second screen's socket");
   await page.bringToFront();
-  await tap(page, 200, 158);
-  check(await titleIs(page, "Reports/"), "the window's tab keeps the window beside the second screen");
+  await tap(page, 150, 132);
+  check(await titleIs(page, "Projects"), "the window's tab keeps the window beside the second screen");
 
   // A message past the bound closes the socket that sent it (with "message too big", or dropped
   // while the page is still sending).
@@ -252,7 +273,7 @@ try {
 
   // The tab reloaded (its socket was taken over above) shows the same window, as it was left.
   await page.reload({ timeout: kWait });
-  check(await titleIs(page, "Reports/"), "a reconnected tab shows the same window (its title as left)");
+  check(await titleIs(page, "Projects"), "a reconnected tab shows the same window (its title as left)");
 
   await context.close();
   const status = await stopApp(app);

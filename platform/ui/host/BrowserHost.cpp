@@ -146,11 +146,20 @@ void BrowserHost::tabConnected() {
 
 void BrowserHost::tabDisconnected() {
     m_connected = false;
-    if (m_active) {
-        UIApplication::sharedApplication()->resignActive();
-        UIApplication::sharedApplication()->enterBackground();
-        m_active = false;
-    }
+    leaveForeground();
+}
+
+void BrowserHost::leaveForeground() {
+    if (!m_active) return;
+    UIApplication::sharedApplication()->resignActive();
+    UIApplication::sharedApplication()->enterBackground();
+    m_active = false;
+}
+
+void BrowserHost::applicationWillRelaunch() {
+    leaveForeground();
+    m_sentTitle.clear();
+    m_window->addDamage(m_window->bounds());
 }
 
 void BrowserHost::secondScreenConnected(Size size) {
@@ -286,11 +295,35 @@ void BrowserHost::handle(BrowserEvent& event) {
     }
 }
 
-std::string BrowserHost::currentTitle() const {
-    UIViewController* controller = m_window->rootViewController();
+namespace {
+
+std::string browserTitleOf(UIViewController* controller) {
     if (auto* navigation = dynamic_cast<UINavigationController*>(controller))
         controller = navigation->topViewController() ? navigation->topViewController() : controller;
-    return controller && controller->title() ? controller->title()->toUTF8() : std::string("Tessary");
+    return controller && controller->title() && controller->title()->length() ? controller->title()->toUTF8()
+                                                                              : std::string();
+}
+
+// The first navigation controller whose view is on show under the view, depth first.
+UINavigationController* browserFirstNavigationShown(UIView* view, int depth = 0) {
+    if (!view || view->isHidden() || depth > 64) return nullptr;
+    if (auto* navigation = dynamic_cast<UINavigationController*>(view->viewController())) return navigation;
+    for (const Ref<UIView>& subview : view->subviews())
+        if (UINavigationController* found = browserFirstNavigationShown(subview.get(), depth + 1)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The root's title, or the top of its navigation stack; a root without one (a split view) gives
+// the first navigation stack on show (the browser column's folder); else the application's name.
+std::string BrowserHost::currentTitle() const {
+    UIViewController* root = m_window->rootViewController();
+    std::string title = browserTitleOf(root);
+    if (title.empty() && root && root->isViewLoaded())
+        if (UINavigationController* navigation = browserFirstNavigationShown(root->view()))
+            title = browserTitleOf(navigation);
+    return title.empty() ? std::string("Tessary") : title;
 }
 
 std::vector<BrowserOutgoing> BrowserHost::turn() {

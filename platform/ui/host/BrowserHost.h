@@ -70,6 +70,9 @@ public:
     // is active while a visible tab is connected, inactive and in the background otherwise.
     void tabConnected();
     void tabDisconnected();
+    // The application is about to be launched again (for the other layout): it is told it left
+    // the foreground, and the next turn makes the new launch active while the tab is there.
+    void applicationWillRelaunch();
 
     // A second tab (the page at /screen2) is the external screen of a slide show: connected at
     // the tab's size, it shows the window the application puts on it and does not hide (as the
@@ -108,6 +111,7 @@ public:
                                    const BrowserDeflate& deflate);
 
 private:
+    void leaveForeground();
     void handle(BrowserEvent& event);
     void resize(Size size, double pixelRatio);
     void scrollAt(Point location, Point delta);

@@ -405,6 +405,49 @@ TEST_F(BrowserHostFixture, AClosedTabLeavesTheApplicationInTheBackgroundUntilOne
     EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
 }
 
+// A relaunch (the tab crossed the tablet width) sends the new launch to the background and back:
+// the next turn makes it active again and sends the whole window with its title.
+TEST_F(BrowserHostFixture, ARelaunchedApplicationBecomesActiveAgainAtTheNextTurn) {
+    UIApplication* application = UIApplication::sharedApplication();
+    host->turn();
+    ASSERT_EQ(application->applicationState(), UIApplicationState::Active);
+    host->applicationWillRelaunch();
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Background);
+    const std::vector<BrowserOutgoing> out = host->turn();
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
+    ASSERT_EQ(out.size(), 2u);
+    const std::vector<DecodedBrowserTile> tiles = decodeBrowserTiles(out[0].bytes);
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles[0].width * tiles[0].height,
+              uint32_t(host->window()->bounds().size.width * host->window()->bounds().size.height));
+    EXPECT_NE(out[1].bytes.find("\"title\""), std::string::npos);
+}
+
+// The tab's title: the root's own, else the top of the first navigation stack on show (a split
+// view's browser column), a hidden one passed over; else the application's name.
+TEST_F(BrowserHostFixture, TheTitleComesFromTheFirstNavigationStackOnShow) {
+    const auto titleSent = [&]() -> std::string {
+        for (const BrowserOutgoing& message : host->turn())
+            if (!message.binary && message.bytes.find("\"title\"") != std::string::npos) return message.bytes;
+        return "";
+    };
+    auto split = make<UIViewController>();
+    host->window()->setRootViewController(split);
+    EXPECT_NE(titleSent().find("\"Tessary\""), std::string::npos);
+    auto hiddenTop = make<UIViewController>();
+    hiddenTop->setTitle(String::literal(u"Hidden"));
+    auto hidden = make<UINavigationController>(hiddenTop);
+    hidden->view()->setHidden(true);
+    split->view()->addSubview(hidden->view());
+    auto folder = make<UIViewController>();
+    folder->setTitle(String::literal(u"Projects"));
+    auto column = make<UINavigationController>(folder);
+    split->view()->addSubview(column->view());
+    EXPECT_NE(titleSent().find("\"Projects\""), std::string::npos);
+    split->setTitle(String::literal(u"Own"));
+    EXPECT_NE(titleSent().find("\"Own\""), std::string::npos);
+}
+
 // The pointer's shape follows the mouse resting over the window: text over a field that takes
 // input, a hand over a button, the arrow elsewhere; sent only when it changes.
 TEST_F(BrowserHostFixture, ThePointersShapeFollowsWhatTheMouseRestsOn) {
