@@ -376,6 +376,9 @@ Ref<UITableViewCell> StyleChooserView::tableViewCellForRowAtIndexPath(UITableVie
 void StyleChooserView::tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath path) {
     if (path.section != 0 || path.row != 0) return;
     Ref<StyleViewController> panel = make<StyleViewController>(m_shapeFrameView, m_viewDelegate);
+    // Its segments stand in its navigation item's title view, which the bar takes when the panel
+    // is pushed: the view that makes them must exist by then.
+    panel->view();
     if (IsIPad()) {
         if (auto* container = dynamic_cast<SwitchableViewContainer*>(superview()))
             container->pushViewController(panel, true);
