@@ -5,7 +5,7 @@
 #include "Classes/UI/Choosers/ObjectStyleChooserCells.h"
 #include "Classes/UI/Choosers/SwitchableViewController.h"
 #include "Classes/UI/ViewFactories.h"
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 
 namespace tsr {
 

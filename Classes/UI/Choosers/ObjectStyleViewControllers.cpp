@@ -56,6 +56,15 @@ ArrangeObjectChooserView* ObjectStyleRelayController::arrangeView() const {
     return views().empty() ? nullptr : dynamic_cast<ArrangeObjectChooserView*>(views().back().get());
 }
 
+void ObjectStyleRelayController::appendStylePage(ShapeFrameView* frameView) {
+    Ref<StyleChooserView> style = make<StyleChooserView>();
+    style->setAutoresizesSubviews(true);
+    style->setAutoresizingMask(kObjectStylePageResizing);
+    style->setViewDelegate(this);
+    style->setShapeFrameView(frameView);
+    appendView(style);
+}
+
 void ObjectStyleRelayController::appendArrangePage(BaseOfficeDocumentFrameView* frameView) {
     Ref<ArrangeObjectChooserView> arrange = make<ArrangeObjectChooserView>();
     arrange->setAutoresizesSubviews(true);
@@ -84,12 +93,7 @@ void QuilletShapeStyleViewController::SetTextPanelFactory(TextPanelFactory facto
 
 QuilletShapeStyleViewController::QuilletShapeStyleViewController(ShapeFrameView* frameView, bool showTextTab)
     : m_pFrameView(frameView), m_bShowTextTab(showTextTab) {
-    Ref<StyleChooserView> style = make<StyleChooserView>();
-    style->setAutoresizesSubviews(true);
-    style->setAutoresizingMask(kObjectStylePageResizing);
-    style->setViewDelegate(this);
-    style->setShapeFrameView(frameView);
-    appendView(style);
+    appendStylePage(frameView);
     if (m_bShowTextTab) {
         const TextPanelFactory& factory = objectStyleTextPanelFactory();
         Ref<UIView> text = factory ? factory(frameView) : nullptr;
@@ -127,12 +131,7 @@ void QuilletShapeStyleViewController::propertiesChangedInPageableFillChooserView
 // --- the picture ------------------------------------------------------------------------------
 
 QuilletImageStyleViewController::QuilletImageStyleViewController(ShapeFrameView* frameView) {
-    Ref<StyleChooserView> style = make<StyleChooserView>();
-    style->setAutoresizesSubviews(true);
-    style->setAutoresizingMask(kObjectStylePageResizing);
-    style->setViewDelegate(this);
-    style->setShapeFrameView(frameView);
-    appendView(style);
+    appendStylePage(frameView);
     m_pRelayFrameView = frameView;
     appendArrangePage(frameView);
 }

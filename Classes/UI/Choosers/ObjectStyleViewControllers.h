@@ -53,6 +53,8 @@ public:
 
 protected:
     ObjectStyleRelayController() { setContentSizeForViewInPopover({320, 480}); }
+    // The Style page: the variations of the object, and through them the full style panel.
+    void appendStylePage(ShapeFrameView* frameView);
     // The Arrange page, told the object's place among its container's children (back to front).
     void appendArrangePage(BaseOfficeDocumentFrameView* frameView);
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/UI/Choosers/ArrangeObjectChooserView.h"
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "tests/Classes/UI/Choosers/ObjectStyleTestSupport.h"
 
 namespace tsr {

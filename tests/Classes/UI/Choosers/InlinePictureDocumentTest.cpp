@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"

@@ -1,4 +1,4 @@
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 
 #include "Classes/UI/ViewFactories.h"
 
