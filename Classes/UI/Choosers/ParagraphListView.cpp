@@ -7,7 +7,6 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
@@ -18,18 +17,11 @@ constexpr double kListHeaderHeight = 60;
 constexpr double kLayoutRowHeight = 80;
 constexpr double kLayoutBandHeight = 82;
 
-Ref<String> listPanelText(const char16_t* key) { return RirizoReruzu::LocalizeString(String::literal(key).get(), 0); }
+constexpr auto listPanelText = ParagraphPanels::LocalizedText;
+constexpr auto listPanelImageSegments = ParagraphPanels::ImageSegments;
 
 Ref<String> listPanelCellIdentifier(UIIndexPath path) {
     return String::createFromUTF8("s" + std::to_string(path.section) + "r" + std::to_string(path.row));
-}
-
-Ref<tsr::UISegmentedControl> listPanelImageSegments(std::initializer_list<const char16_t*> names) {
-    Ref<tsr::UISegmentedControl> control = ext::UIView::view<tsr::UISegmentedControl>();
-    size_t index = 0;
-    for (const char16_t* name : names)
-        control->insertSegmentWithImage(ApplicationBundleImageNamed(String::literal(name).get()), index++);
-    return control;
 }
 
 // The header and footer titles: slate blue over a white one-point shadow.
@@ -208,14 +200,7 @@ Ref<UIView> ParagraphLayoutView::tableViewViewForFooterInSection(UITableView*, i
 }
 
 void ParagraphLayoutView::alignmentChanged(tsr::UISegmentedControl* control) {
-    if (!control || !m_viewDelegate) return;
-    switch (control->selectedSegmentIndex()) {
-        case 0: m_viewDelegate->leftAlign(); break;
-        case 1: m_viewDelegate->centerAlign(); break;
-        case 2: m_viewDelegate->rightAlign(); break;
-        case 3: m_viewDelegate->justifyAlign(); break;
-        default: break;
-    }
+    if (control) ParagraphPanels::SendHorizontalAlignment(m_viewDelegate, control->selectedSegmentIndex());
 }
 
 void ParagraphLayoutView::columnCountChanged(tsr::UISegmentedControl* control) {
@@ -226,9 +211,14 @@ void ParagraphLayoutView::columnCountChanged(tsr::UISegmentedControl* control) {
 
 void ParagraphLayoutView::handleUpDownViewChanged(NumberUpDownView* stepper) {
     if (!stepper || !m_viewDelegate) return;
-    const float number = stepper->number();
-    if (stepper == _lineSpacingSelector.get()) m_viewDelegate->setLineSpacingMultiplier(number);
-    else if (stepper == _spaceAboveSelector.get()) m_viewDelegate->setParagraphTopMargin(number);
+    float number = stepper->number();
+    if (stepper == _lineSpacingSelector.get()) {
+        // Steps of 0.05 added in floats drift (ten from 1 give 1.4999999): the stepper shows two
+        // decimals, so the spacing sent and kept is the number shown.
+        number = float(std::round(double(number) * 100) / 100);
+        stepper->setNumber(number);
+        m_viewDelegate->setLineSpacingMultiplier(number);
+    } else if (stepper == _spaceAboveSelector.get()) m_viewDelegate->setParagraphTopMargin(number);
     else if (stepper == _spaceBelowSelector.get()) m_viewDelegate->setParagraphBottomMargin(number);
 }
 

@@ -23,22 +23,45 @@ constexpr double kStyleSizeRowHeight = 80;
 constexpr float kStyleLeastFontSize = 1;
 constexpr float kStyleMostFontSize = 72;
 
-Ref<String> styleViewText(const char16_t* key) { return RirizoReruzu::LocalizeString(String::literal(key).get(), 0); }
+constexpr auto styleViewText = ParagraphPanels::LocalizedText;
+constexpr auto imageSegments = ParagraphPanels::ImageSegments;
 
-Ref<String> styleCellIdentifier(UIIndexPath path) {
-    return String::createFromUTF8("s" + std::to_string(path.section) + "r" + std::to_string(path.row));
+}  // namespace
+
+Ref<String> ParagraphPanels::LocalizedText(const char16_t* key) {
+    return RirizoReruzu::LocalizeString(String::literal(key).get(), 0);
 }
 
-Ref<UIImage> styleImage(const char16_t* name) { return ext::UIImage::originalImageNamed(String::literal(name).get()); }
+Ref<UITableViewCell> ParagraphPanels::ValueCell(UITableView* tableView, UIIndexPath indexPath) {
+    Ref<String> identifier =
+        String::createFromUTF8("s" + std::to_string(indexPath.section) + "r" + std::to_string(indexPath.row));
+    Ref<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier(identifier.get());
+    if (cell) return cell;
+    cell = ext::UITableViewCell::cellWithStyle(UITableViewCell::CellStyleValue1, identifier.get());
+    cell->textLabel()->setBackgroundColor(UIColor::clearColor());
+    cell->textLabel()->setFont(UIBoldSystemFont(17));
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    return cell;
+}
 
-Ref<tsr::UISegmentedControl> imageSegments(std::initializer_list<const char16_t*> names) {
+Ref<tsr::UISegmentedControl> ParagraphPanels::ImageSegments(std::initializer_list<const char16_t*> names) {
     Ref<tsr::UISegmentedControl> control = ext::UIView::view<tsr::UISegmentedControl>();
     size_t index = 0;
-    for (const char16_t* name : names) control->insertSegmentWithImage(styleImage(name), index++);
+    for (const char16_t* name : names)
+        control->insertSegmentWithImage(ext::UIImage::originalImageNamed(String::literal(name).get()), index++);
     return control;
 }
 
-}  // namespace
+void ParagraphPanels::SendHorizontalAlignment(ParagraphStyleDelegate* delegate, int32_t segment) {
+    if (!delegate) return;
+    switch (segment) {
+        case 0: delegate->leftAlign(); break;
+        case 1: delegate->centerAlign(); break;
+        case 2: delegate->rightAlign(); break;
+        case 3: delegate->justifyAlign(); break;
+        default: break;
+    }
+}
 
 ParagraphStyleView::ParagraphStyleView() : ParagraphStyleView(Rect{}, UITableView::StylePlain) {}
 
@@ -118,14 +141,7 @@ void ParagraphStyleView::characterStyleChanged(tsr::UISegmentedControl* control)
 }
 
 void ParagraphStyleView::horizontalAlignmentChanged(tsr::UISegmentedControl* control) {
-    if (!control || !m_viewDelegate) return;
-    switch (control->selectedSegmentIndex()) {
-        case 0: m_viewDelegate->leftAlign(); break;
-        case 1: m_viewDelegate->centerAlign(); break;
-        case 2: m_viewDelegate->rightAlign(); break;
-        case 3: m_viewDelegate->justifyAlign(); break;
-        default: break;
-    }
+    if (control) ParagraphPanels::SendHorizontalAlignment(m_viewDelegate, control->selectedSegmentIndex());
 }
 
 void ParagraphStyleView::verticalAlignmentChanged(tsr::UISegmentedControl* control) {
@@ -139,14 +155,7 @@ void ParagraphStyleView::verticalAlignmentChanged(tsr::UISegmentedControl* contr
 }
 
 Ref<UITableViewCell> ParagraphStyleView::tableViewCellForRowAtIndexPath(UITableView* tableView, UIIndexPath indexPath) {
-    Ref<String> identifier = styleCellIdentifier(indexPath);
-    Ref<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier(identifier.get());
-    if (!cell) {
-        cell = ext::UITableViewCell::cellWithStyle(UITableViewCell::CellStyleValue1, identifier.get());
-        cell->textLabel()->setBackgroundColor(UIColor::clearColor());
-        cell->textLabel()->setFont(UIBoldSystemFont(17));
-        cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
-    }
+    Ref<UITableViewCell> cell = ParagraphPanels::ValueCell(tableView, indexPath);
     const float width = TableCellContentWidth(cell.get());
     switch (indexPath.section) {
         case 0:

@@ -5,6 +5,7 @@
 // its own: every row reads the formatting at the insertion point from its delegate, and every
 // change goes to the delegate at once. Colours are packed 0xRRGGBBAA.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "Classes/UI/Choosers/FillChooserView.h"
@@ -55,6 +56,19 @@ public:
     // bullets, 3 numbering) answers it; the others answer nothing.
     virtual std::optional<int32_t> GetListType() { return std::nullopt; }
 };
+
+// What the formatting pages share: their texts, cells, segment art and alignment step.
+namespace ParagraphPanels {
+// The key's text in the application's string table.
+Ref<String> LocalizedText(const char16_t* key);
+// The cell of that row: reused by "s%dr%d" of its section and row, else a new value-style cell
+// whose label has a clear ground, the bold system font at 17 points and shrinks to fit.
+Ref<UITableViewCell> ValueCell(UITableView* tableView, UIIndexPath indexPath);
+// Untitled segments showing the application's images of those names.
+Ref<tsr::UISegmentedControl> ImageSegments(std::initializer_list<const char16_t*> names);
+// Segment 0 to 3 of an alignment control: left, centred, right, justified; others nothing.
+void SendHorizontalAlignment(ParagraphStyleDelegate* delegate, int32_t segment);
+}  // namespace ParagraphPanels
 
 // The tags of the alignment row's two controls, by which the row finds them again.
 constexpr int32_t kParagraphHorizontalAlignmentTag = 10001;

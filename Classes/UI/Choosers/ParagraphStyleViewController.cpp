@@ -1,7 +1,6 @@
 #include "Classes/UI/Choosers/ParagraphStyleViewController.h"
 
 #include "Classes/UI/wordprocessor/ParagraphStyleChooserView.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
 
@@ -9,9 +8,7 @@ namespace {
 
 constexpr uint32_t kParagraphPageStretch = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
 
-Ref<String> paragraphPopoverText(const char16_t* key) {
-    return RirizoReruzu::LocalizeString(String::literal(key).get(), 0);
-}
+constexpr auto paragraphPopoverText = ParagraphPanels::LocalizedText;
 
 }  // namespace
 

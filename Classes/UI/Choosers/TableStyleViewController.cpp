@@ -5,7 +5,6 @@
 
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
 
@@ -13,7 +12,7 @@ namespace {
 
 constexpr uint32_t kTablePanelStretch = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
 
-Ref<String> tablePanelText(const char16_t* key) { return RirizoReruzu::LocalizeString(String::literal(key).get(), 0); }
+constexpr auto tablePanelText = ParagraphPanels::LocalizedText;
 
 // A stepper's number as a count: truncated, and nothing below 0.
 uint32_t tablePanelCountOf(float number) {
@@ -58,15 +57,7 @@ std::optional<UIIndexPath> TableHeaderStyleView::tableViewWillSelectRowAtIndexPa
 
 Ref<UITableViewCell> TableHeaderStyleView::tableViewCellForRowAtIndexPath(UITableView* tableView,
                                                                           UIIndexPath indexPath) {
-    Ref<String> identifier =
-        String::createFromUTF8("s" + std::to_string(indexPath.section) + "r" + std::to_string(indexPath.row));
-    Ref<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier(identifier.get());
-    if (!cell) {
-        cell = ext::UITableViewCell::cellWithStyle(UITableViewCell::CellStyleValue1, identifier.get());
-        cell->textLabel()->setBackgroundColor(UIColor::clearColor());
-        cell->textLabel()->setFont(UIBoldSystemFont(17));
-        cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
-    }
+    Ref<UITableViewCell> cell = ParagraphPanels::ValueCell(tableView, indexPath);
     if (indexPath.row != 0 || indexPath.section < 0 || indexPath.section > 2) return cell;
 
     static const char16_t* const kHeaderRowTitles[3] = {u"Header Rows", u"Header Columns", u"Footer Rows"};

@@ -1,6 +1,5 @@
 #include "Classes/UI/spreadsheet/GenericChooserViewController.h"
 
-#include "Classes/UI/ViewFactories.h"
 
 namespace tsr {
 
@@ -32,7 +31,7 @@ Ref<UITableViewCell> GenericChooserViewController::tableViewCellForRowAtIndexPat
                                                                                   UIIndexPath indexPath) {
     Ref<String> identifier = String::literal(u"GenericChooserEntry");
     Ref<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier(identifier.get());
-    if (!cell) cell = ext::UITableViewCell::cellWithStyle(UITableViewCell::CellStyleDefault, identifier.get());
+    if (!cell) cell = make<UITableViewCell>(UITableViewCell::CellStyleDefault, identifier);
     auto* entry = uint32_t(indexPath.row) < m_selections->count()
                       ? cast<SelectionObject>(m_selections->objectAtIndex(uint32_t(indexPath.row)))
                       : nullptr;
