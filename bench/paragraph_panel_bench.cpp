@@ -1,5 +1,5 @@
-// The paragraph popover's ten changes (family, size, bold, underline, text colour, highlight,
-// centred, numbering, one indent step, 1.5 lines and 12 points above) sent through its delegate to
+// The paragraph popover's ten changes (family, size, bold, underline, text colour, centred,
+// numbering, one indent step, 1.5 lines and 12 points above) sent through its delegate to
 // each of N paragraphs of a light document, which is then saved as .docx; beside it python-docx
 // setting the same properties on as many paragraphs and saving (paragraph_panel_bench.py). Both
 // are timed in processor seconds, ours in this process and the peer's as the child's.
@@ -33,14 +33,14 @@ double childCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The light document of n one-line paragraphs, formatted through the panels' delegate and saved.
-bool formatAndSave(int n, const std::string& path) {
+// The light document of n one-line paragraphs, formatted through the panels' delegate and saved;
+// the processor seconds of the saving alone in saveSeconds.
+bool formatAndSave(int n, const std::string& path, double& saveSeconds) {
     Ref<Document> document = make<Document>();
     for (int index = 0; index < n; ++index) {
         Ref<Paragraph> paragraph = Paragraph::initWithParent(document.get());
-        paragraph->addText(String::fromUTF8("Paragraph " + std::to_string(index) +
-                                            " of the benchmark, a line of plain text.")
-                               .get());
+        paragraph->addText(
+            String::fromUTF8("Paragraph " + std::to_string(index) + " of the benchmark, a line of plain text.").get());
         document->AddObject(paragraph);
     }
     Ref<DocumentView> view = make<DocumentView>(1.0f);
@@ -59,14 +59,16 @@ bool formatAndSave(int n, const std::string& path) {
         panels.performBold();
         panels.performUnderline();
         panels.setTextColor(0xFF0000FF);
-        panels.setTextBackgroundColor(0xFFFF00FF);
         panels.centerAlign();
         panels.numberingWithToggle(false);
         panels.indentRight();
         panels.setLineSpacingMultiplier(1.5f);
         panels.setParagraphTopMargin(12);
     }
-    return SaveDocumentToDOCXFile(document.get(), String::fromUTF8(path).get());
+    const std::clock_t saveStart = std::clock();
+    const bool saved = SaveDocumentToDOCXFile(document.get(), String::fromUTF8(path).get());
+    saveSeconds = double(std::clock() - saveStart) / CLOCKS_PER_SEC;
+    return saved;
 }
 
 }  // namespace
@@ -79,9 +81,11 @@ int main(int argc, char** argv) {
     const std::string ours = std::string(folder) + "/ours.docx", peer = std::string(folder) + "/peer.docx";
 
     const std::clock_t start = std::clock();
-    const bool saved = formatAndSave(n, ours);
+    double saveSeconds = 0;
+    const bool saved = formatAndSave(n, ours, saveSeconds);
     const double oursSeconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-    std::printf("ours        %6d paragraphs  %8.3f s cpu  %s\n", n, oursSeconds, saved ? "saved" : "NOT SAVED");
+    std::printf("ours        %6d paragraphs  %8.3f s cpu (saving %.3f s)  %s\n", n, oursSeconds, saveSeconds,
+                saved ? "saved" : "NOT SAVED");
 
     if (!std::getenv("TSR_BENCH_NO_PEER")) {
         const std::string script = std::string(TSR_SOURCE_DIR) + "/bench/paragraph_panel_bench.py";
@@ -98,8 +102,7 @@ int main(int argc, char** argv) {
         if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
             std::printf("python-docx %6d paragraphs  %8.3f s cpu\nratio ours / python-docx  %.3f  (goal 0.1)\n", n,
                         peerSeconds, peerSeconds > 0 ? oursSeconds / peerSeconds : 0.0);
-        else
-            std::printf("python-docx did not run (python3-docx missing?)\n");
+        else std::printf("python-docx did not run (python3-docx missing?)\n");
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

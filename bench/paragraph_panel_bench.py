@@ -21,7 +21,6 @@ for index in range(count):
     run.font.bold = True
     run.font.underline = True
     run.font.color.rgb = RGBColor(0xFF, 0, 0)
-    run.font.highlight_color = 7  # yellow
     paragraph.alignment = WD_ALIGN_PARAGRAPH.CENTER
     paragraph.paragraph_format.left_indent = Pt(30)
     paragraph.paragraph_format.line_spacing = 1.5

@@ -79,8 +79,10 @@ int32_t QuickColorView::colFromX(float x) const {
 }
 
 std::optional<graphics::Color> QuickColorView::colorFromRow(int32_t row, int32_t col) {
-    if (row < 0 || col < 0 || row > 3 || col > 3) return std::nullopt;
-    return kQuickColorPalette[row * 4 + col];
+    // In 64 bits, so that no row and column overflow into the palette's range.
+    const int64_t index = int64_t(row) * 4 + col;
+    if (index < 0 || index > 15) return std::nullopt;
+    return kQuickColorPalette[index];
 }
 
 bool QuickColorView::pointIsOnPalette(Point point) const {

@@ -31,7 +31,8 @@ public:
     // one above plus a row pitch, truncated to a whole number.
     int32_t rowFromY(float y) const;
     int32_t colFromX(float x) const;
-    // The palette colour at row * 4 + col; none for an index outside 0 to 15.
+    // The palette colour of index row * 4 + col (so row 0, column 5 is row 1's second); none for
+    // an index outside 0 to 15.
     static std::optional<graphics::Color> colorFromRow(int32_t row, int32_t col);
     // Whether the point lies on the grid: from the top-left margin to the last row and column
     // boundaries. A touch off it picks nothing.

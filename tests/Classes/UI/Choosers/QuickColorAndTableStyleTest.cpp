@@ -3,6 +3,8 @@
 // table's size they may not pass, the Cells page showing the style state).
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,11 +132,24 @@ TEST(QuickColorView, MoreColorsThenAPickAndCancel) {
     EXPECT_EQ(open.actions, 3);
 }
 
-TEST(QuickColorView, ColoursOutsideTheSixteenAreNone) {
-    for (auto [row, col] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}, {3, 4}, {INT32_MAX, 0}})
-        EXPECT_FALSE(QuickColorView::colorFromRow(row, col).has_value()) << row << "," << col;
-    EXPECT_EQ(RGBAFromCGColor(*QuickColorView::colorFromRow(2, 3)), 0xFF7F00FFu);
-    EXPECT_EQ(RGBAFromCGColor(*QuickColorView::colorFromRow(3, 1)), 0x996633FFu);
+TEST(QuickColorView, ColoursAreByIndexAndNoneOutsideTheSixteen) {
+    struct Case {
+        int32_t row, col;
+        std::optional<uint32_t> colour;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 0, 0x000000FF}, {2, 3, 0xFF7F00FF}, {3, 1, 0x996633FF}, {3, 3, 0x0066FFFF},
+        {0, 5, 0xFF0000FF},                    // index 5: row 1, column 1
+        {-1, 0, std::nullopt}, {0, -1, std::nullopt}, {4, 0, std::nullopt}, {3, 4, std::nullopt},
+        {INT32_MAX, 0, std::nullopt}, {INT32_MIN, 3, std::nullopt}, {0, INT32_MAX, std::nullopt},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::optional<graphics::Color> colour = QuickColorView::colorFromRow(c.row, c.col);
+        ASSERT_EQ(colour.has_value(), c.colour.has_value()) << c.row << "," << c.col;
+        if (colour) EXPECT_EQ(RGBAFromCGColor(*colour), *c.colour) << c.row << "," << c.col;
+    }
 }
 
 TEST(QuickColorView, DrawsTheGroundThenSixteenOutlinedCells) {
