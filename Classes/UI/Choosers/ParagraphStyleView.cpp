@@ -10,7 +10,7 @@
 #include "Classes/UI/foundation/ColorUtilities.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
@@ -263,11 +263,10 @@ void ParagraphStyleView::tableViewDidSelectRowAtIndexPath(UITableView* tableView
         Ref<Array> families = FontManager::GetAllFontFamilyNames();
         for (const Ref<Object>& family : families ? families->objects() : std::vector<Ref<Object>>{}) {
             auto* name = cast<String>(family.get());
-            chooser->selections()->addObject(make<SelectionObject>(name, GetFontFamilyIndex(name)));
+            chooser->selections().push_back(make<SelectionObject>(name, GetFontFamilyIndex(name)));
         }
         chooser->setValue(shownFontIndex(m_viewDelegate ? m_viewDelegate->fontIndexFromInsertionPoint() : -1));
-        chooser->setExitTarget(this);
-        chooser->setExitAction([this](GenericChooserViewController* picked) { fontChanged(picked); });
+        chooser->setExitPageAction([this](GenericChooserViewController* picked) { fontChanged(picked); });
         pushChooser(chooser);
     }
     tableView->deselectRowAtIndexPath(indexPath, true);

@@ -17,7 +17,7 @@
 #include "Classes/UI/Choosers/TableStyleViewController.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/foundation/FontManager.h"
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -148,7 +148,7 @@ TEST(ParagraphPanelsEndToEnd, TapsOnThePanelsReachTheSavedDocument) {
         s.tapRow(style, 3, 0);
         auto* fonts = dynamic_cast<GenericChooserViewController*>(s.navigation()->topViewController());
         ASSERT_NE(fonts, nullptr);
-        s.tapRow(fonts->tableView(), 0, serif);
+        s.tapRow(fonts->myTableView(), 0, serif);
         s.host.advance(1);
         ASSERT_EQ(s.navigation()->topViewController(), popover.get());
         s.step(style->fontSizeSelectorView(), true, 2);

@@ -14,7 +14,7 @@
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/ColorUtilities.h"
 #include "Classes/UI/foundation/FontManager.h"
-#include "Classes/UI/spreadsheet/GenericChooserViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/wordprocessor/ParagraphStyleChooserView.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -477,8 +477,8 @@ TEST(ParagraphStyleView, TheFontChooserMarksTheFamilyAndSendsThePick) {
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->title()->toUTF8(), "Choose Font");
         EXPECT_EQ(chooser->value(), c.marked);
-        EXPECT_EQ(chooser->selections()->count(), families->count());
-        open.tapRow(chooser->tableView(), 0, 0);
+        EXPECT_EQ(chooser->selections().size(), families->count());
+        open.tapRow(chooser->myTableView(), 0, 0);
         EXPECT_EQ(open.textView.calls, (std::vector<std::string>{"setFontIndex 0"})) << c.reported;
         open.host.advance(1);
         EXPECT_EQ(open.navigation->topViewController(), open.popover.get());
