@@ -280,6 +280,8 @@ Point CoreTextScrollView::GetPointFromDocumentPosition(const DocumentPosition* p
     if (!info || !position) return {};
     const bool earlier = info->GetFavourEarlierPage();
     CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(position, earlier);
+    // A page that left the window keeps only its paper; its lines are needed again here.
+    if (page) page = info->GetPageInfo(page->pageNumber(), true);
     if (!page) return {};
     Point point = info->GetPointFromDocumentPosition(position, earlier, favourStartOfLine);
     // On no laid-out line: the page's corner, not a point off the page.

@@ -174,6 +174,7 @@ void CoreTextScrollView::scrollCaretIntoView(bool force, bool animated, bool use
     // The line's height is taken at the insertion point even when the target is the other end.
     DocumentPosition* insertion = info->insertionPoint();
     CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(insertion, false);
+    if (page) page = info->GetPageInfo(page->pageNumber(), true);
     const float h =
         page ? TextUnitsToPixels(DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
                    insertion, page, info->GetFavourStartOfLine()))

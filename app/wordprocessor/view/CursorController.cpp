@@ -14,6 +14,8 @@ Rect CaretRectFromDocumentPosition(const DocumentPosition* position, DocumentInf
                                    const CoreTextScrollView* view) {
     if (!position || !info || !view) return {};
     CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(position, info->GetFavourEarlierPage());
+    // A page that left the window keeps only its paper; its lines are needed again here.
+    if (page) page = info->GetPageInfo(page->pageNumber(), true);
     if (!page) return {};
     Point point =
         info->GetPointFromDocumentPosition(position, info->GetFavourEarlierPage(), info->GetFavourStartOfLine());
