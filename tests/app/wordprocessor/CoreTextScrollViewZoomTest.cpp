@@ -17,6 +17,7 @@
 #include "app/wordprocessor/view/SelectionRangeController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/app/wordprocessor/DocViewTestSupport.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 
 namespace tsr {
@@ -24,58 +25,13 @@ namespace {
 
 using testing::layout::LayoutDocument;
 
-// Folds every zoom the way the editor's controller does: the platform's scale into the committed
-// one, then tells the view the zoom has finished; on scrolling it shows the page under the middle.
-struct ScriptedOwner : UIScrollViewDelegate, CoreTextScrollViewDelegate {
-    CoreTextScrollView* view = nullptr;
-    Rect appRect;
-    int endedZooms = 0;
-    UIView* viewForZoomingInScrollView(UIScrollView*) override { return view->GetContentWrapperView(); }
-    void scrollViewDidScroll(UIScrollView*) override {
-        if (view->isZooming() || view->isZoomBouncing() || view->autoZooming()) return;
-        const int32_t page = view->PageFromY(view->contentOffset().y + view->frame().size.height / 2);
-        if (page != CoreTextScrollView::kNoPage) view->setPage(uint32_t(page));
-    }
-    // A pinch ends here; the view's own zooms end with their own message instead.
-    void scrollViewDidEndZoomingWithViewAtScale(UIScrollView*, UIView*, double scale) override {
-        if (!view->autoZooming()) fold(scale);
-    }
-    void scrollViewDidEndZooming(CoreTextScrollView*, UIView*, float scale) override { fold(scale); }
-    void fold(double scale) {
-        ++endedZooms;
-        view->CommitZoom(scale, appRect);
-        view->didFinishZooming();
-    }
-    void selectionChanged() override {}
-    void FloatingObjectSelected(BaseOfficeDocumentFrameView*) override {}
-    void touched() override {}
-    void spaceInserted() override {}
-    void returnInserted() override {}
-    void contentAdded() override {}
-    void contentDeleted() override {}
-    void contentWillDelete() override {}
-    void subObjectDidBeginRotating() override {}
-    void subObjectDidFinishRotating() override {}
-    void showInsertEndFootnoteAt(DocumentPosition*, bool) override {}
-    void showInsertCommentAt(DocumentRange*) override {}
-    void coreTextScrollViewDidBecomeFirstResponder() override {}
-    void coreTextScrollViewDidResignFirstResponder() override {}
-    void shakeGestureReceived() override {}
-    void InsertBreakOfType(int32_t) override {}
-    void characterStyleDidChange() override {}
-    void SetDocumentWrapToScreenWidth(bool, bool) override {}
-    void trackChangeWasAcceptedOrRejected() override {}
-    void trackChangeWillBeAcceptedOrRejected() override {}
-    void ShowPage(uint32_t) override {}
-};
-
 // A document of that many Letter pages of a few lines each, bound the way the owner binds it:
 // pixels per inch so that the paper fills the window's width, the first pages loaded.
 struct BoundView {
     LayoutDocument d;
     HeadlessHost host;
     Ref<CoreTextScrollView> view;
-    ScriptedOwner owner;
+    testing::ScriptedDocViewOwner owner;
     BoundView(int pages, Size window = HeadlessHost::kTabletSize) : host(window) {
         Section1* section = d.addSection();
         for (int i = 0; i < pages; ++i) {

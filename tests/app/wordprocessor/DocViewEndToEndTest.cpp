@@ -24,6 +24,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/app/wordprocessor/DocViewTestSupport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
@@ -42,48 +43,6 @@ Ref<Document1> readDocViewFixture(const std::string& name) {
     if (name.ends_with(".docx")) return DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
     return DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
 }
-
-// Folds every zoom as the editor's controller does and shows the page under the middle while
-// scrolling.
-struct DocViewOwner : UIScrollViewDelegate, CoreTextScrollViewDelegate {
-    CoreTextScrollView* view = nullptr;
-    Rect appRect;
-    UIView* viewForZoomingInScrollView(UIScrollView*) override { return view->GetContentWrapperView(); }
-    void scrollViewDidScroll(UIScrollView*) override {
-        if (view->isZooming() || view->isZoomBouncing() || view->autoZooming()) return;
-        const int32_t page = view->PageFromY(view->contentOffset().y + view->frame().size.height / 2);
-        if (page != CoreTextScrollView::kNoPage) view->setPage(uint32_t(page));
-    }
-    void scrollViewDidEndZoomingWithViewAtScale(UIScrollView*, UIView*, double scale) override {
-        if (!view->autoZooming()) fold(scale);
-    }
-    void scrollViewDidEndZooming(CoreTextScrollView*, UIView*, float scale) override { fold(scale); }
-    void fold(double scale) {
-        view->CommitZoom(scale, appRect);
-        view->didFinishZooming();
-    }
-    void selectionChanged() override {}
-    void FloatingObjectSelected(BaseOfficeDocumentFrameView*) override {}
-    void touched() override {}
-    void spaceInserted() override {}
-    void returnInserted() override {}
-    void contentAdded() override {}
-    void contentDeleted() override {}
-    void contentWillDelete() override {}
-    void subObjectDidBeginRotating() override {}
-    void subObjectDidFinishRotating() override {}
-    void showInsertEndFootnoteAt(DocumentPosition*, bool) override {}
-    void showInsertCommentAt(DocumentRange*) override {}
-    void coreTextScrollViewDidBecomeFirstResponder() override {}
-    void coreTextScrollViewDidResignFirstResponder() override {}
-    void shakeGestureReceived() override {}
-    void InsertBreakOfType(int32_t) override {}
-    void characterStyleDidChange() override {}
-    void SetDocumentWrapToScreenWidth(bool, bool) override {}
-    void trackChangeWasAcceptedOrRejected() override {}
-    void trackChangeWillBeAcceptedOrRejected() override {}
-    void ShowPage(uint32_t) override {}
-};
 
 // Page n as printing draws it, pixelsPerInch view pixels to the inch, on white, from a copy of
 // the document of its own, into a picture of the window's size with the page's top-left corner
@@ -128,7 +87,7 @@ struct DocViewRun {
     HeadlessHost host;
     Ref<Document1> document;
     Ref<CoreTextScrollView> view;
-    DocViewOwner owner;
+    testing::ScriptedDocViewOwner owner;
     int32_t pages = 0;
 
     DocViewRun(std::string file, Size size) : name(std::move(file)), window(size), host(size) {
