@@ -1,21 +1,91 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 
+#include <cmath>
+
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/UIContentView.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CursorController.h"
+#include "app/wordprocessor/view/SelectionRangeController.h"
+#include "engine/richtext/edit/Document1.h"
+#include "platform/ui/UIColor.h"
 
 namespace tsr {
 
-CoreTextScrollView::CoreTextScrollView(const Rect& frame) : UIScrollView(frame) {}
+namespace {
 
-CoreTextScrollView::~CoreTextScrollView() = default;
+// The conversions from pixels divide by these: zero, negative, not finite or absurdly large
+// values would make every page geometry meaningless.
+bool usableScale(float value) { return std::isfinite(value) && value > 0 && value <= CoreTextScrollView::kMostScale; }
+
+}  // namespace
+
+CoreTextScrollView::CoreTextScrollView(const Rect& frame) : CoreTextScrollView(frame, true) {}
+
+CoreTextScrollView::CoreTextScrollView(const Rect& frame, bool contentWrapper)
+    : UIScrollView(frame), m_bUsesContentWrapper(contentWrapper) {
+    if (m_bUsesContentWrapper) SetupContentWrapper();
+    reset();
+    setShowsHorizontalScrollIndicator(false);
+    setShowsVerticalScrollIndicator(false);
+}
+
+CoreTextScrollView::~CoreTextScrollView() {
+    if (m_pContentView) m_pContentView->removeFromSuperview();
+    m_pDocumentInfo = nullptr;
+    m_pSelectedInlineImage = nullptr;
+    m_pSelectionRangeController = nullptr;
+}
+
+void CoreTextScrollView::SetupContentWrapper() {
+    m_pContentView = make<UIContentView>(Rect{});
+    m_pContentView->setBackgroundColor(UIColor::clearColor());
+    addSubview(m_pContentView);
+    m_pContentView->setScaleFactor(m_fScaleFactor);
+}
+
+UIView* CoreTextScrollView::GetContentWrapperView() const { return m_pContentView.get(); }
+
+UIView* CoreTextScrollView::contentView() const { return GetContentWrapperView(); }
+
+void CoreTextScrollView::SetDocument(Document1* document) {
+    m_pDocumentInfo = nullptr;
+    m_pDocumentInfo = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
+    if (m_pDocumentInfo) {
+        m_pDocumentInfo->setXMarginWhenScreenWrapping(0.2f);
+        m_pDocumentInfo->setYMarginWhenScreenWrapping(0.2f);
+    }
+    GetOrCreateCursorController()->setDocumentInfo(m_pDocumentInfo.get());
+    makeSelectionRangeController()->setDocumentInfo(m_pDocumentInfo.get());
+}
+
+void CoreTextScrollView::setPixelsPerLogicalUnit(float pixels) {
+    if (usableScale(pixels)) m_fPixelsPerLogicalUnit = pixels;
+}
+
+void CoreTextScrollView::SetScaleFactor(float scale) {
+    if (!usableScale(scale)) return;
+    m_fScaleFactor = scale;
+    if (m_pContentView) m_pContentView->setScaleFactor(scale);
+}
+
+float CoreTextScrollView::GetScaleFactor() const {
+    if (isZooming() || isZoomBouncing()) {
+        const float live = float(double(m_fScaleFactor) * zoomScale());
+        if (usableScale(live)) return live;
+    }
+    return m_fScaleFactor;
+}
+
+float CoreTextScrollView::naturalScaleFactorForPoint(float points) const { return LogicalUnitToUnit(points / 72.0f); }
 
 float CoreTextScrollView::LogicalUnitToUnit(double value) const {
-    return float(value * double(m_fPixelsPerLogicalUnit) * double(m_fScaleFactor));
+    return float(value * double(m_fPixelsPerLogicalUnit) * double(GetScaleFactor()));
 }
 
 double CoreTextScrollView::UnitToLogicalUnit(float value) const {
-    const float per = m_fPixelsPerLogicalUnit * m_fScaleFactor;
-    return per != 0 ? double(value / per) : 0.0;
+    return double(value / (m_fPixelsPerLogicalUnit * GetScaleFactor()));
 }
 
 float CoreTextScrollView::TextUnitsToPixels(float value) const { return LogicalUnitToUnit(double(value) / 72.0); }
@@ -38,6 +108,71 @@ Rect CoreTextScrollView::TextRectToPixelRect(const Rect& rect) const {
 Rect CoreTextScrollView::PixelRectToTextRect(const Rect& rect) const {
     return {PixelPointToTextPoint(rect.origin),
             {PixelsToTextUnits(rect.size.width), PixelsToTextUnits(rect.size.height)}};
+}
+
+Point CoreTextScrollView::LogicalPointToPoint(Point point) const {
+    const float per = m_fPixelsPerLogicalUnit * GetScaleFactor();
+    return {point.x * per, point.y * per};
+}
+
+Point CoreTextScrollView::PointToLogicalPoint(Point point) const {
+    const float per = m_fPixelsPerLogicalUnit * GetScaleFactor();
+    return {point.x / per, point.y / per};
+}
+
+Rect CoreTextScrollView::LogicalRectToRect(const Rect& rect) const {
+    const Point size = LogicalPointToPoint({rect.size.width, rect.size.height});
+    return {LogicalPointToPoint(rect.origin), {size.x, size.y}};
+}
+
+Rect CoreTextScrollView::RectToLogicalRect(const Rect& rect) const {
+    const Point size = PointToLogicalPoint({rect.size.width, rect.size.height});
+    return {PointToLogicalPoint(rect.origin), {size.x, size.y}};
+}
+
+CursorController* CoreTextScrollView::GetOrCreateCursorController() {
+    if (!m_pCursorController) {
+        m_pCursorController = CursorController::initWithParent(this);
+        addSubview(Ref<UIView>(m_pCursorController->GetCursorView()));
+    }
+    return m_pCursorController.get();
+}
+
+SelectionRangeController* CoreTextScrollView::makeSelectionRangeController() {
+    if (!m_pSelectionRangeController) {
+        m_pSelectionRangeController = SelectionRangeController::initWithParent(this);
+        SelectionRangeController* c = m_pSelectionRangeController.get();
+        for (UIView* handle : {c->GetSelectionStartHandle(), c->GetSelectionEndHandle(),
+                               c->GetParagraphSelectionStartHandle(), c->GetParagraphSelectionEndHandle()})
+            addSubview(Ref<UIView>(handle));
+    }
+    return m_pSelectionRangeController.get();
+}
+
+void CoreTextScrollView::SetCaretVisible(bool visible) {
+    if (m_pCursorController) m_pCursorController->SetVisible(visible);
+}
+
+void CoreTextScrollView::updateCursorPosition() {
+    DocumentInfo* info = documentInfo();
+    if (!info || !info->GetSelectionRange()) return;
+    const CoreTextPageView* middle = pageViewInSlot(1);
+    const float offset = middle ? middle->frame().origin.x : 0;
+    DocumentRange* selection = info->GetSelectionRange();
+    if (selection->IsEmpty()) {
+        if (m_pSelectionRangeController) m_pSelectionRangeController->SetVisible(false);
+        GetOrCreateCursorController()->SetCursorPosition(selection->GetStart(), offset);
+    } else {
+        SetCaretVisible(false);
+        makeSelectionRangeController()->SetSelectionRange(selection, offset);
+        m_pSelectionRangeController->SetVisible(true);
+    }
+}
+
+void CoreTextScrollView::setFrame(const Rect& frame) {
+    Rect shortened = frame;
+    shortened.size.height = std::max(0.0f, frame.size.height - m_fKeyboardHeight);
+    UIScrollView::setFrame(shortened);
 }
 
 }  // namespace tsr

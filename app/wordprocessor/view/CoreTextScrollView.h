@@ -1,12 +1,15 @@
 #pragma once
-// The word processor's document scroll view, in the least form its page views draw with: the
-// layout it shows, its pixels per logical unit and scale factor with the unit conversions, the
-// printing state, the paragraph-marker setting and the selected inline picture; and the printing
-// protocol through which a client draws its pages into another context (CoreTextScrollView_Printing.cpp).
-// Scrolling, zooming, the three page slots, editing and the delegate are not here yet: printing
-// draws through one page view of its own.
+// The word processor's document scroll view: the pages of one bound document one below the other
+// in a content view that a pinch scales, through three recycled page views
+// (CoreTextScrollView_Pages.cpp); the three units it measures in and their conversions; the
+// committed scale factor; the caret and selection controllers; the zooms, rotation and caret
+// scrolling (CoreTextScrollView_Zoom.cpp); and the printing protocol through which a client draws
+// its pages into another context (CoreTextScrollView_Printing.cpp). Its owner feeds it scroll and
+// zoom events and hears from it through the delegate.
 #include <cstdint>
 #include <vector>
+
+#include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/DrawingContext.h"
@@ -17,8 +20,12 @@ namespace tsr {
 
 class CoreTextPageInfo;
 class CoreTextPageView;
+class CursorController;
+class Document1;
 class DocumentInfo;
 class InlineImageInfo;
+class SelectionRangeController;
+class UIContentView;
 
 class CoreTextScrollView : public UIScrollView {
 public:
@@ -28,12 +35,25 @@ public:
     // The layout shown; held while it is bound.
     DocumentInfo* documentInfo() const { return m_pDocumentInfo.get(); }
     void setDocumentInfo(Ref<DocumentInfo> info) { m_pDocumentInfo = std::move(info); }
+    // A new layout for the document (none: a layout without pages), with the screen-wrapping
+    // margins at 0.2 inches, handed to both controllers. Nothing is laid out or shown.
+    void SetDocument(Document1* document);
 
-    // View pixels per logical unit (inch) at scale 1, and the zoom over it.
+    // View pixels per logical unit (inch) at scale 1, and the zoom over it. Both divide the
+    // conversions from pixels: a value that is not within (0, 10000] is refused and the one
+    // before kept.
+    static constexpr float kMostScale = 10000;
     float pixelsPerLogicalUnit() const { return m_fPixelsPerLogicalUnit; }
-    void setPixelsPerLogicalUnit(float pixels) { m_fPixelsPerLogicalUnit = pixels; }
+    void setPixelsPerLogicalUnit(float pixels);
     float scaleFactor() const { return m_fScaleFactor; }
-    void setScaleFactor(float scale) { m_fScaleFactor = scale; }
+    void setScaleFactor(float scale) { SetScaleFactor(scale); }
+    // Stores the committed zoom and hands it to the content view; lays out nothing.
+    void SetScaleFactor(float scale);
+    // The scale in effect: the committed one times the platform's zoom while a pinch or its
+    // spring back runs.
+    float GetScaleFactor() const;
+    // A length in points at the current zoom, for fonts shown at the page's scale.
+    float naturalScaleFactorForPoint(float points) const;
 
     // Logical units (inches) to view pixels: v x pixels per unit x scale, in double precision.
     float LogicalUnitToUnit(double value) const;
@@ -44,6 +64,81 @@ public:
     Point PixelPointToTextPoint(Point point) const;
     Rect TextRectToPixelRect(const Rect& rect) const;
     Rect PixelRectToTextRect(const Rect& rect) const;
+    Rect LogicalRectToRect(const Rect& rect) const;
+    Rect RectToLogicalRect(const Rect& rect) const;
+    Point LogicalPointToPoint(Point point) const;
+    Point PointToLogicalPoint(Point point) const;
+
+    // --- owner and controllers
+    CoreTextScrollViewDelegate* viewDelegate() const { return m_viewDelegate; }
+    void setViewDelegate(CoreTextScrollViewDelegate* delegate) { m_viewDelegate = delegate; }
+    // The page views' container that a pinch scales; the view itself for a subclass without one.
+    virtual UIView* GetContentWrapperView() const;
+    static constexpr uint32_t kPageViewCount = 3;
+    virtual uint32_t GetNumberOfCoreTextViews() const { return kPageViewCount; }
+    // Made on first use; their views are the scroll view's own subviews, outside the content
+    // view, so that a pinch does not scale them.
+    CursorController* GetOrCreateCursorController();
+    CursorController* cursorController() const { return m_pCursorController.get(); }
+    SelectionRangeController* makeSelectionRangeController();
+    SelectionRangeController* selectionRangeController() const { return m_pSelectionRangeController.get(); }
+    // Nothing before a caret controller exists.
+    void SetCaretVisible(bool visible);
+    bool paragraphBasedSelection() const { return m_bParagraphBasedSelection; }
+    // Places the caret (an empty selection) or the handles (a range) from the layout's selection.
+    void updateCursorPosition();
+
+    // The application area in content coordinates: the owner's application rectangle times the
+    // committed scale; pages are centred in its width (the view's own width while it is empty).
+    const Rect& outerframe() const { return m_outerframe; }
+    void setOuterframe(const Rect& frame) { m_outerframe = frame; }
+    float keyboardHeight() const { return m_fKeyboardHeight; }
+    void setKeyboardHeight(float height) { m_fKeyboardHeight = height; }
+    // Every frame given is shortened by the keyboard's height first.
+    void setFrame(const Rect& frame);
+    float yOffset() const { return m_fYOffset; }
+    void setYOffset(float offset) { m_fYOffset = offset; }
+    // Where the loupe is shown; only stored.
+    UIView* loopParentView() const { return m_loopParentView; }
+    void setLoopParentView(UIView* view) { m_loopParentView = view; }
+
+    // --- zoom, rotation and caret scrolling (CoreTextScrollView_Zoom.cpp)
+    static constexpr float kOwnZoomFactor = 2.5f;
+    static constexpr double kOwnZoomDuration = 0.4;
+    bool autoZooming() const { return m_bAutoZooming; }
+    void setAutoZooming(bool zooming) { m_bAutoZooming = zooming; }
+    // The view's frame size divided by the scale, centred on the point, never starting left of
+    // or above the content's origin.
+    Rect zoomRectForScrollView(const UIScrollView* view, float scale, Point centre) const;
+    void zoomToCGRect(const Rect& rect);
+    void zoomToSelectedObject();
+    void zoomToCaret();
+    void zoomCaretToTopLeftOfView();
+    void ZoomRightOut();
+    void zoomToCaretFinished();
+    void didZoom();
+    void didFinishZooming();
+    // What the owner does at the end of every zoom, whoever started it: the platform's scale,
+    // brought within its zoom limits first, folded into the committed scale factor; the limits
+    // kept relative to it; the platform's zoom put back to 1; the content size and the pages
+    // laid out at the new scale. appRect is the owner's application rectangle.
+    void CommitZoom(double platformScale, const Rect& appRect);
+    void willRotate();
+    void didRotate();
+    int32_t pageBeforeRotation() const { return m_iPageBeforeRotation; }
+    // The caret (or one end of the selection) scrolled into view with a margin; a range only
+    // when forced, never during one of the view's own zooms. The horizontal part on a phone only.
+    void scrollCaretIntoView(bool force, bool animated, bool useStart, float margin);
+    void scrollCaretIntoView() { scrollCaretIntoView(false, false, true, 20); }
+    // The position's point in the content: x from its page's left edge, y from the top.
+    Point GetPointFromDocumentPosition(const DocumentPosition* position);
+    Point GetPointFromDocumentPosition(const DocumentPosition* position, bool favourStartOfLine);
+    // The page view commands act on: one with a selected floating object, else the page of the
+    // selection's start while first responder, else the page at the top edge (the next one once
+    // more than half of it has scrolled away).
+    CoreTextPageView* GetActivePageView();
+    bool isPhone() const;
+    bool canBecomeFirstResponder() const override { return m_bCanBecomeFirstResponder && !m_bReadOnly; }
 
     bool IsPrinting() const { return m_bIsPrinting; }
     void SetPrinting(bool printing) { m_bIsPrinting = printing; }
@@ -81,6 +176,9 @@ public:
     // view with a gap below each, centred across the scroll view.
     static constexpr int32_t kNoPage = 2147483647;
     void reset();
+    // Adds a loaded page view where the pages live (the content view, or the subclass itself).
+    virtual void AddPageToWrapperView(CoreTextPageView* view);
+    void SetPageShadow(bool on);
     CoreTextPageView* loadPage(uint32_t n);
     void setPage(uint32_t n);
     void updateVisiblePages(bool updateFloatingObjects = true);
@@ -99,16 +197,22 @@ public:
     float GetPageWidth(const CoreTextPageView* view) const;
     float GetPageHeight(const CoreTextPageView* view) const;
     float GetMaxPageWidth();
-    void recalculateContentSize();
+    virtual void recalculateContentSize();
     CoreTextPageView* pageViewInSlot(uint32_t slot) const { return slot < 3 ? m_pageViews[slot].get() : nullptr; }
     uint32_t displayedPage() const { return m_uiDisplayedPage; }
     int32_t pageCount() const { return m_iPageCount; }
-    UIView* contentView() const { return m_pContentView.get(); }
+    UIView* contentView() const;
 
     InlineImageInfo* GetSelectedInlineImage() const { return m_pSelectedInlineImage; }
     void SetSelectedInlineImage(InlineImageInfo* image) { m_pSelectedInlineImage = image; }
 
+protected:
+    // A subclass without a content view lays its pages into itself.
+    CoreTextScrollView(const Rect& frame, bool contentWrapper);
+
 private:
+    void SetupContentWrapper();
+
     Ref<DocumentInfo> m_pDocumentInfo;
     float m_fPixelsPerLogicalUnit = 72;
     float m_fScaleFactor = 1;
@@ -119,7 +223,20 @@ private:
     Ref<CoreTextPageView> m_pageViews[3];
     uint32_t m_uiDisplayedPage = 0;
     int32_t m_iPageCount = 0;
-    Ref<UIView> m_pContentView;
+    Ref<UIContentView> m_pContentView;
+    bool m_bUsesContentWrapper = true;
+    CoreTextScrollViewDelegate* m_viewDelegate = nullptr;  // the owner; not held
+    Ref<CursorController> m_pCursorController;
+    Ref<SelectionRangeController> m_pSelectionRangeController;
+    bool m_bParagraphBasedSelection = false;
+    Rect m_outerframe;
+    float m_fKeyboardHeight = 0;
+    float m_fYOffset = 0;
+    UIView* m_loopParentView = nullptr;  // not held
+    bool m_bAutoZooming = false;
+    bool m_bWillShowMenu = false;
+    bool m_bReshowMenuAfterScroll = false;
+    int32_t m_iPageBeforeRotation = 0;
     bool m_bCanBecomeFirstResponder = true;
     bool m_bDrawParagraphMarkers = false;
     bool m_bReadOnly = false;

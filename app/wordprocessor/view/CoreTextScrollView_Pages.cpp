@@ -7,6 +7,7 @@
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/UIContentView.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 
@@ -39,10 +40,7 @@ CoreTextPageInfo* measuredPage(DocumentInfo* info, int32_t i, bool height) {
 }  // namespace
 
 void CoreTextScrollView::reset() {
-    if (!m_pContentView) {
-        m_pContentView = make<UIView>(Rect{});
-        addSubview(m_pContentView);
-    }
+    if (!m_pContentView && m_bUsesContentWrapper) SetupContentWrapper();
     recalculateContentSize();
     for (Ref<CoreTextPageView>& slot : m_pageViews) slot = make<CoreTextPageView>(this);
 }
@@ -108,7 +106,8 @@ void CoreTextScrollView::positionPage(CoreTextPageView* view) {
     if (!page) return;
     const bool wrapped = layoutWrapsToScreen(this);
     const float width = wrapped ? frame().size.width : GetPageWidth(view);
-    const float x = wrapped ? 0 : (frame().size.width - width) / 2;
+    const float across = m_outerframe.size.width > 0 ? m_outerframe.size.width : frame().size.width;
+    const float x = wrapped ? 0 : (across - width) / 2;
     view->setFrame({{x, YFromPage(page->pageNumber())}, {width, GetPageHeight(view)}});
 }
 
@@ -134,7 +133,7 @@ CoreTextPageView* CoreTextScrollView::loadPage(uint32_t n) {
         view->setNeedsDisplay();
         view->removeFromSuperview();
         positionPage(view);
-        if (m_pContentView) m_pContentView->addSubview(Ref<UIView>(view));
+        AddPageToWrapperView(view);
     }
     if (int32_t(n) == m_iPageCount) {
         if (info->GetPageCount() > int(n)) addPageToScrollView();
@@ -260,6 +259,54 @@ CoreTextPageView* CoreTextScrollView::GetPageViewFromPageInfo(const CoreTextPage
     for (const Ref<CoreTextPageView>& slot : m_pageViews)
         if (slot && page && slot->pageInfo() == page) return slot.get();
     return nullptr;
+}
+
+void CoreTextScrollView::AddPageToWrapperView(CoreTextPageView* view) {
+    if (m_pContentView && view) m_pContentView->addSubview(Ref<UIView>(view));
+}
+
+void CoreTextScrollView::SetPageShadow(bool on) {
+    for (Ref<CoreTextPageView>& slot : m_pageViews)
+        if (slot) slot->SetPageShadow(on);
+}
+
+Point CoreTextScrollView::GetPointFromDocumentPosition(const DocumentPosition* position) {
+    DocumentInfo* info = documentInfo();
+    return GetPointFromDocumentPosition(position, info && info->GetFavourStartOfLine());
+}
+
+Point CoreTextScrollView::GetPointFromDocumentPosition(const DocumentPosition* position, bool favourStartOfLine) {
+    DocumentInfo* info = documentInfo();
+    if (!info || !position) return {};
+    const bool earlier = info->GetFavourEarlierPage();
+    CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(position, earlier);
+    // A page that left the window keeps only its paper; its lines are needed again here.
+    if (page) page = info->GetPageInfo(page->pageNumber(), true);
+    if (!page) return {};
+    Point point = info->GetPointFromDocumentPosition(position, earlier, favourStartOfLine);
+    // On no laid-out line: the page's corner, not a point off the page.
+    if (point.x < 0 || point.y < 0) point = {0, 0};
+    return {TextUnitsToPixels(point.x), TextUnitsToPixels(point.y) + YFromPage(page->pageNumber())};
+}
+
+CoreTextPageView* CoreTextScrollView::GetActivePageView() {
+    for (uint32_t i = GetNumberOfCoreTextViews(); i-- > 0;) {
+        CoreTextPageView* view = pageViewInSlot(i);
+        if (view && !view->selectedObjects().empty()) return view;
+    }
+    DocumentInfo* info = documentInfo();
+    if (!info) return nullptr;
+    if (isFirstResponder() && info->GetSelectionRange()) {
+        CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(info->GetSelectionRange()->GetStart(), false);
+        return page ? GetPageViewFromPageInfo(page) : nullptr;
+    }
+    const float y = contentOffset().y;
+    int32_t p = PageFromY(y);
+    if (p == kNoPage || size_t(p) >= info->pageInfos().size()) return nullptr;
+    CoreTextPageInfo* page = info->pageInfos()[size_t(p)].get();
+    if (y - YFromPage(p) > 0.5f * LogicalUnitToUnit(page->GetPaperHeight()) && size_t(p + 1) < info->pageInfos().size())
+        page = info->pageInfos()[size_t(p + 1)].get();
+    return GetPageViewFromPageInfo(page);
 }
 
 }  // namespace tsr

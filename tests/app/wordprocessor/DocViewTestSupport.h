@@ -1,0 +1,55 @@
+#pragma once
+// The document view's owner as the tests script it: it folds every zoom the way the editor's
+// controller does (the platform's scale into the committed one, then tells the view the zoom has
+// finished) and, on scrolling, shows the page under the middle of the view. Every other message
+// is heard and dropped.
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
+#include "platform/ui/UIScrollView.h"
+
+namespace tsr::testing {
+
+struct ScriptedDocViewOwner : UIScrollViewDelegate, CoreTextScrollViewDelegate {
+    CoreTextScrollView* view = nullptr;
+    Rect appRect;
+    int endedZooms = 0;
+    UIView* viewForZoomingInScrollView(UIScrollView*) override { return view->GetContentWrapperView(); }
+    void scrollViewDidScroll(UIScrollView*) override {
+        if (view->isZooming() || view->isZoomBouncing() || view->autoZooming()) return;
+        const int32_t page = view->PageFromY(view->contentOffset().y + view->frame().size.height / 2);
+        if (page != CoreTextScrollView::kNoPage) view->setPage(uint32_t(page));
+    }
+    // A pinch ends here; the view's own zooms end with their own message instead.
+    void scrollViewDidEndZoomingWithViewAtScale(UIScrollView*, UIView*, double scale) override {
+        if (!view->autoZooming()) fold(scale);
+    }
+    void scrollViewDidEndZooming(CoreTextScrollView*, UIView*, float scale) override { fold(scale); }
+    void fold(double scale) {
+        ++endedZooms;
+        view->CommitZoom(scale, appRect);
+        view->didFinishZooming();
+    }
+    void selectionChanged() override {}
+    void FloatingObjectSelected(BaseOfficeDocumentFrameView*) override {}
+    void touched() override {}
+    void spaceInserted() override {}
+    void returnInserted() override {}
+    void contentAdded() override {}
+    void contentDeleted() override {}
+    void contentWillDelete() override {}
+    void subObjectDidBeginRotating() override {}
+    void subObjectDidFinishRotating() override {}
+    void showInsertEndFootnoteAt(DocumentPosition*, bool) override {}
+    void showInsertCommentAt(DocumentRange*) override {}
+    void coreTextScrollViewDidBecomeFirstResponder() override {}
+    void coreTextScrollViewDidResignFirstResponder() override {}
+    void shakeGestureReceived() override {}
+    void InsertBreakOfType(int32_t) override {}
+    void characterStyleDidChange() override {}
+    void SetDocumentWrapToScreenWidth(bool, bool) override {}
+    void trackChangeWasAcceptedOrRejected() override {}
+    void trackChangeWillBeAcceptedOrRejected() override {}
+    void ShowPage(uint32_t) override {}
+};
+
+}  // namespace tsr::testing
