@@ -44,7 +44,8 @@ void EditFilenameViewController::loadView() {
 
 Ref<UITableViewCell> EditFilenameViewController::tableViewCellForRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
     if (!m_nameField) {
-        m_nameField = LabelTextViewCell::initWithStyle(UITableViewCell::CellStyleValue1, String::literal(u"MyIdentifier"));
+        m_nameField =
+            LabelTextViewCell::initWithStyle(UITableViewCell::CellStyleValue1, String::literal(u"MyIdentifier"));
         if (UITextField* field = m_nameField->textField())
             field->setText(m_value ? String::create(m_value->view()) : String::literal(u""));
     }

@@ -154,12 +154,12 @@ void EditSheetViewController::loadView() {
     if (m_sheet) {
         WeakRef<EditSheetViewController> weak(this);
         const Ref<String> extension = itemExtension();
-        const Ref<String> type =
-            extension->view().empty()
-                ? nullptr
-                : UTTypeCreatePreferredIdentifierForTag(String::literal(kUTTagClassFilenameExtension).get(),
-                                                        extension.get(), nullptr);
-        if (IsFeatureAllowed(kFeatureOpenInOtherApplication) && !m_sheet->service() && !RirizoReruzu::IsEmptySafe(type)) {
+        const Ref<String> type = extension->view().empty() ? nullptr
+                                                           : UTTypeCreatePreferredIdentifierForTag(
+                                                                 String::literal(kUTTagClassFilenameExtension).get(),
+                                                                 extension.get(), nullptr);
+        if (IsFeatureAllowed(kFeatureOpenInOtherApplication) && !m_sheet->service() &&
+            !RirizoReruzu::IsEmptySafe(type)) {
             Ref<UIBarButtonItem> openIn = ext::UIBarButtonItem::itemWithTitle(infoText(u"Open In...").get(),
                                                                               UIBarButtonItem::StyleBordered, nullptr);
             UIBarButtonItem* raw = openIn.get();
@@ -222,14 +222,14 @@ void EditSheetViewController::loadView() {
             ->setText(kind ? kind : String::literal(u""));
         infoFactLabel(RectMake(10, y2 + 28, headingWidth, 40), true, footer.get())->setText(infoText(u"Modified:"));
         infoFactLabel(RectMake(valueX, y2 + 28, valueWidth, 40), false, footer.get())
-            ->setText(m_sheet->modifiedTime()
-                          ? String::create(calendar::FormatDate(m_sheet->modifiedTime()->timeIntervalSinceReferenceDate(),
-                                                                calendar::Style::Short, calendar::Style::Short, false))
-                          : String::literal(u""));
+            ->setText(m_sheet->modifiedTime() ? String::create(calendar::FormatDate(
+                                                    m_sheet->modifiedTime()->timeIntervalSinceReferenceDate(),
+                                                    calendar::Style::Short, calendar::Style::Short, false))
+                                              : String::literal(u""));
         infoFactLabel(RectMake(10, y2 + 56, headingWidth, 40), true, footer.get())->setText(infoText(u"Size:"));
-        Ref<String> size =
-            m_rootViewController ? m_rootViewController->sheetFileSize(m_sheet.get(), infoText(u"Not available").get())
-                                 : infoText(u"Not available");
+        Ref<String> size = m_rootViewController
+                               ? m_rootViewController->sheetFileSize(m_sheet.get(), infoText(u"Not available").get())
+                               : infoText(u"Not available");
         infoFactLabel(RectMake(valueX, y2 + 56, valueWidth, 40), false, footer.get())
             ->setText(size ? size : String::literal(u""));
         if (IsIOS7OrLater()) {
@@ -363,7 +363,8 @@ void EditSheetViewController::renameSheet(Object*) {
         });
         operation->setErrorTarget(this);
         operation->setErrorAction([](Object* target, Object* message) {
-            if (auto* page = cast<EditSheetViewController>(target)) page->renameFinishedWithError(cast<String>(message));
+            if (auto* page = cast<EditSheetViewController>(target))
+                page->renameFinishedWithError(cast<String>(message));
         });
         operation->setNovaSheetName(m_sheetName ? String::create(m_sheetName->view()) : nullptr);
         operation->sourceObjects()->addObject(Ref<Object>(m_sheet));
@@ -376,7 +377,8 @@ void EditSheetViewController::renameSheet(Object*) {
     const Ref<String> target = siblingPath(m_sheetName.get());
     const bool taken = OfficeFileManager::defaultManager()->fileExistsAtPath(target.get());
     if (taken && !RirizoReruzu::MatchString(m_sheetName.get(), m_originalSheetName.get())) {
-        showPlainAlert(u"Warning", u"A file already exists with this name. Please choose another name.", kNameExistsTag);
+        showPlainAlert(u"Warning", u"A file already exists with this name. Please choose another name.",
+                       kNameExistsTag);
         return;
     }
     if (m_rootViewController && m_rootViewController->renameZozuraVerazEzazed(m_sheet.get(), m_sheetName.get())) {
@@ -393,7 +395,8 @@ void EditSheetViewController::renameFinished() {
     if (m_sheet && !m_sheet->service()) {
         if (UINavigationController* navigation = navigationController()) navigation->popViewControllerAnimated(true);
     } else if (m_sheet) {
-        const Ref<String> path = DocumentFilePath(String::literal(u"").get(), m_sheetName.get(), dottedExtension().get());
+        const Ref<String> path =
+            DocumentFilePath(String::literal(u"").get(), m_sheetName.get(), dottedExtension().get());
         ZozuraVerazEzazed* found =
             m_rootViewController ? m_rootViewController->findSheetFromFilename(path.get()) : nullptr;
         // The local list seldom holds a service item: the page then keeps its item under the new name.
@@ -417,9 +420,9 @@ void EditSheetViewController::copySheet() {
         make<UITextAlert>(infoText(u"Copy Workbook").get(), infoText(u"Enter a name for the new workbook").get(), this,
                           infoText(u"Cancel").get(), ext::ButtonTitles{ok.get()});
     RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
-    Ref<String> proposed = delegate ? delegate->getNextCopyFilenameFromName(m_sheetName.get(), dottedExtension().get(),
-                                                                            m_subFolder.get())
-                                    : nullptr;
+    Ref<String> proposed =
+        delegate ? delegate->getNextCopyFilenameFromName(m_sheetName.get(), dottedExtension().get(), m_subFolder.get())
+                 : nullptr;
     if (UITextField* field = alert->textField()) {
         field->setTextAlignment(UILabel::TextAlignment::Left);
         field->setPlaceholder(infoText(u"<Enter workbook name>"));
@@ -470,8 +473,9 @@ void EditSheetViewController::OpenIn(UIBarButtonItem* button) {
     if (EnterpriseManagementBuild() && MobileIronHelper::defaultInstance()->IsUnderMobileIronControl()) {
         const std::u16string_view path = offered->view();
         const size_t slash = path.rfind(u'/');
-        const Ref<String> copy = String::create(String::fromUTF8(platformstore::temporaryFolder() + "/")->u16() +
-                                                std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1)));
+        const Ref<String> copy =
+            String::create(String::fromUTF8(platformstore::temporaryFolder() + "/")->u16() +
+                           std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1)));
         OfficeFileManager::defaultManager()->copyItemAtPathToPathError(offered.get(), copy.get(), nullptr);
         offered = copy;
     }
@@ -488,7 +492,8 @@ bool infoUnderManagement() {
     return EnterpriseManagementBuild() && MobileIronHelper::defaultInstance()->IsUnderMobileIronControl();
 }
 void removeOfferedCopy(UIDocumentInteractionController* controller) {
-    if (controller && controller->URL()) OfficeFileManager::defaultManager()->removeItemAtPathError(controller->URL(), nullptr);
+    if (controller && controller->URL())
+        OfficeFileManager::defaultManager()->removeItemAtPathError(controller->URL(), nullptr);
 }
 }  // namespace
 
@@ -517,7 +522,7 @@ void EditSheetViewController::documentInteractionControllerDidDismissOpenInMenu(
 
 int32_t EditSheetViewController::numberOfSectionsInTableView(UITableView*) {
     return m_sheet && !m_sheet->service() && FileVersionsEnabled() && IsEditableDocumentPath(m_sheet->filename()) ? 1
-                                                                                                                : 0;
+                                                                                                                  : 0;
 }
 
 int32_t EditSheetViewController::tableViewNumberOfRowsInSection(UITableView*, int32_t) { return 1; }

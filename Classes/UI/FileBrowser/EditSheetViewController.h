@@ -136,7 +136,7 @@ public:
         return UITableViewCell::EditingStyleNone;
     }
     void documentInteractionControllerWillBeginSendingToApplication(UIDocumentInteractionController* controller,
-                                                                   const String* application) override;
+                                                                    const String* application) override;
     void documentInteractionControllerDidEndSendingToApplication(UIDocumentInteractionController* controller,
                                                                  const String* application) override;
     void documentInteractionControllerDidDismissOpenInMenu(UIDocumentInteractionController* controller) override;

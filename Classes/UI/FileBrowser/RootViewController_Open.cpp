@@ -68,8 +68,7 @@ Ref<AbstractOfficeDocumentViewController> newEditorOfKind(DetailViewController::
 
 }  // namespace
 
-std::optional<UIIndexPath> RootViewController::tableViewWillSelectRowAtIndexPath(UITableView*,
-                                                                                 UIIndexPath indexPath) {
+std::optional<UIIndexPath> RootViewController::tableViewWillSelectRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
     ZozuraVerazEzazed* item = m_parentFolder ? sheetFromIndexPath(indexPath) : nullptr;
     if (item && (m_folderPickerMode || !(canOpenDocumentTypeForEditing(item) || canOpenDocumentTypeForViewing(item))) &&
         !isEditing() && !item->isFolder() && !item->copying())
@@ -82,7 +81,8 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* table, UI
     if (!m_parentFolder) {
         if (isEditing()) return;  // the services list's editing rows are the accounts screens' business
         if (indexPath.section == 0) {
-            if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
+            if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared())
+                delegate->setCurrentService(nullptr);
             pushTopLevelFilesAnimated(true);
         } else {
             StorageService* account = CloudServiceAccountManager::sharedManager()->accountAtIndex(indexPath.row);
@@ -107,7 +107,8 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* table, UI
         return;
     }
     Ref<ZozuraVerazEzazed> held(item);
-    const bool folder = item->isFolder() && !canOpenDocumentTypeForEditing(item) && !canOpenDocumentTypeForViewing(item);
+    const bool folder =
+        item->isFolder() && !canOpenDocumentTypeForEditing(item) && !canOpenDocumentTypeForViewing(item);
     if (folder) pushSubFolder(item, true);
     else if (!item->copying() && !m_folderPickerMode) editOrViewSheet(item);
     if (table) table->deselectRowAtIndexPath(indexPath, true);

@@ -215,8 +215,9 @@ TEST_F(InfoPage, RenameChecksTheItemsOwnFolderAndBringsThePromptBackAfterTheNoti
     page->renameFile();
     EXPECT_EQ(standingTag(), EditSheetViewController::kRenameTag);
     answerAlert("bad:name", 1);
-    EXPECT_EQ(standingMessage(), shownText("The filename contains invalid characters. Ensure that the filename contains only "
-                                 "alphanumeric characters."));
+    EXPECT_EQ(standingMessage(),
+              shownText("The filename contains invalid characters. Ensure that the filename contains only "
+                        "alphanumeric characters."));
     answerAlert(nullptr, 0);
     EXPECT_EQ(page->sheetName()->toUTF8(), "bad:name");
     page->showButtons();
@@ -312,13 +313,14 @@ bool opensWithPassword(const std::string& path, const char* password) {
 
 // msoffcrypto-tool's verdict on the file: "plain", "decrypted" or "refused".
 std::string msoffcryptoVerdict(const std::string& path, const std::string& password) {
-    const ToolRun run = RunShell(PythonProgram() +
-                                 " -c \"import msoffcrypto,io,sys\n"
-                                 "f=msoffcrypto.OfficeFile(open(sys.argv[1],'rb'))\n"
-                                 "if not f.is_encrypted(): print('plain'); sys.exit(0)\n"
-                                 "try:\n f.load_key(password=sys.argv[2]); f.decrypt(io.BytesIO()); print('decrypted')\n"
-                                 "except Exception: print('refused')\" '" +
-                                 path + "' '" + password + "' 2>&1");
+    const ToolRun run =
+        RunShell(PythonProgram() +
+                 " -c \"import msoffcrypto,io,sys\n"
+                 "f=msoffcrypto.OfficeFile(open(sys.argv[1],'rb'))\n"
+                 "if not f.is_encrypted(): print('plain'); sys.exit(0)\n"
+                 "try:\n f.load_key(password=sys.argv[2]); f.decrypt(io.BytesIO()); print('decrypted')\n"
+                 "except Exception: print('refused')\" '" +
+                 path + "' '" + password + "' 2>&1");
     std::string out = run.output;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
@@ -362,7 +364,8 @@ TEST_F(InfoPage, APasswordIsAskedInTheOrderTheFileNeedsAndTheFileIsWrittenEncryp
         answerAlert("n3w-Päss", 1);
         EXPECT_FALSE(page->holdsFirstPassword());
         EXPECT_EQ(standing(), nullptr) << standingMessage();
-        const std::vector<int32_t> expected = c.oldPassword ? std::vector<int32_t>{1, 6, 2, 5} : std::vector<int32_t>{2, 5};
+        const std::vector<int32_t> expected =
+            c.oldPassword ? std::vector<int32_t>{1, 6, 2, 5} : std::vector<int32_t>{2, 5};
         EXPECT_EQ(tags, expected);
         EXPECT_FALSE(page->sheet()->isLoaded());
         EXPECT_FALSE(page->activityScreenShown());
@@ -436,8 +439,7 @@ TEST_F(InfoPage, EmailWritesAMessageThatPythonsParserReadsBack) {
         const char* mime;
     };
     const Case cases[] = {
-        {"Report", folder + "/Report.docx",
-         "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {"Report", folder + "/Report.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
         {"small", folder + "/small.pdf", "text/plain"},
         {"Large", folder + "/Large.PDF", "application/pdf"},
     };
@@ -450,14 +452,13 @@ TEST_F(InfoPage, EmailWritesAMessageThatPythonsParserReadsBack) {
         ASSERT_FALSE(page->lastMessagePath().empty());
         EXPECT_EQ(std::filesystem::path(page->lastMessagePath()).parent_path().string(), MailOutFolder()->toUTF8());
         const std::string attached = std::filesystem::path(c.file).filename().string();
-        const ToolRun run = RunShell(
-            PythonProgram() +
-            " -c \"import email,sys\n"
-            "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
-            "p=[x for x in m.walk() if x.get_filename()][0]\n"
-            "ok=p.get_payload(decode=True)==open(sys.argv[2],'rb').read()\n"
-            "print(p.get_content_type(), p.get_filename(), ok)\" '" +
-            page->lastMessagePath() + "' '" + c.file + "' 2>&1");
+        const ToolRun run = RunShell(PythonProgram() +
+                                     " -c \"import email,sys\n"
+                                     "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                                     "p=[x for x in m.walk() if x.get_filename()][0]\n"
+                                     "ok=p.get_payload(decode=True)==open(sys.argv[2],'rb').read()\n"
+                                     "print(p.get_content_type(), p.get_filename(), ok)\" '" +
+                                     page->lastMessagePath() + "' '" + c.file + "' 2>&1");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output, std::string(c.mime) + " " + attached + " True\n");
         std::filesystem::remove(page->lastMessagePath());
