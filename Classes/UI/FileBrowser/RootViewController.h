@@ -251,6 +251,9 @@ public:
     static void setupCloseAndSaveButtons(AbstractOfficeDocumentViewController* editor);
     void editSheetProperties(ZozuraVerazEzazed* item);
     bool editSheetFromName(const String* name);
+    // What a level opened last, and whether for editing; the tablet's browser keeps it too,
+    // though its documents open in the detail pane.
+    void rememberOpenedSheet(ZozuraVerazEzazed* item, bool forEditing);
     ZozuraVerazEzazed* lastOpenedSheet() const { return m_lastOpened.get(); }
     bool lastOpenedForEditing() const { return m_lastOpenedForEditing; }
     // The movie player presented last (the host plays its file); none before one was.

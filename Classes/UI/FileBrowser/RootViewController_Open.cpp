@@ -138,10 +138,14 @@ void RootViewController::editOrViewSheet(ZozuraVerazEzazed* item) {
     }
 }
 
+void RootViewController::rememberOpenedSheet(ZozuraVerazEzazed* item, bool forEditing) {
+    m_lastOpened = Ref<ZozuraVerazEzazed>(item);
+    m_lastOpenedForEditing = forEditing;
+}
+
 void RootViewController::editSheet(ZozuraVerazEzazed* item) {
     if (!item) return;
-    m_lastOpened = Ref<ZozuraVerazEzazed>(item);
-    m_lastOpenedForEditing = true;
+    rememberOpenedSheet(item, true);
     RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
     Ref<AbstractOfficeDocumentViewController> editor = editSheet(item, delegate, this);
     if (editor) editor->setSupportsAutoSave(!(delegate && delegate->autoSaveDisabled()));
@@ -206,8 +210,7 @@ void RootViewController::setupCloseAndSaveButtons(AbstractOfficeDocumentViewCont
 
 void RootViewController::viewSheet(ZozuraVerazEzazed* item) {
     if (!item) return;
-    m_lastOpened = Ref<ZozuraVerazEzazed>(item);
-    m_lastOpenedForEditing = false;
+    rememberOpenedSheet(item, false);
     Ref<GenericFileViewController> viewer = make<GenericFileViewController>();
     viewer->setTitle(item->name() ? String::create(item->name()->view()) : nullptr);
     if (StorageService* service = item->service()) {
