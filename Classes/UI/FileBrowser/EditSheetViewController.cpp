@@ -34,16 +34,6 @@ namespace {
 
 Ref<String> infoText(const char16_t* key) { return LocalizedText(String::literal(key).get()); }
 
-// The extension of a path's last component without its dot; "" when it has none.
-std::u16string_view infoPathExtension(const String* path) {
-    if (!path) return {};
-    std::u16string_view view = path->view();
-    const size_t slash = view.rfind(u'/');
-    if (slash != std::u16string_view::npos) view = view.substr(slash + 1);
-    const size_t dot = view.rfind(u'.');
-    return dot == std::u16string_view::npos ? std::u16string_view() : view.substr(dot + 1);
-}
-
 Ref<UILabel> infoFactLabel(const Rect& frame, bool heading, UIView* parent) {
     Ref<UILabel> label = ext::UIView::viewWithFrame<UILabel>(frame, parent);
     label->setBackgroundColor(UIColor::clearColor());
@@ -97,8 +87,14 @@ double EditSheetViewController::pageWidth() {
     return UIScreen::mainScreen()->applicationFrame().size.width;
 }
 
+Ref<String> EditSheetViewController::pathExtension(const String* path) {
+    if (!path) return String::literal(u"");
+    const Ref<String> extension = RirizoReruzu::GetFileExtension(RirizoReruzu::FileNameFromFilePath(path).get());
+    return extension ? extension : String::literal(u"");
+}
+
 Ref<String> EditSheetViewController::itemExtension() const {
-    return String::create(std::u16string(infoPathExtension(m_sheet ? m_sheet->filename() : nullptr)));
+    return pathExtension(m_sheet ? m_sheet->filename() : nullptr);
 }
 
 // ".ext", or "" for a file without one: the form the document folder's path builders take.
@@ -209,9 +205,9 @@ void EditSheetViewController::loadView() {
         nameValue->setTag(kFilenameLabelTag);
         nameValue->setNumberOfLines(4);
         std::u16string shown = m_sheet->name() ? m_sheet->name()->u16() : std::u16string();
-        shown += u"." + String::create(std::u16string(infoPathExtension(m_sheet->filename())))->u16();
+        shown += u"." + pathExtension(m_sheet->filename())->u16();
         nameValue->setText(String::create(std::move(shown)));
-        const Size fitted = nameValue->sizeThatFits(Size{valueWidth, 4000});
+        const Size fitted = nameValue->sizeThatFits(Size{static_cast<float>(valueWidth), 4000});
         nameValue->setFrame(RectMake(valueX, y1, fitted.width, fitted.height));
         nameHeading->setFrame(RectMake(10, y1, headingWidth, fitted.height));
         const double y2 = std::floor(y1 + fitted.height);
@@ -296,20 +292,14 @@ void EditSheetViewController::UpdateFilenameLabel() {
         return;
     }
     std::u16string shown = m_sheet->name() ? m_sheet->name()->u16() : std::u16string();
-    shown += u"." + String::create(std::u16string(infoPathExtension(m_sheet->filename())))->u16();
+    shown += u"." + pathExtension(m_sheet->filename())->u16();
     label->setText(String::create(std::move(shown)));
 }
 
 OperationObject* EditSheetViewController::getOperationObject() {
     if (!m_operationObject) m_operationObject = make<OperationObject>();
-    OperationObject* operation = m_operationObject.get();
-    operation->setDestinationFolder(nullptr);
-    operation->sourceObjects()->removeAllObjects();
-    operation->setFinishedTarget(nullptr);
-    operation->setFinishedAction(nullptr);
-    operation->setErrorTarget(nullptr);
-    operation->setErrorAction(nullptr);
-    return operation;
+    m_operationObject->clearForReuse();
+    return m_operationObject.get();
 }
 
 void EditSheetViewController::showActivityScreen(bool show) {

@@ -99,6 +99,8 @@ public:
     void openSheet(Object* sender);
     void OpenIn(UIBarButtonItem* button);
     static bool nameIsValid(const String* name);
+    // The extension of the path's last component without its full stop; "" when it has none.
+    static Ref<String> pathExtension(const String* path);
     static Ref<String> UTIFromExtension(const String* extension);
     void updateFromEditFilenameViewController(EditFilenameViewController* screen);
 

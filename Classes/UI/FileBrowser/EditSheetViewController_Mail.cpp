@@ -21,15 +21,6 @@ namespace {
 
 Ref<String> mailText(const char16_t* key) { return LocalizedText(String::literal(key).get()); }
 
-std::u16string_view mailPathExtension(const String* path) {
-    if (!path) return {};
-    std::u16string_view view = path->view();
-    const size_t slash = view.rfind(u'/');
-    if (slash != std::u16string_view::npos) view = view.substr(slash + 1);
-    const size_t dot = view.rfind(u'.');
-    return dot == std::u16string_view::npos ? std::u16string_view() : view.substr(dot + 1);
-}
-
 // One uuencoded character: 0 is written as the grave accent, so that no line holds a space.
 char uuCharacter(uint32_t value) { return value == 0 ? '`' : static_cast<char>(value + 32); }
 
@@ -71,9 +62,9 @@ void EditSheetViewController::doEmailSheet(bool) {
 }
 
 Ref<String> EditSheetViewController::attachmentMimeType(const String* path) {
-    const std::u16string_view extension = mailPathExtension(path);
+    const Ref<String> extension = pathExtension(path);
     // Case-sensitive on purpose: only the small-letter form is sent as text.
-    if (extension == u"pdf") return String::literal(u"text/plain");
+    if (extension->view() == u"pdf") return String::literal(u"text/plain");
     return RirizoReruzu::GetFileMimeType(path);
 }
 
@@ -81,7 +72,7 @@ void EditSheetViewController::displayComposerSheet() {
     if (!m_sheet || !m_sheet->filename()) return;
     MailComposer composer(MailOutFolder()->toUTF8());
     std::u16string name = m_sheet->name() ? m_sheet->name()->u16() : std::u16string();
-    name += u"." + std::u16string(mailPathExtension(m_sheet->filename()));
+    name += u"." + pathExtension(m_sheet->filename())->u16();
     composer.addAttachmentFile(m_sheet->filename()->toUTF8(), attachmentMimeType(m_sheet->filename())->toUTF8(),
                                String::create(std::move(name))->toUTF8(), kMaximumAttachmentBytes);
     std::string path;
