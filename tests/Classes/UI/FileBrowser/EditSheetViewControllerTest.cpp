@@ -24,6 +24,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/FileBrowser/BrowserFolderTest.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
@@ -33,35 +34,9 @@
 using namespace tsr;
 using namespace tsr::testing;
 
-class InfoPage : public ::testing::Test {
+class InfoPage : public BrowserFolderTest {
 protected:
-    void SetUp() override {
-        app.launch<RozadeDirudAzaRazuzedi>();
-        delegate = RozadeDirudAzaRazuzedi::shared();
-        ASSERT_NE(delegate, nullptr);
-        folder = CurrentDocumentsFolder()->toUTF8();
-        clearFolder();
-        delegate->setSortType(1);
-        UIAlertView::takeShownAlerts();
-    }
-    void TearDown() override {
-        while (UIAlertView* alert = UIAlertView::currentAlert()) alert->dismissWithClickedButtonIndex(0);
-        delegate->setSortType(2);
-        delegate->setSubDir123(String::literal(u""));
-        clearFolder();
-    }
-    void clearFolder() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-            std::filesystem::remove_all(entry.path(), ignored);
-    }
-    RootViewController* top() {
-        app.host.runUntilIdle();
-        UINavigationController* stack = delegate->splitController()
-                                            ? delegate->splitController()->masterNavigationController()
-                                            : delegate->navigationController();
-        return stack ? dynamic_cast<RootViewController*>(stack->topViewController()) : nullptr;
-    }
+    RootViewController* top() { return dynamic_cast<RootViewController*>(topScreen()); }
     UIViewController* topScreen() {
         app.host.runUntilIdle();
         UINavigationController* stack = delegate->splitController()
@@ -83,44 +58,10 @@ protected:
         }
         return nullptr;
     }
-    UIAlertView* standing() {
-        std::vector<Ref<UIAlertView>> shown = UIAlertView::takeShownAlerts();
-        if (!shown.empty()) {
-            last = shown.back();
-            answered = false;
-        }
-        return last && !answered ? last.get() : nullptr;
-    }
-    int32_t standingTag() {
-        UIAlertView* alert = standing();
-        return alert ? alert->tag() : -1;
-    }
-    void answerAlert(const char* typed, int32_t button) {
-        UIAlertView* alert = standing();
-        ASSERT_NE(alert, nullptr);
-        if (typed) {
-            ASSERT_NE(alert->textFieldAtIndex(0), nullptr);
-            alert->textFieldAtIndex(0)->setText(String::fromUTF8(typed));
-        }
-        const Ref<UIAlertView> held(alert);
-        answered = true;
-        alert->dismissWithClickedButtonIndex(button);
-        app.host.runUntilIdle();
-    }
-    std::string standingMessage() {
-        UIAlertView* alert = standing();
-        return alert && alert->message() ? alert->message()->toUTF8() : std::string();
-    }
     bool exists(const std::string& relative) { return std::filesystem::exists(folder + "/" + relative); }
     void copyFixture(const std::string& fixture, const std::string& name) {
         std::filesystem::copy_file(FixturePath(fixture), folder + "/" + name);
     }
-
-    HeadlessApplicationHost app;
-    RozadeDirudAzaRazuzedi* delegate = nullptr;
-    std::string folder;
-    Ref<UIAlertView> last;
-    bool answered = false;
 };
 
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/FileBrowser/BrowserFolderTest.h"
 #include "tests/Classes/UI/TestEditor.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
@@ -31,15 +32,10 @@
 using namespace tsr;
 using namespace tsr::testing;
 
-class FileBrowserInfoEndToEnd : public ::testing::Test {
+class FileBrowserInfoEndToEnd : public BrowserFolderTest {
 protected:
     void SetUp() override {
-        app.launch<RozadeDirudAzaRazuzedi>();
-        delegate = RozadeDirudAzaRazuzedi::shared();
-        ASSERT_NE(delegate, nullptr);
-        folder = CurrentDocumentsFolder()->toUTF8();
-        clearFolder();
-        delegate->setSortType(1);
+        BrowserFolderTest::SetUp();
         delegate->setNewDocumentFormat(0);
         delegate->setNewSpreadsheetFormat(1);
         UIAlertView::takeShownAlerts();
@@ -51,17 +47,8 @@ protected:
         app.host.runUntilIdle();
     }
     void TearDown() override {
-        while (UIAlertView* alert = UIAlertView::currentAlert()) alert->dismissWithClickedButtonIndex(0);
-        delegate->setOpenSheet(nullptr);
-        delegate->setNewSpreadsheetFormat(0);
-        delegate->setSortType(2);
-        delegate->setSubDir123(String::literal(u""));
-        clearFolder();
-    }
-    void clearFolder() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-            std::filesystem::remove_all(entry.path(), ignored);
+        if (delegate) delegate->setNewSpreadsheetFormat(0);
+        BrowserFolderTest::TearDown();
     }
     ZozuraVerazEzazed* itemNamed(const char* name) {
         browser->reloadLocalOrServiceDelegate();
@@ -75,28 +62,6 @@ protected:
         for (int32_t row = 0; row < browser->tableViewNumberOfRowsInSection(nullptr, 0); ++row)
             if (browser->sheetFromIndexPath({0, row})->name()->toUTF8() == name) return row;
         return -1;
-    }
-    UIAlertView* standing() {
-        std::vector<Ref<UIAlertView>> shown = UIAlertView::takeShownAlerts();
-        if (!shown.empty()) {
-            last = shown.back();
-            answered = false;
-        }
-        return last && !answered ? last.get() : nullptr;
-    }
-    int32_t standingTag() {
-        UIAlertView* alert = standing();
-        return alert ? alert->tag() : -1;
-    }
-    void answerAlert(const char* typed, int32_t button) {
-        UIAlertView* alert = standing();
-        ASSERT_NE(alert, nullptr);
-        if (typed) alert->textFieldAtIndex(0)->setText(String::fromUTF8(typed));
-        const Ref<UIAlertView> held(alert);
-        answered = true;
-        alert->dismissWithClickedButtonIndex(button);
-        app.host.runUntilIdle();
-        app.host.advance(1);  // the alert's fade-out
     }
     // Whatever New opened leaves without saving; the browser is on top again.
     void backToBrowser() {
@@ -143,13 +108,8 @@ protected:
         app.host.runUntilIdle();
     }
 
-    HeadlessApplicationHost app;
-    RozadeDirudAzaRazuzedi* delegate = nullptr;
-    std::string folder;
     Ref<RootViewController> browser;
     Ref<UINavigationController> navigation;
-    Ref<UIAlertView> last;
-    bool answered = false;
 };
 
 TEST_F(FileBrowserInfoEndToEnd, CreateRenameCopyMoveDeleteEditProtectAndMail) {
