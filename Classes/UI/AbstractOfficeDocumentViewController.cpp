@@ -232,6 +232,8 @@ void AbstractOfficeDocumentViewController::showActionSheet(UIActionSheet* sheet)
 }
 
 void AbstractOfficeDocumentViewController::actionSheetClickedButtonAtIndex(UIActionSheet* sheet, int32_t index) {
+    // Closing pops the editor, which may be all that held it.
+    Ref<AbstractOfficeDocumentViewController> self(this);
     actionSheet(sheet, index);
     handleEditorActionSheet(sheet, index);
 }

@@ -96,10 +96,64 @@ bool MailComposer::canSendMail(const std::string& folder) {
 }
 
 void MailComposer::addAttachmentData(std::vector<uint8_t> data, std::string mimeType, std::string fileName) {
-    m_attachments.push_back(Attachment{std::move(data), std::move(mimeType), std::move(fileName)});
+    m_attachments.push_back(Attachment{std::move(data), std::move(mimeType), std::move(fileName), {}, 0});
 }
 
-std::string MailComposer::messageText() const {
+void MailComposer::addAttachmentFile(std::string path, std::string mimeType, std::string fileName, uint64_t maxBytes) {
+    m_attachments.push_back(Attachment{{}, std::move(mimeType), std::move(fileName), std::move(path), maxBytes});
+}
+
+namespace {
+// The file's bytes as base64 lines, a few hundred lines at a time.
+bool mailStreamFileBase64(const std::string& path, uint64_t maxBytes,
+                          const std::function<bool(const char*, size_t)>& sink, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
+    if (uint64_t(info.st_size) > maxBytes) {
+        ::close(fd);
+        if (error) *error = path + " is too large to attach";
+        return false;
+    }
+    constexpr size_t kLine = 57;
+    constexpr size_t kChunk = kLine * 1024;
+    std::vector<uint8_t> buffer(kChunk);
+    std::string encoded;
+    uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        size_t filled = 0;
+        while (filled < kChunk) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, kChunk - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) ok = false;
+            if (got <= 0) break;
+            filled += size_t(got);
+        }
+        total += filled;
+        if (!ok || total > maxBytes) {
+            ok = false;
+            break;
+        }
+        if (filled == 0) break;
+        encoded = mailBase64Lines(buffer.data(), filled);
+        if (!sink(encoded.data(), encoded.size())) {
+            ok = false;
+            break;
+        }
+        if (filled < kChunk) break;
+    }
+    ::close(fd);
+    if (!ok && error && error->empty()) *error = "cannot read " + path;
+    return ok;
+}
+}  // namespace
+
+bool MailComposer::writeMessage(const std::function<bool(const char*, size_t)>& sink, std::string* error) const {
     uint8_t random[12];
     std::string boundary = "tessary-";
     if (crypto::SystemRandomBytes(random, sizeof(random))) {
@@ -126,9 +180,26 @@ std::string MailComposer::messageText() const {
         text += "Content-Type: " + mailHeaderLine(type) + "\r\n";
         text += "Content-Transfer-Encoding: base64\r\n";
         text += "Content-Disposition: attachment; " + mailFileNameParameter(attachment.fileName) + "\r\n\r\n";
-        text += mailBase64Lines(attachment.data.data(), attachment.data.size());
+        if (attachment.path.empty()) {
+            text += mailBase64Lines(attachment.data.data(), attachment.data.size());
+            continue;
+        }
+        if (!sink(text.data(), text.size())) return false;
+        text.clear();
+        if (!mailStreamFileBase64(attachment.path, attachment.maxBytes, sink, error)) return false;
     }
     text += "--" + boundary + "--\r\n";
+    return sink(text.data(), text.size());
+}
+
+std::string MailComposer::messageText() const {
+    std::string text;
+    writeMessage(
+        [&text](const char* bytes, size_t length) {
+            text.append(bytes, length);
+            return true;
+        },
+        nullptr);
     return text;
 }
 
@@ -143,18 +214,23 @@ MailComposeResult MailComposer::compose(std::string* path, std::string* error) {
         if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
         if (base.empty() || base == "." || base == "..") base = "Message";
     }
-    const std::string text = messageText();
     platformstore::TemporaryFile partial = platformstore::createUniqueTemporaryFile(".mail-", ".partial", m_folder);
     if (!partial.valid()) {
         if (error) *error = "cannot write into " + m_folder;
         return MailComposeResult::Failed;
     }
-    const bool wrote = platformstore::WriteWholeToDescriptor(
-                           partial.descriptor, reinterpret_cast<const uint8_t*>(text.data()), text.size()) &&
+    std::string reason;
+    const int descriptor = partial.descriptor;
+    const bool wrote = writeMessage(
+                           [descriptor](const char* bytes, size_t length) {
+                               return platformstore::WriteWholeToDescriptor(
+                                   descriptor, reinterpret_cast<const uint8_t*>(bytes), length);
+                           },
+                           &reason) &&
                        ::fchmod(partial.descriptor, 0644) == 0 && ::fsync(partial.descriptor) == 0;
     if (::close(partial.descriptor) != 0 || !wrote) {
         ::unlink(partial.path.c_str());
-        if (error) *error = "cannot write into " + m_folder;
+        if (error) *error = reason.empty() ? "cannot write into " + m_folder : reason;
         return MailComposeResult::Failed;
     }
     // link() never replaces: a taken name moves on to the next number.

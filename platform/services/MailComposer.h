@@ -5,6 +5,7 @@
 // platform's composer reports it.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ public:
         m_bodyIsHTML = isHTML;
     }
     void addAttachmentData(std::vector<uint8_t> data, std::string mimeType, std::string fileName);
+    // An attachment read from the file while the message is written, in pieces, so that a large
+    // document is never held whole; compose fails when the file is larger than maxBytes or cannot
+    // be read to its end.
+    void addAttachmentFile(std::string path, std::string mimeType, std::string fileName, uint64_t maxBytes);
     // The date the message is written with (now, unless a test fixes it).
     void setDateForTesting(std::time_t date) { m_date = date; }
 
-    // The message's text, CRLF line ends.
+    // The message's text, CRLF line ends; an attachment's file that cannot be read is left empty.
     std::string messageText() const;
     // Writes <name>.eml into the folder, name being the first attachment's without its extension
     // (else "Message"), followed by " 2", " 3"… when taken; never replaces a file. Saved with the
@@ -42,7 +47,11 @@ private:
         std::vector<uint8_t> data;
         std::string mimeType;
         std::string fileName;
+        std::string path;  // read while writing when set
+        uint64_t maxBytes = 0;
     };
+    // The message in pieces, in order; false as soon as a piece cannot be made or taken.
+    bool writeMessage(const std::function<bool(const char* bytes, size_t length)>& sink, std::string* error) const;
     std::string m_folder;
     std::string m_subject;
     std::vector<std::string> m_to;

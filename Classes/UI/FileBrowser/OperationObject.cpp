@@ -69,6 +69,15 @@ void operationError(Object* target, Object* message) {
 
 OperationObject::OperationObject() : m_sourceObjects(MutableArray::create()) {}
 
+void OperationObject::clearForReuse() {
+    setDestinationFolder(nullptr);
+    m_sourceObjects->removeAllObjects();
+    setFinishedTarget(nullptr);
+    setFinishedAction(nullptr);
+    setErrorTarget(nullptr);
+    setErrorAction(nullptr);
+}
+
 OperationObject::~OperationObject() = default;
 
 void OperationObject::setDestinationFolder(Ref<ZozuraVerazEzazed> folder) { m_destinationFolder = std::move(folder); }

@@ -47,6 +47,8 @@ public:
 
     // Registers with the services involved and takes the first step; always true.
     bool start();
+    // Ready for the next use by its screen: no destination, no sources, no targets.
+    void clearForReuse();
     void doNextMoveAction(Object* ignored = nullptr);
     void doNextCopyAction(Object* ignored = nullptr);
     void doNextDeleteAction(Object* ignored = nullptr);

@@ -6,11 +6,14 @@
 // folders only. Kinds of files by extension (RootViewController_Kinds.cpp), the grouped list
 // (RootViewController_List.cpp).
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/DarkTintedTableViewController.h"
 #include "Classes/UI/FileBrowser/GroupedContainer.h"
+#include "Classes/UI/GenericFileViewController.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/UIAlertView.h"
@@ -21,11 +24,13 @@ namespace tsr {
 class StorageService;
 class CloudBaseItem;
 class ZozuraVerazEzazed;
+class RozadeDirudAzaRazuzedi;
 
 class UIImage;
 class UIToolbar;
 class OperationObject;
 class ChooseFolderViewController;
+class MoviePlayerViewController;
 
 // A name typed for a new document or folder: present, none of \\ / : < > | " * ? or NUL, and
 // neither "." nor "..".
@@ -51,7 +56,9 @@ void GroupItemsSmallerThan(const Array* list, uint32_t* index, uint64_t bytes, M
 class RootViewController : public DarkTintedTableViewController,
                            public UIAlertViewDelegate,
                            public UIActionSheetDelegate,
-                           public CloudServiceTypesObserver {
+                           public CloudServiceTypesObserver,
+                           public OfficeDocumentOpener,
+                           public GenericFileViewControllerDelegate {
 public:
     // The picker's actions: sent to the target with the picking level, and without argument.
     using PickerAction = void (*)(RootViewController* target, RootViewController* picker);
@@ -230,13 +237,40 @@ public:
 
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
 
-    // ---- opening (until the editors are reached from here: the item is loaded and kept as opened)
-    // The tablet's browser opens documents in the detail pane instead.
+    // ---- opening (RootViewController_Open.cpp). The tablet's browser opens documents in the
+    // detail pane instead.
     virtual void editSheet(ZozuraVerazEzazed* item);
     virtual void viewSheet(ZozuraVerazEzazed* item);
+    virtual void playMovie(ZozuraVerazEzazed* item);
     void editOrViewSheet(ZozuraVerazEzazed* item);
+    // Chooses the editor by the item's type, wires it and pushes it on the browser; none for a
+    // type with no editor.
+    static Ref<AbstractOfficeDocumentViewController> editSheet(ZozuraVerazEzazed* item,
+                                                               RozadeDirudAzaRazuzedi* delegate,
+                                                               RootViewController* browser);
+    static void setupCloseAndSaveButtons(AbstractOfficeDocumentViewController* editor);
+    void editSheetProperties(ZozuraVerazEzazed* item);
+    bool editSheetFromName(const String* name);
+    // What a level opened last, and whether for editing; the tablet's browser keeps it too,
+    // though its documents open in the detail pane.
+    void rememberOpenedSheet(ZozuraVerazEzazed* item, bool forEditing);
     ZozuraVerazEzazed* lastOpenedSheet() const { return m_lastOpened.get(); }
     bool lastOpenedForEditing() const { return m_lastOpenedForEditing; }
+    // The movie player presented last (the host plays its file); none before one was.
+    MoviePlayerViewController* presentedMoviePlayer() const { return m_moviePlayer.get(); }
+    std::optional<UIIndexPath> tableViewWillSelectRowAtIndexPath(UITableView* table, UIIndexPath indexPath) override;
+    void tableViewAccessoryButtonTappedForRowWithIndexPath(UITableView* table, UIIndexPath indexPath) override;
+    // What editors and the viewer report.
+    void documentWasClosed(ZozuraVerazEzazed* item) override;
+    void documentWasClosed(Object* document) override;
+    void serviceError(Object* error) override;
+    void documentWasSaved(ZozuraVerazEzazed*) override {}
+    void documentWasLoaded(ZozuraVerazEzazed*) override {}
+    void documentFileWasAutoSaved(const String*) override {}
+    void documentDataWasAutoSaved(const Data*) override {}
+    void shouldShowPrintInterfaceForPath(const String*) override {}
+    void shouldShowPrintInterfaceForData(const Data*) override {}
+    bool navigationBar(Object*, Object*) { return true; }
 
     // ---- kinds (RootViewController_Kinds.cpp)
     static Ref<String> descriptionOfFileType(const String* filename);
@@ -326,6 +360,7 @@ private:
     Ref<CloudBaseItem> m_serviceCookie;
     Ref<ZozuraVerazEzazed> m_lastOpened;
     bool m_lastOpenedForEditing = false;
+    Ref<MoviePlayerViewController> m_moviePlayer;
 };
 
 }  // namespace tsr

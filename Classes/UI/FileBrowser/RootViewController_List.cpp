@@ -330,22 +330,6 @@ bool RootViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrien
     return IsIPad() || orientation == UIInterfaceOrientation::Portrait;
 }
 
-void RootViewController::editSheet(ZozuraVerazEzazed* item) {
-    m_lastOpened = Ref<ZozuraVerazEzazed>(item);
-    m_lastOpenedForEditing = true;
-    if (RozadeDirudAzaRazuzedi* delegate = browserDelegate()) delegate->setOpenSheet(item);
-}
-
-void RootViewController::viewSheet(ZozuraVerazEzazed* item) {
-    m_lastOpened = Ref<ZozuraVerazEzazed>(item);
-    m_lastOpenedForEditing = false;
-}
-
-void RootViewController::editOrViewSheet(ZozuraVerazEzazed* item) {
-    if (canOpenDocumentTypeForEditing(item)) editSheet(item);
-    else if (canOpenDocumentTypeForViewing(item)) viewSheet(item);
-}
-
 bool RootViewController::listsByName() const {
     RozadeDirudAzaRazuzedi* delegate = browserDelegate();
     const int32_t sortType = delegate ? delegate->getSortType() : 2;
@@ -675,25 +659,6 @@ void RootViewController::tableViewMoveRowAtIndexPath(UITableView*, UIIndexPath f
     if (!m_topLevel || from.section != 1 || to.section != 1 || from.row == to.row) return;
     CloudServiceSDK::sharedManager()->moveServiceAtIndexToIndexPath(from.row, to.row);
     CloudServiceAccountManager::sharedManager()->saveAccounts();
-}
-
-void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
-    if (!m_parentFolder) {
-        if (indexPath.section == 0) pushTopLevelFilesAnimated(true);
-        else pushService(CloudServiceAccountManager::sharedManager()->accountAtIndex(indexPath.row), true);
-        return;
-    }
-    ZozuraVerazEzazed* item = sheetFromIndexPath(indexPath);
-    if (!item) return;
-    if (isEditing()) {
-        selectCellAtIndexPath(indexPath, !cellIsSelected(item));
-        return;
-    }
-    if (item->isFolder() && !canOpenDocumentTypeForEditing(item)) {
-        pushSubFolder(item, true);
-        return;
-    }
-    if (!m_folderPickerMode) editOrViewSheet(item);
 }
 
 }  // namespace tsr

@@ -37,14 +37,8 @@ void selectionAlert(const char16_t* title, const char16_t* message) {
 
 OperationObject* RootViewController::getOperationObject() {
     if (!m_operationObject) m_operationObject = make<OperationObject>();
-    OperationObject* operation = m_operationObject.get();
-    operation->setDestinationFolder(nullptr);
-    operation->sourceObjects()->removeAllObjects();
-    operation->setFinishedTarget(nullptr);
-    operation->setFinishedAction(nullptr);
-    operation->setErrorTarget(nullptr);
-    operation->setErrorAction(nullptr);
-    return operation;
+    m_operationObject->clearForReuse();
+    return m_operationObject.get();
 }
 
 bool RootViewController::selectionsContainsFolder() const {

@@ -93,6 +93,10 @@ void DetailViewController::setEditorMaker(EditorKind kind, EditorMaker maker) {
     detailEditorMakers()[static_cast<size_t>(kind)] = std::move(maker);
 }
 
+const DetailViewController::EditorMaker& DetailViewController::editorMaker(EditorKind kind) {
+    return detailEditorMakers()[static_cast<size_t>(kind)];
+}
+
 DetailViewController::EditorKind DetailViewController::editorKindForItem(const ZozuraVerazEzazed* item) {
     switch (item ? item->documentType() : -1) {
         case DocumentTypeSpreadsheet: return EditorKind::Spreadsheet;

@@ -50,6 +50,8 @@ public:
     enum class EditorKind : uint8_t { Spreadsheet, Presentation, WordProcessor, Document };
     using EditorMaker = std::function<Ref<AbstractOfficeDocumentViewController>()>;
     static void setEditorMaker(EditorKind kind, EditorMaker maker);
+    // The maker registered for the kind; an empty one when none is.
+    static const EditorMaker& editorMaker(EditorKind kind);
     static EditorKind editorKindForItem(const ZozuraVerazEzazed* item);
 
     DetailViewController();

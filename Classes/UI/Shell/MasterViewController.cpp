@@ -70,13 +70,14 @@ bool MasterViewController::queueWhileOpen(ZozuraVerazEzazed* item, Queue queue) 
 // The level remembers what it opened, as every browser level does, before the pane shows it.
 void MasterViewController::editSheet(ZozuraVerazEzazed* item) {
     if (!item || queueWhileOpen(item, Queue::Open)) return;
-    RootViewController::editSheet(item);
+    rememberOpenedSheet(item, true);
+    if (RozadeDirudAzaRazuzedi* delegate = masterPaneDelegate()) delegate->setOpenSheet(item);
     if (DetailViewController* pane = detailPane()) pane->openSheet(item);
 }
 
 void MasterViewController::viewSheet(ZozuraVerazEzazed* item) {
     if (!item || queueWhileOpen(item, Queue::View)) return;
-    RootViewController::viewSheet(item);
+    rememberOpenedSheet(item, false);
     if (DetailViewController* pane = detailPane()) pane->viewSheet(item);
 }
 
