@@ -125,6 +125,9 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
         repositionIPadTabBar();
     }
     repositionWorksheetView();
+    if (worksheetOnTablet()) setupFormatBarItems();
+    setupToolbarItems();
+    enableButtons();
 }
 
 void WorkSheetViewController::repositionWorksheetView() {
