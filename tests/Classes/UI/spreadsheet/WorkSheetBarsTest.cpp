@@ -18,6 +18,7 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -419,4 +421,29 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
             EXPECT_EQ(f[6], "-") << got[i];
         }
     }
+}
+
+// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF with
+// the sheet's contents.
+TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
+    if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder out;
+    UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
+    {
+        BarsEditor on(HeadlessHost::kTabletSize);
+        const std::vector<Ref<UIBarButtonItem>> items = on.strip();
+        ASSERT_TRUE(UIPrintInteractionController::isPrintingAvailable());
+        ASSERT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
+        on.segment(WorkSheetViewController::kPrintBarItem, 0);
+        on.host.advance(1);
+    }
+    UIPrintInteractionController::setPrintHost(nullptr);
+    std::vector<std::string> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_NE(PDFInfoField(PDFInfoOf(pdfs[0]), "Pages"), "0");
+    const std::string text = RunShell("pdftotext -layout '" + pdfs[0] + "' -").output;
+    EXPECT_NE(text.find("2.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("8"), std::string::npos) << text;
 }
