@@ -15,8 +15,10 @@ twice the rows.
             (medium outer borders, bold italic Courier New 14 in red on a green fill, right
             aligned) and saving; processor time of the process, median of R rounds.
             Goal: openpyxl / ours at least 10
-  floor     bench_sheet_format_commands_bench --floor: the load and the save with no formatting,
-            what --format cannot go under
+  model     bench_sheet_format_commands_bench --model: the same worksheet operations called on the
+            grid controller directly, no editor and no host: the worksheet model's share, which
+            --format cannot go under
+  floor     bench_sheet_format_commands_bench --floor: the load and the save with no formatting
 Then callgrind's instructions of formatAndSaveSheetBench on each workbook (goal: twice the cells
 at most 2.1 times). Not run by CI.
 """
@@ -85,16 +87,19 @@ def main():
         print("workbook: %d rows x %d columns = %d cells" % (args.rows, COLUMNS, args.rows * COLUMNS))
 
         load_before = os.getloadavg()[0]
-        ours, floor, peer = [], [], []
+        ours, model, floor, peer = [], [], [], []
         for _ in range(args.rounds):
             ours.append(measured([bench, "--format", files[0]])[0])
+            model.append(measured([bench, "--model", files[0]])[0])
             floor.append(measured([bench, "--floor", files[0]])[0])
             peer.append(measured([sys.executable, script, files[0], os.path.join(work, "openpyxl-out.xlsx")])[0])
-        ours, floor, peer = statistics.median(ours), statistics.median(floor), statistics.median(peer)
+        ours, model, floor, peer = (statistics.median(ours), statistics.median(model), statistics.median(floor),
+                                    statistics.median(peer))
         print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
         print("format and save: ours %.3f s, openpyxl %.3f s, openpyxl / ours %.2f (goal >= 10)" %
               (ours, peer, peer / ours))
-        print("the floor, load and save alone: %.3f s, openpyxl / floor %.2f" % (floor, peer / floor))
+        print("the worksheet operations alone: %.3f s, openpyxl / model %.2f" % (model, peer / model))
+        print("load and save alone: %.3f s, openpyxl / floor %.2f" % (floor, peer / floor))
 
         if shutil.which("valgrind"):
             counts = [callgrind_instructions([bench, "--once", path], "formatAndSaveSheetBench", work)

@@ -359,6 +359,8 @@ private:
     // The selection's border of one set read with the getter, stepped none -> thin -> medium -> none.
     void cycleBorder(void (GridController::*get)(GridRegion, int32_t*),
                      void (GridController::*set)(GridRegion, uint32_t));
+    void toggleFontFlag(bool (GridController::*get)(GridRegion, bool*),
+                        void (GridController::*set)(GridRegion, bool));
     bool hasFormattingTarget() const;
     Ref<UISegmentedControl> makeFormatBarControl(std::initializer_list<const char16_t*> images, double width,
                                                  std::function<void(UISegmentedControl*)> handler);

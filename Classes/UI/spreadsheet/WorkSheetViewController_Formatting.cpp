@@ -105,26 +105,25 @@ void WorkSheetViewController::rightAlign() {
     if (hasFormattingTarget()) alignWorksheetSelection(this, kWorksheetAlignRight);
 }
 
-void WorkSheetViewController::setBoldStyle() {
+void WorkSheetViewController::toggleFontFlag(bool (GridController::*get)(GridRegion, bool*),
+                                             void (GridController::*set)(GridRegion, bool)) {
     if (!hasFormattingTarget()) return;
     GridView* grid = worksheetView();
-    bool bold = false;
-    m_gridController->GetCellBoldAtRegionBold(grid->selectedRegion(), &bold);
-    m_gridController->SetCellBoldAtRegionBold(grid->selectedRegion(), !bold);
+    // The first cell decides; whether the others agree is not asked.
+    bool flag = false;
+    (m_gridController->*get)(grid->selectedRegion(), &flag);
+    (m_gridController->*set)(grid->selectedRegion(), !flag);
     ensureColumnWidthAfterCellChange();
     grid->setNeedsDisplay();
     if (m_base) m_base->notifyDocumentChanged(0);
 }
 
+void WorkSheetViewController::setBoldStyle() {
+    toggleFontFlag(&GridController::GetCellBoldAtRegionBold, &GridController::SetCellBoldAtRegionBold);
+}
+
 void WorkSheetViewController::setItalicStyle() {
-    if (!hasFormattingTarget()) return;
-    GridView* grid = worksheetView();
-    bool italic = false;
-    m_gridController->GetCellItalicAtRegionItalic(grid->selectedRegion(), &italic);
-    m_gridController->SetCellItalicAtRegionItalic(grid->selectedRegion(), !italic);
-    ensureColumnWidthAfterCellChange();
-    grid->setNeedsDisplay();
-    if (m_base) m_base->notifyDocumentChanged(0);
+    toggleFontFlag(&GridController::GetCellItalicAtRegionItalic, &GridController::SetCellItalicAtRegionItalic);
 }
 
 void WorkSheetViewController::formatCells() {

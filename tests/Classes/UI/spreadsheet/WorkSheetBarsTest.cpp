@@ -17,8 +17,8 @@
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "platform/ui/UIAlertView.h"
 #include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
@@ -409,6 +409,40 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
             EXPECT_EQ(f[9], top) << got[i];
             EXPECT_EQ(f[10], bottom) << got[i];
             EXPECT_EQ(f[11], align) << got[i];
+        }
+        // LibreOffice reads the same styles: its flat export's automatic styles of the cells.
+        const ToolRun flat =
+            RunPythonChecker("'" + script + "' --fods '" + on.item->filename()->toUTF8() + "' Entries B2 C3 D4");
+        if (flat.status != kToolMissing) {
+            ASSERT_EQ(flat.status, 0) << flat.output;
+            std::vector<std::vector<std::string>> cellsRead;
+            std::istringstream flatLines(flat.output);
+            while (std::getline(flatLines, line)) {
+                std::vector<std::string> f;
+                std::istringstream fields(line);
+                std::string field;
+                while (std::getline(fields, field, '\t')) f.push_back(field);
+                cellsRead.push_back(f);
+            }
+            ASSERT_EQ(cellsRead.size(), 3u) << flat.output;
+            for (const std::vector<std::string>& f : cellsRead) {
+                ASSERT_EQ(f.size(), 10u) << flat.output;
+                EXPECT_EQ(f[1], "bold") << f[0];
+                EXPECT_EQ(f[2], "italic") << f[0];
+                EXPECT_EQ(f[3], "Courier New") << f[0];
+                EXPECT_EQ(f[4], "14pt") << f[0];
+            }
+            EXPECT_EQ(cellsRead[0][5], "center");
+            EXPECT_EQ(cellsRead[2][5], "end");
+            // B2 has the medium left and top edges, D4 the right and bottom ones, C3 none (a style
+            // with no border says "none" or nothing).
+            auto noBorder = [](const std::string& side) { return side == "none" || side == "-"; };
+            EXPECT_FALSE(noBorder(cellsRead[0][6]));
+            EXPECT_EQ(cellsRead[0][6], cellsRead[0][8]);
+            EXPECT_TRUE(noBorder(cellsRead[0][7]));
+            EXPECT_EQ(cellsRead[2][7], cellsRead[0][6]);
+            EXPECT_EQ(cellsRead[2][9], cellsRead[0][6]);
+            for (size_t side = 6; side < 10; ++side) EXPECT_TRUE(noBorder(cellsRead[1][side])) << side;
         }
         for (size_t i = 9; i < 11; ++i) {
             std::istringstream fields(got[i]);
