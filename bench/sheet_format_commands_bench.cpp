@@ -35,7 +35,7 @@ Ref<ZozuraVerazEzazed> loadFormatBenchItem(const std::string& source, const std:
 
 // The worksheet operations the commands end in, in the commands' order and with the values each
 // step reads back and decides (the border cycle's thin then medium, the toggles' true).
-bool formatSheetModelBench(const std::string& source, const std::string& folder) {
+[[gnu::noinline]] bool formatSheetModelBench(const std::string& source, const std::string& folder) {
     Ref<ZozuraVerazEzazed> item = loadFormatBenchItem(source, folder);
     if (!item) return false;
     Ref<GridController> cells = make<GridController>();

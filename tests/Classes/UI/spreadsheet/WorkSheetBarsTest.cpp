@@ -457,17 +457,27 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
     }
 }
 
-// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF with
-// the sheet's contents.
+// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF; it
+// holds what `tessary convert` prints of the saved book, page for page (where the program is
+// built beside the tests, or named by TSR_TESSARY).
 TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder out;
     UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
+    std::string saved;
     {
         BarsEditor on(HeadlessHost::kTabletSize);
         const std::vector<Ref<UIBarButtonItem>> items = on.strip();
         ASSERT_TRUE(UIPrintInteractionController::isPrintingAvailable());
         ASSERT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
+        on.select(1, 1, 3, 3);
+        on.segment(4, 0);
+        on.menuEntry(9, "All Borders");
+        on.menuEntry(0, "Save");
+        saved = out.native("saved.xlsx");
+        std::filesystem::copy_file(on.item->filename()->toUTF8(), saved);
+        // One cell selected: the grid prints every sheet (a wider selection prints only itself).
+        on.select(0, 0, 1, 1);
         on.segment(WorkSheetViewController::kPrintBarItem, 0);
         on.host.advance(1);
     }
@@ -476,8 +486,18 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     for (const auto& entry : std::filesystem::directory_iterator(out.path()))
         if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
     ASSERT_EQ(pdfs.size(), 1u);
-    EXPECT_NE(PDFInfoField(PDFInfoOf(pdfs[0]), "Pages"), "0");
+    const std::string pages = PDFInfoField(PDFInfoOf(pdfs[0]), "Pages");
+    EXPECT_NE(pages, "0");
     const std::string text = RunShell("pdftotext -layout '" + pdfs[0] + "' -").output;
     EXPECT_NE(text.find("2.5"), std::string::npos) << text;
-    EXPECT_NE(text.find("8"), std::string::npos) << text;
+    EXPECT_NE(text.find("second"), std::string::npos) << text;
+
+    const char* named = std::getenv("TSR_TESSARY");
+    const std::string tessary = named ? named : std::string(TSR_BINARY_DIR) + "/cli/tessary";
+    if (!HaveProgram(tessary)) return;
+    const std::string converted = out.native("converted.pdf");
+    const ToolRun run = RunShell("'" + tessary + "' convert '" + saved + "' '" + converted + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(PDFInfoField(PDFInfoOf(converted), "Pages"), pages);
+    EXPECT_EQ(RunShell("pdftotext -layout '" + converted + "' -").output, text);
 }
