@@ -79,6 +79,7 @@ public:
 
     // --- WorkSheetBarHost: the editor's bars on the framework's strips
     // (WorkSheetDocumentViewController_Bars.cpp)
+    Ref<UIView> makeCommandToolbar(const Rect& frame) override;
     void defineCommandMenu(UIView* toolBarView, const std::vector<WorkSheetMenuEntry>& entries) override;
     std::vector<Ref<UIBarButtonItem>> commandMenuItems(UIView* toolBarView) override;
     void hideCommandSubMenu(UIView* toolBarView) override;

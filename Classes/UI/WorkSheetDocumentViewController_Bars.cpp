@@ -24,6 +24,7 @@ public:
 template <typename Strip>
 Strip* worksheetStripIn(UIView* holder) {
     if (!holder) return nullptr;
+    if (auto* strip = cast<Strip>(holder)) return strip;
     for (const Ref<UIView>& sub : holder->subviews())
         if (auto* strip = cast<Strip>(sub.get())) return strip;
     return nullptr;
@@ -50,11 +51,17 @@ Ref<MenuItem> worksheetMenuItemFrom(const WorkSheetMenuEntry& entry) {
 
 }  // namespace
 
+Ref<UIView> WorkSheetDocumentViewController::makeCommandToolbar(const Rect& frame) {
+    return make<SpreadsheetToolbar>(frame);
+}
+
 void WorkSheetDocumentViewController::defineCommandMenu(UIView* toolBarView,
                                                         const std::vector<WorkSheetMenuEntry>& entries) {
     if (!toolBarView) return;
     SpreadsheetToolbar* strip = worksheetStripMadeIn<SpreadsheetToolbar>(toolBarView);
     strip->hideSubMenu();
+    // The area a sub-menu may rise into: the editor's screen above the strip.
+    if (UIView* screen = view()) strip->setViewRect(screen->bounds());
     strip->startMenuDefinition();
     for (const WorkSheetMenuEntry& entry : entries) strip->addMenuItem(worksheetMenuItemFrom(entry));
     strip->endMenuDefinition();

@@ -32,7 +32,9 @@ class WorkSheetBarHost {
 public:
     virtual ~WorkSheetBarHost() = default;
 
-    // --- the bottom strip: one menu definition (start, the entries in order, end) inside the view
+    // --- the bottom strip, made by the host so that its sub-menus, which rise above it, take
+    // their touches; one menu definition (start, the entries in order, end) on it
+    virtual Ref<UIView> makeCommandToolbar(const Rect& frame) = 0;
     virtual void defineCommandMenu(UIView* toolBarView, const std::vector<WorkSheetMenuEntry>& entries) = 0;
     // The strip's items in their order on the bar.
     virtual std::vector<Ref<UIBarButtonItem>> commandMenuItems(UIView* toolBarView) = 0;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Classes/UI/MenuItem.h"
+#include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/PopupMenuView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
@@ -89,6 +92,14 @@ struct BarsEditor {
             }
         }
         ADD_FAILURE() << "no entry " << label;
+    }
+    void tap(Point at) {
+        host.advance(1);
+        host.tap(at);
+    }
+    static Point centre(UIView* view) {
+        const Rect r = view->convertRectToView(view->bounds(), nullptr);
+        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
     }
     // A tap on segment i of the format strip's control at the position.
     void segment(size_t position, int32_t index) {
@@ -500,4 +511,34 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(PDFInfoField(PDFInfoOf(converted), "Pages"), pages);
     EXPECT_EQ(RunShell("pdftotext -layout '" + converted + "' -").output, text);
+}
+
+// By touch on the phone: the formatting button opens its sub-menu above the strip, and a tap on
+// "Bold" there makes the selection bold about a quarter of a second later, not at once.
+TEST_F(WorkSheetBars, SubMenuByTouch) {
+    BarsEditor on(HeadlessHost::kPhoneSize);
+    on.select(1, 1, 2, 2);
+    auto* strip = cast<MenuToolbar>(on.sheet->toolBarView());
+    ASSERT_NE(strip, nullptr);
+    const std::vector<UIView*> buttons = strip->GetPrimaryToolbar()->itemViews();
+    ASSERT_GE(buttons.size(), 2u);
+    on.tap(BarsEditor::centre(buttons[1]));  // the formatting menu, after the save entry
+    on.host.runUntilIdle();
+    PopupMenuView* popup = strip->openPopup();
+    ASSERT_NE(popup, nullptr);
+    // The entry's place, found through the popup's own hit test.
+    std::optional<Point> bold;
+    const Rect box = popup->bounds();
+    for (double y = box.origin.y + 2; y < box.origin.y + box.size.height && !bold; y += 4)
+        for (double x = box.origin.x + 2; x < box.origin.x + box.size.width && !bold; x += 4)
+            if (MenuItem* item = popup->menuItemFromPoint({x, y}); item && barText(item->label()) == "Bold")
+                bold = popup->convertPointToView({x, y}, nullptr);
+    ASSERT_TRUE(bold.has_value());
+    on.host.tap(*bold);
+    bool value = true;
+    on.cells()->GetCellBoldAtRegionBold(GridRegionMake(1, 1, 2, 2, false, false), &value);
+    EXPECT_FALSE(value);
+    on.host.advance(0.3);
+    EXPECT_TRUE(on.cells()->GetCellBoldAtRegionBold(GridRegionMake(1, 1, 2, 2, false, false), &value));
+    EXPECT_TRUE(value);
 }
