@@ -269,7 +269,7 @@ public:
     static constexpr int32_t kFunctionBarItem = 6;
     static constexpr int32_t kAlignmentBarItem = 13;
     static constexpr int32_t kPrintBarItem = 15;
-    static constexpr double kFullScreenDelay = 0.05;
+    static constexpr double kDelayedCommandSeconds = 0.05;
     // clang-format on
     void setBarHost(WorkSheetBarHost* host) { m_barHost = host; }
     WorkSheetBarHost* barHost() const { return m_barHost; }
@@ -359,8 +359,7 @@ private:
     // The selection's border of one set read with the getter, stepped none -> thin -> medium -> none.
     void cycleBorder(void (GridController::*get)(GridRegion, int32_t*),
                      void (GridController::*set)(GridRegion, uint32_t));
-    void toggleFontFlag(bool (GridController::*get)(GridRegion, bool*),
-                        void (GridController::*set)(GridRegion, bool));
+    void toggleFontFlag(bool (GridController::*get)(GridRegion, bool*), void (GridController::*set)(GridRegion, bool));
     bool hasFormattingTarget() const;
     Ref<UISegmentedControl> makeFormatBarControl(std::initializer_list<const char16_t*> images, double width,
                                                  std::function<void(UISegmentedControl*)> handler);
@@ -372,8 +371,6 @@ private:
     Ref<Object> mFontControl;  // a UISegmentedControl
     Ref<UIView> m_fontPicker;
     std::vector<std::string> m_deferredCommandRequests;
-    std::vector<uint64_t> m_delayedCommands;
-    bool m_printPresentedFromBar = false;
 };
 
 }  // namespace tsr

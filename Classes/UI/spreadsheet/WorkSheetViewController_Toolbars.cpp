@@ -53,7 +53,7 @@ Ref<UIBarButtonItem> worksheetBarSpace(UIBarButtonItem::SystemItem kind, double 
 
 void WorkSheetViewController::performCommandWithDelay(void (WorkSheetViewController::*command)()) {
     WeakRef<WorkSheetViewController> self(this);
-    RunLoop::mainRunLoop().performBlockAfterDelay(kFullScreenDelay, [self, command] {
+    RunLoop::mainRunLoop().performBlockAfterDelay(kDelayedCommandSeconds, [self, command] {
         if (WorkSheetViewController* controller = self.get()) (controller->*command)();
     });
 }
@@ -331,11 +331,9 @@ void WorkSheetViewController::print() {
 }
 
 void WorkSheetViewController::presentPrintController(UIPrintInteractionController* panel) {
-    if (!m_barHost) return;
-    // On a tablet the panel belongs to the print control; the host's panel has no anchor of its
-    // own, so both kinds present it the same way once the control is known to be there.
-    m_printPresentedFromBar = worksheetBarsOnTablet() && formatBarItemView(kPrintBarItem) != nullptr;
-    m_barHost->basePresentPrintController(panel);
+    // The platform's print panel is not anchored to a bar item, so the tablet's print control and
+    // the phone's menu entry present it alike, through the editor base.
+    if (m_barHost) m_barHost->basePresentPrintController(panel);
 }
 
 // --- full screen and redraw ----------------------------------------------------------------------

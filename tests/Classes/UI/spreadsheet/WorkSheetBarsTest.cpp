@@ -111,6 +111,21 @@ struct BarsEditor {
     }
 };
 
+// A checker's output: one row a line, fields tab-separated.
+std::vector<std::vector<std::string>> checkerRows(const std::string& output) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        std::string field;
+        while (std::getline(in, field, '\t')) fields.push_back(field);
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
 std::vector<std::string> menuLabels(const UIBarButtonItem* parent) {
     std::vector<std::string> labels;
     if (auto* item = cast<MenuItem>(const_cast<UIBarButtonItem*>(parent)))
@@ -390,10 +405,7 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
         ToolRun run =
             RunPythonChecker("'" + script + "' '" + on.item->filename()->toUTF8() + "' Entries B2:D4 A1:A1 E5:E5");
         ASSERT_EQ(run.status, 0) << run.output;
-        std::istringstream lines(run.output);
-        std::string line;
-        std::vector<std::string> got;
-        while (std::getline(lines, line)) got.push_back(line);
+        const std::vector<std::vector<std::string>> got = checkerRows(run.output);
         ASSERT_EQ(got.size(), 11u) << run.output;
         const std::string textColour = tablet ? "FFFF0000" : "-";
         const std::string fill = tablet ? "FF00FF00" : "-";
@@ -403,38 +415,27 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
             const std::string left = col == 0 ? "medium" : "-", right = col == 2 ? "medium" : "-";
             const std::string top = row == 0 ? "medium" : "-", bottom = row == 2 ? "medium" : "-";
             const std::string align = col == 2 ? "right" : "center";
-            std::istringstream fields(got[i]);
-            std::vector<std::string> f;
-            std::string field;
-            while (std::getline(fields, field, '\t')) f.push_back(field);
-            ASSERT_EQ(f.size(), 12u) << got[i];
+            const std::vector<std::string>& f = got[i];
+            ASSERT_EQ(f.size(), 12u) << run.output;
             EXPECT_EQ(f[0], cell);
-            EXPECT_EQ(f[1], "1") << got[i];
-            EXPECT_EQ(f[2], "1") << got[i];
-            EXPECT_EQ(f[3], "Courier New") << got[i];
-            EXPECT_EQ(f[4], "14") << got[i];
-            if (tablet) EXPECT_EQ(f[5], textColour) << got[i];
-            EXPECT_EQ(f[6], fill) << got[i];
-            EXPECT_EQ(f[7], left) << got[i];
-            EXPECT_EQ(f[8], right) << got[i];
-            EXPECT_EQ(f[9], top) << got[i];
-            EXPECT_EQ(f[10], bottom) << got[i];
-            EXPECT_EQ(f[11], align) << got[i];
+            EXPECT_EQ(f[1], "1") << f[0];
+            EXPECT_EQ(f[2], "1") << f[0];
+            EXPECT_EQ(f[3], "Courier New") << f[0];
+            EXPECT_EQ(f[4], "14") << f[0];
+            if (tablet) EXPECT_EQ(f[5], textColour) << f[0];
+            EXPECT_EQ(f[6], fill) << f[0];
+            EXPECT_EQ(f[7], left) << f[0];
+            EXPECT_EQ(f[8], right) << f[0];
+            EXPECT_EQ(f[9], top) << f[0];
+            EXPECT_EQ(f[10], bottom) << f[0];
+            EXPECT_EQ(f[11], align) << f[0];
         }
         // LibreOffice reads the same styles: its flat export's automatic styles of the cells.
         const ToolRun flat =
             RunPythonChecker("'" + script + "' --fods '" + on.item->filename()->toUTF8() + "' Entries B2 C3 D4");
         if (flat.status != kToolMissing) {
             ASSERT_EQ(flat.status, 0) << flat.output;
-            std::vector<std::vector<std::string>> cellsRead;
-            std::istringstream flatLines(flat.output);
-            while (std::getline(flatLines, line)) {
-                std::vector<std::string> f;
-                std::istringstream fields(line);
-                std::string field;
-                while (std::getline(fields, field, '\t')) f.push_back(field);
-                cellsRead.push_back(f);
-            }
+            const std::vector<std::vector<std::string>> cellsRead = checkerRows(flat.output);
             ASSERT_EQ(cellsRead.size(), 3u) << flat.output;
             for (const std::vector<std::string>& f : cellsRead) {
                 ASSERT_EQ(f.size(), 10u) << flat.output;
@@ -456,14 +457,11 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
             for (size_t side = 6; side < 10; ++side) EXPECT_TRUE(noBorder(cellsRead[1][side])) << side;
         }
         for (size_t i = 9; i < 11; ++i) {
-            std::istringstream fields(got[i]);
-            std::vector<std::string> f;
-            std::string field;
-            while (std::getline(fields, field, '\t')) f.push_back(field);
-            ASSERT_EQ(f.size(), 12u) << got[i];
-            EXPECT_EQ(f[1], "0") << got[i];
-            EXPECT_EQ(f[7], "-") << got[i];
-            EXPECT_EQ(f[6], "-") << got[i];
+            const std::vector<std::string>& f = got[i];
+            ASSERT_EQ(f.size(), 12u) << run.output;
+            EXPECT_EQ(f[1], "0") << f[0];
+            EXPECT_EQ(f[7], "-") << f[0];
+            EXPECT_EQ(f[6], "-") << f[0];
         }
     }
 }
