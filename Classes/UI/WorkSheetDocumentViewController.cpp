@@ -24,9 +24,13 @@ Ref<String> worksheetDocumentText(const char16_t* key) {
 
 WorkSheetDocumentViewController::WorkSheetDocumentViewController() : m_worksheet(make<WorkSheetViewController>()) {
     m_worksheet->setEditorBase(this);
+    m_worksheet->setBarHost(this);
 }
 
-WorkSheetDocumentViewController::~WorkSheetDocumentViewController() { m_worksheet->setEditorBase(nullptr); }
+WorkSheetDocumentViewController::~WorkSheetDocumentViewController() {
+    m_worksheet->setEditorBase(nullptr);
+    m_worksheet->setBarHost(nullptr);
+}
 
 void WorkSheetDocumentViewController::loadView() {
     Ref<WorkSheetLayoutView> root = make<WorkSheetLayoutView>(RectMake(0, 0, 320, 480));

@@ -4,11 +4,15 @@
 // out) is WorkSheetViewController's, which lives with the editors' screens below the shell; this
 // class hands it the base's operations and answers the base's questions from it.
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/Choosers/FillChooserView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 
 namespace tsr {
 
-class WorkSheetDocumentViewController : public AbstractOfficeDocumentViewController, public WorkSheetEditorBase {
+class WorkSheetDocumentViewController : public AbstractOfficeDocumentViewController,
+                                        public WorkSheetEditorBase,
+                                        public WorkSheetBarHost,
+                                        public PageableFillChooserViewDelegate {
 public:
     WorkSheetDocumentViewController();
     ~WorkSheetDocumentViewController() override;
@@ -72,6 +76,52 @@ public:
     void forgetOpenSheet(bool reload) override;
     void baseDoCancelDocument() override { AbstractOfficeDocumentViewController::doCancelDocument(); }
     void popEditor(bool animated) override;
+
+    // --- WorkSheetBarHost: the editor's bars on the framework's strips
+    // (WorkSheetDocumentViewController_Bars.cpp)
+    Ref<UIView> makeCommandToolbar(const Rect& frame) override;
+    void defineCommandMenu(UIView* toolBarView, const std::vector<WorkSheetMenuEntry>& entries) override;
+    std::vector<Ref<UIBarButtonItem>> commandMenuItems(UIView* toolBarView) override;
+    void hideCommandSubMenu(UIView* toolBarView) override;
+    void setFormatBarItems(UIView* formatBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
+    std::vector<Ref<UIBarButtonItem>> formatBarItems(UIView* formatBarView) override;
+    Ref<UIImage> barImageNamed(const char16_t* name) override;
+    bool showSaveButton() override { return AbstractOfficeDocumentViewController::showSaveButton(); }
+    bool isSaveBack() override { return AbstractOfficeDocumentViewController::isSaveBack(); }
+    bool hasSaveBackRecord() override;
+    bool supportsSaveAs() override { return AbstractOfficeDocumentViewController::supportsSaveAs(); }
+    bool hasStorageService() override;
+    bool baseSave() override { return AbstractOfficeDocumentViewController::save(); }
+    void saveAs() override { AbstractOfficeDocumentViewController::saveAs(); }
+    void closeDocument() override { AbstractOfficeDocumentViewController::closeDocument(); }
+    void doSaveWithPrompt() override { AbstractOfficeDocumentViewController::doSaveWithPrompt(); }
+    void printView(Object* printable) override { AbstractOfficeDocumentViewController::printView(printable); }
+    void basePresentPrintController(UIPrintInteractionController* panel) override {
+        AbstractOfficeDocumentViewController::presentPrintController(panel);
+    }
+    void presentPrintController(UIPrintInteractionController* panel) override {
+        m_worksheet->presentPrintController(panel);
+    }
+    void saveWithDelay() override { m_worksheet->saveWithDelay(); }
+    void setPopover(Ref<UIPopoverController> popover, int32_t barButtonIndex, int32_t segmentIndex) override {
+        AbstractOfficeDocumentViewController::setPopover(std::move(popover), barButtonIndex, segmentIndex);
+    }
+    UIPopoverController* popOverController() override {
+        return AbstractOfficeDocumentViewController::popOverController();
+    }
+    int32_t popoverSegmentIndex() override { return AbstractOfficeDocumentViewController::popoverSegmentIndex(); }
+    void dismissExistingPopovers() override { AbstractOfficeDocumentViewController::dismissExistingPopovers(); }
+    void cleanupPopoverController() override { AbstractOfficeDocumentViewController::cleanupPopoverController(); }
+    Ref<UIViewController> makeFillColorChooser(uint32_t color) override;
+    void propertiesChangedInPageableFillChooserView(PageableFillChooserView* chooser) override;
+    UIBarButtonItem* doneButton() override { return m_doneButton.get(); }
+    UIBarButtonItem* cancelButton() override { return m_cancelButton.get(); }
+    UIBarButtonItem* closeButton() override { return m_closeButton.get(); }
+    UIBarButtonItem* showKeyboardButton() override { return m_showKeyboardButton.get(); }
+    UIBarButtonItem* substituteLeftBarButtonItem() override {
+        return AbstractOfficeDocumentViewController::substituteLeftBarButtonItem();
+    }
+    void setNavigationButtons(Ref<UIBarButtonItem> left, Ref<UIBarButtonItem> right) override;
 
 private:
     Ref<WorkSheetViewController> m_worksheet;

@@ -129,6 +129,8 @@ void WorkSheetViewController::didChangeCellSelection() {
     m_formulaBarView->setRow(r.row);
     m_formulaBarView->setFormula(text);
     m_prevEditString = text;
+    enableButtons();
+    if (mFontControl) updateFontToolbar();
 }
 
 void WorkSheetViewController::worksheetDidChange() {
@@ -198,6 +200,7 @@ void WorkSheetViewController::updateFormulaFromCellTap() {
 }
 
 void WorkSheetViewController::tapped() {
+    if (m_barHost && m_toolBarView) m_barHost->hideCommandSubMenu(m_toolBarView.get());
     if (m_gridView) pivotCell = m_gridView.get()->selectedRegion();
 }
 

@@ -4,9 +4,12 @@
 // the hardware keys the grid's cursor-key trap turns into notifications, which move or extend
 // the selection.
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
+#include "Classes/UI/spreadsheet/WorkSheetBarHost.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 #include "platform/ui/UIAlertView.h"
@@ -18,8 +21,11 @@ class Dictionary;
 class Worksheet;
 class FormulaBar;
 class GridController;
+class UIPrintInteractionController;
+class UIViewController;
 class GridView;
 class UINavigationController;
+class UISegmentedControl;
 class Workbook;
 
 // What the worksheet editor asks of the editor base, which sits above the editors' screens: the
@@ -250,6 +256,121 @@ private:
     const char* m_keyboardButtonImage = "keyboard.png";
     int32_t m_formulaScreenRequests = 0;
     bool m_resettingZoom = false;
+
+public:
+    // --- the bars, the formatting commands and the font picker -----------------------------------
+    // (WorkSheetViewController_Toolbars.cpp, _Formatting.cpp, _Fonts.cpp)
+    // clang-format off
+    static constexpr int32_t kFontPickerTag = 105;
+    static constexpr int32_t kTextColorKind = 102;
+    static constexpr int32_t kBackgroundColorKind = 103;
+    static constexpr int32_t kFontBarItem = 2;
+    static constexpr int32_t kCharacterStyleBarItem = 4;
+    static constexpr int32_t kFunctionBarItem = 6;
+    static constexpr int32_t kAlignmentBarItem = 13;
+    static constexpr int32_t kPrintBarItem = 15;
+    static constexpr double kDelayedCommandSeconds = 0.05;
+    // clang-format on
+    void setBarHost(WorkSheetBarHost* host) { m_barHost = host; }
+    WorkSheetBarHost* barHost() const { return m_barHost; }
+
+    void setupToolbarItems();
+    void setupFormatBarItems();
+    void enableButtons();
+    int32_t GetPasteButtonIndex();
+    int32_t GetSortButtonIndex();
+    void iPadSaveChanged(UISegmentedControl* control);
+    void iPadCharacterStyleChanged(UISegmentedControl* control);
+    void iPadFunctionButtonsChanged(UISegmentedControl* control);
+    void iPadSortSearchChanged(UISegmentedControl* control);
+    void iPadAlignmentChanged(UISegmentedControl* control);
+    void iPadBorderCellItemsChanged(UISegmentedControl* control);
+    void iPadShowCellTypeProperties(uint32_t tab, uint32_t buttonIndex, uint32_t segmentIndex);
+    Rect rectOfButtonInSegmentedView(UISegmentedControl* control, int32_t index);
+    void dismissPopover();
+    void print();
+    void presentPrintController(UIPrintInteractionController* panel);
+    bool save();
+    void saveWithDelay();
+    void toggleScreenEstate();
+    void setFullScreenEstate();
+    void refreshWorksheet();
+    void toggleScreenEstateWithDelay();
+    void freezePanesWithDelay();
+    void viewWorksheetsWithDelay();
+    void sortWithDelay();
+    void searchWithDelay();
+    void prevPage();
+    void nextPage();
+
+    // Formatting the selection.
+    void borderLeft();
+    void borderRight();
+    void borderTop();
+    void borderBottom();
+    void borderAll();
+    void borderFrame();
+    void borderNone();
+    void leftAlign();
+    void centerAlign();
+    void rightAlign();
+    void setBoldStyle();
+    void setItalicStyle();
+    void formatCells();
+    void iPadTextColor(uint32_t itemIndex, uint32_t segmentIndex);
+    void iPadBackgroundColor(uint32_t itemIndex, uint32_t segmentIndex);
+    void iPadSetColor(uint32_t itemIndex, int32_t colorKind, uint32_t segmentIndex);
+    // The fill chooser's choice, handed on by the host that owns the chooser.
+    void propertiesChangedInPageableFillChooserView(uint32_t color);
+    void borderLeftWithDelay();
+    void borderRightWithDelay();
+    void borderTopWithDelay();
+    void borderBottomWithDelay();
+    void borderAllWithDelay();
+    void borderFrameWithDelay();
+    void borderNoneWithDelay();
+    void formatCellsWithDelay();
+    void setBoldStyleWithDelay();
+    void setItalicStyleWithDelay();
+
+    // Font picking.
+    void fontStyle();
+    void fontPickerDone();
+    void fontPickerCancel();
+    UISegmentedControl* fontControl();
+    void updateFontToolbar();
+    void iPadFontButtonsChanged(UISegmentedControl* control);
+    void OnFontChooserAppear(UIViewController* container);
+    void fontChanged();
+
+    // Commands whose screens are not built yet: each request is kept, by name, in order.
+    const std::vector<std::string>& deferredCommandRequests() const { return m_deferredCommandRequests; }
+    void freezePanes() { m_deferredCommandRequests.emplace_back("freezePanes"); }
+    void viewWorksheets() { m_deferredCommandRequests.emplace_back("viewWorksheets"); }
+    void sort() { m_deferredCommandRequests.emplace_back("sort"); }
+    void search() { m_deferredCommandRequests.emplace_back("search"); }
+    void sumCells() { m_deferredCommandRequests.emplace_back("sumCells"); }
+    void iPadFunctionCells(uint32_t, uint32_t) { m_deferredCommandRequests.emplace_back("iPadFunctionCells"); }
+
+private:
+    // Runs the command 0.05 s later on the main run loop, unless the controller is gone by then.
+    void performCommandWithDelay(void (WorkSheetViewController::*command)());
+    void requestDeferredCommand(const char* name);
+    // The selection's border of one set read with the getter, stepped none -> thin -> medium -> none.
+    void cycleBorder(void (GridController::*get)(GridRegion, int32_t*),
+                     void (GridController::*set)(GridRegion, uint32_t));
+    void toggleFontFlag(bool (GridController::*get)(GridRegion, bool*), void (GridController::*set)(GridRegion, bool));
+    bool hasFormattingTarget() const;
+    Ref<UISegmentedControl> makeFormatBarControl(std::initializer_list<const char16_t*> images, double width,
+                                                 std::function<void(UISegmentedControl*)> handler);
+    UIView* formatBarItemView(uint32_t index);
+    void restoreNavigationButtonsAfterFontPicker();
+    void applyFontToSelection(const String* name, int32_t size);
+
+    WorkSheetBarHost* m_barHost = nullptr;  // the shell's controller, which owns this one
+    Ref<Object> mFontControl;  // a UISegmentedControl
+    Ref<UIView> m_fontPicker;
+    std::vector<std::string> m_deferredCommandRequests;
 };
 
 }  // namespace tsr

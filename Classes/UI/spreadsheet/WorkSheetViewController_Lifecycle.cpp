@@ -75,7 +75,8 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
     mainView->setAutoresizesSubviews(true);
     mainView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 
-    m_toolBarView = make<UIView>(RectMake(0, app.size.height - kToolbarHeight, app.size.width, kToolbarHeight));
+    const Rect toolbarFrame = RectMake(0, app.size.height - kToolbarHeight, app.size.width, kToolbarHeight);
+    m_toolBarView = m_barHost ? m_barHost->makeCommandToolbar(toolbarFrame) : make<UIView>(toolbarFrame);
     m_toolBarView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     const Rect scrollFrame = RectMake(app.origin.x, app.origin.y + kFormulaBarHeight, app.size.width,
                                       app.size.height - kFormulaBarHeight - m_toolBarView->frame().size.height);
@@ -125,6 +126,9 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
         repositionIPadTabBar();
     }
     repositionWorksheetView();
+    if (worksheetOnTablet()) setupFormatBarItems();
+    setupToolbarItems();
+    enableButtons();
 }
 
 void WorkSheetViewController::repositionWorksheetView() {

@@ -1,0 +1,117 @@
+// The worksheet editor's bars on the editor framework's strips: the command menu on a
+// spreadsheet menu strip inside the editor's toolbar view, the tablet's format controls on a
+// one-page strip inside the format bar view, and the fill-colour chooser whose choice goes back
+// to the editor.
+#include "Classes/UI/Choosers/FillChooserView.h"
+#include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/WorkSheetDocumentViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace tsr {
+
+namespace {
+
+// The format bar is one page wide: its controls never spread over a second page.
+class WorkSheetFormatStrip : public SlidingToolbar {
+public:
+    explicit WorkSheetFormatStrip(const Rect& frame) : SlidingToolbar(frame, 1) {}
+    int32_t numberOfPages() const override { return 1; }
+};
+
+template <typename Strip>
+Strip* worksheetStripIn(UIView* holder) {
+    if (!holder) return nullptr;
+    if (auto* strip = cast<Strip>(holder)) return strip;
+    for (const Ref<UIView>& sub : holder->subviews())
+        if (auto* strip = cast<Strip>(sub.get())) return strip;
+    return nullptr;
+}
+
+template <typename Strip>
+Strip* worksheetStripMadeIn(UIView* holder) {
+    if (Strip* strip = worksheetStripIn<Strip>(holder)) return strip;
+    Ref<Strip> strip = make<Strip>(holder->bounds());
+    strip->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    holder->addSubview(strip);
+    return strip.get();
+}
+
+Ref<MenuItem> worksheetMenuItemFrom(const WorkSheetMenuEntry& entry) {
+    Ref<String> image = entry.image ? String::create(std::u16string_view(entry.image)) : nullptr;
+    Ref<MenuItem> item = MenuItem::itemWithImageNamed(image.get(), entry.label.get(), UIBarButtonItem::StylePlain,
+                                                      entry.subEntries.empty() ? entry.action : MenuItem::Action{});
+    // A button with neither art nor label would be blank: it shows its image's name instead.
+    if (!item->menuImage() && !entry.label && image) item->setTitle(image);
+    for (const WorkSheetMenuEntry& sub : entry.subEntries) item->addSubItem(worksheetMenuItemFrom(sub));
+    return item;
+}
+
+}  // namespace
+
+Ref<UIView> WorkSheetDocumentViewController::makeCommandToolbar(const Rect& frame) {
+    return make<SpreadsheetToolbar>(frame);
+}
+
+void WorkSheetDocumentViewController::defineCommandMenu(UIView* toolBarView,
+                                                        const std::vector<WorkSheetMenuEntry>& entries) {
+    if (!toolBarView) return;
+    SpreadsheetToolbar* strip = worksheetStripMadeIn<SpreadsheetToolbar>(toolBarView);
+    strip->hideSubMenu();
+    // The area a sub-menu may rise into: the editor's screen above the strip.
+    if (UIView* screen = view()) strip->setViewRect(screen->bounds());
+    strip->startMenuDefinition();
+    for (const WorkSheetMenuEntry& entry : entries) strip->addMenuItem(worksheetMenuItemFrom(entry));
+    strip->endMenuDefinition();
+}
+
+std::vector<Ref<UIBarButtonItem>> WorkSheetDocumentViewController::commandMenuItems(UIView* toolBarView) {
+    SpreadsheetToolbar* strip = worksheetStripIn<SpreadsheetToolbar>(toolBarView);
+    return strip ? strip->itemsToAdd() : std::vector<Ref<UIBarButtonItem>>{};
+}
+
+void WorkSheetDocumentViewController::hideCommandSubMenu(UIView* toolBarView) {
+    if (SpreadsheetToolbar* strip = worksheetStripIn<SpreadsheetToolbar>(toolBarView)) strip->hideSubMenu();
+}
+
+void WorkSheetDocumentViewController::setFormatBarItems(UIView* formatBarView,
+                                                        const std::vector<Ref<UIBarButtonItem>>& items) {
+    if (!formatBarView) return;
+    worksheetStripMadeIn<WorkSheetFormatStrip>(formatBarView)->setItems(items, true);
+}
+
+std::vector<Ref<UIBarButtonItem>> WorkSheetDocumentViewController::formatBarItems(UIView* formatBarView) {
+    WorkSheetFormatStrip* strip = worksheetStripIn<WorkSheetFormatStrip>(formatBarView);
+    return strip ? strip->items() : std::vector<Ref<UIBarButtonItem>>{};
+}
+
+Ref<UIImage> WorkSheetDocumentViewController::barImageNamed(const char16_t* name) {
+    return name ? ApplicationBundleImageNamed(String::create(std::u16string_view(name)).get()) : nullptr;
+}
+
+bool WorkSheetDocumentViewController::hasSaveBackRecord() { return sheet() && sheet()->saveBack(); }
+
+bool WorkSheetDocumentViewController::hasStorageService() { return sheet() && sheet()->service(); }
+
+Ref<UIViewController> WorkSheetDocumentViewController::makeFillColorChooser(uint32_t color) {
+    Ref<FillColorViewController> chooser = make<FillColorViewController>();
+    chooser->SetPageableFillChooserViewDelegate(this);
+    chooser->SetColor(color);
+    return chooser;
+}
+
+void WorkSheetDocumentViewController::propertiesChangedInPageableFillChooserView(PageableFillChooserView* chooser) {
+    TessaryFillStyle* fill = chooser ? chooser->GetFillStyle() : nullptr;
+    if (!fill) return;
+    m_worksheet->propertiesChangedInPageableFillChooserView(fill->GetColor());
+}
+
+void WorkSheetDocumentViewController::setNavigationButtons(Ref<UIBarButtonItem> left, Ref<UIBarButtonItem> right) {
+    UINavigationItem* item = navigationItem();
+    item->setLeftBarButtonItem(std::move(left));
+    item->setRightBarButtonItem(std::move(right));
+}
+
+}  // namespace tsr
