@@ -8,6 +8,8 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr {
@@ -26,8 +28,18 @@ bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* 
         // list: every count is checked against the bytes and every cell record parsed.
         Ref<Worksheet> scratch = make<Worksheet>(m_mWorkbook, nullptr);
         stream->SetOffset(0);
-        return scratch->ReadClipboardDataFromStream(stream, false, uint32_t(region.col), uint32_t(region.row),
-                                                    error.get());
+        if (!scratch->ReadClipboardDataFromStream(stream, false, uint32_t(region.col), uint32_t(region.row),
+                                                  error.get()))
+            return false;
+        // A record can read and still name what the sheet cannot write back (a function it does
+        // not know): such a cell would make the workbook fail to save.
+        for (uint32_t row = 0; row < scratch->GetRowCount(); ++row) {
+            Ref<MutableArray> cells = scratch->GetRow(row);
+            if (!cells) continue;
+            for (const Ref<Object>& object : cells->objects())
+                if (auto* cell = cast<Cell>(object.get())) cell->GetEditString(true);
+        }
+        return true;
     } catch (...) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIAlertView.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
+#include "tests/support/Files.h"
 
 namespace tsr::testing {
 namespace {
@@ -404,6 +406,31 @@ TEST_F(SheetClipboard, DelayedCommandsRunAfterAPause) {
     EXPECT_EQ(e.value(5, 5), u"");
     e.host.advance(0.06);
     EXPECT_EQ(e.value(5, 5), u"1");
+}
+
+
+// The paste fuzz target's seeds are blocks the editor copies. With TSR_WRITE_FUZZ_SEEDS set the
+// test writes them; otherwise it checks the stored ones are still what a copy writes.
+TEST_F(SheetClipboard, TheFuzzSeedsAreCopiedBlocks) {
+    ClipboardEditor e;
+    fillBlock(e);
+    e.set(0, 2, u"text");
+    e.set(1, 2, u"=SUM(A1:C2)");
+    e.controller->SetCellBoldAtRegionBold(cells(2, 0, 1, 1), true);
+    struct Seed {
+        const char* name;
+        GridRegion region;
+    };
+    const Seed seeds[] = {{"block.bin", cells(0, 0, 3, 3)}, {"rows.bin", GridRegionMake(0, 0, 2, 0, true, false)}};
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        Ref<Data> data = e.editor->workbookClipboardFormatFromSelection(seed.region);
+        ASSERT_TRUE(data);
+        const std::vector<uint8_t> bytes(data->bytes(), data->bytes() + data->length());
+        const std::string path = std::string(TSR_SOURCE_DIR) + "/fuzz/seeds/sheet_paste/" + seed.name;
+        if (std::getenv("TSR_WRITE_FUZZ_SEEDS")) WriteFileBytes(path, bytes);
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+    }
 }
 
 }  // namespace
