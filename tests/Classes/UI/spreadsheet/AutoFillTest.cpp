@@ -30,6 +30,15 @@ std::u16string textAt(Worksheet* sheet, int64_t col, int64_t row) {
     return std::u16string(sheet->cellValueForColumn(uint32_t(col), uint32_t(row))->view());
 }
 
+// "Fill" on the source, then one step of the drag to the region, the auto-fill left on.
+void fillStep(SheetEditorHarness& h, GridRegion source, GridRegion to, int32_t direction) {
+    h.grid->setSelectedRegion(source);
+    h.grid->autofill();
+    h.grid->m_eAutofillDirection = direction;
+    h.grid->setSelectedRegion(to);
+    h.grid->doAutoFill();
+}
+
 // One fill step over a line laid out from the anchor cell (column or row 20) in the direction:
 // the source texts in fill order, then count targets; answers the targets' texts in fill order.
 std::vector<std::u16string> fillLine(SheetEditorHarness& h, const std::vector<std::u16string>& source, int32_t count,
@@ -54,11 +63,7 @@ std::vector<std::u16string> fillLine(SheetEditorHarness& h, const std::vector<st
         to.rowExtent += count;
         if (sign < 0) to.row -= count;
     }
-    h.grid->setSelectedRegion(from);
-    h.grid->autofill();
-    h.grid->m_eAutofillDirection = direction;
-    h.grid->setSelectedRegion(to);
-    h.grid->doAutoFill();
+    fillStep(h, from, to, direction);
     h.grid->TurnOnAutofill(false);
     std::vector<std::u16string> got;
     for (int32_t i = length; i < length + count; ++i)
@@ -125,11 +130,7 @@ TEST(AutoFill, FillOrderRunsFromTheFarEndOfTheSource) {
     SheetEditorHarness h;
     putText(h.sheet, 0, 2, u"5");
     putText(h.sheet, 0, 3, u"7");
-    h.grid->setSelectedRegion(GridRegionMake(2, 0, 2, 1, false, false));
-    h.grid->autofill();
-    h.grid->m_eAutofillDirection = kUp;
-    h.grid->setSelectedRegion(GridRegionMake(0, 0, 4, 1, false, false));
-    h.grid->doAutoFill();
+    fillStep(h, GridRegionMake(2, 0, 2, 1, false, false), GridRegionMake(0, 0, 4, 1, false, false), kUp);
     EXPECT_EQ(textAt(h.sheet, 0, 1), u"3");
     EXPECT_EQ(textAt(h.sheet, 0, 0), u"1");
 
@@ -137,11 +138,7 @@ TEST(AutoFill, FillOrderRunsFromTheFarEndOfTheSource) {
     SheetEditorHarness w;
     putText(w.sheet, 2, 0, u"Mon");
     putText(w.sheet, 3, 0, u"Wed");
-    w.grid->setSelectedRegion(GridRegionMake(0, 2, 1, 2, false, false));
-    w.grid->autofill();
-    w.grid->m_eAutofillDirection = kLeft;
-    w.grid->setSelectedRegion(GridRegionMake(0, 0, 1, 4, false, false));
-    w.grid->doAutoFill();
+    fillStep(w, GridRegionMake(0, 2, 1, 2, false, false), GridRegionMake(0, 0, 1, 4, false, false), kLeft);
     EXPECT_EQ(textAt(w.sheet, 1, 0), u"Sat");
     EXPECT_EQ(textAt(w.sheet, 0, 0), u"Thu");
 }
@@ -154,11 +151,7 @@ TEST(AutoFill, ABlockFillsEachLineAndMovesFormulas) {
     putText(h.sheet, 1, 0, u"Jan");
     putText(h.sheet, 1, 1, u"label");
     putText(h.sheet, 2, 0, u"=A1*2");
-    h.grid->setSelectedRegion(GridRegionMake(0, 0, 2, 3, false, false));
-    h.grid->autofill();
-    h.grid->m_eAutofillDirection = kDown;
-    h.grid->setSelectedRegion(GridRegionMake(0, 0, 5, 3, false, false));
-    h.grid->doAutoFill();
+    fillStep(h, GridRegionMake(0, 0, 2, 3, false, false), GridRegionMake(0, 0, 5, 3, false, false), kDown);
     EXPECT_EQ(textAt(h.sheet, 0, 4), u"9");
     EXPECT_EQ(textAt(h.sheet, 1, 2), u"Jan");
     EXPECT_EQ(textAt(h.sheet, 1, 3), u"label");
@@ -209,9 +202,7 @@ TEST(AutoFill, DragOfTheFillHandle) {
     size_t fill = 0;
     while (fill < shown.size() && shown[fill] != "autofill") ++fill;
     ASSERT_LT(fill, shown.size());
-    UIView* item = menu->itemViews()[fill];
-    const Rect r = item->convertRectToView(item->bounds(), nullptr);
-    h.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    h.tapView(menu->itemViews()[fill]);
     ASSERT_TRUE(h.grid->m_bAutofilling);
     // Nothing is filled before a drag.
     EXPECT_EQ(textAt(h.sheet, 2, 4), u"");

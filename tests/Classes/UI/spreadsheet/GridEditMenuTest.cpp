@@ -44,10 +44,7 @@ protected:
         const std::vector<std::string> shown = menu->shownActions();
         for (size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] != action) continue;
-            UIView* item = menu->itemViews()[i];
-            const Rect r = item->convertRectToView(item->bounds(), nullptr);
-            h.host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-            h.host.runUntilIdle();
+            h.tapView(menu->itemViews()[i]);
             return;
         }
         ADD_FAILURE() << action << " is not shown";

@@ -83,19 +83,7 @@ struct ScriptedEditor : SheetEditorHarness {
         Ref<String> text = controller->currentWorksheet()->GetEditString(uint32_t(r.col), uint32_t(r.row));
         return text ? std::u16string(text->view()) : std::u16string();
     }
-    void answer(const char16_t* title) {
-        UIActionSheet* sheet = editor->shownActionSheet();
-        ASSERT_TRUE(sheet);
-        for (int32_t i = 0; i < sheet->numberOfButtons(); ++i) {
-            if (sheet->buttonTitleAtIndex(i)->view() != title) continue;
-            UIView* button = sheet->buttons()[size_t(i)].get();
-            const Rect r = button->convertRectToView(button->bounds(), nullptr);
-            tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-            host.runUntilIdle();
-            return;
-        }
-        ADD_FAILURE() << "no button";
-    }
+    void answer(const char16_t* title) { EXPECT_TRUE(tapSheetButton(editor->shownActionSheet(), title)) << "no button"; }
     void fill(const char* source, const char* to, int32_t direction) {
         grid->setSelectedRegion(at(source));
         grid->autofill();

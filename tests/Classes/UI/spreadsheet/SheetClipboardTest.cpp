@@ -53,20 +53,7 @@ struct ClipboardEditor : SheetEditorHarness {
         return text ? std::u16string(text->view()) : std::u16string();
     }
     void select(GridRegion region) { editor->doSelectRegion(region); }
-    // Taps the standing action sheet's button with the title; false when there is none.
-    bool answer(const char16_t* title) {
-        UIActionSheet* sheet = editor->shownActionSheet();
-        if (!sheet) return false;
-        for (int32_t i = 0; i < sheet->numberOfButtons(); ++i) {
-            if (sheet->buttonTitleAtIndex(i)->view() != title) continue;
-            UIView* button = sheet->buttons()[size_t(i)].get();
-            const Rect r = button->convertRectToView(button->bounds(), nullptr);
-            tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-            host.runUntilIdle();
-            return true;
-        }
-        return false;
-    }
+    bool answer(const char16_t* title) { return tapSheetButton(editor->shownActionSheet(), title); }
     std::vector<std::u16string> sheetButtons() {
         std::vector<std::u16string> titles;
         if (UIActionSheet* sheet = editor->shownActionSheet())
