@@ -4,6 +4,7 @@
 //                         G1, inserts 1,000 rows at row 100 and deletes them again through the
 //                         insert and clear sheets, and saves to OUT; prints what it stored
 //   --once ROWS FILE OUT  the same inside one function, for callgrind
+//   --floor ROWS FILE OUT the book read and saved with no command: what --run cannot go under
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,13 @@ void answerClipboardBenchSheet(WorkSheetViewController* editor, const char16_t* 
     return XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(out).get(), error.get(), nullptr);
 }
 
+bool sheetClipboardFloor(const char* source, const char* out) {
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXFile(String::fromUTF8(source).get(), error.get(), nullptr);
+    return book &&
+           XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(out).get(), error.get(), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", stored.c_str());
         return 0;
     }
-    std::fprintf(stderr, "usage: %s --run|--once ROWS FILE OUT\n", argv[0]);
+    if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) return sheetClipboardFloor(argv[3], argv[4]) ? 0 : 1;
+    std::fprintf(stderr, "usage: %s --run|--once|--floor ROWS FILE OUT\n", argv[0]);
     return 2;
 }

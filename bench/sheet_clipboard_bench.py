@@ -14,6 +14,8 @@ every fifth column of the first five a formula.
   openpyxl  one python3 process: load_workbook, move_range of A1:E<N> to G1 (translating its
             formulas), insert_rows and delete_rows of 1,000 rows at row 100, save; processor time,
             median of R rounds. Goal: openpyxl / ours at least 10
+  floor     bench_sheet_clipboard_bench --floor N: the same book read and saved with no command,
+            what the session cannot go under
 Then callgrind's instructions of the session (sheetClipboardBench) over N and 2N rows (goal: twice
 the cells at most 2.1 times the instructions). Not run by CI.
 """
@@ -74,14 +76,17 @@ def main():
         print(subprocess.run([bench, "--run", str(args.rows), book, out], check=True, capture_output=True,
                              text=True).stdout.strip())
         load_before = os.getloadavg()[0]
-        ours, peer = [], []
+        ours, peer, floor = [], [], []
         for _ in range(args.rounds):
             ours.append(measured([bench, "--run", str(args.rows), book, out])[0])
+            floor.append(measured([bench, "--floor", str(args.rows), book, out])[0])
             peer.append(measured([PYTHON, "-c", PEER, book, os.path.join(work, "peer.xlsx"), str(args.rows)])[0])
-        ours, peer = statistics.median(ours), statistics.median(peer)
+        ours, peer, floor = statistics.median(ours), statistics.median(peer), statistics.median(floor)
         print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
         print("open, copy and paste, insert and delete, save: ours %.3f s, openpyxl %.3f s, "
               "openpyxl / ours %.2f (goal >= 10)" % (ours, peer, peer / ours))
+        print("the floor, the book read and saved alone: %.3f s, openpyxl / floor %.2f; the commands %.3f s" %
+              (floor, peer / floor, ours - floor))
         if shutil.which("valgrind"):
             counts = [callgrind_instructions([bench, "--once", str(rows), books[rows], out], "sheetClipboardBench",
                                              work) for rows in (args.rows, 2 * args.rows)]
