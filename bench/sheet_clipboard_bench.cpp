@@ -44,16 +44,15 @@ void answerClipboardBenchSheet(WorkSheetViewController* editor, const char16_t* 
     Ref<GridController> controller = make<GridController>();
     controller->setWorkbook(book.get());
     Ref<WorkSheetViewController> editor = make<WorkSheetViewController>();
-    editor->loadWorksheetView(host.window(), RectMake(0, 0, HeadlessHost::kTabletSize.width,
-                                                      HeadlessHost::kTabletSize.height),
+    editor->loadWorksheetView(host.window(),
+                              RectMake(0, 0, HeadlessHost::kTabletSize.width, HeadlessHost::kTabletSize.height),
                               controller.get());
     host.runUntilIdle();
     editor->doSelectRegion(GridRegionMake(0, 0, rows, 5, false, false));
     editor->copyCells();
     editor->doSelectRegion(GridRegionMake(0, 6, 1, 1, false, false));
     editor->pasteCells();
-    const GridRegion inserted =
-        GridRegionMake(kClipboardBenchInsertAt, 0, kClipboardBenchInsertRows, 0, true, false);
+    const GridRegion inserted = GridRegionMake(kClipboardBenchInsertAt, 0, kClipboardBenchInsertRows, 0, true, false);
     editor->doSelectRegion(inserted);
     editor->insertCells();
     answerClipboardBenchSheet(editor.get(), u"Insert row(s)");
@@ -72,8 +71,7 @@ void answerClipboardBenchSheet(WorkSheetViewController* editor, const char16_t* 
 bool sheetClipboardFloor(const char* source, const char* out) {
     Ref<ErrorOb> error = make<ErrorOb>();
     Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXFile(String::fromUTF8(source).get(), error.get(), nullptr);
-    return book &&
-           XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(out).get(), error.get(), nullptr);
+    return book && XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(out).get(), error.get(), nullptr);
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ void UIMenuController::hide() {
     m_menu = nullptr;
     m_backdrop = nullptr;
     if (wasVisible)
-        NotificationCenter::defaultCenter().postNotification(String::literal(UIMenuControllerDidHideMenuNotification).get(),
-                                                             nullptr);
+        NotificationCenter::defaultCenter().postNotification(
+            String::literal(UIMenuControllerDidHideMenuNotification).get(), nullptr);
 }
 
 void UIMenuController::build() {

@@ -83,7 +83,9 @@ struct ScriptedEditor : SheetEditorHarness {
         Ref<String> text = controller->currentWorksheet()->GetEditString(uint32_t(r.col), uint32_t(r.row));
         return text ? std::u16string(text->view()) : std::u16string();
     }
-    void answer(const char16_t* title) { EXPECT_TRUE(tapSheetButton(editor->shownActionSheet(), title)) << "no button"; }
+    void answer(const char16_t* title) {
+        EXPECT_TRUE(tapSheetButton(editor->shownActionSheet(), title)) << "no button";
+    }
     void fill(const char* source, const char* to, int32_t direction) {
         grid->setSelectedRegion(at(source));
         grid->autofill();

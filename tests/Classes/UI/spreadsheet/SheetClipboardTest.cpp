@@ -28,6 +28,7 @@
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIAlertView.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
+#include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/support/Files.h"
 
 namespace tsr::testing {
@@ -395,6 +396,35 @@ TEST_F(SheetClipboard, DelayedCommandsRunAfterAPause) {
     EXPECT_EQ(e.value(5, 5), u"1");
 }
 
+
+// The block pasted as the light word processor pastes: a table of the cells' display texts.
+TEST_F(SheetClipboard, TheWordProcessorPastesTheBlockAsATable) {
+    ClipboardEditor e;
+    fillBlock(e);
+    e.select(cells(0, 0, 2, 3));
+    e.editor->copyCells();
+    lighttest::SelectionTestBody body(400, {u"before", u"after"});
+    Ref<InsertionPoint> caret =
+        lighttest::SelectionTestBody::caret(cast<Paragraph>(body.document->GetObjectAtIndex(0)), 6);
+    ASSERT_TRUE(body.document->pasteAtInsertionPoint(caret.get()));
+    Table* table = nullptr;
+    for (const Ref<Object>& object : body.document->objects()->objects())
+        if (auto* found = cast<Table>(object.get())) table = found;
+    ASSERT_TRUE(table);
+    std::vector<std::u16string> texts;
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t cell = 0; cell < 3; ++cell)
+            texts.emplace_back(
+                lighttest::SelectionTestBody::cellParagraph(table, row, cell)->textFromDocumentObject()->view());
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"1", u"2", u"3", u"4", u"5", u"9"}));
+    // After a cut the block is on the pasteboard for sheets alone.
+    e.editor->lastCommand = Controller::kNoPendingCommand;
+    e.editor->cutCells();
+    lighttest::SelectionTestBody other(400, {u"text"});
+    Ref<InsertionPoint> at =
+        lighttest::SelectionTestBody::caret(cast<Paragraph>(other.document->GetObjectAtIndex(0)), 0);
+    EXPECT_FALSE(other.document->pasteAtInsertionPoint(at.get()));
+}
 
 // The paste fuzz target's seeds are blocks the editor copies. With TSR_WRITE_FUZZ_SEEDS set the
 // test writes them; otherwise it checks the stored ones are still what a copy writes.
