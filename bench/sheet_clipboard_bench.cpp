@@ -56,6 +56,9 @@ void answerClipboardBenchSheet(WorkSheetViewController* editor, const char16_t* 
     editor->doSelectRegion(inserted);
     editor->insertCells();
     answerClipboardBenchSheet(editor.get(), u"Insert row(s)");
+    // Row 100's cells now stand 1,000 rows lower.
+    Ref<String> moved =
+        controller->currentWorksheet()->GetEditString(0, kClipboardBenchInsertAt + kClipboardBenchInsertRows);
     editor->doSelectRegion(inserted);
     editor->cutCells();
     editor->cutCells();
@@ -64,7 +67,9 @@ void answerClipboardBenchSheet(WorkSheetViewController* editor, const char16_t* 
     Worksheet* sheet = controller->currentWorksheet();
     if (stored)
         *stored = "G2 " + sheet->GetEditString(6, 1)->toUTF8() + ", K" + std::to_string(rows) + " " +
-                  sheet->GetEditString(10, uint32_t(rows - 1))->toUTF8();
+                  sheet->GetEditString(10, uint32_t(rows - 1))->toUTF8() + ", A1100 after the insert " +
+                  (moved ? moved->toUTF8() : std::string()) + ", A100 after the delete " +
+                  sheet->GetEditString(0, kClipboardBenchInsertAt)->toUTF8();
     return XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(out).get(), error.get(), nullptr);
 }
 

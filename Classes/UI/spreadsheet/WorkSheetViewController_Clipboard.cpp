@@ -64,11 +64,10 @@ Ref<String> clipboardFileName(const String* path) {
 class WorkSheetBlockSheetDelegate : public Object, public UIActionSheetDelegate {
 public:
     explicit WorkSheetBlockSheetDelegate(WorkSheetViewController* controller) : m_controller(controller) {}
-    void actionSheetClickedButtonAtIndex(UIActionSheet* sheet, int32_t buttonIndex) override {
+    // After the sheet went, whichever way: a button tapped, a touch outside it (the cancel
+    // button's index) or a dismissal by code.
+    void actionSheetDidDismissWithButtonIndex(UIActionSheet* sheet, int32_t buttonIndex) override {
         if (m_controller) m_controller->actionSheet(sheet, buttonIndex);
-    }
-    void actionSheetCancel(UIActionSheet* sheet) override {
-        if (m_controller) m_controller->actionSheet(sheet, sheet->cancelButtonIndex());
     }
 
 private:

@@ -218,6 +218,20 @@ TEST_F(SheetClipboard, ClearEmptiesValuesAndKeepsFormats) {
     EXPECT_FALSE(e.grid->selectedFormulaRegionVisible());
 }
 
+TEST_F(SheetClipboard, ATouchOutsideTheClearSheetCancelsIt) {
+    ClipboardEditor e;
+    e.set(2, 2, u"x");
+    e.select(cells(2, 2, 1, 1));
+    e.editor->clearSelectedCells();
+    ASSERT_TRUE(e.editor->shownActionSheet());
+    e.tap({5, 5});
+    e.host.runUntilIdle();
+    EXPECT_EQ(e.editor->shownActionSheet(), nullptr);
+    EXPECT_EQ(e.editor->lastCommand, Controller::kNoPendingCommand);
+    EXPECT_EQ(e.value(2, 2), u"x");
+    EXPECT_FALSE(e.grid->selectedFormulaRegionVisible());
+}
+
 TEST_F(SheetClipboard, InsertSheetButtonsAndWhatTheyInsert) {
     struct Case {
         const char* what;
