@@ -105,6 +105,8 @@ void WorkSheetDocumentViewController::loadDownloadedSheetDirect() {
 }
 
 void WorkSheetDocumentViewController::doLoadSheet() {
+    // The copied blocks' pasteboard item names the file they came from.
+    m_worksheet->setDocumentFileName(sheet() && sheet()->filename() ? Ref<String>(sheet()->filename()) : nullptr);
     m_worksheet->doLoadSheet(sheet() ? cast<Workbook>(sheet()->workbook()) : nullptr);
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
+
+const char16_t* const UIMenuControllerDidHideMenuNotification = u"UIMenuControllerDidHideMenuNotification";
 
 namespace {
 
@@ -77,11 +81,18 @@ class UIMenuBackdropView : public UIView {
 public:
     std::function<void()> tapped;
     UIMenuBackdropView() { setOpaque(false); }
-    void touchesBegan(const UITouchSet&, UIEvent*) override {
-        if (tapped) {
-            const std::function<void()> action = tapped;
-            action();
-        }
+    // A touch outside the menu hides it and still reaches the view under it, as the platform's
+    // menu lets it; the menu goes once the hit test is over, which walks the window's views.
+    UIView* hitTest(Point point, UIEvent* event) override {
+        if (!pointInside(point, event) || !tapped) return nullptr;
+        WeakRef<UIMenuBackdropView> weak(this);
+        RunLoop::mainRunLoop().scheduleTimer(0, false, [weak] {
+            if (UIMenuBackdropView* backdrop = weak.get(); backdrop && backdrop->tapped) {
+                const std::function<void()> action = backdrop->tapped;
+                action();
+            }
+        });
+        return nullptr;
     }
 };
 
@@ -107,12 +118,16 @@ void UIMenuController::update() {
 }
 
 void UIMenuController::hide() {
+    const bool wasVisible = m_visible;
     m_visible = false;
     m_shown.clear();
     if (m_menu) m_menu->removeFromSuperview();
     if (m_backdrop) m_backdrop->removeFromSuperview();
     m_menu = nullptr;
     m_backdrop = nullptr;
+    if (wasVisible)
+        NotificationCenter::defaultCenter().postNotification(
+            String::literal(UIMenuControllerDidHideMenuNotification).get(), nullptr);
 }
 
 void UIMenuController::build() {

@@ -12,6 +12,9 @@
 
 namespace tsr {
 
+// Posted, with no object and no user info, when a shown menu is hidden.
+extern const char16_t* const UIMenuControllerDidHideMenuNotification;
+
 class UIMenuItem : public Object {
 public:
     UIMenuItem(Ref<String> title, std::string action) : m_title(std::move(title)), m_action(std::move(action)) {}

@@ -49,7 +49,11 @@ public:
     UIView* inputView() const override { return m_inputView; }
     CursorKeyTrapperDelegate* trapDelegate() const { return m_delegate.get(); }
 
-    bool canPerformAction(const std::string&, Object*) const override { return false; }
+    // No menu of its own: while it holds the focus for the grid, the grid (its next responder)
+    // answers for the edit menu.
+    bool canPerformAction(const std::string& action, Object* sender) const override {
+        return UIResponder::canPerformAction(action, sender);
+    }
     bool resignFirstResponder() override;
 
 private:

@@ -123,6 +123,11 @@ public:
     Ref<MutableData> clipboardDataForRegion(GridRegion region);
     void SetClipboardDataForRegion(GridRegion region, const Data* data, bool keepSource);
 
+    // Whether the sheet-cell data, which may come from another workbook or process, reads whole
+    // and fits the sheet when pasted at the region's top-left cell; read into a sheet of its own,
+    // so that the current one is not touched (GridController_Clipboard.cpp).
+    bool ClipboardDataPastesAtRegion(GridRegion region, const Data* data);
+
 private:
     Workbook* m_mWorkbook = nullptr;  // not owned
     Ref<Worksheet> m_currentWorksheet;

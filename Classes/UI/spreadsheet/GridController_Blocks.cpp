@@ -367,7 +367,8 @@ Ref<MutableData> GridController::clipboardDataForRegion(GridRegion region) {
 
 void GridController::SetClipboardDataForRegion(GridRegion region, const Data* data, bool keepSource) {
     Worksheet* sheet = sheetForRegion(currentWorksheet(), &region);
-    if (!sheet) return;
+    // A block that does not read whole pastes nothing, rather than the part before the fault.
+    if (!sheet || !ClipboardDataPastesAtRegion(region, data)) return;
     Ref<ErrorOb> error = make<ErrorOb>();
     const uint32_t cols = region.rowSelected ? Worksheet::kNotKnown : uint32_t(region.colExtent);
     const uint32_t rows = region.colSelected ? Worksheet::kNotKnown : uint32_t(region.rowExtent);

@@ -22,6 +22,7 @@ GridView::GridView(const Rect& frame) : UIView(frame) {
 GridView::~GridView() {
     stopScrollTimer();
     invalidateRangeTimer();
+    menuWasHidden();
 }
 
 void GridView::setScaleFactor(float scale) {

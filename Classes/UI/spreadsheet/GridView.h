@@ -21,10 +21,14 @@
 // (drawing opens one): then the running totals are kept until the pass ends, the zoom changes or
 // another sheet becomes current.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "platform/ui/UIKit.h"
 
 namespace tsr {
@@ -120,9 +124,9 @@ public:
     void handleTouchMovedAutoscrolled(Point point, bool autoscrolled);
     void handleTouchMovedForAutofillAutoscrolled(Point point, bool autoscrolled);
     void rangeTimerFired();
-    // The edit menu's showing; the menu's items and commands belong to the edit actions.
-    void showMenu() { m_menuShown = true; }
-    void hideMenu() { m_menuShown = false; }
+    // The edit menu (GridView_EditMenu.cpp): shown at the selection, hidden when a touch begins.
+    void showMenu();
+    void hideMenu();
     bool menuShown() const { return m_menuShown; }
     // The auto-scroll's repeating tick of 0.1 seconds while a drag lasts.
     void startScrollTimer();
@@ -130,8 +134,8 @@ public:
     bool scrollTimerRunning() const { return m_scrollTimer != 0; }
     bool rangeTimerPending() const { return m_rangeTimer != 0; }
     void TurnOnAutofill(bool on);
-    // Fills the cells the auto-fill region newly covers; the filling itself is the controller's.
-    void doAutoFill() { ++m_autoFillRequests; }
+    // One fill step for the selection as the drag left it (GridView_AutoFill.cpp).
+    void doAutoFill();
     int32_t autoFillRequests() const { return m_autoFillRequests; }
     const GridRegion& initialAutofillRegion() const { return m_initialAutofillRegion; }
     void setInitialAutofillRegion(const GridRegion& region) { m_initialAutofillRegion = region; }
@@ -378,6 +382,63 @@ private:
         bool bold, italic;
     };
     std::vector<std::pair<FontKey, Ref<text::TextFont>>> m_fonts;
+
+public:
+    // --- edit menu and commands (GridView_EditMenu.cpp) ----------------------------------------
+    bool canBecomeFirstResponder() const override { return true; }
+    // Which commands the menu offers for the selection; nothing outside the grid's own list.
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    bool performAction(const std::string& action, Object* sender) override;
+    void copy(Object* sender);
+    void cut(Object* sender);
+    void paste(Object* sender);
+    void insertRows();
+    void insertColumns();
+    void clearCells();
+    void deleteRowsOrColumns();
+    // The "Fill" command: auto-fill on for the selection, nothing filled until a drag.
+    void autofill();
+    // Whether some cell of the selection holds a value.
+    bool rangeContainsData() const;
+    void showMenuAtSelectedRange();
+    void menuWasHidden();
+    // The centre of the grid's bounds.
+    Point GetAppropriatePositionForNewObject() const;
+
+    // --- auto-fill (GridView_AutoFill.cpp) -------------------------------------------------------
+    void AutoFillCells(const GridRegion& source, const GridRegion& selected, int32_t direction);
+    void RepeatCellsAlongLine(uint32_t column, uint32_t row, uint32_t sourceLength, int32_t direction,
+                              uint32_t targetCount);
+    void FillSeries(uint32_t sourceColumn, uint32_t sourceRow, uint32_t sourceLength, uint32_t targetColumn,
+                    uint32_t targetRow, uint32_t targetCount, int32_t direction);
+    // The line's source cells (created where missing) and target cells (null where missing), in
+    // fill order.
+    void GetAutoFillArrays(std::vector<Ref<Cell>>* sources, std::vector<Ref<Cell>>* targets, uint32_t sourceColumn,
+                           uint32_t sourceRow, uint32_t sourceLength, uint32_t targetColumn, uint32_t targetRow,
+                           uint32_t targetCount, int32_t direction);
+    void ContinueMonthNameSeries(const std::vector<Ref<Cell>>& sources, const std::vector<Ref<Cell>>& targets,
+                                 int32_t direction);
+    void ContinueShortMonthNameSeries(const std::vector<Ref<Cell>>& sources, const std::vector<Ref<Cell>>& targets,
+                                      int32_t direction);
+    void ContinueDayNameSeries(const std::vector<Ref<Cell>>& sources, const std::vector<Ref<Cell>>& targets,
+                               int32_t direction);
+    void ContinueShortDayNameSeries(const std::vector<Ref<Cell>>& sources, const std::vector<Ref<Cell>>& targets,
+                                    int32_t direction);
+    void rememberCoveredCells(uint32_t column, uint32_t row, uint32_t count, bool alongRow);
+    void replaceUncoveredCells(uint32_t column, uint32_t row, uint32_t count, bool alongRow);
+    const GridRegion& lastAutofillRegion() const { return m_lastAutofillRegion; }
+    // Cell name to the cell that stood there (null for none); present only while auto-filling.
+    using CoveredCells = std::map<std::u16string, Ref<Cell>>;
+    const CoveredCells* autoFillCoveredCells() const { return m_autoFillCoveredCells.get(); }
+
+private:
+    // Which name series a fill continues.
+    enum class AutoFillNames : uint8_t { Months, ShortMonths, Days, ShortDays };
+    void continueNameSeries(AutoFillNames kind, const std::vector<Ref<Cell>>& sources,
+                            const std::vector<Ref<Cell>>& targets, int32_t direction);
+    GridRegion m_lastAutofillRegion;
+    std::unique_ptr<CoveredCells> m_autoFillCoveredCells;
+    uint64_t m_menuHiddenObserver = 0;
 };
 
 }  // namespace tsr

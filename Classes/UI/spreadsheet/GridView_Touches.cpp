@@ -101,12 +101,6 @@ void GridView::stopScrollTimer() {
     m_scrollTimer = 0;
 }
 
-void GridView::TurnOnAutofill(bool on) {
-    m_bAutofilling = on;
-    if (on) m_initialAutofillRegion = m_selectedRegion;
-    else m_eAutofillDirection = 0;
-}
-
 void GridView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     justFinishedZooming = false;
     hideMenu();

@@ -312,7 +312,8 @@ void WorkSheetViewController::keyboardWasShown(const Dictionary* userInfo) {
         if (m_gridView) m_gridView.get()->notifyHardwareKeyboardNotInUse();
     }
     if (m_gridView) {
-        m_gridView.get()->scrollToSelection();
+        // The trap's hidden keyboard covers nothing: the sheet stays where the user left it.
+        if (bKeyboardVisible) m_gridView.get()->scrollToSelection();
         m_gridView.get()->redraw();
     }
 }

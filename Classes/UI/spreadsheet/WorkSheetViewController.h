@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
@@ -17,7 +18,9 @@
 
 namespace tsr {
 
+class Data;
 class Dictionary;
+class UIActionSheet;
 class Worksheet;
 class FormulaBar;
 class GridController;
@@ -371,6 +374,56 @@ private:
     Ref<Object> mFontControl;  // a UISegmentedControl
     Ref<UIView> m_fontPicker;
     std::vector<std::string> m_deferredCommandRequests;
+    // --- cell clipboard, insert, delete and clear (WorkSheetViewController_Clipboard.cpp) ---------
+    // clang-format off
+    static constexpr int32_t kInsertSheetTag = 3003;
+    static constexpr int32_t kClearSheetTag = 3004;
+    static constexpr int32_t kSaveOptionsSheetTag = 3001;
+    // Values of lastCommand.
+    static constexpr int32_t kNoPendingCommand = 0;
+    static constexpr int32_t kLastCommandCopy = 1;
+    static constexpr int32_t kLastCommandInsert = 2;
+    static constexpr int32_t kLastCommandCutOrClear = 3;
+    // clang-format on
+    // The pasteboard types of a copied block: the sheet's own cells, the block as a light table,
+    // and the name of the file it came from.
+    static constexpr std::u16string_view kSheetCellsPasteboardType = u"com.veltrane.tabulon.1";
+    static constexpr std::u16string_view kFileNamePasteboardType = u"com.veltrane.file";
+    int32_t lastCommand = 0;
+
+    void copyCells();
+    void cutCells() { cutCells(true); }
+    void cutCells(bool offerDelete);
+    void clearSelectedCells();
+    void insertCells();
+    void pasteCells();
+    void clearCells();
+    void clearCellsAtRegion(const GridRegion& region);
+    void deleteCells();
+    void deleteCellsAtRegion(const GridRegion& region);
+    void doInsertCells();
+    Ref<Data> workbookClipboardFormatFromSelection(const GridRegion& region);
+    Ref<Data> docClipboardFormatWithSelection(const GridRegion& region);
+    // An action sheet was answered.
+    void actionSheet(UIActionSheet* sheet, int32_t buttonIndex);
+    // The action sheet standing now (insert or clear), or none.
+    UIActionSheet* shownActionSheet() const { return m_shownActionSheet.get(); }
+    // Each runs its command 0.05 seconds later on the main run loop.
+    void copyCellsWithDelay();
+    void cutCellsWithDelay();
+    void pasteCellsWithDelay();
+    void clearSelectedCellsWithDelay();
+    void insertCellsWithDelay();
+    // The name of the document item's file (none before one is known); the shell sets it.
+    void setDocumentFileName(Ref<String> name) { m_documentFileName = std::move(name); }
+    String* documentFileName() const { return m_documentFileName.get(); }
+
+private:
+    void markCopiedBlock();
+    void showBlockSheet(int32_t tag, bool offerDelete);
+    Ref<UIActionSheet> m_shownActionSheet;
+    Ref<Object> m_sheetDelegate;
+    Ref<String> m_documentFileName;
 };
 
 }  // namespace tsr

@@ -103,11 +103,11 @@ void WorkSheetViewController::setupToolbarItems() {
         worksheetMenuEntry(u"worksheet.png", nullptr, run(&WorkSheetViewController::viewWorksheetsWithDelay)));
     // The clipboard's commands are another screen's; until it is wired in, a tap is kept by name.
     entries.push_back(worksheetMenuParent(
-        u"copy.png", {worksheetMenuEntry(u"insert.png", u"Insert Cells", later("insertCellsWithDelay")),
-                      worksheetMenuEntry(u"clear.png", u"Clear Cells", later("clearSelectedCellsWithDelay")),
-                      worksheetMenuEntry(u"copy.png", u"Copy Cells", later("copyCellsWithDelay")),
-                      worksheetMenuEntry(u"cut.png", u"Cut Cells", later("cutCellsWithDelay")),
-                      worksheetMenuEntry(u"paste.png", u"Paste Cells", later("pasteCellsWithDelay"))}));
+        u"copy.png", {worksheetMenuEntry(u"insert.png", u"Insert Cells", run(&WorkSheetViewController::insertCellsWithDelay)),
+                      worksheetMenuEntry(u"clear.png", u"Clear Cells", run(&WorkSheetViewController::clearSelectedCellsWithDelay)),
+                      worksheetMenuEntry(u"copy.png", u"Copy Cells", run(&WorkSheetViewController::copyCellsWithDelay)),
+                      worksheetMenuEntry(u"cut.png", u"Cut Cells", run(&WorkSheetViewController::cutCellsWithDelay)),
+                      worksheetMenuEntry(u"paste.png", u"Paste Cells", run(&WorkSheetViewController::pasteCellsWithDelay))}));
     entries.push_back(worksheetMenuParent(
         u"function.png", {worksheetMenuEntry(u"function.png", u"Function", later("functionCellsWithDelay")),
                           worksheetMenuEntry(u"sum.png", u"AUTO_SUM", later("sumCellsWithDelay"))}));

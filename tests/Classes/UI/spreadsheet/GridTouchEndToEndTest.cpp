@@ -127,6 +127,8 @@ TEST_P(GridTouchEndToEnd, ScriptedSession) {
 
     // A formula in G2 over a range that crosses the merged block D8:E9.
     h.controller->SetCellsMergedAtRegionValue(GridRegionMake(7, 3, 2, 2, false, false), true);
+    // On the phone the edit menu the drag left stands over G2: it is put away first.
+    grid->hideMenu();
     h.tap(at(1, 6));
     FormulaBar* bar = h.editor->formulaBarView();
     bar->setFocus();

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr::testing {
@@ -51,6 +53,21 @@ struct SheetEditorHarness {
         host.tap(at);
     }
     const GridRegion& selection() const { return grid->selectedRegion(); }
+    // Taps the middle of the view, far apart in time from the last tap.
+    void tapView(UIView* view) {
+        const Rect r = view->convertRectToView(view->bounds(), nullptr);
+        tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+        host.runUntilIdle();
+    }
+    // Taps the action sheet's button with the title; false when it has none.
+    bool tapSheetButton(UIActionSheet* sheet, std::u16string_view title) {
+        for (int32_t i = 0; sheet && i < sheet->numberOfButtons(); ++i) {
+            if (sheet->buttonTitleAtIndex(i)->view() != title) continue;
+            tapView(sheet->buttons()[size_t(i)].get());
+            return true;
+        }
+        return false;
+    }
 
     HeadlessHost host;
     Ref<Workbook> book;

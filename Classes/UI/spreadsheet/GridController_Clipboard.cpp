@@ -1,0 +1,48 @@
+// The check a pasted block passes before it is written: the data may come from another workbook
+// or another process, and the worksheet's own reader keeps what it pasted before a fault.
+#include <cstdint>
+#include <limits>
+
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/GridController_Shape.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
+
+namespace tsr {
+
+bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* data) {
+    if (!data || !currentWorksheet() || data->length() > std::numeric_limits<uint32_t>::max()) return false;
+    if (!GridControllerShape::CutToWorksheet(&region)) return false;
+    try {
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
+        uint32_t cols = 0, rows = 0;
+        if (!currentWorksheet()->GetClipboardDataExtentFromStream(stream, &cols, &rows, error.get())) return false;
+        // A copy never names more than a sheet holds, nor nothing at all.
+        if (cols == 0 || rows == 0 || cols > Worksheet::GetMaxCols() || rows > Worksheet::GetMaxRows()) return false;
+        // The same read the paste makes, into a sheet of the workbook that the workbook does not
+        // list: every count is checked against the bytes and every cell record parsed.
+        Ref<Worksheet> scratch = make<Worksheet>(m_mWorkbook, nullptr);
+        stream->SetOffset(0);
+        if (!scratch->ReadClipboardDataFromStream(stream, false, uint32_t(region.col), uint32_t(region.row),
+                                                  error.get()))
+            return false;
+        // A record can read and still name what the sheet cannot write back (a function it does
+        // not know): such a cell would make the workbook fail to save.
+        for (uint32_t row = 0; row < scratch->GetRowCount(); ++row) {
+            Ref<MutableArray> cells = scratch->GetRow(row);
+            if (!cells) continue;
+            for (const Ref<Object>& object : cells->objects())
+                if (auto* cell = cast<Cell>(object.get())) cell->GetEditString(true);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace tsr
