@@ -374,6 +374,7 @@ private:
     Ref<Object> mFontControl;  // a UISegmentedControl
     Ref<UIView> m_fontPicker;
     std::vector<std::string> m_deferredCommandRequests;
+public:
     // --- cell clipboard, insert, delete and clear (WorkSheetViewController_Clipboard.cpp) ---------
     // clang-format off
     static constexpr int32_t kInsertSheetTag = 3003;
