@@ -525,12 +525,16 @@ void DocumentView::handlePossibleSpellErrorTouched() {
         }
         return;
     }
+    // The paragraph keeps its misspellings by block: their ends name no paragraph of their own.
+    Ref<SelectionRange> found = error->copy();
+    for (InsertionPoint* end : {found->ipstart(), found->ipend()})
+        if (!end->paragraph()) end->setParagraph(paragraph);
     // A second tap on the misspelling whose menu is up dismisses it.
-    const bool same = wasSelected && error->ipstart()->isSameAs(spellErrorSelectionRange->ipstart()) &&
-                      error->ipend()->isSameAs(spellErrorSelectionRange->ipend());
-    spellErrorSelectionRange->fromSelectionRange(error);
+    const bool same = wasSelected && found->ipstart()->isSameAs(spellErrorSelectionRange->ipstart()) &&
+                      found->ipend()->isSameAs(spellErrorSelectionRange->ipend());
+    spellErrorSelectionRange->fromSelectionRange(found.get());
     spellErrorSelectionRange->setSelected(!same);
-    if (!same) showSpellCorrectionChoicesForErrorRange(error, paragraph);
+    if (!same) showSpellCorrectionChoicesForErrorRange(found.get(), paragraph);
 }
 
 void DocumentView::showSpellCorrectionChoicesForErrorRange(SelectionRange* error, Paragraph* paragraph) {

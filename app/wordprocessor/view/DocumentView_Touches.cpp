@@ -122,7 +122,8 @@ void DocumentView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
     bool common = true;
     if (!touches.empty()) {
         UITouch* touch = touches.front().get();
-        const uint32_t taps = touch->tapCount();
+        // A touch held into a long press or dragged is no tap, whatever count it began with.
+        const uint32_t taps = longPress || movedSinceLastTouchStart ? 0 : touch->tapCount();
         if (taps == 0 && longPress) {
             afterDelayOnLightView(0.2);
         } else if (taps == 1) {
@@ -233,6 +234,7 @@ void DocumentView::cursorUp() {
     auto* paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
     if (!line || !paragraph || !m_pDocument) return;
     const int64_t index = paragraph->lines() ? paragraph->lines()->indexOfObjectIdenticalTo(line) : -1;
+    const double top = m_pInsertionPoint->pt().y;
     Line* above = nullptr;
     if (index == 0) {
         auto* container = containerHoldingLightPoint(m_pInsertionPoint.get());
@@ -246,8 +248,9 @@ void DocumentView::cursorUp() {
     } else if (index > 0) {
         above = cast<Line>(paragraph->lines()->objectAtIndex(uint32_t(index - 1)));
     }
+    // Up from where the caret was, by the height of the line above it.
     const double h = above ? above->height() : 0;
-    updateInsertionPointFromPoint({lastPointTouched.x, m_pInsertionPoint->pt().y - h});
+    updateInsertionPointFromPoint({lastPointTouched.x, top - h});
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
     m_pSelectionRange->setSelected(false);
     afterCaretMove();
@@ -291,6 +294,7 @@ void DocumentView::moveInsertionPointUp(InsertionPoint* point) {
     Line* line = lineHoldingLightPoint(point);
     if (!line) return;
     const int64_t index = paragraph->lines() ? paragraph->lines()->indexOfObjectIdenticalTo(line) : -1;
+    const double top = point->pt().y;
     Line* above = nullptr;
     if (index == 0) {
         if (DocumentObject* previous = container->previousDocumentObject(paragraph)) {
@@ -303,7 +307,7 @@ void DocumentView::moveInsertionPointUp(InsertionPoint* point) {
         above = cast<Line>(paragraph->lines()->objectAtIndex(uint32_t(index - 1)));
     }
     const double x = std::max(lastPointTouched.x, point->pt().x);
-    m_pDocument->updateInsertionPoint(point, {x, point->pt().y - (above ? above->height() : 0)});
+    m_pDocument->updateInsertionPoint(point, {x, top - (above ? above->height() : 0)});
 }
 
 bool DocumentView::keyPressed(UIEvent* event) {
