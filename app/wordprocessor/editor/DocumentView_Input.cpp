@@ -62,7 +62,9 @@ void DocumentView::finishWrite(const String* text, int32_t caretTopBefore) {
         if (spellCheckEnabled) m_pDocument->spellCheck();
         setNeedsDisplay();
     }
-    updateInsertionPointPosition();
+    // Only the caret is placed: the selection collapses onto it below.
+    if (DocumentObjectContainer* container = parentContainerOfPoint(m_pInsertionPoint.get()))
+        container->updateInsertionPointPosition(m_pInsertionPoint.get());
     if (caretLineTop(m_pInsertionPoint.get()) != caretTopBefore && m_bLaysOutDocument) {
         scrollCaretIntoView();
         updateDocumentSize();
@@ -243,8 +245,15 @@ void DocumentView::applyStyle(StyleChange* change, SelectionRange* range, Insert
     Ref<MutableArray> before = MutableArray::create();
     m_pDocument->copySelectionToArray(work.get(), before.get());
     record->setOriginalBlocks(before.get());
+    // The change splits and joins runs: the caret, unless it is the place changed, keeps its
+    // character rather than a run that may be gone.
+    auto* caretParagraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
+    const int32_t caretIndex =
+        caretParagraph ? caretParagraph->charIndexOfInsertionPoint(m_pInsertionPoint.get()) : kLightNotFound;
     if (selected) m_pDocument->applyStyle(change, range);
     else container->applyStyleAtInsertionPoint(change, point);
+    if ((selected || point != m_pInsertionPoint.get()) && caretParagraph && caretIndex != kLightNotFound)
+        caretParagraph->updateInsertionPointFromCharIndex(m_pInsertionPoint.get(), caretIndex);
     // The same characters, wherever the change has put their runs.
     if (selected) {
         work->fromSelectionRange(range);

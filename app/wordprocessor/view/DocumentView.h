@@ -15,6 +15,7 @@
 #include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/editor/UndoManager.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 #include "platform/ui/UIScrollView.h"
@@ -36,7 +37,6 @@ class ImageBlock;
 class Line;
 class TableRow;
 class TableCell;
-class Dictionary;
 class UITextInputSelectionRange;
 class UITextInputInsertionPoint;
 class UIMenuItem;
