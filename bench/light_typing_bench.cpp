@@ -7,7 +7,9 @@
 // instructions (callgrind): with --once PARAGRAPHS KEYSTROKES the program builds the document,
 // types that many characters in lightTypingKeystrokes and exits, for
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*lightTypingKeystrokes*'
-// Without arguments it times 10,000 characters into each document (processor time).
+// With --model PARAGRAPHS KEYSTROKES the characters go through the model's step alone (the floor
+// under the view's typing). Without arguments it times 10,000 characters into each document,
+// through the model alone and through the view (processor time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "bench/LightBenchWords.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace {
@@ -33,29 +36,13 @@ struct LightTypingBenchView {
     Ref<graphics::Context> canvas;
 };
 
-// Words of 1 to 9 letters from a linear congruential generator, so that every run types and lays
-// out the same text (the generator of bench/light_typing_bench.py).
-std::u16string lightTypingBenchWords(uint32_t& seed, size_t length) {
-    std::u16string text;
-    while (text.size() < length) {
-        seed = seed * 1103515245u + 12345u;
-        const uint32_t letters = 1 + (seed >> 16) % 9;
-        for (uint32_t k = 0; k < letters; ++k) {
-            seed = seed * 1103515245u + 12345u;
-            text += char16_t(u'a' + (seed >> 16) % 26);
-        }
-        text += u' ';
-    }
-    text.resize(length);
-    return text;
-}
 
 LightTypingBenchView buildLightTypingBenchView(int32_t paragraphs) {
     LightTypingBenchView built;
     uint32_t seed = 7;
     for (int32_t k = 0; k < paragraphs; ++k) {
         Ref<Paragraph> paragraph = built.document->NewParagraph();
-        Ref<String> text = String::create(lightTypingBenchWords(seed, 100));
+        Ref<String> text = String::create(bench::LightBenchWords(seed, 100));
         cast<TextBlock>(paragraph->blockAtIndex(0))->setText(text.get());
     }
     built.view = make<DocumentView>(RectMake(0, 0, 768, 1024));
@@ -74,7 +61,7 @@ LightTypingBenchView buildLightTypingBenchView(int32_t paragraphs) {
 // Types the characters, each with its redraw; answers the caret's character index.
 __attribute__((noinline)) int32_t lightTypingKeystrokes(LightTypingBenchView& built, int32_t keystrokes) {
     uint32_t seed = 11;
-    const std::u16string letters = lightTypingBenchWords(seed, 64);
+    const std::u16string letters = bench::LightBenchWords(seed, 64);
     DocumentView* view = built.view.get();
     for (int32_t k = 0; k < keystrokes; ++k) {
         view->insertText(std::u16string(1, letters[size_t(k) % letters.size()]));
@@ -89,6 +76,34 @@ __attribute__((noinline)) int32_t lightTypingKeystrokes(LightTypingBenchView& bu
     }
     auto* paragraph = cast<Paragraph>(view->insertionPoint()->paragraph());
     return paragraph ? paragraph->charIndexOfInsertionPoint(view->insertionPoint()) : -1;
+}
+
+// The floor under the view: the same characters through the model's own step alone
+// (DocumentObjectContainer::writeCharacter, which re-breaks the caret's paragraph), no undo
+// record, no caret placing, no redraw.
+__attribute__((noinline)) int32_t lightTypingModelKeystrokes(LightTypingBenchView& built, int32_t keystrokes) {
+    uint32_t seed = 11;
+    const std::u16string letters = bench::LightBenchWords(seed, 64);
+    InsertionPoint* caret = built.view->insertionPoint();
+    for (int32_t k = 0; k < keystrokes; ++k) {
+        auto* container = cast<DocumentObjectContainer>(caret->paragraph()->parent());
+        const Ref<String> letter = String::create(std::u16string(1, letters[size_t(k) % letters.size()]));
+        container->writeCharacter(letter.get(), caret);
+    }
+    return cast<Paragraph>(caret->paragraph())->charIndexOfInsertionPoint(caret);
+}
+
+void TypeIntoLightModel(benchmark::State& state) {
+    const int32_t paragraphs = int32_t(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LightTypingBenchView built = buildLightTypingBenchView(paragraphs);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(lightTypingModelKeystrokes(built, 10000));
+        state.PauseTiming();
+        built = LightTypingBenchView();
+        state.ResumeTiming();
+    }
 }
 
 void TypeIntoLightView(benchmark::State& state) {
@@ -116,6 +131,16 @@ int main(int argc, char** argv) {
         std::printf("%d paragraphs, %d keystrokes: caret at %d\n", paragraphs, keystrokes, index);
         return index == 50 + keystrokes ? 0 : 2;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--model") == 0) {
+        LightTypingBenchView built = buildLightTypingBenchView(std::atoi(argv[2]));
+        std::printf("caret at %d\n", lightTypingModelKeystrokes(built, std::atoi(argv[3])));
+        return 0;
+    }
+    for (int64_t paragraphs : {6000, 12000})
+        benchmark::RegisterBenchmark("TypeIntoLightModel", TypeIntoLightModel)
+            ->Args({paragraphs})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     for (int64_t paragraphs : {6000, 12000})
         benchmark::RegisterBenchmark("TypeIntoLightView", TypeIntoLightView)
             ->Args({paragraphs})

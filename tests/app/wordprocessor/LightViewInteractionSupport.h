@@ -91,6 +91,15 @@ struct InteractiveLightView {
         range->setSelected(true);
         view->insertionPoint()->fromInsertionPoint(range->ipend());
     }
+    // The paragraphs from first to last whole, shown as the selection.
+    void selectParagraphs(int32_t first, int32_t last) {
+        SelectionRange* range = view->selectedRange();
+        range->ipstart()->setParagraph(paragraph(first));
+        paragraph(first)->moveInsertionPointToStart(range->ipstart());
+        range->ipend()->setParagraph(paragraph(last));
+        paragraph(last)->moveInsertionPointToEnd(range->ipend());
+        range->setSelected(true);
+    }
     int32_t caretIndex() const {
         auto* p = cast<Paragraph>(view->insertionPoint()->paragraph());
         return p ? p->charIndexOfInsertionPoint(view->insertionPoint()) : -1;

@@ -155,12 +155,7 @@ TEST(LightViewSession, BoldAndEnlargeAWordCentreAParagraphAndNumberTwo) {
     v.view->lastPointTouched.x = v.view->insertionPoint()->pt().x;
     v.host.key("Down");
     EXPECT_EQ(v.paragraphIndexOf(v.view->insertionPoint()), 1);
-    SelectionRange* range = v.view->selectedRange();
-    range->ipstart()->setParagraph(v.paragraph(1));
-    v.paragraph(1)->moveInsertionPointToStart(range->ipstart());
-    range->ipend()->setParagraph(v.paragraph(2));
-    v.paragraph(2)->moveInsertionPointToEnd(range->ipend());
-    range->setSelected(true);
+    v.selectParagraphs(1, 2);
     v.view->numberingWithToggle(false);
     EXPECT_TRUE(v.paragraph(1)->isBulleted() && v.paragraph(2)->isBulleted());
     s.saveAndCompare();

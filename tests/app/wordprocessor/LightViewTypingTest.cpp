@@ -415,12 +415,7 @@ TEST(LightFormatting, CentringAndNumberingAreStepsOfTheirOwn) {
     EXPECT_EQ(v.paragraph(1)->alignment(), 1);
     EXPECT_EQ(v.paragraph(0)->alignment(), 0);
     EXPECT_EQ(v.view->textAlignmentFromInsertionPoint(), 1);
-    SelectionRange* range = v.view->selectedRange();
-    range->ipstart()->setParagraph(v.paragraph(1));
-    v.paragraph(1)->moveInsertionPointToStart(range->ipstart());
-    range->ipend()->setParagraph(v.paragraph(2));
-    v.paragraph(2)->moveInsertionPointToEnd(range->ipend());
-    range->setSelected(true);
+    v.selectParagraphs(1, 2);
     v.view->numberingWithToggle(false);
     EXPECT_EQ(v.paragraph(0)->GetBulletNumber(), 0);
     EXPECT_TRUE(v.paragraph(1)->isBulleted());
