@@ -21,6 +21,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "bench/LightBenchWords.h"
 
 namespace {
 
@@ -32,22 +33,6 @@ struct LightEditingBenchDocument {
     Ref<InsertionPoint> caret = make<InsertionPoint>();
 };
 
-// Words of 1 to 9 letters from a linear congruential generator, so that every run types and
-// lays out the same text.
-std::u16string lightEditingBenchWords(uint32_t& seed, size_t length) {
-    std::u16string text;
-    while (text.size() < length) {
-        seed = seed * 1103515245u + 12345u;
-        const uint32_t letters = 1 + (seed >> 16) % 9;
-        for (uint32_t k = 0; k < letters; ++k) {
-            seed = seed * 1103515245u + 12345u;
-            text += char16_t(u'a' + (seed >> 16) % 26);
-        }
-        text += u' ';
-    }
-    text.resize(length);
-    return text;
-}
 
 LightEditingBenchDocument buildLightEditingBenchDocument(int32_t paragraphs, bool middle) {
     LightEditingBenchDocument built;
@@ -55,7 +40,7 @@ LightEditingBenchDocument buildLightEditingBenchDocument(int32_t paragraphs, boo
     uint32_t seed = 7;
     for (int32_t k = 0; k < paragraphs; ++k) {
         Ref<Paragraph> paragraph = built.document->NewParagraph();
-        Ref<String> text = String::create(lightEditingBenchWords(seed, 100));
+        Ref<String> text = String::create(bench::LightBenchWords(seed, 100));
         cast<TextBlock>(paragraph->blockAtIndex(0))->setText(text.get());
     }
     built.document->setWidth(400);
@@ -70,7 +55,7 @@ LightEditingBenchDocument buildLightEditingBenchDocument(int32_t paragraphs, boo
 __attribute__((noinline)) int32_t lightEditingKeystrokes(LightEditingBenchDocument& built, int32_t keystrokes) {
     static const Ref<String> kReturn = String::create(std::u16string(u"\n"));
     uint32_t seed = 11;
-    const std::u16string letters = lightEditingBenchWords(seed, 64);
+    const std::u16string letters = bench::LightBenchWords(seed, 64);
     for (int32_t k = 0; k < keystrokes; ++k) {
         auto* container = cast<DocumentObjectContainer>(built.caret->paragraph()->parent());
         if (k % 11 == 10) {

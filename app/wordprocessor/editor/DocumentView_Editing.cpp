@@ -143,7 +143,7 @@ void DocumentView::tableChanged(Table* table) {
 
 // --- deleting and typing --------------------------------------------------------------------
 
-void DocumentView::deleteSelection(bool registerUndo) {
+void DocumentView::deleteSelection(bool registerUndo, bool closeStep, bool characterWise) {
     SelectionRange* selection = m_pSelectionRange.get();
     if (!m_pDocument) return;
     DocumentObjectContainer* container = containerOfRange(selection);
@@ -154,11 +154,9 @@ void DocumentView::deleteSelection(bool registerUndo) {
     // An empty selection deletes nothing and has nothing to undo; its copy is not empty when it
     // stands before a picture, which undo would then paste in as a second one.
     if (registerUndo && !selection->isEmpty()) {
-        Ref<MutableArray> copied = MutableArray::create();
-        m_pDocument->copySelectionToArray(selection, copied.get());
-        Ref<UndoDeleteRange> record = UndoDeleteRange::initWithDocumentViewBlocks(container, this, copied.get());
-        storeRangePositions(record.get(), container, selection);
-        registerUndoRecord(record);
+        DocumentObject* end = selection->ipend()->paragraph();
+        createUndoForDelete(closeStep, characterWise, container,
+                            end ? cast<DocumentObjectContainer>(end->parent()) : nullptr);
     }
     m_pDocument->deleteCharactersInRange(selection, false);
     m_pInsertionPoint->fromInsertionPoint(selection->ipstart());
@@ -186,33 +184,63 @@ void DocumentView::deleteSelection(bool registerUndo) {
     recalculateCaretParagraph();
 }
 
-void DocumentView::deleteCharacterBeforeCurrentInsertionPoint(bool registerUndo, bool, bool) {
+void DocumentView::deleteCharacterBeforeCurrentInsertionPoint(bool registerUndo, bool closeStep, bool characterWise) {
     if (m_pSelectionRange->selected()) {
-        deleteSelection(registerUndo);
+        hideMenuIfShowing();
+        deleteSelection(registerUndo, closeStep, characterWise);
+        if (spellCheckEnabled)
+            if (auto* container = cast<DocumentObjectContainer>(
+                    m_pInsertionPoint->paragraph() ? m_pInsertionPoint->paragraph()->parent() : nullptr))
+                if (auto* paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph()))
+                    container->spellCheckParagraph(paragraph);
+        finishDelete(true);
         return;
     }
     DocumentObject* paragraph = m_pInsertionPoint->paragraph();
     auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
     if (!container) return;
-    if (registerUndo) {
-        // The character before the caret as a one-character range, so that its undo is a
-        // deletion's. A step back into a table is the model's own (it moves into the table) and
-        // has nothing to record.
-        Ref<InsertionPoint> before = m_pInsertionPoint->copy();
-        if (container->moveBackwards(before.get()) && before->paragraph() &&
-            before->paragraph()->parent() == container && cast<Paragraph>(before->paragraph())) {
-            selectRange(before.get(), m_pInsertionPoint.get());
-            deleteSelection(true);
-            return;
-        }
+    const int32_t topBefore = caretTopForWrite();
+    // The character before the caret as a one-character range, so that its undo is a
+    // deletion's. A step back into a table is the model's own (it moves into the table) and
+    // has nothing to record.
+    Ref<InsertionPoint> before = m_pInsertionPoint->copy();
+    const bool moved = container->moveBackwards(before.get());
+    if (registerUndo && moved && before->paragraph() && before->paragraph()->parent() == container &&
+        cast<Paragraph>(before->paragraph())) {
+        selectRange(before.get(), m_pInsertionPoint.get());
+        deleteSelection(true, closeStep, true);
+        if (spellCheckEnabled) restartSpellTimer();
+        finishDelete(caretTopForWrite() != topBefore);
+        return;
+    }
+    if (!moved && container == m_pDocument.get()) {
+        // At the very start of the document nothing goes, yet the step is recorded (for the
+        // empty range) and the document is marked changed, as a backspace always does.
+        m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
+        if (registerUndo) createUndoForDelete(closeStep, false, container, container);
+        finishDelete(false);
+        return;
+    }
+    if (!moved) {
+        // At the start of a cell nothing goes and nothing is recorded: the caret leaves the cell
+        // backwards.
+        if (m_pDocument) m_pDocument->moveBackwards(m_pInsertionPoint.get());
+        m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
+        if (spellCheckEnabled && m_pDocument) m_pDocument->spellCheck();
+        finishDelete(false);
+        return;
     }
     container->deleteCharacterBeforeInsertionPoint(m_pInsertionPoint.get());
     recalculateCaretParagraph();
+    m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
+    finishDelete(true);
 }
 
 void DocumentView::writeCharacterAtCurrentInsertionPoint(const String* text, bool registerUndo) {
     if (!text || !m_pDocument) return;
-    if (m_pSelectionRange->selected()) deleteCharacterBeforeCurrentInsertionPoint(registerUndo, false, false);
+    // Typing over a selection makes its deletion a step of its own.
+    if (m_pSelectionRange->selected()) deleteCharacterBeforeCurrentInsertionPoint(registerUndo, true, false);
+    const int32_t topBefore = caretTopForWrite();
     auto* paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
     auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
     if (!container) return;
@@ -257,6 +285,7 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(const String* text, boo
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
     m_pSelectionRange->setSelected(false);
     recalculateCaretParagraph();
+    finishWrite(text, topBefore);
 }
 
 Paragraph* DocumentView::splitParagraphAtCaret(DocumentObjectContainer* container, Paragraph* paragraph,

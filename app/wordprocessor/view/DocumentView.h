@@ -9,12 +9,17 @@
 // group when the step ends; undo and redo close any open group first.
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/editor/UndoManager.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextInput.h"
 // A touch names its window inline: the window must be a whole type wherever a view is.
 #include "platform/ui/UIWindow.h"
 
@@ -31,7 +36,10 @@ class HiddenField;
 class ImageBlock;
 class Line;
 class TableRow;
+class TableCell;
 class UITextInputSelectionRange;
+class UITextInputInsertionPoint;
+class UIMenuItem;
 class BaseChildObject;
 class Document;
 class Paragraph;
@@ -61,7 +69,12 @@ public:
     virtual UIView* documentScrollView() { return nullptr; }
 };
 
-class DocumentView : public UIScrollView, public UIScrollViewDelegate, public UndoManagerDelegate {
+class DocumentView : public UIScrollView,
+                     public UIScrollViewDelegate,
+                     public UndoManagerDelegate,
+                     public UITextInput,
+                     public UITextInputTokenizer,
+                     public NewMagnifierViewDelegate {
 public:
     // The headless model form: no frame, and attaching a document neither lays it out nor sizes
     // the content; the caller breaks the lines.
@@ -165,7 +178,7 @@ public:
     void drawSelectionForRange(SelectionRange* range, bool drawHandles, bool drawOutline) {
         drawSelectionForRange(range, drawHandles, drawOutline, 0x1980F064u);
     }
-    void drawSelection();
+    void drawSelection() override;
     void drawSelection(SelectionRange* range, Paragraph* paragraph, int32_t firstLine, int32_t lastLine,
                        graphics::Context* context);
     void drawSpellSelection();
@@ -183,20 +196,21 @@ public:
     void drawSpellErrorsForParagraph(Paragraph* paragraph);
     void drawSpellErrorForSelectionRange(SelectionRange* range, graphics::Context* context);
     void drawCaret();
-    void drawCaretInContext(graphics::Context* context);
-    void setCaretOn(bool on) { caretOn = on; }
+    void drawCaretInContext(graphics::Context* context) override;
+    void setCaretOn(bool on) override { caretOn = on; }
     void showSelection(bool show);
     void spellCheck();
     void spellCheckCurrentParagraph();
     void clearSpellingErrors();
     // The view became or stopped being the keyboard's first responder (told by its hidden field
-    // when the field passes such changes on); subclasses react.
-    virtual void didBecomeFirstResponder() {}
+    // when the field passes such changes on, and by the editor as the keyboard comes and goes):
+    // the caret blinks or stops, the menu comes back or goes.
+    virtual void didBecomeFirstResponder();
     // After each typed or deleted character; nothing here.
     virtual void textChanged() {}
     bool IsDirty() const { return dirty; }
     void SetDirty(bool value) { dirty = value; }
-    virtual void didResignFirstResponder() {}
+    virtual void didResignFirstResponder();
     // The selection is drawn while the view is not first responder.
     virtual bool hideSelectionWhenLostFocus() const { return false; }
 
@@ -285,6 +299,242 @@ public:
     // Answers whether the view is on a tablet; a phone takes its width from the delegate.
     static bool IsIPad();
 
+    // --- typing and deletion as the keyboard and the menus do them ---
+    // A character the view handles itself is offered first; otherwise a showing menu goes and
+    // the text is written with its undo record.
+    void writeCharacterAtCurrentInsertionPoint(const String* text);
+    // Hooks: a subclass that consumes the text, or a tab, answers true.
+    virtual bool handleSpecialCharacters(const String* text);
+    virtual bool handleTab();
+    // A return at the start of a table that opens its container makes its paragraph in front of
+    // the table: the record then names that outer container.
+    void handleSpecialUndoInsertTextCases(DocumentObjectContainer*& container);
+    // The deletion record for the shown selection (none for a character-wise deletion that only
+    // reaches into a cell or out of one), in its own step when told.
+    void createUndoForDelete(bool closeStep, bool characterWise, DocumentObjectContainer* container,
+                             DocumentObjectContainer* endContainer);
+    // The count (minus the removed text's length) characters before the caret go and the
+    // inserted text takes their place, joining the step being typed.
+    void replaceChars(const String* removed, const String* inserted, int32_t count);
+    void scrollCaretIntoView() { scrollCaretIntoView(false); }
+    // The caret's line into the visible part; a shown selection keeps the view still unless told.
+    void scrollCaretIntoView(bool evenWithSelection);
+    float heightOfLineAtInsertionPoint(InsertionPoint* point) const;
+    void setReshowMenuAfterScroll(bool reshow) { m_bReshowMenuAfterScroll = reshow; }
+    bool GetReshowMenuAfterScroll() const { return m_bReshowMenuAfterScroll; }
+    void recalculateLinesForParagraph(Paragraph* paragraph);
+    void recalculateLines(const Rect& rect, bool scrollIfNeeded, bool allLines);
+    void resizeLines();
+
+    // --- formatting commands and the format at the caret ---
+    void performBold();
+    void performItalic();
+    void performUnderline();
+    void setFontSize(int32_t points);
+    void setFontIndex(int32_t index);
+    void setFontFace(const String* displayName);
+    void biggerFont();
+    void smallerFont();
+    void setTextColor(uint32_t colour);
+    void setTextBackgroundColor(uint32_t colour);
+    // Over the selected cells while the table overlay shows, else over the selection or at the
+    // caret; one record per range, joining the open step.
+    void applyStyle(StyleChange* change);
+    void applyStyle(StyleChange* change, SelectionRange* range, InsertionPoint* point);
+    void leftAlign();
+    void centerAlign();
+    void rightAlign();
+    void doRightAlign();
+    void justifyAlign();
+    void indentLeft();
+    void indentRight();
+    void bulletWithToggle(bool toggle);
+    void numberingWithToggle(bool toggle);
+    void bullet() { bulletWithToggle(true); }
+    void numbering() { numberingWithToggle(true); }
+    void clearBulleting();
+    void setLineSpacingMultiplier(float multiplier);
+    void setParagraphTopMargin(float points);
+    void setParagraphBottomMargin(float points);
+    // Closes the open step and makes the paragraph record a step of its own.
+    void setupParagraphStyleUndoObject(DocumentObjectContainer* container);
+    int32_t fontSizeFromInsertionPoint() const;
+    int32_t fontIndexFromInsertionPoint() const;
+    uint32_t textColorFromInsertionPoint() const;
+    uint32_t backgroundColorFromInsertionPoint() const;
+    // Mixed formats are not told apart: these answer -1.
+    int32_t boldFromInsertionPoint() const { return -1; }
+    int32_t italicFromInsertionPoint() const { return -1; }
+    int32_t underlineFromInsertionPoint() const { return -1; }
+    int32_t textAlignmentFromInsertionPoint() const;
+    float lineSpacingMultiplierFromInsertionPoint() const;
+    float paragraphTopMarginFromInsertionPoint() const;
+    float paragraphBottomMarginFromInsertionPoint() const;
+    // The table overlay with its selected cells; the table code shows it.
+    virtual bool TableSelectionOverlayVisible() const { return !m_selectedCells.empty(); }
+    std::vector<Ref<TableCell>> m_selectedCells;
+
+    // --- touches and caret movement ---
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    bool touchesShouldCancelInContentView(UIView* view) const { return view != this; }
+    bool keyPressed(UIEvent* event) override;
+    void cursorLeft();
+    void cursorRight();
+    void cursorUp();
+    void cursorDown();
+    void pageUp();
+    void pageDown();
+    // The given place one line up or down, nobody told.
+    void moveInsertionPointUp(InsertionPoint* point);
+    void moveInsertionPointDown(InsertionPoint* point);
+    // Hooks of the touch path; the table and picture code fills them in.
+    virtual void viewTouched() {}
+    virtual bool handleObjectSelected() { return false; }
+    virtual void selectImageAtInsertionPoint(InsertionPoint* point);
+    virtual int32_t imageResizeHandleFromPoint(Point point) const;
+    virtual void resizeSelectedImageFromPoint(Point point) { (void)point; }
+
+    // --- selection, edit menu, loupe, timers and spelling ---
+    void selectWordAtInsertionPoint(InsertionPoint* point);
+    // The word (or picture, or run of other characters) at the point, within its paragraph.
+    void selectRange(SelectionRange* range, InsertionPoint* point);
+    void selectParagraphAtInsertionPoint(InsertionPoint* point);
+    void selectDocument();
+    void select(Object* sender);
+    void selectAll(Object* sender);
+    void setInsertionPointToSelectionStart();
+    void updateInsertionPointFromPoint(Point point);
+    void updateInsertionPointOrSelectionRangePosition();
+    void updateSelectionFromUpdatedPoint(Point point);
+    Rect caretRectForInsertionPoint(InsertionPoint* point) const;
+    void caretTimerFired();
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    bool performAction(const std::string& action, Object* sender) override;
+    void showMenu();
+    void showMenuAtInsertionPoint();
+    void showMenuAtSelectedRange();
+    void showMenuForTable(Table* table);
+    void hideMenu(bool animated);
+    void hideMenu() { hideMenu(false); }
+    void hideMenuIfShowing();
+    void longPressFired();
+    void showSelectionLoop(bool show);
+    void showSelectionLoop() { showSelectionLoop(true); }
+    void updateLoopWithLastTouchPoint(Point point);
+    Point GetLoupeOffset() const { return {0, contentOffset().y}; }
+    void willShowLoupe();
+    void didHideLoupe();
+    void checkForAutoScroll();
+    void startCaretTimer();
+    void stopCaretTimer();
+    void startKeyboardTimer();
+    void stopKeyboardTimer();
+    void keyboardTimerFired() { becomeFirstResponder(); }
+    bool keyboardTimerValid() const { return keyboardTimer != 0; }
+    void restartSpellTimer();
+    void stopSpellTimer();
+    void startRangeTimer();
+    void stopRangeTimer();
+    void startScrollTimer();
+    void stopScrollTimer();
+    void startSelectionTimer();
+    void stopSelectionTimer();
+    bool canBecomeFirstResponder() const override { return true; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isTextInputResponder() const override { return true; }
+    void scrollViewDidScroll(UIScrollView* scrollView) override;
+    void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView* scrollView) override;
+    void scrollViewDidEndScrollingAnimation(UIScrollView* scrollView) override;
+    void handlePossibleSpellErrorTouched();
+    void showSpellCorrectionChoicesForErrorRange(SelectionRange* error, Paragraph* paragraph);
+    void showSpellMenuAtInsertionPoint();
+    void spellCorrectionChosen(UIMenuItem* item);
+    void noReplacementsFound(Object* sender);
+    // The loupe: made by the installed maker on first use unless one was given.
+    TextLoupeView* loop();
+    void setLoop(Ref<TextLoupeView> loupe) { _loop = std::move(loupe); }
+    // The edit menu's custom items offered while a misspelling is selected.
+    static constexpr int kSpellCorrectionItems = 7;
+
+    // --- the system text input ---
+    bool hasText() const override;
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+    Ref<UITextPosition> beginningOfDocument() override;
+    Ref<UITextPosition> endOfDocument() override;
+    Ref<UITextPosition> positionFromPosition(UITextPosition* position, int32_t offset) override;
+    // Directions: 0 forward, 1 backward, 2 right, 3 left, 4 up, 5 down.
+    Ref<UITextPosition> positionFromPositionInDirectionOffset(UITextPosition* position, int32_t direction,
+                                                              int32_t offset);
+    Ref<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
+    int comparePosition(UITextPosition* position, UITextPosition* other) override;
+    int32_t offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
+    std::u16string textInRange(UITextRange* range) override;
+    void replaceRange(UITextRange* range, const std::u16string& text) override;
+    Ref<UITextRange> selectedTextRange() override;
+    void setSelectedTextRange(UITextRange* range) override;
+    Ref<UITextRange> markedTextRange() override;
+    void setMarkedText(const std::u16string& text, uint32_t selectedLocation, uint32_t selectedLength) override;
+    void unmarkText() override;
+    UITextInputTokenizer* tokenizer() override { return this; }
+    UIView* textInputView() { return this; }
+    void selectionWillChange();
+    void selectionDidChange();
+    int32_t selectionAffinity() const { return 1; }
+    void setSelectionAffinity(int32_t) {}
+    Rect firstRectForRange(UITextRange* range);
+    Rect caretRectForPosition(UITextPosition* position);
+    // The position's font and colours: "font" (the face name), "size", "color" and
+    // "backgroundColor" (0xRRGGBBAA numbers).
+    Ref<Dictionary> textStylingAtPosition(UITextPosition* position);
+    // The protocol's questions this view has no answer to.
+    Ref<UITextPosition> positionWithinRangeAtCharacterOffset(UITextRange*, int32_t) { return nullptr; }
+    Ref<UITextPosition> positionWithinRangeFarthestInDirection(UITextRange*, int32_t) { return nullptr; }
+    Ref<UITextRange> characterRangeByExtendingPosition(UITextPosition*, int32_t) { return nullptr; }
+    Ref<UITextRange> characterRangeAtPoint(Point) { return nullptr; }
+    Ref<UITextPosition> closestPositionToPoint(Point) { return nullptr; }
+    Ref<UITextPosition> closestPositionToPoint(Point, UITextRange*) { return nullptr; }
+    int32_t characterOffsetOfPosition(UITextPosition*, int32_t) { return 0; }
+    int32_t baseWritingDirectionForPosition(UITextPosition*, int32_t) { return 0; }
+    void setBaseWritingDirection(int32_t, UITextRange*) {}
+    bool isSecureTextEntry() const { return false; }
+    void setSecureTextEntry(bool secure) { secureTextEntry = secure; }
+    int32_t columnCountAtInsertionPoint() const { return 0; }
+    void setColumnCountAtInsertionPoint(int32_t) {}
+    Dictionary* markedTextStyle() const { return markedTextStyleDictionary.get(); }
+    void setMarkedTextStyle(Ref<Dictionary> style) { markedTextStyleDictionary = std::move(style); }
+    // The tokenizer over the light text; the protocol's storage directions are 0 and 1 here.
+    bool isPositionAtBoundaryInDirection(UITextPosition* position, UITextGranularity granularity, int32_t direction);
+    bool isPositionWithinTextUnitInDirection(UITextPosition* position, UITextGranularity granularity,
+                                             int32_t direction);
+    Ref<UITextPosition> positionFromPositionToBoundaryInDirection(UITextPosition* position,
+                                                                  UITextGranularity granularity, int32_t direction);
+    Ref<UITextRange> rangeEnclosingPositionInDirection(UITextPosition* position, UITextGranularity granularity,
+                                                       int32_t direction);
+    bool isPositionAtBoundary(UITextPosition* position, UITextGranularity granularity,
+                              UITextStorageDirection direction) override {
+        return isPositionAtBoundaryInDirection(position, granularity, int32_t(direction));
+    }
+    bool isPositionWithinTextUnit(UITextPosition* position, UITextGranularity granularity,
+                                  UITextStorageDirection direction) override {
+        return isPositionWithinTextUnitInDirection(position, granularity, int32_t(direction));
+    }
+    Ref<UITextPosition> positionFromPositionToBoundary(UITextPosition* position, UITextGranularity granularity,
+                                                       UITextStorageDirection direction) override {
+        return positionFromPositionToBoundaryInDirection(position, granularity, int32_t(direction));
+    }
+    Ref<UITextRange> rangeEnclosingPosition(UITextPosition* position, UITextGranularity granularity,
+                                            UITextStorageDirection direction) override {
+        return rangeEnclosingPositionInDirection(position, granularity, int32_t(direction));
+    }
+    Ref<Dictionary> markedTextStyleDictionary;
+    uint32_t textInputOrientation = 0;
+
 protected:
     std::atomic<float> scaleFactor;
     // The context the drawing routines draw into: the pass's own, else the current one.
@@ -302,7 +552,7 @@ private:
     // The record's start and end: the children holding the range's ends and the characters there.
     static void storeRangePositions(UndoContainerRecord* record, const DocumentObjectContainer* container,
                                     const SelectionRange* range);
-    void deleteSelection(bool registerUndo);
+    void deleteSelection(bool registerUndo, bool closeStep = false, bool characterWise = false);
     // The container of the table whose very start holds the caret, when the table opens it: a
     // return there puts a paragraph in front of the table.
     DocumentObjectContainer* containerBeforeOpeningTable() const;
@@ -333,6 +583,35 @@ private:
     void attachForDisplay();
     void drawRunsOfLine(Line* line, Paragraph* paragraph, const Rect& rect, float top);
 
+    // What every write and every deletion does after the model's step: the step closed after a
+    // space or a return, spelling, layout of new paragraphs, the caret kept in view, dirty.
+    void finishWrite(const String* text, int32_t caretTopBefore);
+    void finishDelete(bool lineCountMayChange);
+    int32_t caretTopForWrite() const;
+    // The formats the toggles and the queries read: the block (and its paragraph) at the
+    // selection's start when one is shown, else at the caret.
+    InsertionPoint* formatSourcePoint() const;
+    StyleObject* formatSource() const;
+    DocumentObject* paragraphSource() const;
+    // Kind 0 alignment, 1 indent, 2 bullets; each its own undo step.
+    void paragraphCommand(int32_t kind, int32_t value);
+    // Kind 0 line spacing, 1 space above, 2 space below; not undoable.
+    void paragraphSpacing(int32_t kind, float value);
+    // The touch path's helpers: scrolling on exactly when no end is dragged and nothing turned
+    // it off; the menu asked for after a delay; what every caret move ends with.
+    void applyScrollingRule();
+    void afterDelayOnLightView(double delay);
+    void afterCaretMove();
+    // The loupe's steps shared by the long press and the selection drag.
+    void showLoupeWithStyle(bool rectangular);
+    // The marked text's range deleted; the caret at its start.
+    void deleteMarkedRange();
+    // The position's own point, none for a position of another kind.
+    static Ref<InsertionPoint> pointOfPosition(UITextPosition* position);
+    Ref<UITextPosition> positionAt(const InsertionPoint* point) const;
+    void placePointInItsContainer(InsertionPoint* point) const;
+
+    Ref<TextLoupeView> _loop;
     DocumentViewProtocol* _documentViewDelegate = nullptr;
     graphics::Context* m_pDrawingContext = nullptr;
     // Made by initWithFrame: a document attached is laid out for the view.
