@@ -7,7 +7,7 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/SaveBackInfo.h"
 #include "Classes/UI/ActivityScreen.h"
-#include "Classes/UI/SaveAsViewController.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/ToastLabel.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"

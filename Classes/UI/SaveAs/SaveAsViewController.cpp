@@ -1,4 +1,4 @@
-#include "Classes/UI/SaveAsViewController.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/Number.h"
