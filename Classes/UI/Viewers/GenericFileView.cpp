@@ -282,7 +282,8 @@ void GenericFileView::layoutSubviews() {
 int32_t GenericFileView::scrollY() const { return int32_t(std::lround(contentOffset().y)); }
 
 int32_t GenericFileView::scrollHeight() const {
-    const double height = std::max(double(contentSize().height), double(bounds().size.height));
+    // The page's own height: a short page answers less than the view shows.
+    const double height = std::max(0.0, double(contentSize().height));
     return int32_t(std::min(height, double(INT32_MAX)));
 }
 
