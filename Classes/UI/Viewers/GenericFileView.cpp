@@ -279,6 +279,11 @@ void GenericFileView::layoutSubviews() {
     else if (m_pageStack) setContentSize(Size{bounds().size.width, m_pageStack->frame().size.height});
 }
 
+Rect GenericFileView::pageRect(int32_t index) const {
+    if (!m_pageStack || index < 0 || size_t(index) >= m_pageStack->pageRects.size()) return {};
+    return m_pageStack->convertRectToView(m_pageStack->pageRects[size_t(index)], this);
+}
+
 int32_t GenericFileView::scrollY() const { return int32_t(std::lround(contentOffset().y)); }
 
 int32_t GenericFileView::scrollHeight() const {

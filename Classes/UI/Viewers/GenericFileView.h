@@ -46,6 +46,8 @@ public:
     // The print formatter of what is shown: the PDF's own pages for a PDF, otherwise the text's.
     Ref<UIPrintFormatter> viewPrintFormatter() const;
     const graphics::PDFPages* pdfPages() const { return m_pdf.get(); }
+    // Where a PDF page or the picture is drawn, in the view's content; empty for none.
+    Rect pageRect(int32_t index) const;
     void layoutSubviews() override;
 
     // The MIME type the viewer gives a file by its extension; empty for a kind it does not show.

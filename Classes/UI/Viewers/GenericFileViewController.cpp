@@ -416,8 +416,15 @@ void GenericFileViewController::print() {
     if (ShellStatusBarIsLandscape()) info->orientation = UIPrintInfoOrientation::Landscape;
     panel->printInfo = info;
     panel->printPageRenderer = nullptr;
-    panel->printFormatter = m_webView ? m_webView->viewPrintFormatter() : nullptr;
-    panel->presentAnimated(true, nullptr);
+    Ref<UIPrintFormatter> formatter = m_webView ? m_webView->viewPrintFormatter() : nullptr;
+    panel->printFormatter = formatter;
+    // The shared panel lets go of what it printed once the job is done: a PDF's pages must not
+    // outlive the library that reads them at exit.
+    const bool presented =
+        panel->presentAnimated(true, [formatter](UIPrintInteractionController* done, bool, const std::string&) {
+            if (done->printFormatter == formatter) done->printFormatter = nullptr;
+        });
+    if (!presented && panel->printFormatter == formatter) panel->printFormatter = nullptr;
 
     if (!m_sheet) return;
     if (m_sheet->isDataRef()) {
