@@ -18,11 +18,6 @@ namespace tsr {
 
 namespace {
 
-Ref<String> saveAsText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
 // A folder path relative to the documents folder that stays inside it.
 bool folderPathStaysInside(std::u16string_view path) {
     if (!path.empty() && path.front() == u'/') return false;
@@ -39,7 +34,7 @@ bool folderPathStaysInside(std::u16string_view path) {
 }  // namespace
 
 SaveAsViewController::SaveAsViewController(UITableView::Style) : UITableViewController(UITableView::StyleGrouped) {
-    setTitle(saveAsText(u"Save As"));
+    setTitle(LocalizedTextForKey(u"Save As"));
     m_showExportTypeSelection = true;
 }
 
@@ -163,9 +158,9 @@ bool SaveAsViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOri
 
 Ref<String> SaveAsViewController::tableViewTitleForHeaderInSection(UITableView*, int32_t section) {
     switch (section) {
-        case kFilenameSection: return saveAsText(u"Filename");
-        case kLocationSection: return saveAsText(u"Location");
-        case kExportFormatSection: return saveAsText(u"Export Format");
+        case kFilenameSection: return LocalizedTextForKey(u"Filename");
+        case kLocationSection: return LocalizedTextForKey(u"Location");
+        case kExportFormatSection: return LocalizedTextForKey(u"Export Format");
         default: return nullptr;
     }
 }
@@ -194,7 +189,7 @@ Ref<UITableViewCell> SaveAsViewController::tableViewCellForRowAtIndexPath(UITabl
             m_folderPathLabel = make<UILabel>(RectMake(10, 0, area.width, area.height));
             m_folderPathLabel->setBackgroundColor(UIColor::clearColor());
             // Rebuilt after a format change, it names the folder picked before, if any.
-            m_folderPathLabel->setText(m_folderDisplayPath ? m_folderDisplayPath : saveAsText(u"Local Files"));
+            m_folderPathLabel->setText(m_folderDisplayPath ? m_folderDisplayPath : LocalizedTextForKey(u"Local Files"));
             cell->addSubview(m_folderPathLabel);
         }
     } else if (indexPath.section == kExportFormatSection) {

@@ -26,39 +26,19 @@ std::string lowerExtensionOf(const std::string& path) {
     return extension;
 }
 
-// Text as a page of its own: every character kept (markup escaped, runs of spaces held, each line
-// its own), laid out as the view lays out any page.
-std::string htmlOfPlainText(std::u16string_view text) {
-    std::u16string html;
-    html.reserve(text.size() + text.size() / 8 + 16);
-    bool lastWasSpace = false;
+// Lines of a text file end in LF, CR LF or CR: the view breaks lines at LF.
+std::u16string withLineFeeds(std::u16string text) {
+    size_t out = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u' ' || c == u'\t') {
-            // A tab is four spaces; a space after a space would collapse.
-            const int count = c == u'\t' ? 4 : 1;
-            for (int k = 0; k < count; ++k) {
-                html += lastWasSpace ? u"&nbsp;" : u" ";
-                lastWasSpace = true;
-            }
-            continue;
-        }
-        lastWasSpace = false;
-        switch (c) {
-            case u'<': html += u"&lt;"; break;
-            case u'>': html += u"&gt;"; break;
-            case u'&': html += u"&amp;"; break;
-            case u'\r':
-                if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-                [[fallthrough]];
-            case u'\n':
-                html += u"<br>";
-                lastWasSpace = true;  // a space that opens a line would be dropped
-                break;
-            default: html += c;
+        if (text[i] == u'\r') {
+            text[out++] = u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            text[out++] = text[i];
         }
     }
-    return utf::encodeUTF8(html);
+    text.resize(out);
+    return text;
 }
 
 }  // namespace
@@ -234,7 +214,8 @@ void GenericFileView::loadData(std::string bytes, const std::string& mimeType, c
     if (!text) return failLoad("the text cannot be read");
     m_content = html ? Content::HTML : Content::Text;
     // The page's own folder would let a page name local pictures; the viewer shows none of them.
-    loadHTMLString(html ? utf::encodeUTF8(*text) : htmlOfPlainText(*text));
+    if (html) loadHTMLString(utf::encodeUTF8(*text));
+    else loadPlainText(withLineFeeds(std::move(*text)));
 }
 
 void GenericFileView::clearOwnContent() {

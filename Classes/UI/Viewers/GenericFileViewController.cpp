@@ -34,11 +34,6 @@ constexpr int32_t kViewerPrintFeature = 0x69;
 constexpr double kViewerFadeSeconds = 0.5;
 constexpr double kScrollBarThickness = 22;
 
-Ref<String> viewerText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
 std::string lowerExtension(const String* path) {
     if (!path) return {};
     const std::string text = path->toUTF8();
@@ -54,7 +49,9 @@ std::string lowerExtension(const String* path) {
 
 GenericFileViewController::GenericFileViewController() = default;
 
-GenericFileViewController::~GenericFileViewController() {
+GenericFileViewController::~GenericFileViewController() { stopTimersAndLetGoOfWebView(); }
+
+void GenericFileViewController::stopTimersAndLetGoOfWebView() {
     cancelTimer(m_navigationBarShowTimer);
     cancelTimer(m_scrollBarShowTimer);
     cancelTimer(m_scrollBarBackgroundColorTimer);
@@ -133,7 +130,7 @@ void GenericFileViewController::loadPleaseWaitPage() {
     const std::string html =
         "<html><body><table width=\"100%\" height=\"100%\"><tr><td align=\"center\" valign=\"middle\" "
         "style=\"font-family: arial; font-size: 44px\">" +
-        viewerText(u"PLEASE_WAIT_DDD")->toUTF8() + "</td></tr></table></body></html>";
+        LocalizedTextForKey(u"PLEASE_WAIT_DDD")->toUTF8() + "</td></tr></table></body></html>";
     m_webView->loadHTMLString(html);
 }
 
@@ -161,7 +158,8 @@ void GenericFileViewController::webViewDidFinishLoad(UIWebView*) {
 
 void GenericFileViewController::webViewDidFailLoadWithError(UIWebView*, const std::string&) {
     Ref<UIAlertView> alert = ext::UIAlertView::alertWithTitle<UIAlertView>(
-        viewerText(u"Error").get(), viewerText(u"Error loading document").get(), this, viewerText(u"OK").get(), {});
+        LocalizedTextForKey(u"Error").get(), LocalizedTextForKey(u"Error loading document").get(), this,
+        LocalizedTextForKey(u"OK").get(), {});
     alert->show();
 }
 
@@ -391,20 +389,14 @@ void GenericFileViewController::viewWillDisappear(bool) {
         navigation->navigationBar()->setTranslucent(false);
         navigation->navigationBar()->setAlpha(1.0);
     }
-    cancelTimer(m_navigationBarShowTimer);
-    cancelTimer(m_scrollBarShowTimer);
-    cancelTimer(m_scrollBarBackgroundColorTimer);
-    if (m_webView) {
-        m_webView->setViewController(nullptr);
-        m_webView->setWebDelegate(nullptr);
-    }
+    stopTimersAndLetGoOfWebView();
 }
 
 void GenericFileViewController::print() {
     if (!IsFeatureAllowed(kViewerPrintFeature)) {
         Ref<UIAlertView> alert = ext::UIAlertView::alertWithTitle<UIAlertView>(
-            viewerText(u"Feature disabled").get(), viewerText(u"PRINT_FEATURE_DISABLED").get(), nullptr,
-            viewerText(u"OK").get(), {});
+            LocalizedTextForKey(u"Feature disabled").get(), LocalizedTextForKey(u"PRINT_FEATURE_DISABLED").get(),
+            nullptr, LocalizedTextForKey(u"OK").get(), {});
         alert->show();
         return;
     }

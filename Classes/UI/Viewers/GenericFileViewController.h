@@ -110,6 +110,7 @@ public:
 
 private:
     void loadPleaseWaitPage();
+    void stopTimersAndLetGoOfWebView();
     void cancelTimer(uint64_t& timer);
     void layOutScrollBar(double navigationBarHeight);
 

@@ -16,11 +16,6 @@ namespace tsr {
 
 namespace {
 
-Ref<String> helpText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
 // The host name of an http or https address; empty for any other.
 std::string helpHostOf(const std::string& address) {
     size_t start;
@@ -34,9 +29,9 @@ std::string helpHostOf(const std::string& address) {
 }
 
 void showNoInternetAlert() {
-    ext::UIAlertView::alertWithTitle<UIAlertView>(helpText(u"Browse Help").get(),
-                                                  helpText(u"You do not have access to the Internet").get(), nullptr,
-                                                  helpText(u"OK").get(), {})
+    ext::UIAlertView::alertWithTitle<UIAlertView>(LocalizedTextForKey(u"Browse Help").get(),
+                                                  LocalizedTextForKey(u"You do not have access to the Internet").get(),
+                                                  nullptr, LocalizedTextForKey(u"OK").get(), {})
         ->show();
 }
 
@@ -61,7 +56,7 @@ void pushHelpScreen(const String* address, UIViewController* asking, const Strin
 }  // namespace
 
 HelpViewController::HelpViewController() {
-    setTitle(helpText(u"Help"));
+    setTitle(LocalizedTextForKey(u"Help"));
     setContentSizeForViewInPopover({480, 460});
 }
 
@@ -81,7 +76,7 @@ void HelpViewController::loadView() {
     if (m_url) loadAddress(m_url->toUTF8());
     if (m_showBackButton) {
         navigationItem()->setLeftBarButtonItem(ext::UIBarButtonItem::itemWithTitle(
-            helpText(u"Back").get(), UIBarButtonItem::StylePlain, [this] { goBack(); }));
+            LocalizedTextForKey(u"Back").get(), UIBarButtonItem::StylePlain, [this] { goBack(); }));
         navigationItem()->setRightBarButtonItem(
             ext::UIBarButtonItem::itemWithBarButtonSystemItem(UIBarButtonItem::SystemItemDone, [this] { pop(); }));
     }

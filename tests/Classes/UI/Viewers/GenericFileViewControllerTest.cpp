@@ -97,12 +97,7 @@ TEST(GenericFileView, PlainTextKeepsMarkupSpacesAndLines) {
     Ref<GenericFileView> view = make<GenericFileView>(RectMake(0, 0, 400, 300));
     view->loadData("<b>not bold</b> & co\r\na  b\n", "text/plain", "utf-8");
     const std::string shown = shownTextOf(view.get());
-    EXPECT_NE(shown.find("<b>not bold</b> & co"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("a \xC2\xA0"
-                         "b"),
-              std::string::npos)
-        << "a run of spaces is kept: " << shown;
-    EXPECT_EQ(shown.find("co a"), std::string::npos) << "each line of the file is a line of its own";
+    EXPECT_EQ(shown, "<b>not bold</b> & co\na  b\n");
 }
 
 TEST(GenericFileView, KindsByNameAndRefusals) {
