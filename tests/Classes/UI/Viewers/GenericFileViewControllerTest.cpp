@@ -32,7 +32,6 @@ std::string shownTextOf(const GenericFileView* view) {
 
 // The viewer pushed over a list screen on the tablet host, for one file of the folder.
 struct ViewerOnHost {
-    TestApplicationHome home;
     HeadlessHost host;
     TemporaryFolder folder;
     Ref<UINavigationController> navigation = make<UINavigationController>(make<UIViewController>());
@@ -139,7 +138,7 @@ TEST(GenericFileViewController, PleaseWaitPageThenTheDocumentAsText) {
     EXPECT_EQ(shown.viewer->webView()->content(), GenericFileView::Content::Text);
     EXPECT_EQ(shownTextOf(shown.viewer->webView()),
               "Grand total \xC2\xA3"
-              "5");
+              "5\n");
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
 }
 

@@ -43,7 +43,7 @@ TEST(UIHookWindow, SingleTapsReportedLateDoubleTapsAndOutsideNever) {
         Ref<UIView> observed = make<UIView>(RectMake(10, 10, 100, 100));
         Ref<UIHookWindow> window = UIHookWindow::initWithViewToObserver(RectMake(0, 0, 400, 400), observed, &observer);
         window->addSubview(observed);
-        window->makeKeyAndVisible();
+        window->setHidden(false);
         for (const Point& at : c.taps) {
             window->touchBegan(1, at);
             window->touchEnded(1, at);

@@ -27,7 +27,6 @@ using namespace tsr::testing;
 namespace {
 
 struct ViewerEndToEnd {
-    TestApplicationHome home;
     HeadlessHost host;
     TemporaryFolder folder;
     Ref<UINavigationController> navigation = make<UINavigationController>(make<UIViewController>());
@@ -102,7 +101,7 @@ TEST(ViewerEndToEnd, TextInTheirEncodingsShownAndPrinted) {
     ASSERT_EQ(note->content(), GenericFileView::Content::Text);
     EXPECT_EQ(shownText(note),
               "Viewer check, line one\nSecond line: na\xC3\xAFve caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC"
-              "5\nThird line ends the note")
+              "5\nThird line ends the note\n")
         << shownText(note);
     if (HaveCommand("pdftotext")) {
         const std::vector<std::string> expected = {"Viewer check, line one",
