@@ -52,6 +52,8 @@ GenericFileViewController::GenericFileViewController() = default;
 GenericFileViewController::~GenericFileViewController() { stopTimersAndLetGoOfWebView(); }
 
 void GenericFileViewController::stopTimersAndLetGoOfWebView() {
+    if (m_loadErrorAlert) m_loadErrorAlert->setDelegate(nullptr);
+    m_loadErrorAlert = nullptr;
     cancelTimer(m_navigationBarShowTimer);
     cancelTimer(m_scrollBarShowTimer);
     cancelTimer(m_scrollBarBackgroundColorTimer);
@@ -160,6 +162,9 @@ void GenericFileViewController::webViewDidFailLoadWithError(UIWebView*, const st
     Ref<UIAlertView> alert = ext::UIAlertView::alertWithTitle<UIAlertView>(
         LocalizedTextForKey(u"Error").get(), LocalizedTextForKey(u"Error loading document").get(), this,
         LocalizedTextForKey(u"OK").get(), {});
+    // The alert may outlive the viewer (the shell closes it while the alert is up): it is told to
+    // forget its delegate then.
+    m_loadErrorAlert = alert;
     alert->show();
 }
 

@@ -117,6 +117,7 @@ private:
     GenericFileViewControllerDelegate* m_delegate = nullptr;
     Ref<ZozuraVerazEzazed> m_sheet;
     Ref<GenericFileView> m_webView;
+    Ref<UIAlertView> m_loadErrorAlert;
     UIBarButtonItem* m_substituteLeftBarButtonItem = nullptr;
     uint64_t m_navigationBarShowTimer = 0;
     uint64_t m_scrollBarShowTimer = 0;
