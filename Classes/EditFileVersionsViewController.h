@@ -3,7 +3,7 @@
 // and size; a preview of the selected version in the read-only viewer; and a revert of the file to
 // the selected version after a confirmation.
 #include "Classes/UI/DarkTintedTableViewController.h"
-#include "Classes/UI/GenericFileViewController.h"
+#include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 
 namespace tsr {

@@ -7,7 +7,9 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/SaveBackInfo.h"
 #include "Classes/UI/ActivityScreen.h"
-#include "Classes/UI/SaveAsViewController.h"
+#include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/SaveAs/GenericNavigationController.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/ToastLabel.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -515,12 +517,9 @@ void AbstractOfficeDocumentViewController::saveAs() {
     if (!m_sheet) return;
     hideKeyboard();
     m_saveAsForm = make<SaveAsViewController>();
-    if (IsIPhone()) {
-        if (m_rootViewController) m_saveAsForm->setFolder(m_rootViewController->currentFolderPath());
-    } else if (m_rootViewController && m_rootViewController->masterViewController()) {
-        m_saveAsForm->setFolder(m_rootViewController->currentFolderPath());
-    }
-    if (!m_saveAsForm->folder() && m_sheet->filename()) m_saveAsForm->setFolder(ParentFolderPath(m_sheet->filename()));
+    // The file browser's folder, when the editor was opened from one; the target itself starts in
+    // the documents folder until a folder is picked on the form.
+    m_saveAsForm->setFolder(dynamic_cast<RootViewController*>(m_rootViewController));
     m_saveAsForm->setFilename(m_sheet->name() ? String::create(m_sheet->name()->view()) : nullptr);
     if (const String* file = m_sheet->filename()) {
         const std::u16string_view last = LastPathComponent(file->view());
@@ -530,7 +529,7 @@ void AbstractOfficeDocumentViewController::saveAs() {
     m_saveAsForm->setExportFormat(m_sheet->fileType());
     const Ref<Dictionary> formats = exportFormatsForFileType(m_sheet->fileType());
     if (formats->count()) m_saveAsForm->setExportFormats(formats);
-    m_saveAsNavigation = make<TintedNavigationController>(m_saveAsForm);
+    m_saveAsNavigation = make<GenericNavigationController>(m_saveAsForm);
     m_saveAsForm->navigationItem()->setLeftBarButtonItem(ext::UIBarButtonItem::itemWithTitle(
         editorText(u"Cancel").get(), UIBarButtonItem::StyleBordered, [this] { cancelSaveAs(); }));
     m_saveAsForm->navigationItem()->setRightBarButtonItem(ext::UIBarButtonItem::itemWithTitle(

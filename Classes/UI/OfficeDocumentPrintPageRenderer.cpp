@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Classes/UI/Analytics.h"
+#include "platform/foundation/String.h"
+
 namespace tsr {
 
 namespace {
@@ -24,6 +27,14 @@ int64_t OfficeDocumentPrintPageRenderer::numberOfPages() const {
     }
     const int64_t pages = m_printing->numberOfPrintPages();
     return (pages < 1 || pages > kRendererPageCap) ? 1 : pages;
+}
+
+void OfficeDocumentPrintPageRenderer::prepareForDrawingPages(int64_t, int64_t) {
+    SendAnalyticsEvent(String::literal(u"Action").get(), String::literal(u"Office document printed").get(), nullptr, 0);
+    if (m_printing && !m_prepared) {
+        m_printing->prepareForPrintRendering(printableRect());
+        m_prepared = true;
+    }
 }
 
 void OfficeDocumentPrintPageRenderer::drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) {

@@ -1,7 +1,7 @@
 #pragma once
 // The print system's page renderer for an editor's printable view: every step of the print job is
 // passed on to the view through OfficeDocumentPrintingProtocol. This is the least form the
-// editors' Print command needs; the analytics of a printed document are not recorded yet.
+// editors' Print command needs.
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "platform/graphics/UIPrintPageRenderer.h"
 
@@ -17,6 +17,9 @@ public:
     Object* printView() const { return m_printView.get(); }
 
     int64_t numberOfPages() const override;
+    // Records the printing once per preparation and prepares the view, unless counting the pages
+    // already did (a view counts its pages only once it knows the printable area).
+    void prepareForDrawingPages(int64_t location, int64_t length) override;
     void drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) override;
     void finishedPrinting();
 

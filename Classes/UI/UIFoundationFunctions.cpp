@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -17,6 +18,7 @@
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Number.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/foundation/TextServices.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/store/PlatformFileManager.h"
@@ -429,6 +431,11 @@ void ReportAssertFailure(const char* condition, const char* path, int32_t line, 
     const char* slash = std::strrchr(safePath, '/');
     Log("Assert failed in %s:%d, '%s', %s, %s", slash ? slash + 1 : safePath, line, condition ? condition : "",
         operation ? operation : "", safePath);
+}
+
+Ref<String> LocalizedTextForKey(const char16_t* key) {
+    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
+    return String::literal(key);
 }
 
 }  // namespace tsr

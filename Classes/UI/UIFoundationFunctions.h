@@ -156,4 +156,7 @@ const Array* ThreadSafeArray(const Array* list);
 // the caller carries on.
 void ReportAssertFailure(const char* condition, const char* path, int32_t line, const char* operation);
 
+// A key of the application's string table: its text, or the key itself without an entry.
+Ref<String> LocalizedTextForKey(const char16_t* key);
+
 }  // namespace tsr

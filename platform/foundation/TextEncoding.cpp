@@ -653,4 +653,55 @@ uint32_t WindowsCodePageForEncoding(StringEncoding encoding) {
     return 0;
 }
 
+std::optional<std::u16string> DecodeDetectingEncoding(const uint8_t* bytes, size_t length, StringEncoding* used) {
+    struct ByteOrderMark {
+        std::string_view mark;
+        StringEncoding encoding;
+    };
+    // UTF-32's little-endian mark starts with UTF-16's: it is looked for first.
+    static constexpr ByteOrderMark kMarks[] = {
+        {std::string_view("\xFF\xFE\x00\x00", 4), Encoding::UTF32LittleEndian},
+        {std::string_view("\x00\x00\xFE\xFF", 4), Encoding::UTF32BigEndian},
+        {"\xEF\xBB\xBF", Encoding::UTF8},
+        {"\xFF\xFE", Encoding::UTF16LittleEndian},
+        {"\xFE\xFF", Encoding::UTF16BigEndian},
+    };
+    const std::string_view view(reinterpret_cast<const char*>(bytes), bytes ? length : 0);
+    for (const ByteOrderMark& bom : kMarks) {
+        if (view.substr(0, bom.mark.size()) != bom.mark) continue;
+        std::optional<std::u16string> text =
+            DecodeBytes(bytes + bom.mark.size(), length - bom.mark.size(), bom.encoding);
+        if (text && used) *used = bom.encoding;
+        return text;
+    }
+    std::optional<std::u16string> text = DecodeBytes(bytes, view.size(), Encoding::UTF8);
+    if (text && used) *used = Encoding::UTF8;
+    return text;
+}
+
+StringEncoding EncodingForWebLabel(std::string_view label) {
+    std::string lower;
+    for (char c : label)
+        if (c != ' ' && c != '\t') lower += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    struct WebLabel {
+        std::string_view label;
+        StringEncoding encoding;
+    };
+    // clang-format off
+    static constexpr WebLabel kLabels[] = {
+        {"utf-8", Encoding::UTF8}, {"utf8", Encoding::UTF8}, {"unicode-1-1-utf-8", Encoding::UTF8},
+        {"us-ascii", Encoding::WindowsCP1252}, {"ascii", Encoding::WindowsCP1252},
+        {"iso-8859-1", Encoding::WindowsCP1252}, {"latin1", Encoding::WindowsCP1252},
+        {"windows-1252", Encoding::WindowsCP1252}, {"cp1252", Encoding::WindowsCP1252},
+        {"utf-16", Encoding::UTF16LittleEndian}, {"utf-16le", Encoding::UTF16LittleEndian},
+        {"utf-16be", Encoding::UTF16BigEndian},
+        {"windows-1250", Encoding::WindowsCP1250}, {"windows-1251", Encoding::WindowsCP1251},
+        {"shift_jis", Encoding::ShiftJIS}, {"euc-jp", Encoding::JapaneseEUC},
+    };
+    // clang-format on
+    for (const WebLabel& known : kLabels)
+        if (known.label == lower) return known.encoding;
+    return 0;
+}
+
 }  // namespace tsr

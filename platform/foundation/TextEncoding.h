@@ -106,4 +106,13 @@ StringEncoding EncodingForWindowsCodePage(uint32_t codePage);
 // The Windows code page of an encoding identifier; 0 when it has none.
 uint32_t WindowsCodePageForEncoding(StringEncoding encoding);
 
+// Text whose encoding nobody gives, read as the platform reads a file's contents: a byte-order mark
+// decides (UTF-8, UTF-16 or UTF-32 of either order, the mark dropped); without one the bytes must
+// be UTF-8. Nothing otherwise; used, when given, receives the encoding found.
+std::optional<std::u16string> DecodeDetectingEncoding(const uint8_t* bytes, size_t length,
+                                                      StringEncoding* used = nullptr);
+// The encoding a web page's character-set label names, as browsers read labels (so "us-ascii" and
+// "iso-8859-1" are windows-1252, which every byte decodes in); 0 for a label they do not know.
+StringEncoding EncodingForWebLabel(std::string_view label);
+
 }  // namespace tsr

@@ -355,6 +355,11 @@ void Context::drawImage(const Rect& rect, const Image& image) {
     else shadowed([&] { m_backend->drawImage(image, toBase, smooth); });
 }
 
+bool Context::drawWithCairo(const std::function<void(void* cairo)>& draw) {
+    if (!draw || !m_state.ctm.isInvertible()) return false;
+    return m_backend->drawWithCairo(m_state.ctm, draw);
+}
+
 void Context::drawTiledImage(const Rect& rect, const Image& image) {
     if (!pathPointsFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return;
     Transform toBase;

@@ -152,6 +152,12 @@ public:
         return false;
     }
     virtual bool endPage() { return false; }
+    // Hands a library that draws with Cairo itself (a PDF page renderer) the surface's Cairo
+    // context, its user space set to the transform; false on a surface that is not Cairo's.
+    virtual bool drawWithCairo(const Transform& ctm, const std::function<void(void* cairo)>& draw) {
+        (void)ctm, (void)draw;
+        return false;
+    }
 };
 
 class Context : public Object {
@@ -247,6 +253,9 @@ public:
     // (y-down) context a top-down image stands on its head and a bottom-up one stands upright. An
     // image mask paints the fill colour through itself.
     void drawImage(const Rect& rect, const Image& image);
+    // Lets a library that draws with Cairo itself draw in the current user space, under the clip;
+    // false (nothing drawn) on a surface that is not Cairo's, such as a recording.
+    bool drawWithCairo(const std::function<void(void* cairo)>& draw);
     // The image repeated over the clip, each tile the rectangle's size, one of them at the
     // rectangle, each placed as drawImage places it.
     void drawTiledImage(const Rect& rect, const Image& image);

@@ -478,6 +478,17 @@ private:
         while (!m_savedAlphas.empty()) restore();
     }
 
+    bool drawWithCairo(const Transform& ctm, const std::function<void(void* cairo)>& draw) override {
+        masked([&] {
+            cairo_save(m_cairo);
+            setUserMatrix(ctm);
+            cairo_new_path(m_cairo);
+            draw(m_cairo);
+            cairo_restore(m_cairo);
+        });
+        return true;
+    }
+
     void setUserMatrix(const Transform& ctm) {
         const cairo_matrix_t m = cairoMatrixOf(ctm.concat(m_base));
         cairo_set_matrix(m_cairo, &m);

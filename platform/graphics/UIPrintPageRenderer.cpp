@@ -53,6 +53,7 @@ bool PrintRendererToPDF(UIPrintPageRenderer& renderer, const UIPrintInfo& info, 
     if (pages <= 0 || !(paper.width > 0) || !(paper.height > 0)) return false;
     Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(std::move(writer), {info.jobName, "", ""});
     if (!context) return false;
+    renderer.prepareForDrawingPages(0, pages);
     graphics::PushContext(context.get());
     bool ok = true;
     for (int64_t page = 0; page < pages && ok; ++page) {

@@ -61,6 +61,8 @@ public:
 
     // The pages the formatters reach unless a subclass counts its own.
     virtual int64_t numberOfPages() const;
+    // Told once the pages are counted, before the first is drawn, with the range to be drawn.
+    virtual void prepareForDrawingPages(int64_t location, int64_t length) { (void)location, (void)length; }
     // Draws the header, the content, the formatters of the page and the footer, in that order.
     virtual void drawPageAtIndex(int64_t pageIndex, Rect printableRect);
     virtual void drawHeaderForPageAtIndex(int64_t pageIndex, Rect headerRect) { (void)pageIndex, (void)headerRect; }

@@ -522,6 +522,21 @@ void UIWebView::loadHTMLString(std::string_view html, std::string baseFolder) {
     if (m_webDelegate) m_webDelegate->webViewDidFinishLoad(this);
 }
 
+void UIWebView::loadPlainText(std::u16string_view text) {
+    m_document = UIWebViewDocument{};
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(text::TextFont::fontWithFamily("Liberation Sans", false, false, kWebBodySize),
+                                kCTFontAttributeName());
+    attributes->setObjectForKey(make<TextColor>(0.1, 0.1, 0.1, 1.0), kCTForegroundColorAttributeName());
+    m_document.text = make<MutableAttributedString>(String::create(std::u16string(text)).get(), attributes.get());
+    m_textView->pictures = &m_document.pictures;
+    m_baseFolder.clear();
+    m_laidWidth = -1;
+    setContentOffset({0, 0});
+    relayout();
+    if (m_webDelegate) m_webDelegate->webViewDidFinishLoad(this);
+}
+
 void UIWebView::loadFileNamed(const std::string& name, std::string baseFolder) {
     // Only a plain name of the folder (no separators, not a hidden name), as a link names a page
     // beside the one shown.
@@ -610,9 +625,9 @@ public:
     int64_t pageCount() const override { return int64_t(pageStarts().size()); }
     void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) override {
         graphics::Context* context = graphics::GetCurrentContext();
-        const std::vector<int64_t> starts = pageStarts();
+        const std::vector<int64_t>& starts = pageStarts();
         if (!context || !m_text || pageIndex < 0 || size_t(pageIndex) >= starts.size()) return;
-        Ref<CTFramesetter> setter = make<CTFramesetter>(m_text.get());
+        CTFramesetter* setter = framesetter();
         graphics::Path path;
         path.addRect(RectMake(0, 0, rect.size.width, rect.size.height));
         Ref<CTFrame> frame = setter->createFrame({starts[size_t(pageIndex)], 0}, path, nullptr);
@@ -625,12 +640,26 @@ public:
     }
 
 private:
-    std::vector<int64_t> pageStarts() const {
+    // The text's framesetter, made once: each page is a frame of it from the page's first character.
+    CTFramesetter* framesetter() const {
+        if (!m_setter) m_setter = make<CTFramesetter>(m_text.get());
+        return m_setter.get();
+    }
+    // Where each page starts, worked out once for the printable area: counted again for every
+    // page drawn, a long text took time in the square of its pages.
+    const std::vector<int64_t>& pageStarts() const {
+        const Rect area = printPageRenderer() ? printPageRenderer()->printableRect() : Rect{};
+        if (m_startsComputed && area.size == m_startsArea) return m_starts;
+        m_startsComputed = true;
+        m_startsArea = area.size;
+        m_starts = computePageStarts(area);
+        return m_starts;
+    }
+    std::vector<int64_t> computePageStarts(const Rect& area) const {
         std::vector<int64_t> starts;
         if (!m_text || m_text->length() == 0 || !printPageRenderer()) return {0};
-        const Rect area = printPageRenderer()->printableRect();
         if (RectIsEmpty(area)) return {0};
-        Ref<CTFramesetter> setter = make<CTFramesetter>(m_text.get());
+        CTFramesetter* setter = framesetter();
         graphics::Path path;
         path.addRect(RectMake(0, 0, area.size.width, area.size.height));
         int64_t start = 0;
@@ -646,6 +675,10 @@ private:
     }
     Ref<AttributedString> m_text;
     std::vector<UIWebViewDocument::Picture> m_pictures;
+    mutable Ref<CTFramesetter> m_setter;
+    mutable std::vector<int64_t> m_starts;
+    mutable Size m_startsArea;
+    mutable bool m_startsComputed = false;
 };
 
 }  // namespace

@@ -68,6 +68,8 @@ public:
     // Pages linked by relative addresses are looked for in the folder (none: links stay with the
     // host).
     void loadHTMLString(std::string_view html, std::string baseFolder = {});
+    // Text shown as it is, in the body face: every space and line kept, no markup read.
+    void loadPlainText(std::u16string_view text);
     // A page of the folder by its name; the delegate hears of a failure (no such page, or a name
     // that would leave the folder).
     void loadFileNamed(const std::string& name, std::string baseFolder);

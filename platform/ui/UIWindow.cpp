@@ -293,6 +293,7 @@ void UIWindow::deliver(UITouchPhase phase, const UITouchSet& touches, UIEvent* e
             case UITouchPhase::Stationary: break;
         }
     }
+    didDispatchTouches(phase, touches, event);
 }
 
 bool UIWindow::sendKey(const std::string& key) {

@@ -94,6 +94,13 @@ public:
 
     UIResponder* nextResponder() const override;
 
+protected:
+    // After the recognisers and the views have had the touches of an event, for a window that
+    // watches what passes through it.
+    virtual void didDispatchTouches(UITouchPhase phase, const UITouchSet& touches, UIEvent* event) {
+        (void)phase, (void)touches, (void)event;
+    }
+
 private:
     struct ActiveTouch {
         uint32_t finger;

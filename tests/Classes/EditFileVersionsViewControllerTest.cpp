@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Classes/EditFileVersionsViewController.h"
-#include "Classes/UI/GenericFileViewController.h"
+#include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 

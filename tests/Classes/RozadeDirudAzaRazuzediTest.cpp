@@ -24,6 +24,7 @@
 #include "platform/services/LocaleInfo.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/store/PlatformUserDefaults.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/TestEditor.h"
@@ -415,7 +416,16 @@ protected:
         inbox = HandedOverInboxFolder()->toUTF8();
         std::filesystem::create_directories(inbox);
     }
-    void TearDown() override { clearDocuments(); }
+    void TearDown() override {
+        clearDocuments();
+        // A handed-over file that is no document leaves its error alert up: taken down, so that
+        // the next test's alerts are not queued behind it.
+        for (int i = 0; i < 8 && UIAlertView::currentAlert(); ++i) {
+            const Ref<UIAlertView> alert(UIAlertView::currentAlert());
+            alert->dismissWithClickedButtonIndex(0);
+            RunLoop::mainRunLoop().runUntilIdle();
+        }
+    }
     bool hand(const std::string& path) {
         const Ref<String> url = String::fromUTF8("file://" + path);
         const bool answer = delegate->applicationOpenURLSourceApplicationAnnotation(UIApplication::sharedApplication(),

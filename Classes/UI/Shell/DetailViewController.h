@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
-#include "Classes/UI/GenericFileViewController.h"
-#include "Classes/UI/Shell/MoviePlayerViewController.h"
+#include "Classes/UI/Viewers/GenericFileViewController.h"
+#include "Classes/UI/Viewers/MoviePlayerViewController.h"
 #include "platform/ui/UIPopoverController.h"
 
 namespace tsr {

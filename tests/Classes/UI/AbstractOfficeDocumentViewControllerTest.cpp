@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
-#include "Classes/UI/SaveAsViewController.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/ToastLabel.h"
 #include "Classes/UI/UITextAlert.h"
 #include "Classes/UI/ZoomLabel.h"

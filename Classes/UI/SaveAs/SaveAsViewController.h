@@ -1,0 +1,97 @@
+#pragma once
+// The Save As form: a new name, a folder and, where offered, a format for the open document. The
+// editor fills it, presents it and reads its results when Save is tapped; the form saves nothing.
+// The target never leaves the documents folder: a name the file-name rule refuses gives no path.
+#include <cstdint>
+#include <vector>
+
+#include "platform/foundation/Dictionary.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/UITableView.h"
+
+namespace tsr {
+
+class RootViewController;
+class UITextField;
+class UILabel;
+
+class SaveAsViewController : public UITableViewController {
+public:
+    static constexpr int32_t kFilenameSection = 0;
+    static constexpr int32_t kLocationSection = 1;
+    static constexpr int32_t kExportFormatSection = 2;
+
+    // Grouped whatever style is asked for.
+    explicit SaveAsViewController(UITableView::Style style = UITableView::StyleGrouped);
+    ~SaveAsViewController() override;
+
+    // The folder passed by the editor or picked by the user (not held).
+    RootViewController* folder() const { return m_folder; }
+    void setFolder(RootViewController* folder) { m_folder = folder; }
+    // The text typed into the name field; an empty field stands for the proposed name.
+    Ref<String> filename() const;
+    // The proposed name, without extension; shown in the name field.
+    void setFilename(Ref<String> filename);
+    String* extension() const { return m_extension.get(); }
+    void setExtension(Ref<String> extension) { m_extension = std::move(extension); }
+    // The picked folder relative to the documents folder; empty until one is picked.
+    String* folderPath() const { return m_folderPath.get(); }
+    int32_t exportFormat() const { return m_exportFormat; }
+    // Also the format the form starts with.
+    void setExportFormat(int32_t format);
+    int32_t initialExportFormat() const { return m_initialExportFormat; }
+    // Format code (Number) to display name (String).
+    Dictionary* exportFormats() const { return m_exportFormats.get(); }
+    void setExportFormats(Ref<Dictionary> formats) { m_exportFormats = std::move(formats); }
+    bool showExportTypeSelection() const { return m_showExportTypeSelection; }
+    bool documentTypeChanged() const { return m_documentTypeChanged; }
+
+    // The documents folder, the picked folder, the name and the extension; none for a name the
+    // file-name rule refuses ("/", "..", control characters) or a picked folder outside it.
+    Ref<String> getFullPath() const;
+    // The extension a format code is saved with; none for a code without one.
+    static Ref<String> extensionForExportFormat(int32_t format);
+    // The formats in the order the dictionary gives them, as the format list shows them.
+    std::vector<int32_t> exportFormatChoices() const;
+
+    // The format list reports a choice.
+    void updateExportFormat(int32_t format);
+    // A person's choice among the formats offered; false for one not offered.
+    bool chooseExportFormat(int32_t format);
+    // The folder picker reports the folder chosen: its path and display text become the form's.
+    void folderChosen(RootViewController* chosen);
+    void cancelFolderPicker() { dismissFolderPicker(); }
+    void dismissFolderPicker();
+    void hideKeyboard();
+    bool representsSameFolderAs(const Object*) const { return false; }
+
+    UITextField* filenameTextField() const { return m_filenameTextField.get(); }
+    UILabel* folderPathLabel() const { return m_folderPathLabel.get(); }
+    UILabel* exportTypeLabel() const { return m_exportTypeLabel.get(); }
+
+    void viewDidLoad() override;
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
+    int32_t numberOfSectionsInTableView(UITableView*) override { return m_showExportTypeSelection ? 3 : 2; }
+    int32_t tableViewNumberOfRowsInSection(UITableView*, int32_t) override { return 1; }
+    Ref<String> tableViewTitleForHeaderInSection(UITableView*, int32_t section) override;
+    Ref<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* tableView, UIIndexPath indexPath) override;
+    std::optional<UIIndexPath> tableViewWillSelectRowAtIndexPath(UITableView*, UIIndexPath indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(UITableView* tableView, UIIndexPath indexPath) override;
+
+private:
+    RootViewController* m_folder = nullptr;
+    Ref<String> m_filename;
+    Ref<String> m_extension;
+    Ref<String> m_folderPath = String::literal(u"");
+    Ref<String> m_folderDisplayPath;
+    Ref<Dictionary> m_exportFormats;
+    int32_t m_exportFormat = -1;
+    int32_t m_initialExportFormat = -1;
+    bool m_showExportTypeSelection = true;
+    bool m_documentTypeChanged = false;
+    Ref<UITextField> m_filenameTextField;
+    Ref<UILabel> m_folderPathLabel;
+    Ref<UILabel> m_exportTypeLabel;
+};
+
+}  // namespace tsr

@@ -1,0 +1,74 @@
+// The read-only viewer, driven by bench/viewer_bench.py.
+//
+//   bench_viewer_bench --pages FILE.pdf     opens the PDF in the viewer on the headless tablet host
+//                                           and draws every page: scrolled to each page in turn,
+//                                           the window composed; prints the pages drawn
+//   bench_viewer_bench --print FILE OUT     opens the file (text) in the viewer and prints it to
+//                                           the PDF OUT; prints the pages printed
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/Viewers/GenericFileView.h"
+#include "Classes/UI/Viewers/GenericFileViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
+#include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+using namespace tsr;
+
+namespace {
+
+struct ViewerOnBenchHost {
+    HeadlessHost host{HeadlessHost::kTabletSize};
+    Ref<UINavigationController> navigation = make<UINavigationController>(make<UIViewController>());
+    Ref<GenericFileViewController> viewer = make<GenericFileViewController>();
+
+    explicit ViewerOnBenchHost(const char* path) {
+        host.window()->setRootViewController(navigation);
+        host.runUntilIdle();
+        Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+        item->setFilename(String::fromUTF8(path));
+        viewer->setTitle(u"bench"_s);
+        viewer->setSheet(item);
+        navigation->pushViewControllerAnimated(viewer, false);
+        host.runUntilIdle();
+    }
+};
+
+int drawPages(const char* path) {
+    ViewerOnBenchHost on(path);
+    GenericFileView* view = on.viewer->webView();
+    if (!view || view->content() != GenericFileView::Content::PDF) return 1;
+    const int32_t pages = view->pdfPages()->pageCount();
+    for (int32_t page = 0; page < pages; ++page) {
+        view->scrollTo(int32_t(view->pageRect(page).origin.y));
+        on.host.runUntilIdle();
+        on.host.composeAll();
+    }
+    std::printf("%d\n", pages);
+    return 0;
+}
+
+int printFile(const char* path, const char* out) {
+    ViewerOnBenchHost on(path);
+    GenericFileView* view = on.viewer->webView();
+    if (!view || view->content() != GenericFileView::Content::Text) return 1;
+    on.host.composeAll();
+    UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out));
+    on.viewer->print();
+    on.host.runUntilIdle();
+    UIPrintInteractionController::setPrintHost(nullptr);
+    std::printf("printed\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--pages") == 0) return drawPages(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--print") == 0) return printFile(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: bench_viewer_bench --pages FILE.pdf | --print FILE OUTFOLDER\n");
+    return 2;
+}

@@ -1,0 +1,152 @@
+// The Save As form on the headless host: its table, the format switches and their extensions, the
+// name that stands in for an empty field, and the target kept inside the documents folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/SaveAs/GenericNavigationController.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
+#include "platform/foundation/Number.h"
+#include "platform/store/PlatformFileManager.h"
+#include "platform/ui/UIControls.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/TemporaryFolder.h"
+
+using namespace tsr;
+
+namespace {
+
+// The form as the editor fills it for a workbook "Budget.xlsx", presented on the tablet host.
+struct FormOnHost {
+    tsr::testing::TemporaryFolder documents;
+    HeadlessHost host;
+    Ref<SaveAsViewController> form = make<SaveAsViewController>(UITableView::StylePlain);
+    Ref<GenericNavigationController> navigation;
+
+    FormOnHost() {
+        platformstore::setDocumentsFolder(documents.path().string());
+        form->setFilename(u"Budget"_s);
+        form->setExtension(u"xlsx"_s);
+        form->setExportFormat(11);
+        Ref<MutableDictionary> formats = MutableDictionary::create();
+        formats->setObjectForKey(u"Excel Workbook"_s, Number::withInt(11));
+        formats->setObjectForKey(u"Excel 97-2004 Workbook"_s, Number::withInt(0));
+        formats->setObjectForKey(u"Comma Separated Values"_s, Number::withInt(2));
+        formats->setObjectForKey(u"PDF"_s, Number::withInt(7));
+        form->setExportFormats(formats);
+        navigation = make<GenericNavigationController>(form);
+        host.window()->setRootViewController(navigation);
+        host.runUntilIdle();
+    }
+    ~FormOnHost() { platformstore::setDocumentsFolder(std::nullopt); }
+    UITableViewCell* cell(int32_t section) { return form->tableView()->cellForRowAtIndexPath(UIIndexPath{section, 0}); }
+    std::string documentsPath(const std::string& rest) { return documents.native(rest); }
+};
+
+}  // namespace
+
+TEST(SaveAsViewController, TableOfNameLocationAndFormat) {
+    FormOnHost on;
+    UITableView* table = on.form->tableView();
+    EXPECT_EQ(table->style(), UITableView::StyleGrouped) << "grouped whatever the caller asked for";
+    EXPECT_EQ(on.form->title()->toUTF8(), "Save As");
+    ASSERT_EQ(table->numberOfSections(), 3);
+    const char* const headers[] = {"Filename", "Location", "Export Format"};
+    for (int32_t section = 0; section < 3; ++section)
+        EXPECT_EQ(on.form->tableViewTitleForHeaderInSection(table, section)->toUTF8(), headers[section]);
+    EXPECT_EQ(on.form->tableViewTitleForHeaderInSection(table, 3), nullptr);
+    ASSERT_NE(on.form->filenameTextField(), nullptr);
+    EXPECT_EQ(on.form->filenameTextField()->text()->toUTF8(), "Budget");
+    EXPECT_EQ(on.form->filenameTextField()->placeholder()->toUTF8(), "Budget");
+    EXPECT_TRUE(on.form->filenameTextField()->isFirstResponder());
+    EXPECT_EQ(on.form->folderPathLabel()->text()->toUTF8(), "Local Files");
+    EXPECT_EQ(on.form->exportTypeLabel()->text()->toUTF8(), "Excel Workbook");
+    EXPECT_FALSE(on.form->tableViewWillSelectRowAtIndexPath(table, UIIndexPath{0, 0}).has_value());
+    EXPECT_TRUE(on.form->tableViewWillSelectRowAtIndexPath(table, UIIndexPath{2, 0}).has_value());
+    // The format list follows the dictionary's own order.
+    std::vector<int32_t> order;
+    const Ref<Array> keys = on.form->exportFormats()->allKeys();
+    for (Object* key : keys->objects()) order.push_back(static_cast<Number*>(key)->intValue());
+    EXPECT_EQ(on.form->exportFormatChoices(), order);
+}
+
+TEST(SaveAsViewController, FormatSwitchesAndTheirExtensions) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> switches;
+        const char* extension;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"to PDF", {7}, "pdf", true},
+        {"to PDF and back", {7, 11}, "xlsx", false},
+        {"to CSV", {2}, "csv", true},
+        {"to the older workbook", {0}, "xls", true},
+        {"a code without an extension keeps the last one", {2, 3}, "csv", true},
+        {"beyond the known codes", {12}, "xlsx", true},
+    };
+    for (const Case& c : cases) {
+        FormOnHost on;
+        for (int32_t code : c.switches) on.form->updateExportFormat(code);
+        on.host.runUntilIdle();
+        EXPECT_EQ(on.form->extension()->toUTF8(), c.extension) << c.name;
+        EXPECT_EQ(on.form->documentTypeChanged(), c.changed) << c.name;
+        EXPECT_EQ(on.form->exportFormat(), c.switches.back()) << c.name;
+    }
+    FormOnHost on;
+    EXPECT_FALSE(on.form->chooseExportFormat(5)) << "a format not offered is not chosen";
+    EXPECT_EQ(on.form->exportFormat(), 11);
+}
+
+TEST(SaveAsViewController, NameFieldAndFullPath) {
+    FormOnHost on;
+    UITextField* field = on.form->filenameTextField();
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        const char* typed;
+        const char* path;  // under the documents folder; empty: no path (the form stays up)
+    };
+    const Case cases[] = {
+        {"", "Budget.xlsx"},  // an empty field stands for the proposed name
+        {"Forecast 2027", "Forecast 2027.xlsx"},
+        {"../outside", ""},
+        {"sub/inside", ""},
+        {"..", ""},
+    };
+    for (const Case& c : cases) {
+        field->setText(String::fromUTF8(c.typed));
+        const Ref<String> path = on.form->getFullPath();
+        if (!*c.path) {
+            EXPECT_EQ(path, nullptr) << c.typed;
+            continue;
+        }
+        ASSERT_NE(path, nullptr) << c.typed;
+        EXPECT_EQ(path->toUTF8(), on.documentsPath(c.path)) << c.typed;
+    }
+
+    // A picked folder: the target goes into it and the label names it, also after a format change
+    // has rebuilt the cells (the name typed before the change gives way to the proposed one).
+    Ref<RootViewController> reports = make<RootViewController>();
+    reports->setParentFolder(u"Reports"_s);
+    reports->setSubFolder(u"2027"_s);
+    field->setText(u"Typed"_s);
+    on.form->folderChosen(reports.get());
+    EXPECT_EQ(on.form->folder(), reports.get());
+    EXPECT_EQ(on.form->folderPathLabel()->text()->toUTF8(), "Local Files/Reports/2027");
+    EXPECT_EQ(on.form->getFullPath()->toUTF8(), on.documentsPath("Reports/2027/Typed.xlsx"));
+    on.form->updateExportFormat(7);
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.form->getFullPath()->toUTF8(), on.documentsPath("Reports/2027/Budget.pdf"));
+    ASSERT_NE(on.form->folderPathLabel(), nullptr);
+    EXPECT_EQ(on.form->folderPathLabel()->text()->toUTF8(), "Local Files/Reports/2027");
+}
+
+TEST(GenericNavigationController, RotatesEveryWayOnATablet) {
+    Ref<GenericNavigationController> navigation = make<GenericNavigationController>(make<UIViewController>());
+    for (UIInterfaceOrientation o : {UIInterfaceOrientation::Portrait, UIInterfaceOrientation::LandscapeLeft,
+                                     UIInterfaceOrientation::PortraitUpsideDown})
+        EXPECT_TRUE(navigation->shouldAutorotateToInterfaceOrientation(o));
+}
