@@ -13,7 +13,7 @@
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/DarkTintedTableViewController.h"
 #include "Classes/UI/FileBrowser/GroupedContainer.h"
-#include "Classes/UI/GenericFileViewController.h"
+#include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/UIAlertView.h"
