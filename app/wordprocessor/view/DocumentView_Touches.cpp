@@ -1,6 +1,7 @@
 // Touches on the light text: a tap places the caret, a double tap selects a word and a triple tap
 // a paragraph; a finger near a selection end drags it; a finger held still brings the loupe. And
 // the caret moved by character, line and screen from the keys.
+#include <algorithm>
 #include <cmath>
 
 #include "app/wordprocessor/layout/Line.h"
@@ -42,7 +43,10 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     movedSinceLastTouchStart = false;
     viewTouched();
     if (isFirstResponder()) hideMenu(true);
-    if (touches.size() > 1 || touches.empty()) {
+    // A second finger landing after the first comes alone in its set: the fingers on the view
+    // are the event's.
+    const size_t fingers = event ? std::max(touches.size(), event->touchesForView(this).size()) : touches.size();
+    if (fingers > 1 || touches.empty()) {
         stopSelectionTimer();
         return;
     }

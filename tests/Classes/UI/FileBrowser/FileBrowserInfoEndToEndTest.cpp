@@ -13,6 +13,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/EditSheetViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
@@ -38,6 +39,11 @@ protected:
         BrowserFolderTest::SetUp();
         delegate->setNewDocumentFormat(0);
         delegate->setNewSpreadsheetFormat(1);
+        // The new document opens in an editor, as it will in the word processor; the read-only
+        // viewer would refuse a .doc.
+        DetailViewController::setEditorMaker(DetailViewController::EditorKind::Document, [] {
+            return Ref<AbstractOfficeDocumentViewController>(make<tsr::testing::TestEditor>());
+        });
         UIAlertView::takeShownAlerts();
         // The phone's road: the browser pushes what it opens on its own stack.
         browser = make<RootViewController>();
@@ -48,6 +54,7 @@ protected:
     }
     void TearDown() override {
         if (delegate) delegate->setNewSpreadsheetFormat(0);
+        DetailViewController::setEditorMaker(DetailViewController::EditorKind::Document, nullptr);
         BrowserFolderTest::TearDown();
     }
     ZozuraVerazEzazed* itemNamed(const char* name) {
