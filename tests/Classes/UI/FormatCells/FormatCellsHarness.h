@@ -1,6 +1,6 @@
 #pragma once
-// The Format Cells dialog presented over a plain screen of the headless phone, driven as a finger
-// would: tabs, segments, rows, sliders and the bar's Save and Cancel.
+// The Format Cells dialog on the headless host, driven as a finger would: tabs, segments, rows,
+// sliders and the bar's Save and Cancel.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -12,21 +12,12 @@
 
 namespace tsr::testing {
 
-struct FormatCellsScreen {
-    HeadlessHost host{HeadlessHost::kPhoneSize};
-    Ref<UIViewController> editor = make<UIViewController>();
-    Ref<FormatCellTabController> dialog = make<FormatCellTabController>();
-    int exits = 0;
+// What a script does on a dialog that is on the screen of the host.
+struct FormatCellsDriver {
+    HeadlessHost& host;
+    Ref<FormatCellTabController> dialog;
 
-    FormatCellsScreen(GridController* controller, const GridRegion& region) {
-        host.window()->setRootViewController(editor);
-        host.runUntilIdle();
-        dialog->setExitPageAction([this] { ++exits; });
-        dialog->setSelectedRegion(region);
-        dialog->setController(controller);
-        EXPECT_TRUE(editor->presentModalViewController(dialog, false));
-        host.runUntilIdle();
-    }
+    FormatCellsDriver(HeadlessHost& on, Ref<FormatCellTabController> shown) : host(on), dialog(std::move(shown)) {}
 
     void tapPoint(UIView* in, Point local) {
         host.tap(in->convertPointToView(local, nullptr));
@@ -100,6 +91,27 @@ struct FormatCellsScreen {
             return;
         }
         ADD_FAILURE() << "no entry " << code;
+    }
+};
+
+struct FormatCellsOwnHost {
+    HeadlessHost ownHost{HeadlessHost::kPhoneSize};
+};
+
+// The dialog presented over a plain screen, as the editor presents it, counting its exits.
+struct FormatCellsScreen : FormatCellsOwnHost, FormatCellsDriver {
+    Ref<UIViewController> editor = make<UIViewController>();
+    int exits = 0;
+
+    FormatCellsScreen(GridController* controller, const GridRegion& region)
+        : FormatCellsDriver(ownHost, make<FormatCellTabController>()) {
+        host.window()->setRootViewController(editor);
+        host.runUntilIdle();
+        dialog->setExitPageAction([this] { ++exits; });
+        dialog->setSelectedRegion(region);
+        dialog->setController(controller);
+        EXPECT_TRUE(editor->presentModalViewController(dialog, false));
+        host.runUntilIdle();
     }
 };
 
