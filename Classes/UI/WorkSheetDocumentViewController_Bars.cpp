@@ -115,17 +115,24 @@ void WorkSheetDocumentViewController::setNavigationButtons(Ref<UIBarButtonItem> 
     item->setRightBarButtonItem(std::move(right));
 }
 
-bool WorkSheetDocumentViewController::presentFormatCellsDialog(GridController* controller, const GridRegion& region,
-                                                                int32_t page, std::function<void(bool saved)> exit) {
+Ref<UIViewController> WorkSheetDocumentViewController::makeFormatCellsDialog(GridController* controller,
+                                                                             const GridRegion& region, int32_t page,
+                                                                             std::function<void(bool saved)> exit) {
     Ref<FormatCellTabController> dialog = make<FormatCellTabController>();
     FormatCellTabController* shown = dialog.get();
     dialog->setExitPageAction([shown, exit = std::move(exit)] {
         if (exit) exit(shown->didSave());
     });
     if (page > 0) dialog->setSelectedIndex(size_t(page));
+    // The fill reads the region.
     dialog->setSelectedRegion(region);
     dialog->setController(controller);
-    return presentModalViewController(dialog, true);
+    return dialog;
+}
+
+bool WorkSheetDocumentViewController::presentFormatCellsDialog(GridController* controller, const GridRegion& region,
+                                                               int32_t page, std::function<void(bool saved)> exit) {
+    return presentModalViewController(makeFormatCellsDialog(controller, region, page, std::move(exit)), true);
 }
 
 }  // namespace tsr

@@ -88,6 +88,11 @@ public:
                                           std::function<void(bool saved)>) {
         return false;
     }
+    // The same dialog for the tablet's popover, not presented; none where the host has none.
+    virtual Ref<UIViewController> makeFormatCellsDialog(GridController*, const GridRegion&, int32_t,
+                                                        std::function<void(bool saved)>) {
+        return nullptr;
+    }
 };
 
 }  // namespace tsr

@@ -129,12 +129,11 @@ void WorkSheetViewController::setItalicStyle() {
 void WorkSheetViewController::formatCells() {
     if (!hasFormattingTarget()) return;
     setFullScreenEstate();
-    const bool shown =
-        m_barHost && m_barHost->presentFormatCellsDialog(m_gridController, worksheetView()->selectedRegion(), 0,
-                                                         [this](bool saved) {
-                                                             if (saved && m_base) m_base->notifyDocumentChanged(0);
-                                                             refreshWorksheet();
-                                                         });
+    const bool shown = m_barHost && m_barHost->presentFormatCellsDialog(
+                                        m_gridController, worksheetView()->selectedRegion(), 0, [this](bool saved) {
+                                            if (saved && m_base) m_base->notifyDocumentChanged(0);
+                                            refreshWorksheet();
+                                        });
     // Without a host that has the dialog the request is kept.
     if (!shown) requestDeferredCommand("formatCells");
 }
