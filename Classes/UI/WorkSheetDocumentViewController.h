@@ -122,6 +122,10 @@ public:
         return AbstractOfficeDocumentViewController::substituteLeftBarButtonItem();
     }
     void setNavigationButtons(Ref<UIBarButtonItem> left, Ref<UIBarButtonItem> right) override;
+    bool presentFormatCellsDialog(GridController* controller, const GridRegion& region, int32_t page,
+                                  std::function<void(bool saved)> exit) override;
+    Ref<UIViewController> makeFormatCellsDialog(GridController* controller, const GridRegion& region, int32_t page,
+                                                std::function<void(bool saved)> exit) override;
 
 private:
     Ref<WorkSheetViewController> m_worksheet;

@@ -3,6 +3,7 @@
 // one-page strip inside the format bar view, and the fill-colour chooser whose choice goes back
 // to the editor.
 #include "Classes/UI/Choosers/FillChooserView.h"
+#include "Classes/UI/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
@@ -112,6 +113,26 @@ void WorkSheetDocumentViewController::setNavigationButtons(Ref<UIBarButtonItem> 
     UINavigationItem* item = navigationItem();
     item->setLeftBarButtonItem(std::move(left));
     item->setRightBarButtonItem(std::move(right));
+}
+
+Ref<UIViewController> WorkSheetDocumentViewController::makeFormatCellsDialog(GridController* controller,
+                                                                             const GridRegion& region, int32_t page,
+                                                                             std::function<void(bool saved)> exit) {
+    Ref<FormatCellTabController> dialog = make<FormatCellTabController>();
+    FormatCellTabController* shown = dialog.get();
+    dialog->setExitPageAction([shown, exit = std::move(exit)] {
+        if (exit) exit(shown->didSave());
+    });
+    if (page > 0) dialog->setSelectedIndex(size_t(page));
+    // The fill reads the region.
+    dialog->setSelectedRegion(region);
+    dialog->setController(controller);
+    return dialog;
+}
+
+bool WorkSheetDocumentViewController::presentFormatCellsDialog(GridController* controller, const GridRegion& region,
+                                                               int32_t page, std::function<void(bool saved)> exit) {
+    return presentModalViewController(makeFormatCellsDialog(controller, region, page, std::move(exit)), true);
 }
 
 }  // namespace tsr

@@ -12,6 +12,8 @@
 
 namespace tsr {
 
+class GridController;
+struct GridRegion;
 class UIBarButtonItem;
 class UIImage;
 class UIPopoverController;
@@ -78,6 +80,19 @@ public:
     virtual UIBarButtonItem* showKeyboardButton() = 0;
     virtual UIBarButtonItem* substituteLeftBarButtonItem() = 0;
     virtual void setNavigationButtons(Ref<UIBarButtonItem> left, Ref<UIBarButtonItem> right) = 0;
+
+    // --- the Format Cells dialog over the region, presented modally by the host and opened on
+    // the page (0 Style, 1 Type, 2 Size, 3 Align); `exit` is told after Save (true) and after
+    // Cancel (false). False where the host has no such dialog or cannot present it.
+    virtual bool presentFormatCellsDialog(GridController*, const GridRegion&, int32_t,
+                                          std::function<void(bool saved)>) {
+        return false;
+    }
+    // The same dialog for the tablet's popover, not presented; none where the host has none.
+    virtual Ref<UIViewController> makeFormatCellsDialog(GridController*, const GridRegion&, int32_t,
+                                                        std::function<void(bool saved)>) {
+        return nullptr;
+    }
 };
 
 }  // namespace tsr

@@ -128,10 +128,14 @@ void WorkSheetViewController::setItalicStyle() {
 
 void WorkSheetViewController::formatCells() {
     if (!hasFormattingTarget()) return;
-    // The Format Cells dialog is another screen's: the request is kept, and the editor leaves
-    // full screen as it would before presenting it.
-    requestDeferredCommand("formatCells");
     setFullScreenEstate();
+    const bool shown = m_barHost && m_barHost->presentFormatCellsDialog(
+                                        m_gridController, worksheetView()->selectedRegion(), 0, [this](bool saved) {
+                                            if (saved && m_base) m_base->notifyDocumentChanged(0);
+                                            refreshWorksheet();
+                                        });
+    // Without a host that has the dialog the request is kept.
+    if (!shown) requestDeferredCommand("formatCells");
 }
 
 void WorkSheetViewController::iPadTextColor(uint32_t itemIndex, uint32_t segmentIndex) {

@@ -103,11 +103,12 @@ void WorkSheetViewController::setupToolbarItems() {
         worksheetMenuEntry(u"worksheet.png", nullptr, run(&WorkSheetViewController::viewWorksheetsWithDelay)));
     // The clipboard's commands are another screen's; until it is wired in, a tap is kept by name.
     entries.push_back(worksheetMenuParent(
-        u"copy.png", {worksheetMenuEntry(u"insert.png", u"Insert Cells", run(&WorkSheetViewController::insertCellsWithDelay)),
-                      worksheetMenuEntry(u"clear.png", u"Clear Cells", run(&WorkSheetViewController::clearSelectedCellsWithDelay)),
-                      worksheetMenuEntry(u"copy.png", u"Copy Cells", run(&WorkSheetViewController::copyCellsWithDelay)),
-                      worksheetMenuEntry(u"cut.png", u"Cut Cells", run(&WorkSheetViewController::cutCellsWithDelay)),
-                      worksheetMenuEntry(u"paste.png", u"Paste Cells", run(&WorkSheetViewController::pasteCellsWithDelay))}));
+        u"copy.png",
+        {worksheetMenuEntry(u"insert.png", u"Insert Cells", run(&WorkSheetViewController::insertCellsWithDelay)),
+         worksheetMenuEntry(u"clear.png", u"Clear Cells", run(&WorkSheetViewController::clearSelectedCellsWithDelay)),
+         worksheetMenuEntry(u"copy.png", u"Copy Cells", run(&WorkSheetViewController::copyCellsWithDelay)),
+         worksheetMenuEntry(u"cut.png", u"Cut Cells", run(&WorkSheetViewController::cutCellsWithDelay)),
+         worksheetMenuEntry(u"paste.png", u"Paste Cells", run(&WorkSheetViewController::pasteCellsWithDelay))}));
     entries.push_back(worksheetMenuParent(
         u"function.png", {worksheetMenuEntry(u"function.png", u"Function", later("functionCellsWithDelay")),
                           worksheetMenuEntry(u"sum.png", u"AUTO_SUM", later("sumCellsWithDelay"))}));
@@ -291,9 +292,26 @@ void WorkSheetViewController::iPadBorderCellItemsChanged(UISegmentedControl* con
 
 void WorkSheetViewController::iPadShowCellTypeProperties(uint32_t tab, uint32_t buttonIndex, uint32_t segmentIndex) {
     if (!worksheetBarsOnTablet()) return;
-    // The Format Cells dialog is another screen's; the request is kept with where it would point.
-    m_deferredCommandRequests.push_back("iPadShowCellTypeProperties " + std::to_string(tab) + " " +
-                                        std::to_string(buttonIndex) + " " + std::to_string(segmentIndex));
+    Ref<UIViewController> dialog;
+    if (m_barHost && hasFormattingTarget())
+        dialog = m_barHost->makeFormatCellsDialog(m_gridController, worksheetView()->selectedRegion(),
+                                                  static_cast<int32_t>(tab), [this](bool saved) {
+                                                      if (saved && m_base) m_base->notifyDocumentChanged(0);
+                                                      dismissPopover();
+                                                  });
+    if (!dialog) {
+        // Without a host that has the dialog the request is kept with where it would point.
+        m_deferredCommandRequests.push_back("iPadShowCellTypeProperties " + std::to_string(tab) + " " +
+                                            std::to_string(buttonIndex) + " " + std::to_string(segmentIndex));
+        return;
+    }
+    dialog->setContentSizeForViewInPopover({320, 460});
+    Ref<UIPopoverController> popover = make<UIPopoverController>(dialog);
+    m_barHost->setPopover(popover, static_cast<int32_t>(buttonIndex), static_cast<int32_t>(segmentIndex));
+    auto* control = cast<UISegmentedControl>(formatBarItemView(buttonIndex));
+    if (!control) return;
+    popover->presentPopoverFromRect(rectOfButtonInSegmentedView(control, static_cast<int32_t>(segmentIndex)), control,
+                                    UIPopoverArrowDirectionUp, true);
 }
 
 Rect WorkSheetViewController::rectOfButtonInSegmentedView(UISegmentedControl* control, int32_t index) {

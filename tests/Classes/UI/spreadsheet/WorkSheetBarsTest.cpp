@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PopupMenuView.h"
@@ -241,10 +242,19 @@ TEST_F(WorkSheetBars, FormatStripOnTablet) {
     on.cells()->GetLeftBorderStyleAtRegion(GridRegionMake(2, 2, 1, 1, false, false), &style);
     EXPECT_EQ(style, 1);
     on.segment(13, 3);
+    // The alignment bar's last segment opens the Format Cells dialog on its Align page.
+    Ref<UIPopoverController> popover(on.editor->popOverController());
+    ASSERT_NE(popover, nullptr);
+    auto* dialog = dynamic_cast<FormatCellTabController*>(popover->contentViewController());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->selectedIndex(), 3u);
+    EXPECT_TRUE(popover->isPopoverVisible());
+    dialog->cancel();
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(on.editor->popOverController(), nullptr);
     on.segment(11, 0);
     on.segment(11, UISegmentedControl::kNoSegment);
-    EXPECT_EQ(on.sheet->deferredCommandRequests(),
-              (std::vector<std::string>{"iPadShowCellTypeProperties 3 13 3", "sort"}));
+    EXPECT_EQ(on.sheet->deferredCommandRequests(), (std::vector<std::string>{"sort"}));
 
     // The anchor of a segment: the control's frame cut to one equal share.
     auto* alignment = cast<UISegmentedControl>(items[13]->customView());
@@ -270,7 +280,7 @@ TEST_F(WorkSheetBars, TabletFontControl) {
     EXPECT_EQ(barText(font->titleForSegmentAtIndex(1)), "--");
 
     on.segment(2, 1);
-    UIPopoverController* popover = on.editor->popOverController();
+    Ref<UIPopoverController> popover(on.editor->popOverController());
     ASSERT_NE(popover, nullptr);
     EXPECT_TRUE(popover->isPopoverVisible());
     auto* navigation = cast<UINavigationController>(popover->contentViewController());
