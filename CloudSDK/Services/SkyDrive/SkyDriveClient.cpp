@@ -1,5 +1,6 @@
 #include "CloudSDK/Services/SkyDrive/SkyDriveClient.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -15,6 +16,7 @@ std::mutex gSkyDriveAddressLock;
 std::string gSkyDriveAPIHost;
 std::string gSkyDriveAuthorizationURL;
 std::string gSkyDriveTokenURL;
+std::atomic<size_t> gSkyDrivePieceBytes{0};
 
 std::string skyDriveClientText(const String* text) { return text ? text->toUTF8() : std::string(); }
 
@@ -51,6 +53,13 @@ void SkyDriveClient::setAddressesForTesting(std::string apiHost, std::string aut
     gSkyDriveAPIHost = std::move(apiHost);
     gSkyDriveAuthorizationURL = std::move(authorizationURL);
     gSkyDriveTokenURL = std::move(tokenURL);
+}
+
+void SkyDriveClient::setDownloadPieceBytesForTesting(size_t bytes) { gSkyDrivePieceBytes = bytes; }
+
+size_t SkyDriveClient::downloadPieceBytes() {
+    const size_t bytes = gSkyDrivePieceBytes;
+    return bytes ? bytes : kDownloadPieceBytes;
 }
 
 std::string SkyDriveClient::apiURL(const std::string& path) {
@@ -291,7 +300,7 @@ void SkyDriveClient::downloadPiece(Ref<SkyDriveOperation> operation, std::string
     HTTPRequest request;
     request.path = location;
     request.headers.emplace_back(
-        "Range", "bytes=" + std::to_string(from) + "-" + std::to_string(from + kDownloadPieceBytes - 1));
+        "Range", "bytes=" + std::to_string(from) + "-" + std::to_string(from + downloadPieceBytes() - 1));
     Ref<SkyDriveClient> self(this);
     m_pHTTP->send(
         std::move(request),

@@ -90,6 +90,9 @@ public:
     static constexpr const char* kDefaultAuthorizationURL = "https://login.live.com/oauth20_authorize.srf";
     static constexpr const char* kDefaultTokenURL = "https://login.live.com/oauth20_token.srf";
     static constexpr size_t kDownloadPieceBytes = size_t(256) << 10;
+    // 0 puts kDownloadPieceBytes back.
+    static void setDownloadPieceBytesForTesting(size_t bytes);
+    static size_t downloadPieceBytes();
 
     static void setAddressesForTesting(std::string apiHost, std::string authorizationURL, std::string tokenURL);
     static std::string apiURL(const std::string& path);
