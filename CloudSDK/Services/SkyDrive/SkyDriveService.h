@@ -58,7 +58,7 @@ public:
     // other text gives none.
     static Ref<Date> DateFromISO8601String(const String* text);
     // The entries of a listing answer appended to the folder ("folder"/"album" as folders,
-    // "file"/"photo" as files, other types nothing).
+    // "file"/"photo" as files, other types nothing; records without a name or an id are skipped).
     void addListedEntries(SkyDriveFolder* folder, const Dictionary* answer);
     static bool isSafeName(const String* name);
 

@@ -105,6 +105,8 @@ void SkyDriveService::addListedEntries(SkyDriveFolder* folder, const Dictionary*
         const std::string type = skyDriveFilesText(skyDriveMemberText(record, "type"));
         String* name = skyDriveMemberText(record, "name");
         String* id = skyDriveMemberText(record, "id");
+        // An entry without a name cannot be shown, and one without an id cannot be asked for.
+        if (!name || name->length() == 0 || !id || id->length() == 0) continue;
         if (type == "folder" || type == "album") {
             Ref<SkyDriveFolder> child = SkyDriveFolder::initWithService(this, folder);
             child->setItemName(name);
@@ -290,9 +292,15 @@ void SkyDriveService::operationSucceeded(SkyDriveOperation* operation) {
         renameFileFinished(file);
     } else if (auto* create = cast<SkyDriveCreateFolderHelper>(state)) {
         auto* parent = dynamic_cast<SkyDriveFolder*>(create->m_pDocBase.get());
+        String* madeId = skyDriveMemberText(answer, "id");
+        // A folder the service gave no id cannot be opened or deleted: not a success to report.
+        if (!madeId || madeId->length() == 0) {
+            reportSaveError("The service did not say which folder it made.");
+            return;
+        }
         Ref<SkyDriveFolder> made = SkyDriveFolder::initWithService(this, parent);
         made->setItemName(create->m_psFolderName.get());
-        made->m_psId = skyDriveCopy(skyDriveMemberText(answer, "id"));
+        made->m_psId = skyDriveCopy(madeId);
         made->setIsFolderTemp(true);
         if (parent) {
             parent->m_pSubEntries->addObject(made);

@@ -45,6 +45,10 @@ TEST(SkyDriveItems, ListingRecordsBecomeFoldersAndFilesByTypeInTheServicesOrder)
         {R"({"type":"audio","name":"x.mp3","id":"file.8"})", ""},
         {R"({"name":"untyped","id":"file.9"})", ""},
         {R"("not a record")", ""},
+        {R"({"type":"file","id":"file.10"})", ""},
+        {R"({"type":"folder","name":"","id":"folder.11"})", ""},
+        {R"({"type":"folder","name":"No id"})", ""},
+        {R"({"type":"file","name":"n.txt","id":12})", ""},
     };
     Ref<SkyDriveService> service = make<SkyDriveService>();
     for (const Case& c : cases) {
