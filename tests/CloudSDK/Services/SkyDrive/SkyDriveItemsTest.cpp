@@ -8,6 +8,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
 #include "CloudSDK/Services/SkyDrive/SkyDriveService.h"
 #include "platform/net/JSONSerialization.h"
+#include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 
 namespace tsr {
 namespace {
@@ -149,6 +150,32 @@ TEST(SkyDriveItems, IdsCompareWithoutCaseAndGoIntoPathsEncoded) {
     EXPECT_EQ(root->GetFilesPath()->toUTF8(), "me/skydrive/files");
     root->m_psId = String::fromUTF8("../me/x?y#z");
     EXPECT_EQ(root->GetFilesPath()->toUTF8(), "..%2Fme%2Fx%3Fy%23z/files");
+}
+
+// Answers the service cannot act on are errors, never a success with an item it cannot address.
+TEST(SkyDriveItems, AnswersWithoutAnIdEndInAnError) {
+    Ref<SkyDriveService> service = make<SkyDriveService>();
+    Ref<testing::PairRecorder> recorder = make<testing::PairRecorder>();
+    recorder->attach(service.get());
+    Ref<SkyDriveFolder> folder = SkyDriveFolder::initWithService(service.get(), nullptr);
+    Ref<SkyDriveCreateFolderHelper> create = make<SkyDriveCreateFolderHelper>();
+    create->m_pDocBase = folder;
+    create->m_psFolderName = String::fromUTF8("New");
+    Ref<SkyDriveUploadFileHelper> upload = make<SkyDriveUploadFileHelper>();
+    upload->m_psFilename = String::fromUTF8("Plan.docx");
+    upload->m_pParentFolder = folder.get();
+    upload->m_bIsNewFile = true;
+    for (Object* state : {static_cast<Object*>(create.get()), static_cast<Object*>(upload.get())}) {
+        Ref<SkyDriveOperation> operation = make<SkyDriveOperation>();
+        operation->userState = Ref<Object>(state);
+        operation->result = skyDriveItemsAnswer(R"({"name":"New","id":""})");
+        recorder->reports.clear();
+        service->operationSucceeded(operation.get());
+        ASSERT_EQ(recorder->reports.size(), 1u);
+        EXPECT_EQ(recorder->reports[0].rfind("error '", 0), 0u) << recorder->reports[0];
+    }
+    EXPECT_EQ(folder->m_pSubEntries->count(), 0u);
+    EXPECT_FALSE(upload->m_bFetchingProperties);
 }
 
 }  // namespace
