@@ -21,15 +21,6 @@ namespace {
 
 using testing::PairRecorder;
 
-CloudBaseItem* skyDocumentsEntry(StorageService* service, const std::string& fullName) {
-    Ref<MutableArray> entries = service->enumerateFiles(nullptr);
-    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
-        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
-        if (item->itemFullName()->toUTF8() == fullName) return item;
-    }
-    return nullptr;
-}
-
 std::string skyDocumentsStep(PairRecorder* recorder, const std::function<bool()>& start) {
     recorder->reports.clear();
     start();
@@ -52,7 +43,7 @@ TEST(SkyDriveDocuments, ADeckDownloadedInPiecesAndADocumentSavedBackRoundTrip) {
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is not installed";
     testing::CloudServicesScope scope;
-    testing::SkyDriveTestIds::install();
+    testing::SkyDriveTestIds ids;
     testing::SkyDriveFakeServer server;
     const std::string why = server.start();
     if (!why.empty()) GTEST_SKIP() << why;
@@ -72,7 +63,7 @@ TEST(SkyDriveDocuments, ADeckDownloadedInPiecesAndADocumentSavedBackRoundTrip) {
 
     // 25 KB in pieces of 8 KB: four range requests after the location.
     SkyDocumentsPieces pieces(8192);
-    auto* deck = skyDocumentsEntry(service.get(), "Deck.pptx");
+    auto* deck = testing::CloudPublishedEntry(service.get(), nullptr, "Deck.pptx");
     ASSERT_TRUE(deck);
     const size_t before = server.targets().size();
     Ref<String> local;
@@ -88,7 +79,7 @@ TEST(SkyDriveDocuments, ADeckDownloadedInPiecesAndADocumentSavedBackRoundTrip) {
               skyDocumentsTool("skydrive/fodp_export.py", "'" + testing::FixturePath("ooxml/lo.pptx") + "'"));
 
     // A document edited after download and saved back over the same file.
-    auto* letter = skyDocumentsEntry(service.get(), "Letter.docx");
+    auto* letter = testing::CloudPublishedEntry(service.get(), nullptr, "Letter.docx");
     ASSERT_TRUE(letter);
     Ref<String> letterCopy;
     EXPECT_EQ(skyDocumentsStep(recorder.get(), [&] { return service->loadFile(letter, &letterCopy); }),

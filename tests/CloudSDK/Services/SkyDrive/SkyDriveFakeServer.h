@@ -11,14 +11,20 @@
 
 namespace tsr::testing {
 
+// The application's ids for the test's lifetime; the ones installed before come back after.
 class SkyDriveTestIds : public CloudServiceIdProtocol {
 public:
+    SkyDriveTestIds() : m_pBefore(CloudServiceSDK::sharedManager()->serviceIdDelegate()) {
+        CloudServiceSDK::sharedManager()->initialiseCloudServices(this);
+    }
+    ~SkyDriveTestIds() override { CloudServiceSDK::sharedManager()->initialiseCloudServices(m_pBefore); }
+    SkyDriveTestIds(const SkyDriveTestIds&) = delete;
+    SkyDriveTestIds& operator=(const SkyDriveTestIds&) = delete;
     Ref<String> skyDriveKey() override { return String::fromUTF8("tessary-skydrive-client"); }
     Ref<String> appProductCode() override { return String::fromUTF8("TSR"); }
-    static void install() {
-        static SkyDriveTestIds ids;
-        CloudServiceSDK::sharedManager()->initialiseCloudServices(&ids);
-    }
+
+private:
+    CloudServiceIdProtocol* m_pBefore;
 };
 
 class SkyDriveFakeServer : public LoopbackFakeServer {

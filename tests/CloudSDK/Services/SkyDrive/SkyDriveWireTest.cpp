@@ -22,25 +22,6 @@ namespace {
 using testing::PairRecorder;
 using testing::SignInTestBrowser;
 
-std::vector<std::string> skyWireNames(StorageService* service, CloudBaseItem* folder) {
-    std::vector<std::string> names;
-    Ref<MutableArray> entries = service->enumerateFiles(folder);
-    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
-        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
-        names.push_back((item->isFolder() ? "folder " : "file ") + item->itemFullName()->toUTF8());
-    }
-    return names;
-}
-
-CloudBaseItem* skyWireEntry(StorageService* service, CloudBaseItem* folder, const std::string& fullName) {
-    Ref<MutableArray> entries = service->enumerateFiles(folder);
-    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
-        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
-        if (item->itemFullName()->toUTF8() == fullName) return item;
-    }
-    return nullptr;
-}
-
 std::string skyWireStep(PairRecorder* recorder, const std::function<bool()>& start) {
     recorder->reports.clear();
     start();
@@ -75,6 +56,7 @@ void skyWireTree(const std::string& root, const std::string& big) {
 
 struct SkyWireAccount {
     testing::CloudServicesScope scope;
+    testing::SkyDriveTestIds ids;
     testing::SkyDriveFakeServer server;
     Ref<SkyDriveService> service;
     Ref<PairRecorder> recorder = make<PairRecorder>();
@@ -82,7 +64,6 @@ struct SkyWireAccount {
     std::string big;
 
     SkyWireAccount() {
-        testing::SkyDriveTestIds::install();
         why = server.start();
         if (!why.empty()) return;
         for (int i = 0; i < 600000; ++i) big += char('a' + (uint64_t(i) * 7919u) % 26);
@@ -121,24 +102,24 @@ TEST(SkyDriveWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     EXPECT_EQ(requests[1], "POST /oauth20_token.srf");
     EXPECT_EQ(requests[2], "GET /v5.0/me/skydrive/files");
     // The service's order stands (the server lists in reverse name order).
-    EXPECT_EQ(skyWireNames(service, nullptr),
+    EXPECT_EQ(testing::CloudPublishedNames(service, nullptr),
               (std::vector<std::string>{"folder Work", "folder Trip", "file README", "file Big.pptx"}));
 
     // A sub-folder and an album open; a photo is a file, a notebook nothing.
-    auto* work = cast<SkyDriveFolder>(skyWireEntry(service, nullptr, "Work"));
-    auto* trip = cast<SkyDriveFolder>(skyWireEntry(service, nullptr, "Trip"));
+    auto* work = cast<SkyDriveFolder>(testing::CloudPublishedEntry(service, nullptr, "Work"));
+    auto* trip = cast<SkyDriveFolder>(testing::CloudPublishedEntry(service, nullptr, "Trip"));
     ASSERT_TRUE(work && trip);
     bool pending = false;
     EXPECT_EQ(skyWireStep(recorder, [&] { return trip->EnsureSubItemsAreLoaded(&pending); }), "listed item Trip");
     EXPECT_TRUE(pending);
-    EXPECT_EQ(skyWireNames(service, trip), std::vector<std::string>{"file beach.jpg"});
+    EXPECT_EQ(testing::CloudPublishedNames(service, trip), std::vector<std::string>{"file beach.jpg"});
     EXPECT_EQ(skyWireStep(recorder, [&] { return work->EnsureSubItemsAreLoaded(&pending); }), "listed item Work");
     EXPECT_EQ(skyWireSince(server, &seen),
               (std::vector<std::string>{"GET /v5.0/" + skyWireId("folder.", "Trip") + "/files",
                                         "GET /v5.0/" + skyWireId("folder.", "Work") + "/files"}));
 
     // Downloaded in pieces, in order, into one file; an earlier copy is replaced only at the end.
-    auto* big = cast<SkyDriveDocument>(skyWireEntry(service, nullptr, "Big.pptx"));
+    auto* big = cast<SkyDriveDocument>(testing::CloudPublishedEntry(service, nullptr, "Big.pptx"));
     ASSERT_TRUE(big);
     EXPECT_EQ(big->fileSize(), account.big.size());
     EXPECT_TRUE(big->modifiedTime());
@@ -175,8 +156,9 @@ TEST(SkyDriveWire, AnAccountSignsInListsAndWorksOnItsFiles) {
                                                                          "/files/My%20Plan.docx?overwrite=true",
                                                                      "GET /v5.0/" + planId}));
     EXPECT_EQ(testing::ReadFileText(server.root() + "/Work/My Plan.docx"), "plan!");
-    EXPECT_EQ(skyWireNames(service, work), (std::vector<std::string>{"file a.txt", "file My Plan.docx"}));
-    auto* planItem = cast<SkyDriveDocument>(skyWireEntry(service, work, "My Plan.docx"));
+    EXPECT_EQ(testing::CloudPublishedNames(service, work),
+              (std::vector<std::string>{"file a.txt", "file My Plan.docx"}));
+    auto* planItem = cast<SkyDriveDocument>(testing::CloudPublishedEntry(service, work, "My Plan.docx"));
     ASSERT_TRUE(planItem);
     EXPECT_EQ(planItem->m_psId->toUTF8(), planId);
     EXPECT_EQ(planItem->fileSize(), 5u);
@@ -185,19 +167,20 @@ TEST(SkyDriveWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     EXPECT_FALSE(service->renameFile(planItem, u"a/b"_s));
     EXPECT_EQ(skyWireStep(recorder, [&] { return service->renameFile(planItem, u"0 First"_s); }), "renamed (none)");
     EXPECT_TRUE(std::filesystem::exists(server.root() + "/Work/0 First.docx"));
-    EXPECT_EQ(skyWireNames(service, work), (std::vector<std::string>{"file 0 First.docx", "file a.txt"}));
+    EXPECT_EQ(testing::CloudPublishedNames(service, work),
+              (std::vector<std::string>{"file 0 First.docx", "file a.txt"}));
     const auto renamed = server.requests().back();
     EXPECT_EQ(renamed.method + " " + renamed.target, "PUT /v5.0/" + planId);
     EXPECT_EQ(renamed.body, R"({"name":"0 First.docx"})");
     EXPECT_EQ(skyWireStep(recorder, [&] { return service->deleteFile(planItem); }), "deleted item 0 First");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/0 First.docx"));
-    EXPECT_EQ(skyWireNames(service, work), std::vector<std::string>{"file a.txt"});
+    EXPECT_EQ(testing::CloudPublishedNames(service, work), std::vector<std::string>{"file a.txt"});
 
     // A folder made (sorted first) and deleted.
     EXPECT_EQ(skyWireStep(recorder, [&] { return service->createFolder(u"New"_s, work); }), "created (none)");
     EXPECT_TRUE(std::filesystem::is_directory(server.root() + "/Work/New"));
-    EXPECT_EQ(skyWireNames(service, work), (std::vector<std::string>{"folder New", "file a.txt"}));
-    auto* made = cast<SkyDriveFolder>(skyWireEntry(service, work, "New"));
+    EXPECT_EQ(testing::CloudPublishedNames(service, work), (std::vector<std::string>{"folder New", "file a.txt"}));
+    auto* made = cast<SkyDriveFolder>(testing::CloudPublishedEntry(service, work, "New"));
     ASSERT_TRUE(made);
     EXPECT_EQ(skyWireStep(recorder, [&] { return service->deleteFolder(made); }), "deleted (none)");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
@@ -231,8 +214,8 @@ TEST(SkyDriveWire, FailuresAtEachStepReportAndLeaveWhatWasThere) {
     PairRecorder* recorder = account.recorder.get();
     ASSERT_EQ(account.signIn(), "authenticated (none)");
     ASSERT_TRUE(recorder->waitForReport());
-    auto* big = cast<SkyDriveDocument>(skyWireEntry(service, nullptr, "Big.pptx"));
-    auto* work = cast<SkyDriveFolder>(skyWireEntry(service, nullptr, "Work"));
+    auto* big = cast<SkyDriveDocument>(testing::CloudPublishedEntry(service, nullptr, "Big.pptx"));
+    auto* work = cast<SkyDriveFolder>(testing::CloudPublishedEntry(service, nullptr, "Work"));
     ASSERT_TRUE(big && work);
     Ref<String> local;
     ASSERT_EQ(skyWireStep(recorder, [&] { return service->loadFile(big, &local); }), "loaded item Big");
@@ -265,7 +248,7 @@ TEST(SkyDriveWire, FailuresAtEachStepReportAndLeaveWhatWasThere) {
         {"upload", [&] { return service->saveFile(local.get(), u"Big"_s, big, nullptr); }},
     };
     for (const Case& c : cases) EXPECT_EQ(skyWireStep(recorder, c.start), "error 'refused for the test'") << c.what;
-    EXPECT_EQ(skyWireNames(service, nullptr),
+    EXPECT_EQ(testing::CloudPublishedNames(service, nullptr),
               (std::vector<std::string>{"folder Work", "folder Trip", "file README", "file Big.pptx"}));
 
     // An upload answered without an id is a save error, and no properties request follows.
