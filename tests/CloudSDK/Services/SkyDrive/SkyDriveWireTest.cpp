@@ -176,6 +176,14 @@ TEST(SkyDriveWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/0 First.docx"));
     EXPECT_EQ(testing::CloudPublishedNames(service, work), std::vector<std::string>{"file a.txt"});
 
+    // A file without extension is renamed to the new name as it stands.
+    auto* readme = cast<SkyDriveDocument>(testing::CloudPublishedEntry(service, nullptr, "README"));
+    ASSERT_TRUE(readme);
+    EXPECT_EQ(skyWireStep(recorder, [&] { return service->renameFile(readme, u"Read me.txt"_s); }), "renamed (none)");
+    EXPECT_EQ(server.requests().back().body, R"({"name":"Read me.txt"})");
+    EXPECT_EQ(testing::ReadFileText(server.root() + "/Read me.txt"), "no extension");
+    EXPECT_EQ(readme->itemName()->toUTF8(), "Read me.txt");
+
     // A folder made (sorted first) and deleted.
     EXPECT_EQ(skyWireStep(recorder, [&] { return service->createFolder(u"New"_s, work); }), "created (none)");
     EXPECT_TRUE(std::filesystem::is_directory(server.root() + "/Work/New"));
@@ -185,9 +193,9 @@ TEST(SkyDriveWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     EXPECT_EQ(skyWireStep(recorder, [&] { return service->deleteFolder(made); }), "deleted (none)");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
     EXPECT_EQ(skyWireSince(server, &seen),
-              (std::vector<std::string>{"PUT /v5.0/" + planId, "DELETE /v5.0/" + planId,
-                                        "POST /v5.0/" + skyWireId("folder.", "Work"),
-                                        "DELETE /v5.0/" + skyWireId("folder.", "Work/New")}));
+              (std::vector<std::string>{
+                  "PUT /v5.0/" + planId, "DELETE /v5.0/" + planId, "PUT /v5.0/" + skyWireId("file.", "README"),
+                  "POST /v5.0/" + skyWireId("folder.", "Work"), "DELETE /v5.0/" + skyWireId("folder.", "Work/New")}));
     const auto madeRequest = server.requests()[server.requests().size() - 2];
     EXPECT_EQ(madeRequest.body, R"({"name":"New"})");
     EXPECT_EQ(madeRequest.field("Content-Type"), "application/json");
