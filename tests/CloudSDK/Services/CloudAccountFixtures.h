@@ -200,4 +200,26 @@ private:
     SettingsFileStore m_settings;
 };
 
+// "folder NAME" or "file NAME.EXT" of each entry a service publishes for the folder (its root
+// without one), in order.
+inline std::vector<std::string> CloudPublishedNames(StorageService* service, CloudBaseItem* folder) {
+    std::vector<std::string> names;
+    Ref<MutableArray> entries = service->enumerateFiles(folder);
+    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
+        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
+        names.push_back((item->isFolder() ? "folder " : "file ") + item->itemFullName()->toUTF8());
+    }
+    return names;
+}
+
+// The published entry of the folder with that full name, or none.
+inline CloudBaseItem* CloudPublishedEntry(StorageService* service, CloudBaseItem* folder, const std::string& fullName) {
+    Ref<MutableArray> entries = service->enumerateFiles(folder);
+    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
+        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
+        if (item->itemFullName()->toUTF8() == fullName) return item;
+    }
+    return nullptr;
+}
+
 }  // namespace tsr::testing

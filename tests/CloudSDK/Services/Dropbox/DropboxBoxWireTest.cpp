@@ -25,25 +25,6 @@ namespace {
 using testing::PairRecorder;
 using testing::SignInTestBrowser;
 
-std::vector<std::string> wireNames(StorageService* service, CloudBaseItem* folder) {
-    std::vector<std::string> names;
-    Ref<MutableArray> entries = service->enumerateFiles(folder);
-    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
-        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
-        names.push_back((item->isFolder() ? "folder " : "file ") + item->itemFullName()->toUTF8());
-    }
-    return names;
-}
-
-CloudBaseItem* wireEntry(StorageService* service, CloudBaseItem* folder, const std::string& fullName) {
-    Ref<MutableArray> entries = service->enumerateFiles(folder);
-    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
-        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
-        if (item->itemFullName()->toUTF8() == fullName) return item;
-    }
-    return nullptr;
-}
-
 std::string wireBytes(const std::string& path) { return testing::ReadFileText(path); }
 
 // Every cell of the workbook as openpyxl reads it.
@@ -101,18 +82,18 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
         ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); }), "listed item /");
     }
     EXPECT_TRUE(wireHoldsTokens(service->keyChainItemName()->toUTF8()));
-    EXPECT_EQ(wireNames(service.get(), nullptr),
+    EXPECT_EQ(testing::CloudPublishedNames(service.get(), nullptr),
               (std::vector<std::string>{"folder Work", "file archive.tar.gz", "file Book.xlsx", "file report"}));
-    auto* work = cast<DropboxFolder>(wireEntry(service.get(), nullptr, "Work"));
+    auto* work = cast<DropboxFolder>(testing::CloudPublishedEntry(service.get(), nullptr, "Work"));
     ASSERT_TRUE(work);
     bool pending = false;
     recorder->reports.clear();
     work->EnsureSubItemsAreLoaded(&pending);
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.front(), "listed item Work");
-    EXPECT_EQ(wireNames(service.get(), work), std::vector<std::string>{"file a.txt"});
+    EXPECT_EQ(testing::CloudPublishedNames(service.get(), work), std::vector<std::string>{"file a.txt"});
 
-    auto* book = cast<DropboxDocument>(wireEntry(service.get(), nullptr, "Book.xlsx"));
+    auto* book = cast<DropboxDocument>(testing::CloudPublishedEntry(service.get(), nullptr, "Book.xlsx"));
     ASSERT_TRUE(book);
     Ref<String> local;
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFile(book, &local); }), "loaded item Book");
@@ -136,7 +117,7 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
                        [&] { return service->saveFile(String::fromUTF8(plan).get(), u"Plan"_s, nullptr, work); }),
               "loaded item Plan");
     EXPECT_EQ(wireBytes(server.root() + "/Work/Plan.txt"), "plan");
-    auto* planItem = cast<DropboxDocument>(wireEntry(service.get(), work, "Plan.txt"));
+    auto* planItem = cast<DropboxDocument>(testing::CloudPublishedEntry(service.get(), work, "Plan.txt"));
     ASSERT_TRUE(planItem);
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->renameFile(planItem, u"Plan 2"_s); }), "renamed (none)");
     EXPECT_TRUE(std::filesystem::exists(server.root() + "/Work/Plan 2.txt"));
@@ -145,7 +126,7 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
 
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->createFolder(u"New"_s, work); }), "created (none)");
     EXPECT_TRUE(std::filesystem::is_directory(server.root() + "/Work/New"));
-    auto* made = cast<DropboxFolder>(wireEntry(service.get(), work, "New"));
+    auto* made = cast<DropboxFolder>(testing::CloudPublishedEntry(service.get(), work, "New"));
     ASSERT_TRUE(made);
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFolder(made); }), "deleted (none)");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
@@ -177,17 +158,17 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     EXPECT_TRUE(wireHoldsTokens(service->keyChainItemName()->toUTF8()));
     ASSERT_TRUE(service->refreshToken());
     EXPECT_GE(list.saves, 1);
-    EXPECT_EQ(wireNames(service.get(), nullptr),
+    EXPECT_EQ(testing::CloudPublishedNames(service.get(), nullptr),
               (std::vector<std::string>{"folder Work", "file archive.tar.gz", "file Book.xlsx", "file report"}));
-    auto* work = cast<BoxV2Folder>(wireEntry(service.get(), nullptr, "Work"));
+    auto* work = cast<BoxV2Folder>(testing::CloudPublishedEntry(service.get(), nullptr, "Work"));
     ASSERT_TRUE(work);
     bool pending = false;
     recorder->reports.clear();
     work->EnsureSubItemsAreLoaded(&pending);
     ASSERT_TRUE(recorder->waitForReport());
-    EXPECT_EQ(wireNames(service.get(), work), std::vector<std::string>{"file a.txt"});
+    EXPECT_EQ(testing::CloudPublishedNames(service.get(), work), std::vector<std::string>{"file a.txt"});
 
-    auto* book = cast<BoxV2Document>(wireEntry(service.get(), nullptr, "Book.xlsx"));
+    auto* book = cast<BoxV2Document>(testing::CloudPublishedEntry(service.get(), nullptr, "Book.xlsx"));
     ASSERT_TRUE(book);
     Ref<String> local;
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFile(book, &local); }), "loaded item Book");
@@ -208,13 +189,13 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
                        [&] { return service->saveFile(String::fromUTF8(plan).get(), u"Plan"_s, nullptr, work); }),
               "loaded item Plan");
     EXPECT_EQ(wireBytes(server.root() + "/Work/Plan.txt"), "plan");
-    auto* planItem = cast<BoxV2Document>(wireEntry(service.get(), work, "Plan.txt"));
+    auto* planItem = cast<BoxV2Document>(testing::CloudPublishedEntry(service.get(), work, "Plan.txt"));
     ASSERT_TRUE(planItem);
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->renameFile(planItem, u"Plan 2"_s); }), "renamed (none)");
     EXPECT_TRUE(std::filesystem::exists(server.root() + "/Work/Plan 2.txt"));
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFile(planItem); }), "deleted item Plan 2");
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->createFolder(u"New"_s, work); }), "created (none)");
-    auto* made = cast<BoxV2Folder>(wireEntry(service.get(), work, "New"));
+    auto* made = cast<BoxV2Folder>(testing::CloudPublishedEntry(service.get(), work, "New"));
     ASSERT_TRUE(made);
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFolder(made); }), "deleted (none)");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
