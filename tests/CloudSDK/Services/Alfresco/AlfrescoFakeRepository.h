@@ -26,6 +26,20 @@ public:
     }
 };
 
+// The registration above for as long as this lives; the one before afterwards.
+class AlfrescoIdsScope {
+public:
+    AlfrescoIdsScope() : m_pBefore(CloudServiceSDK::sharedManager()->serviceIdDelegate()) {
+        AlfrescoTestIds::install();
+    }
+    ~AlfrescoIdsScope() { CloudServiceSDK::sharedManager()->initialiseCloudServices(m_pBefore); }
+    AlfrescoIdsScope(const AlfrescoIdsScope&) = delete;
+    AlfrescoIdsScope& operator=(const AlfrescoIdsScope&) = delete;
+
+private:
+    CloudServiceIdProtocol* m_pBefore;
+};
+
 inline double gAlfrescoTestNow = 800000000;
 inline double alfrescoTestClock() { return gAlfrescoTestNow; }
 

@@ -132,7 +132,7 @@ Ref<CloudOAuthData> alfrescoTokens(const char* access, const char* refresh, uint
 
 TEST(AlfrescoSDKKeychain, KeepsTheFiveValuesInOneItemForEveryAccount) {
     testing::CloudServicesScope scope;
-    testing::AlfrescoTestIds::install();
+    testing::AlfrescoIdsScope ids;
     Ref<AlfrescoClient> first = AlfrescoClient::init(nullptr);
     first->m_pKeychain_()->m_psScope = String::fromUTF8("public_api");
     first->m_pKeychain_()->saveAuthentication(alfrescoTokens("acc&1", "ref=1", 3600).get());
@@ -157,7 +157,6 @@ TEST(AlfrescoSDKKeychain, KeepsTheFiveValuesInOneItemForEveryAccount) {
 class AlfrescoServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::AlfrescoTestIds::install();
         gAlfrescoTestNow = 800000000;
         SetClockForTesting(&testing::alfrescoTestClock);
         // Nothing listens here: a refresh can only fail.
@@ -234,6 +233,7 @@ protected:
     }
 
     testing::CloudServicesScope scope;
+    testing::AlfrescoIdsScope ids;
     testing::AlfrescoRepositoryScope fake;
     testing::AlfrescoFakeRepository* repository = fake.repository.get();
     Ref<AlfrescoSDKService> service;

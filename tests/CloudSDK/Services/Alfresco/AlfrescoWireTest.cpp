@@ -65,7 +65,7 @@ CloudBaseItem* alfrescoWireEntry(AlfrescoSDKService* service, CloudBaseItem* fol
 TEST(AlfrescoWire, AnAccountSignsInListsWorksRefreshesAndSignsOut) {
     if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::CloudServicesScope scope;
-    testing::AlfrescoTestIds::install();
+    testing::AlfrescoIdsScope ids;
     AlfrescoFakeServer server;
     const std::string why = server.start();
     if (!why.empty()) GTEST_SKIP() << why;
