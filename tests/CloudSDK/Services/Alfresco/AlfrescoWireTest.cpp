@@ -195,6 +195,24 @@ TEST(AlfrescoWire, AnAccountSignsInListsWorksRefreshesAndSignsOut) {
     const std::vector<testing::CloudLoggedRequest> all = server.requests();
     EXPECT_NE(all[asked_before].body.find("grant_type=refresh_token"), std::string::npos);
 
+    // A second account reads the stored tokens (one item for every account): their age is not
+    // known, so its first listing refreshes, saves, connects and lists without the sign-in page.
+    Ref<StorageService> other = StorageService::initForNewAccount(AlfrescoSDKServiceDefinition::sharedManager());
+    Ref<AlfrescoSDKService> second(cast<AlfrescoSDKService>(other.get()));
+    Ref<testing::PairRecorder> secondRecorder = make<testing::PairRecorder>();
+    secondRecorder->attach(second.get());
+    const size_t beforeSecond = server.targets().size();
+    OAuthLoopbackSignIn::setPageOpener([](const std::string&) { return false; });
+    second->loadFilesInBackground(false);
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] { return !secondRecorder->reports.empty(); }));
+    OAuthLoopbackSignIn::setPageOpener(nullptr);
+    EXPECT_EQ(secondRecorder->reports, std::vector<std::string>{"listed item root"});
+    const std::vector<std::string> secondAsked = server.targets();
+    ASSERT_GE(secondAsked.size(), beforeSecond + 3);
+    EXPECT_EQ(secondAsked[beforeSecond], "POST /token");
+    EXPECT_NE(secondAsked[beforeSecond + 1].find("/people/-me-"), std::string::npos);
+    EXPECT_NE(secondAsked[beforeSecond + 2].find("/people/-me-/sites"), std::string::npos);
+
     // Signed out: the key item is gone and an operation says so.
     service->Logout();
     recorder->reports.clear();
