@@ -1,7 +1,12 @@
 #pragma once
 // What the adapters whose folders hold their loaded children in an array share: whether a child
-// of a kind has a full name, removing the child with an item's path, and the order of children.
+// of a kind has a full name, removing the child with an item's path, finding a child by file name,
+// comparing identifiers, and the order of children.
+#include <cstdint>
+#include <string>
+
 #include "CloudSDK/Services/CloudBaseItem.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
@@ -52,6 +57,29 @@ int32_t CloudCompareFoldersFirst(Object* a, Object* b) {
     auto* second = cast<CloudBaseItem>(b);
     return CloudRirizoReruzu::CompareStrings(first ? first->itemName() : nullptr,
                                              second ? second->itemName() : nullptr);
+}
+
+// The first entry (only those of the class DocumentItem when fileOnly) whose name and extension
+// joined by "." equal the last component of path exactly; none when no entry does.
+template <class DocumentItem>
+CloudBaseItem* CloudEntryWithFilename(const MutableArray* entries, const String* path, bool fileOnly) {
+    if (!entries || !path) return nullptr;
+    const Ref<String> wanted = CloudRirizoReruzu::FileNameFromFilePath(path);
+    const std::string last = wanted ? wanted->toUTF8() : std::string();
+    for (uint32_t i = 0; i < entries->count(); ++i) {
+        auto* entry = cast<CloudBaseItem>(entries->objectAtIndex(i));
+        if (!entry || (fileOnly && !cast<DocumentItem>(entry))) continue;
+        const std::string name = entry->itemName() ? entry->itemName()->toUTF8() : std::string();
+        const std::string extension = entry->itemExtension() ? entry->itemExtension()->toUTF8() : std::string();
+        if (name + "." + extension == last) return entry;
+    }
+    return nullptr;
+}
+
+// Two identifiers of the adapters' items: equal without case; two missing ones are the same.
+inline bool CloudSameIdentifier(const String* mine, const String* theirs) {
+    if (!mine) return !theirs;
+    return theirs && CloudRirizoReruzu::MatchStringNoCase(mine, theirs);
 }
 
 }  // namespace tsr

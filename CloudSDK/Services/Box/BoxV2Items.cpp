@@ -12,26 +12,14 @@ namespace CR = CloudRirizoReruzu;
 bool BoxV2DocBase::IsSameAs(const CloudBaseItem* other) const {
     if (!other) return false;
     auto* base = dynamic_cast<const BoxV2DocBase*>(other);
-    const String* theirs = base ? base->m_psId.get() : nullptr;
-    if (!m_psId) return !theirs;
-    return theirs && CR::MatchStringNoCase(m_psId.get(), theirs);
+    return CloudSameIdentifier(m_psId.get(), base ? base->m_psId.get() : nullptr);
 }
 
 BoxV2Folder::BoxV2Folder(StorageService* service, CloudBaseItem* parent)
     : BoxV2DocBase(service, parent, nullptr, nullptr, true) {}
 
 CloudBaseItem* BoxV2Folder::GetItemWithFilename(const String* path, bool fileOnly) const {
-    if (!path) return nullptr;
-    const Ref<String> wanted = CR::FileNameFromFilePath(path);
-    const std::string last = wanted ? wanted->toUTF8() : std::string();
-    for (uint32_t i = 0; i < m_pSubEntries->count(); ++i) {
-        auto* entry = cast<CloudBaseItem>(m_pSubEntries->objectAtIndex(i));
-        if (!entry || (fileOnly && !cast<BoxV2Document>(entry))) continue;
-        const std::string name = entry->itemName() ? entry->itemName()->toUTF8() : std::string();
-        const std::string extension = entry->itemExtension() ? entry->itemExtension()->toUTF8() : std::string();
-        if (name + "." + extension == last) return entry;
-    }
-    return nullptr;
+    return CloudEntryWithFilename<BoxV2Document>(m_pSubEntries.get(), path, fileOnly);
 }
 
 bool BoxV2Folder::EnsureSubItemsAreLoaded(bool* loading) {

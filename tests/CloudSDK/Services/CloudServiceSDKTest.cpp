@@ -151,6 +151,9 @@ TEST(CloudServiceSDK, VersionAndIdentifiers) {
     facade()->initialiseCloudServices(&identifiers);
     EXPECT_EQ(textOf(facade()->appProductCode()), "TSR");
     EXPECT_EQ(facade()->serviceIdDelegate()->googleClientId(), nullptr);
-    facade()->initialiseCloudServices(before);
+    // Other tests of the program may have left their registration in place: without one there is
+    // no product code, and theirs comes back afterwards.
+    facade()->initialiseCloudServices(nullptr);
     EXPECT_EQ(facade()->appProductCode(), nullptr);
+    facade()->initialiseCloudServices(before);
 }
