@@ -256,7 +256,7 @@ public:
     Ref<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
     Ref<UITextPosition> positionFromPosition(UITextPosition* position, int32_t offset) override;
     Ref<UITextPosition> positionFromPositionInDirectionOffset(UITextPosition* position, int32_t direction,
-                                                             int32_t offset);
+                                                              int32_t offset);
     int comparePosition(UITextPosition* position, UITextPosition* other) override;
     int32_t offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
     Rect caretRectForPosition(UITextPosition* position);
@@ -328,7 +328,9 @@ public:
     void SelectParagraphAtInsertionPoint();
     void SelectDocument();
     void SetInsertionPointFromPoint(Point point, CoreTextPageInfo* page, bool show);
-    void SetInsertionPointFromPoint(Point point, CoreTextPageInfo* page) { SetInsertionPointFromPoint(point, page, true); }
+    void SetInsertionPointFromPoint(Point point, CoreTextPageInfo* page) {
+        SetInsertionPointFromPoint(point, page, true);
+    }
     void SetParagraphBasedSelection(bool on, bool redraw);
     void selectionWillChange();
     void selectionDidChange();
@@ -392,7 +394,8 @@ private:
     std::u16string m_markedTextString;
     Ref<Object> m_pMarkedTextStyleDictionary;
     UITextInputTokenizer* m_textInputTokenizer = this;
-    UITextInputTraits m_traits{UITextInputTraits::Autocapitalization::Sentences, UITextInputTraits::Autocorrection::Yes};
+    UITextInputTraits m_traits{UITextInputTraits::Autocapitalization::Sentences,
+                               UITextInputTraits::Autocorrection::Yes};
     Point m_lastTouchedPoint;
     TableFrame* m_pTableBeingEdited = nullptr;  // the page layout owns it
     bool m_bHideSelectionOnNextResignation = true;

@@ -172,11 +172,13 @@ void CoreTextScrollView::deleteSelectedTable() {
 void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint() {
     DocumentInfo* info = documentInfo();
     if (!info || !info->insertionPoint()) return;
-    CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
+    CoreTextPageInfo* page =
+        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
     if (!page) return;
     CoreTextPageView* view = GetPageViewFromPageInfo(page);
     if (!view) return;
-    ParagraphFrame* frame = page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine());
+    ParagraphFrame* frame =
+        page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine());
     const Rect r = frame ? TextRectToPixelRect(frame->GetRect()) : Rect{};
     view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
 }
@@ -185,7 +187,8 @@ void CoreTextScrollView::UpdateTableBeingEdited() {
     DocumentInfo* info = documentInfo();
     m_pTableBeingEdited = nullptr;
     if (!info || !info->insertionPoint()) return;
-    CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
+    CoreTextPageInfo* page =
+        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
     if (page) m_pTableBeingEdited = page->GetTableFrameFromDocumentPosition(info->insertionPoint(), true);
 }
 
@@ -260,7 +263,8 @@ Rect CoreTextScrollView::GetActiveParagraphFrameRect() {
     if (!info || !info->GetSelectionRange()) return {};
     DocumentPosition* start = info->GetSelectionRange()->GetStart();
     CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(start, info->GetFavourEarlierPage());
-    ParagraphFrame* frame = page ? page->GetParagraphFrameFromDocumentPosition(start, info->GetFavourStartOfLine()) : nullptr;
+    ParagraphFrame* frame =
+        page ? page->GetParagraphFrameFromDocumentPosition(start, info->GetFavourStartOfLine()) : nullptr;
     return frame ? frame->GetRect() : Rect{};
 }
 

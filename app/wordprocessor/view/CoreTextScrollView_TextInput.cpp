@@ -85,7 +85,8 @@ void CoreTextScrollView::deleteBackward() { deleteBackwardFromInsertionPoint(); 
 
 Ref<UITextRange> CoreTextScrollView::selectedTextRange() {
     DocumentInfo* info = documentInfo();
-    return info && info->GetSelectionRange() ? CoreTextRange::initWithDocumentRange(info->GetSelectionRange()) : nullptr;
+    return info && info->GetSelectionRange() ? CoreTextRange::initWithDocumentRange(info->GetSelectionRange())
+                                             : nullptr;
 }
 
 void CoreTextScrollView::setSelectedTextRange(UITextRange* range) {
@@ -123,15 +124,14 @@ void CoreTextScrollView::setMarkedText(const std::u16string& rawText, uint32_t l
         Ref<DocumentRange> old = m_pRangeOfMarkedText->GetDocumentRange();
         if (old) info->setInsertionPoint(old->GetEnd());
     }
-    Ref<DocumentPosition> begin =
-        selection->IsEmpty() ? info->insertionPoint()->copy() : selection->GetStart()->copy();
+    Ref<DocumentPosition> begin = selection->IsEmpty() ? info->insertionPoint()->copy() : selection->GetStart()->copy();
     const uint32_t at = begin->GetGlyphOffset();
 
     uint32_t written = 0;
     if (!text.empty()) {
         const uint32_t lengthBefore = document->GetGlyphLength();
-        const uint32_t selected = selection->IsEmpty() ? 0 : uint32_t(selection->GetStart()->GetCharacterOffset(
-                                                                 selection->GetEnd()));
+        const uint32_t selected =
+            selection->IsEmpty() ? 0 : uint32_t(selection->GetStart()->GetCharacterOffset(selection->GetEnd()));
         OfficeUndoManager* undo = document->GetUndoManager();
         const uint32_t recordsBefore = undo ? undo->GetUndoActionCount() : 0;
         Ref<String> s = String::create(text);
@@ -216,47 +216,46 @@ Ref<UITextPosition> CoreTextScrollView::positionFromPosition(UITextPosition* pos
 }
 
 Ref<UITextPosition> CoreTextScrollView::positionFromPositionInDirectionOffset(UITextPosition* position,
-                                                                             int32_t direction, int32_t offset) {
+                                                                              int32_t direction, int32_t offset) {
     DocumentInfo* info = documentInfo();
     const CoreTextPosition* p = asDocumentViewPosition(position);
     if (!p) return nullptr;
     Ref<DocumentPosition> moved = p->GetDocumentPosition();
     const auto rememberPoint = [&] {
-        m_lastTouchedPoint = info ? info->GetPointFromDocumentPosition(moved.get(), false, info->GetFavourStartOfLine())
-                                  : Point{0, 0};
+        m_lastTouchedPoint =
+            info ? info->GetPointFromDocumentPosition(moved.get(), false, info->GetFavourStartOfLine()) : Point{0, 0};
     };
     switch (direction) {
-    case kDirectionRight:
-        if (!moved->IsAtEndOfDocument()) {
-            moved->Move(offset);
-            if (moved->IsAtEndOfRow()) moved->Move(1);
-        }
-        if (info) {
-            info->setFavoursStartOfLine(true);
-            info->SetFavourEarlierPage(false);
-        }
-        rememberPoint();
-        break;
-    case kDirectionLeft:
-        moved->Move(-offset);
-        if (moved->IsAtEndOfRow()) moved->Move(-1);
-        if (info) {
-            info->setFavoursStartOfLine(true);
-            info->SetFavourEarlierPage(false);
-        }
-        rememberPoint();
-        break;
-    case kDirectionUp:
-    case kDirectionDown:
-        if (info) {
-            info->setFavoursStartOfLine(true);
-            info->SetFavourEarlierPage(false);
-            DocumentLayoutHelper::MoveDocumentPositionByLineOffsetFromXPosition(
-                moved.get(), direction == kDirectionUp ? -offset : offset, m_lastTouchedPoint.x, info);
-        }
-        break;
-    default:
-        break;
+        case kDirectionRight:
+            if (!moved->IsAtEndOfDocument()) {
+                moved->Move(offset);
+                if (moved->IsAtEndOfRow()) moved->Move(1);
+            }
+            if (info) {
+                info->setFavoursStartOfLine(true);
+                info->SetFavourEarlierPage(false);
+            }
+            rememberPoint();
+            break;
+        case kDirectionLeft:
+            moved->Move(-offset);
+            if (moved->IsAtEndOfRow()) moved->Move(-1);
+            if (info) {
+                info->setFavoursStartOfLine(true);
+                info->SetFavourEarlierPage(false);
+            }
+            rememberPoint();
+            break;
+        case kDirectionUp:
+        case kDirectionDown:
+            if (info) {
+                info->setFavoursStartOfLine(true);
+                info->SetFavourEarlierPage(false);
+                DocumentLayoutHelper::MoveDocumentPositionByLineOffsetFromXPosition(
+                    moved.get(), direction == kDirectionUp ? -offset : offset, m_lastTouchedPoint.x, info);
+            }
+            break;
+        default: break;
     }
     hideMenuIfShowing();
     return wrapDocumentViewPosition(moved.get());
@@ -295,7 +294,7 @@ Rect CoreTextScrollView::firstRectForRange(UITextRange* range) {
         p2 = info->GetPointFromDocumentPosition(r->GetEnd(), true, false);
         if (CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(r->GetStart(), false))
             h = DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(r->GetStart(), page,
-                                                                                                true);
+                                                                                               true);
         if (CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(r->GetEnd(), true))
             y = PixelsToTextUnits(YFromPage(page->pageNumber()));
     }
@@ -329,14 +328,10 @@ bool CoreTextScrollView::isPositionWithinTextUnitInDirection(UITextPosition* pos
     Ref<DocumentPosition> at = p->GetDocumentPosition();
     const bool forward = direction == kDirectionForward;
     switch (granularity) {
-    case kGranularityWord:
-        return forward ? !at->IsAtEndOfWord() : !at->IsAtStartOfWord();
-    case kGranularityParagraph:
-        return forward ? !at->IsAtEndOfParagraph() : !at->IsAtStartOfParagraph();
-    case kGranularityDocument:
-        return forward ? !at->IsAtEndOfDocument() : !at->IsAtStartOfDocument();
-    default:
-        return true;
+        case kGranularityWord: return forward ? !at->IsAtEndOfWord() : !at->IsAtStartOfWord();
+        case kGranularityParagraph: return forward ? !at->IsAtEndOfParagraph() : !at->IsAtStartOfParagraph();
+        case kGranularityDocument: return forward ? !at->IsAtEndOfDocument() : !at->IsAtStartOfDocument();
+        default: return true;
     }
 }
 
@@ -348,54 +343,52 @@ Ref<UITextPosition> CoreTextScrollView::positionFromPositionToBoundaryInDirectio
     DocumentInfo* info = documentInfo();
     Ref<DocumentPosition> at = p->GetDocumentPosition()->documentPosition(0, 0);
     switch (granularity) {
-    case kGranularitySentence:
-        return nullptr;
-    case kGranularityWord:
-        if (direction == kDirectionBackward) {
-            if (!at->IsAtStartOfWord()) {
-                at->MoveToWordEnd(true);
-            } else if (!at->IsAtEndOfWord()) {
-                do at->Move(-1);
-                while (!at->IsAtEndOfWord() && !at->IsAtStartOfDocument());
+        case kGranularitySentence: return nullptr;
+        case kGranularityWord:
+            if (direction == kDirectionBackward) {
+                if (!at->IsAtStartOfWord()) {
+                    at->MoveToWordEnd(true);
+                } else if (!at->IsAtEndOfWord()) {
+                    do at->Move(-1);
+                    while (!at->IsAtEndOfWord() && !at->IsAtStartOfDocument());
+                }
+            } else if (direction == kDirectionForward) {
+                if (!at->IsAtEndOfWord()) {
+                    at->MoveToWordEnd(false);
+                } else if (!at->IsAtStartOfWord()) {
+                    uint32_t last = at->GetGlyphOffset();
+                    do {
+                        at->Move(1);
+                        if (at->GetGlyphOffset() == last) break;
+                        last = at->GetGlyphOffset();
+                    } while (!at->IsAtStartOfWord() && !at->IsAtEndOfDocument());
+                }
             }
-        } else if (direction == kDirectionForward) {
-            if (!at->IsAtEndOfWord()) {
-                at->MoveToWordEnd(false);
-            } else if (!at->IsAtStartOfWord()) {
-                uint32_t last = at->GetGlyphOffset();
-                do {
-                    at->Move(1);
-                    if (at->GetGlyphOffset() == last) break;
-                    last = at->GetGlyphOffset();
-                } while (!at->IsAtStartOfWord() && !at->IsAtEndOfDocument());
+            break;
+        case kGranularityParagraph:
+            if (direction == kDirectionForward || direction == kDirectionRight) {
+                if (info) info->setFavoursStartOfLine(true);
+                if (at->IsAtEndOfParagraph() && !at->IsAtEndOfDocument()) at->Move(1);
+                at->MoveToParagraphEnd(false);
+            } else if (direction == kDirectionBackward || direction == kDirectionLeft) {
+                if (at->IsAtStartOfParagraph()) at->Move(-1);
+                at->MoveToParagraphEnd(true);
             }
-        }
-        break;
-    case kGranularityParagraph:
-        if (direction == kDirectionForward || direction == kDirectionRight) {
-            if (info) info->setFavoursStartOfLine(true);
-            if (at->IsAtEndOfParagraph() && !at->IsAtEndOfDocument()) at->Move(1);
-            at->MoveToParagraphEnd(false);
-        } else if (direction == kDirectionBackward || direction == kDirectionLeft) {
-            if (at->IsAtStartOfParagraph()) at->Move(-1);
-            at->MoveToParagraphEnd(true);
-        }
-        break;
-    case kGranularityLine:
-        if (info && (direction == kDirectionForward || direction == kDirectionRight)) {
-            DocumentLayoutHelper::MoveDocumentPositionToEndOfLine(at.get(), info);
-            info->setFavoursStartOfLine(false);
-        } else if (info && (direction == kDirectionBackward || direction == kDirectionLeft)) {
-            DocumentLayoutHelper::MoveDocumentPositionToStartOfLine(at.get(), info);
-            info->setFavoursStartOfLine(true);
-        }
-        if (info) {
-            const Point point = info->GetPointFromDocumentPosition(at.get(), false, info->GetFavourStartOfLine());
-            m_lastTouchedPoint.x = point.x;
-        }
-        break;
-    default:
-        break;
+            break;
+        case kGranularityLine:
+            if (info && (direction == kDirectionForward || direction == kDirectionRight)) {
+                DocumentLayoutHelper::MoveDocumentPositionToEndOfLine(at.get(), info);
+                info->setFavoursStartOfLine(false);
+            } else if (info && (direction == kDirectionBackward || direction == kDirectionLeft)) {
+                DocumentLayoutHelper::MoveDocumentPositionToStartOfLine(at.get(), info);
+                info->setFavoursStartOfLine(true);
+            }
+            if (info) {
+                const Point point = info->GetPointFromDocumentPosition(at.get(), false, info->GetFavourStartOfLine());
+                m_lastTouchedPoint.x = point.x;
+            }
+            break;
+        default: break;
     }
     return wrapDocumentViewPosition(at.get());
 }
@@ -488,8 +481,8 @@ bool CoreTextScrollView::keyPressed(UIEvent* event) {
     Ref<UITextPosition> moved = positionFromPositionInDirectionOffset(focus.get(), direction, 1);
     const auto* to = asDocumentViewPosition(moved.get());
     if (!to) return true;
-    Ref<CoreTextRange> range = make<CoreTextRange>(extend ? m_pKeyboardSelectionAnchor.get() : to->position(),
-                                                   to->position());
+    Ref<CoreTextRange> range =
+        make<CoreTextRange>(extend ? m_pKeyboardSelectionAnchor.get() : to->position(), to->position());
     if (Ref<DocumentRange> ordered = range->GetDocumentRange()) range = make<CoreTextRange>(ordered.get());
     setSelectedTextRange(range.get());
     return true;
