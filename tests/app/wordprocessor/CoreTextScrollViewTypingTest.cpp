@@ -25,25 +25,7 @@ namespace {
 
 using testing::layout::LayoutDocument;
 
-// The owner's messages as they came, one word each.
-struct RecordingDocViewOwner : testing::ScriptedDocViewOwner {
-    std::vector<std::string> heard;
-    void selectionChanged() override { heard.push_back("selectionChanged"); }
-    void spaceInserted() override { heard.push_back("spaceInserted"); }
-    void returnInserted() override { heard.push_back("returnInserted"); }
-    void contentAdded() override { heard.push_back("contentAdded"); }
-    void contentDeleted() override { heard.push_back("contentDeleted"); }
-    void contentWillDelete() override { heard.push_back("contentWillDelete"); }
-    void coreTextScrollViewDidBecomeFirstResponder() override { heard.push_back("didBecome"); }
-    void coreTextScrollViewDidResignFirstResponder() override { heard.push_back("didResign"); }
-    // Without selectionChanged, which every caret update sends.
-    std::vector<std::string> content() const {
-        std::vector<std::string> out;
-        for (const std::string& m : heard)
-            if (m != "selectionChanged") out.push_back(m);
-        return out;
-    }
-};
+using testing::RecordingDocViewOwner;
 
 struct TypingView {
     LayoutDocument d;

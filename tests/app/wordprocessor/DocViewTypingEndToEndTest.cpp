@@ -28,20 +28,11 @@
 namespace tsr {
 namespace {
 
-struct TypingOwner : testing::ScriptedDocViewOwner {
-    std::vector<std::string> heard;
-    void spaceInserted() override { heard.push_back("spaceInserted"); }
-    void returnInserted() override { heard.push_back("returnInserted"); }
-    void contentAdded() override { heard.push_back("contentAdded"); }
-    void contentDeleted() override { heard.push_back("contentDeleted"); }
-    void contentWillDelete() override { heard.push_back("contentWillDelete"); }
-};
-
 struct TypingSession {
     HeadlessHost host;
     Ref<Document1> document;
     Ref<CoreTextScrollView> view;
-    TypingOwner owner;
+    testing::RecordingDocViewOwner owner;
     explicit TypingSession(const std::string& fixture) {
         const Ref<String> path = String::fromUTF8(testing::FixturePath("docview/typing/" + fixture));
         document = fixture.ends_with(".docx") ? DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr)
@@ -60,6 +51,7 @@ struct TypingSession {
         view->loadPage(0);
         view->CalculatePageCount();
         view->becomeFirstResponder();
+        owner.heard.clear();
     }
     ~TypingSession() {
         if (!view) return;
@@ -114,9 +106,9 @@ std::vector<TypingRun> typingRuns() {
                  s.view->insertText(t);
                  s.advance();
              }
-             EXPECT_EQ(s.owner.heard, (std::vector<std::string>{"spaceInserted", "contentAdded", "contentAdded",
-                                                                "spaceInserted", "contentAdded", "contentAdded",
-                                                                "returnInserted", "contentAdded", "contentAdded"}));
+             EXPECT_EQ(s.owner.content(), (std::vector<std::string>{"spaceInserted", "contentAdded", "contentAdded",
+                                                                    "spaceInserted", "contentAdded", "contentAdded",
+                                                                    "returnInserted", "contentAdded", "contentAdded"}));
          },
          {"Typing into a document", "Plain words here and more", "New.", "Bold tail", "First item", "Second item",
           "After the table."},
@@ -147,7 +139,7 @@ std::vector<TypingRun> typingRuns() {
              s.owner.heard.clear();
              s.caretAt(s.find(u"After the table"));
              s.view->deleteBackward();
-             EXPECT_EQ(s.owner.heard, (std::vector<std::string>{"contentWillDelete", "contentDeleted"}));
+             EXPECT_EQ(s.owner.content(), (std::vector<std::string>{"contentWillDelete", "contentDeleted"}));
          },
          {"Typing into a document", "Plain words here.Bold tail", "First item", "Second item", "After the table."},
          1,
@@ -197,7 +189,7 @@ std::vector<TypingRun> typingRuns() {
              ASSERT_TRUE(overlay->table());
              s.view->addSubview(overlay);
              s.view->deleteSelectedTable();
-             EXPECT_EQ(s.owner.heard, std::vector<std::string>{"contentDeleted"});
+             EXPECT_EQ(s.owner.content(), std::vector<std::string>{"contentDeleted"});
          },
          kSourceParagraphs, 0, ""},
         {"arrow keys with and without shift",
