@@ -261,6 +261,17 @@ public:
     int32_t offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
     Rect caretRectForPosition(UITextPosition* position);
     Rect firstRectForRange(UITextRange* range);
+    // The styling the input system shows typed text with: the font family as the font list names
+    // it (the default family for one the list lacks), its size on screen at the current zoom (of
+    // 11 points when the style gives none), the text colour as 0xRRGGBBAA (opaque black when
+    // none is set), and a clear background. The direction is not used.
+    struct TextStyling {
+        Ref<String> fontName;
+        float fontSize = 0;
+        uint32_t textColor = 0x000000FF;
+        uint32_t backgroundColor = 0;
+    };
+    TextStyling textStylingAtPosition(UITextPosition* position, int32_t direction);
     // 0 forward, 1 backward.
     int32_t selectionAffinity();
     void setSelectionAffinity(int32_t) {}

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CursorController.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "platform/foundation/String.h"
 
@@ -299,6 +302,26 @@ Rect CoreTextScrollView::firstRectForRange(UITextRange* range) {
             y = PixelsToTextUnits(YFromPage(page->pageNumber()));
     }
     return TextRectToPixelRect({{p1.x, p1.y + y}, {p2.x - p1.x, h}});
+}
+
+CoreTextScrollView::TextStyling CoreTextScrollView::textStylingAtPosition(UITextPosition* position, int32_t) {
+    TextStyling styling;
+    double size = 11.0;
+    ObjectRef name;
+    const CoreTextPosition* p = asDocumentViewPosition(position);
+    Ref<DocumentPosition> at = p ? p->GetDocumentPosition() : nullptr;
+    if (CharacterStyle* style = at ? at->GetCharacterStyle() : nullptr) {
+        double given = 0;
+        if (style->GetFontSize(&given) && given > 0) size = given;
+        style->GetFontName(&name);
+        uint32_t colour = 0;
+        if (style->GetTextColor(&colour)) styling.textColor = colour;
+    }
+    int32_t index = FontManager::IndexOfFontFamilyName(name.Str());
+    if (index < 0) index = FontManager::GetDefaultFontIndex();
+    styling.fontName = FontManager::FontFamilyNameFromIndex(index);
+    styling.fontSize = naturalScaleFactorForPoint(float(size));
+    return styling;
 }
 
 int32_t CoreTextScrollView::selectionAffinity() {

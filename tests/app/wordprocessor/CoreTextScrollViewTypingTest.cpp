@@ -274,6 +274,13 @@ TEST(CoreTextScrollViewTyping, TokenizerAnswersWordsAndParagraphsOnly) {
     EXPECT_FALSE(t.view->isPositionWithinTextUnitInDirection(t.at(7).get(), V::kGranularityWord, V::kDirectionForward));
     t.view->setSecureTextEntry(true);
     EXPECT_FALSE(t.view->isSecureTextEntry());
+    // A run that sets nothing: the default family, 11 points at the view's zoom, opaque black.
+    const CoreTextScrollView::TextStyling styling = t.view->textStylingAtPosition(t.at(2).get(), 0);
+    ASSERT_TRUE(styling.fontName);
+    EXPECT_FALSE(styling.fontName->view().empty());
+    EXPECT_FLOAT_EQ(styling.fontSize, t.view->naturalScaleFactorForPoint(11));
+    EXPECT_EQ(styling.textColor, 0x000000FFu);
+    EXPECT_EQ(styling.backgroundColor, 0u);
 }
 
 TEST(CoreTextScrollViewTyping, BackspaceJoinsParagraphsAndRefusesAtTheStart) {
