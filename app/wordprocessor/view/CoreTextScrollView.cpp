@@ -6,6 +6,7 @@
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/UIContentView.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextPosition.h"
 #include "app/wordprocessor/view/CursorController.h"
 #include "app/wordprocessor/view/SelectionRangeController.h"
 #include "engine/richtext/edit/Document1.h"
@@ -155,18 +156,7 @@ void CoreTextScrollView::SetCaretVisible(bool visible) {
 
 void CoreTextScrollView::updateCursorPosition() {
     DocumentInfo* info = documentInfo();
-    if (!info || !info->GetSelectionRange()) return;
-    const CoreTextPageView* middle = pageViewInSlot(1);
-    const float offset = middle ? middle->frame().origin.x : 0;
-    DocumentRange* selection = info->GetSelectionRange();
-    if (selection->IsEmpty()) {
-        if (m_pSelectionRangeController) m_pSelectionRangeController->SetVisible(false);
-        GetOrCreateCursorController()->SetCursorPosition(selection->GetStart(), offset);
-    } else {
-        SetCaretVisible(false);
-        makeSelectionRangeController()->SetSelectionRange(selection, offset);
-        m_pSelectionRangeController->SetVisible(true);
-    }
+    if (info && info->GetSelectionRange()) SetCursorPosition(info->GetSelectionRange(), true, true);
 }
 
 void CoreTextScrollView::setFrame(const Rect& frame) {

@@ -7,6 +7,7 @@
 // its pages into another context (CoreTextScrollView_Printing.cpp). Its owner feeds it scroll and
 // zoom events and hears from it through the delegate.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
@@ -15,19 +16,27 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextInput.h"
 
 namespace tsr {
 
 class CoreTextPageInfo;
 class CoreTextPageView;
+class CoreTextPosition;
+class CoreTextRange;
+class DocumentPosition;
+class DocumentRange;
+class ShapeFrameView;
+class TableFrame;
 class CursorController;
 class Document1;
+class ParagraphStyle1;
 class DocumentInfo;
 class InlineImageInfo;
 class SelectionRangeController;
 class UIContentView;
 
-class CoreTextScrollView : public UIScrollView {
+class CoreTextScrollView : public UIScrollView, public UITextInput, public UITextInputTokenizer {
 public:
     explicit CoreTextScrollView(const Rect& frame);
     ~CoreTextScrollView() override;
@@ -206,6 +215,157 @@ public:
     InlineImageInfo* GetSelectedInlineImage() const { return m_pSelectedInlineImage; }
     void SetSelectedInlineImage(InlineImageInfo* image) { m_pSelectedInlineImage = image; }
 
+    // --- the text input (CoreTextScrollView_TextInput.cpp). The view is its own tokenizer.
+    // Directions and granularities as the input system numbers them.
+    enum : int32_t {
+        kDirectionForward = 0,
+        kDirectionBackward = 1,
+        kDirectionRight = 2,
+        kDirectionLeft = 3,
+        kDirectionUp = 4,
+        kDirectionDown = 5
+    };
+    enum : int32_t {
+        kGranularityCharacter = 0,
+        kGranularityWord = 1,
+        kGranularitySentence = 2,
+        kGranularityParagraph = 3,
+        kGranularityLine = 4,
+        kGranularityDocument = 5
+    };
+    // The selected location an input method gives when it names none.
+    static constexpr uint32_t kNotFound = 0xFFFFFFFFu;
+    bool isTextInputResponder() const override { return true; }
+    bool hasText() const override;
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+    Ref<UITextRange> selectedTextRange() override;
+    void setSelectedTextRange(UITextRange* range) override;
+    std::u16string textInRange(UITextRange* range) override;
+    void replaceRange(UITextRange* range, const std::u16string& text) override;
+    void setMarkedText(const std::u16string& text, uint32_t selectedLocation, uint32_t selectedLength) override;
+    void unmarkText() override;
+    Ref<UITextRange> markedTextRange() override;
+    CoreTextRange* rangeOfMarkedText() const { return m_pRangeOfMarkedText.get(); }
+    const std::u16string& markedTextString() const { return m_markedTextString; }
+    void setMarkedTextString(const std::u16string& text) { m_markedTextString = text; }
+    Object* markedTextStyle() const { return m_pMarkedTextStyleDictionary.get(); }
+    void setMarkedTextStyle(Ref<Object> style) { m_pMarkedTextStyleDictionary = std::move(style); }
+    Ref<UITextPosition> beginningOfDocument() override;
+    Ref<UITextPosition> endOfDocument() override;
+    Ref<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
+    Ref<UITextPosition> positionFromPosition(UITextPosition* position, int32_t offset) override;
+    Ref<UITextPosition> positionFromPositionInDirectionOffset(UITextPosition* position, int32_t direction,
+                                                              int32_t offset);
+    int comparePosition(UITextPosition* position, UITextPosition* other) override;
+    int32_t offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
+    Rect caretRectForPosition(UITextPosition* position);
+    Rect firstRectForRange(UITextRange* range);
+    // The styling the input system shows typed text with: the font family as the font list names
+    // it (the default family for one the list lacks), its size on screen at the current zoom (of
+    // 11 points when the style gives none), the text colour as 0xRRGGBBAA (opaque black when
+    // none is set), and a clear background. The direction is not used.
+    struct TextStyling {
+        Ref<String> fontName;
+        float fontSize = 0;
+        uint32_t textColor = 0x000000FF;
+        uint32_t backgroundColor = 0;
+    };
+    TextStyling textStylingAtPosition(UITextPosition* position, int32_t direction);
+    // 0 forward, 1 backward.
+    int32_t selectionAffinity();
+    void setSelectionAffinity(int32_t) {}
+    Ref<UITextPosition> closestPositionToPoint(Point) { return nullptr; }
+    Ref<UITextPosition> closestPositionToPoint(Point, UITextRange*) { return nullptr; }
+    Ref<UITextRange> characterRangeAtPoint(Point) { return nullptr; }
+    Ref<UITextPosition> positionWithinRangeAtCharacterOffset(UITextRange*, int32_t) { return nullptr; }
+    int32_t characterOffsetOfPosition(UITextPosition*, UITextRange*) { return 0; }
+    Ref<UITextPosition> positionWithinRangeFarthestInDirection(UITextRange*, int32_t) { return nullptr; }
+    Ref<UITextRange> characterRangeByExtendingPosition(UITextPosition*, int32_t) { return nullptr; }
+    void setBaseWritingDirection(int32_t, UITextRange*) {}
+    int32_t baseWritingDirectionForPosition(UITextPosition*, int32_t) { return 0; }
+    UITextInputTokenizer* tokenizer() override { return m_textInputTokenizer; }
+    UIView* textInputView() { return this; }
+    // The tokenizer, with every direction the input system has (layout directions too).
+    bool isPositionAtBoundaryInDirection(UITextPosition* position, int32_t granularity, int32_t direction);
+    bool isPositionWithinTextUnitInDirection(UITextPosition* position, int32_t granularity, int32_t direction);
+    Ref<UITextPosition> positionFromPositionToBoundaryInDirection(UITextPosition* position, int32_t granularity,
+                                                                  int32_t direction);
+    Ref<UITextRange> rangeEnclosingPosition(UITextPosition* position, int32_t granularity, int32_t direction);
+    bool isPositionAtBoundary(UITextPosition* position, UITextGranularity granularity,
+                              UITextStorageDirection direction) override;
+    bool isPositionWithinTextUnit(UITextPosition* position, UITextGranularity granularity,
+                                  UITextStorageDirection direction) override;
+    Ref<UITextPosition> positionFromPositionToBoundary(UITextPosition* position, UITextGranularity granularity,
+                                                       UITextStorageDirection direction) override;
+    Ref<UITextRange> rangeEnclosingPosition(UITextPosition* position, UITextGranularity granularity,
+                                            UITextStorageDirection direction) override;
+    // The keyboard traits, as the input system numbers them.
+    UITextInputTraits& textInputTraits() { return m_traits; }
+    void setSecureTextEntry(bool secure) { m_traits.secureTextEntry = secure; }
+    bool isSecureTextEntry() const { return false; }
+    // An external keyboard's arrows (with Shift, the selection's far end) and its return and
+    // backspace.
+    bool keyPressed(UIEvent* event) override;
+    void motionEnded(UIEvent::Subtype motion, UIEvent* event) override;
+
+    // --- the editing primitives (CoreTextScrollView_Editing.cpp): each has the layout change the
+    // document, then redraws, places the caret, remembers its point, scrolls it into view and
+    // tells the owner, in that order.
+    void insertTextAtCurrentInsertionPoint(const String* text);
+    void deleteContentInRange(const DocumentRange* range);
+    void deleteBackwardFromInsertionPoint();
+    void ReplaceTextInRange(const DocumentRange* range, const String* text);
+    void deleteSelectedTable();
+    void redrawParagraphFrameAtInsertionPoint();
+    void UpdateTableBeingEdited();
+    TableFrame* tableBeingEdited() const { return m_pTableBeingEdited; }
+    void SetCursorPosition(const DocumentRange* range, bool show, bool tellDelegate);
+    void updateCursorPositionWithoutInformingDelegate();
+    void doSetSelectedTextRange(CoreTextRange* range, bool scroll);
+    void SetLastTouchedPoint(Point point) { m_lastTouchedPoint = point; }
+    Point GetLastTouchedPoint() const { return m_lastTouchedPoint; }
+    ParagraphStyle1* GetActiveParagraphStyle();
+    Rect GetActiveParagraphFrameRect();
+    // Closes the undo step open since the last boundary and opens the next.
+    void SetUndoBoundary();
+    void hideMenuIfShowing();
+    void hideMenu(bool animated);
+    void CollapseSelectionRange();
+
+    // --- selection commands and first responder (CoreTextScrollView_Selection.cpp)
+    void SelectRange(const DocumentRange* range);
+    void SelectWordAtInsertionPoint();
+    void SelectParagraphAtInsertionPoint();
+    void SelectDocument();
+    void SetInsertionPointFromPoint(Point point, CoreTextPageInfo* page, bool show);
+    void SetInsertionPointFromPoint(Point point, CoreTextPageInfo* page) {
+        SetInsertionPointFromPoint(point, page, true);
+    }
+    void SetParagraphBasedSelection(bool on, bool redraw);
+    void selectionWillChange();
+    void selectionDidChange();
+    // The loupe's three questions.
+    void drawCaretInContext(graphics::Context*) {}
+    void drawSelection() { updateVisiblePages(); }
+    void setCaretOn(bool on) { SetCaretVisible(on); }
+    bool GetSelectionDragging() const { return m_bSelectionDragging; }
+    void SetSelectionDragging(bool dragging, DocumentPosition* end) {
+        m_bSelectionDragging = dragging;
+        m_pDraggedSelectionStartOrEnd = end;
+    }
+    bool GetDraggingSelectionEnd() const;
+    void setReshowMenuAfterScroll(bool reshow) { m_bReshowMenuAfterScroll = reshow; }
+    bool GetReshowMenuAfterScroll() const { return m_bReshowMenuAfterScroll; }
+    void SetHideSelectionOnNextResignation(bool hide) { m_bHideSelectionOnNextResignation = hide; }
+    bool GetHideSelectionOnNextResignation() const { return m_bHideSelectionOnNextResignation; }
+    bool becomeFirstResponder() override;
+    void didBecomeFirstResponder();
+    bool resignFirstResponder() override;
+    bool resignFirstResponderOrSubObjects();
+    void keyboardWasShown();
+    void ScrollToCaretInShapeFrameView(ShapeFrameView* view);
+
 protected:
     // A subclass without a content view lays its pages into itself.
     CoreTextScrollView(const Rect& frame, bool contentWrapper);
@@ -241,6 +401,18 @@ private:
     bool m_bDrawParagraphMarkers = false;
     bool m_bReadOnly = false;
     InlineImageInfo* m_pSelectedInlineImage = nullptr;  // the page layout owns it
+    Ref<CoreTextRange> m_pRangeOfMarkedText;
+    std::u16string m_markedTextString;
+    Ref<Object> m_pMarkedTextStyleDictionary;
+    UITextInputTokenizer* m_textInputTokenizer = this;
+    UITextInputTraits m_traits{UITextInputTraits::Autocapitalization::Sentences,
+                               UITextInputTraits::Autocorrection::Yes};
+    Point m_lastTouchedPoint;
+    TableFrame* m_pTableBeingEdited = nullptr;  // the page layout owns it
+    bool m_bHideSelectionOnNextResignation = true;
+    bool m_bSelectionDragging = false;
+    DocumentPosition* m_pDraggedSelectionStartOrEnd = nullptr;  // the selection range's own end
+    Ref<DocumentPosition> m_pKeyboardSelectionAnchor;
 };
 
 }  // namespace tsr

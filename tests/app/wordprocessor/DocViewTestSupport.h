@@ -3,6 +3,9 @@
 // controller does (the platform's scale into the committed one, then tells the view the zoom has
 // finished) and, on scrolling, shows the page under the middle of the view. Every other message
 // is heard and dropped.
+#include <string>
+#include <vector>
+
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIScrollView.h"
@@ -50,6 +53,26 @@ struct ScriptedDocViewOwner : UIScrollViewDelegate, CoreTextScrollViewDelegate {
     void trackChangeWasAcceptedOrRejected() override {}
     void trackChangeWillBeAcceptedOrRejected() override {}
     void ShowPage(uint32_t) override {}
+};
+
+// The owner's content, selection and focus messages as they came, one word each.
+struct RecordingDocViewOwner : ScriptedDocViewOwner {
+    std::vector<std::string> heard;
+    void selectionChanged() override { heard.push_back("selectionChanged"); }
+    void spaceInserted() override { heard.push_back("spaceInserted"); }
+    void returnInserted() override { heard.push_back("returnInserted"); }
+    void contentAdded() override { heard.push_back("contentAdded"); }
+    void contentDeleted() override { heard.push_back("contentDeleted"); }
+    void contentWillDelete() override { heard.push_back("contentWillDelete"); }
+    void coreTextScrollViewDidBecomeFirstResponder() override { heard.push_back("didBecome"); }
+    void coreTextScrollViewDidResignFirstResponder() override { heard.push_back("didResign"); }
+    // Without selectionChanged, which every caret update sends.
+    std::vector<std::string> content() const {
+        std::vector<std::string> out;
+        for (const std::string& m : heard)
+            if (m != "selectionChanged") out.push_back(m);
+        return out;
+    }
 };
 
 }  // namespace tsr::testing
