@@ -10,27 +10,18 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/ZoomLabel.h"
+#include "Classes/UI/presentation/PresentationText.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
-
-namespace {
-
-Ref<String> presentationText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
-}  // namespace
 
 PresentationViewController::PresentationViewController() { observeSlideList(); }
 
@@ -43,8 +34,7 @@ PresentationViewController::~PresentationViewController() {
 
 void PresentationViewController::observeSlideList() {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    // Each handler reads the strip's selection; the notifications carry nothing. A strip that is
-    // not this editor's may post too (another editor was open before): only ours is answered.
+    // Each handler reads the strip's selection; the notifications carry nothing.
     auto observe = [&](const char16_t* name, void (PresentationViewController::*handler)()) {
         m_observers.push_back(
             center.addObserver(String::literal(name).get(), [this, handler](const String*, const Dictionary*) {
@@ -110,6 +100,18 @@ void PresentationViewController::loadView() {
     overlay->setHidden(true);
     root->addSubview(overlay);
     SendAnalyticsEvent(u"Screen"_s.get(), u"Presentation editor"_s.get(), nullptr, 0);
+}
+
+// The slide view holds the view its loupe is shown over, the navigation controller's, which holds
+// the slide view in turn: the link is made only while the editor is on screen.
+void PresentationViewController::viewDidAppear(bool animated) {
+    AbstractOfficeDocumentViewController::viewDidAppear(animated);
+    if (_singleSlideView && navigationController()) _singleSlideView->SetLoopParentView(navigationController()->view());
+}
+
+void PresentationViewController::viewDidDisappear(bool animated) {
+    AbstractOfficeDocumentViewController::viewDidDisappear(animated);
+    if (_singleSlideView) _singleSlideView->SetLoopParentView(nullptr);
 }
 
 UIView* PresentationViewController::toolBarView() { return _toolBarView.get(); }
@@ -276,7 +278,10 @@ void PresentationViewController::doCancelDocument() {
     // The background thumbnails belong to the deck being let go.
     m_thumbnailDeck = nullptr;
     _loaded = false;
-    if (_singleSlideView) _singleSlideView->setAllowScrollAnimations(false);
+    if (_singleSlideView) {
+        _singleSlideView->setAllowScrollAnimations(false);
+        _singleSlideView->SetLoopParentView(nullptr);
+    }
     if (_keyboardVisible) hideKeyboard();
     if (sheet()) sheet()->unLoad();
     if (appDelegate()) appDelegate()->setOpenSheet(nullptr);

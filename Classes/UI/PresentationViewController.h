@@ -63,6 +63,8 @@ public:
 
     // ---- views
     void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void configureNavigationButtons();
     void setupToolbarItems();
     void setupRightNavigationBarToolbar();

@@ -9,8 +9,8 @@
 #include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
+#include "Classes/UI/presentation/PresentationText.h"
 #include "engine/presentation/PresentationDocument.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UINavigationController.h"
@@ -19,11 +19,6 @@
 namespace tsr {
 
 namespace {
-
-Ref<String> layoutText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
 
 bool inFitBand(double scale) { return scale > 0.9 && scale < 1.05; }
 
@@ -362,8 +357,9 @@ void PresentationViewController::updateZoomLabel(float scale) {
     const double sh = _singleSlideView ? _singleSlideView->frame().size.height : 0;
     const double vh = view()->bounds().size.height;
     Ref<String> text;
-    if (inFitBand(scale)) text = layoutText(u"Fit");
-    else if (IsIPad() && isLandscape() && sh > vh && sh < vh * kFullScreenScale) text = layoutText(u"Full Screen");
+    if (inFitBand(scale)) text = presentationText(u"Fit");
+    else if (IsIPad() && isLandscape() && sh > vh && sh < vh * kFullScreenScale)
+        text = presentationText(u"Full Screen");
     else {
         const std::string percent = std::to_string(int64_t(std::trunc(double(scale) * 100))) + "%";
         text = String::create(std::u16string(percent.begin(), percent.end()));

@@ -2,15 +2,14 @@
 
 #include <optional>
 
-#include "platform/foundation/StringTable.h"
+#include "Classes/UI/presentation/PresentationText.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace tsr {
 
 NewSlideChooser::NewSlideChooser() {
-    std::optional<std::u16string_view> title = stringtable::Lookup(u"Choose Template");
-    setTitle(title ? String::create(*title) : String::literal(u"Choose Template"));
+    setTitle(presentationText(u"Choose Template"));
     setContentSizeForViewInPopover(kContentSize);
 }
 

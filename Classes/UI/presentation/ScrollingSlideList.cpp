@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/presentation/PresentationText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
@@ -26,11 +26,6 @@ const char16_t* const kScrollingSlideListSlideSelected = u"kScrollingSlideListSl
 const char16_t* const kScrollingSlideListSlidesOrderChanged = u"kScrollingSlideListSlidesOrderChanged";
 
 namespace {
-
-Ref<String> slideListText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
 
 // The "+" button's art: a dark rounded panel with a lighter rim, drawn once per orientation in
 // place of a picture resource.
@@ -135,8 +130,8 @@ double ScrollingSlideList::totalSlidesWidth() const {
 
 void ScrollingSlideList::recalculateContentSize() {
     const Size frameSize = frame().size;
-    if (m_bVertical) setContentSize({frameSize.width, totalSlidesHeight() + kAddButtonThickness});
-    else setContentSize({totalSlidesWidth() + kAddButtonThickness, frameSize.height});
+    if (m_bVertical) setContentSize({frameSize.width, float(totalSlidesHeight() + kAddButtonThickness)});
+    else setContentSize({float(totalSlidesWidth() + kAddButtonThickness), frameSize.height});
 }
 
 Rect ScrollingSlideList::GetSlideRectAtIndex(int32_t index) const {
@@ -272,9 +267,9 @@ void ScrollingSlideList::showMenu() {
     UIMenuController* menu = UIMenuController::sharedMenuController();
     menu->setTargetRect(GetSlideRectAtIndex(m_selectedSlideIndex), this);
     menu->setArrowDirection(UIMenuController::ArrowDirection::Left);
-    menu->setMenuItems({make<UIMenuItem>(slideListText(u"Duplicate"), "duplicate"),
-                        make<UIMenuItem>(slideListText(u"Hide"), "hideSlide"),
-                        make<UIMenuItem>(slideListText(u"Unhide"), "unhideSlide")});
+    menu->setMenuItems({make<UIMenuItem>(presentationText(u"Duplicate"), "duplicate"),
+                        make<UIMenuItem>(presentationText(u"Hide"), "hideSlide"),
+                        make<UIMenuItem>(presentationText(u"Unhide"), "unhideSlide")});
     menu->setMenuVisible(true, true);
     m_bShowingMenu = true;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/foundation/StringTable.h"
+#include "Classes/UI/presentation/PresentationText.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/UIControls.h"
@@ -11,21 +11,12 @@
 
 namespace tsr {
 
-namespace {
-
-Ref<String> choiceViewText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
-}  // namespace
-
 Ref<String> UINewSlideChoiceView::DescriptionFromSlideLayoutType(int32_t type) {
     switch (type) {
-        case kSlideLayoutBlank: return choiceViewText(u"Blank");
-        case kSlideLayoutTitleSlide: return choiceViewText(u"Title slide");
-        case kSlideLayoutTitleAndContent: return choiceViewText(u"Title and content");
-        case kSlideLayoutTwoContent: return choiceViewText(u"Two content");
+        case kSlideLayoutBlank: return presentationText(u"Blank");
+        case kSlideLayoutTitleSlide: return presentationText(u"Title slide");
+        case kSlideLayoutTitleAndContent: return presentationText(u"Title and content");
+        case kSlideLayoutTwoContent: return presentationText(u"Two content");
         default: return String::literal(u"");
     }
 }
