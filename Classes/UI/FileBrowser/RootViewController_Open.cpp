@@ -7,13 +7,14 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/EditSheetViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
-#include "Classes/UI/Viewers/GenericFileViewController.h"
+#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
-#include "Classes/UI/Viewers/MoviePlayerViewController.h"
 #include "Classes/UI/Shell/ShellViews.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/Viewers/GenericFileViewController.h"
+#include "Classes/UI/Viewers/MoviePlayerViewController.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
@@ -58,11 +59,12 @@ BrowserEditorApplication& browserEditorApplication() {
     return application;
 }
 
-// The editor of a kind: the one its screens registered, else the worksheet editor this tree
-// builds for spreadsheets; none for a kind whose editor is not in this build.
+// The editor of a kind: the one its screens registered, else the worksheet or presentation editor
+// this tree builds for spreadsheets and decks; none for a kind whose editor is not in this build.
 Ref<AbstractOfficeDocumentViewController> newEditorOfKind(DetailViewController::EditorKind kind) {
     if (const DetailViewController::EditorMaker& maker = DetailViewController::editorMaker(kind)) return maker();
     if (kind == DetailViewController::EditorKind::Spreadsheet) return make<WorkSheetDocumentViewController>();
+    if (kind == DetailViewController::EditorKind::Presentation) return make<PresentationViewController>();
     return nullptr;
 }
 

@@ -1,0 +1,573 @@
+#include "Classes/UI/presentation/ScrollingSlideList.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/presentation/PresentationText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIEvent.h"
+#include "platform/ui/UIMenuController.h"
+
+namespace tsr {
+
+const char16_t* const kScrollingSlideListSlideAdded = u"kScrollingSlideListSlideAdded";
+const char16_t* const kScrollingSlideListSlideDeleted = u"kScrollingSlideListSlideDeleted";
+const char16_t* const kScrollingSlideListSlideDuplicated = u"kScrollingSlideListSlideDuplicated";
+const char16_t* const kScrollingSlideListSlideHidden = u"kScrollingSlideListSlideHidden";
+const char16_t* const kScrollingSlideListSlideUnhidden = u"kScrollingSlideListSlideUnhidden";
+const char16_t* const kScrollingSlideListSlideSelected = u"kScrollingSlideListSlideSelected";
+const char16_t* const kScrollingSlideListSlidesOrderChanged = u"kScrollingSlideListSlidesOrderChanged";
+
+namespace {
+
+// The "+" button's art: a dark rounded panel with a lighter rim, drawn once per orientation in
+// place of a picture resource.
+Ref<UIImage> addButtonArt(bool vertical) {
+    const Size size = vertical ? Size{140, 40} : Size{40, 140};
+    if (!graphics::BeginImageContextWithOptions(size, false, 1)) return nullptr;
+    graphics::Context* context = graphics::GetCurrentContext();
+    const Rect panel = RectMake(2, 2, size.width - 4, size.height - 4);
+    context->beginPath();
+    AddRoundedRectPath(context, panel, 6);
+    context->setFillColor(graphics::Color::grey(0.1));
+    context->fillPath();
+    context->beginPath();
+    AddRoundedRectPath(context, panel, 6);
+    context->setStrokeColor(graphics::Color::grey(0.35));
+    context->setLineWidth(1);
+    context->strokePath();
+    Ref<graphics::Image> image = graphics::GetImageFromCurrentImageContext();
+    graphics::EndImageContext();
+    return image ? UIImage::imageWithCGImage(std::move(image), 1) : nullptr;
+}
+
+}  // namespace
+
+ScrollingSlideList::ScrollingSlideList(const Rect& frame) : UIScrollView(frame) {
+    setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.15, 0.15, 0.15, 1));
+    setBounces(true);
+    setDelegate(this);
+    setShowsHorizontalScrollIndicator(false);
+    setShowsVerticalScrollIndicator(false);
+    m_addSlideButton = UIButton::buttonWithType(UIButton::ButtonTypeCustom);
+    m_addSlideButton->setFrame(Rect{});
+    m_addSlideButton->setTitle(String::literal(u"+"), UIControlStateNormal);
+    m_addSlideButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_addSlideButton->titleLabel()->setFont(UIBoldSystemFont(28));
+    m_addSlideButton->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.1, 0.1, 0.1, 1));
+    m_addSlideButton->addTarget([this](UIControl*, UIEvent*) { addNewSlide(); }, UIControlEventTouchDown);
+    addSubview(m_addSlideButton);
+    ConfigureLongPressGesture();
+    setVertical(true);
+}
+
+ScrollingSlideList::~ScrollingSlideList() {
+    stopScrollTimer();
+    stopAnimationTimer();
+    if (m_longPress) m_longPress->setDelegate(nullptr);
+    slides.clear();
+    cachedThumbnails.clear();
+}
+
+void ScrollingSlideList::ConfigureLongPressGesture() {
+    m_longPress = make<UILongPressGestureRecognizer>([this](UIGestureRecognizer* r) { longPressGestureReceived(r); });
+    m_longPress->setDelegate(this);
+    addGestureRecognizer(m_longPress);
+}
+
+void ScrollingSlideList::setVertical(bool vertical) {
+    m_bVertical = vertical;
+    m_addSlideButton->setBackgroundImage(addButtonArt(vertical), UIControlStateNormal);
+    setNeedsLayout();
+}
+
+void ScrollingSlideList::post(const char16_t* name) {
+    Ref<ScrollingSlideList> keep(this);
+    NotificationCenter::defaultCenter().postNotification(String::literal(name).get(), nullptr);
+}
+
+// --- geometry -------------------------------------------------------------------------------------
+
+double ScrollingSlideList::slideWidth() const {
+    const double thickness = m_bVertical ? frame().size.width : frame().size.height;
+    return thickness * 100 / 140;
+}
+
+double ScrollingSlideList::slideHeight() const {
+    const double thickness = m_bVertical ? frame().size.width : frame().size.height;
+    return thickness * 80 / 140;
+}
+
+double ScrollingSlideList::XFromSlideIndex(int32_t index) const {
+    if (m_bVertical) return (frame().size.width - slideWidth()) * 0.5;
+    return kSlideSeparation + index * (slideWidth() + kSlideSeparation);
+}
+
+double ScrollingSlideList::YFromSlideIndex(int32_t index) const {
+    if (!m_bVertical) return std::trunc((frame().size.height - slideHeight()) * 0.5);
+    // Truncated after each step, as the rows were laid out one below the other.
+    double y = kSlideSeparation;
+    const double step = slideHeight() + kSlideSeparation;
+    for (int32_t i = 0; i < index; ++i) y = std::trunc(y + step);
+    return y;
+}
+
+double ScrollingSlideList::totalSlidesHeight() const {
+    if (!m_bVertical) return kSlideSeparation;
+    return kSlideSeparation + double(slides.size()) * (slideHeight() + kSlideSeparation);
+}
+
+double ScrollingSlideList::totalSlidesWidth() const {
+    return kSlideSeparation + double(slides.size()) * (slideWidth() + kSlideSeparation);
+}
+
+void ScrollingSlideList::recalculateContentSize() {
+    const Size frameSize = frame().size;
+    if (m_bVertical) setContentSize({frameSize.width, float(totalSlidesHeight() + kAddButtonThickness)});
+    else setContentSize({float(totalSlidesWidth() + kAddButtonThickness), frameSize.height});
+}
+
+Rect ScrollingSlideList::GetSlideRectAtIndex(int32_t index) const {
+    Rect r = RectMake(XFromSlideIndex(index), YFromSlideIndex(index), slideWidth(), slideHeight());
+    if (index == iSlideBeingMovedOutOfTheWay) {
+        if (m_bVertical) r.origin.y += iOffsetOfSlideBeingMovedOutOfTheWay;
+        else r.origin.x += iOffsetOfSlideBeingMovedOutOfTheWay;
+    }
+    return r;
+}
+
+int32_t ScrollingSlideList::slideIndexAlongStrip(double c) const {
+    const double size = m_bVertical ? slideHeight() : slideWidth();
+    if (!std::isfinite(c) || !(size + kSlideSeparation > 0)) return kNotFound;
+    const double at = c < kSlideSeparation ? 0 : std::trunc((c - kSlideSeparation) / (size + kSlideSeparation));
+    if (at >= double(slides.size())) return kNotFound;
+    return int32_t(at);
+}
+
+int32_t ScrollingSlideList::slideIndexFromY(double y) const { return slideIndexAlongStrip(y); }
+
+int32_t ScrollingSlideList::slideIndexFromX(double x) const { return slideIndexAlongStrip(x); }
+
+Rect ScrollingSlideList::GetSlideNumberRect(const Rect& r, const text::TextFont* font, std::u16string_view text) const {
+    const Size s = text::SizeWithFont(text, font);
+    if (m_bVertical)
+        return RectMake(0, r.origin.y + slideHeight() - s.height, std::max(s.width, r.origin.x - 8), s.height);
+    return RectMake(r.origin.x, r.origin.y + slideHeight() + s.height / 5 - 1, s.width, s.height);
+}
+
+Rect ScrollingSlideList::addSlideButtonRect() const { return m_addSlideButton->frame(); }
+
+// --- the slide list -------------------------------------------------------------------------------
+
+Ref<UIImageView> ScrollingSlideList::cachedImageView() {
+    Ref<UIImageView> view = make<UIImageView>();
+    view->layer()->shadowColor = graphics::Color::blackColor();
+    view->layer()->shadowRadius = 8.0;
+    view->layer()->shadowOpacity = 0.7;
+    view->setClipsToBounds(false);
+    // Touches on a thumbnail are the strip's.
+    view->setUserInteractionEnabled(false);
+    addSubview(view);
+    return view;
+}
+
+void ScrollingSlideList::addSlide(Ref<SlideObject> slide) {
+    if (!slide) return;
+    slides.push_back(std::move(slide));
+    Ref<UIImageView> view = cachedImageView();
+    view->setFrame(GetSlideRectAtIndex(int32_t(slides.size()) - 1));
+    cachedThumbnails.push_back(std::move(view));
+    recalculateContentSize();
+    m_selectedSlideIndex = 0;
+    setNeedsDisplay();
+    bringSubviewToFront(m_addSlideButton.get());
+}
+
+void ScrollingSlideList::insertSlide(Ref<SlideObject> slide, int32_t index) {
+    if (!slide || index < 0 || index > int32_t(slides.size())) return;
+    slides.insert(slides.begin() + index, std::move(slide));
+    cachedThumbnails.insert(cachedThumbnails.begin() + index, cachedImageView());
+    recalculateContentSize();
+    m_selectedSlideIndex = index;
+    UpdateThumbnailPositions();
+    setNeedsDisplay();
+    bringSubviewToFront(m_addSlideButton.get());
+}
+
+void ScrollingSlideList::deleteSlideAtIndex(int32_t index) {
+    if (index < 0 || index >= int32_t(slides.size())) return;
+    slides.erase(slides.begin() + index);
+    cachedThumbnails[size_t(index)]->removeFromSuperview();
+    cachedThumbnails.erase(cachedThumbnails.begin() + index);
+    const int32_t n = int32_t(slides.size());
+    m_selectedSlideIndex = index < n ? index : n - 1;
+    recalculateContentSize();
+    UpdateThumbnailPositions();
+    setNeedsDisplay();
+}
+
+SlideObject* ScrollingSlideList::slideObjectAtIndex(int32_t index) const {
+    if (index < 0 || index >= int32_t(slides.size())) return nullptr;
+    return slides[size_t(index)].get();
+}
+
+UIImageView* ScrollingSlideList::thumbnailViewAtIndex(int32_t index) const {
+    if (index < 0 || index >= int32_t(cachedThumbnails.size())) return nullptr;
+    return cachedThumbnails[size_t(index)].get();
+}
+
+void ScrollingSlideList::thumbnailWasUpdatedAtIndex(int32_t index) {
+    if (cachedThumbnails.empty() || index < 0 || index >= int32_t(cachedThumbnails.size())) return;
+    cachedThumbnails[size_t(index)]->setImage(Ref<UIImage>(slides[size_t(index)]->thumbnail()));
+}
+
+void ScrollingSlideList::updateSelectedThumbnailImageFromView(UIView* view) {
+    if (m_selectedSlideIndex < 0 || m_selectedSlideIndex >= int32_t(slides.size())) return;
+    slides[size_t(m_selectedSlideIndex)]->updateThumbnailImageFromView(view);
+    thumbnailWasUpdatedAtIndex(m_selectedSlideIndex);
+    setNeedsDisplay();
+}
+
+void ScrollingSlideList::UpdateThumbnailPositions() {
+    for (size_t i = 0; i < cachedThumbnails.size(); ++i) cachedThumbnails[i]->setFrame(GetSlideRectAtIndex(int32_t(i)));
+}
+
+void ScrollingSlideList::layoutSubviews() {
+    UIScrollView::layoutSubviews();
+    recalculateContentSize();
+    const Size size = frame().size;
+    const Point offset = contentOffset();
+    // The button stays at the far edge of the visible part while the strip scrolls.
+    if (m_bVertical)
+        m_addSlideButton->setFrame(
+            RectMake(0, size.height - kAddButtonThickness + offset.y, size.width, kAddButtonThickness));
+    else
+        m_addSlideButton->setFrame(
+            RectMake(size.width - kAddButtonThickness + offset.x, 0, kAddButtonThickness, size.height));
+    UpdateThumbnailPositions();
+}
+
+// --- selection and menu ---------------------------------------------------------------------------
+
+void ScrollingSlideList::SelectSlideIndex(int32_t index) {
+    if (slides.empty() || index < 0 || index >= int32_t(slides.size())) return;
+    if (!slides[size_t(index)]->thumbnail()) return;
+    m_selectedSlideIndex = index;
+    post(kScrollingSlideListSlideSelected);
+}
+
+void ScrollingSlideList::showMenu() {
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    menu->setTargetRect(GetSlideRectAtIndex(m_selectedSlideIndex), this);
+    menu->setArrowDirection(UIMenuController::ArrowDirection::Left);
+    menu->setMenuItems({make<UIMenuItem>(presentationText(u"Duplicate"), "duplicate"),
+                        make<UIMenuItem>(presentationText(u"Hide"), "hideSlide"),
+                        make<UIMenuItem>(presentationText(u"Unhide"), "unhideSlide")});
+    menu->setMenuVisible(true, true);
+    m_bShowingMenu = true;
+}
+
+void ScrollingSlideList::hideMenuAnimated(bool animated) {
+    UIMenuController::sharedMenuController()->setMenuVisible(false, animated);
+    m_bShowingMenu = false;
+}
+
+namespace {
+
+// The platform's standard Delete item sends its action with the selector's colon.
+bool isSlideListDeleteAction(const std::string& action) { return action == "delete" || action == "delete:"; }
+
+}  // namespace
+
+bool ScrollingSlideList::canPerformAction(const std::string& action, Object*) const {
+    if (isSlideListDeleteAction(action) || action == "duplicate") return true;
+    const SlideObject* selected = slideObjectAtIndex(m_selectedSlideIndex);
+    if (action == "hideSlide") return selected && !selected->GetHidden();
+    if (action == "unhideSlide") return selected && selected->GetHidden();
+    return false;
+}
+
+bool ScrollingSlideList::performAction(const std::string& action, Object* sender) {
+    if (!canPerformAction(action, sender)) return false;
+    if (isSlideListDeleteAction(action)) deleteSlide();
+    else if (action == "duplicate") duplicate();
+    else if (action == "hideSlide") hideSlide();
+    else if (action == "unhideSlide") unhideSlide();
+    return true;
+}
+
+bool ScrollingSlideList::resignFirstResponder() {
+    hideMenu();
+    return UIScrollView::resignFirstResponder();
+}
+
+void ScrollingSlideList::scrollViewDidScroll(UIScrollView*) {
+    if (m_bShowingMenu) hideMenu();
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+// --- requests -------------------------------------------------------------------------------------
+
+void ScrollingSlideList::addNewSlide() { post(kScrollingSlideListSlideAdded); }
+void ScrollingSlideList::deleteSlide() { post(kScrollingSlideListSlideDeleted); }
+void ScrollingSlideList::duplicate() { post(kScrollingSlideListSlideDuplicated); }
+void ScrollingSlideList::hideSlide() { post(kScrollingSlideListSlideHidden); }
+void ScrollingSlideList::unhideSlide() { post(kScrollingSlideListSlideUnhidden); }
+
+// --- drawing --------------------------------------------------------------------------------------
+
+void ScrollingSlideList::drawRect(const Rect& rect, graphics::Context* context) {
+    drawSlides(rect, context);
+    UIScrollView::drawRect(rect, context);
+}
+
+void ScrollingSlideList::drawSlides(const Rect&, graphics::Context* context) {
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Arial-BoldMT", 14);
+    for (int32_t i = 0; i < int32_t(slides.size()); ++i) {
+        context->saveGState();
+        context->setShouldAntialias(false);
+        if (i == m_selectedSlideIndex) {
+            if (m_bMovingThumbnail) {
+                context->restoreGState();
+                continue;
+            }
+            drawSelectedSlideBackground(context);
+        }
+        context->setShouldAntialias(true);
+        const std::string digits = std::to_string(i + 1);
+        const std::u16string number(digits.begin(), digits.end());
+        const Rect numberRect = GetSlideNumberRect(GetSlideRectAtIndex(i), font.get(), number);
+        context->setFillColor(graphics::Color::grey(1));
+        context->clipToRect(numberRect);
+        text::DrawStringInRect(context, number, font.get(), numberRect, text::LineBreakMode::CharacterWrap,
+                               text::TextAlignment::Right);
+        context->restoreGState();
+    }
+}
+
+void ScrollingSlideList::drawSelectedSlideBackground(graphics::Context* context) {
+    const Size size = frame().size;
+    const Rect band = m_bVertical
+                          ? RectMake(0, YFromSlideIndex(m_selectedSlideIndex) - 15, size.width, slideHeight() + 2 * 15)
+                          : RectMake(XFromSlideIndex(m_selectedSlideIndex) - 15, 0, slideWidth() + 2 * 15, size.height);
+    context->saveGState();
+    context->beginPath();
+    AddRoundedRectPath(context, band, 6);
+    context->clip();
+    const float top[4] = {0.03125f, 0.355f, 0.678f, 1};
+    const float bottom[4] = {0.007f, 0.261f, 0.5f, 1};
+    graphics::PushContext(context);
+    DrawLinearGradientInRect(band, top, bottom, true);
+    graphics::PopContext();
+    context->restoreGState();
+}
+
+// --- touches and dragging -------------------------------------------------------------------------
+
+void ScrollingSlideList::touchesBegan(const UITouchSet& touches, UIEvent* event) {
+    UIScrollView::touchesBegan(touches, event);
+    if (touches.empty()) return;
+    lastPoint = lastPointMoved = touches.front()->locationInView(this);
+    m_lastSelectedSlideIndex = m_selectedSlideIndex;
+    startScrollTimer();
+    if (m_bShowingMenu) hideMenu();
+}
+
+void ScrollingSlideList::touchesMoved(const UITouchSet& touches, UIEvent* event) {
+    UIScrollView::touchesMoved(touches, event);
+    if (touches.empty()) return;
+    handleTouchMoved(touches.front()->locationInView(this), false);
+}
+
+void ScrollingSlideList::touchesEnded(const UITouchSet& touches, UIEvent* event) {
+    Ref<ScrollingSlideList> keep(this);
+    UIScrollView::touchesEnded(touches, event);
+    stopScrollTimer();
+    if (iSlideBeingMoved != -1) {
+        if (UIImageView* view = thumbnailViewAtIndex(iSlideBeingMoved)) view->setAlpha(1);
+        if (slidesOrderChanged) {
+            post(kScrollingSlideListSlidesOrderChanged);
+            m_lastSelectedSlideIndex = m_selectedSlideIndex;
+        }
+    }
+    stopAnimationTimer();
+    setScrollEnabled(true);
+    if (!slidesOrderChanged && !touches.empty()) {
+        const int32_t i = slideIndexAlongStrip(alongStrip(touches.front()->locationInView(this)));
+        if (i != kNotFound && i == m_selectedSlideIndex) {
+            becomeFirstResponder();
+            showMenu();
+        } else if (i != kNotFound) {
+            SelectSlideIndex(i);
+        }
+    }
+    setNeedsDisplay();
+    resetDragState();
+}
+
+void ScrollingSlideList::touchesCancelled(const UITouchSet& touches, UIEvent* event) {
+    UIScrollView::touchesCancelled(touches, event);
+    stopScrollTimer();
+}
+
+void ScrollingSlideList::resetDragState() {
+    m_bMovingThumbnail = false;
+    iSlideBeingMoved = -1;
+    iSlideBeingMovedOutOfTheWay = -1;
+    iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+    iOffsetOfSlideBeingMoved = 0;
+    slidesOrderChanged = false;
+    if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this)
+        floating->removeFromSuperview();
+}
+
+bool ScrollingSlideList::gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer) {
+    if (m_bMovingThumbnail || recognizer != m_longPress.get()) return true;
+    const int32_t i = slideIndexAlongStrip(alongStrip(lastPoint));
+    m_selectedSlideIndex = i;
+    m_lastSelectedSlideIndex = i;
+    if (i == kNotFound) return false;
+    Ref<UIImageView> floating = make<UIImageView>();
+    floating->setFrame(GetSlideRectAtIndex(i));
+    floating->setTag(kFloatingThumbnailTag);
+    floating->setUserInteractionEnabled(false);
+    floating->setImage(Ref<UIImage>(slides[size_t(i)]->thumbnail()));
+    cachedThumbnails[size_t(i)]->setAlpha(0);
+    floating->setAlpha(0.6);
+    addSubview(floating);
+    m_bMovingThumbnail = true;
+    setNeedsDisplay();
+    iSlideBeingMoved = i;
+    const Rect home = GetSlideRectAtIndex(i);
+    iDiffBetweenLastPointAndLeftOfSlide =
+        int32_t(std::trunc(alongStrip(lastPoint) - (m_bVertical ? home.origin.y : home.origin.x)));
+    setScrollEnabled(false);
+    return false;
+}
+
+void ScrollingSlideList::handleTouchMoved(Point p, bool) {
+    if (iSlideBeingMoved != -1) {
+        lastPointMoved = p;
+        const double d = std::trunc(alongStrip(p) - alongStrip(lastPoint));
+        iOffsetOfSlideBeingMoved = int32_t(d);
+        const double size = m_bVertical ? slideHeight() : slideWidth();
+        if (d > 0.75 * size) startSlideAnimation(iSlideBeingMoved, true);
+        else if (d < -0.75 * size) startSlideAnimation(iSlideBeingMoved, false);
+        setNeedsDisplay();
+    }
+    if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this) floating->setCenter(p);
+}
+
+void ScrollingSlideList::startSlideAnimation(int32_t index, bool direction) {
+    iSlideBeingMovedOutOfTheWay = direction ? index + 1 : index - 1;
+    if (iSlideBeingMovedOutOfTheWay >= 0 && iSlideBeingMovedOutOfTheWay < int32_t(slides.size())) {
+        if (!animationTimer)
+            animationTimer =
+                RunLoop::mainRunLoop().scheduleTimer(kAnimationInterval, true, [this] { progressAnimation(); });
+        // The neighbour below moves up (towards lower coordinates) to make way, and the one above down.
+        animationDirection = direction ? 1 : 0;
+    } else {
+        iSlideBeingMovedOutOfTheWay = -1;
+    }
+    iSlideBeingMoved = index;
+}
+
+void ScrollingSlideList::progressAnimation() {
+    Ref<ScrollingSlideList> keep(this);
+    if (iSlideBeingMovedOutOfTheWay < 0) {
+        setNeedsDisplay();
+        return;
+    }
+    iOffsetOfSlideBeingMovedOutOfTheWay += animationDirection ? -int32_t(kAnimationStep) : int32_t(kAnimationStep);
+    const double size = m_bVertical ? slideHeight() : slideWidth();
+    if (iOffsetOfSlideBeingMovedOutOfTheWay < -size || iOffsetOfSlideBeingMovedOutOfTheWay > size) {
+        stopAnimationTimer();
+        iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+        const int32_t from = iSlideBeingMoved;
+        const int32_t to = iSlideBeingMovedOutOfTheWay;
+        if (from >= 0 && from < int32_t(slides.size()) && to >= 0 && to < int32_t(slides.size())) {
+            Ref<SlideObject> slide = slides[size_t(from)];
+            Ref<UIImageView> view = cachedThumbnails[size_t(from)];
+            slides.erase(slides.begin() + from);
+            cachedThumbnails.erase(cachedThumbnails.begin() + from);
+            slides.insert(slides.begin() + to, slide);
+            cachedThumbnails.insert(cachedThumbnails.begin() + to, view);
+            iSlideBeingMoved = to;
+            iSlideBeingMovedOutOfTheWay = -1;
+            m_selectedSlideIndex = to;
+            const Rect home = GetSlideRectAtIndex(to);
+            const double along = (m_bVertical ? home.origin.y : home.origin.x) + iDiffBetweenLastPointAndLeftOfSlide;
+            if (m_bVertical) lastPoint.y = along;
+            else lastPoint.x = along;
+            iOffsetOfSlideBeingMoved = int32_t(std::trunc(alongStrip(lastPointMoved) - alongStrip(lastPoint)));
+            slidesOrderChanged = true;
+        } else {
+            iSlideBeingMovedOutOfTheWay = -1;
+        }
+    }
+    UpdateThumbnailPositions();
+    setNeedsDisplay();
+}
+
+void ScrollingSlideList::stopAnimationTimer() {
+    if (animationTimer) RunLoop::mainRunLoop().invalidateTimer(animationTimer);
+    animationTimer = 0;
+}
+
+void ScrollingSlideList::startScrollTimer() {
+    stopScrollTimer();
+    scrollTimer = RunLoop::mainRunLoop().scheduleTimer(kAutoScrollInterval, true, [this] { checkForAutoScroll(); });
+}
+
+void ScrollingSlideList::stopScrollTimer() {
+    if (scrollTimer) RunLoop::mainRunLoop().invalidateTimer(scrollTimer);
+    scrollTimer = 0;
+}
+
+void ScrollingSlideList::checkForAutoScroll() {
+    Ref<ScrollingSlideList> keep(this);
+    Point offset = contentOffset();
+    const Size size = frame().size;
+    const Size content = contentSize();
+    if (m_bVertical) {
+        if (std::trunc(offset.y + size.height - lastPointMoved.y) <= kAutoScrollMargin && offset.y < content.height) {
+            offset.y += kAutoScrollStep;
+            lastPointMoved.y += kAutoScrollStep;
+            setContentOffset(offset);
+            handleTouchMoved(lastPointMoved, true);
+        }
+        offset = contentOffset();
+        if (std::trunc(lastPointMoved.y - offset.y) <= -1 && offset.y > 0) {
+            const double step = offset.y < kAutoScrollStep ? std::trunc(offset.y) : kAutoScrollStep;
+            offset.y -= step;
+            lastPointMoved.y -= step;
+            setContentOffset(offset);
+            handleTouchMoved(lastPointMoved, true);
+        }
+    } else {
+        if (std::trunc(offset.x + size.width - lastPointMoved.x) <= kAutoScrollMargin && offset.x < content.width) {
+            offset.x += kAutoScrollStep;
+            lastPointMoved.x += kAutoScrollStep;
+            setContentOffset(offset);
+            handleTouchMoved(lastPointMoved, true);
+        }
+        offset = contentOffset();
+        if (std::trunc(lastPointMoved.x - offset.x) <= kAutoScrollMargin && offset.x > 0) {
+            const double step = offset.x < kAutoScrollStep ? std::trunc(offset.x) : kAutoScrollStep;
+            offset.x -= step;
+            lastPointMoved.x -= step;
+            setContentOffset(offset);
+            handleTouchMoved(lastPointMoved, true);
+        }
+    }
+}
+
+}  // namespace tsr

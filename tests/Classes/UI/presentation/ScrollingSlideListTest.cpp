@@ -1,0 +1,299 @@
+// The slide thumbnail strip on the headless host: its geometry in both orientations, which
+// thumbnail a touch falls on, the notifications its taps and menu post, the list operations the
+// editor calls, and the press-and-drag reorder with its neighbour animation and auto-scroll on
+// the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/presentation/ScrollingSlideList.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/ui/UIMenuController.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+using namespace tsr;
+
+namespace {
+
+// Every notification the strip posts, by name, in order.
+struct StripNotificationLog {
+    std::vector<std::u16string> names;
+    std::vector<uint64_t> tokens;
+    StripNotificationLog() {
+        for (const char16_t* name :
+             {kScrollingSlideListSlideAdded, kScrollingSlideListSlideDeleted, kScrollingSlideListSlideDuplicated,
+              kScrollingSlideListSlideHidden, kScrollingSlideListSlideUnhidden, kScrollingSlideListSlideSelected,
+              kScrollingSlideListSlidesOrderChanged})
+            tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+                String::literal(name).get(),
+                [this](const String* posted, const Dictionary*) { names.emplace_back(posted->view()); }));
+    }
+    ~StripNotificationLog() {
+        for (uint64_t token : tokens) NotificationCenter::defaultCenter().removeObserver(token);
+    }
+};
+
+Ref<UIImage> stripTestThumbnail() {
+    graphics::BeginImageContextWithOptions({10, 8}, true, 1);
+    Ref<graphics::Image> image = graphics::GetImageFromCurrentImageContext();
+    graphics::EndImageContext();
+    return UIImage::imageWithCGImage(image, 1);
+}
+
+// A strip of n slides with thumbnails in a tablet window, 140 points thick.
+struct StripOnHost {
+    HeadlessHost host;
+    Ref<ScrollingSlideList> strip;
+    StripNotificationLog log;
+
+    StripOnHost(int32_t n, bool vertical, Size size = {140, 600}) {
+        strip = make<ScrollingSlideList>(RectMake(0, 0, size.width, size.height));
+        strip->setVertical(vertical);
+        host.window()->addSubview(strip);
+        for (int32_t i = 0; i < n; ++i) {
+            Ref<SlideObject> slide = make<SlideObject>();
+            slide->setThumbnail(stripTestThumbnail());
+            strip->addSlide(slide);
+        }
+        strip->layoutIfNeeded();
+        host.runUntilIdle();
+    }
+    ~StripOnHost() {
+        UIMenuController::sharedMenuController()->setMenuVisible(false);
+        strip->removeFromSuperview();
+    }
+    // The window point in the middle of thumbnail i, as the strip is scrolled now.
+    Point centreOf(int32_t i) const {
+        const Rect r = strip->GetSlideRectAtIndex(i);
+        return strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
+    }
+};
+
+TEST(ScrollingSlideList, ThumbnailRectanglesFollowTheStripsThickness) {
+    struct Case {
+        bool vertical;
+        int32_t index;
+        Rect expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {true,  0, RectMake(20, 30, 100, 80)},
+        {true,  1, RectMake(20, 140, 100, 80)},
+        {true,  2, RectMake(20, 250, 100, 80)},
+        {false, 0, RectMake(30, 30, 100, 80)},
+        {false, 1, RectMake(160, 30, 100, 80)},
+        {false, 2, RectMake(290, 30, 100, 80)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        StripOnHost h(3, c.vertical, c.vertical ? Size{140, 600} : Size{600, 140});
+        SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.index));
+        const Rect r = h.strip->GetSlideRectAtIndex(c.index);
+        EXPECT_DOUBLE_EQ(r.origin.x, c.expected.origin.x);
+        EXPECT_DOUBLE_EQ(r.origin.y, c.expected.origin.y);
+        EXPECT_DOUBLE_EQ(r.size.width, c.expected.size.width);
+        EXPECT_DOUBLE_EQ(r.size.height, c.expected.size.height);
+        // The image view shows the thumbnail exactly there.
+        const Rect shown = h.strip->thumbnailViewAtIndex(c.index)->frame();
+        EXPECT_DOUBLE_EQ(shown.origin.y, c.expected.origin.y);
+        EXPECT_DOUBLE_EQ(shown.origin.x, c.expected.origin.x);
+    }
+    StripOnHost vertical(3, true);
+    EXPECT_DOUBLE_EQ(vertical.strip->contentSize().height, 30 + 3 * 110 + 40);
+    // The "+" button stays along the bottom of the visible part.
+    const Rect button = vertical.strip->addSlideButtonRect();
+    EXPECT_DOUBLE_EQ(button.origin.y, 600 - 40);
+    EXPECT_DOUBLE_EQ(button.size.width, 140);
+}
+
+TEST(ScrollingSlideList, ACoordinateFindsTheThumbnailWhoseGapFollowsIt) {
+    StripOnHost h(3, true);
+    struct Case {
+        double y;
+        int32_t index;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 0}, {29, 0}, {139, 0}, {140, 1}, {359, 2},
+        {360, ScrollingSlideList::kNotFound}, {5000, ScrollingSlideList::kNotFound},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(h.strip->slideIndexFromY(c.y), c.index) << c.y;
+    ScrollingSlideList empty(RectMake(0, 0, 140, 600));
+    EXPECT_EQ(empty.slideIndexFromY(40), ScrollingSlideList::kNotFound);
+}
+
+TEST(ScrollingSlideList, TapsSelectOpenTheMenuOrDoNothing) {
+    StripOnHost h(3, true);
+    h.host.tap(h.centreOf(2));
+    h.host.runUntilIdle();
+    EXPECT_EQ(h.strip->selectedSlideIndex(), 2);
+    ASSERT_EQ(h.log.names, std::vector<std::u16string>{kScrollingSlideListSlideSelected});
+    EXPECT_FALSE(h.strip->isShowingMenu());
+
+    // A second tap on the selected slide opens its menu, with "Hide" but not "Unhide".
+    h.host.advance(1);
+    h.host.tap(h.centreOf(2));
+    h.host.runUntilIdle();
+    EXPECT_TRUE(h.strip->isShowingMenu());
+    std::vector<std::string> shown = UIMenuController::sharedMenuController()->shownActions();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "hideSlide"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "unhideSlide"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "duplicate"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "delete:"), shown.end());
+    EXPECT_EQ(h.log.names.size(), 1u);
+
+    // A tap past the last thumbnail finds nothing to select.
+    h.host.advance(1);
+    h.host.tap(h.strip->convertPointToView({70, 500}, nullptr));
+    h.host.runUntilIdle();
+    EXPECT_EQ(h.strip->selectedSlideIndex(), 2);
+    EXPECT_EQ(h.log.names.size(), 1u);
+
+    // A slide without its thumbnail yet is not selected.
+    h.strip->slideObjectAtIndex(0)->setThumbnail(nullptr);
+    h.host.advance(1);
+    h.host.tap(h.centreOf(0));
+    h.host.runUntilIdle();
+    EXPECT_EQ(h.strip->selectedSlideIndex(), 2);
+    EXPECT_EQ(h.log.names.size(), 1u);
+}
+
+TEST(ScrollingSlideList, MenuCommandsAndTheAddButtonPostTheirRequests) {
+    StripOnHost h(2, true);
+    h.strip->slideObjectAtIndex(0)->SetHidden(true);
+    EXPECT_TRUE(h.strip->canPerformAction("unhideSlide", nullptr));
+    EXPECT_FALSE(h.strip->canPerformAction("hideSlide", nullptr));
+    EXPECT_FALSE(h.strip->canPerformAction("copy", nullptr));
+    struct Case {
+        const char* action;
+        const char16_t* posted;
+    };
+    const Case cases[] = {{"delete:", kScrollingSlideListSlideDeleted},
+                          {"duplicate", kScrollingSlideListSlideDuplicated},
+                          {"unhideSlide", kScrollingSlideListSlideUnhidden}};
+    for (const Case& c : cases) {
+        h.log.names.clear();
+        EXPECT_TRUE(h.strip->performAction(c.action, nullptr)) << c.action;
+        EXPECT_EQ(h.log.names, std::vector<std::u16string>{c.posted}) << c.action;
+    }
+    // Refused: the selected slide is hidden already.
+    h.log.names.clear();
+    EXPECT_FALSE(h.strip->performAction("hideSlide", nullptr));
+    EXPECT_TRUE(h.log.names.empty());
+
+    const Rect button = h.strip->addSlideButtonRect();
+    h.host.tap(h.strip->convertPointToView({button.origin.x + 10, button.origin.y + 10}, nullptr));
+    h.host.runUntilIdle();
+    EXPECT_EQ(h.log.names, std::vector<std::u16string>{kScrollingSlideListSlideAdded});
+}
+
+TEST(ScrollingSlideList, ListOperationsKeepTheSelectionInsideTheList) {
+    StripOnHost h(3, true);
+    h.strip->setSelectedSlideIndex(2);
+    h.strip->deleteSlideAtIndex(2);
+    EXPECT_EQ(h.strip->slideCount(), 2);
+    EXPECT_EQ(h.strip->selectedSlideIndex(), 1);
+    h.strip->insertSlide(make<SlideObject>(), 1);
+    EXPECT_EQ(h.strip->selectedSlideIndex(), 1);
+    EXPECT_EQ(h.strip->slideCount(), 3);
+    EXPECT_DOUBLE_EQ(h.strip->thumbnailViewAtIndex(2)->frame().origin.y, 250);
+    EXPECT_EQ(h.strip->slideObjectAtIndex(3), nullptr);
+    h.strip->deleteSlideAtIndex(7);
+    EXPECT_EQ(h.strip->slideCount(), 3);
+    for (int i = 0; i < 3; ++i) h.strip->deleteSlideAtIndex(0);
+    EXPECT_EQ(h.strip->selectedSlideIndex(), -1);
+    // The image views left the strip with their slides.
+    int imageViews = 0;
+    for (const Ref<UIView>& v : h.strip->subviews()) imageViews += dynamic_cast<UIImageView*>(v.get()) ? 1 : 0;
+    EXPECT_EQ(imageViews, 0);
+}
+
+TEST(ScrollingSlideList, DraggingTheSecondThumbnailDownExchangesItWithTheThird) {
+    StripOnHost h(4, true);
+    SlideObject* second = h.strip->slideObjectAtIndex(1);
+    SlideObject* third = h.strip->slideObjectAtIndex(2);
+    const Point start = h.centreOf(1);
+    h.host.touchDown(0, start);
+    h.host.advance(0.6);  // the long press asks the strip, which starts the drag itself
+    ASSERT_TRUE(h.strip->isMovingThumbnail());
+    EXPECT_EQ(h.strip->slideBeingMoved(), 1);
+    EXPECT_DOUBLE_EQ(h.strip->thumbnailViewAtIndex(1)->alpha(), 0);
+    ASSERT_NE(h.strip->viewWithTag(ScrollingSlideList::kFloatingThumbnailTag), nullptr);
+
+    // 61 points down: past 0.75 of a thumbnail's 80, the third slide starts to move up.
+    h.host.touchMove(0, {start.x, start.y + 61});
+    EXPECT_EQ(h.strip->slideBeingMovedOutOfTheWay(), 2);
+    EXPECT_TRUE(h.strip->isAnimationTimerRunning());
+    h.host.advance(0.01);
+    EXPECT_EQ(h.strip->offsetOfSlideBeingMovedOutOfTheWay(), -5);
+    h.host.advance(0.01);
+    EXPECT_EQ(h.strip->offsetOfSlideBeingMovedOutOfTheWay(), -10);
+    EXPECT_DOUBLE_EQ(h.strip->thumbnailViewAtIndex(2)->frame().origin.y, 250 - 10);
+    // Past 80 points (17 steps) the two exchange places.
+    for (int i = 0; i < 16; ++i) h.host.advance(0.01);
+    EXPECT_EQ(h.strip->slideBeingMoved(), 2);
+    EXPECT_EQ(h.strip->slideBeingMovedOutOfTheWay(), -1);
+    EXPECT_FALSE(h.strip->isAnimationTimerRunning());
+    EXPECT_EQ(h.strip->slideObjectAtIndex(2), second);
+    EXPECT_EQ(h.strip->slideObjectAtIndex(1), third);
+    EXPECT_EQ(h.strip->selectedSlideIndex(), 2);
+
+    // Released: the order change is posted with the old index still as the last selection, and
+    // no selection follows.
+    int32_t lastWhenPosted = -2, selectedWhenPosted = -2;
+    const uint64_t token = NotificationCenter::defaultCenter().addObserver(
+        String::literal(kScrollingSlideListSlidesOrderChanged).get(), [&](const String*, const Dictionary*) {
+            lastWhenPosted = h.strip->lastSelectedSlideIndex();
+            selectedWhenPosted = h.strip->selectedSlideIndex();
+        });
+    h.log.names.clear();
+    h.host.touchUp(0, {start.x, start.y + 61});
+    h.host.runUntilIdle();
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(h.log.names, std::vector<std::u16string>{kScrollingSlideListSlidesOrderChanged});
+    EXPECT_EQ(lastWhenPosted, 1);
+    EXPECT_EQ(selectedWhenPosted, 2);
+    EXPECT_EQ(h.strip->lastSelectedSlideIndex(), 2);
+    EXPECT_FALSE(h.strip->isMovingThumbnail());
+    EXPECT_EQ(h.strip->viewWithTag(ScrollingSlideList::kFloatingThumbnailTag), nullptr);
+    EXPECT_DOUBLE_EQ(h.strip->thumbnailViewAtIndex(2)->alpha(), 1);
+    EXPECT_TRUE(h.strip->isScrollEnabled());
+    EXPECT_FALSE(h.strip->isScrollTimerRunning());
+}
+
+TEST(ScrollingSlideList, ALongPressBeyondTheLastThumbnailStartsNoDrag) {
+    StripOnHost h(2, true);
+    h.host.touchDown(0, h.strip->convertPointToView({70, 400}, nullptr));
+    h.host.advance(0.6);
+    EXPECT_FALSE(h.strip->isMovingThumbnail());
+    h.host.touchUp(0, h.strip->convertPointToView({70, 400}, nullptr));
+    h.host.runUntilIdle();
+    EXPECT_TRUE(h.log.names.empty());
+}
+
+TEST(ScrollingSlideList, AFingerNearTheEndScrollsTheStripFivePointsATick) {
+    StripOnHost h(12, true, {140, 400});
+    const Point start = h.centreOf(1);
+    h.host.touchDown(0, start);
+    h.host.advance(0.6);
+    ASSERT_TRUE(h.strip->isMovingThumbnail());
+    // Within 44 points of the visible bottom.
+    const Point nearEnd = h.strip->convertPointToView({70, 380}, nullptr);
+    h.host.touchMove(0, nearEnd);
+    const double before = h.strip->contentOffset().y;
+    for (int i = 0; i < 10; ++i) h.host.advance(0.02);
+    const double scrolled = h.strip->contentOffset().y - before;
+    EXPECT_GE(scrolled, 45);
+    EXPECT_LE(scrolled, 55);
+    // The dragged slide moved down the list as the strip scrolled under the finger.
+    EXPECT_GT(h.strip->slideBeingMoved(), 1);
+    h.host.touchUp(0, nearEnd);
+    h.host.runUntilIdle();
+    EXPECT_FALSE(h.strip->isScrollTimerRunning());
+}
+
+}  // namespace
