@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Classes/UI/Tinting.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"

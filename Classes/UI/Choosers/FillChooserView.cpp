@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/UI/Tinting.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "engine/drawing/objects/QuilletShapes.h"
