@@ -122,6 +122,11 @@ public:
         return AbstractOfficeDocumentViewController::substituteLeftBarButtonItem();
     }
     void setNavigationButtons(Ref<UIBarButtonItem> left, Ref<UIBarButtonItem> right) override;
+    Ref<UIViewController> makeSearchViewController() override;
+    Ref<UIViewController> makeSortRegionViewController() override;
+    Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
+    void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
+    void showBarPage(UIView* barView, int32_t page) override;
 
 private:
     Ref<WorkSheetViewController> m_worksheet;

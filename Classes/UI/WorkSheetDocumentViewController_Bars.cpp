@@ -4,6 +4,9 @@
 // to the editor.
 #include "Classes/UI/Choosers/FillChooserView.h"
 #include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/SortRegionViewController.h"
+#include "Classes/UI/Tinting.h"
+#include "Classes/UI/TsrSearchViewController.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -112,6 +115,33 @@ void WorkSheetDocumentViewController::setNavigationButtons(Ref<UIBarButtonItem> 
     UINavigationItem* item = navigationItem();
     item->setLeftBarButtonItem(std::move(left));
     item->setRightBarButtonItem(std::move(right));
+}
+
+// --- the find and sort dialogs and the find bar ---------------------------------------------------
+
+Ref<UIViewController> WorkSheetDocumentViewController::makeSearchViewController() {
+    return ext::UITableViewController::tableControllerWithStyle<TsrSearchViewController>(UITableView::StyleGrouped);
+}
+
+Ref<UIViewController> WorkSheetDocumentViewController::makeSortRegionViewController() {
+    return ext::UITableViewController::tableControllerWithStyle<SortRegionViewController>(UITableView::StyleGrouped);
+}
+
+Ref<UINavigationController> WorkSheetDocumentViewController::makeTintedNavigationController(
+    Ref<UIViewController> root) {
+    return make<TintedNavigationController>(std::move(root));
+}
+
+void WorkSheetDocumentViewController::setCommandToolbarItems(UIView* toolBarView,
+                                                             const std::vector<Ref<UIBarButtonItem>>& items) {
+    if (SpreadsheetToolbar* strip = worksheetStripIn<SpreadsheetToolbar>(toolBarView)) {
+        strip->hideSubMenu();
+        strip->setItems(items, true);
+    }
+}
+
+void WorkSheetDocumentViewController::showBarPage(UIView* barView, int32_t page) {
+    if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->setPage(page);
 }
 
 }  // namespace tsr

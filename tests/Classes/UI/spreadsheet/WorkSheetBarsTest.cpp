@@ -242,9 +242,10 @@ TEST_F(WorkSheetBars, FormatStripOnTablet) {
     EXPECT_EQ(style, 1);
     on.segment(13, 3);
     on.segment(11, 0);
+    EXPECT_NE(on.editor->popOverController(), nullptr) << "the sort dialog";
+    on.editor->dismissExistingPopovers();
     on.segment(11, UISegmentedControl::kNoSegment);
-    EXPECT_EQ(on.sheet->deferredCommandRequests(),
-              (std::vector<std::string>{"iPadShowCellTypeProperties 3 13 3", "sort"}));
+    EXPECT_EQ(on.sheet->deferredCommandRequests(), (std::vector<std::string>{"iPadShowCellTypeProperties 3 13 3"}));
 
     // The anchor of a segment: the control's frame cut to one equal share.
     auto* alignment = cast<UISegmentedControl>(items[13]->customView());
