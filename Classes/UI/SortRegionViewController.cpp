@@ -2,23 +2,18 @@
 
 #include <optional>
 
+#include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "engine/spreadsheet/Worksheet.h"
-#include "platform/foundation/StringTable.h"
 
 namespace tsr {
 
 namespace {
 
-Ref<String> sortDialogText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
 Ref<String> sortDialogJoined(const char16_t* key, const String* title) {
-    Ref<MutableString> text = MutableString::create(sortDialogText(key)->view());
+    Ref<MutableString> text = MutableString::create(DialogText(key)->view());
     text->append(u" ");
     if (title) text->append(title->view());
     return text;
@@ -27,17 +22,9 @@ Ref<String> sortDialogJoined(const char16_t* key, const String* title) {
 }  // namespace
 
 SortRegionViewController::SortRegionViewController(UITableView::Style style) : UITableViewController(style) {
-    setTitle(sortDialogText(u"Sort"));
+    setTitle(DialogText(u"Sort"));
     setContentSizeForViewInPopover(kPopoverSize);
-    WeakRef<SortRegionViewController> weak(this);
-    ext::UIViewController::setNavigationItemRightBarButtonItem(
-        this, ext::UIBarButtonItem::itemWithTitle(sortDialogText(u"Sort").get(), UIBarButtonItem::StyleDone, [weak] {
-            if (Ref<SortRegionViewController> dialog = weak.lock()) dialog->sort();
-        }));
-    ext::UIViewController::setNavigationItemLeftBarButtonItem(
-        this, ext::UIBarButtonItem::itemWithTitle(sortDialogText(u"Cancel").get(), UIBarButtonItem::StylePlain, [weak] {
-            if (Ref<SortRegionViewController> dialog = weak.lock()) dialog->cancel();
-        }));
+    SetDialogBarButtons(this, u"Sort", &SortRegionViewController::sort, &SortRegionViewController::cancel);
     m_sortRowOrColumnOffset = 0;
     // Loading the view here puts the defaults in place before the caller sets the region, from
     // which setSortRegion then picks the starting direction.
@@ -69,7 +56,7 @@ void SortRegionViewController::viewDidLoad() {
     Ref<UIView> footerView = ext::UIView::viewWithFrame(footer);
     footerView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     m_ascendingControl =
-        make<UISegmentedControl>(std::vector<Ref<String>>{sortDialogText(u"Ascending"), sortDialogText(u"Descending")});
+        make<UISegmentedControl>(std::vector<Ref<String>>{DialogText(u"Ascending"), DialogText(u"Descending")});
     m_ascendingControl->setFrame(RectMake(10, 2, footer.size.width - 20, 35));
     m_ascendingControl->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     m_ascendingControl->setSelectedSegmentIndex(m_bAscending ? 0 : 1);
@@ -138,7 +125,7 @@ Ref<String> SortRegionViewController::rowOrColumnStringFromSortOffsetSelection(i
 }
 
 Ref<String> SortRegionViewController::tableViewTitleForHeaderInSection(UITableView*, int32_t section) {
-    return section == 0 ? sortDialogText(u"Sort details") : String::literal(u"");
+    return section == 0 ? DialogText(u"Sort details") : String::literal(u"");
 }
 
 Ref<UITableViewCell> SortRegionViewController::tableViewCellForRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
@@ -146,11 +133,11 @@ Ref<UITableViewCell> SortRegionViewController::tableViewCellForRowAtIndexPath(UI
         ext::UITableViewCell::cellWithStyle(UITableViewCell::CellStyleValue1, String::literal(u"Cell").get());
     if (indexPath.row != 0) return cell;
     if (indexPath.section == 0) {
-        SetCellText(cell.get(), sortDialogText(u"Direction").get());
+        SetCellText(cell.get(), DialogText(u"Direction").get());
         setupCellWithLabelWithText(cell.get(), m_typeLabel,
-                                   sortDialogText(m_sortType == 0 ? u"Top to bottom" : u"Left to right").get());
+                                   DialogText(m_sortType == 0 ? u"Top to bottom" : u"Left to right").get());
     } else if (indexPath.section == 1) {
-        SetCellText(cell.get(), sortDialogText(m_sortType == 0 ? u"Sort Column" : u"Sort Row").get());
+        SetCellText(cell.get(), DialogText(m_sortType == 0 ? u"Sort Column" : u"Sort Row").get());
         setupCellWithLabelWithText(cell.get(), m_typeLabel,
                                    rowOrColumnStringFromSortOffsetSelection(m_sortRowOrColumnOffset).get());
     }
@@ -162,15 +149,15 @@ void SortRegionViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UI
     const GridRegion& r = m_sortRegion;
     Ref<GenericChooserViewController> chooser = make<GenericChooserViewController>();
     WeakRef<SortRegionViewController> weak(this);
-    chooser->setTitle(sortDialogText(u"Sort Direction"));
+    chooser->setTitle(DialogText(u"Sort Direction"));
     if (indexPath.section == 0) {
         m_sortTypeChooserViewController = chooser.get();
         chooser->setExitPageAction([weak](GenericChooserViewController* picked) {
             if (Ref<SortRegionViewController> dialog = weak.lock()) dialog->updateFromSortTypeChooserPage(picked);
         });
         chooser->setValue(m_sortType);
-        chooser->selections().push_back(make<SelectionObject>(sortDialogText(u"Top to bottom").get(), 0));
-        chooser->selections().push_back(make<SelectionObject>(sortDialogText(u"Left to right").get(), 1));
+        chooser->selections().push_back(make<SelectionObject>(DialogText(u"Top to bottom").get(), 0));
+        chooser->selections().push_back(make<SelectionObject>(DialogText(u"Left to right").get(), 1));
     } else {
         m_rowOrColumnOffsetChooserViewController = chooser.get();
         chooser->setExitPageAction([weak](GenericChooserViewController* picked) {

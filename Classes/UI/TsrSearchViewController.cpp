@@ -2,20 +2,15 @@
 
 #include <optional>
 
+#include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
-#include "platform/foundation/StringTable.h"
 
 namespace tsr {
 
 namespace {
 
 // The screen's texts are keys of the application's string table: the entry, or the key itself.
-Ref<String> findScreenText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
 struct FindScreenChoice {
     const char16_t* key;
     int32_t code;
@@ -34,7 +29,7 @@ constexpr FindScreenChoice kFindCaseChoices[] = {
 template <size_t N>
 Ref<String> findChoiceText(const FindScreenChoice (&choices)[N], int32_t code) {
     for (const FindScreenChoice& choice : choices)
-        if (choice.code == code) return findScreenText(choice.key);
+        if (choice.code == code) return DialogText(choice.key);
     return String::literal(u"");
 }
 
@@ -44,17 +39,9 @@ constexpr int32_t kFindOptionsSection = 1;
 }  // namespace
 
 TsrSearchViewController::TsrSearchViewController(UITableView::Style style) : UITableViewController(style) {
-    setTitle(findScreenText(u"Search"));
+    setTitle(DialogText(u"Search"));
     setContentSizeForViewInPopover(kPopoverSize);
-    WeakRef<TsrSearchViewController> weak(this);
-    ext::UIViewController::setNavigationItemRightBarButtonItem(
-        this, ext::UIBarButtonItem::itemWithTitle(findScreenText(u"Search").get(), UIBarButtonItem::StyleDone, [weak] {
-            if (Ref<TsrSearchViewController> screen = weak.lock()) screen->search();
-        }));
-    ext::UIViewController::setNavigationItemLeftBarButtonItem(
-        this, ext::UIBarButtonItem::itemWithTitle(findScreenText(u"Cancel").get(), UIBarButtonItem::StylePlain, [weak] {
-            if (Ref<TsrSearchViewController> screen = weak.lock()) screen->cancel();
-        }));
+    SetDialogBarButtons(this, u"Search", &TsrSearchViewController::search, &TsrSearchViewController::cancel);
 }
 
 TsrSearchViewController::~TsrSearchViewController() {
@@ -111,8 +98,8 @@ int32_t TsrSearchViewController::tableViewNumberOfRowsInSection(UITableView*, in
 }
 
 Ref<String> TsrSearchViewController::tableViewTitleForHeaderInSection(UITableView*, int32_t section) {
-    if (section == kFindTextSection) return findScreenText(u"Search For");
-    if (section == kFindOptionsSection) return findScreenText(u"Search Options");
+    if (section == kFindTextSection) return DialogText(u"Search For");
+    if (section == kFindOptionsSection) return DialogText(u"Search Options");
     return String::literal(u"");
 }
 
@@ -161,17 +148,17 @@ Ref<UITableViewCell> TsrSearchViewController::tableViewCellForRowAtIndexPath(UIT
     if (indexPath.section != kFindOptionsSection) return cell;
     switch (indexPath.row) {
         case 0:
-            SetCellText(cell.get(), findScreenText(u"Type").get());
+            SetCellText(cell.get(), DialogText(u"Type").get());
             setupCellWithLabelWithText(cell.get(), nullptr, searchTypeText(m_searchType).get());
             break;
         case 1:
-            SetCellText(cell.get(), findScreenText(u"Location").get());
+            SetCellText(cell.get(), DialogText(u"Location").get());
             setupCellWithLabelWithText(cell.get(), nullptr, searchLocationText(m_searchLocation).get());
             break;
         case 2:
-            SetCellText(cell.get(), findScreenText(u"Case Sensitivity").get());
+            SetCellText(cell.get(), DialogText(u"Case Sensitivity").get());
             setupCellWithLabelWithText(cell.get(), nullptr,
-                                       findScreenText(m_searchCaseSensitivity ? u"Sensitive" : u"Insensitive").get());
+                                       DialogText(m_searchCaseSensitivity ? u"Sensitive" : u"Insensitive").get());
             break;
         default: break;
     }
@@ -184,7 +171,7 @@ void TsrSearchViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UII
     WeakRef<TsrSearchViewController> weak(this);
     auto addChoices = [&chooser](const FindScreenChoice* first, const FindScreenChoice* last) {
         for (const FindScreenChoice* choice = first; choice != last; ++choice)
-            chooser->selections().push_back(make<SelectionObject>(findScreenText(choice->key).get(), choice->code));
+            chooser->selections().push_back(make<SelectionObject>(DialogText(choice->key).get(), choice->code));
     };
     switch (indexPath.row) {
         case 0:
@@ -193,7 +180,7 @@ void TsrSearchViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UII
                 if (Ref<TsrSearchViewController> screen = weak.lock()) screen->updateFromSearchOptionPage(picked);
             });
             chooser->setValue(m_searchType);
-            chooser->setTitle(findScreenText(u"Search Type"));
+            chooser->setTitle(DialogText(u"Search Type"));
             addChoices(std::begin(kFindTypeChoices), std::end(kFindTypeChoices));
             break;
         case 1:
@@ -202,7 +189,7 @@ void TsrSearchViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UII
                 if (Ref<TsrSearchViewController> screen = weak.lock()) screen->updateFromSearchLocationPage(picked);
             });
             chooser->setValue(m_searchLocation);
-            chooser->setTitle(findScreenText(u"Search Location"));
+            chooser->setTitle(DialogText(u"Search Location"));
             addChoices(std::begin(kFindLocationChoices), std::end(kFindLocationChoices));
             break;
         default:
@@ -212,7 +199,7 @@ void TsrSearchViewController::tableViewDidSelectRowAtIndexPath(UITableView*, UII
                     screen->updateFromSearchCaseSensitivityPage(picked);
             });
             chooser->setValue(m_searchCaseSensitivity ? 1 : 0);
-            chooser->setTitle(findScreenText(u"Case Sensitivity"));
+            chooser->setTitle(DialogText(u"Case Sensitivity"));
             addChoices(std::begin(kFindCaseChoices), std::end(kFindCaseChoices));
             break;
     }

@@ -12,6 +12,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/DialogTaps.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
 
 using namespace tsr;
@@ -44,17 +45,7 @@ struct DialogShown {
         navigation->pushViewControllerAnimated(std::move(dialog), true);
         host.advance(0.5);
     }
-    static Point middleOf(UIView* view) {
-        const Rect r = view->convertRectToView(view->bounds(), nullptr);
-        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-    }
-    void tapRow(UITableView* table, UIIndexPath path) {
-        UITableViewCell* cell = table->cellForRowAtIndexPath(path);
-        ASSERT_NE(cell, nullptr) << "row " << path.section << "." << path.row;
-        host.advance(1);
-        host.tap(middleOf(cell));
-        host.advance(0.5);
-    }
+    void tapRow(UITableView* table, UIIndexPath path) { TapDialogRow(host, table, path); }
     GenericChooserViewController* chooserOnTop() const {
         return cast<GenericChooserViewController>(navigation->topViewController());
     }
@@ -72,16 +63,7 @@ struct DialogShown {
         }
         return rows;
     }
-    void pressBarButton(const char* title) {
-        for (UIView* view : navigation->navigationBar()->itemViews())
-            if (auto* button = cast<UIBarButtonItemView>(view);
-                button && button->shownTitle() && button->shownTitle()->toUTF8() == title) {
-                host.tap(middleOf(button));
-                host.advance(0.5);
-                return;
-            }
-        ADD_FAILURE() << "no bar button " << title;
-    }
+    void pressBarButton(const char* title) { PressDialogBarButton(host, navigation.get(), title); }
 };
 
 std::string detailOf(UITableView* table, UIIndexPath path) {

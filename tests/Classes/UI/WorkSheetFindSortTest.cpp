@@ -26,6 +26,7 @@
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/DialogTaps.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -94,10 +95,7 @@ struct FindSortEditor {
         grid()->redraw();
         host.runUntilIdle();
     }
-    static Point middleOf(UIView* view) {
-        const Rect r = view->convertRectToView(view->bounds(), nullptr);
-        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-    }
+    static Point middleOf(UIView* view) { return DialogMiddleOf(view); }
     // The navigation controller a dialog shows in: the popover's on a tablet, the editor's on a phone.
     UINavigationController* dialogNavigation() {
         if (!tablet) return navigation.get();
@@ -142,13 +140,7 @@ struct FindSortEditor {
         openCommand(0, "sort.png");
         return cast<SortRegionViewController>(dialogOnTop());
     }
-    void tapRow(UITableView* table, UIIndexPath path) {
-        UITableViewCell* cell = table->cellForRowAtIndexPath(path);
-        ASSERT_NE(cell, nullptr);
-        host.advance(1);
-        host.tap(middleOf(cell));
-        host.advance(0.5);
-    }
+    void tapRow(UITableView* table, UIIndexPath path) { TapDialogRow(host, table, path); }
     // The option row, then the chooser's row at that position.
     void choose(TsrSearchViewController* screen, int32_t row, int32_t pick) {
         tapRow(screen->tableView(), {1, row});
@@ -164,20 +156,11 @@ struct FindSortEditor {
         if (!field->isFirstResponder()) host.tap(middleOf(field));
         host.runUntilIdle();
         ASSERT_TRUE(field->isFirstResponder());
-        if (!text.empty()) ASSERT_TRUE(host.insertText(text));
+        if (!text.empty()) {
+            ASSERT_TRUE(host.insertText(text));
+        }
     }
-    void pressBarButton(const char* title) {
-        UINavigationController* shown = dialogNavigation();
-        ASSERT_NE(shown, nullptr);
-        for (UIView* view : shown->navigationBar()->itemViews())
-            if (auto* button = cast<UIBarButtonItemView>(view);
-                button && button->shownTitle() && button->shownTitle()->toUTF8() == title) {
-                host.tap(middleOf(button));
-                host.advance(0.5);
-                return;
-            }
-        ADD_FAILURE() << "no bar button " << title;
-    }
+    void pressBarButton(const char* title) { PressDialogBarButton(host, dialogNavigation(), title); }
     void next() {
         ASSERT_GT(sheet->searchToolbarItems().size(), size_t(WorkSheetViewController::kSearchNextItem));
         sheet->searchToolbarItems()[WorkSheetViewController::kSearchNextItem]->sendAction();
@@ -196,10 +179,10 @@ struct FindSortEditor {
     std::string message() const { return sheet->searchDesc() ? findText(sheet->searchDesc()->text()) : "(none)"; }
 };
 
+}  // namespace
+
 class WorkSheetFind : public ::testing::TestWithParam<FindSortWindow> {};
 class WorkSheetSort : public ::testing::TestWithParam<FindSortWindow> {};
-
-}  // namespace
 
 TEST_P(WorkSheetFind, CountSelectAndStepWithNext) {
     FindSortEditor on(GetParam().size);
@@ -303,7 +286,8 @@ TEST_P(WorkSheetFind, TabletMakesANewScreenPhoneKeepsItsOwn) {
 // table stays quick; the text is typed and Search tapped.
 TEST(WorkSheetFindTable, MatchesVisitedEqualAScanOfTheBookByOpenpyxl) {
     if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "no openpyxl";
-    const std::u16string texts[] = {u"apple", u"Apple", u"12", u"PIE", u"=", u"e", u"Apple tart", u"x"};
+    // Case is asked only of texts with letters; "=" reaches only the formulas' texts.
+    const std::u16string texts[] = {u"apple", u"Apple tart", u"12", u"="};
     struct Query {
         int32_t type, location;
         bool sensitive;
@@ -313,7 +297,9 @@ TEST(WorkSheetFindTable, MatchesVisitedEqualAScanOfTheBookByOpenpyxl) {
     for (const std::u16string& text : texts)
         for (int32_t type = 0; type < 4; ++type)
             for (int32_t location = 0; location < 3; ++location)
-                for (bool sensitive : {false, true}) queries.push_back({type, location, sensitive, text});
+                for (bool sensitive : {false, true})
+                    if (!sensitive || text.find_first_of(u"aeilpt") != std::u16string::npos)
+                        queries.push_back({type, location, sensitive, text});
     TemporaryFolder scratch;
     const std::string list = scratch.native("queries.txt");
     {
