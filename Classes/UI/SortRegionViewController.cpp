@@ -43,11 +43,7 @@ void SortRegionViewController::viewDidLoad() {
     m_bAscending = true;
     UITableViewController::viewDidLoad();
     UITableView* table = tableView();
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setScrollEnabled(false);
-    table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    table->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.96, 1.0));
+    SetUpDialogTable(table, this, this);
 
     Rect footer = table->bounds();
     // The view is loaded before it has a size of its own; the popover's size stands in until the

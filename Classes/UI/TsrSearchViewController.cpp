@@ -51,11 +51,7 @@ TsrSearchViewController::~TsrSearchViewController() {
 void TsrSearchViewController::viewDidLoad() {
     UITableViewController::viewDidLoad();
     UITableView* table = tableView();
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setScrollEnabled(false);
-    table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    table->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.96, 1.0));
+    SetUpDialogTable(table, this, this);
 }
 
 Ref<String> TsrSearchViewController::searchTypeText(int32_t type) { return findChoiceText(kFindTypeChoices, type); }
@@ -131,15 +127,7 @@ Ref<UITableViewCell> TsrSearchViewController::tableViewCellForRowAtIndexPath(UIT
         Size size = content->bounds().size;
         if (!(size.width > 0)) size = {float(tableView->bounds().size.width), float(rowHeight)};
         if (!m_searchText) {
-            m_searchText = make<UITextField>(RectMake(20, 0, size.width - 40, size.height - 15));
-            m_searchText->traits().returnKeyType = UITextInputTraits::ReturnKey::Done;
-            m_searchText->traits().autocorrectionType = UITextInputTraits::Autocorrection::No;
-            m_searchText->traits().autocapitalizationType = UITextInputTraits::Autocapitalization::None;
-            m_searchText->setClearButtonMode(UITextField::ViewMode::Always);
-            m_searchText->setDelegate(this);
-            content->addSubview(m_searchText);
-            // The screen opens to be typed into.
-            m_searchText->becomeFirstResponder();
+            m_searchText = AddDialogSearchField(content, size, this);
         } else {
             content->addSubview(m_searchText);
         }
