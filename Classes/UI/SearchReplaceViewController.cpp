@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "platform/foundation/StringTable.h"
@@ -41,11 +42,7 @@ SearchReplaceViewController::~SearchReplaceViewController() {
 
 void SearchReplaceViewController::viewDidLoad() {
     UITableView* table = tableView();
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setScrollEnabled(false);
-    table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    table->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.96, 1.0));
+    SetUpDialogTable(table, this, this);
 }
 
 Ref<String> SearchReplaceViewController::GetSearchText() const {
@@ -104,14 +101,7 @@ Ref<UITableViewCell> SearchReplaceViewController::tableViewCellForRowAtIndexPath
     if (indexPath.section == 0) {
         cell->setSelectionStyle(UITableViewCell::SelectionStyleNone);
         if (!m_searchText) {
-            m_searchText = make<UITextField>(RectMake(20, 0, size.width - 40, size.height - 15));
-            m_searchText->traits().returnKeyType = UITextInputTraits::ReturnKey::Done;
-            m_searchText->traits().autocorrectionType = UITextInputTraits::Autocorrection::No;
-            m_searchText->traits().autocapitalizationType = UITextInputTraits::Autocapitalization::None;
-            m_searchText->setClearButtonMode(UITextField::ViewMode::Always);
-            m_searchText->setDelegate(this);
-            content->addSubview(m_searchText);
-            m_searchText->becomeFirstResponder();
+            m_searchText = AddDialogSearchField(content, size, this);
         } else {
             content->addSubview(m_searchText);
         }

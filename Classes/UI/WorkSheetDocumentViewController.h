@@ -126,6 +126,11 @@ public:
                                   std::function<void(bool saved)> exit) override;
     Ref<UIViewController> makeFormatCellsDialog(GridController* controller, const GridRegion& region, int32_t page,
                                                 std::function<void(bool saved)> exit) override;
+    Ref<UIViewController> makeSearchViewController() override;
+    Ref<UIViewController> makeSortRegionViewController() override;
+    Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
+    void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
+    void showBarPage(UIView* barView, int32_t page) override;
 
 private:
     Ref<WorkSheetViewController> m_worksheet;

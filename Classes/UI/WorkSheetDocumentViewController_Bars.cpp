@@ -5,6 +5,9 @@
 #include "Classes/UI/Choosers/FillChooserView.h"
 #include "Classes/UI/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/SortRegionViewController.h"
+#include "Classes/UI/Tinting.h"
+#include "Classes/UI/TsrSearchViewController.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -133,6 +136,33 @@ Ref<UIViewController> WorkSheetDocumentViewController::makeFormatCellsDialog(Gri
 bool WorkSheetDocumentViewController::presentFormatCellsDialog(GridController* controller, const GridRegion& region,
                                                                int32_t page, std::function<void(bool saved)> exit) {
     return presentModalViewController(makeFormatCellsDialog(controller, region, page, std::move(exit)), true);
+}
+
+// --- the find and sort dialogs and the find bar ---------------------------------------------------
+
+Ref<UIViewController> WorkSheetDocumentViewController::makeSearchViewController() {
+    return ext::UITableViewController::tableControllerWithStyle<TsrSearchViewController>(UITableView::StyleGrouped);
+}
+
+Ref<UIViewController> WorkSheetDocumentViewController::makeSortRegionViewController() {
+    return ext::UITableViewController::tableControllerWithStyle<SortRegionViewController>(UITableView::StyleGrouped);
+}
+
+Ref<UINavigationController> WorkSheetDocumentViewController::makeTintedNavigationController(
+    Ref<UIViewController> root) {
+    return make<TintedNavigationController>(std::move(root));
+}
+
+void WorkSheetDocumentViewController::setCommandToolbarItems(UIView* toolBarView,
+                                                             const std::vector<Ref<UIBarButtonItem>>& items) {
+    if (SpreadsheetToolbar* strip = worksheetStripIn<SpreadsheetToolbar>(toolBarView)) {
+        strip->hideSubMenu();
+        strip->setItems(items, true);
+    }
+}
+
+void WorkSheetDocumentViewController::showBarPage(UIView* barView, int32_t page) {
+    if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->setPage(page);
 }
 
 }  // namespace tsr

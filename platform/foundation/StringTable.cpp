@@ -54,6 +54,8 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"FEB", u"Feb"},
     {u"FEBRUARY", u"February"},
     {u"FOLDER_EXISTS_WITH_NAME", u"A folder with this name already exists."},
+    {u"FOUND_MATCHES", u"{0} found for \u201c{1}\u201d"},
+    {u"FOUND_NO_MATCHES", u"Nothing found for \u201c{0}\u201d"},
     {u"FRI", u"Fri"},
     {u"FRIDAY", u"Friday"},
     {u"Fill", u"Fill"},

@@ -16,6 +16,7 @@ class GridController;
 struct GridRegion;
 class UIBarButtonItem;
 class UIImage;
+class UINavigationController;
 class UIPopoverController;
 class UIPrintInteractionController;
 class UIView;
@@ -93,6 +94,15 @@ public:
                                                         std::function<void(bool saved)>) {
         return nullptr;
     }
+    // --- the find and sort dialogs, made above the editors' screens where their chooser lives:
+    // a WorkSheetSearchDialog and a WorkSheetSortDialog, each in the grouped table style
+    virtual Ref<UIViewController> makeSearchViewController() = 0;
+    virtual Ref<UIViewController> makeSortRegionViewController() = 0;
+    // The application's tinted navigation controller a popover shows a dialog in.
+    virtual Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) = 0;
+    // The bottom strip's items replaced (the find bar), and a strip shown from its first page.
+    virtual void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) = 0;
+    virtual void showBarPage(UIView* barView, int32_t page) = 0;
 };
 
 }  // namespace tsr

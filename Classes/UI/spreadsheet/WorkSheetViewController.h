@@ -11,10 +11,12 @@
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/WorkSheetBarHost.h"
+#include "Classes/UI/spreadsheet/WorkSheetDialogs.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIViewController.h"
 
 namespace tsr {
 
@@ -350,8 +352,6 @@ public:
     const std::vector<std::string>& deferredCommandRequests() const { return m_deferredCommandRequests; }
     void freezePanes() { m_deferredCommandRequests.emplace_back("freezePanes"); }
     void viewWorksheets() { m_deferredCommandRequests.emplace_back("viewWorksheets"); }
-    void sort() { m_deferredCommandRequests.emplace_back("sort"); }
-    void search() { m_deferredCommandRequests.emplace_back("search"); }
     void sumCells() { m_deferredCommandRequests.emplace_back("sumCells"); }
     void iPadFunctionCells(uint32_t, uint32_t) { m_deferredCommandRequests.emplace_back("iPadFunctionCells"); }
 
@@ -425,6 +425,43 @@ private:
     Ref<UIActionSheet> m_shownActionSheet;
     Ref<Object> m_sheetDelegate;
     Ref<String> m_documentFileName;
+
+public:
+    // --- find and sort (WorkSheetViewController_Find.cpp, _Sort.cpp) --------------------------------
+    // clang-format off
+    static constexpr int32_t kSortSearchBarItem = 11;
+    static constexpr int32_t kSearchNextItem = 4;
+    // The rows and columns a whole-column or whole-row selection is scanned over for data.
+    static constexpr int32_t kSortScanRows = 999;
+    static constexpr int32_t kSortScanColumns = 78;
+    // clang-format on
+    // Opens the find screen; searchDone is its exit action.
+    void search();
+    void searchDone();
+    void searchNext();
+    void searchCancel();
+    void setupSearchToolbarItems();
+    // The find screen; on phones kept, with its text and options, from one search to the next.
+    WorkSheetSearchDialog* searchViewController() const;
+    UILabel* searchDesc() const { return m_searchDesc.get(); }
+    // The find bar's items: Cancel, a space, the message, a space, Next, five spaces.
+    const std::vector<Ref<UIBarButtonItem>>& searchToolbarItems() const { return m_searchToolbarItems; }
+    uint32_t searchColStart = 0;
+    uint32_t searchRowStart = 0;
+    // Opens the sort dialog over the selection; sortDone is its exit action.
+    void sort();
+    // A whole-column (whole-row) selection cut down to the rows (columns) that hold data.
+    void adjustSortRegion(GridRegion* region);
+    void sortDone();
+
+private:
+    static bool dialogsOnTablet();
+    // The find screen's text and options from (column, row) onwards, the start cell included.
+    bool searchFrom(uint32_t column, uint32_t row, uint32_t* foundColumn, uint32_t* foundRow);
+    void selectFoundCell(uint32_t column, uint32_t row);
+    Ref<UIViewController> m_searchViewController;  // a WorkSheetSearchDialog
+    Ref<UILabel> m_searchDesc;
+    std::vector<Ref<UIBarButtonItem>> m_searchToolbarItems;
 };
 
 }  // namespace tsr

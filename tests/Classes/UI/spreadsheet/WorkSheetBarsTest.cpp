@@ -253,8 +253,10 @@ TEST_F(WorkSheetBars, FormatStripOnTablet) {
     EXPECT_FALSE(popover->isPopoverVisible());
     EXPECT_EQ(on.editor->popOverController(), nullptr);
     on.segment(11, 0);
+    EXPECT_NE(on.editor->popOverController(), nullptr) << "the sort dialog";
+    on.editor->dismissExistingPopovers();
     on.segment(11, UISegmentedControl::kNoSegment);
-    EXPECT_EQ(on.sheet->deferredCommandRequests(), (std::vector<std::string>{"sort"}));
+    EXPECT_TRUE(on.sheet->deferredCommandRequests().empty());
 
     // The anchor of a segment: the control's frame cut to one equal share.
     auto* alignment = cast<UISegmentedControl>(items[13]->customView());
