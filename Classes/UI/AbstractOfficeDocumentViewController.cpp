@@ -60,7 +60,7 @@ AbstractOfficeDocumentViewController::~AbstractOfficeDocumentViewController() {
     UIPrintInteractionController* panel = UIPrintInteractionController::sharedPrintController();
     if (panel->delegate == this) panel->delegate = nullptr;
     if (m_popOverController && m_popOverController->delegate() == this) m_popOverController->setDelegate(nullptr);
-    m_rootViewController = nullptr;
+    setRootViewController(nullptr);
     m_appDelegate = nullptr;
 }
 
@@ -109,20 +109,28 @@ void AbstractOfficeDocumentViewController::viewDidAppear(bool) {
     repositionToolbar();
     if (m_sheet && !m_sheet->isLoaded()) {
         if (shouldShowActivityScreen(m_sheet.get())) showActivityScreen(true, editorText(u"Opening...").get());
-        scheduleOneShot(0.1, [this] { loadSheet(); });
+        // An editor whose opener went before the load (its screens torn down) loads nothing.
+        scheduleOneShot(0.1, [this] {
+            if (!openerGone()) loadSheet();
+        });
     }
-    if (IsIPad() && m_appDelegate && m_appDelegate->getFullScreenOnLoad() && m_rootViewController &&
-        m_rootViewController->implementsFullScreen()) {
+    if (IsIPad() && m_appDelegate && m_appDelegate->getFullScreenOnLoad() && rootViewController() &&
+        rootViewController()->implementsFullScreen()) {
         if (ext::UIViewController::isPortraitOrientation(this))
-            scheduleOneShot(0.0, [this] { m_rootViewController->fullScreenNoAnimation(); });
-        else scheduleOneShot(0.2, [this] { m_rootViewController->makeFullScreen(); });
+            scheduleOneShot(0.0, [this] {
+                if (OfficeDocumentOpener* opener = rootViewController()) opener->fullScreenNoAnimation();
+            });
+        else
+            scheduleOneShot(0.2, [this] {
+                if (OfficeDocumentOpener* opener = rootViewController()) opener->makeFullScreen();
+            });
     }
 }
 
 void AbstractOfficeDocumentViewController::loadSheet() {
     loadSheet(false);
     if (m_supportsAutoSave && m_sheet && !m_sheet->saveBack()) StartAutoSaveTimer();
-    if (m_rootViewController) m_rootViewController->documentWasLoaded(m_sheet.get());
+    if (rootViewController()) rootViewController()->documentWasLoaded(m_sheet.get());
 }
 
 void AbstractOfficeDocumentViewController::loadDownloadedSheet(Ref<CloudBaseItem> cookie) {
@@ -335,7 +343,7 @@ bool AbstractOfficeDocumentViewController::handleAlertView(UIAlertView* alert, i
 // --- saving --------------------------------------------------------------------------------------
 
 void AbstractOfficeDocumentViewController::notifyDocumentWasSaved() {
-    if (m_rootViewController) m_rootViewController->documentWasSaved(m_sheet.get());
+    if (rootViewController()) rootViewController()->documentWasSaved(m_sheet.get());
 }
 
 bool AbstractOfficeDocumentViewController::save() {
@@ -468,11 +476,11 @@ void AbstractOfficeDocumentViewController::autosave() {
             m_sheet->filename() ? AutoSaveFileHandler::GetAutoSaveFilename(m_sheet->filename()) : nullptr;
         if (copy && m_sheet->autosaveWithFilename(copy.get())) {
             m_lastSaved = Date::now();
-            if (m_rootViewController) m_rootViewController->documentFileWasAutoSaved(copy.get());
+            if (rootViewController()) rootViewController()->documentFileWasAutoSaved(copy.get());
         }
     } else if (const Ref<Data> data = m_sheet->autosaveToData()) {
         m_lastSaved = Date::now();
-        if (m_rootViewController) m_rootViewController->documentDataWasAutoSaved(data.get());
+        if (rootViewController()) rootViewController()->documentDataWasAutoSaved(data.get());
     }
     ToastLabel::defaultInstance()->hide();
     restartAutoSaveTimer(kAutoSaveInterval);
@@ -519,7 +527,7 @@ void AbstractOfficeDocumentViewController::saveAs() {
     m_saveAsForm = make<SaveAsViewController>();
     // The file browser's folder, when the editor was opened from one; the target itself starts in
     // the documents folder until a folder is picked on the form.
-    m_saveAsForm->setFolder(dynamic_cast<RootViewController*>(m_rootViewController));
+    m_saveAsForm->setFolder(dynamic_cast<RootViewController*>(rootViewController()));
     m_saveAsForm->setFilename(m_sheet->name() ? String::create(m_sheet->name()->view()) : nullptr);
     if (const String* file = m_sheet->filename()) {
         const std::u16string_view last = LastPathComponent(file->view());

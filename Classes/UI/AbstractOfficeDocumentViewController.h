@@ -114,8 +114,19 @@ public:
     // ---- fields
     ZozuraVerazEzazed* sheet() const { return m_sheet.get(); }
     void setSheet(Ref<ZozuraVerazEzazed> sheet);
-    OfficeDocumentOpener* rootViewController() const { return m_rootViewController; }
-    void setRootViewController(OfficeDocumentOpener* opener) { m_rootViewController = opener; }
+    // The opener is not held: an opener that is an object and has gone reads as none, so that a
+    // timer the editor left running never reaches a browser or pane torn down before it.
+    OfficeDocumentOpener* rootViewController() const {
+        return m_rootViewControllerObject.get() || !m_rootViewControllerIsObject ? m_rootViewController : nullptr;
+    }
+    // The screen that opened the editor was an object and has gone: the editor is left behind.
+    bool openerGone() const { return m_rootViewControllerIsObject && !m_rootViewControllerObject.get(); }
+    void setRootViewController(OfficeDocumentOpener* opener) {
+        m_rootViewController = opener;
+        Object* object = dynamic_cast<Object*>(opener);
+        m_rootViewControllerIsObject = object != nullptr;
+        m_rootViewControllerObject = object;
+    }
     OfficeDocumentApplication* appDelegate() const { return m_appDelegate; }
     void setAppDelegate(OfficeDocumentApplication* application) { m_appDelegate = application; }
     bool showSaveButton() const { return m_showSaveButton; }
@@ -274,6 +285,8 @@ private:
 
     Ref<ZozuraVerazEzazed> m_sheet;
     OfficeDocumentOpener* m_rootViewController = nullptr;
+    WeakRef<Object> m_rootViewControllerObject;
+    bool m_rootViewControllerIsObject = false;
     OfficeDocumentApplication* m_appDelegate = nullptr;
     Ref<UIPopoverController> m_popOverController;
     int32_t m_popoverBarButtonIndex = 0;

@@ -148,14 +148,14 @@ void AbstractOfficeDocumentViewController::printView(Object* printable) {
     if (!m_sheet) return;
     if (m_sheet->isDataRef()) {
         if (Ref<Data> data = m_sheet->saveWorkbookToDataWithType(m_sheet->dataType(), true);
-            data && m_rootViewController)
-            m_rootViewController->shouldShowPrintInterfaceForData(data.get());
+            data && rootViewController())
+            rootViewController()->shouldShowPrintInterfaceForData(data.get());
     } else {
         const Ref<String> extension =
             m_sheet->filename() ? RirizoReruzu::GetFileExtension(m_sheet->filename()) : String::literal(u"");
         if (Ref<String> copy = CreateTemporaryFile(extension.get())) {
-            if (m_sheet->saveWorkbookToFilename(copy.get(), true) && m_rootViewController)
-                m_rootViewController->shouldShowPrintInterfaceForPath(copy.get());
+            if (m_sheet->saveWorkbookToFilename(copy.get(), true) && rootViewController())
+                rootViewController()->shouldShowPrintInterfaceForPath(copy.get());
             RirizoReruzu::DeleteFile(copy.get());
         }
     }

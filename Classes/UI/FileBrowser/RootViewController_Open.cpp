@@ -59,15 +59,6 @@ BrowserEditorApplication& browserEditorApplication() {
     return application;
 }
 
-// The editor of a kind: the one its screens registered, else the worksheet or presentation editor
-// this tree builds for spreadsheets and decks; none for a kind whose editor is not in this build.
-Ref<AbstractOfficeDocumentViewController> newEditorOfKind(DetailViewController::EditorKind kind) {
-    if (const DetailViewController::EditorMaker& maker = DetailViewController::editorMaker(kind)) return maker();
-    if (kind == DetailViewController::EditorKind::Spreadsheet) return make<WorkSheetDocumentViewController>();
-    if (kind == DetailViewController::EditorKind::Presentation) return make<PresentationViewController>();
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<UIIndexPath> RootViewController::tableViewWillSelectRowAtIndexPath(UITableView*, UIIndexPath indexPath) {
@@ -160,7 +151,8 @@ Ref<AbstractOfficeDocumentViewController> RootViewController::editSheet(ZozuraVe
     if (documentType != DocumentTypeSpreadsheet && documentType != DocumentTypePresentation &&
         documentType != DocumentTypeWordProcessing)
         return nullptr;
-    Ref<AbstractOfficeDocumentViewController> editor = newEditorOfKind(DetailViewController::editorKindForItem(item));
+    Ref<AbstractOfficeDocumentViewController> editor =
+        DetailViewController::makeEditor(DetailViewController::editorKindForItem(item));
     if (!editor) {
         // A kind whose editor this build lacks is still shown, read-only.
         if (browser) browser->viewSheet(item);

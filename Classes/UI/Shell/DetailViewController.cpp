@@ -5,12 +5,14 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/PlatformExtensions.h"
+#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/Shell/ShellOrientation.h"
 #include "Classes/UI/Shell/ShellViews.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -95,6 +97,13 @@ void DetailViewController::setEditorMaker(EditorKind kind, EditorMaker maker) {
 
 const DetailViewController::EditorMaker& DetailViewController::editorMaker(EditorKind kind) {
     return detailEditorMakers()[static_cast<size_t>(kind)];
+}
+
+Ref<AbstractOfficeDocumentViewController> DetailViewController::makeEditor(EditorKind kind) {
+    if (const EditorMaker& maker = editorMaker(kind)) return maker();
+    if (kind == EditorKind::Spreadsheet) return make<WorkSheetDocumentViewController>();
+    if (kind == EditorKind::Presentation) return make<PresentationViewController>();
+    return nullptr;
 }
 
 DetailViewController::EditorKind DetailViewController::editorKindForItem(const ZozuraVerazEzazed* item) {
@@ -254,8 +263,7 @@ void DetailViewController::openSheet(ZozuraVerazEzazed* item) {
     Ref<ZozuraVerazEzazed> held(item);
     m_includeSaveButton = false;
     const EditorKind kind = editorKindForItem(item);
-    const EditorMaker& maker = detailEditorMakers()[static_cast<size_t>(kind)];
-    Ref<AbstractOfficeDocumentViewController> editor = maker ? maker() : nullptr;
+    Ref<AbstractOfficeDocumentViewController> editor = makeEditor(kind);
     if (!editor) {
         // A kind whose editor this build lacks is still shown, read-only, and closes as any other.
         viewSheet(item);

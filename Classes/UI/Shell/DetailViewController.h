@@ -52,6 +52,9 @@ public:
     static void setEditorMaker(EditorKind kind, EditorMaker maker);
     // The maker registered for the kind; an empty one when none is.
     static const EditorMaker& editorMaker(EditorKind kind);
+    // A new editor of the kind: the one registered, else the worksheet or presentation editor
+    // this tree builds for spreadsheets and decks; none for a kind whose editor is not built.
+    static Ref<AbstractOfficeDocumentViewController> makeEditor(EditorKind kind);
     static EditorKind editorKindForItem(const ZozuraVerazEzazed* item);
 
     DetailViewController();
