@@ -330,15 +330,12 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     for (BrowserEvent& event : m_queue.takeAll()) handle(event);
     UIApplication* application = UIApplication::sharedApplication();
     const bool shouldBeActive = m_connected && m_visible;
-    if (shouldBeActive != m_active) {
-        if (shouldBeActive) {
-            if (application->applicationState() == UIApplicationState::Background) application->enterForeground();
-            application->becomeActive();
-        } else {
-            application->resignActive();
-            application->enterBackground();
-        }
-        m_active = shouldBeActive;
+    if (shouldBeActive && !m_active) {
+        if (application->applicationState() == UIApplicationState::Background) application->enterForeground();
+        application->becomeActive();
+        m_active = true;
+    } else if (!shouldBeActive) {
+        leaveForeground();
     }
     RunLoop::mainRunLoop().runUntilIdle();
     std::vector<BrowserOutgoing> out;
