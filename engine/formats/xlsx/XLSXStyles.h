@@ -4,7 +4,9 @@
 // id, and entry objects for cell formats, fonts and borders that read their element on first use
 // and write every change straight back into it.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/ooxml/Styles_.h"
 
@@ -245,6 +247,17 @@ public:
     Ref<MutableArray> m_pXLSXXfStyles;
     Ref<MutableArray> m_pXLSXFontStyles;
     Ref<MutableArray> m_pXLSXBorderStyles;
+
+    // The xf a worksheet's cell-style setter chose for a cell's xf and a setting's value, by
+    // (setting kind, setting mask, the cell's xf, the value). Kept only while the three lists are
+    // as they were when it was filled: entries are edited only just after they are created, which
+    // grows their list, so the same search would find the same xf.
+    struct CellStyleChoices {
+        const MutableArray* lists[3] = {};
+        uint32_t counts[3] = {};
+        std::map<std::tuple<uint32_t, uint32_t, uint32_t, int32_t>, uint32_t> found;
+    };
+    CellStyleChoices m_cellStyleChoices;
 
 private:
     XMLTag* findStyleGroup(const String* group);

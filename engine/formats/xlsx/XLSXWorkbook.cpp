@@ -296,6 +296,7 @@ uint32_t XLSXRow::GetRowIndex() {
 
 void XLSXRow::SetRowIndex(uint32_t row) {
     if (GetRowIndex() == row || !m_pXMLRowTag) return;
+    if (m_pXLSXWorksheet) ++m_pXLSXWorksheet->m_uiRowChanges;
     m_uiRow = row;
     workbookSetNumber(m_pXMLRowTag, u"r", uint64_t(row) + 1);
 }
@@ -614,8 +615,38 @@ MutableArray* XLSXWorksheet::GetXLSXRows() {
     return m_pXLSXRows.get();
 }
 
+const XLSXWorksheet::RowSearchTable& XLSXWorksheet::rowSearchTable() {
+    MutableArray* rows = GetXLSXRows();
+    RowSearchTable& table = m_rowSearch;
+    if (table.rows == rows && table.count == rows->count() && table.changes == m_uiRowChanges) return table;
+    table.rows = rows;
+    table.count = rows->count();
+    table.changes = m_uiRowChanges;
+    table.largestUpTo.clear();
+    table.largestUpTo.reserve(table.count);
+    // A wrapper whose r does not read is read again on each look, so nothing about it can be
+    // kept: with one in the list every look walks.
+    table.usable = true;
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < table.count && table.usable; ++i) {
+        const uint32_t index = static_cast<XLSXRow*>(rows->objectAtIndex(i))->GetRowIndex();
+        table.usable = index != kNoIndex;
+        largest = std::max(largest, index);
+        table.largestUpTo.push_back(largest);
+    }
+    return table;
+}
+
 XLSXRow* XLSXWorksheet::GetXLSXRow(uint32_t row) {
-    for (const auto& object : *GetXLSXRows()) {
+    MutableArray* rows = GetXLSXRows();
+    const RowSearchTable& table = rowSearchTable();
+    if (table.usable) {
+        const auto stop = std::lower_bound(table.largestUpTo.begin(), table.largestUpTo.end(), row);
+        if (stop == table.largestUpTo.end()) return nullptr;
+        auto* wrapper = static_cast<XLSXRow*>(rows->objectAtIndex(uint32_t(stop - table.largestUpTo.begin())));
+        return wrapper->GetRowIndex() == row ? wrapper : nullptr;
+    }
+    for (const auto& object : *rows) {
         auto* wrapper = static_cast<XLSXRow*>(object.get());
         const uint32_t index = wrapper->GetRowIndex();
         if (index == row) return wrapper;
@@ -642,6 +673,7 @@ XLSXRow* XLSXWorksheet::CreateXLSXRow(uint32_t row) {
     wrapper->SetRowIndex(row);
     XLSXRow* result = wrapper.get();
     rows->insertObject(std::move(wrapper), position);
+    ++m_uiRowChanges;
     return result;
 }
 

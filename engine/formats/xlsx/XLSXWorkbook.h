@@ -275,6 +275,24 @@ private:
     static constexpr size_t kRowRunBlockBytes = 1024 * 1024;
     std::deque<RowRunBlock> m_sheetDataRowRuns;
     bool m_bSheetDataRowsInPart = false;
+
+    // GetXLSXRow answers what a walk from the first wrapper gives, stopping at the first whose
+    // number is not below the one asked for. The largest number up to each wrapper never falls,
+    // so that stop is found by halving over these maxima, whatever order the file left the rows
+    // in; the table is built again after any wrapper was added, removed or renumbered.
+    struct RowSearchTable {
+        const MutableArray* rows = nullptr;
+        uint32_t count = 0;
+        uint32_t changes = 0xFFFFFFFF;
+        bool usable = false;
+        std::vector<uint32_t> largestUpTo;
+    };
+    const RowSearchTable& rowSearchTable();
+    RowSearchTable m_rowSearch;
+
+public:
+    // Bumped whenever a row wrapper of m_pXLSXRows is added, removed or renumbered.
+    uint32_t m_uiRowChanges = 0;
 };
 
 }  // namespace tsr

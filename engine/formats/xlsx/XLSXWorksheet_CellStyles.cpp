@@ -4,6 +4,8 @@
 // and only when there is none are a copy of the xf (and of its font or border) appended. An index
 // that lies outside its list reads as no style at all.
 #include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
@@ -36,11 +38,35 @@ XLSXStyles* cellStylesPartOf(XLSXWorksheet* worksheet) {
     return package ? dynamic_cast<XLSXStyles*>(package->m_pStyles.get()) : nullptr;
 }
 
-// The cell's xf, or null for none or an index past cellXfs.
+// The cell's xf, or null for an index past cellXfs. A cell, row and column that name no xf show
+// the first one, as every reader draws them: were they matched against a fresh entry instead,
+// which no stored xf equals (a stored xf names font 0, a fresh one none), each such cell would
+// append an xf and a font or border of its own, and a sheet formatted whole would grow its tables
+// by a format per cell.
 XLSXXfStyle* cellStyleCurrentXf(XLSXWorksheet* worksheet, uint32_t column, uint32_t row) {
     const uint32_t index = worksheet->GetCellStyleIndex(column, row);
-    return index != kNoIndex ? worksheet->m_pXLSXWorkbook->GetXLSXXfStyle(index) : nullptr;
+    return worksheet->m_pXLSXWorkbook->GetXLSXXfStyle(index != kNoIndex ? index : 0);
 }
+
+// The choices the styles part keeps, emptied first when a list changed since they were made.
+std::map<std::tuple<uint32_t, uint32_t, uint32_t, int32_t>, uint32_t>& cellStyleChoicesOf(XLSXStyles* styles) {
+    XLSXStyles::CellStyleChoices& choices = styles->m_cellStyleChoices;
+    MutableArray* lists[] = {styles->GetXLSXfStyles(), styles->GetXLSFontStyles(), styles->GetXLSBorderStyles()};
+    bool same = true;
+    for (size_t i = 0; i < 3; ++i)
+        same = same && choices.lists[i] == lists[i] && choices.counts[i] == lists[i]->count();
+    if (!same) {
+        choices.found.clear();
+        for (size_t i = 0; i < 3; ++i) {
+            choices.lists[i] = lists[i];
+            choices.counts[i] = lists[i]->count();
+        }
+    }
+    return choices.found;
+}
+
+// Kinds of setting in the choices' keys.
+enum : uint32_t { kCellStyleChoiceXf = 1, kCellStyleChoiceBorder = 2, kCellStyleChoiceFont = 3 };
 
 uint32_t cellStyleIndexIn(MutableArray* list, const Object* entry) {
     const uint32_t index = list && entry ? list->indexOfObjectIdenticalTo(entry) : kNoIndex;
@@ -62,6 +88,15 @@ void cellStyleSetXfSetting(XLSXWorksheet* worksheet, uint32_t column, uint32_t r
     XLSXXfStyle* current = cellStyleCurrentXf(worksheet, column, row);
     if ((current ? setting.get(current) : 0) == value) return;
     MutableArray* list = styles->GetXLSXfStyles();
+    const uint32_t currentIndex = cellStyleIndexIn(list, current);
+    auto& choices = cellStyleChoicesOf(styles);
+    const auto key = std::make_tuple(uint32_t(kCellStyleChoiceXf), setting.mask, currentIndex, value);
+    if (currentIndex != kNoIndex) {
+        if (auto known = choices.find(key); known != choices.end()) {
+            worksheet->SetCellStyleIndex(column, row, known->second);
+            return;
+        }
+    }
     uint32_t found = kNoIndex;
     for (uint32_t i = 0; i < list->count() && found == kNoIndex; ++i) {
         auto* candidate = static_cast<XLSXXfStyle*>(list->objectAtIndex(i));
@@ -75,6 +110,8 @@ void cellStyleSetXfSetting(XLSXWorksheet* worksheet, uint32_t column, uint32_t r
         if (!added) return;
         setting.set(added, value);
         found = cellStyleIndexIn(list, added);
+    } else if (currentIndex != kNoIndex) {
+        choices.emplace(key, found);
     }
     if (found != kNoIndex) worksheet->SetCellStyleIndex(column, row, found);
 }
@@ -178,14 +215,24 @@ Part* cellStyleSetPartIndex(XLSXWorksheet* worksheet, const CellStylePartKind<Pa
 }
 
 template <typename Part>
-void cellStyleSetPartSetting(XLSXWorksheet* worksheet, const CellStylePartKind<Part>& kind, uint32_t column,
-                             uint32_t row, const CellStylePartRequest<Part>& request,
+void cellStyleSetPartSetting(XLSXWorksheet* worksheet, const CellStylePartKind<Part>& kind, uint32_t choiceKind,
+                             uint32_t column, uint32_t row, const CellStylePartRequest<Part>& request,
                              Part* (XLSXWorksheet::*setIndex)(uint32_t, uint32_t, uint32_t, XLSXXfStyle*, Part*)) {
-    if (!cellStylesPartOf(worksheet)) return;
+    XLSXStyles* styles = cellStylesPartOf(worksheet);
+    if (!styles) return;
     XLSXXfStyle* current = cellStyleCurrentXf(worksheet, column, row);
     Part* currentPart = cellStylePartEntry(worksheet, kind, cellStylePartId(kind, current));
     if ((currentPart ? request.get(currentPart, request.side) : 0) == request.value) return;
-    const uint32_t found = cellStyleFindXfWithPart(worksheet, kind, current, currentPart, request);
+    const uint32_t currentIndex = cellStyleIndexIn(styles->GetXLSXfStyles(), current);
+    auto& choices = cellStyleChoicesOf(styles);
+    // The side is part of the mask: each side's setter leaves out its own bits.
+    const auto key = std::make_tuple(choiceKind, request.partMask, currentIndex, request.value);
+    uint32_t found = kNoIndex;
+    if (auto known = currentIndex != kNoIndex ? choices.find(key) : choices.end(); known != choices.end())
+        found = known->second;
+    else if ((found = cellStyleFindXfWithPart(worksheet, kind, current, currentPart, request)) != kNoIndex &&
+             currentIndex != kNoIndex)
+        choices.emplace(key, found);
     if (Part* added = (worksheet->*setIndex)(column, row, found, current, currentPart))
         request.set(added, request.side, request.value);
 }
@@ -202,8 +249,8 @@ void cellStyleSetBorderSide(XLSXBorderStyle* border, uint32_t side, int32_t styl
 void cellStyleSetFontFlag(XLSXWorksheet* worksheet, uint32_t column, uint32_t row, uint32_t mask,
                           int32_t (*get)(XLSXFontStyle*, uint32_t), void (*set)(XLSXFontStyle*, uint32_t, int32_t),
                           int32_t value) {
-    cellStyleSetPartSetting<XLSXFontStyle>(worksheet, kCellStyleFontKind, column, row, {mask, get, set, 0, value},
-                                           &XLSXWorksheet::SetCellFontStyleIndex);
+    cellStyleSetPartSetting<XLSXFontStyle>(worksheet, kCellStyleFontKind, kCellStyleChoiceFont, column, row,
+                                           {mask, get, set, 0, value}, &XLSXWorksheet::SetCellFontStyleIndex);
 }
 
 }  // namespace
@@ -261,7 +308,8 @@ void XLSXWorksheet::SetCellBorderStyle(uint32_t column, uint32_t row, uint32_t s
     const CellStylePartRequest<XLSXBorderStyle> request{kCellStyleAllBorderBits ^ GetBorderMatchMaskStyle(side),
                                                         cellStyleBorderSide, cellStyleSetBorderSide, side,
                                                         int32_t(style)};
-    cellStyleSetPartSetting(this, kCellStyleBorderKind, column, row, request, &XLSXWorksheet::SetCellBorderStyleIndex);
+    cellStyleSetPartSetting(this, kCellStyleBorderKind, kCellStyleChoiceBorder, column, row, request,
+                            &XLSXWorksheet::SetCellBorderStyleIndex);
 }
 
 void XLSXWorksheet::SetCellTopBorderStyle(uint32_t column, uint32_t row, uint32_t style) {

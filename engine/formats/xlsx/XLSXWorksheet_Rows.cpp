@@ -274,6 +274,7 @@ void XLSXWorksheet::DoDeleteRows(uint32_t firstRow, uint32_t endRow) {
         if (sheetData && wrapper->m_pXMLRowTag) sheetData->DeleteSubTag(wrapper->m_pXMLRowTag);
         wrapper->m_pXMLRowTag = nullptr;
         rows->removeObjectAtIndex(i);
+        ++m_uiRowChanges;
     }
 }
 

@@ -143,7 +143,8 @@ TEST(XLSXSpreadsheetModifier, CellFormatCodesThatReachThePackage) {
     low->SetCellFormat(3, 0, CellFormat::AttrVAlign, &middle);
     EXPECT_EQ(xfOf(3, 0)->GetVerticalAlignment(), kXLSXVerticalCenter);
     low->SetCellFormat(4, 0, CellFormat::AttrVAlign, &top);
-    EXPECT_EQ(read.part(2)->GetCellStyleIndex(4, 0), 0xFFFFFFFFu) << "top is the value a cell without style has";
+    // A cell without a style shows the first xf, bottom-aligned: top is a change and is kept.
+    EXPECT_EQ(xfOf(4, 0)->GetVerticalAlignment(), kXLSXVerticalTop);
     const int32_t thin = 1;
     low->SetCellFormat(0, 1, CellFormat::AttrTopBorderStyle, &thin);
     low->SetCellFormat(1, 1, CellFormat::AttrRightBorderStyle, &thin);

@@ -89,12 +89,38 @@ TEST(XLSXCellStyles, RequestForTheCurrentValueChangesNothing) {
     styled.sheet->SetCellUnderline(0, 0, 0);
     styled.sheet->SetCellWrap(0, 0, false);
     styled.sheet->SetCellHorizontalAlignment(0, 0, kXLSXHorizontalGeneral);
-    styled.sheet->SetCellVerticalAlignment(0, 0, kXLSXVerticalTop);
+    styled.sheet->SetCellVerticalAlignment(0, 0, kXLSXVerticalBottom);
     for (uint32_t side = 0; side < 4; ++side) styled.sheet->SetCellBorderStyle(0, 0, side, 0);
     EXPECT_EQ(styled.sheetData(), "<sheetData/>");
     EXPECT_EQ(styled.xfCount(), 6u);
     EXPECT_EQ(styled.fontCount(), 2u);
     EXPECT_EQ(styled.borderCount(), 3u);
+}
+
+// Cells that name no xf show the first one: formatting a run of them shares one new xf (and one
+// new font or border) rather than adding a format per cell.
+TEST(XLSXCellStyles, UnstyledCellsShareTheFormatTheyAreGiven) {
+    StyledSheet styled("<sheetData/>");
+    ASSERT_TRUE(styled.sheet);
+    for (uint32_t column = 0; column < 20; ++column) {
+        styled.sheet->SetCellBold(column, 0, true);
+        styled.sheet->SetCellLeftBorderStyle(column, 1, 13);
+        styled.sheet->SetCellVerticalAlignment(column, 2, kXLSXVerticalTop);
+    }
+    // Bold finds xf 5, the first xf with the bold font; the border and the alignment add one each.
+    EXPECT_EQ(styled.xfCount(), 6u + 2u);
+    EXPECT_EQ(styled.fontCount(), 2u);
+    EXPECT_EQ(styled.borderCount(), 3u + 1u);
+    EXPECT_EQ(styled.sheet->GetCellStyleIndex(7, 0), 5u);
+    for (uint32_t column = 0; column < 20; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_TRUE(styled.styles->GetXLSXFontStyle(uint32_t(styled.xfOf(column, 0)->GetFontId()))->GetBold());
+        EXPECT_EQ(styled.styles->GetXLSXBorderStyle(uint32_t(styled.xfOf(column, 1)->GetBorderId()))
+                      ->GetLeftBorderSettings()
+                      ->GetStyle(),
+                  13u);
+        EXPECT_EQ(styled.xfOf(column, 2)->GetVerticalAlignment(), kXLSXVerticalTop);
+    }
 }
 
 TEST(XLSXCellStyles, HorizontalAlignmentAddsOneXfThenReusesIt) {

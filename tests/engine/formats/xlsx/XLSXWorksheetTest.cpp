@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,34 @@ TEST(XLSXWorksheetRows, RowWrappersAndCreation) {
     EXPECT_EQ(sheet.sheet->GetOrCreateXLSXRow(3), created);
     EXPECT_EQ(sheet.rowNumbers(), "2,4,6,1048577");
     EXPECT_EQ(sheet.sheet->GetXLSXRows()->objectAtIndex(1), created);
+}
+
+// Rows a file left out of order: a look-up answers what a walk from the first row gives, which
+// stops at the first row numbered at or past the one asked for, also after rows were added,
+// renumbered and deleted.
+TEST(XLSXWorksheetRows, LookUpsInRowsOutOfOrder) {
+    OneSheet sheet(
+        "<sheetData><row r=\"1\"/><row r=\"4\"/><row r=\"2\"/><row r=\"7\"/><row r=\"5\"/>"
+        "</sheetData>");
+    ASSERT_TRUE(sheet.sheet);
+    const auto found = [&](uint32_t row) {
+        XLSXRow* wrapper = sheet.sheet->GetXLSXRow(row);
+        return wrapper ? int(sheet.sheet->GetXLSXRows()->indexOfObjectIdenticalTo(wrapper)) : -1;
+    };
+    // 1 (row 2) lies behind row 4, 4 (row 5) behind row 7: neither is reached.
+    const int before[] = {0, -1, -1, 1, -1, -1, 3, -1};
+    for (uint32_t row = 0; row < std::size(before); ++row) EXPECT_EQ(found(row), before[row]) << row;
+    static_cast<XLSXRow*>(sheet.sheet->GetXLSXRows()->objectAtIndex(1))->SetRowIndex(0);
+    EXPECT_EQ(found(0), 0);
+    EXPECT_EQ(found(1), 2);
+    EXPECT_EQ(found(3), -1);
+    sheet.sheet->DoDeleteRows(0, 1);
+    EXPECT_EQ(found(0), -1);
+    EXPECT_EQ(found(1), 0);
+    EXPECT_EQ(found(6), 1);
+    XLSXRow* created = sheet.sheet->CreateXLSXRow(9);
+    EXPECT_EQ(sheet.sheet->GetXLSXRow(9), created);
+    EXPECT_EQ(found(4), -1);
 }
 
 TEST(XLSXWorksheetRows, RowNumbersOutsideTheSheet) {
