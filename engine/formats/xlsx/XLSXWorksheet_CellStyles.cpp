@@ -73,6 +73,20 @@ uint32_t cellStyleIndexIn(MutableArray* list, const Object* entry) {
     return index < (list ? list->count() : 0) ? index : kNoIndex;
 }
 
+// The copy of an xf a setter appends carries its ids; its alignment is carried here as well (what
+// the cell showed is kept, and the copy matches the next cell with the same xf, instead of every
+// such cell appending a copy of its own). Settings at their defaults are left unwritten.
+XLSXXfStyle* cellStyleCopyXf(XLSXWorksheet* worksheet, XLSXXfStyle* current) {
+    XLSXXfStyle* added = worksheet->m_pXLSXWorkbook->CopyXLSXXfStyle(current);
+    if (!added || !current) return added;
+    if (current->GetHorizontalAlignment() != kXLSXHorizontalGeneral)
+        added->SetHorizontalAlignment(current->GetHorizontalAlignment());
+    if (current->GetVerticalAlignment() != kXLSXVerticalBottom)
+        added->SetVerticalAlignment(current->GetVerticalAlignment());
+    if (current->GetWrapText()) added->SetWrapText(true);
+    return added;
+}
+
 // --- settings of the xf itself ----------------------------------------------------------------
 
 struct CellStyleXfSetting {
@@ -104,9 +118,8 @@ void cellStyleSetXfSetting(XLSXWorksheet* worksheet, uint32_t column, uint32_t r
             found = i;
     }
     if (found == kNoIndex) {
-        // The copy carries the current xf's ids only: its other alignment and protection
-        // settings are not carried.
-        XLSXXfStyle* added = worksheet->m_pXLSXWorkbook->CopyXLSXXfStyle(current);
+        // Protection and the other alignment settings (indent, rotation …) are not carried.
+        XLSXXfStyle* added = cellStyleCopyXf(worksheet, current);
         if (!added) return;
         setting.set(added, value);
         found = cellStyleIndexIn(list, added);
@@ -194,7 +207,7 @@ uint32_t cellStyleCreatePartIndex(XLSXWorksheet* worksheet, const CellStylePartK
                                   XLSXXfStyle* xf, Part* part) {
     XLSXStyles* styles = cellStylesPartOf(worksheet);
     Part* added = styles ? (worksheet->m_pXLSXWorkbook->*kind.copy)(part) : nullptr;
-    XLSXXfStyle* addedXf = added ? worksheet->m_pXLSXWorkbook->CopyXLSXXfStyle(xf) : nullptr;
+    XLSXXfStyle* addedXf = added ? cellStyleCopyXf(worksheet, xf) : nullptr;
     if (!addedXf) return kNoIndex;
     (addedXf->*kind.setId)(int32_t(cellStyleIndexIn((styles->*kind.list)(), added)));
     if (newPart) newPart->SetRef(Ref<Object>(added));

@@ -137,19 +137,27 @@ TEST(XLSXCellStyles, HorizontalAlignmentAddsOneXfThenReusesIt) {
     EXPECT_EQ(styled.sheet->GetCellStyleIndex(1, 0), 6u);
 }
 
-TEST(XLSXCellStyles, RowStyleStartAndSettingsTheCopyLacks) {
-    // The row's xf 1 centres vertically: the copy carries its ids only, so it no longer matches
-    // it and every repetition appends another copy.
+TEST(XLSXCellStyles, RowStyleStartAndTheCopyKeepsItsAlignment) {
+    // The row's xf 1 centres vertically: the copy keeps that, so the second cell of the row finds
+    // it rather than appending another.
     StyledSheet styled("<sheetData><row r=\"2\" s=\"1\" customFormat=\"1\"><c r=\"A2\"/></row></sheetData>");
     ASSERT_TRUE(styled.sheet);
     styled.sheet->SetCellHorizontalAlignment(1, 1, kXLSXHorizontalCenter);
     EXPECT_EQ(
         styled.sheetData(),
         "<sheetData><row r=\"2\" s=\"1\" customFormat=\"1\"><c r=\"A2\"/><c r=\"B2\" s=\"6\"/></row></sheetData>");
-    EXPECT_EQ(styled.xfOf(1, 1)->GetVerticalAlignment(), kXLSXVerticalBottom);
+    EXPECT_EQ(styled.xfOf(1, 1)->GetVerticalAlignment(), kXLSXVerticalCenter);
+    EXPECT_EQ(styled.xfOf(1, 1)->GetHorizontalAlignment(), kXLSXHorizontalCenter);
     styled.sheet->SetCellHorizontalAlignment(0, 1, kXLSXHorizontalCenter);
+    EXPECT_EQ(styled.xfCount(), 7u);
+    EXPECT_EQ(styled.sheet->GetCellStyleIndex(0, 1), 6u);
+    // A new font or border keeps the alignment too: bold on the centred cells shares one copy.
+    styled.sheet->SetCellBold(0, 1, true);
+    styled.sheet->SetCellBold(1, 1, true);
     EXPECT_EQ(styled.xfCount(), 8u);
-    EXPECT_EQ(styled.sheet->GetCellStyleIndex(0, 1), 7u);
+    EXPECT_EQ(styled.xfOf(0, 1), styled.xfOf(1, 1));
+    EXPECT_EQ(styled.xfOf(0, 1)->GetHorizontalAlignment(), kXLSXHorizontalCenter);
+    EXPECT_EQ(styled.xfOf(0, 1)->GetVerticalAlignment(), kXLSXVerticalCenter);
 }
 
 TEST(XLSXCellStyles, WrapAndVerticalAlignment) {
