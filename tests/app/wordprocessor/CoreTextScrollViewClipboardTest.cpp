@@ -538,5 +538,47 @@ TEST(DocViewObjectSelection, SelectingAnInlineItemFindsItOnItsPage) {
     EXPECT_EQ(s.view->GetSelectedInlineImage(), nullptr);
 }
 
+// The fuzz target's seeds: what the view writes for a range across the table, a row and a cell,
+// behind the byte that names the type.
+TEST(DocViewClipboard, TheFuzzSeedsAreCopiedSelections) {
+    struct Seed {
+        const char* name;
+        uint8_t type;
+        std::function<void(ClipboardDocSession&)> select;
+        std::u16string_view pasteboardType;
+    };
+    const std::vector<Seed> seeds = {
+        {"range.bin", 0, [](ClipboardDocSession& s) { s.select(s.find(u"bold"), s.find(u"Picture:") + 12); },
+         CoreTextScrollView::kDocumentPasteboardType},
+        {"row.bin", 1,
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {1, 0, 1, 2, true, false});
+         },
+         CoreTextScrollView::kTableRowPasteboardType},
+        {"cell.bin", 2,
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {0, 1, 1, 1, false, false});
+         },
+         CoreTextScrollView::kTableCellPasteboardType},
+    };
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        seed.select(s);
+        s.view->copy(nullptr);
+        const Ref<Data> data = Pasteboard::generalPasteboard()->dataForPasteboardType(seed.pasteboardType);
+        ASSERT_TRUE(data);
+        std::vector<uint8_t> bytes{seed.type};
+        bytes.insert(bytes.end(), data->bytes(), data->bytes() + data->length());
+        const std::string path = std::string(TSR_SOURCE_DIR) + "/fuzz/seeds/docdata_paste/" + seed.name;
+        if (std::getenv("TSR_WRITE_FUZZ_SEEDS")) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            testing::WriteFileBytes(path, bytes);
+        }
+        EXPECT_EQ(testing::ReadFileBytes(path), bytes);
+    }
+}
+
 }  // namespace
 }  // namespace tsr
