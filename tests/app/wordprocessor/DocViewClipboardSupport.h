@@ -69,20 +69,8 @@ struct ClipboardDocSession {
         document = fixture.ends_with(".docx") ? DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr)
                                               : DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
         if (!document) return;
-        const Size window = HeadlessHost::kTabletSize;
-        view = make<CoreTextScrollView>(Rect{{0, 0}, window});
-        owner.view = view.get();
         owner.document = document.get();
-        owner.appRect = {{0, 0}, window};
-        view->setDelegate(&owner);
-        view->setViewDelegate(&owner);
-        host.window()->addSubview(view);
-        view->SetDocument(document.get());
-        view->setPixelsPerLogicalUnit(window.width / 8.5f);
-        view->setOuterframe(owner.appRect);
-        view->loadPage(0);
-        view->CalculatePageCount();
-        view->becomeFirstResponder();
+        view = ShowDocumentInTabletView(host, document.get(), owner);
         // As the editor does once the document is loaded: one undo level open from here on.
         document->GetUndoManager()->StartTethering();
         owner.heard.clear();
