@@ -19,7 +19,7 @@
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
-#include "bench/BenchTextDocument.h"
+#include "bench/DocViewBenchDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -33,27 +33,10 @@ namespace {
 
 using namespace tsr;
 
-struct ClipboardBenchView {
-    Ref<Document1> document;
-    std::unique_ptr<HeadlessHost> host;
-    Ref<CoreTextScrollView> view;
-};
+using ClipboardBenchView = tsr::bench::DocViewBenchDocument;
 
 ClipboardBenchView makeClipboardBenchView(int pages) {
-    ClipboardBenchView built;
-    built.document = make<Document1>();
-    Section1* section = built.document->GetSection(0);
-    for (int n = 0; n < pages * 10; ++n) {
-        Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
-        const std::string text = std::to_string(n) + ". " + tsr::bench::BenchTextWords(n, 70) + ".";
-        paragraph->NewTextRun(0)->SetText(String::fromUTF8(text).get());
-    }
-    built.document->GetDocumentContent()->ClearCache();
-    built.host = std::make_unique<HeadlessHost>(HeadlessHost::kTabletSize);
-    built.view = make<CoreTextScrollView>(Rect{{0, 0}, HeadlessHost::kTabletSize});
-    built.host->window()->addSubview(built.view);
-    built.view->SetDocument(built.document.get());
-    built.view->setPixelsPerLogicalUnit(HeadlessHost::kTabletSize.width / 8.5f);
+    ClipboardBenchView built = tsr::bench::ShowDocViewBenchDocument(pages * 10);
     built.view->loadPage(0);
     built.view->CalculatePageCount();
     built.host->runUntilIdle();
@@ -97,8 +80,7 @@ BENCHMARK(BM_DocViewCopyPaste100Of300Pages)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
     // The document's paragraphs one a line, for the peer's copy of the document.
     if (argc == 3 && std::strcmp(argv[1], "--text") == 0) {
-        for (int n = 0; n < std::atoi(argv[2]); ++n)
-            std::printf("%d. %s.\n", n, tsr::bench::BenchTextWords(n, 70).c_str());
+        for (int n = 0; n < std::atoi(argv[2]); ++n) std::printf("%s\n", tsr::bench::DocViewBenchParagraph(n).c_str());
         return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
