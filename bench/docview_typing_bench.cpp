@@ -19,7 +19,7 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
-#include "bench/BenchTextDocument.h"
+#include "bench/DocViewBenchDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -42,19 +42,10 @@ struct TypingBenchView {
 
 TypingBenchView makeTypingBenchView(int pages, int typedPage) {
     TypingBenchView built;
-    built.document = make<Document1>();
-    Section1* section = built.document->GetSection(0);
-    for (int n = 0; n < pages * 10; ++n) {
-        Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
-        const std::string text = std::to_string(n) + ". " + tsr::bench::BenchTextWords(n, 70) + ".";
-        paragraph->NewTextRun(0)->SetText(String::fromUTF8(text).get());
-    }
-    built.document->GetDocumentContent()->ClearCache();
-    built.host = std::make_unique<HeadlessHost>(HeadlessHost::kTabletSize);
-    built.view = make<CoreTextScrollView>(Rect{{0, 0}, HeadlessHost::kTabletSize});
-    built.host->window()->addSubview(built.view);
-    built.view->SetDocument(built.document.get());
-    built.view->setPixelsPerLogicalUnit(HeadlessHost::kTabletSize.width / 8.5f);
+    tsr::bench::DocViewBenchDocument shown = tsr::bench::ShowDocViewBenchDocument(pages * 10);
+    built.document = shown.document;
+    built.host = std::move(shown.host);
+    built.view = shown.view;
     DocumentInfo* info = built.view->documentInfo();
     CoreTextPageInfo* page = nullptr;
     for (int n = 0; n <= typedPage; ++n) page = info->GetPageInfo(n);

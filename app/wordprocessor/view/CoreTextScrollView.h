@@ -7,7 +7,10 @@
 // its pages into another context (CoreTextScrollView_Printing.cpp). Its owner feeds it scroll and
 // zoom events and hears from it through the delegate.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
@@ -35,6 +38,13 @@ class DocumentInfo;
 class InlineImageInfo;
 class SelectionRangeController;
 class UIContentView;
+class InlineItem;
+class Table1;
+class TableCell1;
+class TableRow1;
+class TableSelectionOverlayView;
+class TrackChangeInfo;
+class Tsr_Field;
 
 class CoreTextScrollView : public UIScrollView, public UITextInput, public UITextInputTokenizer {
 public:
@@ -366,6 +376,89 @@ public:
     void keyboardWasShown();
     void ScrollToCaretInShapeFrameView(ShapeFrameView* view);
 
+    // Clipboard, edit menu and objects
+    // --- copy, cut and paste (CoreTextScrollView_Clipboard.cpp). The three own pasteboard types
+    // carry the model's clipboard data in its document form; a range also goes out as plain text.
+    static constexpr std::u16string_view kDocumentPasteboardType = u"com.veltrane.scrivel.2";
+    static constexpr std::u16string_view kTableRowPasteboardType = u"com.veltrane.scrivel.2.tablerow";
+    static constexpr std::u16string_view kTableCellPasteboardType = u"com.veltrane.scrivel.2.tablecell";
+    // The edit menu's standard actions; the sender is not used. `delete` is a keyword here.
+    void copy(Object* sender);
+    void cut(Object* sender);
+    void paste(Object* sender);
+    void delete_(Object* sender);
+    void select(Object* sender);
+    void selectAll(Object* sender);
+    // Copies what is selected: the overlay's row, cell or table, a floating object's anchor, or
+    // the selected range; nothing (the pasteboard kept as it was) otherwise. False when nothing
+    // was written.
+    bool DoCopyContent();
+    bool CopyTextRange(DocumentRange* range);
+    bool CopyTable(Table1* table);
+    bool CopyRow(TableRow1* row);
+    bool CopyCell(TableCell1* cell);
+    // Pastes the pasteboard at the position (or at the overlay's selected row or cell), which
+    // the document's paste moves past what it inserts. False when nothing was inserted.
+    bool PasteAtDocumentPosition(DocumentPosition* position);
+    void DeleteSelection();
+    // The overlay's selection in its least form, read by the clipboard and the menu.
+    bool TableSelectionOverlayVisible() const;
+    TableSelectionOverlayView* tableSelectionOverlay() const;
+
+    // --- the edit menu, writing direction and the insert commands (CoreTextScrollView_Menu.cpp)
+    static constexpr double kMenuDelay = 0.4;
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    bool performAction(const std::string& action, Object* sender) override;
+    // The spelling part answers for its own items: set, it is asked first about every action and
+    // decides those it answers for (a value); it also performs them (true when it took one).
+    std::function<std::optional<bool>(const std::string& action)> spellingMenuQuery;
+    std::function<bool(const std::string& action, Object* sender)> spellingMenuAction;
+    void showMenu();
+    void showMenuWithDelay();
+    void showMenuAtInsertionPoint();
+    void showMenuAtSelectedRange();
+    void showMenuForTable(Object* sender);
+    void hideMenu() { hideMenu(false); }
+    bool willShowMenu() const { return m_bWillShowMenu; }
+    // The owner forwards its scroll events.
+    void scrollViewDidScroll();
+    void scrollViewDidEndDragging(bool willDecelerate);
+    void scrollViewDidEndDecelerating();
+    void scrollViewDidEndScrollingAnimation();
+    void insertFootnote();
+    void insertEndnote();
+    void insertComment();
+    void insertTab();
+    void insertPageBreak();
+    void insertColumnBreak();
+    void insertSectionBreak();
+    void openFieldURL();
+    void acceptSelectedChange();
+    void rejectSelectedChange();
+    void SetRTLForDocumentRange(DocumentRange* range, bool rightToLeft);
+    void makeTextWritingDirectionRightToLeft(Object* sender);
+    void makeTextWritingDirectionLeftToRight(Object* sender);
+    // The selected tracked change (the review part sets it); not held.
+    TrackChangeInfo* selectedTrackChange() const { return m_pSelectedTrackChange; }
+    void setSelectedTrackChange(TrackChangeInfo* change) { m_pSelectedTrackChange = change; }
+
+    // --- object selection (CoreTextScrollView_Objects.cpp)
+    // Whether a table or an inline picture is now selected at the tapped position.
+    bool SelectObjectAtDocumentPosition(DocumentPosition* position, CoreTextPageInfo* page);
+    bool handleObjectSelected(CoreTextPageInfo* page);
+    void selectInlineImageInfo(InlineImageInfo* image);
+    void deselectSelectedInlineImage();
+    void SetSelectedInlineImage1(InlineItem* item);
+    bool IsInlineImageSelected() const;
+    void deselectActiveFrame();
+    bool IsFieldSelected() const { return m_bFieldSelected; }
+    bool IsBreakSelected() const { return m_bBreakSelected; }
+    TableFrame* selectedTable() const { return m_pSelectedTable; }
+    // Shows the overlay over the table frame (its least form) and selects the whole table.
+    void selectTable(TableFrame* table, DocumentPosition* position);
+    void hideSelectionOverlayForTable(bool animated);
+    static Tsr_Field* GetFieldAtDocumentPosition(DocumentPosition* position);
+
 protected:
     // A subclass without a content view lays its pages into itself.
     CoreTextScrollView(const Rect& frame, bool contentWrapper);
@@ -413,6 +506,13 @@ private:
     bool m_bSelectionDragging = false;
     DocumentPosition* m_pDraggedSelectionStartOrEnd = nullptr;  // the selection range's own end
     Ref<DocumentPosition> m_pKeyboardSelectionAnchor;
+
+    // Clipboard, edit menu and objects
+    void selectGlyphsWithoutHandles(uint32_t start, uint32_t length);
+    bool m_bFieldSelected = false;
+    bool m_bBreakSelected = false;
+    TableFrame* m_pSelectedTable = nullptr;  // the page layout owns it
+    TrackChangeInfo* m_pSelectedTrackChange = nullptr;  // the page layout owns it
 };
 
 }  // namespace tsr

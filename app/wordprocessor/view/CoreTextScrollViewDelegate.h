@@ -9,6 +9,7 @@ class BaseOfficeDocumentFrameView;
 class CoreTextScrollView;
 class DocumentPosition;
 class DocumentRange;
+class TrackChangeInfo;
 class UIView;
 
 class CoreTextScrollViewDelegate {
@@ -40,6 +41,10 @@ public:
     virtual void trackChangeWasAcceptedOrRejected() = 0;
     virtual void trackChangeWillBeAcceptedOrRejected() = 0;
     virtual void ShowPage(uint32_t page) = 0;
+
+    // Clipboard, edit menu and objects: the review operation behind the menu's "Accept" and
+    // "Reject" items, which the editor performs on the selected change.
+    virtual void reviewSelectedChange(TrackChangeInfo* /*change*/, bool /*accept*/) {}
 };
 
 }  // namespace tsr

@@ -1,6 +1,7 @@
 #pragma once
 // The table overlay in its least form: a view over the document view, found by its tag, that
-// names the laid-out table it shows. It draws nothing and takes no touches yet.
+// names the laid-out table it shows and the region selected in it. It draws nothing and takes no
+// touches yet.
 #include <cstdint>
 
 #include "platform/ui/UIView.h"
@@ -17,8 +18,27 @@ public:
     TableFrame* table() const { return m_pTable; }
     void setTable(TableFrame* table) { m_pTable = table; }
 
+    // The selected region: a cell (row, col) with its extents, a whole row or column when the
+    // matching flag is set, the whole table while row is negative. A row or column selection is
+    // a cell selection too.
+    struct SelectedRegion {
+        int32_t row = -1;
+        int32_t col = -1;
+        int32_t rowExtent = 1;
+        int32_t colExtent = 1;
+        bool rowSelected = false;
+        bool colSelected = false;
+    };
+    const SelectedRegion& GetSelectedRegion() const { return m_region; }
+    void SetSelectedRegion(const SelectedRegion& region) { m_region = region; }
+    bool IsCellSelected() const { return m_region.row >= 0 && m_region.col >= 0; }
+    bool IsRowSelected() const { return IsCellSelected() && m_region.rowSelected; }
+    bool IsColumnSelected() const { return IsCellSelected() && m_region.colSelected; }
+    bool IsTableCellRowOrColumnSelected() const { return IsCellSelected(); }
+
 private:
     TableFrame* m_pTable = nullptr;
+    SelectedRegion m_region;
 };
 
 }  // namespace tsr

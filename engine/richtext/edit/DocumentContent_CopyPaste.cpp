@@ -291,8 +291,14 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
                 if (!created) continue;
                 SetupPastedRows(row, created->GetRow(0), position);
             }
+        } else if (auto* cell = cast<TableCell1>(object)) {
+            // A cell on its own pastes as its content, at the position (the start of the cell
+            // chosen, or the caret).
+            auto children = MutableArray::create();
+            for (uint32_t k = 0; k < cell->GetObjectCount(); ++k)
+                if (BaseChildObject1* child = cell->GetObject(k)) children->addObject(Ref<Object>(child));
+            DoPasteData(position, children.get(), -1);
         }
-        // A cell on its own is not replayed.
     }
     const uint32_t lengthAfter = GetGlyphLength();
     return lengthAfter > lengthBefore ? lengthAfter - lengthBefore : 0;

@@ -9,6 +9,7 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr::testing {
 
@@ -74,5 +75,26 @@ struct RecordingDocViewOwner : ScriptedDocViewOwner {
         return out;
     }
 };
+
+// A new view over the whole tablet window showing the document as the editor does, its owner
+// told of it, first responder, with nothing heard yet.
+inline Ref<CoreTextScrollView> ShowDocumentInTabletView(HeadlessHost& host, Document1* document,
+                                                        RecordingDocViewOwner& owner) {
+    const Size window = HeadlessHost::kTabletSize;
+    Ref<CoreTextScrollView> view = make<CoreTextScrollView>(Rect{{0, 0}, window});
+    owner.view = view.get();
+    owner.appRect = {{0, 0}, window};
+    view->setDelegate(&owner);
+    view->setViewDelegate(&owner);
+    host.window()->addSubview(view);
+    view->SetDocument(document);
+    view->setPixelsPerLogicalUnit(window.width / 8.5f);
+    view->setOuterframe(owner.appRect);
+    view->loadPage(0);
+    view->CalculatePageCount();
+    view->becomeFirstResponder();
+    owner.heard.clear();
+    return view;
+}
 
 }  // namespace tsr::testing

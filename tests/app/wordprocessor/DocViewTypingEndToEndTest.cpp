@@ -37,21 +37,7 @@ struct TypingSession {
         const Ref<String> path = String::fromUTF8(testing::FixturePath("docview/typing/" + fixture));
         document = fixture.ends_with(".docx") ? DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr)
                                               : DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
-        if (!document) return;
-        const Size window = HeadlessHost::kTabletSize;
-        view = make<CoreTextScrollView>(Rect{{0, 0}, window});
-        owner.view = view.get();
-        owner.appRect = {{0, 0}, window};
-        view->setDelegate(&owner);
-        view->setViewDelegate(&owner);
-        host.window()->addSubview(view);
-        view->SetDocument(document.get());
-        view->setPixelsPerLogicalUnit(window.width / 8.5f);
-        view->setOuterframe(owner.appRect);
-        view->loadPage(0);
-        view->CalculatePageCount();
-        view->becomeFirstResponder();
-        owner.heard.clear();
+        if (document) view = testing::ShowDocumentInTabletView(host, document.get(), owner);
     }
     ~TypingSession() {
         if (!view) return;

@@ -278,11 +278,13 @@ TEST(PasteData, TablesAndRows) {
     EXPECT_EQ(target.section->GetObjectCount(), sectionObjects + 2) << rt::dumpTree(target.content());
     target.expectConsistent();
 
-    // One cell replays nothing.
+    // One cell replays its content.
     Ref<DocData> cell = source.document->CopyCell(table->GetRow(0)->GetCell(1u));
     const uint32_t before = target.content()->GetGlyphLength();
-    EXPECT_EQ(target.paste(0, cell.get()), 0u);
-    EXPECT_EQ(target.content()->GetGlyphLength(), before);
+    EXPECT_EQ(target.paste(0, cell.get()), 1u);
+    EXPECT_EQ(target.content()->GetGlyphLength(), before + 1);
+    EXPECT_EQ(target.document->GetCharacterAtOffset(0), u'B');
+    target.expectConsistent();
 }
 
 TEST(PasteData, ARowOfAnotherCellCountStaysEmptyAndTheNextRowLandsInItsOwnRow) {

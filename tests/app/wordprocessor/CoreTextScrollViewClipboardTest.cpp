@@ -1,0 +1,584 @@
+// The document view's clipboard, edit menu and object selection on the headless host, over the
+// documents of tests/fixtures/docview/clipboard: the items the menu offers in each state, the
+// pasteboard items each kind of selection writes and which of them a paste prefers, other
+// programs' text and pictures under the management policy, the insert commands' messages, the
+// writing direction, and which object a tap selects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/BuildConfiguration.h"
+#include "Classes/UI/foundation/InputLanguage.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/layout/ReviewRecords.h"
+#include "engine/richtext/model/DocData.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIMenuController.h"
+#include "tests/app/wordprocessor/DocViewClipboardSupport.h"
+#include "tests/support/TestApplicationHome.h"
+
+namespace tsr {
+namespace {
+
+using testing::ClipboardDocSession;
+using testing::pasteboardSummary;
+using Region = TableSelectionOverlayView::SelectedRegion;
+
+const char* const kMenuActions[] = {"select:",
+                                    "selectAll:",
+                                    "cut:",
+                                    "copy:",
+                                    "paste:",
+                                    "delete:",
+                                    "insertFootnote:",
+                                    "insertTab:",
+                                    "insertPageBreak:",
+                                    "openFieldURL:",
+                                    "acceptSelectedChange:",
+                                    "ShowTrackChangeReviewPane:",
+                                    "makeTextWritingDirectionRightToLeft:",
+                                    "makeTextWritingDirectionLeftToRight:",
+                                    "spellCorrectionChosen0:"};
+
+std::string offeredActions(CoreTextScrollView* view) {
+    std::string out;
+    for (const char* action : kMenuActions)
+        if (view->canPerformAction(action, nullptr)) out += std::string(out.empty() ? "" : " ") + action;
+    return out;
+}
+
+// An input language for the run of one test, put back after it.
+struct ScopedInputLanguage {
+    explicit ScopedInputLanguage(const char16_t* language) {
+        SetCurrentInputModeLanguage(String::literal(language).get());
+    }
+    ~ScopedInputLanguage() { SetCurrentInputModeLanguage(String::literal(u"en").get()); }
+};
+
+TEST(DocViewEditMenu, OffersItsItemsPerState) {
+    struct Case {
+        const char* name;
+        std::function<void(ClipboardDocSession&)> state;
+        const char* offered;
+    };
+    auto rtlParagraph = [](ClipboardDocSession& s) {
+        s.caretAt(s.find(u"Last paragraph"));
+        s.info()->insertionPoint()->GetParagraph()->SetRTL(true);
+    };
+    TrackChangeInfo change;
+    const std::vector<Case> cases = {
+        {"caret", [](ClipboardDocSession& s) { s.caretAt(s.find(u"end.")); },
+         "select: selectAll: paste: insertTab: insertPageBreak:"},
+        {"range", [](ClipboardDocSession& s) { s.select(s.find(u"bold"), s.find(u" and")); },
+         "cut: copy: paste: insertFootnote:"},
+        {"whole table in the overlay", [](ClipboardDocSession& s) { s.selectInTable(s.find(u"A1"), {}); },
+         "select: selectAll: copy: paste: delete:"},
+        {"overlay row",
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {1, 0, 1, 2, true, false});
+         },
+         "cut: copy: paste: delete:"},
+        {"overlay column",
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {0, 1, 2, 1, false, true});
+         },
+         "delete:"},
+        {"overlay cell",
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {0, 0, 1, 1, false, false});
+         },
+         "cut: copy: paste: delete:"},
+        {"tracked change",
+         [&](ClipboardDocSession& s) {
+             s.caretAt(s.find(u"end."));
+             s.view->setSelectedTrackChange(&change);
+         },
+         "acceptSelectedChange:"},
+        {"hyperlink field", [](ClipboardDocSession& s) { s.tap(s.find(u"example") + 2); }, "openFieldURL:"},
+        {"misspelling (the spelling part answers)",
+         [](ClipboardDocSession& s) {
+             s.caretAt(s.find(u"end."));
+             s.view->spellingMenuQuery = [](const std::string& action) -> std::optional<bool> {
+                 return action.starts_with("spellCorrectionChosen") || action == "noReplacementsFound:";
+             };
+         },
+         "spellCorrectionChosen0:"},
+        {"right-to-left keyboard, left-to-right paragraph",
+         [](ClipboardDocSession& s) {
+             SetCurrentInputModeLanguage(String::literal(u"he").get());
+             s.caretAt(s.find(u"end."));
+         },
+         "select: selectAll: paste: insertTab: insertPageBreak: makeTextWritingDirectionRightToLeft:"},
+        {"right-to-left keyboard, right-to-left paragraph",
+         [&](ClipboardDocSession& s) {
+             SetCurrentInputModeLanguage(String::literal(u"ar").get());
+             rtlParagraph(s);
+         },
+         "select: selectAll: paste: insertTab: insertPageBreak: makeTextWritingDirectionLeftToRight:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        ScopedInputLanguage english(u"en");
+        c.state(s);
+        EXPECT_EQ(offeredActions(s.view.get()), c.offered);
+        s.view->setSelectedTrackChange(nullptr);
+    }
+}
+
+TEST(DocViewEditMenu, ShowsItsItemsWherePointedAndNotWhenReadOnly) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    s.caretAt(s.find(u"end."));
+    s.view->showMenuWithDelay();
+    EXPECT_TRUE(s.view->willShowMenu());
+    EXPECT_FALSE(menu->isMenuVisible());
+    s.host.advance(0.5);
+    EXPECT_FALSE(s.view->willShowMenu());
+    ASSERT_TRUE(menu->isMenuVisible());
+    std::vector<std::string> custom;
+    for (const Ref<UIMenuItem>& item : menu->menuItems()) custom.push_back(item->action());
+    EXPECT_EQ(custom.size(), 11u);
+    EXPECT_EQ(menu->shownActions(),
+              (std::vector<std::string>{"paste:", "select:", "selectAll:", "insertTab:", "insertPageBreak:",
+                                        "insertColumnBreak:", "insertSectionBreak:"}));
+    s.view->hideMenuIfShowing();
+    EXPECT_FALSE(menu->isMenuVisible());
+    // The animated caret scroll that hid the menu brings it back at its end.
+    s.view->setReshowMenuAfterScroll(true);
+    s.view->scrollViewDidEndScrollingAnimation();
+    EXPECT_TRUE(menu->isMenuVisible());
+    EXPECT_FALSE(s.view->GetReshowMenuAfterScroll());
+    s.view->hideMenu();
+    s.view->setReadOnly(true);
+    s.view->showMenu();
+    EXPECT_FALSE(menu->isMenuVisible());
+}
+
+TEST(DocViewClipboard, EachSelectionKindWritesItsTypes) {
+    struct Case {
+        const char* name;
+        std::function<void(ClipboardDocSession&)> select;
+        std::vector<std::string> types;  // without byte counts; empty: the pasteboard kept
+    };
+    const std::string doc = "com.veltrane.scrivel.2";
+    const std::vector<Case> cases = {
+        {"range",
+         [](ClipboardDocSession& s) { s.select(s.find(u"bold"), s.find(u" end")); },
+         {doc, "public.utf8-plain-text"}},
+        {"whole table", [](ClipboardDocSession& s) { s.selectInTable(s.find(u"A1"), {}); }, {doc}},
+        {"row (the first of those selected)",
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {0, 0, 2, 2, true, false});
+         },
+         {doc + ".tablerow"}},
+        {"cell",
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {1, 1, 1, 1, false, false});
+         },
+         {doc + ".tablecell"}},
+        {"column",
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {0, 0, 2, 1, false, true});
+         },
+         {}},
+        {"caret", [](ClipboardDocSession& s) { s.caretAt(s.find(u"end")); }, {}},
+        {"picture (its glyph)",
+         [](ClipboardDocSession& s) { s.tap(s.find(u"Picture: ") + 9); },
+         {doc, "public.utf8-plain-text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        const Ref<Data> before = Data::create("kept", 4);
+        Pasteboard::generalPasteboard()->setData(before.get(), u"org.example.kept");
+        c.select(s);
+        s.view->copy(nullptr);
+        std::vector<std::string> types;
+        for (const PasteboardItem& item : Pasteboard::generalPasteboard()->items())
+            types.push_back(String::create(item.type)->toUTF8());
+        EXPECT_EQ(types, c.types.empty() ? std::vector<std::string>{"org.example.kept"} : c.types);
+    }
+}
+
+TEST(DocViewClipboard, ARangeGoesOutAsItsTextAndComesBackFormatted) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    s.select(s.find(u"bold"), s.find(u" end"));
+    s.view->copy(nullptr);
+    const Ref<Data> plain = Pasteboard::generalPasteboard()->dataForPasteboardType(kUTTypeUTF8PlainText);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
+              "bold words and italic words\r\n");
+    const uint32_t at = s.find(u"Last paragraph");
+    s.caretAt(at);
+    s.view->paste(nullptr);
+    EXPECT_EQ(s.text().substr(at, 27), u"bold words and italic words");
+    EXPECT_EQ(s.info()->insertionPoint()->GetGlyphOffset(), at + 27);
+    // One undo takes the paste away.
+    s.view->SetUndoBoundary();
+    s.document->GetUndoManager()->Undo(nullptr);
+    EXPECT_EQ(s.text().find(u"bold words and italic wordsLast"), std::u16string::npos);
+}
+
+TEST(DocViewClipboard, PasteOverASelectionIsOneUndoStepWithTheDeletion) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    s.select(s.find(u"italic"), s.find(u" end"));
+    s.view->copy(nullptr);
+    s.view->SetUndoBoundary();
+    s.select(s.find(u"Last"), s.find(u" paragraph."));
+    s.view->paste(nullptr);
+    EXPECT_TRUE(s.has(u"italic words paragraph."));
+    s.view->SetUndoBoundary();
+    s.document->GetUndoManager()->Undo(nullptr);
+    EXPECT_TRUE(s.has(u"Last paragraph."));
+    EXPECT_FALSE(s.has(u"italic words paragraph."));
+}
+
+TEST(DocViewClipboard, PastePrefersTheRowOverTheDocumentType) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    s.selectInTable(s.find(u"A1"), {1, 0, 1, 2, true, false});
+    s.view->copy(nullptr);
+    const Ref<Data> row =
+        Pasteboard::generalPasteboard()->dataForPasteboardType(CoreTextScrollView::kTableRowPasteboardType);
+    ASSERT_TRUE(row);
+    Ref<Data> words = Data::create("\x41\x00", 2);
+    Pasteboard::generalPasteboard()->setData(words.get(), CoreTextScrollView::kDocumentPasteboardType);
+    Pasteboard::generalPasteboard()->addItem(row.get(), CoreTextScrollView::kTableRowPasteboardType);
+    // Outside a table the row becomes a table of its own at the caret.
+    s.view->hideSelectionOverlayForTable(false);
+    const uint32_t at = s.find(u"Last paragraph");
+    s.caretAt(at);
+    s.view->paste(nullptr);
+    // The second row once more, after the caret, and nothing of the document item.
+    EXPECT_GE(s.text().rfind(u"A2"), at);
+    EXPECT_NE(s.text().find(u"A2"), s.text().rfind(u"A2"));
+    EXPECT_TRUE(s.has(u"B2\aLast paragraph") || s.has(u"B2\rLast paragraph") || s.text().rfind(u"B2") > at);
+}
+
+TEST(DocViewClipboard, OtherProgramsTextAndPicturesFollowThePolicy) {
+    const char* home = std::getenv("TESSARY_HOME");
+    ASSERT_TRUE(home);
+    const std::string preferences = std::string(home) + "/Library/Preferences";
+    std::filesystem::create_directories(preferences);
+    const std::string policy = preferences + "/management.plist";
+    ScopedConfigurationOverride managed(ConfigurationValue::EnterpriseManagementBuild, true);
+    std::vector<uint8_t> jpeg;
+    {
+        auto p = make<Picture>(8, 6, PixelLayout::RGB, std::vector<uint8_t>(8 * 6 * 3, 90));
+        const Ref<Data> png = picture::EncodePictureAsPNG(p.get());
+        jpeg.assign(png->bytes(), png->bytes() + png->length());
+    }
+    for (const bool forbidden : {false, true}) {
+        SCOPED_TRACE(forbidden ? "forbidden" : "allowed");
+        testing::WriteFileText(policy, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                                                   "<dict><key>features</key><dict><key>0x64</key><") +
+                                           (forbidden ? "false" : "true") + "/></dict></dict></plist>\n");
+        ClipboardDocSession s("target.docx");
+        ASSERT_TRUE(s.document);
+        // Plain text from another program, only under the plain type, with letters beyond ASCII.
+        const std::string utf8 = "Fremd \xC3\xA9t\xC3\xA9 \xE6\x97\xA5";
+        const Ref<Data> text = Data::create(utf8.data(), utf8.size());
+        Pasteboard::generalPasteboard()->setData(text.get(), u"public.plain-text");
+        s.caretAt(s.find(u"Target last"));
+        s.view->paste(nullptr);
+        EXPECT_EQ(s.has(u"Fremd \u00e9t\u00e9 \u65e5"), !forbidden);
+        // A picture.
+        const Ref<Data> picture = Data::create(jpeg);
+        Pasteboard::generalPasteboard()->setData(picture.get(), u"public.png");
+        const uint32_t length = s.document->GetGlyphLength();
+        s.caretAt(s.find(u"Target first"));
+        s.view->paste(nullptr);
+        EXPECT_EQ(s.document->GetGlyphLength(), forbidden ? length : length + 1);
+        // Our own type is taken whatever the policy says.
+        const uint32_t second = s.find(u"Target second");
+        s.select(second, s.find(u" paragraph.", second));
+        s.view->copy(nullptr);
+        s.caretAt(s.find(u"Target last"));
+        s.view->paste(nullptr);
+        EXPECT_TRUE(s.has(u"Target secondTarget last")) << String::create(s.text())->toUTF8();
+    }
+    std::filesystem::remove(policy);
+}
+
+TEST(DocViewClipboard, WhatDoesNotReadWholeLeavesTheDocumentAsItWas) {
+    std::vector<uint8_t> oversize;
+    {
+        // A PNG header announcing a picture wider than any surface.
+        auto p = make<Picture>(20000, 1, PixelLayout::RGB, std::vector<uint8_t>(20000 * 3, 1));
+        const Ref<Data> png = picture::EncodePictureAsPNG(p.get());
+        oversize.assign(png->bytes(), png->bytes() + png->length());
+    }
+    struct Case {
+        const char* name;
+        std::u16string type;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"document type cut short",
+         std::u16string(CoreTextScrollView::kDocumentPasteboardType),
+         {0, 0, 0, 0, 9, 0, 0, 0, 1}},
+        {"row type with a huge count",
+         std::u16string(CoreTextScrollView::kTableRowPasteboardType),
+         {0, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"cell type of noise", std::u16string(CoreTextScrollView::kTableCellPasteboardType), {0xDE, 0xAD, 0xBE, 0xEF}},
+        {"a picture that says it is too wide", u"public.png", oversize},
+        {"a JPEG that is only its marker", u"public.jpeg", {0xFF, 0xD8, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("target.docx");
+        ASSERT_TRUE(s.document);
+        const std::u16string before = s.text();
+        const Ref<Data> data = Data::create(c.bytes);
+        Pasteboard::generalPasteboard()->setData(data.get(), c.type);
+        s.caretAt(s.find(u"Target second"));
+        EXPECT_FALSE(s.view->PasteAtDocumentPosition(s.info()->insertionPoint()));
+        EXPECT_EQ(s.text(), before);
+    }
+}
+
+TEST(DocViewClipboard, DeleteAndCutInTheOverlay) {
+    struct Case {
+        const char* name;
+        Region region;
+        bool cut;
+        std::vector<std::u16string> kept, gone;
+    };
+    const std::vector<Case> cases = {
+        {"delete the first selected row", {0, 0, 2, 2, true, false}, false, {u"A2", u"B2"}, {u"A1", u"B1"}},
+        {"delete the first selected column", {0, 0, 2, 1, false, true}, false, {u"B1", u"B2"}, {u"A1", u"A2"}},
+        {"delete with a cell selected: the table", {1, 1, 1, 1, false, false}, false, {}, {u"A1", u"B2"}},
+        {"cut a row", {1, 0, 1, 2, true, false}, true, {u"A1", u"B1"}, {u"A2", u"B2"}},
+        // Nothing goes to the pasteboard for a column, so nothing is taken away.
+        {"cut a column", {0, 0, 2, 1, false, true}, true, {u"A1", u"A2", u"B1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        s.selectInTable(s.find(u"A1"), c.region);
+        if (c.cut) s.view->cut(nullptr);
+        else s.view->delete_(nullptr);
+        for (const std::u16string& t : c.kept) EXPECT_TRUE(s.has(t)) << String::create(t)->toUTF8();
+        for (const std::u16string& t : c.gone) EXPECT_FALSE(s.has(t)) << String::create(t)->toUTF8();
+        EXPECT_TRUE(s.has(u"After the grid."));
+    }
+}
+
+TEST(DocViewEditMenu, InsertCommandsReachTheOwnerWithTheSelection) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    const uint32_t from = s.find(u"bold"), to = s.find(u" and");
+    s.select(from, to);
+    s.owner.heard.clear();
+    for (const char* action : {"insertFootnote:", "insertEndnote:", "insertComment:"})
+        s.view->performAction(action, nullptr);
+    // Even while the overlay is shown the commands go through.
+    s.selectInTable(s.find(u"A1"), {});
+    s.caretAt(s.find(u"end."));
+    s.owner.heard.clear();
+    for (const char* action : {"insertTab:", "insertPageBreak:", "insertColumnBreak:", "insertSectionBreak:"})
+        s.view->performAction(action, nullptr);
+    EXPECT_EQ(s.owner.content(), (std::vector<std::string>{"break0", "contentAdded", "break2", "break3", "break4"}));
+    ClipboardDocSession t("source.docx");
+    t.select(from, to);
+    t.owner.heard.clear();
+    t.view->insertFootnote();
+    t.view->insertEndnote();
+    t.view->insertComment();
+    // The note marks go at the range's end, not its start.
+    const std::string end = std::to_string(to);
+    EXPECT_EQ(t.owner.content(), (std::vector<std::string>{"footnote@" + end, "endnote@" + std::to_string(to),
+                                                           "comment@" + std::to_string(from) + "-" + end}));
+}
+
+TEST(DocViewWritingDirection, MarksTheParagraphsTheRangeTouches) {
+    struct Case {
+        const char* name;
+        const char16_t* from;
+        const char16_t* to;  // the range ends at its start
+        std::vector<bool> rtl;  // "Plain start", "After the grid", "Picture", "Link"
+    };
+    const std::vector<Case> cases = {
+        {"within one paragraph", u"After the", u"grid.", {false, true, false, false}},
+        {"over two, ending at the start of a third", u"After the", u"Link:", {false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        s.select(s.find(c.from), s.find(c.to));
+        s.view->makeTextWritingDirectionRightToLeft(nullptr);
+        std::vector<bool> got;
+        for (const char16_t* p : {u"Plain start", u"After the grid", u"Picture", u"Link"})
+            got.push_back(s.document->newOffsetPosition(s.find(p))->GetParagraph()->GetRTL());
+        EXPECT_EQ(got, c.rtl);
+        s.view->makeTextWritingDirectionLeftToRight(nullptr);
+        EXPECT_FALSE(s.document->newOffsetPosition(s.find(u"After the grid"))->GetParagraph()->GetRTL());
+    }
+}
+
+TEST(DocViewObjectSelection, ATapSelectsTheObjectThere) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        int32_t delta;
+        bool answer;
+        const char* selected;  // table, picture, field, break or caret
+    };
+    const std::vector<Case> cases = {
+        {"table", u"B2", 0, true, "table"},
+        {"inline picture", u"Picture: ", 9, true, "picture"},
+        {"field", u"example", 3, false, "field"},
+        {"after a page break on its page", u"After the break", 0, false, "caret"},
+        {"plain text", u"Plain start", 3, false, "caret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        const uint32_t at = uint32_t(int32_t(s.find(c.text)) + c.delta);
+        EXPECT_EQ(s.tap(at), c.answer);
+        std::string selected = "caret";
+        if (s.view->TableSelectionOverlayVisible()) selected = "table";
+        else if (s.view->GetSelectedInlineImage()) selected = "picture";
+        else if (s.view->IsFieldSelected()) selected = "field";
+        else if (s.view->IsBreakSelected()) selected = "break";
+        EXPECT_EQ(selected, c.selected);
+        if (selected == "caret") {
+            EXPECT_TRUE(s.info()->GetSelectionRange()->IsEmpty());
+            EXPECT_EQ(s.info()->insertionPoint()->GetGlyphOffset(), at);
+        }
+        if (selected == "field") EXPECT_EQ(s.info()->GetSelectionRange()->GetStart()->GetGlyphOffset() < at, true);
+        if (selected == "picture") {
+            EXPECT_TRUE(s.view->IsInlineImageSelected());
+            // A tap on plain text afterwards ends it.
+            EXPECT_FALSE(s.tap(s.find(u"Plain start")));
+            EXPECT_EQ(s.view->GetSelectedInlineImage(), nullptr);
+        }
+    }
+}
+
+TEST(DocViewObjectSelection, BreaksAreSelectedOnlyOnTheTappedPage) {
+    struct Case {
+        const char* name;
+        bool sectionBreak;  // one made inside "After the grid."
+        std::function<uint32_t(ClipboardDocSession&)> where;
+        bool selected;
+    };
+    const std::vector<Case> cases = {
+        // The page break's glyph ends the page before the tapped one.
+        {"just after a page break", false, [](ClipboardDocSession& s) { return s.find(u"After the break"); }, false},
+        {"the last glyph of a section that is not the last", true,
+         [](ClipboardDocSession& s) { return s.find(u"the grid.") - 1; }, true},
+        {"the last glyph of the document", false,
+         [](ClipboardDocSession& s) { return s.document->GetGlyphLength() - 1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        if (c.sectionBreak) {
+            // A continuous one, so that its mark stays on the page of the text before it.
+            Ref<DocumentPosition> inside = s.document->newOffsetPosition(s.find(u"the grid."));
+            s.document->AddSectionBreak(inside.get(), 0);
+            s.owner.relayout();
+        }
+        const uint32_t at = c.where(s);
+        EXPECT_FALSE(s.tap(at));
+        EXPECT_EQ(s.view->IsBreakSelected(), c.selected);
+        DocumentRange* range = s.info()->GetSelectionRange();
+        EXPECT_EQ(range->GetStart()->GetGlyphOffset(), at);
+        EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.selected ? at + 1 : at);
+    }
+}
+
+TEST(DocViewEditMenu, GoToOpensTheFieldsAddressEscaped) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    std::vector<std::string> opened;
+    UIApplication::sharedApplication()->setURLHandler([&](const String* url, bool) {
+        opened.push_back(url->toUTF8());
+        return true;
+    });
+    s.tap(s.find(u"example") + 2);
+    ASSERT_TRUE(s.view->canPerformAction("openFieldURL:", nullptr));
+    s.view->performAction("openFieldURL:", nullptr);
+    UIApplication::sharedApplication()->setURLHandler(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/a%20b"});
+}
+
+TEST(DocViewObjectSelection, SelectingAnInlineItemFindsItOnItsPage) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    CoreTextPageInfo* page = s.pageOf(s.find(u"Picture: ") + 9);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->inlineItems().empty());
+    InlineItem* item = page->inlineItems().front()->image();
+    s.view->SetSelectedInlineImage1(item);
+    ASSERT_TRUE(s.view->GetSelectedInlineImage());
+    EXPECT_EQ(s.view->GetSelectedInlineImage()->image(), item);
+    s.view->deselectSelectedInlineImage();
+    EXPECT_EQ(s.view->GetSelectedInlineImage(), nullptr);
+}
+
+// The fuzz target's seeds: what the view writes for a range across the table, a row and a cell,
+// behind the byte that names the type.
+TEST(DocViewClipboard, TheFuzzSeedsAreCopiedSelections) {
+    struct Seed {
+        const char* name;
+        uint8_t type;
+        std::function<void(ClipboardDocSession&)> select;
+        std::u16string_view pasteboardType;
+    };
+    const std::vector<Seed> seeds = {
+        {"range.bin", 0, [](ClipboardDocSession& s) { s.select(s.find(u"bold"), s.find(u"Picture:") + 12); },
+         CoreTextScrollView::kDocumentPasteboardType},
+        {"row.bin", 1,
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {1, 0, 1, 2, true, false});
+         },
+         CoreTextScrollView::kTableRowPasteboardType},
+        {"cell.bin", 2,
+         [](ClipboardDocSession& s) {
+             s.selectInTable(s.find(u"A1"), {0, 1, 1, 1, false, false});
+         },
+         CoreTextScrollView::kTableCellPasteboardType},
+    };
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        seed.select(s);
+        s.view->copy(nullptr);
+        const Ref<Data> data = Pasteboard::generalPasteboard()->dataForPasteboardType(seed.pasteboardType);
+        ASSERT_TRUE(data);
+        std::vector<uint8_t> bytes{seed.type};
+        bytes.insert(bytes.end(), data->bytes(), data->bytes() + data->length());
+        const std::string path = std::string(TSR_SOURCE_DIR) + "/fuzz/seeds/docdata_paste/" + seed.name;
+        if (std::getenv("TSR_WRITE_FUZZ_SEEDS")) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            testing::WriteFileBytes(path, bytes);
+        }
+        EXPECT_EQ(testing::ReadFileBytes(path), bytes);
+    }
+}
+
+}  // namespace
+}  // namespace tsr
