@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -373,6 +374,78 @@ TEST_P(WorkSheetSort, DialogOverTheSelectionSortsAndRedraws) {
     EXPECT_TRUE(RegionIsCellBlock(dialog->getSortRegion(), 6, 1, 1, 3));
     on.pressBarButton("Cancel");
     EXPECT_EQ(on.dialogOnTop(), on.tablet ? nullptr : on.editor.get());
+}
+
+// Sorts made through the dialog on the phone, saved, and compared cell by cell with LibreOffice's
+// sort of the same range by the same key (check_sort.py): the cells, formulas moved with their
+// rows included, are the same but for where an empty key goes (the NOTE states it).
+TEST(WorkSheetSortSaved, EqualsLibreOfficesSortOfTheSameRange) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("uno") || !HaveCommand("soffice"))
+        GTEST_SKIP() << "no openpyxl, python3-uno or soffice";
+    struct SortCase {
+        const char* name;
+        GridRegion selection;
+        bool leftToRight;  // picked in the dialog when the selection does not decide it
+        int32_t keyPick;
+        bool descending;
+        const char* range;  // the range the dialog sorts, for LibreOffice
+        const char* expected;
+    };
+    const SortCase cases[] = {
+        // An empty key: ours first when ascending, LibreOffice's always last.
+        {"block by its second column", GridRegionMake(1, 1, 7, 3, false, false), false, 1, false, "B2:D8",
+         "differs: keys ours (empty) -1 2 3 7 10 10, LibreOffice -1 2 3 7 10 10 (empty)"},
+        {"block by its first column, descending", GridRegionMake(1, 1, 7, 3, false, false), false, 0, true, "B2:D8",
+         "same"},
+        {"whole column C", GridRegionMake(0, 2, 0, 1, false, true), false, 0, false, "C2:C8",
+         "differs: keys ours (empty) -1 2 3 7 10 10, LibreOffice -1 2 3 7 10 10 (empty)"},
+        {"block left to right by its first row", GridRegionMake(5, 1, 3, 3, false, false), true, 0, false, "B6:D8",
+         "same"},
+        {"whole row 7, descending", GridRegionMake(6, 0, 1, 0, true, false), true, 0, true, "B7:D7", "same"},
+    };
+    TemporaryFolder saved;
+    std::string arguments = "'" + kFindSortFixtures + "find-sort.xlsx'";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SortCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        FindSortEditor on(HeadlessHost::kPhoneSize);
+        on.showSheet(u"Sort");
+        on.sheet->doSelectRegion(c.selection);
+        SortRegionViewController* dialog = on.openSort();
+        ASSERT_NE(dialog, nullptr);
+        if (c.leftToRight != (dialog->sortType() == 1)) {
+            on.tapRow(dialog->tableView(), {0, 0});
+            auto* chooser = cast<GenericChooserViewController>(on.dialogOnTop());
+            ASSERT_NE(chooser, nullptr);
+            on.tapRow(chooser->myTableView(), {0, c.leftToRight ? 1 : 0});
+        }
+        on.tapRow(dialog->tableView(), {1, 0});
+        auto* keys = cast<GenericChooserViewController>(on.dialogOnTop());
+        ASSERT_NE(keys, nullptr);
+        on.tapRow(keys->myTableView(), {0, c.keyPick});
+        ASSERT_EQ(on.dialogOnTop(), dialog);
+        if (c.descending) {
+            UISegmentedControl* control = dialog->ascendingControl();
+            const Rect r = control->convertRectToView(control->rectForSegmentAtIndex(1), nullptr);
+            on.host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+            on.host.runUntilIdle();
+            ASSERT_FALSE(dialog->bAscending());
+        }
+        on.pressBarButton("Sort");
+        ASSERT_TRUE(on.editor->save());
+        const std::string copy = saved.native("case-" + std::to_string(i + 1) + ".xlsx");
+        std::filesystem::copy_file(on.folder.native("find-sort.xlsx"), copy);
+        arguments += std::string(" '") + copy + ",Sort," + c.range + "," + (c.leftToRight ? "columns" : "rows") +
+                     "," + std::to_string(c.keyPick) + "," + (c.descending ? "descending" : "ascending") + "'";
+    }
+    const ToolRun run = RunPythonChecker("'" + kFindSortFixtures + "check_sort.py' " + arguments);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "CASE " + std::to_string(i + 1) + ": " + cases[i].expected) << cases[i].name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WorkSheetFind, ::testing::ValuesIn(kFindSortWindows),
