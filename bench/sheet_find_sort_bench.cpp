@@ -7,6 +7,8 @@
 //                      processor seconds of the find alone
 //   --sort FILE        sorts the first sheet's rows 2 to its last by column A, ascending, over its
 //                      used columns; prints the processor seconds of the sort alone
+//   --floor FILE       makes the shown and the edit text of every cell once, as any find over
+//                      both texts must: the floor under --find; prints its processor seconds
 //   --once-find FILE TEXT, --once-sort FILE   the same inside one function each, for callgrind
 // Files go into a temporary folder, removed at the end.
 #include <cstdio>
@@ -58,6 +60,16 @@ constexpr int kFindNextSteps = 1000;
     return count;
 }
 
+[[gnu::noinline]] size_t cellTextsBench(Worksheet* sheet) {
+    size_t length = 0;
+    for (uint32_t row = 0; row < sheet->GetRowCount(); ++row)
+        for (uint32_t column = 0; column < sheet->GetColCount(); ++column) {
+            if (Ref<String> shown = sheet->GetCellValue(column, row)) length += shown->length();
+            if (Ref<String> edit = sheet->GetEditString(column, row)) length += edit->length();
+        }
+    return length;
+}
+
 [[gnu::noinline]] bool sortCellsBench(Worksheet* sheet) {
     const uint32_t rows = sheet->GetRowCount(), columns = sheet->GetColCount();
     if (rows < 2 || columns == 0) return false;
@@ -72,8 +84,11 @@ int main(int argc, char** argv) {
     tsr::bench::EditorBenchFolder folder("sheet-find-sort-bench-XXXXXX");
     const bool find = argc == 4 && (std::strcmp(argv[1], "--find") == 0 || std::strcmp(argv[1], "--once-find") == 0);
     const bool sort = argc == 3 && (std::strcmp(argv[1], "--sort") == 0 || std::strcmp(argv[1], "--once-sort") == 0);
-    if (!find && !sort) {
-        std::fprintf(stderr, "usage: %s --find FILE TEXT | --sort FILE | --once-find FILE TEXT | --once-sort FILE\n",
+    const bool floor = argc == 3 && std::strcmp(argv[1], "--floor") == 0;
+    if (!find && !sort && !floor) {
+        std::fprintf(stderr,
+                     "usage: %s --find FILE TEXT | --sort FILE | --floor FILE | --once-find FILE TEXT | --once-sort "
+                     "FILE\n",
                      argv[0]);
         return 2;
     }
@@ -89,6 +104,11 @@ int main(int argc, char** argv) {
         const int count = findCellsBench(sheet, text.get());
         std::printf("find %s: %d matches, %d Next steps, %.6f s\n", argv[3], count, kFindNextSteps,
                     processorSeconds() - start);
+        return 0;
+    }
+    if (floor) {
+        const size_t length = cellTextsBench(sheet);
+        std::printf("texts: %zu characters, %.6f s\n", length, processorSeconds() - start);
         return 0;
     }
     const bool sorted = sortCellsBench(sheet);

@@ -10,6 +10,8 @@ three columns (a shuffled number key, a text, a number), and each again at twice
   find      bench_sheet_find_sort_bench --find (Release tree, build/release): Find all of "needle"
             (contains, shown or edit text, case ignored: the find screen's defaults) and 1,000
             Next steps; processor time of the find alone, median of R rounds (3)
+  floor     bench_sheet_find_sort_bench --floor: the shown and the edit text of every cell made
+            once, which a find over both texts cannot go under
   scan      a python3 process with openpyxl, the book loaded outside the timing, counting the
             cells whose text holds "needle" case ignored and taking the same 1,000 steps through
             them; processor time of the scan.  Goal: scan / find at least 10
@@ -180,7 +182,7 @@ def main():
         print("find: %d cells; sort: %d rows" % (args.rows * COLUMNS, 5 * args.rows))
 
         load_before = os.getloadavg()[0]
-        find, peer_scan, sort, peer_sort = [], [], [], []
+        find, peer_scan, sort, peer_sort, floor = [], [], [], [], []
         counts = set()
         for _ in range(args.rounds):
             text, seconds = ours([bench, "--find", finds[0], "needle"])
@@ -191,6 +193,7 @@ def main():
             counts.add(out[0])
             peer_scan.append(float(out[1]))
             sort.append(ours([bench, "--sort", sorts[0]])[1])
+            floor.append(ours([bench, "--floor", finds[0]])[1])
         if shutil.which("soffice"):
             for _ in range(args.rounds):
                 profile = tempfile.mkdtemp(prefix="tessary-find-sort-office-", dir=work)
@@ -202,6 +205,8 @@ def main():
         find, peer_scan, sort = statistics.median(find), statistics.median(peer_scan), statistics.median(sort)
         print("find all and %d Next: ours %.4f s, Python scan %.4f s, scan / ours %.2f (goal >= 10)" %
               (NEXT_STEPS, find, peer_scan, peer_scan / find))
+        floor = statistics.median(floor)
+        print("every cell's two texts made once: %.4f s, scan / floor %.2f" % (floor, peer_scan / floor))
         if peer_sort:
             peer_sort = statistics.median(peer_sort)
             print("sort of %d rows: ours %.4f s, LibreOffice %.4f s, LibreOffice / ours %.2f (goal >= 10)" %
