@@ -1,6 +1,7 @@
 #pragma once
 // The table overlay in its least form: a view over the document view, found by its tag, that
-// names the laid-out table it shows. It draws nothing and takes no touches yet.
+// names the laid-out table it shows and the region selected in it. It draws nothing and takes no
+// touches yet.
 #include <cstdint>
 
 #include "platform/ui/UIView.h"
@@ -8,6 +9,17 @@
 namespace tsr {
 
 class TableFrame;
+
+// The selected region: a row (rowSelected), a column (colSelected) or the cell at (row, col); all
+// zeros while none is shown.
+struct _table_region {
+    int32_t row = 0;
+    int32_t col = 0;
+    int32_t rowExtent = 0;
+    int32_t colExtent = 0;
+    bool rowSelected = false;
+    bool colSelected = false;
+};
 
 class TableSelectionOverlayView : public UIView {
 public:
@@ -17,8 +29,16 @@ public:
     TableFrame* table() const { return m_pTable; }
     void setTable(TableFrame* table) { m_pTable = table; }
 
+    _table_region selectedRegion() const { return m_region; }
+    void setSelectedRegion(const _table_region& region) { m_region = region; }
+    // Until the overlay measures its columns, a column's x is its index and the cell under an x
+    // in any row is the one of that index.
+    float XFromCol(int32_t col) const { return float(col); }
+    int32_t colFromX(float x, int32_t) const { return int32_t(x); }
+
 private:
     TableFrame* m_pTable = nullptr;
+    _table_region m_region;
 };
 
 }  // namespace tsr
