@@ -80,14 +80,17 @@ bool selectionIsEmpty(DocumentInfo* info) {
 CharacterStyle* styleForValueQuery(DocumentInfo* info) {
     DocumentPosition* start = selectionStart(info);
     if (!start) return nullptr;
-    if (selectionIsEmpty(info)) return info->GetCharacterStyleAtDocumentPosition(info->insertionPoint());
+    if (selectionIsEmpty(info)) return info->GetCharacterStyleAtDocumentPosition(start);
     Ref<DocumentPosition> next = start->copy();
     next->Move(1);
     return info->GetCharacterStyleAtDocumentPosition(next.get());
 }
 
+// The insertion point is the selection's start; the selection is asked, as a selection made by
+// dragging its end leaves the caret there.
 ParagraphStyle1* paragraphStyleAtInsertionPoint(DocumentInfo* info) {
-    return info && info->insertionPoint() ? info->GetParagraphStyleAtDocumentPosition(info->insertionPoint()) : nullptr;
+    DocumentPosition* start = selectionStart(info);
+    return start ? info->GetParagraphStyleAtDocumentPosition(start) : nullptr;
 }
 
 int32_t traitState(CharacterStyle* style, bool (CharacterStyle::*getter)(bool*) const) {
@@ -372,7 +375,7 @@ int32_t CoreTextScrollView::CharacterTraitFromInsertionPoint(bool (CharacterStyl
     if (!start) return 0;
     if (selectionIsEmpty(info)) {
         CharacterStyle* style = info->GetNextCharacterStyle();
-        if (!style) style = info->GetCharacterStyleAtDocumentPosition(info->insertionPoint());
+        if (!style) style = info->GetCharacterStyleAtDocumentPosition(start);
         return traitState(style, getter);
     }
     const uint32_t end = selectionEnd(info)->GetGlyphOffset();
@@ -596,7 +599,7 @@ int32_t CoreTextScrollView::GetListType() {
 uint32_t CoreTextScrollView::columnCountAtInsertionPoint() {
     DocumentInfo* info = documentInfo();
     Document1* document = info ? info->document() : nullptr;
-    DocumentPosition* at = info ? info->insertionPoint() : nullptr;
+    DocumentPosition* at = selectionStart(info);
     Section1* section = document && at ? document->GetSectionAtOffset(at->GetGlyphOffset()) : nullptr;
     return section ? section->GetColumnCount() : 1;
 }
@@ -604,7 +607,7 @@ uint32_t CoreTextScrollView::columnCountAtInsertionPoint() {
 void CoreTextScrollView::setColumnCountAtInsertionPoint(uint32_t count) {
     DocumentInfo* info = documentInfo();
     Document1* document = info ? info->document() : nullptr;
-    DocumentPosition* at = info ? info->insertionPoint() : nullptr;
+    DocumentPosition* at = selectionStart(info);
     if (!document || !at) return;
     SetUndoBoundary();
     document->SetSectionColumns(at, at, std::clamp<uint32_t>(count, 1, kFormattingMostColumns));
@@ -618,7 +621,7 @@ void CoreTextScrollView::paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle
     Ref<DocumentPosition> start = selectionStart(info)->copy();
     Ref<DocumentPosition> end = selectionEnd(info)->copy();
     if (selectionIsEmpty(info)) {
-        if (Paragraph1* paragraph = info->insertionPoint()->GetParagraph()) {
+        if (Paragraph1* paragraph = start->GetParagraph()) {
             start = paragraph->newStartPosition();
             end = start->documentPosition(int32_t(paragraph->GetGlyphLength()), 2);
         }
