@@ -1,6 +1,8 @@
 // The page's misspellings: each under a dashed red line a unit below its line boxes, widened with
 // the zoom, and the one the user tapped filled translucently instead, so its guesses read as
 // belonging to it. Only on screen: the painter is not called while printing.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +41,10 @@ std::vector<Rect> CoreTextPageView::spellRectsForRange(const DocumentRange* rang
         const float height = DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
             from.get(), m_pageInfo, true);
         const Rect glyph = TextUnitRectToPixelRect({{a.x, a.y}, {b.x - a.x, height}});
-        if (!rects.empty() && rects.back().origin.y == glyph.origin.y &&
-            rects.back().origin.x + rects.back().size.width == glyph.origin.x) {
-            rects.back().size.width += glyph.size.width;
+        // Glyphs of one line join: a line's boxes meet within rounding.
+        if (!rects.empty() && std::fabs(rects.back().origin.y - glyph.origin.y) < 0.01f &&
+            std::fabs(rects.back().origin.x + rects.back().size.width - glyph.origin.x) < 0.01f) {
+            rects.back().size.width = glyph.origin.x + glyph.size.width - rects.back().origin.x;
             rects.back().size.height = std::max(rects.back().size.height, glyph.size.height);
         } else {
             rects.push_back(glyph);
@@ -60,7 +63,9 @@ void CoreTextPageView::drawSpellErrors(graphics::Context* context) {
         context->saveGState();
         if (error.get() == selected) {
             context->setFillColor(graphics::Color::rgb(0.8, 0.1, 0.4, 0.3));
-            for (const Rect& rect : rects) context->fillRect(rect);
+            context->beginPath();
+            for (const Rect& rect : rects) context->addRect(rect);
+            context->fillPath();
         } else {
             context->setShouldAntialias(false);
             context->setStrokeColor(graphics::Color::rgb(0.8, 0, 0, 1));
