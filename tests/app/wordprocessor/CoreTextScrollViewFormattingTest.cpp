@@ -62,18 +62,8 @@ struct FormattingView {
     }
     void bind() {
         undo()->RemoveAllActions();
-        const Size window = HeadlessHost::kTabletSize;
-        view = make<CoreTextScrollView>(Rect{{0, 0}, window});
-        owner.view = view.get();
-        owner.appRect = {{0, 0}, window};
-        view->setDelegate(&owner);
-        view->setViewDelegate(&owner);
-        host.window()->addSubview(view);
-        view->SetDocument(d.document.get());
-        view->setPixelsPerLogicalUnit(window.width / 8.5f);
-        view->setOuterframe(owner.appRect);
-        view->loadPage(0);
-        view->CalculatePageCount();
+        view = make<CoreTextScrollView>(Rect{{0, 0}, HeadlessHost::kTabletSize});
+        testing::BindDocViewToDocument(view.get(), d.document.get(), host, owner);
         undo()->StartTethering();
         select(0, 0);
     }
@@ -418,15 +408,8 @@ struct OverlayView {
     OverlayView() {
         const Ref<String> path = String::fromUTF8(testing::FixturePath("docview/formatting/formatting.docx"));
         document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
-        const Size window = HeadlessHost::kTabletSize;
-        view = make<CoreTextScrollView>(Rect{{0, 0}, window});
-        owner.view = view.get();
-        view->setViewDelegate(&owner);
-        host.window()->addSubview(view);
-        view->SetDocument(document.get());
-        view->setPixelsPerLogicalUnit(window.width / 8.5f);
-        view->loadPage(0);
-        view->CalculatePageCount();
+        view = make<CoreTextScrollView>(Rect{{0, 0}, HeadlessHost::kTabletSize});
+        testing::BindDocViewToDocument(view.get(), document.get(), host, owner);
         Ref<DocumentPosition> at = document->newOffsetPosition(find(u"A1"));
         CoreTextPageInfo* page = view->documentInfo()->GetPageContainingDocumentPosition(at.get(), false);
         overlay = make<TableSelectionOverlayView>(Rect{});

@@ -40,19 +40,12 @@ struct FormattingSession {
         document = fixture.ends_with(".docx") ? DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr)
                                               : DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
         if (!document) return;
-        const Size window = HeadlessHost::kTabletSize;
-        view = make<CoreTextScrollView>(Rect{{0, 0}, window});
-        owner.view = view.get();
-        owner.appRect = {{0, 0}, window};
-        view->setDelegate(&owner);
-        view->setViewDelegate(&owner);
-        host.window()->addSubview(view);
-        view->SetDocument(document.get());
+        view = make<CoreTextScrollView>(Rect{{0, 0}, HeadlessHost::kTabletSize});
+        testing::BindDocViewToDocument(view.get(), document.get(), host, owner);
+        // Checking spelling from here on: the pages are laid out again with their misspellings.
         view->documentInfo()->SetSpellCheckEnabled(true);
-        view->setPixelsPerLogicalUnit(window.width / 8.5f);
-        view->setOuterframe(owner.appRect);
-        view->loadPage(0);
-        view->CalculatePageCount();
+        view->invalidateAllPages();
+        view->ReLayOututVisiblePages();
         view->becomeFirstResponder();
     }
     ~FormattingSession() {

@@ -9,6 +9,7 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr::testing {
 
@@ -74,5 +75,22 @@ struct RecordingDocViewOwner : ScriptedDocViewOwner {
         return out;
     }
 };
+
+// The view shown full-window on the host over the document, heard by the owner, its first page
+// laid out and its pages counted, as the editor binds it.
+inline void BindDocViewToDocument(CoreTextScrollView* view, Document1* document, HeadlessHost& host,
+                                  ScriptedDocViewOwner& owner) {
+    const Size window = host.window()->frame().size;
+    owner.view = view;
+    owner.appRect = {{0, 0}, window};
+    view->setDelegate(&owner);
+    view->setViewDelegate(&owner);
+    host.window()->addSubview(view);
+    view->SetDocument(document);
+    view->setPixelsPerLogicalUnit(window.width / 8.5f);
+    view->setOuterframe(owner.appRect);
+    view->loadPage(0);
+    view->CalculatePageCount();
+}
 
 }  // namespace tsr::testing
