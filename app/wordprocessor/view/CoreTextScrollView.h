@@ -456,7 +456,8 @@ public:
     static constexpr int kSpellCorrectionItems = 7;
     static const char* const kSpellCorrectionActions[kSpellCorrectionItems];
     DocumentRange* spellErrorSelectionRange() const { return m_pSpellErrorSelectionRange.get(); }
-    TrackChangeInfo* selectedTrackChange() const { return m_pSelectedTrackChange; }
+    // None once the page's layout dropped the change it listed.
+    TrackChangeInfo* selectedTrackChange() const;
     bool SpellErrorTouchHandled(CoreTextPageInfo* page, bool hadSelection);
     bool TrackChangeTouchHandled(CoreTextPageInfo* page, bool hadSelection);
     void SetSelectedSpellError(DocumentRange* range, CoreTextPageInfo* page);

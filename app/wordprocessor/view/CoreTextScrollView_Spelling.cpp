@@ -71,6 +71,10 @@ std::string spellingLanguageCode() {
 
 }  // namespace
 
+TrackChangeInfo* CoreTextScrollView::selectedTrackChange() const {
+    return trackChangeStillListed(documentInfo(), m_pSelectedTrackChange) ? m_pSelectedTrackChange : nullptr;
+}
+
 void CoreTextScrollView::SetSelectedSpellError(DocumentRange* range, CoreTextPageInfo* page) {
     DocumentInfo* info = documentInfo();
     if (m_pSpellErrorSelectionRange && info) {
