@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/editor/TableProperties.h"
@@ -289,24 +290,35 @@ void CoreTextScrollView::performUnderline() {
     performFormattingToggle(this, kFormattingUnderline, kFormattingBold, kFormattingItalic);
 }
 
+// A value command: with the overlay its row or cell operation and a relayout; otherwise a fresh
+// style holding the value over the selection, and the refresh, which runs even when no style was
+// applied (an invalid value).
+template <class Argument>
+static void applyFormattingValue(CoreTextScrollView* view, bool valid, void (TableRow1::*onRow)(Argument),
+                                 void (TableCell1::*onCell)(Argument), Argument argument,
+                                 const std::function<void(CharacterStyle*)>& set) {
+    if (view->TableSelectionOverlayVisible()) {
+        if (!valid) return;
+        view->PerformActionOnTable(onRow, onCell, argument);
+        view->ReLayOututVisiblePages();
+        return;
+    }
+    DocumentInfo* info = view->documentInfo();
+    if (valid && info) {
+        Ref<CharacterStyle> style = make<CharacterStyle>();
+        set(style.get());
+        view->SetTextStyle(selectionStart(info), selectionEnd(info), style.get());
+    }
+    view->characterStyleDidChange();
+}
+
 void CoreTextScrollView::setFontSize(float size) {
     double points = 0;
     const bool valid = clampFormattingValue(size, kFormattingLeastFontSize, kFormattingMostFontSize, &points);
-    if (TableSelectionOverlayVisible()) {
-        if (!valid) return;
-        Ref<CharacterStyle> style = make<CharacterStyle>();
-        style->SetFontSize(points);
-        PerformActionOnTable(&TableRow1::SetTextCharacterStyle, &TableCell1::SetTextCharacterStyle, style.get());
-        ReLayOututVisiblePages();
-        return;
-    }
-    DocumentInfo* info = documentInfo();
-    if (valid && info) {
-        Ref<CharacterStyle> style = make<CharacterStyle>();
-        style->SetFontSize(points);
-        SetTextStyle(selectionStart(info), selectionEnd(info), style.get());
-    }
-    characterStyleDidChange();
+    Ref<CharacterStyle> sized = make<CharacterStyle>();
+    sized->SetFontSize(points);
+    applyFormattingValue(this, valid, &TableRow1::SetTextCharacterStyle, &TableCell1::SetTextCharacterStyle,
+                         sized.get(), [points](CharacterStyle* style) { style->SetFontSize(points); });
 }
 
 void CoreTextScrollView::setFontFace(const String* name) {
@@ -324,47 +336,19 @@ void CoreTextScrollView::setFontFace(const String* name) {
 
 void CoreTextScrollView::setFontIndex(int32_t index) {
     Ref<String> name = FontManager::FontFamilyNameFromIndex(index);
-    if (TableSelectionOverlayVisible()) {
-        PerformActionOnTable(&TableRow1::SetTextFontName, &TableCell1::SetTextFontName, name.get());
-        ReLayOututVisiblePages();
-        return;
-    }
-    DocumentInfo* info = documentInfo();
-    if (info && name) {
-        Ref<CharacterStyle> style = make<CharacterStyle>();
-        style->SetFontName_(name.get());
-        SetTextStyle(selectionStart(info), selectionEnd(info), style.get());
-    }
-    characterStyleDidChange();
+    applyFormattingValue(this, name != nullptr, &TableRow1::SetTextFontName, &TableCell1::SetTextFontName, name.get(),
+                         [&name](CharacterStyle* style) { style->SetFontName_(name.get()); });
 }
 
 void CoreTextScrollView::setTextColor(uint32_t color) {
-    if (TableSelectionOverlayVisible()) {
-        PerformActionOnTable(&TableRow1::SetTextColor, &TableCell1::SetTextColor, color);
-        ReLayOututVisiblePages();
-        return;
-    }
-    if (DocumentInfo* info = documentInfo()) {
-        Ref<CharacterStyle> style = make<CharacterStyle>();
-        style->SetTextColor(color);
-        SetTextStyle(selectionStart(info), selectionEnd(info), style.get());
-    }
-    characterStyleDidChange();
+    applyFormattingValue(this, true, &TableRow1::SetTextColor, &TableCell1::SetTextColor, color,
+                         [color](CharacterStyle* style) { style->SetTextColor(color); });
 }
 
+// In a table the colour shades the selected rows or cells rather than highlighting their text.
 void CoreTextScrollView::setTextBackgroundColor(uint32_t color) {
-    // In a table the colour shades the selected rows or cells rather than highlighting their text.
-    if (TableSelectionOverlayVisible()) {
-        PerformActionOnTable(&TableRow1::SetBackgroundColor, &TableCell1::SetBackgroundColor, color);
-        ReLayOututVisiblePages();
-        return;
-    }
-    if (DocumentInfo* info = documentInfo()) {
-        Ref<CharacterStyle> style = make<CharacterStyle>();
-        style->SetHighlightColor(color);
-        SetTextStyle(selectionStart(info), selectionEnd(info), style.get());
-    }
-    characterStyleDidChange();
+    applyFormattingValue(this, true, &TableRow1::SetBackgroundColor, &TableCell1::SetBackgroundColor, color,
+                         [color](CharacterStyle* style) { style->SetHighlightColor(color); });
 }
 
 // --- character queries ---------------------------------------------------------------------------
