@@ -75,9 +75,8 @@ void CoreTextPageView::drawLayer(CALayer* layer, graphics::Context* context) {
     drawPageFooter(context);
 }
 
-// The selection, spelling and tracked-change drawing are not built yet: their steps draw nothing.
+// The selection and tracked-change drawing are not built yet: their steps draw nothing.
 void CoreTextPageView::drawSelectionForContent(graphics::Context*) {}
-void CoreTextPageView::drawSpellErrors(graphics::Context*) {}
 void CoreTextPageView::drawSelectedTrackChange(graphics::Context*) {}
 void CoreTextPageView::DrawSelectionForMarkedText(graphics::Context*) {}
 void CoreTextPageView::drawTrackChangesMarkup(graphics::Context*) {}

@@ -7,6 +7,7 @@
 //
 // The painters are virtual so that a view can be watched painting; each is one step of drawLayer.
 #include <cstdint>
+#include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "platform/foundation/String.h"
@@ -20,6 +21,7 @@ class CoreTextPageInfo;
 class CoreTextScrollView;
 class DocumentInfo;
 class DocumentPosition;
+class DocumentRange;
 class FloatingItemInfo;
 class TessaryObjectBase;
 class InlineImageInfo;
@@ -139,6 +141,10 @@ public:
                                 ParagraphFrame** frame) const;
     uint32_t GetCountOfLinesOnPageForColumnInfo(ColumnInfo* column) const;
     uint32_t GetCountOfLinesOnPage() const;
+
+    // Formatting and spelling (CoreTextPageView_Spelling.cpp, which draws the misspellings): the
+    // rectangles in view pixels that the range covers on this page, one a line.
+    std::vector<Rect> spellRectsForRange(const DocumentRange* range) const;
 
 private:
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page

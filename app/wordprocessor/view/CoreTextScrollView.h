@@ -31,12 +31,20 @@ class DocumentPosition;
 class DocumentRange;
 class ShapeFrameView;
 class TableFrame;
+class CharacterStyle;
 class CursorController;
 class Document1;
 class ParagraphStyle1;
 class DocumentInfo;
 class InlineImageInfo;
+class NamedStyle;
 class SelectionRangeController;
+class TableCell1;
+class TableProperties;
+class TableRow1;
+class TableSelectionOverlayView;
+class TrackChangeInfo;
+class UIMenuItem;
 class UIContentView;
 class InlineItem;
 class Table1;
@@ -439,7 +447,6 @@ public:
     void makeTextWritingDirectionRightToLeft(Object* sender);
     void makeTextWritingDirectionLeftToRight(Object* sender);
     // The selected tracked change (the review part sets it); not held.
-    TrackChangeInfo* selectedTrackChange() const { return m_pSelectedTrackChange; }
     void setSelectedTrackChange(TrackChangeInfo* change) { m_pSelectedTrackChange = change; }
 
     // --- object selection (CoreTextScrollView_Objects.cpp)
@@ -458,6 +465,109 @@ public:
     void selectTable(TableFrame* table, DocumentPosition* position);
     void hideSelectionOverlayForTable(bool animated);
     static Tsr_Field* GetFieldAtDocumentPosition(DocumentPosition* position);
+    // Formatting and spelling (CoreTextScrollView_Formatting.cpp, CoreTextScrollView_Spelling.cpp).
+    // The character commands act on the selection, or on the table overlay's row, column or cell
+    // while the overlay is shown; the tri-state queries answer 1 on, 0 off, -1 mixed.
+    void SetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style);
+    void characterStyleDidChange();
+    // Every page info needs layout again; their continuations stay.
+    void invalidateAllPages();
+    // The visible page views' pages laid out again where they need it, and redrawn.
+    void ReLayOututVisiblePages();
+    void performBold();
+    void performItalic();
+    void performUnderline();
+    // The size is held within 1 to 1638 points, as the saved formats keep it.
+    void setFontSize(float size);
+    void setFontFace(const String* name);
+    void setFontIndex(int32_t index);
+    void setTextColor(uint32_t color);
+    void setTextBackgroundColor(uint32_t color);
+    int32_t boldFromInsertionPoint();
+    int32_t italicFromInsertionPoint();
+    int32_t underlineFromInsertionPoint();
+    int32_t CharacterTraitFromInsertionPoint(bool (CharacterStyle::*getter)(bool*) const);
+    int32_t fontSizeFromInsertionPoint();
+    int32_t fontIndexFromInsertionPoint();
+    uint32_t textColorFromInsertionPoint();
+    uint32_t backgroundColorFromInsertionPoint();
+    CharacterStyle* GetCharacterStyleFromTableOverlaySelection();
+    // The row operation and the cell operation of one name, sent to the overlay's target.
+    template <class Argument>
+    void PerformActionOnTable(void (TableRow1::*onRow)(Argument), void (TableCell1::*onCell)(Argument),
+                              Argument argument);
+    void SetTableOverlayStyle(CharacterStyle* style);
+
+    void leftAlign();
+    void centerAlign();
+    void rightAlign();
+    void justifyAlign();
+    void topAlign() {}
+    void middleAlign() {}
+    void bottomAlign() {}
+    int32_t verticalAlignment() { return -1; }
+    int32_t textAlignmentFromInsertionPoint();
+    void setLineSpacingMultiplier(float multiplier);
+    float lineSpacingMultiplierFromInsertionPoint();
+    void setParagraphTopMargin(float points);
+    void setParagraphBottomMargin(float points);
+    float paragraphTopMarginFromInsertionPoint();
+    float paragraphBottomMarginFromInsertionPoint();
+    void indentLeft(bool changeLevel);
+    void indentRight(bool changeLevel);
+    void indentLeft() { indentLeft(true); }
+    void indentRight() { indentRight(true); }
+    void resetIndent();
+    void bulletWithToggle(bool toggle);
+    void numberingWithToggle(bool toggle);
+    void bullet() { bulletWithToggle(true); }
+    void numbering() { numberingWithToggle(true); }
+    void clearBulleting();
+    int32_t GetListType();
+    uint32_t columnCountAtInsertionPoint();
+    void setColumnCountAtInsertionPoint(uint32_t count);
+    void paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle* style);
+    void paragraphStyleDidChange();
+
+    // The overlay table's header and footer counts; 0 without the overlay.
+    uint32_t GetHeaderRowCount();
+    uint32_t GetHeaderColumnCount();
+    uint32_t GetFooterRowCount();
+    uint32_t GetTableRowCount();
+    uint32_t GetTableColumnCount();
+    void SetHeaderRowCount(uint32_t count);
+    void SetHeaderColumnCount(uint32_t count);
+    void SetFooterRowCount(uint32_t count);
+    void tableWasSelected(TableProperties* properties);
+    void tableChooserViewContentSizeDidChange(Size) {}
+
+    static constexpr int kSpellCorrectionItems = 7;
+    static const char* const kSpellCorrectionActions[kSpellCorrectionItems];
+    DocumentRange* spellErrorSelectionRange() const { return m_pSpellErrorSelectionRange.get(); }
+    // None once the page's layout dropped the change it listed.
+    TrackChangeInfo* selectedTrackChange() const;
+    bool SpellErrorTouchHandled(CoreTextPageInfo* page, bool hadSelection);
+    bool TrackChangeTouchHandled(CoreTextPageInfo* page, bool hadSelection);
+    void SetSelectedSpellError(DocumentRange* range, CoreTextPageInfo* page);
+    void SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page);
+    std::vector<std::u16string> guessesForErrorRange(const DocumentRange* range);
+    void showSpellCorrectionChoicesForErrorRange(const DocumentRange* range);
+    void showSpellMenuAtInsertionPoint();
+    void spellCorrectionChosen0(Object* sender) { spellCorrectionChosenAt(0, sender); }
+    void spellCorrectionChosen1(Object* sender) { spellCorrectionChosenAt(1, sender); }
+    void spellCorrectionChosen2(Object* sender) { spellCorrectionChosenAt(2, sender); }
+    void spellCorrectionChosen3(Object* sender) { spellCorrectionChosenAt(3, sender); }
+    void spellCorrectionChosen4(Object* sender) { spellCorrectionChosenAt(4, sender); }
+    void spellCorrectionChosen5(Object* sender) { spellCorrectionChosenAt(5, sender); }
+    void spellCorrectionChosen6(Object* sender) { spellCorrectionChosenAt(6, sender); }
+    void spellCorrectionChosen(UIMenuItem* item);
+    void noReplacementsFound(Object* sender);
+    // The edit menu's filter and dispatch ask these first. While a misspelling is selected the
+    // filter answers true and allows only the guesses and the no-replacements item; otherwise it
+    // answers false and leaves the action to the ordinary menu. performSpellingMenuAction is true
+    // when the action was one of the spelling items.
+    bool spellingMenuAllowsAction(const std::string& action, bool* allowed) const;
+    bool performSpellingMenuAction(const std::string& action, Object* sender);
 
 protected:
     // A subclass without a content view lays its pages into itself.
@@ -512,7 +622,13 @@ private:
     bool m_bFieldSelected = false;
     bool m_bBreakSelected = false;
     TableFrame* m_pSelectedTable = nullptr;  // the page layout owns it
-    TrackChangeInfo* m_pSelectedTrackChange = nullptr;  // the page layout owns it
+    // Formatting and spelling
+    void spellCorrectionChosenAt(int index, Object* sender);
+    Ref<DocumentRange> m_pSpellErrorSelectionRange;
+    // The page's list of changes owns it; forgotten with the page's layout.
+    TrackChangeInfo* m_pSelectedTrackChange = nullptr;
+    // The misspelt word as it stood when its guesses were offered.
+    std::u16string m_spellErrorWord;
 };
 
 }  // namespace tsr

@@ -111,14 +111,14 @@ Ref<ImageAttributes1> pastedPictureAttributes(const Data* bytes) {
 
 TableRowFrame* overlayRowFrame(TableSelectionOverlayView* overlay) {
     TableFrame* frame = overlay ? overlay->table() : nullptr;
-    const int32_t row = overlay ? overlay->GetSelectedRegion().row : -1;
+    const int32_t row = overlay ? overlay->selectedRegion().row : -1;
     if (!frame || row < 0 || size_t(row) >= frame->rows().size()) return nullptr;
     return frame->rows()[size_t(row)].get();
 }
 
 TableCellFrame* overlayCellFrame(TableSelectionOverlayView* overlay) {
     TableRowFrame* row = overlayRowFrame(overlay);
-    const int32_t col = overlay ? overlay->GetSelectedRegion().col : -1;
+    const int32_t col = overlay ? overlay->selectedRegion().col : -1;
     if (!row || col < 0 || size_t(col) >= row->cells().size()) return nullptr;
     return row->cells()[size_t(col)].get();
 }
@@ -338,7 +338,7 @@ void CoreTextScrollView::DeleteSelection() {
     }
     TableSelectionOverlayView* overlay = tableSelectionOverlay();
     Table1* table = overlay->table()->table();
-    const TableSelectionOverlayView::SelectedRegion region = overlay->GetSelectedRegion();
+    const _table_region region = overlay->selectedRegion();
     if (overlay->IsRowSelected() || overlay->IsColumnSelected()) {
         Ref<DocumentPosition> tableStart = document->startPosition();
         tableStart->Move(int32_t(table->GetGlyphOffset()));

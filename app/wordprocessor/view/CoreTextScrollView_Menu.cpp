@@ -244,7 +244,7 @@ void CoreTextScrollView::showMenuForTable(Object*) {
     // The selected region's rectangle in the overlay, which spans the table's rectangle.
     Rect R{};
     if (overlay->IsCellSelected()) {
-        const TableSelectionOverlayView::SelectedRegion& region = overlay->GetSelectedRegion();
+        const _table_region& region = overlay->selectedRegion();
         const Rect whole = TextRectToPixelRect(table->GetRect());
         bool first = true;
         for (int32_t r = region.row; r >= 0 && size_t(r) < table->rows().size(); ++r) {

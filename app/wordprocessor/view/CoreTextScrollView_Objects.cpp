@@ -42,7 +42,7 @@ void CoreTextScrollView::selectTable(TableFrame* table, DocumentPosition* positi
     }
     overlay->setFrame(r);
     overlay->setTable(table);
-    overlay->SetSelectedRegion({});
+    overlay->setSelectedRegion({});
     overlay->setHidden(false);
     m_pSelectedTable = table;
     m_pSelectedInlineImage = nullptr;
@@ -53,7 +53,7 @@ void CoreTextScrollView::hideSelectionOverlayForTable(bool) {
     TableSelectionOverlayView* overlay = tableSelectionOverlay();
     if (!overlay || overlay->isHidden()) return;
     overlay->setHidden(true);
-    overlay->SetSelectedRegion({});
+    overlay->setSelectedRegion({});
 }
 
 void CoreTextScrollView::selectGlyphsWithoutHandles(uint32_t start, uint32_t length) {

@@ -32,7 +32,7 @@ namespace {
 
 using testing::ClipboardDocSession;
 using testing::pasteboardSummary;
-using Region = TableSelectionOverlayView::SelectedRegion;
+using Region = _table_region;
 
 const char* const kMenuActions[] = {"select:",
                                     "selectAll:",

@@ -25,7 +25,7 @@ namespace tsr {
 namespace {
 
 using testing::ClipboardDocSession;
-using Region = TableSelectionOverlayView::SelectedRegion;
+using Region = _table_region;
 
 // Two documents open in turn: the source first, the target (when the run needs it) after.
 struct ClipboardRun {

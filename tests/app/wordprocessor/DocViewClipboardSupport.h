@@ -118,11 +118,11 @@ struct ClipboardDocSession {
         return view->SelectObjectAtDocumentPosition(info()->insertionPoint(), page);
     }
     // The table at the offset selected in the overlay, then the region in it.
-    TableSelectionOverlayView* selectInTable(uint32_t offset, TableSelectionOverlayView::SelectedRegion region) {
+    TableSelectionOverlayView* selectInTable(uint32_t offset, _table_region region) {
         tap(offset);
         TableSelectionOverlayView* overlay = view->tableSelectionOverlay();
         EXPECT_TRUE(overlay && view->TableSelectionOverlayVisible());
-        if (overlay) overlay->SetSelectedRegion(region);
+        if (overlay) overlay->setSelectedRegion(region);
         return overlay;
     }
 };

@@ -3,6 +3,7 @@
 // controller does (the platform's scale into the committed one, then tells the view the zoom has
 // finished) and, on scrolling, shows the page under the middle of the view. Every other message
 // is heard and dropped.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,12 @@ struct RecordingDocViewOwner : ScriptedDocViewOwner {
     }
 };
 
-// A new view over the whole tablet window showing the document as the editor does, its owner
-// told of it, first responder, with nothing heard yet.
-inline Ref<CoreTextScrollView> ShowDocumentInTabletView(HeadlessHost& host, Document1* document,
-                                                        RecordingDocViewOwner& owner) {
-    const Size window = HeadlessHost::kTabletSize;
-    Ref<CoreTextScrollView> view = make<CoreTextScrollView>(Rect{{0, 0}, window});
-    owner.view = view.get();
+// The view shown over the window's size (or the size given) on the host over the document,
+// heard by the owner, its first page laid out and its pages counted, as the editor binds it.
+inline void BindDocViewToDocument(CoreTextScrollView* view, Document1* document, HeadlessHost& host,
+                                  ScriptedDocViewOwner& owner, std::optional<Size> size = std::nullopt) {
+    const Size window = size ? *size : host.window()->frame().size;
+    owner.view = view;
     owner.appRect = {{0, 0}, window};
     view->setDelegate(&owner);
     view->setViewDelegate(&owner);
@@ -92,6 +92,15 @@ inline Ref<CoreTextScrollView> ShowDocumentInTabletView(HeadlessHost& host, Docu
     view->setOuterframe(owner.appRect);
     view->loadPage(0);
     view->CalculatePageCount();
+}
+
+// A new view over the whole tablet window showing the document as the editor does, its owner
+// told of it, first responder, with nothing heard yet.
+inline Ref<CoreTextScrollView> ShowDocumentInTabletView(HeadlessHost& host, Document1* document,
+                                                        RecordingDocViewOwner& owner) {
+    const Size window = HeadlessHost::kTabletSize;
+    Ref<CoreTextScrollView> view = make<CoreTextScrollView>(Rect{{0, 0}, window});
+    BindDocViewToDocument(view.get(), document, host, owner, window);
     view->becomeFirstResponder();
     owner.heard.clear();
     return view;
