@@ -21,7 +21,8 @@ void GridView::syncFloatingItemLayer() {
     if (!layer) return;
     const Size size = bounds().size;
     const float left = getHeaderColumnWidth(), top = getHeaderRowHeight();
-    layer->setFrame(RectMake(left, top, std::max(0.0f, float(size.width - left)), std::max(0.0f, float(size.height - top))));
+    layer->setFrame(
+        RectMake(left, top, std::max(0.0f, float(size.width - left)), std::max(0.0f, float(size.height - top))));
     layer->setContentSize(m_contentSize);
     if (UIScrollView* scroll = worksheetScrollView()) {
         layer->setMinimumZoomScale(scroll->minimumZoomScale());

@@ -71,7 +71,9 @@ Workbook* MultipleWorksheetController::workbook() const {
     return controller ? controller->workbook() : nullptr;
 }
 
-Rect MultipleWorksheetController::screenRect() const { return overviewScreenRect(isViewLoaded() ? m_scrollView.get() : nullptr); }
+Rect MultipleWorksheetController::screenRect() const {
+    return overviewScreenRect(isViewLoaded() ? m_scrollView.get() : nullptr);
+}
 
 void MultipleWorksheetController::loadView() {
     const Rect r = overviewScreenRect(nullptr);
@@ -139,7 +141,8 @@ void MultipleWorksheetController::loadScrollViews(bool resetPage) {
     m_pageControl->setNumberOfPages(int32_t(n));
     if (resetPage) m_pageControl->setCurrentPage(int32_t(current));
     doChangePageWithAnimation(false);
-    for (const Ref<UIView>& sub : std::vector<Ref<UIView>>(m_scrollView->subviews().begin(), m_scrollView->subviews().end()))
+    for (const Ref<UIView>& sub :
+         std::vector<Ref<UIView>>(m_scrollView->subviews().begin(), m_scrollView->subviews().end()))
         sub->removeFromSuperview();
     m_pictures.clear();
     const Size pictureSize = m_scrollView->bounds().size;
@@ -154,7 +157,8 @@ void MultipleWorksheetController::loadScrollViews(bool resetPage) {
             graphics::EndImageContext();
         }
         Ref<UIImageView> picture = make<UIImageView>(image ? UIImage::imageWithCGImage(image, 1) : nullptr);
-        const Rect inset = RectMake(page.origin.x + 30, page.origin.y + 10, page.size.width - 60, page.size.height - 20);
+        const Rect inset =
+            RectMake(page.origin.x + 30, page.origin.y + 10, page.size.width - 60, page.size.height - 20);
         picture->setFrame(inset);
         Ref<UIButton> remove = UIButton::buttonWithType(UIButton::ButtonTypeCustom);
         remove->setFrame(RectMake(inset.origin.x - 12, inset.origin.y - 12, 25, 25));
@@ -265,9 +269,9 @@ void MultipleWorksheetController::setupToolbarButtons() {
                                  button(u"Done", &MultipleWorksheetController::done)},
                                 true);
     else
-        m_toolBarView->setItems(
-            {button(u"Edit", &MultipleWorksheetController::edit), space, button(u"Done", &MultipleWorksheetController::done)},
-            true);
+        m_toolBarView->setItems({button(u"Edit", &MultipleWorksheetController::edit), space,
+                                 button(u"Done", &MultipleWorksheetController::done)},
+                                true);
 }
 
 Ref<String> MultipleWorksheetController::getNewWorksheetName() { return FirstFreeDefaultSheetName(workbook()); }

@@ -217,8 +217,7 @@ int32_t ScrollingTabView::drawTab(graphics::Context* context, const String* titl
 void ScrollingTabView::drawTabs(graphics::Context* context, const Rect& rect) {
     const double y = rect.origin.y, h = rect.size.height;
     const int32_t count = int32_t(m_tabs.size());
-    if (showAddTab)
-        drawTab(context, String::literal(u"+").get(), XFromTabIndex(count), y, h, TabStyle::Unselected);
+    if (showAddTab) drawTab(context, String::literal(u"+").get(), XFromTabIndex(count), y, h, TabStyle::Unselected);
     for (int32_t i = count - 1; i >= 0; --i) {
         if (i == iTabBeingMoved) continue;
         double x = XFromTabIndex(i);

@@ -66,10 +66,10 @@ void WorkSheetViewController::registerForSheetTabNotifications() {
     NotificationCenter& centre = NotificationCenter::defaultCenter();
     WeakRef<WorkSheetViewController> weak(this);
     const auto observe = [&](const char16_t* name, void (WorkSheetViewController::*handler)()) {
-        m_sheetTabObservers.push_back(centre.addObserver(String::literal(name).get(), [weak, handler](const String*,
-                                                                                                    const Dictionary*) {
-            if (Ref<WorkSheetViewController> editor = weak.lock()) (editor.get()->*handler)();
-        }));
+        m_sheetTabObservers.push_back(
+            centre.addObserver(String::literal(name).get(), [weak, handler](const String*, const Dictionary*) {
+                if (Ref<WorkSheetViewController> editor = weak.lock()) (editor.get()->*handler)();
+            }));
     };
     observe(kScrollingTabViewTabSelectionChanged, &WorkSheetViewController::worksheetTabChanged);
     observe(kScrollingTabViewNewTab, &WorkSheetViewController::worksheetTabAdded);

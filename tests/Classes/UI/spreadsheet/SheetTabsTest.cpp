@@ -5,6 +5,7 @@
 // read back by openpyxl (check_sheets.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
@@ -41,9 +43,9 @@ struct TabNotices {
     std::vector<std::string> posted;
     std::vector<uint64_t> tokens;
     TabNotices() {
-        for (const char16_t* name : {kScrollingTabViewTabSelectionChanged, kScrollingTabViewNewTab,
-                                     kScrollingTabViewTabsOrderChanged, kScrollingTabViewTabRenamed,
-                                     kScrollingTabViewTabDeleted})
+        for (const char16_t* name :
+             {kScrollingTabViewTabSelectionChanged, kScrollingTabViewNewTab, kScrollingTabViewTabsOrderChanged,
+              kScrollingTabViewTabRenamed, kScrollingTabViewTabDeleted})
             tokens.push_back(NotificationCenter::defaultCenter().addObserver(
                 String::literal(name).get(),
                 [this](const String* n, const Dictionary*) { posted.push_back(n->toUTF8()); }));
@@ -170,8 +172,8 @@ TEST(ScrollingTabView, LongPressAndSlideMovesTheTabTwoPlaces) {
     on.host.touchUp(1, {start.x + step * 2, start.y});
     EXPECT_EQ(on.notices.posted, std::vector<std::string>{"kScrollingTabView_tabsOrderChanged"});
     on.host.advance(0.1);
-    EXPECT_EQ(on.notices.posted, (std::vector<std::string>{"kScrollingTabView_tabsOrderChanged",
-                                                           "scrollingTabView_tabSelectionChanged"}));
+    EXPECT_EQ(on.notices.posted,
+              (std::vector<std::string>{"kScrollingTabView_tabsOrderChanged", "scrollingTabView_tabSelectionChanged"}));
     std::string order;
     for (const Ref<String>& t : on.bar->tabs()) order += tabText(t.get());
     EXPECT_EQ(order, "BCAD");
@@ -204,8 +206,7 @@ TEST(ScrollingTabView, PressOnTheNewSheetTabPicksNothingAndCancelKeepsThePick) {
     EXPECT_FALSE(on.bar->animationRunning());
     on.host.touchUp(3, {on.tab(1).x + 200, 720});
     on.host.advance(0.1);
-    EXPECT_EQ(std::count(on.notices.posted.begin(), on.notices.posted.end(), "kScrollingTabView_tabsOrderChanged"),
-              0);
+    EXPECT_EQ(std::count(on.notices.posted.begin(), on.notices.posted.end(), "kScrollingTabView_tabsOrderChanged"), 0);
 }
 
 TEST(ScrollingTabView, DoubleTapOffersDeleteOrRenameForTheSelectedTab) {
@@ -238,12 +239,12 @@ TEST(ScrollingTabView, RenameRefusesNamesThatWouldClashOrCannotBeSaved) {
     const struct {
         const char16_t* name;
         const char* alertTitle;  // nullptr: no alert
-        const char* title;       // the selected tab's title afterwards
+        const char* title;  // the selected tab's title afterwards
         bool told;
     } cases[] = {
         {u"Budget", nullptr, "Budget", true},
         {u"Sheet2", nullptr, "Sheet2", false},  // its own title
-        {u"SHEET2", nullptr, "SHEET2", true},   // its own title in another case
+        {u"SHEET2", nullptr, "SHEET2", true},  // its own title in another case
         {u"Sheet1", "Rename Failed", "Sheet2", false},
         {u"sheet1", "Rename Failed", "Sheet2", false},
         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "Rename Failed", "Sheet2", false},
@@ -435,6 +436,23 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
               "Sales\tC4\tchart@G2\tsame\n"
               "Notes\t-\t-\tsame\n"
               "Summary\t-\t-\tempty\n");
+
+    // LibreOffice opens the saved file, and each sheet it exports as text is the source's.
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    std::filesystem::create_directories(on.folder.native("lo"));
+    std::filesystem::copy_file(on.item->filename()->toUTF8(), on.folder.native("lo/saved.xlsx"));
+    std::filesystem::copy_file(FixturePath("sheet-editor/sheets/four-sheets.xlsx"), on.folder.native("lo/source.xlsx"));
+    const ToolRun export_ = RunShell(
+        "cd '" + on.folder.native("lo") +
+        "' && timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + on.folder.native("profile") +
+        " --convert-to 'csv:Text - txt - csv "
+        "(StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' saved.xlsx source.xlsx 2>&1");
+    ASSERT_EQ(export_.status, 0) << export_.output;
+    for (const char* name : {"Costs", "Pictures", "Sales", "Notes"}) {
+        const std::string saved = on.folder.read(std::string("lo/saved-") + name + ".csv");
+        EXPECT_FALSE(saved.empty()) << name;
+        EXPECT_EQ(saved, on.folder.read(std::string("lo/source-") + name + ".csv")) << name;
+    }
 }
 
 // Freeze at the selection with the sheet scrolled: the top-left row and column more than half
@@ -445,10 +463,10 @@ TEST(WorkSheetSheets, FreezeTakesTheRowsAboveAndColumnsLeftOfTheSelection) {
         int32_t row, col;
         uint32_t rows, cols, rowStart, colStart;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0, 0, 0},        // A1 unscrolled: nothing frozen
-        {0, 0, 6, 2, 6, 2, 0, 0},        // C7 unscrolled
-        {85, 45, 6, 2, 6, 2, 2, 1},      // row 2 and column 1 more than half visible
-        {120, 50, 6, 2, 6, 2, 3, 2},     // row 2 exactly half visible: hidden
+        {0, 0, 0, 0, 0, 0, 0, 0},  // A1 unscrolled: nothing frozen
+        {0, 0, 6, 2, 6, 2, 0, 0},  // C7 unscrolled
+        {85, 45, 6, 2, 6, 2, 2, 1},  // row 2 and column 1 more than half visible
+        {120, 50, 6, 2, 6, 2, 3, 2},  // row 2 exactly half visible: hidden
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scrollX << "," << c.scrollY);
@@ -476,6 +494,63 @@ TEST(WorkSheetSheets, FreezeTakesTheRowsAboveAndColumnsLeftOfTheSelection) {
         EXPECT_FLOAT_EQ(o.x, float(c.colStart) * 80);
         EXPECT_FLOAT_EQ(o.y, float(c.rowStart) * 20);
     }
+}
+
+// The worksheet list on a phone: a picture per sheet drawn from the grid, the editor's sheet and
+// scroll position kept while they are made, a tap on a page choosing its sheet, and edit mode's
+// rename (refused for a name in use in any case) and delete.
+TEST(WorkSheetSheets, WorksheetListOnAPhonePicksRenamesAndDeletes) {
+    SheetsEditor on(HeadlessHost::kPhoneSize);
+    GridView* grid = on.sheet->worksheetView();
+    grid->SetContentOffset({40, 60});
+    on.host.runUntilIdle();
+    on.sheet->viewWorksheets();
+    on.host.advance(1);
+    MultipleWorksheetController* list = on.sheet->worksheetsController();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->pictures().size(), 4u);
+    EXPECT_EQ(on.sheet->gridController()->currentWorksheetIndex(), 0u);
+    EXPECT_FLOAT_EQ(grid->GetContentOffset().x, 40);
+    // Each picture is its own sheet's: Sales and Costs hold different numbers.
+    UIImage* first = list->pictures()[0]->image();
+    UIImage* second = list->pictures()[1]->image();
+    ASSERT_TRUE(first && second && first->CGImage() && second->CGImage());
+    const graphics::Image* a = first->CGImage();
+    const graphics::Image* b = second->CGImage();
+    ASSERT_EQ(a->width(), b->width());
+    const size_t bytes = size_t(a->bytesPerRow()) * a->height();
+    EXPECT_FALSE(std::equal(a->bytes(), a->bytes() + bytes, b->bytes()));
+    // Not blank: the grid's lines and numbers are drawn.
+    EXPECT_TRUE(std::count(a->bytes(), a->bytes() + bytes, uint8_t(255)) < std::ptrdiff_t(bytes));
+    EXPECT_EQ(tabText(list->worksheetName()->text()), "Sales");
+
+    list->edit();
+    list->pageControl()->setCurrentPage(2);
+    list->changePage(nullptr);
+    on.host.advance(1);
+    EXPECT_EQ(tabText(list->worksheetName()->text()), "Pictures");
+    list->renameSheet();
+    answerAlert(on.host, u"costs", 1);
+    ASSERT_NE(UIAlertView::currentAlert(), nullptr);
+    EXPECT_EQ(tabText(UIAlertView::currentAlert()->title()), "Error");
+    dismissAllAlerts();
+    list->renameSheet();
+    answerAlert(on.host, u"Photos", 1);
+    EXPECT_EQ(on.names(), "Sales,Costs,Photos,Notes");
+    EXPECT_TRUE(list->editing());
+    list->deleteSheet(nullptr);
+    answerAlert(on.host, u"", 1);
+    EXPECT_EQ(on.names(), "Sales,Costs,Notes");
+    ASSERT_EQ(list->pictures().size(), 3u);
+
+    // A tap in the middle of the page of Notes chooses it and closes the list.
+    list->pageControl()->setCurrentPage(2);
+    list->changePage(nullptr);
+    on.host.advance(1);
+    const Rect strip = list->scrollView()->convertRectToView(list->scrollView()->bounds(), nullptr);
+    on.host.tap({float(strip.origin.x + strip.size.width / 2), float(strip.origin.y + strip.size.height / 2)});
+    on.host.advance(1);
+    EXPECT_EQ(tabText(on.sheet->gridController()->currentWorksheet()->GetName().get()), "Notes");
 }
 
 }  // namespace
