@@ -37,7 +37,7 @@ double overviewBenchCpu() {
 Ref<Workbook> overviewBenchBook(uint32_t sheets) {
     Ref<Workbook> book = make<Workbook>();
     for (uint32_t s = 0; s < sheets; ++s) {
-        Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::create("Sheet" + std::to_string(s + 1)).get());
+        Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::fromUTF8("Sheet" + std::to_string(s + 1)).get());
         for (uint32_t r = 0; r < 40; ++r)
             for (uint32_t c = 0; c < 12; ++c) sheet->SetCellNumericValue(c, r, (s + 1) * 1000 + r * 12 + c, 1, 1);
     }

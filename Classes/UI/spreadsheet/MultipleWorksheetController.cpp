@@ -5,6 +5,7 @@
 
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/ScrollingTabView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -20,11 +21,6 @@
 namespace tsr {
 
 namespace {
-
-Ref<String> overviewText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
 
 // The screen the list fills: its window's bounds, which follow the rotation, or before it is in
 // one the main screen's application frame.
@@ -258,7 +254,7 @@ void MultipleWorksheetController::setupToolbarButtons() {
     if (!m_toolBarView) return;
     WeakRef<MultipleWorksheetController> weak(this);
     const auto button = [weak](const char16_t* key, void (MultipleWorksheetController::*action)()) {
-        return make<UIBarButtonItem>(overviewText(key), UIBarButtonItem::StyleDone, [weak, action] {
+        return make<UIBarButtonItem>(SheetTabText(key), UIBarButtonItem::StyleDone, [weak, action] {
             if (Ref<MultipleWorksheetController> self = weak.lock()) (self.get()->*action)();
         });
     };
@@ -277,58 +273,36 @@ void MultipleWorksheetController::setupToolbarButtons() {
 Ref<String> MultipleWorksheetController::getNewWorksheetName() { return FirstFreeDefaultSheetName(workbook()); }
 
 void MultipleWorksheetController::newSheet() {
-    Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(overviewText(u"Sheet Name"));
-    alert->setMessage(overviewText(u"Enter a name for the new sheet"));
-    alert->setDelegate(this);
-    alert->setCancelButtonIndex(alert->addButtonWithTitle(overviewText(u"Cancel")));
-    alert->addButtonWithTitle(overviewText(u"OK"));
-    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
-    UITextField* field = alert->textFieldAtIndex(0);
-    field->setTextAlignment(UILabel::TextAlignment::Left);
-    field->setPlaceholder(overviewText(u"<Enter sheet name>"));
-    field->setText(getNewWorksheetName());
-    alert->setTag(kNewSheetAlertTag);
-    alert->show();
-    field->becomeFirstResponder();
+    Ref<UIAlertView> alert =
+        MakeSheetNameAlert(u"Enter a name for the new sheet", this, getNewWorksheetName(), kNewSheetAlertTag);
+    ShowSheetNameAlert(alert.get());
 }
 
 void MultipleWorksheetController::renameSheet() {
     Workbook* book = workbook();
     Worksheet* sheet = book ? book->FindWorksheetByIndex(uint32_t(std::max(0, m_pageControl->currentPage()))) : nullptr;
-    Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(overviewText(u"Sheet Name"));
-    alert->setMessage(overviewText(u"Enter a new name for the sheet"));
-    alert->setDelegate(this);
-    alert->setCancelButtonIndex(alert->addButtonWithTitle(overviewText(u"Cancel")));
-    alert->addButtonWithTitle(overviewText(u"OK"));
-    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
-    UITextField* field = alert->textFieldAtIndex(0);
-    field->setTextAlignment(UILabel::TextAlignment::Left);
-    field->setPlaceholder(overviewText(u"<Enter sheet name>"));
-    if (sheet) field->setText(sheet->GetName());
-    alert->setTag(kRenameAlertTag);
-    alert->show();
-    field->becomeFirstResponder();
+    Ref<UIAlertView> alert = MakeSheetNameAlert(u"Enter a new name for the sheet", this,
+                                                sheet ? sheet->GetName() : nullptr, kRenameAlertTag);
+    ShowSheetNameAlert(alert.get());
 }
 
 void MultipleWorksheetController::deleteSheet(Object*) {
     Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(overviewText(u"Delete Sheet"));
-    alert->setMessage(overviewText(u"Are you sure you wish to delete this sheet?"));
+    alert->setTitle(SheetTabText(u"Delete Sheet"));
+    alert->setMessage(SheetTabText(u"Are you sure you wish to delete this sheet?"));
     alert->setDelegate(this);
-    alert->setCancelButtonIndex(alert->addButtonWithTitle(overviewText(u"Cancel")));
-    alert->addButtonWithTitle(overviewText(u"OK"));
+    alert->setCancelButtonIndex(alert->addButtonWithTitle(SheetTabText(u"Cancel")));
+    alert->addButtonWithTitle(SheetTabText(u"OK"));
     alert->setTag(kDeleteAlertTag);
     alert->show();
 }
 
 void MultipleWorksheetController::showError(const char16_t* message) {
     Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(overviewText(u"Error"));
-    alert->setMessage(overviewText(message));
+    alert->setTitle(SheetTabText(u"Error"));
+    alert->setMessage(SheetTabText(message));
     alert->setDelegate(this);
-    alert->addButtonWithTitle(overviewText(u"OK"));
+    alert->addButtonWithTitle(SheetTabText(u"OK"));
     alert->show();
 }
 
@@ -337,9 +311,9 @@ void MultipleWorksheetController::doDeleteSheet() {
     if (!book) return;
     if (book->GetWorksheetCount() < 2) {
         Ref<UIAlertView> alert = make<UIAlertView>();
-        alert->setTitle(overviewText(u"Delete Sheet"));
-        alert->setMessage(overviewText(u"You cannot delete the last sheet!"));
-        alert->setCancelButtonIndex(alert->addButtonWithTitle(overviewText(u"OK")));
+        alert->setTitle(SheetTabText(u"Delete Sheet"));
+        alert->setMessage(SheetTabText(u"You cannot delete the last sheet!"));
+        alert->setCancelButtonIndex(alert->addButtonWithTitle(SheetTabText(u"OK")));
         alert->show();
         return;
     }

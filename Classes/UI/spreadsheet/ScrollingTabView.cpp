@@ -25,20 +25,43 @@ const char16_t* const kScrollingTabViewTabsOrderChanged = u"kScrollingTabView_ta
 const char16_t* const kScrollingTabViewTabRenamed = u"kScrollingTabViewTabRenamed";
 const char16_t* const kScrollingTabViewTabDeleted = u"kScrollingTabViewTabDeleted";
 
-namespace {
-
-Ref<String> tabBarText(const char16_t* key) {
+Ref<String> SheetTabText(const char16_t* key) {
     if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
     return String::literal(key);
 }
+
+Ref<UIAlertView> MakeSheetNameAlert(const char16_t* message, UIAlertViewDelegate* delegate, Ref<String> text,
+                                    int32_t tag) {
+    Ref<UIAlertView> alert = make<UIAlertView>();
+    alert->setTitle(SheetTabText(u"Sheet Name"));
+    alert->setMessage(SheetTabText(message));
+    alert->setDelegate(delegate);
+    alert->setCancelButtonIndex(alert->addButtonWithTitle(SheetTabText(u"Cancel")));
+    alert->addButtonWithTitle(SheetTabText(u"OK"));
+    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
+    UITextField* field = alert->textFieldAtIndex(0);
+    field->setTextAlignment(UILabel::TextAlignment::Left);
+    field->setPlaceholder(SheetTabText(u"<Enter sheet name>"));
+    if (text) field->setText(std::move(text));
+    alert->setTag(tag);
+    return alert;
+}
+
+void ShowSheetNameAlert(UIAlertView* alert) {
+    alert->show();
+    if (UITextField* field = alert->textFieldAtIndex(0)) field->becomeFirstResponder();
+}
+
+namespace {
+
 
 Ref<String> copyTitle(const String* title) { return String::create(title ? title->view() : std::u16string_view()); }
 
 void showTabBarRefusal(const char16_t* title, const char16_t* message) {
     Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(tabBarText(title));
-    alert->setMessage(tabBarText(message));
-    alert->setCancelButtonIndex(alert->addButtonWithTitle(tabBarText(u"OK")));
+    alert->setTitle(SheetTabText(title));
+    alert->setMessage(SheetTabText(message));
+    alert->setCancelButtonIndex(alert->addButtonWithTitle(SheetTabText(u"OK")));
     alert->show();
 }
 
@@ -413,9 +436,9 @@ void ScrollingTabView::touchesCancelled(const UITouchSet& touches, UIEvent* even
 
 void ScrollingTabView::deleteOrRenameTabAtIndex(int32_t) {
     Ref<MutableArray> others = make<MutableArray>();
-    if (showRenameOption) others->addObject(tabBarText(u"Rename"));
-    Ref<UIActionSheet> sheet = make<UIActionSheet>(tabBarText(u"DELETE_OR_RENAME_TAB"), this, tabBarText(u"Cancel"),
-                                                   tabBarText(u"Delete"), others.get());
+    if (showRenameOption) others->addObject(SheetTabText(u"Rename"));
+    Ref<UIActionSheet> sheet = make<UIActionSheet>(SheetTabText(u"DELETE_OR_RENAME_TAB"), this, SheetTabText(u"Cancel"),
+                                                   SheetTabText(u"Delete"), others.get());
     sheet->setTag(kDeleteOrRenameSheetTag);
     sheet->showInView(this);
 }
@@ -439,20 +462,11 @@ void ScrollingTabView::deleteTabAtIndex(int32_t index) {
 }
 
 void ScrollingTabView::renameTabAtIndex(int32_t index) {
-    Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(tabBarText(u"Sheet Name"));
-    alert->setMessage(tabBarText(u"Enter a new name for the sheet"));
-    alert->setDelegate(this);
-    alert->setCancelButtonIndex(alert->addButtonWithTitle(tabBarText(u"Cancel")));
-    alert->addButtonWithTitle(tabBarText(u"OK"));
-    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
-    UITextField* field = alert->textFieldAtIndex(0);
-    field->setTextAlignment(UILabel::TextAlignment::Left);
-    field->setPlaceholder(tabBarText(u"<Enter sheet name>"));
-    if (index >= 0 && size_t(index) < m_tabs.size()) field->setText(copyTitle(m_tabs[size_t(index)].get()));
-    alert->setTag(kRenameAlertTag);
-    alert->show();
-    field->becomeFirstResponder();
+    const bool known = index >= 0 && size_t(index) < m_tabs.size();
+    Ref<UIAlertView> alert =
+        MakeSheetNameAlert(u"Enter a new name for the sheet", this,
+                           known ? copyTitle(m_tabs[size_t(index)].get()) : nullptr, kRenameAlertTag);
+    ShowSheetNameAlert(alert.get());
 }
 
 void ScrollingTabView::alertViewDidDismissWithButtonIndex(UIAlertView* alert, int32_t buttonIndex) {

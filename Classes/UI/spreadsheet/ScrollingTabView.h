@@ -23,6 +23,15 @@ extern const char16_t* const kScrollingTabViewTabsOrderChanged;
 extern const char16_t* const kScrollingTabViewTabRenamed;
 extern const char16_t* const kScrollingTabViewTabDeleted;
 
+// A key of the application's string table: its text, or the key itself without an entry.
+Ref<String> SheetTabText(const char16_t* key);
+// The prompt for a sheet's name: "Cancel" (index 0) and "OK" (index 1), one left-aligned field
+// holding the text, with the placeholder "<Enter sheet name>"; not shown yet.
+Ref<UIAlertView> MakeSheetNameAlert(const char16_t* message, UIAlertViewDelegate* delegate, Ref<String> text,
+                                    int32_t tag);
+// Shows the alert and puts the keyboard's focus in its field.
+void ShowSheetNameAlert(UIAlertView* alert);
+
 class ScrollingTabView : public UIScrollView,
                          public UIScrollViewDelegate,
                          public UIActionSheetDelegate,

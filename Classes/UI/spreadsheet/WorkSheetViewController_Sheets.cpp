@@ -24,21 +24,12 @@
 
 namespace tsr {
 
-namespace {
-
-Ref<String> sheetsText(const char16_t* key) {
-    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
-    return String::literal(key);
-}
-
-}  // namespace
-
 // A default name with no number in it stands for every candidate alike: the search gives up after
 // this many rather than run on for ever.
 constexpr uint32_t kMostDefaultSheetNameCandidates = 100000;
 
 Ref<String> SheetDefaultNameCandidate(uint32_t number) {
-    Ref<String> templateText = sheetsText(u"SHEET_X");
+    Ref<String> templateText = SheetTabText(u"SHEET_X");
     std::u16string decimal;
     for (char c : std::to_string(number)) decimal += char16_t(c);
     Ref<String> digits = String::create(decimal);
@@ -118,28 +109,17 @@ Ref<String> WorkSheetViewController::getNewWorksheetName() {
 }
 
 void WorkSheetViewController::newSheet() {
-    Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(sheetsText(u"Sheet Name"));
-    alert->setMessage(sheetsText(u"Enter a name for the new sheet"));
-    alert->setDelegate(this);
-    alert->setCancelButtonIndex(alert->addButtonWithTitle(sheetsText(u"Cancel")));
-    alert->addButtonWithTitle(sheetsText(u"OK"));
-    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
-    UITextField* field = alert->textFieldAtIndex(0);
-    field->setTextAlignment(UILabel::TextAlignment::Left);
-    field->setPlaceholder(sheetsText(u"<Enter sheet name>"));
-    field->setText(getNewWorksheetName());
-    alert->setTag(kNewSheetAlertTag);
-    alert->show();
-    field->becomeFirstResponder();
+    Ref<UIAlertView> alert =
+        MakeSheetNameAlert(u"Enter a name for the new sheet", this, getNewWorksheetName(), kNewSheetAlertTag);
+    ShowSheetNameAlert(alert.get());
 }
 
 void WorkSheetViewController::showNewSheetError(const char16_t* message) {
     Ref<UIAlertView> alert = make<UIAlertView>();
-    alert->setTitle(sheetsText(u"Error"));
-    alert->setMessage(sheetsText(message));
+    alert->setTitle(SheetTabText(u"Error"));
+    alert->setMessage(SheetTabText(message));
     alert->setDelegate(this);
-    alert->addButtonWithTitle(sheetsText(u"OK"));
+    alert->addButtonWithTitle(SheetTabText(u"OK"));
     alert->setTag(kNewSheetAlertTag);
     alert->show();
 }
