@@ -266,6 +266,40 @@ TEST(ScrollingTabView, RenameRefusesNamesThatWouldClashOrCannotBeSaved) {
     }
 }
 
+// What the bar draws, probed in the composed window: the tint right of the tabs, the selected tab
+// filled white, an unselected one with its grey gradient, darker towards the foot, and the dragged
+// tab in the moving style's light grey.
+TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnTheTint) {
+    TabBarOnHost on({u"One", u"Two", u"Three"});
+    on.bar->setLegacyTintColor(UIColor::colorWithRedGreenBlueAlpha(0, 0, 0.5, 1));
+    on.bar->setSelectedTabIndex(1);
+    on.bar->setNeedsDisplay();
+    on.host.runUntilIdle();
+    const auto pixel = [&](float x, float y) {
+        uint8_t rgba[4];
+        on.host.image()->pixelAt(uint32_t(x), uint32_t(y), rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const auto middleOf = [&](int32_t i) { return float(on.bar->XFromTabIndex(i) + on.bar->widthOfTab(i) / 2 + 10); };
+    EXPECT_EQ(pixel(1010, 720), (std::vector<int>{0, 0, 128}));
+    EXPECT_EQ(pixel(middleOf(1), 704), (std::vector<int>{255, 255, 255}));
+    const std::vector<int> top = pixel(middleOf(2), 704), foot = pixel(middleOf(2), 733);
+    // The gradient runs from (0.9, 0.9, 0.93) at the top to (0.6, 0.6, 0.63) at the bar's foot;
+    // within 3 levels of the line between them.
+    EXPECT_NEAR(top[0], 229 - (229 - 153) * 4 / 40, 3);
+    EXPECT_NEAR(foot[0], 229 - (229 - 153) * 33 / 40, 3);
+    EXPECT_GT(top[2], top[0]);
+    // Picked up, the selected tab is drawn light grey where it was white.
+    on.host.touchDown(1, on.tab(1));
+    on.host.advance(1.1);
+    on.host.runUntilIdle();
+    const std::vector<int> moving = pixel(middleOf(1), 704);
+    // 0.9 grey at alpha 0.8 over the tint, the tab having left its place in the row.
+    EXPECT_NEAR(moving[0], 184, 3);
+    EXPECT_NEAR(moving[2], 209, 3);
+    on.host.touchUp(1, on.tab(1));
+}
+
 // --- the editor over the four-sheet workbook --------------------------------------------------------
 
 struct SheetsEditor {
