@@ -11,6 +11,7 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/MultipleWorksheetController.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
+#include "Classes/UI/spreadsheet/WorkSheetBarHost.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -290,6 +291,7 @@ void WorkSheetViewController::viewWorksheets() {
     if (!grid) return;
     Ref<MultipleWorksheetController> list = make<MultipleWorksheetController>();
     list->setWorksheetView(grid);
+    if (m_barHost) list->setDeleteButtonImage(m_barHost->barImageNamed(u"delete_button.png"));
     m_worksheetsController = list;
     setFullScreenEstate();
     UIViewController* presenter = navigationController();
