@@ -180,6 +180,17 @@ Ref<String> Relationships::firstFreeNumberedName(const String* format, uint32_t 
         if (const auto number =
                 OpenXMLPackagePaths::NumberInNumberedName(name->view(), prefix, suffix, type != nullptr))
             names.taken.insert(*number);
+        // A target may name the same part from the package root ("/xl/worksheets/sheet3.xml") or
+        // through a parent ("../worksheets/sheet3.xml"): a new part given that number would share
+        // the old one's name, and a save would hand it the old part's relationships.
+        if (type) {
+            const std::u16string_view whole = name->view();
+            for (size_t slash = whole.find(u'/'); slash != std::u16string_view::npos;
+                 slash = whole.find(u'/', slash + 1))
+                if (const auto number =
+                        OpenXMLPackagePaths::NumberInNumberedName(whole.substr(slash + 1), prefix, suffix, true))
+                    names.taken.insert(*number);
+        }
     }
     uint32_t number = std::max(first, names.from);
     while (number != UINT32_MAX && names.taken.count(number) != 0) ++number;

@@ -14,12 +14,15 @@ GridView::GridView(const Rect& frame) : UIView(frame) {
     setMultipleTouchEnabled(true);
     m_previousScaleFactor = m_scaleFactor;
     resetExtraClipWidth();
+    m_floatingItemView = make<WorksheetFloatingItemView>(this);
+    addSubview(m_floatingItemView);
     m_cursorKeyTrapper = make<CursorKeyTrapper>();
     addSubview(m_cursorKeyTrapper);
 }
 
 // The timers' blocks name the grid: none may outlive it.
 GridView::~GridView() {
+    if (m_floatingItemView) m_floatingItemView->setFloatingDelegate(nullptr);
     stopScrollTimer();
     invalidateRangeTimer();
     menuWasHidden();
@@ -30,6 +33,7 @@ void GridView::setScaleFactor(float scale) {
     m_scaleFactor = scale;
     m_rowTotals.reset();
     m_colTotals.reset();
+    syncFloatingItemLayer();
 }
 
 void GridView::setViewController(WorkSheetViewController* controller) {
@@ -52,6 +56,7 @@ void GridView::recalculateContentSize() {
     GeometryPass pass(this);
     m_contentSize = {getTotalColumnsWidth(), getTotalRowsHeight()};
     resetExtraClipWidth();
+    syncFloatingItemLayer();
 }
 
 void GridView::resetExtraClipWidth() {

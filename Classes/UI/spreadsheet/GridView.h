@@ -28,6 +28,7 @@
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
+#include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/ui/UIKit.h"
 
@@ -44,7 +45,7 @@ namespace text {
 class TextFont;
 }
 
-class GridView : public UIView, public OfficeDocumentPrintingProtocol {
+class GridView : public UIView, public OfficeDocumentPrintingProtocol, public WorksheetFloatingItemViewDelegate {
 public:
     explicit GridView(const Rect& frame);
     ~GridView() override;
@@ -225,7 +226,7 @@ public:
 
     // The scroll view's content offset. Setting it moves the controller's scroll view too, which
     // moves the grid's window there.
-    Point GetContentOffset() const { return m_contentOffset; }
+    Point GetContentOffset() const override { return m_contentOffset; }
     void SetContentOffset(Point offset) { SetContentOffsetAnimated(offset, false); }
     void SetContentOffsetAnimated(Point offset, bool animated);
     // The controller's scroll view, or none.
@@ -439,6 +440,23 @@ private:
     GridRegion m_lastAutofillRegion;
     std::unique_ptr<CoveredCells> m_autoFillCoveredCells;
     uint64_t m_menuHiddenObserver = 0;
+public:
+    // --- the floating-item layer (GridView_FloatingItems.cpp) -----------------------------------
+    WorksheetFloatingItemView* floatingItemView() const { return m_floatingItemView.get(); }
+    // A floating object's frame view, its frame the object's rectangle at zoom 1 in sheet points.
+    void addFrame(Ref<UIView> frame);
+    // The layer's frame (inside the headers), content size, zoom limits, offset and frames
+    // brought in step with the grid's.
+    void syncFloatingItemLayer();
+    // A touch that began on a floating object's frame view goes on to that view.
+    bool forwardTouchesToFloatingFrame(const UITouchSet& touches, UIEvent* event, UITouchPhase phase);
+
+protected:
+    void boundsSizeChanged(Size size) override;
+
+private:
+    Ref<WorksheetFloatingItemView> m_floatingItemView;
+    WeakRef<UIView> m_floatingTouchTarget;
 };
 
 }  // namespace tsr

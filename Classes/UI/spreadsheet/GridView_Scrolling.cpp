@@ -34,6 +34,7 @@ void GridView::SetContentOffsetAnimated(Point offset, bool animated) {
     UIScrollView* scroll = worksheetScrollView();
     if (scroll && (scroll->contentOffset().x != offset.x || scroll->contentOffset().y != offset.y))
         animated ? scroll->setContentOffset(offset, true) : scroll->setContentOffset(offset);
+    syncFloatingItemLayer();
 }
 
 void GridView::SetZoomMinMax(float minimum, float maximum) {
@@ -41,6 +42,7 @@ void GridView::SetZoomMinMax(float minimum, float maximum) {
         scroll->setMinimumZoomScale(minimum);
         scroll->setMaximumZoomScale(maximum);
     }
+    syncFloatingItemLayer();
 }
 
 void GridView::scrollToRange(const GridRegion& region) {
@@ -119,6 +121,7 @@ void GridView::checkForAutoScroll() {
 void GridView::scrollViewDidScroll(UIScrollView* scrollView) {
     invalidateRangeTimer();
     if (scrollView) m_contentOffset = scrollView->contentOffset();
+    syncFloatingItemLayer();
     redraw();
 }
 

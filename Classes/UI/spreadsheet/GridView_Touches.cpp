@@ -102,6 +102,7 @@ void GridView::stopScrollTimer() {
 }
 
 void GridView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
+    if (forwardTouchesToFloatingFrame(touches, event, UITouchPhase::Began)) return;
     justFinishedZooming = false;
     hideMenu();
     if (touches.size() == 1) {
@@ -196,6 +197,7 @@ void GridView::rangeTimerFired() {
 }
 
 void GridView::touchesMoved(const UITouchSet& touches, UIEvent* event) {
+    if (forwardTouchesToFloatingFrame(touches, event, UITouchPhase::Moved)) return;
     if (touches.empty()) return;
     UIScrollView* scroll = worksheetScrollView();
     const Point q = touches.front()->locationInView(scroll ? static_cast<UIView*>(scroll) : this);
@@ -273,6 +275,7 @@ void GridView::handleTouchMovedForAutofillAutoscrolled(Point p, bool) {
 }
 
 void GridView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
+    if (forwardTouchesToFloatingFrame(touches, event, UITouchPhase::Ended)) return;
     invalidateRangeTimer();
     stopScrollTimer();
     touchDownPoint = {0, 0};
@@ -321,6 +324,7 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
 }
 
 void GridView::touchesCancelled(const UITouchSet& touches, UIEvent* event) {
+    if (forwardTouchesToFloatingFrame(touches, event, UITouchPhase::Cancelled)) return;
     hideMenu();
     // A finger taken over leaves no auto-scroll ticking behind it.
     stopScrollTimer();

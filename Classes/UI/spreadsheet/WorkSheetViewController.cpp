@@ -30,6 +30,7 @@ WorkSheetViewController::WorkSheetViewController() : m_formulaBarView(make<Formu
 
 WorkSheetViewController::~WorkSheetViewController() {
     unRegisterForKeyboardNotifications();
+    unRegisterForSheetTabNotifications();
     m_formulaBarView->setViewController(nullptr);
     if (m_cancelChanges) m_cancelChanges->setDelegate(nullptr);
     if (m_scrollView) m_scrollView->setDelegate(nullptr);

@@ -64,6 +64,8 @@ public:
 };
 
 class WorkSheetViewController;
+class ScrollingTabView;
+class MultipleWorksheetController;
 
 // The editor's main view: each of its layout passes is the controller's.
 class WorkSheetLayoutView : public UIView {
@@ -350,8 +352,6 @@ public:
 
     // Commands whose screens are not built yet: each request is kept, by name, in order.
     const std::vector<std::string>& deferredCommandRequests() const { return m_deferredCommandRequests; }
-    void freezePanes() { m_deferredCommandRequests.emplace_back("freezePanes"); }
-    void viewWorksheets() { m_deferredCommandRequests.emplace_back("viewWorksheets"); }
     void sumCells() { m_deferredCommandRequests.emplace_back("sumCells"); }
     void iPadFunctionCells(uint32_t, uint32_t) { m_deferredCommandRequests.emplace_back("iPadFunctionCells"); }
 
@@ -462,6 +462,44 @@ private:
     Ref<UIViewController> m_searchViewController;  // a WorkSheetSearchDialog
     Ref<UILabel> m_searchDesc;
     std::vector<Ref<UIBarButtonItem>> m_searchToolbarItems;
+public:
+    // --- worksheets: the sheet tabs, adding, renaming, deleting and reordering sheets, freeze
+    // panes and the worksheet list (WorkSheetViewController_Sheets.cpp) ----------------------------
+    // clang-format off
+    static constexpr double kNewSheetDelay = 0.1;
+    // clang-format on
+    // The first default name ("SHEET_X" with its number) that no sheet carries in any case.
+    Ref<String> getNewWorksheetName();
+    // Asks for the new sheet's name (alert tag 0).
+    void newSheet();
+    void newSheetWithName(const String* name);
+    // The sheet tab bar's notifications.
+    void worksheetTabAdded();
+    void worksheetTabChanged();
+    void worksheetTabRenamed();
+    void worksheetTabDeleted();
+    void worksheetTabOrderChanged();
+    // The title view renewed with the current worksheet's name.
+    void handleNameChange();
+    ScrollingTabView* scrollingTabView() const;
+    // Freezes the rows above and the columns left of the selection, or unfreezes a frozen sheet.
+    void freezePanes();
+    // The worksheet list over the editor.
+    void viewWorksheets();
+    MultipleWorksheetController* worksheetsController() const;
+    // After the worksheet list changed the workbook: the tabs again from the sheet names, and the
+    // sheet at the index shown.
+    void reloadWorksheetTabs();
+    void showWorksheetAtIndex(uint32_t index);
+
+private:
+    void registerForSheetTabNotifications();
+    void unRegisterForSheetTabNotifications();
+    // The grid on the current worksheet: the title, A1 selected, the content size, a redraw.
+    void showCurrentWorksheet();
+    void showNewSheetError(const char16_t* message);
+    std::vector<uint64_t> m_sheetTabObservers;
+    Ref<UIViewController> m_worksheetsController;  // a MultipleWorksheetController
 };
 
 }  // namespace tsr

@@ -7,6 +7,7 @@
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/ScrollingTabView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/foundation/OfficeDocument.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -97,8 +98,10 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
         m_formulaBarView->setFrame(
             RectMake(app.origin.x, app.origin.y + kToolbarHeight, app.size.width, kFormulaBarHeight));
         m_formatBarView = make<UIView>(RectMake(app.origin.x, app.origin.y, app.size.width, kToolbarHeight));
-        m_sheetTabs =
-            make<UIView>(RectMake(app.origin.x, app.size.height - kTabBarHeight, app.size.width, kTabBarHeight));
+        Ref<ScrollingTabView> tabs = make<ScrollingTabView>(
+            RectMake(app.origin.x, app.size.height - kTabBarHeight, app.size.width, kTabBarHeight));
+        tabs->setLegacyTintColor(UIColor::blackColor());
+        m_sheetTabs = tabs;
         m_sheetTabs->setTag(kSheetTabsTag);
         m_sheetTabs->setAlpha(0);
     }
@@ -124,6 +127,7 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
         mainView->addSubview(m_sheetTabs);
         repositionIPadFormatBar();
         repositionIPadTabBar();
+        registerForSheetTabNotifications();
     }
     repositionWorksheetView();
     if (worksheetOnTablet()) setupFormatBarItems();
@@ -248,9 +252,6 @@ void WorkSheetViewController::SetupForIPad() {
     }
 }
 
-// The sheet tabs are a plain view until the tab bar is built; there is nothing to add to it.
-void WorkSheetViewController::setupWorksheetTabs(UIView*) {}
-
 // --- the ways out ---------------------------------------------------------------------------------
 
 bool WorkSheetViewController::IsDirty() {
@@ -321,7 +322,9 @@ bool WorkSheetViewController::handleAlertView(UIAlertView* alert, int32_t button
     if (m_base && m_base->baseHandleAlertView(alert, buttonIndex)) return true;
     switch (alert->tag()) {
         case kNewSheetAlertTag:
-            // New sheets come with the sheet tabs; the save-failure message needs no answer.
+            // The new sheet's name; the save-failure and name-error messages have only button 0.
+            if (buttonIndex == 1)
+                if (UITextField* field = alert->textFieldAtIndex(0)) newSheetWithName(field->text());
             return true;
         case kPasswordAlertTag: {
             UITextField* field = alert->textFieldAtIndex(0);

@@ -373,6 +373,10 @@ TEST(OpenXMLDocumentRelationships, FreeNamesAndIdsFollowEveryChangeOfTheRecords)
     EXPECT_EQ(nextName(), u"worksheets/sheet4.xml");
     Relationship* read = append(u"rId5", sheet.get(), u"worksheets/sheet4.xml");
     EXPECT_EQ(nextName(), u"worksheets/sheet5.xml");
+    // A target written from the package root or through a parent names the same part.
+    append(u"rId9", sheet.get(), u"/xl/worksheets/sheet5.xml");
+    append(u"rId10", sheet.get(), u"../worksheets/sheet6.xml");
+    EXPECT_EQ(nextName(), u"worksheets/sheet7.xml");
     // Ids are compared exactly: "RID6" and "rId06" leave rId6 free; of two records of one id the
     // first is found.
     append(u"RID6", other.get(), u"a.xml");

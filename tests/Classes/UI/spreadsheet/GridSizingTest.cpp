@@ -65,7 +65,7 @@ TEST(GridSizing, HeldSeparatorDragsTheRow) {
     EXPECT_EQ(h.grid->heightChangeRow, -1);
     EXPECT_FALSE(h.grid->pUpImageView());
     EXPECT_TRUE(h.editor->worksheetScrollView()->isScrollEnabled());
-    EXPECT_EQ(h.grid->subviews().size(), 1u);  // the cursor-key trap only
+    EXPECT_EQ(h.grid->subviews().size(), 2u);  // the floating-item layer and the cursor-key trap only
 }
 
 TEST(GridSizing, DragSizeRule) {
