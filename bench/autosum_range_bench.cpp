@@ -23,7 +23,6 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
-#include "platform/foundation/Array.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -71,13 +70,8 @@ void resetAutoSum(AutoSumBenchEditor& bench) {
 
 std::vector<int32_t> registeredFunctionIds() {
     std::vector<int32_t> ids;
-    Ref<MutableArray> groups = make<MutableArray>();
-    Workbook::GetFunctionGroups(groups.get());
-    for (const Ref<Object>& g : groups->objects()) {
-        Ref<MutableArray> functions = make<MutableArray>();
-        Workbook::GetGroupFunctions(cast<FunctionGroup>(g.get())->GetFunctionGroup(), functions.get());
-        for (const Ref<Object>& f : functions->objects()) ids.push_back(cast<FunctionDetails>(f.get())->GetFunction());
-    }
+    for (const ListedFunctionGroup& group : ListedFunctionGroups())
+        for (const Ref<FunctionDetails>& details : group.functions) ids.push_back(details->GetFunction());
     return ids;
 }
 

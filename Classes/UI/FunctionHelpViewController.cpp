@@ -4,7 +4,6 @@
 #include "Classes/UI/Tinting.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/Workbook.h"
-#include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/UIColor.h"
@@ -38,19 +37,28 @@ SpreadsheetFunctionInfo::SpreadsheetFunctionInfo(const String* name) {
     m_example = functionHelpText(name, u"FUNCTION_", u"_EXAMPLE");
 }
 
-Ref<SpreadsheetFunctionInfo> SpreadsheetFunctionInfo::fromFunctionID(int32_t function) {
+std::vector<ListedFunctionGroup> ListedFunctionGroups() {
+    std::vector<ListedFunctionGroup> listed;
     Ref<MutableArray> groups = make<MutableArray>();
     Workbook::GetFunctionGroups(groups.get());
     for (const Ref<Object>& entry : groups->objects()) {
         auto* group = cast<FunctionGroup>(entry.get());
         if (!group) continue;
+        ListedFunctionGroup& added = listed.emplace_back();
+        added.group = group;
         Ref<MutableArray> functions = make<MutableArray>();
         Workbook::GetGroupFunctions(group->GetFunctionGroup(), functions.get());
-        for (const Ref<Object>& listed : functions->objects()) {
-            auto* details = cast<FunctionDetails>(listed.get());
-            if (details && details->GetFunction() == function) return make<SpreadsheetFunctionInfo>(details->GetName());
-        }
+        for (const Ref<Object>& function : functions->objects())
+            if (auto* details = cast<FunctionDetails>(function.get())) added.functions.emplace_back(details);
     }
+    return listed;
+}
+
+Ref<SpreadsheetFunctionInfo> SpreadsheetFunctionInfo::fromFunctionID(int32_t function) {
+    // The first group that lists the id names it.
+    for (const ListedFunctionGroup& listed : ListedFunctionGroups())
+        for (const Ref<FunctionDetails>& details : listed.functions)
+            if (details->GetFunction() == function) return make<SpreadsheetFunctionInfo>(details->GetName());
     return nullptr;
 }
 

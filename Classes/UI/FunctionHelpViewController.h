@@ -5,13 +5,23 @@
 // from the name.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "platform/foundation/String.h"
 #include "platform/ui/UIViewController.h"
 
 namespace tsr {
 
 class UIWebView;
+
+// The functions the chooser offers, in its order: each group the registry lists, with the group's
+// functions as the registry sorts them.
+struct ListedFunctionGroup {
+    Ref<FunctionGroup> group;
+    std::vector<Ref<FunctionDetails>> functions;
+};
+std::vector<ListedFunctionGroup> ListedFunctionGroups();
 
 // The texts of one function; each setter keeps a copy.
 class SpreadsheetFunctionInfo : public Object {

@@ -13,9 +13,7 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
-#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
-#include "platform/foundation/Array.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIValueControls.h"
@@ -59,18 +57,10 @@ Ref<GenericChooserViewController> WorkSheetViewController::functionCellsViewCont
     chooser->setExitPageAction([weak](GenericChooserViewController* picked) {
         if (Ref<WorkSheetViewController> editor = weak.lock()) editor->afterFunctionCells(picked);
     });
-    Ref<MutableArray> groups = make<MutableArray>();
-    Workbook::GetFunctionGroups(groups.get());
-    for (const Ref<Object>& entry : groups->objects()) {
-        auto* group = cast<FunctionGroup>(entry.get());
-        if (!group) continue;
-        chooser->selections().push_back(SelectionObject::selectionObjectWithSectionName(group->GetName()));
-        Ref<MutableArray> functions = make<MutableArray>();
-        Workbook::GetGroupFunctions(group->GetFunctionGroup(), functions.get());
-        for (const Ref<Object>& listed : functions->objects()) {
-            if (auto* details = cast<FunctionDetails>(listed.get()))
-                chooser->selections().push_back(make<SelectionObject>(details->GetName(), details->GetFunction()));
-        }
+    for (const ListedFunctionGroup& listed : ListedFunctionGroups()) {
+        chooser->selections().push_back(SelectionObject::selectionObjectWithSectionName(listed.group->GetName()));
+        for (const Ref<FunctionDetails>& details : listed.functions)
+            chooser->selections().push_back(make<SelectionObject>(details->GetName(), details->GetFunction()));
     }
     return chooser;
 }

@@ -1,23 +1,16 @@
 // The "Calcora_functions" table: the help texts of the worksheet functions, three keys a function
 // (FUNCTION_<name>_SYNTAX, _DESC and _EXAMPLE), in the application's own words. The help page
 // inserts them into its HTML as they stand, so a text may carry markup of its own.
-#include <algorithm>
-#include <iterator>
-
 #include "platform/foundation/StringTable.h"
+#include "platform/foundation/StringTableEntries.h"
 
 namespace tsr::stringtable {
 
 namespace {
 
-struct FunctionHelpEntry {
-    std::u16string_view key;
-    std::u16string_view text;
-};
-
 // Sorted by key.
 // clang-format off
-constexpr FunctionHelpEntry kFunctionHelpTexts[] = {
+constexpr StringTableEntry kFunctionHelpTexts[] = {
     {u"FUNCTION_ABS_DESC", u"Returns the absolute value of a number."},
     {u"FUNCTION_ABS_EXAMPLE", u"=ABS(-7.5)"},
     {u"FUNCTION_ABS_SYNTAX", u"ABS(number)"},
@@ -1049,22 +1042,12 @@ constexpr FunctionHelpEntry kFunctionHelpTexts[] = {
     {u"FUNCTION_ZTEST_SYNTAX", u"ZTEST(array, x, [sigma])"},
 };
 // clang-format on
-static_assert(std::is_sorted(std::begin(kFunctionHelpTexts), std::end(kFunctionHelpTexts),
-                             [](const FunctionHelpEntry& a, const FunctionHelpEntry& b) { return a.key < b.key; }),
-              "the look-up needs the keys sorted");
-
-std::optional<std::u16string_view> lookupFunctionHelpText(std::u16string_view key) {
-    const auto* end = std::end(kFunctionHelpTexts);
-    const auto* found = std::lower_bound(std::begin(kFunctionHelpTexts), end, key,
-                                         [](const FunctionHelpEntry& e, std::u16string_view k) { return e.key < k; });
-    if (found == end || found->key != key) return std::nullopt;
-    return found->text;
-}
+static_assert(IsSortedByKey(kFunctionHelpTexts), "the look-up needs the keys sorted");
 
 }  // namespace
 
 std::optional<std::u16string_view> Lookup(std::u16string_view table, std::u16string_view key) {
-    if (table == kFunctionHelpTable) return lookupFunctionHelpText(key);
+    if (table == kFunctionHelpTable) return LookupSorted(kFunctionHelpTexts, key);
     if (table == kLocalizableTable) return Lookup(key);
     return std::nullopt;
 }

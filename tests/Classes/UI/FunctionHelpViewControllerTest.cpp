@@ -9,9 +9,7 @@
 #include "Classes/UI/FunctionHelpViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
-#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
-#include "platform/foundation/Array.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/text/AttributedString.h"
 #include "platform/ui/UINavigationController.h"
@@ -29,36 +27,23 @@ std::string shownHelpText(std::string_view html) {
     return document.text ? helpText(document.text->string().get()) : std::string();
 }
 
-// Every function in every group the chooser lists, with its id.
-std::vector<std::pair<std::string, int32_t>> listedFunctions() {
-    std::vector<std::pair<std::string, int32_t>> listed;
-    Ref<MutableArray> groups = make<MutableArray>();
-    Workbook::GetFunctionGroups(groups.get());
-    for (const Ref<Object>& g : groups->objects()) {
-        Ref<MutableArray> functions = make<MutableArray>();
-        Workbook::GetGroupFunctions(cast<FunctionGroup>(g.get())->GetFunctionGroup(), functions.get());
-        for (const Ref<Object>& f : functions->objects()) {
-            auto* details = cast<FunctionDetails>(f.get());
-            listed.emplace_back(details->GetName()->toUTF8(), details->GetFunction());
-        }
-    }
-    return listed;
-}
-
 TEST(FunctionHelp, EveryListedFunctionHasItsThreeTexts) {
-    const auto listed = listedFunctions();
+    const std::vector<ListedFunctionGroup> listed = ListedFunctionGroups();
     ASSERT_FALSE(listed.empty());
-    for (const auto& [name, function] : listed) {
-        SCOPED_TRACE(name);
-        Ref<SpreadsheetFunctionInfo> info = make<SpreadsheetFunctionInfo>(String::fromUTF8(name).get());
-        // The syntax names the function with its brackets; the example calls it.
-        EXPECT_EQ(helpText(info->syntax()).rfind(name + "(", 0), 0u) << helpText(info->syntax());
-        EXPECT_FALSE(helpText(info->description().get()).empty());
-        EXPECT_NE(helpText(info->example()).find(name + "("), std::string::npos) << helpText(info->example());
-        Ref<SpreadsheetFunctionInfo> byId = SpreadsheetFunctionInfo::fromFunctionID(function);
-        ASSERT_TRUE(byId);
-        EXPECT_EQ(helpText(byId->name()), name);
-    }
+    for (const ListedFunctionGroup& group : listed)
+        for (const Ref<FunctionDetails>& details : group.functions) {
+            const std::string name = helpText(details->GetName());
+            const int32_t function = details->GetFunction();
+            SCOPED_TRACE(name);
+            Ref<SpreadsheetFunctionInfo> info = make<SpreadsheetFunctionInfo>(String::fromUTF8(name).get());
+            // The syntax names the function with its brackets; the example calls it.
+            EXPECT_EQ(helpText(info->syntax()).rfind(name + "(", 0), 0u) << helpText(info->syntax());
+            EXPECT_FALSE(helpText(info->description().get()).empty());
+            EXPECT_NE(helpText(info->example()).find(name + "("), std::string::npos) << helpText(info->example());
+            Ref<SpreadsheetFunctionInfo> byId = SpreadsheetFunctionInfo::fromFunctionID(function);
+            ASSERT_TRUE(byId);
+            EXPECT_EQ(helpText(byId->name()), name);
+        }
 }
 
 TEST(FunctionHelp, MissingTextsAreEmptyAndUnknownIdsHaveNone) {

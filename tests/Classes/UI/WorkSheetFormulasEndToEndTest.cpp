@@ -23,12 +23,10 @@
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
-#include "platform/foundation/Array.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -276,13 +274,8 @@ TEST_P(WorkSheetFormulasSession, CommandsSavedRecalculatedAndHelpPagesRead) {
     // Every registered function's help page, with the texts it was made from.
     std::filesystem::create_directory(on.folder.native("help"));
     std::ofstream texts(on.folder.native("help/texts.tsv"));
-    Ref<MutableArray> groups = make<MutableArray>();
-    Workbook::GetFunctionGroups(groups.get());
-    for (const Ref<Object>& g : groups->objects()) {
-        Ref<MutableArray> functions = make<MutableArray>();
-        Workbook::GetGroupFunctions(cast<FunctionGroup>(g.get())->GetFunctionGroup(), functions.get());
-        for (const Ref<Object>& f : functions->objects()) {
-            auto* details = cast<FunctionDetails>(f.get());
+    for (const ListedFunctionGroup& group : ListedFunctionGroups()) {
+        for (const Ref<FunctionDetails>& details : group.functions) {
             Ref<SpreadsheetFunctionInfo> info = SpreadsheetFunctionInfo::fromFunctionID(details->GetFunction());
             ASSERT_TRUE(info);
             const std::string name = formulaUtf8(info->name());
