@@ -16,6 +16,7 @@
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "platform/foundation/Array.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
@@ -135,6 +136,39 @@ TEST(WorkSheetFormulas, AutoSumRangeSearch) {
         // Nothing is stored until the formula is committed.
         EXPECT_EQ(formulaText(h.sheet->GetEditString(uint32_t(c.col), uint32_t(c.row)).get()), "");
     }
+}
+
+// What the grid draws after AutoSum: the suggested range's dashed outline around exactly the run,
+// in the grid's coordinates, on the recording context.
+TEST(WorkSheetFormulas, SuggestedRangeIsDrawnAroundTheRun) {
+    SheetEditorHarness h;
+    for (int32_t row = 0; row < 4; ++row)
+        h.sheet->SetCellNumericValue(2, uint32_t(row), row + 1, CellBase::CellTypeNumber, 0);
+    selectFormulaCell(h, 4, 2);
+    auto dashedBoxes = [&] {
+        constexpr double height = 400;
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(height);
+        h.grid->drawRect(RectMake(0, 0, 600, float(height)), context.get());
+        std::vector<Rect> boxes;
+        for (const graphics::RecordedOperation& op : graphics::RecordingOf(context.get())->operations) {
+            if (op.kind != graphics::RecordedOperation::Kind::Stroke || op.line.dashes != std::vector<double>{3, 3})
+                continue;
+            const Rect base = op.path.boundingBox();
+            boxes.push_back(
+                RectMake(base.origin.x, height - base.origin.y - base.size.height, base.size.width, base.size.height));
+        }
+        return boxes;
+    };
+    EXPECT_TRUE(dashedBoxes().empty());
+    h.editor->sumCells();
+    const std::vector<Rect> boxes = dashedBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const Point o = h.grid->GetContentOffset();
+    // Within the outline's own width (2 points) of C1:C4's edges.
+    EXPECT_NEAR(boxes[0].origin.x, h.grid->XFromCol(2) - o.x, 2.0);
+    EXPECT_NEAR(boxes[0].origin.x + boxes[0].size.width, h.grid->XFromCol(3) - o.x, 2.0);
+    EXPECT_NEAR(boxes[0].origin.y, h.grid->YFromRow(0) - o.y, 2.0);
+    EXPECT_NEAR(boxes[0].origin.y + boxes[0].size.height, h.grid->YFromRow(4) - o.y, 2.0);
 }
 
 TEST(WorkSheetFormulas, RangeSearchNeverLeavesTheSheet) {
