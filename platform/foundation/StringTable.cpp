@@ -1,16 +1,10 @@
 #include "platform/foundation/StringTable.h"
 
-#include <algorithm>
-#include <iterator>
+#include "platform/foundation/StringTableEntries.h"
 
 namespace tsr::stringtable {
 
 namespace {
-
-struct StringTableEntry {
-    std::u16string_view key;
-    std::u16string_view text;
-};
 
 // Sorted by key. Only keys whose text differs from the key need an entry: the month and day
 // names are asked for by upper-case keys ("MAY_" keeps the long and short May apart). The stock
@@ -133,18 +127,10 @@ constexpr StringTableEntry kEnglishTexts[] = {
      u"You are about to revert to an earlier version. Are you sure you wish to revert to this version?"},
     {u"bytes", u"bytes"},
 };
-static_assert(std::is_sorted(std::begin(kEnglishTexts), std::end(kEnglishTexts),
-                             [](const StringTableEntry& a, const StringTableEntry& b) { return a.key < b.key; }),
-              "the look-up needs the keys sorted");
+static_assert(IsSortedByKey(kEnglishTexts), "the look-up needs the keys sorted");
 
 }  // namespace
 
-std::optional<std::u16string_view> Lookup(std::u16string_view key) {
-    const auto* end = std::end(kEnglishTexts);
-    const auto* found = std::lower_bound(std::begin(kEnglishTexts), end, key,
-                                         [](const StringTableEntry& e, std::u16string_view k) { return e.key < k; });
-    if (found == end || found->key != key) return std::nullopt;
-    return found->text;
-}
+std::optional<std::u16string_view> Lookup(std::u16string_view key) { return LookupSorted(kEnglishTexts, key); }
 
 }  // namespace tsr::stringtable

@@ -32,6 +32,10 @@ class GridView;
 class UINavigationController;
 class UISegmentedControl;
 class Workbook;
+class EditFormulaViewController;
+class GenericChooserViewController;
+class MutableString;
+class SelectionObject;
 
 // What the worksheet editor asks of the editor base, which sits above the editors' screens: the
 // base's own operations on the document item and its screen. The shell's worksheet document
@@ -191,9 +195,6 @@ public:
     // stored, its column widened to fit, the selection one row down when asked and one cell is
     // selected, the document marked changed.
     void cellFormulaChanged(bool moveDown);
-    // The full-screen formula editor is asked for (a triple tap); counted until it exists.
-    void editFormula() { ++m_formulaScreenRequests; }
-    int32_t formulaScreenRequests() const { return m_formulaScreenRequests; }
     void viewDidEndZooming(GridView* grid);
 
     // --- keyboard, cursor keys and paging -------------------------------------------------------
@@ -261,7 +262,6 @@ private:
     Ref<String> m_worksheetTitleName;
     std::vector<uint64_t> m_observers;
     const char* m_keyboardButtonImage = "keyboard.png";
-    int32_t m_formulaScreenRequests = 0;
     bool m_resettingZoom = false;
 
 public:
@@ -352,8 +352,6 @@ public:
 
     // Commands whose screens are not built yet: each request is kept, by name, in order.
     const std::vector<std::string>& deferredCommandRequests() const { return m_deferredCommandRequests; }
-    void sumCells() { m_deferredCommandRequests.emplace_back("sumCells"); }
-    void iPadFunctionCells(uint32_t, uint32_t) { m_deferredCommandRequests.emplace_back("iPadFunctionCells"); }
 
 private:
     // Runs the command 0.05 s later on the main run loop, unless the controller is gone by then.
@@ -500,6 +498,50 @@ private:
     void showNewSheetError(const char16_t* message);
     std::vector<uint64_t> m_sheetTabObservers;
     Ref<UIViewController> m_worksheetsController;  // a MultipleWorksheetController
+
+public:
+    // --- formulas: AutoSum, the function chooser and its help pages, the formula screen -----------
+    // (WorkSheetViewController_Formulas.cpp; the chooser and the screens' presentation in
+    // Classes/UI/WorkSheetFunctionChooser.cpp, which may reach the chooser and the shell)
+    // clang-format off
+    static constexpr int32_t kSumFunctionId = 0;
+    static constexpr int32_t kTextCellType = 7;
+    // clang-format on
+    void sumCells();
+    bool selectSuitableFormulaRange();
+    // The run of numbers above (to the left of) the cell: first is the row (column) next to the
+    // cell, last the far end of the run; false when there is none.
+    bool findRangeAboveStartingAt(int32_t col, int32_t row, int32_t* first, int32_t* last);
+    bool findRangeToTheLeftStartingAt(int32_t col, int32_t row, int32_t* first, int32_t* last);
+    void applyFunction(const String* name, int32_t function);
+    static void performSpecialProcessing(MutableString* formula, int32_t function);
+    // The functions a range is looked for first, and those whose bracket closes at once.
+    static bool functionTakesSuggestedRange(int32_t function);
+    static bool functionClosesAtOnce(int32_t function);
+    Ref<GenericChooserViewController> functionCellsViewController(bool headersOnlyOnFirstPage);
+    void functionCells();
+    void iPadFunctionCells(uint32_t itemIndex, uint32_t segmentIndex);
+    void afterFunctionCells(GenericChooserViewController* chooser);
+    bool shouldShowAccessoryButtonInGenericChooserViewController(GenericChooserViewController* chooser);
+    void accessoryButtonWasTapped(SelectionObject* row, GenericChooserViewController* chooser);
+    // The chooser standing now (pushed or in the popover), or none.
+    GenericChooserViewController* functionChooser() const;
+    // The full-screen formula editor over the formula bar's text (a triple tap on the grid).
+    void editFormula();
+    // Its Done: the text through the bar into the edited cell, the selection left where it is.
+    void formulaUpdatedFromController(EditFormulaViewController* screen);
+    // The formula screen last opened, while it stands; none after Done or Cancel.
+    EditFormulaViewController* formulaScreen() const;
+    void help();
+    void sumCellsWithDelay();
+    void functionCellsWithDelay();
+    void helpWithDelay();
+
+private:
+    void closeFunctionChooser(GenericChooserViewController* chooser);
+    Ref<UIViewController> m_functionChooser;  // a GenericChooserViewController
+    Ref<Object> m_functionChooserDelegate;
+    WeakRef<UIViewController> m_formulaScreen;  // an EditFormulaViewController, held by its presentation
 };
 
 }  // namespace tsr

@@ -70,7 +70,6 @@ void WorkSheetViewController::setupToolbarItems() {
     mainToolbarShown = true;
     if (!m_barHost || !m_toolBarView) return;
     auto run = [this](void (WorkSheetViewController::*command)()) { return [this, command] { (this->*command)(); }; };
-    auto later = [this](const char* name) { return [this, name] { requestDeferredCommand(name); }; };
 
     const bool saveBack = m_barHost->hasSaveBackRecord();
     WorkSheetMenuEntry saveEntry =
@@ -110,8 +109,9 @@ void WorkSheetViewController::setupToolbarItems() {
          worksheetMenuEntry(u"cut.png", u"Cut Cells", run(&WorkSheetViewController::cutCellsWithDelay)),
          worksheetMenuEntry(u"paste.png", u"Paste Cells", run(&WorkSheetViewController::pasteCellsWithDelay))}));
     entries.push_back(worksheetMenuParent(
-        u"function.png", {worksheetMenuEntry(u"function.png", u"Function", later("functionCellsWithDelay")),
-                          worksheetMenuEntry(u"sum.png", u"AUTO_SUM", later("sumCellsWithDelay"))}));
+        u"function.png",
+        {worksheetMenuEntry(u"function.png", u"Function", run(&WorkSheetViewController::functionCellsWithDelay)),
+         worksheetMenuEntry(u"sum.png", u"AUTO_SUM", run(&WorkSheetViewController::sumCellsWithDelay))}));
     entries.push_back(
         worksheetMenuEntry(u"fullscreen.png", nullptr, run(&WorkSheetViewController::toggleScreenEstateWithDelay)));
     entries.push_back(worksheetMenuEntry(u"freeze.png", nullptr, run(&WorkSheetViewController::freezePanesWithDelay)));

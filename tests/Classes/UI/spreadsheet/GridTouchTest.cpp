@@ -3,6 +3,7 @@
 // headless host's clock.
 #include <gtest/gtest.h>
 
+#include "Classes/UI/EditFormulaViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
@@ -59,8 +60,10 @@ TEST(GridTouch, SelectingWidensOverMergedCells) {
     }
 }
 
-TEST(GridTouch, DoubleTapEditsTheCellAndTripleTapAsksForTheFormulaScreen) {
+TEST(GridTouch, DoubleTapEditsTheCellAndTripleTapOpensTheFormulaScreen) {
     SheetEditorHarness h;
+    // A screen behind the grid to present the formula screen from.
+    h.host.window()->setRootViewController(make<UIViewController>());
     h.sheet->SetCellNumericValue(1, 1, 42, CellBase::CellTypeNumber, 0);
     const Point b2 = h.cell(1, 1);
     h.host.advance(1);
@@ -71,10 +74,12 @@ TEST(GridTouch, DoubleTapEditsTheCellAndTripleTapAsksForTheFormulaScreen) {
     EXPECT_TRUE(h.editor->formulaBarView()->focused());
     // A number brings the numbers keyboard.
     EXPECT_EQ(h.editor->formulaBarView()->keyboardType(), 2);
-    EXPECT_EQ(h.editor->formulaScreenRequests(), 0);
+    EXPECT_EQ(h.editor->formulaScreen(), nullptr);
     h.host.advance(0.1);
     h.host.tap(b2);
-    EXPECT_EQ(h.editor->formulaScreenRequests(), 1);
+    ASSERT_NE(h.editor->formulaScreen(), nullptr);
+    ASSERT_NE(h.editor->formulaScreen()->formulaText(), nullptr);
+    EXPECT_EQ(h.editor->formulaScreen()->formulaText()->toUTF8(), "42");
     EXPECT_FALSE(h.grid->bSelectionActive());
 }
 
