@@ -16,6 +16,7 @@
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
@@ -42,6 +43,37 @@ Ref<MenuItem> lightMenuEntry(const char16_t* image, const char16_t* label, MenuI
     return MenuItem::itemWithImageNamed(String::literal(image).get(), label ? lightEditorText(label).get() : nullptr,
                                         UIBarButtonItem::StylePlain, std::move(action));
 }
+
+// The light view as the printing and PDF code take a printable: the view itself cannot name that
+// interface, which belongs to the editors' layer above it.
+class LightViewPrintable : public Object, public OfficeDocumentPrintingProtocol {
+public:
+    explicit LightViewPrintable(DocumentView* view) : m_view(view) {}
+    void SetPageHeight(int32_t height) override {
+        if (Ref<DocumentView> view = m_view.lock()) view->SetPageHeight(height);
+    }
+    void prepareForPrintRendering(const Rect& rect) override {
+        if (Ref<DocumentView> view = m_view.lock()) view->prepareForPrintRendering(rect);
+    }
+    int32_t numberOfPrintPages() override {
+        Ref<DocumentView> view = m_view.lock();
+        return view ? view->numberOfPrintPages() : 0;
+    }
+    void drawPageIntoRect(int32_t page, const Rect& rect) override {
+        if (Ref<DocumentView> view = m_view.lock()) view->drawPage(page, rect);
+    }
+    bool newPageBeginsScrolledToTop() override { return false; }
+    int32_t pageContentHeight() override {
+        Ref<DocumentView> view = m_view.lock();
+        return view ? view->pageContentHeight() : 0;
+    }
+    void finishPrintRendering() override {
+        if (Ref<DocumentView> view = m_view.lock()) view->finishPrintRendering();
+    }
+
+private:
+    WeakRef<DocumentView> m_view;
+};
 
 }  // namespace
 
@@ -188,7 +220,11 @@ void WordProcessorViewController::didReceiveMemoryWarning() {
     AbstractOfficeDocumentViewController::didReceiveMemoryWarning();
 }
 
-Object* WordProcessorViewController::printableObject() { return _documentView.get(); }
+Object* WordProcessorViewController::printableObject() {
+    if (!_documentView) return nullptr;
+    if (!m_printable) m_printable = make<LightViewPrintable>(_documentView.get());
+    return m_printable.get();
+}
 
 void WordProcessorViewController::handleEditorAlertView(UIAlertView* alert, int32_t buttonIndex) {
     AbstractOfficeDocumentViewController::handleEditorAlertView(alert, buttonIndex);
@@ -720,7 +756,7 @@ void WordProcessorViewController::showStatistics() {
 }
 
 void WordProcessorViewController::print() {
-    if (_documentView) printView(_documentView.get());
+    if (Object* printable = printableObject()) printView(printable);
 }
 
 void WordProcessorViewController::presentPrintController(UIPrintInteractionController* panel) {

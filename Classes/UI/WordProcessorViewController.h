@@ -149,6 +149,7 @@ private:
     Ref<PenwickToolbar> _toolBarView;
     Ref<UIBarButtonItem> _showKeyboardButton;
     Ref<SearchReplaceViewController> _searchReplaceViewController;
+    Ref<Object> m_printable;
     std::vector<Ref<String>> m_menuLabels;
     std::vector<uint64_t> m_keyboardObservers;
 };

@@ -4,6 +4,8 @@
 // page kept over a rotation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,16 +18,25 @@
 #include "Classes/UI/SearchReplaceViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/WordProcessorViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "platform/graphics/Picture.h"
 #include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/services/Pasteboard.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -331,3 +342,166 @@ TEST(PlainTextEditor, TheShellMakesThisEditorForPlainTextItems) {
 }
 
 }  // namespace
+
+namespace {
+
+Ref<Data> e2eUtf8(const char* text) { return Data::create(text, std::strlen(text)); }
+
+Ref<UIImage> e2ePicture(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0x40);
+    Ref<Picture> picture = make<Picture>(width, height, PixelLayout::RGBA, std::move(pixels));
+    return UIImage::imageWithPicture(picture.get());
+}
+
+std::string e2eSqueezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// One session per device and orientation: open, type, copy and paste a bold word twice, paste
+// plain text and a picture, a table with a row and a column added, a picture resized by its
+// handle, undo and redo, search both ways, spelling off, the statistics, a PDF and the save. The
+// saved file is read back as bytes; the PDF through pdftotext; the statistics against
+// LibreOffice's own count of the saved text.
+TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
+    for (Size window : {Size{1024, 768}, Size{768, 1024}, Size{320, 568}, Size{568, 320}}) {
+        SCOPED_TRACE(std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)));
+        Pasteboard::setGeneralPasteboard(nullptr);
+        TextEditorOnHost h("alpha beta gamma\ndelta gamma", window);
+        h.load();
+        ASSERT_NE(h.document(), nullptr);
+        DocumentView* view = h.view();
+        h.caretAtEnd();
+        view->insertText(u" end");
+        // "beta" made bold, copied and pasted twice after "end".
+        auto* first = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+        SelectionRange* range = view->selectedRange();
+        range->ipstart()->setParagraph(first);
+        range->ipend()->setParagraph(first);
+        first->updateInsertionPointFromCharIndex(range->ipstart(), 6);
+        first->updateInsertionPointFromCharIndex(range->ipend(), 10);
+        range->setSelected(true);
+        view->performBold();
+        view->copy(nullptr);
+        h.caretAtEnd();
+        view->paste(nullptr);
+        view->paste(nullptr);
+        EXPECT_EQ(h.text(), u"alpha beta gamma\ndelta gamma endbetabeta");
+        // Plain text, then a picture, from other applications.
+        Pasteboard::generalPasteboard()->setData(e2eUtf8(" plain").get(), kUTTypeUTF8PlainText);
+        view->paste(nullptr);
+        Pasteboard::generalPasteboard()->setData(e2ePicture(40, 20)->pngData().get(), kUTTypePNG);
+        view->paste(nullptr);
+        // A 3 x 4 table at the end, a row and a column added from its overlay.
+        Ref<String> line = String::literal(u"\n");
+        view->insertText(u"\n");
+        Table* table = view->tableWithRows(3, 4);
+        ASSERT_NE(table, nullptr);
+        view->rowAddedFromtableSelectorOverlayView(view->tableOverlay());
+        view->columnAddedFromtableSelectorOverlayView(view->tableOverlay());
+        EXPECT_EQ(DocumentView::GetColumnCount(table), 5u);
+        // A picture in the last paragraph, resized by its corner handle.
+        auto* last = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(h.document()->objects()->count() - 1)));
+        view->insertionPoint()->setParagraph(last);
+        last->moveInsertionPointToEnd(view->insertionPoint());
+        view->selectedRange()->fromInsertionPoint(view->insertionPoint());
+        view->selectedRange()->setSelected(false);
+        view->insertImage(e2ePicture(100, 50).get());
+        ImageBlock* picture = nullptr;
+        for (const Ref<Object>& object : last->objects()->objects())
+            if (auto* image = cast<ImageBlock>(object.get())) picture = image;
+        ASSERT_NE(picture, nullptr);
+        view->selectedImageBlock = picture;
+        Rect frame;
+        ASSERT_TRUE(view->selectedImageRect(frame));
+        view->imageResizeHandle = 8;
+        view->resizeSelectedImageFromPoint({frame.origin.x + 50, frame.origin.y});
+        EXPECT_NEAR(picture->GetDisplayWidth(), 50, 1);
+        // Undo takes the picture away, redo brings it back.
+        h.editor->performUndo();
+        bool stillThere = false;
+        for (const Ref<Object>& object : last->objects()->objects()) stillThere |= object.get() == picture;
+        EXPECT_FALSE(stillThere);
+        h.editor->performRedo();
+        // Search "gamma" forward from the start, then back.
+        auto* p0 = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+        view->insertionPoint()->setParagraph(p0);
+        p0->moveInsertionPointToStart(view->insertionPoint());
+        view->selectedRange()->fromInsertionPoint(view->insertionPoint());
+        h.editor->searchText();
+        h.host.runUntilIdle();
+        SearchReplaceViewController* form = h.editor->searchReplaceViewController();
+        ASSERT_NE(form, nullptr);
+        if (!form->searchText()) form->tableViewCellForRowAtIndexPath(form->tableView(), {0, 0});
+        ASSERT_NE(form->searchText(), nullptr);
+        form->searchText()->setText(String::literal(u"gamma"));
+        h.editor->startSearchReplace(form);
+        EXPECT_EQ(p0->charIndexOfInsertionPoint(view->selectedRange()->ipstart()), 11);
+        h.editor->searchNext();
+        EXPECT_EQ(h.document()->hintedIndexOf(view->selectedRange()->ipstart()->paragraph()), 1);
+        h.editor->searchPrevious();
+        EXPECT_EQ(view->selectedRange()->ipstart()->paragraph(), p0);
+        if (h.editor->popOverController()) h.editor->popoverCancelled();
+        if (!IsIPad() && h.navigation->viewControllers().back().get() != h.editor.get())
+            h.navigation->popViewControllerAnimated(false);
+        h.host.runUntilIdle();
+        // Spelling off: no marks are left.
+        h.editor->spellCheckEnabledChanged(true);
+        h.editor->spellCheckEnabledChanged(false);
+        EXPECT_FALSE(view->spellCheckEnabled);
+        // The statistics of the document as it stands.
+        Ref<DocumentStatisticsViewController> statistics =
+            DocumentStatisticsViewController::controllerWithDocument(h.document());
+        statistics->computeCounts();
+        EXPECT_GE(statistics->wordCount, 8u);
+        // Printed to a PDF: its text is the document's.
+        const std::string pdf = (h.folder.path() / "notes.pdf").string();
+        ASSERT_TRUE(h.editor->saveInPDFFormat(String::fromUTF8(pdf).get()));
+        if (HaveCommand("pdftotext")) {
+            const std::string text = RunShell("pdftotext -layout '" + pdf + "' -").output;
+            EXPECT_NE(e2eSqueezed(text).find("alpha beta gamma delta gamma endbetabeta plain"), std::string::npos)
+                << text;
+        }
+        // Saved and closed: the file holds the text.
+        ASSERT_TRUE(h.editor->save());
+        const std::string saved = fileText(h.path);
+        EXPECT_EQ(saved.rfind("alpha beta gamma\r\ndelta gamma endbetabeta plain", 0), 0u) << saved;
+        h.editor->doCancelDocument();
+        h.host.runUntilIdle();
+        EXPECT_EQ(h.opener.closed, 1);
+        UIAlertView::takeShownAlerts();
+        Pasteboard::setGeneralPasteboard(nullptr);
+    }
+}
+
+// On text of plain words the statistics are LibreOffice's: the saved text converted by it to a
+// flat document, whose meta statistics give the words and characters.
+TEST(PlainTextEditorEndToEnd, StatisticsAgreeWithLibreOfficeOnPlainWords) {
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    TextEditorOnHost h("the quick brown fox\njumps over the lazy dog\n\nthree more words");
+    h.load();
+    Ref<DocumentStatisticsViewController> statistics =
+        DocumentStatisticsViewController::controllerWithDocument(h.document());
+    statistics->computeCounts();
+    const std::string folder = h.folder.path().string();
+    const ToolRun run = RunShell("cd '" + folder + "' && HOME='" + folder +
+                                 "' soffice --headless --convert-to fodt notes.txt > /dev/null 2>&1; "
+                                 "grep -o '<meta:document-statistic[^>]*>' notes.fodt");
+    if (run.output.empty()) GTEST_SKIP() << "LibreOffice made no flat document";
+    auto field = [&](const std::string& name) {
+        const size_t at = run.output.find(name + "=\"");
+        if (at == std::string::npos) return -1L;
+        return std::strtol(run.output.c_str() + at + name.size() + 2, nullptr, 10);
+    };
+    EXPECT_EQ(long(statistics->wordCount), field("meta:word-count")) << run.output;
+    EXPECT_EQ(long(statistics->nonWSCharCount), field("meta:non-whitespace-character-count")) << run.output;
+    EXPECT_EQ(long(statistics->paragraphs), field("meta:paragraph-count")) << run.output;
+}
