@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "Classes/BuildConfiguration.h"
-#include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/ActivityScreen.h"
 #include "Classes/UI/DocumentStatisticsViewController.h"
 #include "Classes/UI/DocumentToolsViewController.h"
@@ -96,56 +94,6 @@ Document* WordProcessorViewController::lightDocument() const {
 
 // --- opening, saving and closing ------------------------------------------------------------------
 
-void WordProcessorViewController::loadSheet(bool downloaded) {
-    ZozuraVerazEzazed* item = sheet();
-    if (!item) return;
-    m_bLeftDocument = false;
-    bool asynchronous = false, requiresPassword = false;
-    if (item->load(downloaded, &asynchronous, &requiresPassword)) {
-        if (!asynchronous) {
-            doLoadSheet();
-            showActivityScreen(false);
-        }
-        return;
-    }
-    if (requiresPassword && EncryptedFilesSupported()) {
-        const String* password = item->password();
-        promptForPassword(password && !password->view().empty());
-        return;
-    }
-    Ref<UIAlertView> alert;
-    if (requiresPassword)
-        alert = ext::UIAlertView::alertWithTitle(
-            String::literal(u"Passworded File").get(),
-            String::literal(u"App Authors are in the process of applying for an encryption license from the US "
-                            u"government. Once processed, the next version of Calcora will support password "
-                            u"encrypted files.")
-                .get(),
-            this, lightEditorText(u"OK").get(), {nullptr});
-    else
-        alert =
-            ext::UIAlertView::alertWithTitle(lightEditorText(u"Load Failed").get(),
-                                             lightEditorText(u"An error occurred while opening the document.").get(),
-                                             this, lightEditorText(u"OK").get(), {nullptr});
-    alert->setTag(kLoadFailedAlertTag);
-    alert->show();
-    showActivityScreen(false);
-}
-
-void WordProcessorViewController::promptForPassword(bool incorrect) {
-    const Ref<UITextAlert> alert =
-        make<UITextAlert>(lightEditorText(incorrect ? u"INCORRECT_PASSWORD_TITLE" : u"PASSWORD_REQUIRED_TITLE").get(),
-                          lightEditorText(incorrect ? u"ENTERED_INCORRECT_PASSWORD" : u"ENTER_DOCUMENT_PASSWORD").get(),
-                          this, lightEditorText(u"Cancel").get(), ext::ButtonTitles{lightEditorText(u"OK").get()});
-    alert->setTag(kPasswordAlertTag);
-    UITextField* field = alert->textField();
-    field->setTextAlignment(UILabel::TextAlignment::Center);
-    field->setPlaceholder(lightEditorText(u"<Enter password>"));
-    field->setSecureTextEntry(true);
-    alert->show();
-    field->becomeFirstResponder();
-}
-
 void WordProcessorViewController::loadDownloadedSheet() {
     loadSheet(true);
     setupSaveErrorDelegate();
@@ -153,6 +101,7 @@ void WordProcessorViewController::loadDownloadedSheet() {
 
 void WordProcessorViewController::doLoadSheet() {
     if (!isViewLoaded()) view();
+    m_bLeftDocument = false;
     Document* document = lightDocument();
     if (document && document->objects()->count() == 0)
         document->addDocumentObject(Paragraph::initWithText(String::literal(u"").get()));
@@ -224,10 +173,6 @@ Object* WordProcessorViewController::printableObject() {
     if (!_documentView) return nullptr;
     if (!m_printable) m_printable = make<LightViewPrintable>(_documentView.get());
     return m_printable.get();
-}
-
-void WordProcessorViewController::handleEditorAlertView(UIAlertView* alert, int32_t buttonIndex) {
-    AbstractOfficeDocumentViewController::handleEditorAlertView(alert, buttonIndex);
 }
 
 // --- the screen -----------------------------------------------------------------------------------

@@ -56,8 +56,6 @@ public:
     Document* lightDocument() const;
 
     // ---- opening, saving and closing
-    void loadSheet(bool downloaded) override;
-    void promptForPassword(bool incorrect) override;
     void doLoadSheet() override;
     void loadDownloadedSheet();
     using AbstractOfficeDocumentViewController::loadDownloadedSheet;
@@ -125,7 +123,8 @@ public:
     void presentPrintController(UIPrintInteractionController* panel) override;
 
 protected:
-    void handleEditorAlertView(UIAlertView* alert, int32_t buttonIndex) override;
+    const char16_t* loadFailedMessageKey() const override { return u"An error occurred while opening the document."; }
+    const char16_t* passwordRequiredMessageKey() const override { return u"ENTER_DOCUMENT_PASSWORD"; }
 
 private:
     int32_t spellStatisticsItemIndex() const;
