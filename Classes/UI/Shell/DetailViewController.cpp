@@ -13,7 +13,6 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
-#include "Classes/UI/WordProcessorViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -104,7 +103,6 @@ Ref<AbstractOfficeDocumentViewController> DetailViewController::makeEditor(Edito
     if (const EditorMaker& maker = editorMaker(kind)) return maker();
     if (kind == EditorKind::Spreadsheet) return make<WorkSheetDocumentViewController>();
     if (kind == EditorKind::Presentation) return make<PresentationViewController>();
-    if (kind == EditorKind::WordProcessor) return make<WordProcessorViewController>();
     return nullptr;
 }
 
