@@ -165,7 +165,7 @@ void AbstractOfficeDocumentViewController::loadSheet(bool downloaded) {
             this, editorText(u"OK").get(), {nullptr});
     else
         alert = ext::UIAlertView::alertWithTitle(editorText(u"Load Failed").get(),
-                                                 editorText(u"An error occurred while opening the workbook.").get(),
+                                                 editorText(loadFailedMessageKey()).get(),
                                                  this, editorText(u"OK").get(), {nullptr});
     alert->setTag(kLoadFailedAlertTag);
     alert->show();
@@ -175,7 +175,7 @@ void AbstractOfficeDocumentViewController::loadSheet(bool downloaded) {
 void AbstractOfficeDocumentViewController::promptForPassword(bool incorrect) {
     const Ref<UITextAlert> alert = make<UITextAlert>(
         editorText(incorrect ? u"INCORRECT_PASSWORD_TITLE" : u"PASSWORD_REQUIRED_TITLE").get(),
-        editorText(incorrect ? u"ENTERED_INCORRECT_PASSWORD" : u"Please enter the password to open the file").get(),
+        editorText(incorrect ? u"ENTERED_INCORRECT_PASSWORD" : passwordRequiredMessageKey()).get(),
         this, editorText(u"Cancel").get(), ext::ButtonTitles{editorText(u"OK").get()});
     alert->setTag(kPasswordAlertTag);
     UITextField* field = alert->textField();

@@ -276,6 +276,11 @@ protected:
     void scheduleOneShot(double seconds, std::function<void()> block);
     void dropOneShots();
 
+    // The keys of the load-failure alert's message and of the password prompt's first message,
+    // which name the kind of document the editor opens.
+    virtual const char16_t* loadFailedMessageKey() const { return u"An error occurred while opening the workbook."; }
+    virtual const char16_t* passwordRequiredMessageKey() const { return u"Please enter the password to open the file"; }
+
 private:
     struct RefusedSaveTarget;
     void notifyDocumentWasSaved();

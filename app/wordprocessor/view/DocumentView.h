@@ -51,7 +51,27 @@ class SelectionRange;
 class StyleChange;
 class StyleObject;
 class Table;
+class TableProperties;
+class UIImage;
 class UndoContainerRecord;
+class UndoTableChange;
+class DocumentView;
+
+// The light view's table overlay: a view over the table selected as a whole, found by its tag,
+// that names the table and reports row and column changes to the view.
+class LightTableOverlayView : public UIView {
+public:
+    explicit LightTableOverlayView(const Rect& frame) : UIView(frame) {}
+    // Not held: the document owns its tables, and the view hides the overlay before one goes.
+    Table* table() const { return m_pTable; }
+    void setTable(Table* table) { m_pTable = table; }
+    DocumentView* delegate() const { return m_pDelegate; }
+    void setDelegate(DocumentView* view) { m_pDelegate = view; }
+
+private:
+    Table* m_pTable = nullptr;
+    DocumentView* m_pDelegate = nullptr;
+};
 
 // What the owner of a view (the editor, a shape's text box) answers it.
 class DocumentViewProtocol {
@@ -392,10 +412,10 @@ public:
     void moveInsertionPointDown(InsertionPoint* point);
     // Hooks of the touch path; the table and picture code fills them in.
     virtual void viewTouched() {}
-    virtual bool handleObjectSelected() { return false; }
+    virtual bool handleObjectSelected();
     virtual void selectImageAtInsertionPoint(InsertionPoint* point);
     virtual int32_t imageResizeHandleFromPoint(Point point) const;
-    virtual void resizeSelectedImageFromPoint(Point point) { (void)point; }
+    virtual void resizeSelectedImageFromPoint(Point point);
 
     // --- selection, edit menu, loupe, timers and spelling ---
     void selectWordAtInsertionPoint(InsertionPoint* point);
@@ -535,6 +555,63 @@ public:
     Ref<Dictionary> markedTextStyleDictionary;
     uint32_t textInputOrientation = 0;
 
+    // --- clipboard ---
+    void copy(Object* sender);
+    void cut(Object* sender);
+    // The light item first, then a JPEG or PNG picture, then the first text type there is.
+    void paste(Object* sender);
+    void performCopy();
+    // The light item at the caret as one undo step. A light item that does not read back
+    // (damaged, or written by another version) gives way to the pasteboard's plain text, so
+    // nothing partial goes in.
+    void performPaste();
+    // One paragraph per line; only the first line's writing is undoable.
+    void pasteTextHandlingNewlines(const String* text);
+    virtual void pasteFinished() {}
+
+    // --- tables and pictures ---
+    static constexpr int32_t kTableOverlayTag = 10001;
+    // A new table at the caret, shown selected as a whole; one undo step.
+    Table* tableWithRows(int32_t rows, int32_t columns, TableProperties* properties);
+    Table* tableWithRows(int32_t rows, int32_t columns) { return tableWithRows(rows, columns, nullptr); }
+    Table* tableWithProperties(TableProperties* properties);
+    // The picture at the caret, at most half the text width wide at any zoom; one undo step.
+    void insertImage(UIImage* image);
+    int32_t GetAvailableWidthForImageInsert() const;
+    bool insertionPointIsInTable() const;
+    LightTableOverlayView* tableOverlay() const;
+    bool tableOverlayShown() const { return tableOverlay() != nullptr; }
+    void selectTable(Table* table);
+    void editTable(Table* table, bool animated);
+    void showSelectionOverlayForTable(Table* table);
+    void hideSelectionOverlayForTable(bool animated);
+    void hideSelectionOverlayForTable() { hideSelectionOverlayForTable(true); }
+    void hideAnimationDidStop();
+    void updateTableOverlayPosition();
+    Rect overlayFrameForTable(Table* table) const;
+    // A table operation over the table as one undo step. An operation that would leave the table
+    // without a row or a column removes the table instead (also one undo step).
+    enum class TableOperation : uint8_t { NewColumn, NewRow, DeleteLastColumn, DeleteLastRow };
+    void performSelector(TableOperation operation, Table* table);
+    Ref<UndoTableChange> BeginUndoTableChange(SelectionRange* range);
+    void EndUndoTableChange(UndoTableChange* record, SelectionRange* range);
+    // What the overlay reports.
+    void tableSelectionOverlayViewShouldStartEditingAtPoint(Point point);
+    void tableSelectorTapped(LightTableOverlayView* overlay);
+    void tableTouched() {}
+    void columnAddedFromtableSelectorOverlayView(LightTableOverlayView* overlay);
+    void rowAddedFromtableSelectorOverlayView(LightTableOverlayView* overlay);
+    void lastColumnDeletedFromtableSelectorOverlayView(LightTableOverlayView* overlay);
+    void lastRowDeletedFromtableSelectorOverlayView(LightTableOverlayView* overlay);
+    void tableChangedByOverlayView(LightTableOverlayView* overlay);
+    static uint32_t GetColumnCount(Table* table);
+    static float GetColumnWidth(Table* table, uint32_t column);
+    static float GetCellWidth(TableCell* cell);
+    static float GetRowHeight(TableRow* row);
+    Point GetScrollOffset() const { return contentOffset(); }
+    // The selected picture's rectangle in document points and its handle points 1 to 8.
+    bool selectedImageRect(Rect& rect) const;
+
 protected:
     std::atomic<float> scaleFactor;
     // The context the drawing routines draw into: the pass's own, else the current one.
@@ -624,5 +701,9 @@ private:
 
 // The face name of the style's family in its bold and italic.
 Ref<String> GetFontNameFromStyle(const StyleObject* style);
+
+float DistanceBetweenPoints(Point a, Point b);
+// Radians in [0, 2 pi) clockwise from straight up.
+float AngleBetweenPoints(Point a, Point b);
 
 }  // namespace tsr

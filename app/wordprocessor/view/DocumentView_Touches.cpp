@@ -36,8 +36,6 @@ void DocumentView::selectImageAtInsertionPoint(InsertionPoint* point) {
     selectedImageBlock = point ? cast<ImageBlock>(point->block()) : nullptr;
 }
 
-int32_t DocumentView::imageResizeHandleFromPoint(Point) const { return 0; }
-
 void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     UIScrollView::touchesBegan(touches, event);
     movedSinceLastTouchStart = false;

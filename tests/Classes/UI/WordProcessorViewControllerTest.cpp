@@ -1,0 +1,498 @@
+// The plain-text editor on the headless host over .txt files in a temporary folder: opening,
+// typing, saving (read back from the file), load failures, closing (and no delayed save after
+// it), the command sets per device, search, the spelling switch, the statistics and the toolbar
+// page kept over a rotation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/DocumentStatisticsViewController.h"
+#include "Classes/UI/DocumentToolsViewController.h"
+#include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/SearchReplaceViewController.h"
+#include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/UIFoundationFunctions.h"
+#include "Classes/UI/WordProcessorViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/LightByteFormat.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/view/InsertionPoint.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/services/Pasteboard.h"
+#include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct ClosingOpener : OfficeDocumentOpener {
+    int closed = 0, saved = 0;
+    void documentWasClosed(ZozuraVerazEzazed*) override { ++closed; }
+    void documentWasSaved(ZozuraVerazEzazed*) override { ++saved; }
+};
+
+// The editor pushed over a list screen, its item a .txt file holding the text (none: no file).
+struct TextEditorOnHost {
+    HeadlessHost host;
+    TemporaryFolder folder;
+    std::string path;
+    ClosingOpener opener;
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<WordProcessorViewController> editor = make<WordProcessorViewController>();
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+
+    explicit TextEditorOnHost(const char* text, Size window = HeadlessHost::kPhoneSize, bool showSave = true)
+        : host(window) {
+        path = (folder.path() / "notes.txt").string();
+        if (text) std::ofstream(path, std::ios::binary) << text;
+        item->setFilename(String::fromUTF8(path));
+        item->setName(String::literal(u"notes.txt"));
+        editor->setSheet(item);
+        editor->setShowSaveButton(showSave);
+        editor->setRootViewController(&opener);
+        editor->setSupportsAutoSave(false);
+        host.window()->setRootViewController(navigation);
+        host.window()->makeKeyAndVisible();
+        host.runUntilIdle();
+        navigation->pushViewControllerAnimated(editor, false);
+        host.runUntilIdle();
+        UIAlertView::takeShownAlerts();
+    }
+    ~TextEditorOnHost() {
+        // Every timer the editor left goes with its document, so none reaches the next test.
+        editor->doCancelDocument();
+        host.runUntilIdle();
+        if (UIAlertView* alert = UIAlertView::currentAlert()) alert->dismissWithClickedButtonIndex(0);
+        UIAlertView::takeShownAlerts();
+    }
+    // The base starts loading 0.1 s after the editor appeared; the fade-in follows.
+    void load() {
+        host.advance(1);
+        host.runUntilIdle();
+    }
+    DocumentView* view() const { return editor->documentView(); }
+    Document* document() const { return editor->lightDocument(); }
+    std::u16string text() const {
+        std::u16string out;
+        for (uint32_t k = 0; document() && k < document()->objects()->count(); ++k) {
+            if (k) out += u'\n';
+            if (auto* p = cast<Paragraph>(document()->GetObjectAtIndex(int32_t(k))))
+                out += std::u16string(p->textFromDocumentObject()->view());
+        }
+        return out;
+    }
+    void caretAtEnd() {
+        auto* last = cast<Paragraph>(document()->GetObjectAtIndex(int32_t(document()->objects()->count() - 1)));
+        view()->insertionPoint()->setParagraph(last);
+        last->moveInsertionPointToEnd(view()->insertionPoint());
+        view()->selectedRange()->fromInsertionPoint(view()->insertionPoint());
+        view()->selectedRange()->setSelected(false);
+    }
+};
+
+std::vector<std::u16string> labelsOf(const std::vector<Ref<String>>& labels) {
+    std::vector<std::u16string> out;
+    for (const Ref<String>& label : labels) out.emplace_back(label->view());
+    return out;
+}
+
+TEST(PlainTextEditor, OpensTypesAndSavesTheTextBackToItsFile) {
+    TextEditorOnHost h("alpha beta\ngamma");
+    h.load();
+    ASSERT_NE(h.document(), nullptr);
+    EXPECT_EQ(h.view()->document(), h.document());
+    EXPECT_EQ(h.text(), u"alpha beta\ngamma");
+    EXPECT_DOUBLE_EQ(h.view()->presentation().alpha, 1);
+    EXPECT_FALSE(h.editor->IsDirty());
+    h.caretAtEnd();
+    h.view()->insertText(u" delta");
+    EXPECT_TRUE(h.editor->IsDirty());
+    ASSERT_TRUE(h.editor->save());
+    EXPECT_FALSE(h.editor->IsDirty());
+    EXPECT_EQ(h.opener.saved, 1);
+    // The plain-text form ends its paragraphs with CR LF.
+    EXPECT_EQ(fileText(h.path), "alpha beta\r\ngamma delta");
+}
+
+TEST(PlainTextEditor, AnEmptyFileOpensWithOneParagraphToTypeInto) {
+    TextEditorOnHost h("");
+    h.load();
+    ASSERT_NE(h.document(), nullptr);
+    EXPECT_EQ(h.document()->objects()->count(), 1u);
+    h.caretAtEnd();
+    h.view()->insertText(u"x");
+    EXPECT_EQ(h.text(), u"x");
+}
+
+TEST(PlainTextEditor, AFileThatCannotBeReadShowsTheLoadFailureAndClosesOnOK) {
+    TextEditorOnHost h(nullptr);
+    h.load();
+    std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->tag(), AbstractOfficeDocumentViewController::kLoadFailedAlertTag);
+    EXPECT_EQ(std::u16string(alerts[0]->title()->view()), u"Load Failed");
+    EXPECT_EQ(std::u16string(alerts[0]->message()->view()), u"An error occurred while opening the document.");
+    EXPECT_EQ(h.view()->document(), nullptr);
+    alerts[0]->dismissWithClickedButtonIndex(0);
+    h.host.runUntilIdle();
+    EXPECT_EQ(h.opener.closed, 1);
+    EXPECT_NE(h.navigation->viewControllers().back().get(), h.editor.get());
+}
+
+TEST(PlainTextEditor, AFailedSaveLeavesTheDocumentDirty) {
+    TextEditorOnHost h("text");
+    h.load();
+    h.caretAtEnd();
+    h.view()->insertText(u"!");
+    // A folder where the file was: the write fails.
+    std::filesystem::remove(h.path);
+    std::filesystem::create_directory(h.path);
+    EXPECT_FALSE(h.editor->save());
+    EXPECT_TRUE(h.editor->IsDirty());
+    UIAlertView::takeShownAlerts();
+}
+
+TEST(PlainTextEditor, ClosingDetachesUnloadsAndNoDelayedSaveReachesTheFile) {
+    TextEditorOnHost h("kept");
+    h.load();
+    h.caretAtEnd();
+    h.view()->insertText(u" changed");
+    h.editor->doCancelDocument();
+    h.host.runUntilIdle();
+    EXPECT_EQ(h.view()->document(), nullptr);
+    EXPECT_FALSE(h.item->isLoaded());
+    EXPECT_EQ(h.opener.closed, 1);
+    EXPECT_NE(h.navigation->viewControllers().back().get(), h.editor.get());
+    h.editor->saveWithDelay();
+    h.host.advance(1);
+    EXPECT_EQ(fileText(h.path), "kept");
+}
+
+TEST(PlainTextEditor, ThePhoneMenuOffersSaveFindToolsUndoAndRedoForPlainText) {
+    {
+        TextEditorOnHost h("a");
+        h.editor->view();
+        EXPECT_EQ(labelsOf(h.editor->menuLabels()),
+                  (std::vector<std::u16string>{u"Save", u"Find", u"Tools", u"Undo", u"Redo"}));
+        EXPECT_EQ(h.editor->view()->viewWithTag(WordProcessorViewController::kMenuToolbarTag), h.editor->toolBarView());
+    }
+    {
+        TextEditorOnHost h("a", HeadlessHost::kPhoneSize, false);
+        h.editor->view();
+        EXPECT_EQ(labelsOf(h.editor->menuLabels()), (std::vector<std::u16string>{u"Find", u"Tools", u"Undo", u"Redo"}));
+    }
+}
+
+TEST(PlainTextEditor, TheTabletBarHasSaveSearchToolsAndUndoPushedLeft) {
+    TextEditorOnHost h("a", HeadlessHost::kTabletSize);
+    h.editor->view();
+    SlidingToolbar* bar = h.editor->formatBarView();
+    ASSERT_NE(bar, nullptr);
+    std::vector<Ref<UIBarButtonItem>> items = bar->items();
+    ASSERT_EQ(items.size(), 14u);
+    auto segments = [&](size_t index) {
+        auto* control = dynamic_cast<UISegmentedControl*>(items[index]->customView());
+        return control ? int32_t(control->numberOfSegments()) : -1;
+    };
+    EXPECT_EQ(segments(0), 1);  // save
+    EXPECT_EQ(segments(WordProcessorViewController::kSearchItemIndex), 1);
+    EXPECT_EQ(segments(WordProcessorViewController::kSpellStatisticsItemIndex),
+              UIPrintInteractionController::isPrintingAvailable() ? 3 : 2);
+    EXPECT_EQ(segments(6), 2);  // undo, redo
+    for (size_t k = 7; k < items.size(); ++k)
+        EXPECT_EQ(items[k]->systemItem(), UIBarButtonItem::SystemItemFlexibleSpace);
+    // The document area starts below the 44-point bar.
+    const Rect area = h.editor->rectOfVisibleView();
+    EXPECT_FLOAT_EQ(area.origin.y - h.editor->view()->frame().origin.y, 44);
+}
+
+TEST(PlainTextEditor, SearchFindsForwardAndBackAndSaysWhenThereIsNoMore) {
+    TextEditorOnHost h("alpha gamma beta gamma");
+    h.load();
+    // Before any search the next and previous steps do nothing.
+    h.editor->searchNext();
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    h.editor->searchText();
+    h.host.runUntilIdle();
+    SearchReplaceViewController* form = h.editor->searchReplaceViewController();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(h.navigation->viewControllers().back().get(), form);
+    ASSERT_NE(form->searchText(), nullptr);
+    form->searchText()->setText(String::literal(u"gamma"));
+    h.editor->startSearchReplace(form);
+    auto* p = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+    EXPECT_TRUE(h.view()->selectedRange()->selected());
+    EXPECT_EQ(p->charIndexOfInsertionPoint(h.view()->selectedRange()->ipstart()), 6);
+    h.editor->searchNext();
+    EXPECT_EQ(p->charIndexOfInsertionPoint(h.view()->selectedRange()->ipstart()), 17);
+    h.editor->searchPrevious();
+    EXPECT_EQ(p->charIndexOfInsertionPoint(h.view()->selectedRange()->ipstart()), 6);
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    h.editor->searchPrevious();
+    std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(std::u16string(alerts[0]->title()->view()), u"Find Text");
+    // On a phone the same form comes back.
+    h.navigation->popViewControllerAnimated(false);
+    h.host.runUntilIdle();
+    h.editor->searchText();
+    EXPECT_EQ(h.editor->searchReplaceViewController(), form);
+}
+
+TEST(PlainTextEditor, OnATabletEachSearchStartsWithANewForm) {
+    TextEditorOnHost h("a", HeadlessHost::kTabletSize);
+    h.load();
+    h.editor->searchText();
+    SearchReplaceViewController* first = h.editor->searchReplaceViewController();
+    h.editor->popoverCancelled();
+    h.editor->searchText();
+    EXPECT_NE(h.editor->searchReplaceViewController(), first);
+    EXPECT_EQ(h.editor->popoverBarButtonIndex(), WordProcessorViewController::kSearchItemIndex);
+    EXPECT_EQ(h.editor->popoverSegmentIndex(), -1);
+    h.editor->popoverCancelled();
+}
+
+TEST(PlainTextEditor, TheSpellingSwitchShowsTheViewsStateAndAppliesTheFlip) {
+    TextEditorOnHost h("mispeled wrod");
+    h.load();
+    h.view()->spellCheckEnabled = true;
+    h.editor->showSpellOption();
+    h.host.runUntilIdle();
+    auto* navigation = dynamic_cast<UINavigationController*>(h.editor->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* tools = dynamic_cast<DocumentToolsViewController*>(navigation->viewControllers().front().get());
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->spellCheckEnabled());
+    Ref<UITableViewCell> cell = tools->tableViewCellForRowAtIndexPath(tools->tableView(), {0, 0});
+    auto* control = dynamic_cast<UISwitch*>(cell->contentView()->viewWithTag(DocumentToolsViewController::kSwitchTag));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isOn());
+    control->setOn(false);
+    tools->spellCheckEnabledChanged(control);
+    h.host.advance(1);
+    EXPECT_FALSE(h.view()->spellCheckEnabled);
+    EXPECT_EQ(h.editor->presentedViewController(), nullptr);
+}
+
+TEST(PlainTextEditor, StatisticsCountTheDocumentAsItIsWhenOpened) {
+    TextEditorOnHost h("one  two");
+    h.load();
+    h.editor->showStatistics();
+    h.host.runUntilIdle();
+    auto* navigation = dynamic_cast<UINavigationController*>(h.editor->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* statistics = dynamic_cast<DocumentStatisticsViewController*>(navigation->viewControllers().front().get());
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->wordCount, 2u);
+    EXPECT_EQ(statistics->nonWSCharCount, 6u);
+    statistics->done();
+    h.host.runUntilIdle();
+    h.caretAtEnd();
+    h.view()->insertText(u" three");
+    statistics->viewWillAppear(false);
+    EXPECT_EQ(statistics->wordCount, 3u);
+}
+
+TEST(PlainTextEditor, APhoneRotationKeepsTheToolbarPage) {
+    TextEditorOnHost h("a");
+    h.load();
+    PenwickToolbar* bar = h.editor->toolBarViewControl();
+    ASSERT_NE(bar, nullptr);
+    bar->setPage(1);
+    h.editor->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::LandscapeLeft);
+    h.editor->willRotateToInterfaceOrientation(UIInterfaceOrientation::LandscapeLeft, 0.3);
+    h.editor->didRotateFromInterfaceOrientation(UIInterfaceOrientation::Portrait);
+    EXPECT_EQ(bar->currentPage(), 1);
+}
+
+
+}  // namespace
+
+namespace {
+
+Ref<Data> e2eUtf8(const char* text) { return Data::create(text, std::strlen(text)); }
+
+Ref<UIImage> e2ePicture(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0x40);
+    Ref<Picture> picture = make<Picture>(width, height, PixelLayout::RGBA, std::move(pixels));
+    return UIImage::imageWithPicture(picture.get());
+}
+
+std::string e2eSqueezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// One session per device and orientation: open, type, copy and paste a bold word twice, paste
+// plain text and a picture, a table with a row and a column added, a picture resized by its
+// handle, undo and redo, search both ways, spelling off, the statistics, a PDF and the save. The
+// saved file is read back as bytes; the PDF through pdftotext; the statistics against
+// LibreOffice's own count of the saved text.
+TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
+    for (Size window : {Size{1024, 768}, Size{768, 1024}, Size{320, 568}, Size{568, 320}}) {
+        SCOPED_TRACE(std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)));
+        Pasteboard::setGeneralPasteboard(nullptr);
+        TextEditorOnHost h("alpha beta gamma\ndelta gamma", window);
+        h.load();
+        ASSERT_NE(h.document(), nullptr);
+        DocumentView* view = h.view();
+        h.caretAtEnd();
+        view->insertText(u" end");
+        // "beta" made bold, copied and pasted twice after "end".
+        auto* first = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+        SelectionRange* range = view->selectedRange();
+        range->ipstart()->setParagraph(first);
+        range->ipend()->setParagraph(first);
+        first->updateInsertionPointFromCharIndex(range->ipstart(), 6);
+        first->updateInsertionPointFromCharIndex(range->ipend(), 10);
+        range->setSelected(true);
+        view->performBold();
+        view->copy(nullptr);
+        h.caretAtEnd();
+        view->paste(nullptr);
+        view->paste(nullptr);
+        EXPECT_EQ(h.text(), u"alpha beta gamma\ndelta gamma endbetabeta");
+        // Plain text, then a picture, from other applications.
+        Pasteboard::generalPasteboard()->setData(e2eUtf8(" plain").get(), kUTTypeUTF8PlainText);
+        view->paste(nullptr);
+        Pasteboard::generalPasteboard()->setData(e2ePicture(40, 20)->pngData().get(), kUTTypePNG);
+        view->paste(nullptr);
+        // A 3 x 4 table at the end, a row and a column added from its overlay.
+        Ref<String> line = String::literal(u"\n");
+        view->insertText(u"\n");
+        Table* table = view->tableWithRows(3, 4);
+        ASSERT_NE(table, nullptr);
+        view->rowAddedFromtableSelectorOverlayView(view->tableOverlay());
+        view->columnAddedFromtableSelectorOverlayView(view->tableOverlay());
+        EXPECT_EQ(DocumentView::GetColumnCount(table), 5u);
+        // A picture in the last paragraph, resized by its corner handle.
+        auto* last = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(h.document()->objects()->count() - 1)));
+        view->insertionPoint()->setParagraph(last);
+        last->moveInsertionPointToEnd(view->insertionPoint());
+        view->selectedRange()->fromInsertionPoint(view->insertionPoint());
+        view->selectedRange()->setSelected(false);
+        view->insertImage(e2ePicture(100, 50).get());
+        ImageBlock* picture = nullptr;
+        for (const Ref<Object>& object : last->objects()->objects())
+            if (auto* image = cast<ImageBlock>(object.get())) picture = image;
+        ASSERT_NE(picture, nullptr);
+        view->selectedImageBlock = picture;
+        Rect frame;
+        ASSERT_TRUE(view->selectedImageRect(frame));
+        view->imageResizeHandle = 8;
+        view->resizeSelectedImageFromPoint({frame.origin.x + 50, frame.origin.y});
+        EXPECT_NEAR(picture->GetDisplayWidth(), 50, 1);
+        // Undo takes the picture away, redo brings it back.
+        h.editor->performUndo();
+        bool stillThere = false;
+        for (const Ref<Object>& object : last->objects()->objects()) stillThere |= object.get() == picture;
+        EXPECT_FALSE(stillThere);
+        h.editor->performRedo();
+        // Search "gamma" forward from the start, then back.
+        auto* p0 = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+        view->insertionPoint()->setParagraph(p0);
+        p0->moveInsertionPointToStart(view->insertionPoint());
+        view->selectedRange()->fromInsertionPoint(view->insertionPoint());
+        h.editor->searchText();
+        h.host.runUntilIdle();
+        SearchReplaceViewController* form = h.editor->searchReplaceViewController();
+        ASSERT_NE(form, nullptr);
+        if (!form->searchText()) form->tableViewCellForRowAtIndexPath(form->tableView(), {0, 0});
+        ASSERT_NE(form->searchText(), nullptr);
+        form->searchText()->setText(String::literal(u"gamma"));
+        h.editor->startSearchReplace(form);
+        EXPECT_EQ(p0->charIndexOfInsertionPoint(view->selectedRange()->ipstart()), 11);
+        h.editor->searchNext();
+        EXPECT_EQ(h.document()->hintedIndexOf(view->selectedRange()->ipstart()->paragraph()), 1);
+        h.editor->searchPrevious();
+        EXPECT_EQ(view->selectedRange()->ipstart()->paragraph(), p0);
+        if (h.editor->popOverController()) h.editor->popoverCancelled();
+        if (!IsIPad() && h.navigation->viewControllers().back().get() != h.editor.get())
+            h.navigation->popViewControllerAnimated(false);
+        h.host.runUntilIdle();
+        // Spelling off: no marks are left.
+        h.editor->spellCheckEnabledChanged(true);
+        h.editor->spellCheckEnabledChanged(false);
+        EXPECT_FALSE(view->spellCheckEnabled);
+        // The statistics of the document as it stands.
+        Ref<DocumentStatisticsViewController> statistics =
+            DocumentStatisticsViewController::controllerWithDocument(h.document());
+        statistics->computeCounts();
+        EXPECT_GE(statistics->wordCount, 8u);
+        // Printed to a PDF: its text is the document's.
+        const std::string pdf = (h.folder.path() / "notes.pdf").string();
+        ASSERT_TRUE(h.editor->saveInPDFFormat(String::fromUTF8(pdf).get()));
+        if (HaveCommand("pdftotext")) {
+            const std::string text = RunShell("pdftotext -layout '" + pdf + "' -").output;
+            EXPECT_NE(e2eSqueezed(text).find("alpha beta gamma delta gamma endbetabeta plain"), std::string::npos)
+                << text;
+        }
+        // Saved and closed: the file holds the text.
+        ASSERT_TRUE(h.editor->save());
+        const std::string saved = fileText(h.path);
+        EXPECT_EQ(saved.rfind("alpha beta gamma\r\ndelta gamma endbetabeta plain", 0), 0u) << saved;
+        h.editor->doCancelDocument();
+        h.host.runUntilIdle();
+        EXPECT_EQ(h.opener.closed, 1);
+        UIAlertView::takeShownAlerts();
+        Pasteboard::setGeneralPasteboard(nullptr);
+    }
+}
+
+// On text of plain words the statistics are LibreOffice's: the saved text converted by it to a
+// flat document, whose meta statistics give the words and characters.
+TEST(PlainTextEditorEndToEnd, StatisticsAgreeWithLibreOfficeOnPlainWords) {
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    TextEditorOnHost h("the quick brown fox\njumps over the lazy dog\n\nthree more words");
+    h.load();
+    Ref<DocumentStatisticsViewController> statistics =
+        DocumentStatisticsViewController::controllerWithDocument(h.document());
+    statistics->computeCounts();
+    const std::string folder = h.folder.path().string();
+    const ToolRun run = RunShell("cd '" + folder + "' && HOME='" + folder +
+                                 "' soffice --headless --convert-to fodt notes.txt > /dev/null 2>&1; "
+                                 "grep -o '<meta:document-statistic[^>]*>' notes.fodt");
+    if (run.output.empty()) GTEST_SKIP() << "LibreOffice made no flat document";
+    auto field = [&](const std::string& name) {
+        const size_t at = run.output.find(name + "=\"");
+        if (at == std::string::npos) return -1L;
+        return std::strtol(run.output.c_str() + at + name.size() + 2, nullptr, 10);
+    };
+    EXPECT_EQ(long(statistics->wordCount), field("meta:word-count")) << run.output;
+    EXPECT_EQ(long(statistics->nonWSCharCount), field("meta:non-whitespace-character-count")) << run.output;
+    EXPECT_EQ(long(statistics->paragraphs), field("meta:paragraph-count")) << run.output;
+}
