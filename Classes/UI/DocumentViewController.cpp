@@ -130,6 +130,7 @@ void DocumentViewController::doLoadSheet() {
     if (!isViewLoaded()) view();
     CoreTextScrollView* view = pageView();
     if (!view) return;
+    AbstractOfficeDocumentViewController::viewDidLayoutSubviews();
     registerForKeyboardNotifications();
     SendAnalyticsEvent(u"Screen"_s.get(), u"Document editor"_s.get(), nullptr, 0);
     m_iRulerTop = int32_t(GetRulerTopWhenHidden());

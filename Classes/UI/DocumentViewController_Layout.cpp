@@ -72,6 +72,8 @@ bool DocumentViewController::isLandscape() {
 
 void DocumentViewController::loadView() {
     prepareToSetupCloseAndSaveButtons();
+    // The bars' offset is known before the first layout pass: every frame below depends on it.
+    AbstractOfficeDocumentViewController::viewDidLayoutSubviews();
     Ref<UIView> root = make<UIView>(Rect{});
     setView(root);
     UINavigationController* navigation = navigationController();
@@ -381,6 +383,7 @@ void DocumentViewController::didRotateFromInterfaceOrientation(UIInterfaceOrient
     if (IsIPhone()) {
         if (UINavigationController* navigation = navigationController())
             navigation->setNavigationBarHidden(isLandscape());
+        AbstractOfficeDocumentViewController::viewDidLayoutSubviews();
         if (isSemiModalViewControllerVisible()) popSemiModalViewController();
         repositioniPhoneToolbar();
         editorCommand("fontPickerCancel");

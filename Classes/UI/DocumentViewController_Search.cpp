@@ -456,7 +456,7 @@ void DocumentViewController::updateZoomLabel(float zoom) {
     if (!label) return;
     if (!(page && page->autoZooming())) label->setHidden(false);
     // Truncated toward zero: a zoom of 0.999 shows 99%.
-    label->setText(formattedEditorText(u"%d%%", int(std::trunc(double(zoom) * 100.0))).get());
+    label->setText(formattedEditorText(u"%d%%", int(std::trunc(double(zoom) * 100.0 + 1e-4))).get());
     Rect frame = label->frame();
     frame.size = label->sizeThatFits(frame.size);
     label->setFrame(frame);
