@@ -4,12 +4,11 @@
 #include "Classes/UI/ActivityScreen.h"
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/PlatformExtensions.h"
+#include "Classes/UI/SearchBarView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/foundation/InputLanguage.h"
 #include "Classes/UI/presentation/PresentationText.h"
-#include "Classes/UI/SearchBarView.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "platform/foundation/RunLoop.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
@@ -18,6 +17,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Section1.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -37,8 +37,7 @@ DocumentViewController::~DocumentViewController() {
     RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
 }
 
-void DocumentViewController::SetPaperPropertiesFromDefaultTemplate(PaperInfo* paper,
-                                                                   DocumentEditorSettings* settings) {
+void DocumentViewController::SetPaperPropertiesFromDefaultTemplate(PaperInfo* paper, DocumentEditorSettings* settings) {
     if (!paper) return;
     paper->SetPortrait_(true);
     struct PaperSize {
@@ -97,9 +96,10 @@ void DocumentViewController::loadSheet(bool downloaded) {
                     .get(),
                 this, presentationText(u"OK").get(), {nullptr});
         else
-            alert = ext::UIAlertView::alertWithTitle(presentationText(u"Load Failed").get(),
-                                                     presentationText(u"An error occurred while opening the document.").get(),
-                                                     this, presentationText(u"OK").get(), {nullptr});
+            alert = ext::UIAlertView::alertWithTitle(
+                presentationText(u"Load Failed").get(),
+                presentationText(u"An error occurred while opening the document.").get(), this,
+                presentationText(u"OK").get(), {nullptr});
         alert->setTag(kLoadFailedAlertTag);
         alert->show();
         showActivityScreen(false);

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "Classes/UI/ActivityScreen.h"
+#include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
-#include "Classes/UI/DocumentViewController.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/richtext/edit/Document1.h"
@@ -99,13 +99,14 @@ void DocumentViewController::loadView() {
 
     // The ruler's place: the ruler itself is drawn by later work.
     m_iRulerTop = int32_t(GetRulerTopWhenHidden());
-    Ref<UIView> rulerView = make<UIView>(
-        RectMake(0, m_iRulerTop + GetIPadToolbarHeight(), app.size.width, GetRulerHeight()));
+    Ref<UIView> rulerView =
+        make<UIView>(RectMake(0, m_iRulerTop + GetIPadToolbarHeight(), app.size.width, GetRulerHeight()));
     rulerView->setTag(kRulerTag);
     root->addSubview(rulerView);
 
     if (IsIPad()) {
-        Ref<SlidingToolbar> bar = make<SlidingToolbar>(RectMake(0, m_iRulerTop, app.size.width, GetIPadToolbarHeight()));
+        Ref<SlidingToolbar> bar =
+            make<SlidingToolbar>(RectMake(0, m_iRulerTop, app.size.width, GetIPadToolbarHeight()));
         bar->setTag(kFormatBarTag);
         if (IsIOS7OrLater()) bar->setBackgroundColor(UIColor::clearColor());
         root->addSubview(bar);
@@ -196,9 +197,7 @@ void DocumentViewController::repositionViewMaintainingContentOffset() {
     const double oldY = page->frame().origin.y;
     repositionView();
     double y = offset.y + (page->frame().origin.y - oldY);
-    const double lowest =
-        IsIOS7OrLater() ? -getNavigationControllerBottom() - statusBarHeightForOffset()
-                        : 0.0;
+    const double lowest = IsIOS7OrLater() ? -getNavigationControllerBottom() - statusBarHeightForOffset() : 0.0;
     y = std::max(y, lowest);
     page->setContentOffset({offset.x, y}, false);
 }
@@ -219,8 +218,8 @@ void DocumentViewController::repositioniPhoneToolbar() {
     if (!toolbar || !page) return;
     const Rect app = getAppRect();
     const float b = shouldShowIPhoneToolbar() ? kPhoneMenuToolbarHeight : 0.0f;
-    toolbar->setFrame(RectMake(app.origin.x, app.origin.y + app.size.height - page->keyboardHeight() - b, app.size.width,
-                               kPhoneMenuToolbarHeight));
+    toolbar->setFrame(RectMake(app.origin.x, app.origin.y + app.size.height - page->keyboardHeight() - b,
+                               app.size.width, kPhoneMenuToolbarHeight));
     SetupToolbarViewRect();
 }
 
@@ -229,9 +228,9 @@ void DocumentViewController::SetupToolbarViewRect() {
     CoreTextScrollView* page = pageView();
     if (!toolbar || !page) return;
     const Rect app = getAppRect();
-    toolbar->setViewRect(RectMake(app.origin.x, app.origin.y, app.size.width,
-                                  app.size.height - page->keyboardHeight() - kPhoneMenuToolbarHeight -
-                                      getNavigationControllerBottom()));
+    toolbar->setViewRect(
+        RectMake(app.origin.x, app.origin.y, app.size.width,
+                 app.size.height - page->keyboardHeight() - kPhoneMenuToolbarHeight - getNavigationControllerBottom()));
 }
 
 void DocumentViewController::repositionRuler() {
@@ -253,10 +252,11 @@ void DocumentViewController::ShowRulerBar(bool show) {
     SetRulerScaleFromPageDimensions();
     SetRulerOffsetFromPage();
     Ref<DocumentViewController> keep(this);
-    UIView::animateWithDuration(0.2, [this] { repositionRuler(); },
-                                [keep, show](bool) {
-                                    if (show) keep->rulerWasShown();
-                                });
+    UIView::animateWithDuration(
+        0.2, [this] { repositionRuler(); },
+        [keep, show](bool) {
+            if (show) keep->rulerWasShown();
+        });
 }
 
 // --- keyboard -------------------------------------------------------------------------------------

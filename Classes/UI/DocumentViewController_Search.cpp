@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/SearchBarView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/UI/presentation/PresentationText.h"
-#include "Classes/UI/DocumentViewController.h"
-#include "Classes/UI/SearchBarView.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
@@ -473,10 +473,9 @@ void DocumentViewController::CreateWordCountLabel() {
     label->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.2, 0.2, 0.2, 0.7));
     label->setHidden(true);
     label->setUserInteractionEnabled(true);
-    Ref<UITapGestureRecognizer> tap =
-        make<UITapGestureRecognizer>([this](UIGestureRecognizer* r) {
-            if (r->state() == UIGestureRecognizerState::Ended) wordCountLabelWasTouched();
-        });
+    Ref<UITapGestureRecognizer> tap = make<UITapGestureRecognizer>([this](UIGestureRecognizer* r) {
+        if (r->state() == UIGestureRecognizerState::Ended) wordCountLabelWasTouched();
+    });
     label->addGestureRecognizer(tap);
     view()->addSubview(label);
 }
@@ -582,7 +581,8 @@ void DocumentViewController::removeQuickMessage(UIView* message) {
     Ref<UIView> keep(message);
     // It stops counting as the shown message at once; the fade only finishes it.
     message->setTag(0);
-    UIView::animateWithDuration(0.2, [keep] { keep->setAlpha(0); }, [keep](bool) { keep->removeFromSuperview(); });
+    UIView::animateWithDuration(
+        0.2, [keep] { keep->setAlpha(0); }, [keep](bool) { keep->removeFromSuperview(); });
 }
 
 }  // namespace tsr

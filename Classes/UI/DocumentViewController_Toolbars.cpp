@@ -45,11 +45,9 @@ Ref<UISegmentedControl> formatBarControl(std::initializer_list<const char16_t*> 
     control->setFrame(RectMake(0, 0, total, 30));
     control->setMomentary(true);
     ext::UISegmentedControl::setLegacyTintColor(control.get(), UIColor::colorWithWhite(0.33, 1));
-    control->addTarget(
-        [action](UIControl* sender, UIEvent*) {
-            action(static_cast<UISegmentedControl*>(sender)->selectedSegmentIndex());
-        },
-        UIControlEventValueChanged);
+    control->addTarget([action](UIControl* sender,
+                                UIEvent*) { action(static_cast<UISegmentedControl*>(sender)->selectedSegmentIndex()); },
+                       UIControlEventValueChanged);
     return control;
 }
 
@@ -65,14 +63,16 @@ void DocumentViewController::setupFormatBarItems() {
     SlidingToolbar* bar = formatBar();
     if (!bar) return;
     auto command = [this](const char* name) {
-        return [this, name](int32_t segment) { editorCommand((std::string(name) + ":" + std::to_string(segment)).c_str()); };
+        return [this, name](int32_t segment) {
+            editorCommand((std::string(name) + ":" + std::to_string(segment)).c_str());
+        };
     };
     Ref<UISegmentedControl> saveControl =
         formatBarControl({u"save.png"}, {40}, [this](int32_t) { editorCommand("iPadSaveChanged"); });
     CoreTextScrollView* page = pageView();
     const bool marks = page && page->GetDrawParagraphMarkers();
-    Ref<UISegmentedControl> marksControl = formatBarControl({marks ? u"paragraph_on.png" : u"paragraph.png"}, {40},
-                                                            command("nonPrintableChanged"));
+    Ref<UISegmentedControl> marksControl =
+        formatBarControl({marks ? u"paragraph_on.png" : u"paragraph.png"}, {40}, command("nonPrintableChanged"));
     Ref<UISegmentedControl> fontControl = make<UISegmentedControl>();
     fontControl->insertSegmentWithTitle(String::literal(u""), 0);
     fontControl->insertSegmentWithTitle(String::literal(u""), 1);
@@ -177,8 +177,8 @@ void DocumentViewController::configureNavigationButtons() {
 
 void DocumentViewController::SetKeyboardButton() {
     ext::UIViewController::setNavigationItemRightBarButtonItem(
-        this, ext::UIBarButtonItem::itemWithImageNamed(imageNameText(u"keyboard.png").get(), UIBarButtonItem::StylePlain,
-                                                       [this] { showKeyboard(nullptr); }));
+        this, ext::UIBarButtonItem::itemWithImageNamed(imageNameText(u"keyboard.png").get(),
+                                                       UIBarButtonItem::StylePlain, [this] { showKeyboard(nullptr); }));
 }
 
 void DocumentViewController::SetCloseButton() {
@@ -256,7 +256,8 @@ void DocumentViewController::setToolbarTintColor(UIColor* color) {
 void DocumentViewController::setToolbarButtonsTintColor(UIColor* color) {
     if (!color) return;
     if (MenuToolbar* toolbar = IsIPhone() ? menuToolbar() : nullptr) {
-        for (const Ref<UIBarButtonItem>& item : toolbar->items()) ext::UIBarButtonItem::setLegacyTintColor(item.get(), Ref<UIColor>(color));
+        for (const Ref<UIBarButtonItem>& item : toolbar->items())
+            ext::UIBarButtonItem::setLegacyTintColor(item.get(), Ref<UIColor>(color));
     } else if (SlidingToolbar* bar = formatBar()) {
         for (const Ref<UIBarButtonItem>& item : bar->items())
             if (auto* control = cast<UISegmentedControl>(item->customView()))

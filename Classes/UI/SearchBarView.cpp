@@ -56,7 +56,8 @@ SearchBarView::SearchBarView(const Rect& frame) {
         Array::create({String::literal(u"prev.png"), String::literal(u"next.png")}).get());
     m_arrowControl->setFrame(RectMake(0, 0, 80, h - 14));
     m_arrowControl->setMomentary(true);
-    ext::UISegmentedControl::setLegacyTintColor(m_arrowControl.get(), UIColor::colorWithRedGreenBlueAlpha(0.9, 0.9, 0.9, 1));
+    ext::UISegmentedControl::setLegacyTintColor(m_arrowControl.get(),
+                                                UIColor::colorWithRedGreenBlueAlpha(0.9, 0.9, 0.9, 1));
     m_arrowControl->addTarget(
         [this](UIControl* sender, UIEvent*) { prevOrNextPressed(static_cast<UISegmentedControl*>(sender)); },
         UIControlEventValueChanged);

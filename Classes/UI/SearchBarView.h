@@ -62,7 +62,7 @@ private:
     uint64_t searchTimer = 0;
     Ref<UITextField> searchTextField;
     Ref<UISegmentedControl> m_arrowControl;
-    Object* cookie = nullptr;   // the listener's, not held
+    Object* cookie = nullptr;  // the listener's, not held
     Object* cookie2 = nullptr;  // the listener's, not held
 };
 

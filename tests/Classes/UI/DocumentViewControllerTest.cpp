@@ -258,9 +258,9 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
         Size window;
         bool ruler;
         bool formatBar, menuToolbar;
-        double formatBarY;   // tablet
-        double rulerY;       // the ruler's top
-        double toolbarY;     // phone: the menu toolbar's top
+        double formatBarY;  // tablet
+        double rulerY;  // the ruler's top
+        double toolbarY;  // phone: the menu toolbar's top
         bool navigationBarHidden;
     };
     // The views reach under the 20-point status bar and the 44-point navigation bar (none on a
@@ -567,7 +567,8 @@ TEST(WordEditor, TheTabletFormatBarAndThePhoneMenuFollowTheSaveButton) {
             const std::vector<Ref<UIBarButtonItem>> items = h.editor->formatBar()->items();
             ASSERT_EQ(items.size(), 17u);
             EXPECT_EQ(items[0]->customView() != nullptr, save);
-            EXPECT_TRUE(cast<UISegmentedControl>(items[DocumentViewController::GetFontControlButtonIndex()]->customView()));
+            EXPECT_TRUE(
+                cast<UISegmentedControl>(items[DocumentViewController::GetFontControlButtonIndex()]->customView()));
             // The undo and redo pair reaches the editor's undo.
             auto* undoRedo = cast<UISegmentedControl>(items[8]->customView());
             ASSERT_NE(undoRedo, nullptr);
@@ -597,7 +598,8 @@ TEST(WordEditor, ASessionSavesTheSentenceWhereIndependentReadersFindIt) {
         const char* fixture;
         const char* password;
     };
-    for (const Case& c : {Case{"python-docx.docx", nullptr}, Case{"lo.doc", nullptr}, Case{"lo-rc4.doc", kFixturePassword}}) {
+    for (const Case& c :
+         {Case{"python-docx.docx", nullptr}, Case{"lo.doc", nullptr}, Case{"lo-rc4.doc", kFixturePassword}}) {
         SCOPED_TRACE(c.fixture);
         WordEditorOnHost h(c.fixture);
         h.open();
