@@ -208,10 +208,8 @@ void DocumentViewController::closeSheet() {
     doCancelDocument();
 }
 
-void DocumentViewController::serviceError(Object*) {
-    if (rootViewController()) rootViewController()->reloadData();
-    doCancelDocument();
-}
+// The service's error itself is reported by the shell, which installed the service's error delegate.
+void DocumentViewController::serviceError(Object*) { doCancelDocument(); }
 
 void DocumentViewController::documentWillClose() { AbstractOfficeDocumentViewController::documentWillClose(); }
 

@@ -252,6 +252,7 @@ public:
 
 private:
     bool isLandscape();
+    void undoOrRedoOneStep(bool redo);
     void layoutBarsForOrientation();
     void contentChanged();
     // The match after (forward) or before the caret in a fresh search of the bar's text.

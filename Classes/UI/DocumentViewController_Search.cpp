@@ -78,31 +78,20 @@ void DocumentViewController::ClearDocumentInfoCache() {
     if (DocumentRange* range = info->GetSelectionRange()) range->ClearCache();
 }
 
-void DocumentViewController::DoUndo() {
-    ClearDocumentInfoCache();
-    Document1* loaded = loadedDocument();
-    OfficeUndoManager* undo = loaded ? loaded->GetUndoManager() : nullptr;
-    if (!undo || !undo->CanUndo()) return;
-    undo->StopTethering(nullptr);
-    Ref<DocUndoCookie> cookie = make<DocUndoCookie>();
-    undo->Undo(cookie.get());
-    undo->StartTethering();
-    CoreTextScrollView* view = pageView();
-    relayOutShownPages(view);
-    if (cookie->GetSelection()) SetSelectionFromUndoRedoCookieSelectionRange(cookie->GetSelection());
-    if (view) view->updateCursorPosition();
-    selectionChanged();
-    contentChanged();
-}
+void DocumentViewController::DoUndo() { undoOrRedoOneStep(false); }
 
-void DocumentViewController::DoRedo() {
+void DocumentViewController::DoRedo() { undoOrRedoOneStep(true); }
+
+void DocumentViewController::undoOrRedoOneStep(bool redo) {
     ClearDocumentInfoCache();
     Document1* loaded = loadedDocument();
     OfficeUndoManager* undo = loaded ? loaded->GetUndoManager() : nullptr;
-    if (!undo || !undo->CanRedo()) return;
+    if (!undo || !(redo ? undo->CanRedo() : undo->CanUndo())) return;
+    // The actions grouped so far close as one step before it is taken back.
     undo->StopTethering(nullptr);
     Ref<DocUndoCookie> cookie = make<DocUndoCookie>();
-    undo->Redo(cookie.get());
+    if (redo) undo->Redo(cookie.get());
+    else undo->Undo(cookie.get());
     undo->StartTethering();
     CoreTextScrollView* view = pageView();
     relayOutShownPages(view);
@@ -110,7 +99,7 @@ void DocumentViewController::DoRedo() {
     if (view) view->updateCursorPosition();
     selectionChanged();
     m_bEditedSinceSearch = true;
-    notifyDocumentChanged(2);
+    notifyDocumentChanged(redo ? 2 : 1);
     updateWordCountIfNecessary();
 }
 
