@@ -4,6 +4,7 @@
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/PlatformExtensions.h"
 #include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
@@ -103,6 +104,7 @@ Ref<AbstractOfficeDocumentViewController> DetailViewController::makeEditor(Edito
     if (const EditorMaker& maker = editorMaker(kind)) return maker();
     if (kind == EditorKind::Spreadsheet) return make<WorkSheetDocumentViewController>();
     if (kind == EditorKind::Presentation) return make<PresentationViewController>();
+    if (kind == EditorKind::Document) return make<DocumentViewController>();
     return nullptr;
 }
 

@@ -1,0 +1,290 @@
+#pragma once
+// The word-processing editor: DOC and DOCX documents read by the engine and shown through the
+// page view. This file and DocumentViewController.cpp hold the load road (password loop and its
+// failures), saving, closing and read-only mode; _Layout.cpp the views, their geometry on phone
+// and tablet, the keyboard and rotation; _Search.cpp undo and redo, the find bar, zooming,
+// scrolling and the three labels over the page; _Toolbars.cpp the tablet format bar, the phone
+// menu toolbar and the navigation bar.
+//
+// The controller keeps no fields for its views: each is a subview of the root view found by its
+// tag, and an absent one answers nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIScrollView.h"
+
+namespace tsr {
+
+class CoreTextScrollView;
+class Document1;
+class DocumentRange;
+class DocSearchResults;
+class OfficeSearchResult;
+class PaperInfo;
+class SearchBarView;
+class SlidingToolbar;
+class MenuToolbar;
+class UISegmentedControl;
+class ZoomLabel;
+
+// The reading position: a page and the glyph at the top of the view on it.
+struct _page_scroll_info {
+    int32_t page = 0;
+    float percentage = 0;  // carried, never computed
+    uint32_t documentOffset = 0;
+};
+
+// The application's settings the editor reads, with the defaults a build without them has.
+class DocumentEditorSettings {
+public:
+    virtual ~DocumentEditorSettings() = default;
+    // 0 US Letter, 1 US Legal, 2 A4, 3 A5.
+    virtual int32_t getDefaultPaperSize() { return 0; }
+    // 2 wrap, 1 no wrap, 0 wrap on phones only.
+    virtual int32_t getDocumentWrapToScreenWidth() { return 1; }
+    virtual bool getDocumentSpellCheckEnabled() { return true; }
+    virtual bool getDocumentWordCountEnabled() { return true; }
+    virtual Ref<String> GetTrackChangesAuthorName() { return nullptr; }
+};
+
+class DocumentViewController : public AbstractOfficeDocumentViewController,
+                               public CoreTextScrollViewDelegate,
+                               public UIScrollViewDelegate,
+                               public UIGestureRecognizerDelegate {
+public:
+    // clang-format off
+    static constexpr int32_t kGreyOverlayTag = 2001;
+    static constexpr int32_t kFontPickerTag = 3003;
+    static constexpr int32_t kZoomLabelTag = 20001;
+    static constexpr int32_t kPageViewTag = 20002;
+    static constexpr int32_t kRulerTag = 20003;
+    static constexpr int32_t kFormatBarTag = 20004;
+    static constexpr int32_t kWordCountLabelTag = 20005;
+    static constexpr int32_t kSearchBarTag = 20006;
+    static constexpr int32_t kMenuToolbarTag = 20007;
+    static constexpr int32_t kQuickMessageTag = 20008;
+    static constexpr double kQuickMessageSeconds = 3.0;
+    static constexpr float kPhoneMenuToolbarHeight = 44.0f;
+    // clang-format on
+
+    DocumentViewController();
+    ~DocumentViewController() override;
+
+    // ---- settings; none reads the defaults
+    DocumentEditorSettings* settings() { return m_settings ? m_settings : &m_defaultSettings; }
+    void setSettings(DocumentEditorSettings* settings) { m_settings = settings; }
+    static void SetPaperPropertiesFromDefaultTemplate(PaperInfo* paper, DocumentEditorSettings* settings);
+
+    // ---- the document (DocumentViewController.cpp)
+    Document1* loadedDocument() const;
+    void loadSheet(bool downloaded) override;
+    void loadDownloadedSheet(Ref<CloudBaseItem> cookie) override;
+    void doLoadSheet() override;
+    bool IsDirty() override;
+    void markClean() override;
+    bool save() override;
+    void saveWithDelay() override;
+    void closeSheet() override;
+    void serviceError(Object* error);
+    void documentWillClose() override;
+    void doCancelDocument() override;
+    void SetPixelsPerLogicalUnit();
+    void SetReadOnly(bool readOnly);
+    bool readOnly() const { return m_bReadOnly; }
+    Object* printableObject() override;
+    bool AnyTrackChangeBubblesToShow();
+    void SetShouldShowTrackChanges(bool show);
+    bool GetShouldShowTrackChanges() const { return m_bShouldShowTrackChanges; }
+    void viewDidLoad() override;
+    void textChanged() {}
+    bool handleAlertView(UIAlertView* alert, int32_t buttonIndex) override;
+    // Whether the layout wraps to the screen for this device, from the setting.
+    bool wrapSetting();
+
+    // ---- views and geometry (_Layout.cpp)
+    void loadView() override;
+    void CreateActivityScreen();
+    CoreTextScrollView* pageView() const;
+    UIView* ruler() const;
+    SlidingToolbar* formatBar() const;
+    MenuToolbar* menuToolbar() const;
+    UIView* toolBarView() override;
+    float GetRulerTopWhenVisible();
+    float GetRulerTopWhenHidden();
+    float GetRulerHeight();
+    float GetIPadToolbarHeight();
+    bool shouldShowIPhoneToolbar();
+    int32_t rulerTop() const { return m_iRulerTop; }
+    bool rulerVisible() const { return m_bRulerVisible; }
+    bool rotating() const { return m_bRotating; }
+    void ShowRulerBar(bool show);
+    void rulerWasShown() {}
+    void repositionRuler();
+    void SetRulerOffsetFromPage() {}
+    void SetRulerScaleFromPageDimensions() {}
+    void repositionView();
+    void repositionViewMaintainingContentOffset();
+    void repositionCoreTextScrollView();
+    void repositioniPhoneToolbar();
+    void SetupToolbarViewRect();
+    void registerForKeyboardNotifications();
+    void deRegisterForKeyboardNotifications();
+    void keyboardWillBeShown(const Dictionary* info);
+    void keyboardWasShown(const Dictionary* info);
+    void keyboardWillBeHidden(const Dictionary* info);
+    void keyboardWasHidden(const Dictionary* info);
+    void showKeyboard();
+    void showKeyboard(Object* sender);
+    void hideKeyboard() override;
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(UIInterfaceOrientation previous) override;
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+    bool rulerEditingMode() const { return m_bRulerEditingMode; }
+
+    // ---- undo, search, zoom and labels (_Search.cpp)
+    void DoUndo();
+    void DoRedo();
+    void ClearDocumentInfoCache();
+    void SetSelectionFromUndoRedoCookieSelectionRange(const DocumentRange* range);
+    void registerForSearchBarNotifications();
+    void deRegisterForSearchBarNotifications();
+    SearchBarView* searchBar() const;
+    void showSearchBar(bool show);
+    void repositionSearchBar();
+    void startSearch();
+    void searchNext();
+    void searchPrevious();
+    void searchFinished();
+    void ViewSearchResult(OfficeSearchResult* match);
+    UIView* viewForZoomingInScrollView(UIScrollView* scrollView) override;
+    void scrollViewWillBeginZooming(UIScrollView* scrollView, UIView* view) override;
+    void scrollViewDidZoom(UIScrollView* scrollView) override;
+    void scrollViewDidEndZoomingWithViewAtScale(UIScrollView* scrollView, UIView* view, double scale) override;
+    void scrollViewDidScroll(UIScrollView* scrollView) override;
+    void scrollViewDidEndDragging(UIScrollView* scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView* scrollView) override;
+    void scrollViewDidEndScrollingAnimation(UIScrollView* scrollView) override;
+    _page_scroll_info GetPageScrollInfo();
+    void SetPageScrollInfo(const _page_scroll_info& info);
+    void SetupDefaultMinMaxZoomScales(CoreTextScrollView* view);
+    void SetupMinMaxZoomScalesForShowingTrackChanges(CoreTextScrollView* view);
+    bool scrollViewZooming() const { return m_bScrollViewZooming; }
+    void CreateZoomLabel();
+    void CreateWordCountLabel();
+    ZoomLabel* zoomLabel() const;
+    ZoomLabel* wordCountLabel() const;
+    ZoomLabel* quickMessage() const;
+    void showZoomLabel(bool show);
+    void updateZoomLabel(float zoom);
+    void positionZoomLabel(Point p1, Point p2);
+    void zoomGestureReceived() {}
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer) override;
+    void showWordCountLabel(bool show);
+    void updateWordCountLabel(uint32_t count);
+    void positionWordCountLabel(bool animated);
+    // The words of the document as the statistics count them, shown on the label.
+    void updateWordCountIfNecessary();
+    void wordCountLabelWasTouched() { showStatistics(); }
+    void showStatistics();
+    // Who shows the statistics screen for the document; none shows nothing.
+    using StatisticsPresenter = std::function<void(DocumentViewController*, Document1*, ZoomLabel*)>;
+    static void setStatisticsPresenter(StatisticsPresenter presenter);
+    void showQuickMessage(const String* text);
+    void removeQuickMessage(UIView* message);
+    float GetRulerBottom();
+    Rect rectOfVisibleView() override;
+
+    // ---- bars (_Toolbars.cpp)
+    static constexpr int32_t GetFontControlButtonIndex() { return 2; }
+    static constexpr int32_t GetCharacterStyleControlButtonIndex() { return 4; }
+    static constexpr int32_t GetInsertBreakButtonIndex() { return 6; }
+    float GetToolbarButtonSpacing();
+    bool newObjectChooserShouldIncludeTablePicker() override { return true; }
+    void setupFormatBarItems();
+    void setupToolbarItems();
+    void configureNavigationButtons();
+    void SetKeyboardButton();
+    void SetCloseButton();
+    void SetRulerDoneButton();
+    void SetFontPickerDoneButton();
+    void SetFontPickerCancelButton();
+    void SetupRightNavigationBarToolbar();
+    void setToolbarTintColor(UIColor* color) override;
+    void setToolbarButtonsTintColor(UIColor* color) override;
+    UIBarButtonItem* infoButton() const { return _infoButton.get(); }
+    UIBarButtonItem* insertObjectButton() const { return _insertObjectButton.get(); }
+    UIToolbar* rightNavigationToolbar() const { return m_rightToolbar.get(); }
+    void enableButtons();
+
+    // The commands the bars and menus reach that later editor work fills in (formatting,
+    // insertion, tools). Each is counted by name, so that a bar's control can be seen to reach it.
+    void editorCommand(const char* name);
+    const std::vector<std::string>& editorCommands() const { return m_editorCommands; }
+
+    // ---- the page view's reports
+    void selectionChanged() override {}
+    void FloatingObjectSelected(BaseOfficeDocumentFrameView*) override {}
+    void touched() override {}
+    void spaceInserted() override {}
+    void returnInserted() override {}
+    void contentAdded() override;
+    void contentDeleted() override;
+    void contentWillDelete() override {}
+    void subObjectDidBeginRotating() override {}
+    void subObjectDidFinishRotating() override {}
+    void showInsertEndFootnoteAt(DocumentPosition*, bool) override {}
+    void showInsertCommentAt(DocumentRange*) override {}
+    void coreTextScrollViewDidBecomeFirstResponder() override;
+    void coreTextScrollViewDidResignFirstResponder() override;
+    void shakeGestureReceived() override {}
+    void InsertBreakOfType(int32_t) override {}
+    void characterStyleDidChange() override {}
+    void SetDocumentWrapToScreenWidth(bool, bool) override {}
+    void scrollViewDidEndZooming(CoreTextScrollView* view, UIView* zoomed, float scale) override;
+    void trackChangeWasAcceptedOrRejected() override {}
+    void trackChangeWillBeAcceptedOrRejected() override {}
+    void ShowPage(uint32_t page) override;
+
+private:
+    bool isLandscape();
+    void undoOrRedoOneStep(bool redo);
+    void layoutBarsForOrientation();
+    void contentChanged();
+    // The match after (forward) or before the caret in a fresh search of the bar's text.
+    void restartSearchFromCaret(bool forward);
+    void dropSearch();
+
+    DocumentEditorSettings m_defaultSettings;
+    DocumentEditorSettings* m_settings = nullptr;  // the application's; not held
+    Ref<Document1> document;
+    int32_t m_iRulerTop = 0;
+    bool m_bRulerVisible = false;
+    bool m_bRotating = false;
+    uint32_t lastNewQuilletObjectPageIndexChosen = 0;
+    float m_fRememberedMinimumZoomScale = 0;
+    float m_fRememberedMaximumZoomScale = 0;
+    bool m_bRulerEditingMode = false;
+    bool m_bShouldShowTrackChanges = false;
+    bool m_bReadOnly = false;
+    bool m_bAskedToSwitchToPageLayout = false;
+    bool m_bScrollViewZooming = false;
+    _page_scroll_info m_previousScrollInfo;
+    Ref<UIBarButtonItem> _infoButton;
+    Ref<UIBarButtonItem> _insertObjectButton;
+    Ref<UIToolbar> m_rightToolbar;
+    std::vector<uint64_t> m_keyboardObservers;
+    std::vector<uint64_t> m_searchObservers;
+    // The running search: the bar's two values point at these.
+    Ref<DocSearchResults> m_searchResults;
+    Ref<OfficeSearchResult> m_currentMatch;
+    // Edits since the running search was made: its offsets no longer hold.
+    bool m_bEditedSinceSearch = false;
+    std::vector<std::string> m_editorCommands;
+};
+
+}  // namespace tsr
