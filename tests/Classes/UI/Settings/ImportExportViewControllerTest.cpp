@@ -12,6 +12,7 @@
 #include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Passcode/PasscodeKeypadTaps.h"
