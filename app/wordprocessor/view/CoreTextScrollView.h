@@ -417,8 +417,8 @@ public:
     static constexpr double kMenuDelay = 0.4;
     bool canPerformAction(const std::string& action, Object* sender) const override;
     bool performAction(const std::string& action, Object* sender) override;
-    // The spelling part answers for its own items: set, it is asked first about every action and
-    // decides those it answers for (a value); it also performs them (true when it took one).
+    // Asked first about every action and for performing it, before the spelling part's own
+    // answer (spellingMenuAllowsAction): what a test sets stands in for the spelling part.
     std::function<std::optional<bool>(const std::string& action)> spellingMenuQuery;
     std::function<bool(const std::string& action, Object* sender)> spellingMenuAction;
     void showMenu();

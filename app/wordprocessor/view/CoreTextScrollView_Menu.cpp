@@ -102,6 +102,8 @@ bool CoreTextScrollView::canPerformAction(const std::string& action, Object*) co
     auto* self = const_cast<CoreTextScrollView*>(this);
     if (spellingMenuQuery)
         if (const std::optional<bool> answer = spellingMenuQuery(action)) return *answer;
+    // While a misspelling is selected only its guesses are offered.
+    if (bool allowed = false; spellingMenuAllowsAction(action, &allowed)) return allowed;
     DocumentInfo* info = documentInfo();
     if (m_bFieldSelected) {
         if (action != "openFieldURL:") return false;
@@ -141,6 +143,7 @@ bool CoreTextScrollView::canPerformAction(const std::string& action, Object*) co
 
 bool CoreTextScrollView::performAction(const std::string& action, Object* sender) {
     if (spellingMenuAction && spellingMenuAction(action, sender)) return true;
+    if (performSpellingMenuAction(action, sender)) return true;
     using Command = void (CoreTextScrollView::*)();
     using SenderCommand = void (CoreTextScrollView::*)(Object*);
     static const struct {

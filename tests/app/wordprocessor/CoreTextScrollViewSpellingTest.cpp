@@ -28,16 +28,8 @@ namespace {
 
 using testing::layout::LayoutDocument;
 
-// The edit menu's filter as the view's menu asks the spelling items first.
-class SpellingMenuView : public CoreTextScrollView {
-public:
-    using CoreTextScrollView::CoreTextScrollView;
-    bool canPerformAction(const std::string& action, Object* sender) const override {
-        bool allowed = false;
-        if (spellingMenuAllowsAction(action, &allowed)) return allowed;
-        return CoreTextScrollView::canPerformAction(action, sender);
-    }
-};
+// The view's own edit menu filter asks the spelling part first.
+using SpellingMenuView = CoreTextScrollView;
 
 // "the" "cat" "sat" "mat" and the words guesses for "ab" are made of: more than seven of them.
 class CoreTextScrollViewSpelling : public ::testing::Test {
