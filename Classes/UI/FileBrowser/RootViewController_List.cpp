@@ -11,6 +11,7 @@
 #include "Classes/UI/FileBrowser/OperationObject.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
+#include "Classes/UI/Viewers/MoviePlayerViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudBaseItem.h"
