@@ -76,10 +76,8 @@ void CoreTextPageView::drawLayer(CALayer* layer, graphics::Context* context) {
 }
 
 // The selection, spelling and tracked-change drawing are not built yet: their steps draw nothing.
-void CoreTextPageView::drawSelectionForContent(graphics::Context*) {}
 void CoreTextPageView::drawSpellErrors(graphics::Context*) {}
 void CoreTextPageView::drawSelectedTrackChange(graphics::Context*) {}
-void CoreTextPageView::DrawSelectionForMarkedText(graphics::Context*) {}
 void CoreTextPageView::drawTrackChangesMarkup(graphics::Context*) {}
 
 }  // namespace tsr

@@ -1,0 +1,26 @@
+#pragma once
+// One end of a selection: the knob image above the glyph box (a start) or below it (an end), and
+// between them, for an ordinary selection, the handle line over the glyph box. Touches go past it:
+// the scroll view decides whether a finger took a handle.
+#include "platform/ui/UIView.h"
+
+namespace tsr {
+
+class SelectionHandleView : public UIView {
+public:
+    explicit SelectionHandleView(const Rect& frame);
+    static Ref<SelectionHandleView> initWithFrame(const Rect& frame) { return make<SelectionHandleView>(frame); }
+
+    bool start() const { return m_bStart; }
+    void setStart(bool start) { m_bStart = start; }
+    bool showHandleLine() const { return m_bShowHandleLine; }
+    void setShowHandleLine(bool show) { m_bShowHandleLine = show; }
+
+    void drawRect(const Rect& rect, graphics::Context* context) override;
+
+private:
+    bool m_bStart = false;
+    bool m_bShowHandleLine = true;
+};
+
+}  // namespace tsr
