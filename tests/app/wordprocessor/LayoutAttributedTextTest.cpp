@@ -18,6 +18,7 @@
 #include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Array.h"
+#include "platform/services/TextChecker.h"
 #include "platform/text/CTRunDelegate.h"
 #include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
