@@ -46,17 +46,20 @@ constexpr int kAutoScrollEdge = 29;
 // A finger this close to the right edge brings no loupe: it would have no room to show.
 constexpr float kLoupeRightMargin = 40;
 
-uint64_t scheduleTouchTimer(CoreTextScrollView* view, double seconds, bool repeats, void (*fire)(CoreTextScrollView*)) {
-    WeakRef<CoreTextScrollView> weak(view);
-    return RunLoop::mainRunLoop().scheduleTimer(seconds, repeats, [weak, fire] {
-        if (Ref<CoreTextScrollView> alive = weak.lock()) fire(alive.get());
-    });
-}
-
 void stopTouchTimer(uint64_t& timer) {
     if (timer == 0) return;
     RunLoop::mainRunLoop().invalidateTimer(timer);
     timer = 0;
+}
+
+// The slot's timer stopped and a new one scheduled; it fires into the view only while it lives.
+void restartTouchTimer(CoreTextScrollView* view, uint64_t& slot, double seconds, bool repeats,
+                       void (*fire)(CoreTextScrollView*)) {
+    stopTouchTimer(slot);
+    WeakRef<CoreTextScrollView> weak(view);
+    slot = RunLoop::mainRunLoop().scheduleTimer(seconds, repeats, [weak, fire] {
+        if (Ref<CoreTextScrollView> alive = weak.lock()) fire(alive.get());
+    });
 }
 
 // A selection end moved to an absolute glyph offset, never past the document's last glyph.
@@ -66,6 +69,19 @@ void moveDraggedEndToGlyph(DocumentPosition* position, int64_t offset, Document1
     if (last < 0) last = 0;
     position->MoveToStart();
     position->Move(int32_t(std::clamp<int64_t>(offset, 0, last)));
+}
+
+// The field selected whole, without the handles a whole field does not show.
+void selectWholeFieldUnderTouch(CoreTextScrollView* view, Tsr_Field* field) {
+    DocumentInfo* info = view->documentInfo();
+    DocumentRange* selection = info ? info->GetSelectionRange() : nullptr;
+    if (!selection || !field) return;
+    moveDraggedEndToGlyph(selection->GetStart(), field->GetGlyphOffset(), info->document());
+    moveDraggedEndToGlyph(selection->GetEnd(), field->GetGlyphAfterOffset(), info->document());
+    Ref<CoreTextRange> whole = CoreTextRange::initWithDocumentRange(selection);
+    view->doSetSelectedTextRange(whole.get(), false);
+    if (SelectionRangeController* handles = view->selectionRangeController()) handles->ShowHandles(false);
+    view->SetFieldSelected(true);
 }
 
 float touchPointDistance(Point a, Point b) { return float(std::hypot(a.x - b.x, a.y - b.y)); }
@@ -190,17 +206,8 @@ void CoreTextScrollView::touchesEnded(const UITouchSet& touches, UIEvent* event)
         if (CoreTextPageInfo* page = pageAndPointForTouch(touch->locationInView(this), &onPage)) {
             SetInsertionPointFromPoint(onPage, page, false);
             // A field under the tap is taken whole.
-            if (Tsr_Field* field = info->insertionPoint()->GetFieldAtDocumentPosition(0)) {
-                DocumentRange* selection = info->GetSelectionRange();
-                moveDraggedEndToGlyph(selection->GetStart(), field->GetGlyphOffset(), info->document());
-                moveDraggedEndToGlyph(selection->GetEnd(), field->GetGlyphAfterOffset(), info->document());
-                Ref<CoreTextRange> whole = CoreTextRange::initWithDocumentRange(selection);
-                doSetSelectedTextRange(whole.get(), false);
-                if (SelectionRangeController* handles = selectionRangeController()) handles->ShowHandles(false);
-                m_bFieldSelected = true;
-            } else {
-                m_bFieldSelected = false;
-            }
+            m_bFieldSelected = false;
+            selectWholeFieldUnderTouch(this, info->insertionPoint()->GetFieldAtDocumentPosition(0));
             redrawPages();
             if (isFirstResponder()) showCaretIfSelectionEmpty();
             else StartKeyboardTimer();
@@ -443,33 +450,29 @@ void CoreTextScrollView::updateLoopWithLastTouchPoint(Point point) {
 // --- timers ----------------------------------------------------------------------------------
 
 void CoreTextScrollView::StartSelectionTimer() {
-    StopSelectionTimer();
-    m_selectionTimer =
-        scheduleTouchTimer(this, kSelectionHoldSeconds, false, [](CoreTextScrollView* v) { v->selectionTimerFired(); });
+    restartTouchTimer(this, m_selectionTimer, kSelectionHoldSeconds, false,
+                      [](CoreTextScrollView* v) { v->selectionTimerFired(); });
 }
 
 void CoreTextScrollView::StopSelectionTimer() { stopTouchTimer(m_selectionTimer); }
 
 void CoreTextScrollView::StartLongPressTimer() {
-    StopLongPressTimer();
-    m_longPressTimer =
-        scheduleTouchTimer(this, kLongPressSeconds, false, [](CoreTextScrollView* v) { v->longPressTimerFired(); });
+    restartTouchTimer(this, m_longPressTimer, kLongPressSeconds, false,
+                      [](CoreTextScrollView* v) { v->longPressTimerFired(); });
 }
 
 void CoreTextScrollView::StopLongPressTimer() { stopTouchTimer(m_longPressTimer); }
 
 void CoreTextScrollView::StartScrollTimer() {
-    StopScrollTimer();
-    m_scrollTimer =
-        scheduleTouchTimer(this, kAutoScrollSeconds, true, [](CoreTextScrollView* v) { v->scrollTimerFired(); });
+    restartTouchTimer(this, m_scrollTimer, kAutoScrollSeconds, true,
+                      [](CoreTextScrollView* v) { v->scrollTimerFired(); });
 }
 
 void CoreTextScrollView::StopScrollTimer() { stopTouchTimer(m_scrollTimer); }
 
 void CoreTextScrollView::StartKeyboardTimer() {
-    StopKeyboardTimer();
-    m_keyboardTimer = scheduleTouchTimer(this, kKeyboardRequestSeconds, false,
-                                         [](CoreTextScrollView* v) { v->keyboardTimerFired(); });
+    restartTouchTimer(this, m_keyboardTimer, kKeyboardRequestSeconds, false,
+                      [](CoreTextScrollView* v) { v->keyboardTimerFired(); });
 }
 
 void CoreTextScrollView::StopKeyboardTimer() { stopTouchTimer(m_keyboardTimer); }
@@ -615,18 +618,8 @@ void CoreTextScrollView::UpdateDraggedInsertionPointFromPoint(Point point) {
     CoreTextPageView* active = GetActivePageView();
     const bool showCaret = !(active && active->activeFrameView());
     SetInsertionPointFromPoint(onPage, page, showCaret);
-    Tsr_Field* field = info->insertionPoint()->GetFieldAtDocumentPosition(0);
-    if (!field) {
-        m_bFieldSelected = false;
-        return;
-    }
-    DocumentRange* selection = info->GetSelectionRange();
-    moveDraggedEndToGlyph(selection->GetStart(), field->GetGlyphOffset(), info->document());
-    moveDraggedEndToGlyph(selection->GetEnd(), field->GetGlyphAfterOffset(), info->document());
-    Ref<CoreTextRange> whole = CoreTextRange::initWithDocumentRange(selection);
-    doSetSelectedTextRange(whole.get(), false);
-    if (SelectionRangeController* handles = selectionRangeController()) handles->ShowHandles(false);
-    m_bFieldSelected = true;
+    m_bFieldSelected = false;
+    selectWholeFieldUnderTouch(this, info->insertionPoint()->GetFieldAtDocumentPosition(0));
 }
 
 }  // namespace tsr
