@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Classes/UI/NewMagnifierView.h"
+#include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/UIContentView.h"

@@ -384,8 +384,9 @@ public:
     void FloatingObjectSelected(BaseOfficeDocumentFrameView* frame, CoreTextPageView* pageView);
     void subObjectDidBeginRotating();
     void subObjectDidFinishRotating();
-    // The loupe: round over the caret, rectangular over a dragged selection end.
-    class NewMagnifierView* loop();
+    // The loupe: round over the caret, rectangular over a dragged selection end. None while the
+    // application has installed no loupe maker (TextLoupeView::SetMaker).
+    class TextLoupeView* loop();
     void showSelectionLoop(bool show);
     void showSelectionLoop() { showSelectionLoop(true); }
     bool IsLoupeVisible() const;
@@ -475,7 +476,7 @@ private:
     // Touches
     // A page and the point on it, in text units, under a point in view pixels; none without pages.
     CoreTextPageInfo* pageAndPointForTouch(Point pixels, Point* onPage);
-    Ref<class NewMagnifierView> m_loop;
+    Ref<class TextLoupeView> m_loop;
     uint64_t m_selectionTimer = 0;
     uint64_t m_longPressTimer = 0;
     uint64_t m_scrollTimer = 0;

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/UI/NewMagnifierView.h"
+#include "Classes/UI/foundation/TextLoupe.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -158,7 +158,7 @@ void CoreTextScrollView::touchesBegan(const UITouchSet& touches, UIEvent* event)
             m_bDownOnInlineImage = true;
             m_ptDownOnInlineImage = p;
         } else if (HandlePointWithinSelectionStartOrEnd(p, false)) {
-            loop()->setSelectionStyle(true);
+            if (TextLoupeView* loupe = loop()) loupe->setSelectionStyle(true);
             showSelectionLoop(!m_bParagraphBasedSelection);
             dragging = true;
         } else if (info && info->GetSelectionRange() && info->insertionPoint()) {
@@ -288,7 +288,7 @@ bool CoreTextScrollView::downOnAlreadySelectedInlineImage(Point point) {
 
 void CoreTextScrollView::selectionTimerFired() {
     m_bTouchMovedOrHeld = true;
-    loop()->setSelectionStyle(true);
+    if (TextLoupeView* loupe = loop()) loupe->setSelectionStyle(true);
     showSelectionLoop(true);
     updateLoopWithLastTouchPoint(TextPointToPixelPoint(m_lastTouchedPoint));
     becomeFirstResponder();
@@ -298,7 +298,7 @@ void CoreTextScrollView::longPressTimerFired() {
     const Point p = TextPointToPixelPoint(m_lastTouchedPoint);
     if (p.x - contentOffset().x > frame().size.width - kLoupeRightMargin) return;
     m_bTouchMovedOrHeld = true;
-    loop()->setSelectionStyle(false);
+    if (TextLoupeView* loupe = loop()) loupe->setSelectionStyle(false);
     m_pDraggedSelectionStartOrEnd = nullptr;
     if (m_pSelectedInlineImage) {
         SetSelectedInlineImage(nullptr);
@@ -364,8 +364,8 @@ void CoreTextScrollView::showMenuAfterTouchWithDelay() {
 
 // --- the loupe -------------------------------------------------------------------------------
 
-NewMagnifierView* CoreTextScrollView::loop() {
-    if (!m_loop) m_loop = NewMagnifierView::initWithFrame({});
+TextLoupeView* CoreTextScrollView::loop() {
+    if (!m_loop) m_loop = TextLoupeView::Make();
     return m_loop.get();
 }
 
@@ -376,7 +376,8 @@ void CoreTextScrollView::showSelectionLoop(bool show) {
         if (IsLoupeVisible()) AnimateLoupeGrowth(false);
         return;
     }
-    NewMagnifierView* loupe = loop();
+    TextLoupeView* loupe = loop();
+    if (!loupe) return;
     loupe->clearCache();
     if (UIDevice* device = UIDevice::currentDevice()) loupe->setOrientation(int32_t(device->orientation()));
     willShowLoupe();
@@ -390,7 +391,8 @@ void CoreTextScrollView::showSelectionLoop(bool show) {
 }
 
 void CoreTextScrollView::AnimateLoupeGrowth(bool grow) {
-    NewMagnifierView* loupe = loop();
+    TextLoupeView* loupe = loop();
+    if (!loupe) return;
     const uint32_t generation = ++m_uiLoupeAnimation;
     const Transform small = Transform::scaling(0.1, 0.1), full = Transform::scaling(1, 1);
     loupe->setTransform(grow ? small : full);
@@ -409,7 +411,9 @@ void CoreTextScrollView::LoupeDidFinishShrinking() {
     didHideLoupe();
 }
 
-void CoreTextScrollView::willShowLoupe() { loop()->setViewref(this); }
+void CoreTextScrollView::willShowLoupe() {
+    if (TextLoupeView* loupe = loop()) loupe->setViewref(this);
+}
 
 void CoreTextScrollView::didHideLoupe() {
     if (m_loop) m_loop->setViewref(nullptr);
@@ -421,7 +425,8 @@ Point CoreTextScrollView::GetLoupeOffset() const {
 }
 
 void CoreTextScrollView::updateLoopWithLastTouchPoint(Point point) {
-    NewMagnifierView* loupe = loop();
+    TextLoupeView* loupe = loop();
+    if (!loupe) return;
     UIView* ref = loupe->viewref();
     auto toRef = [&](Point p) { return ref && ref != this ? convertPointToView(p, ref) : p; };
     const Point o = GetLoupeOffset();

@@ -1,8 +1,6 @@
 #include "app/wordprocessor/view/SelectionHandleView.h"
 
-#include "Classes/UI/ViewFactories.h"
 #include "app/wordprocessor/view/CursorView.h"
-#include "platform/foundation/String.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIImage.h"
@@ -20,7 +18,7 @@ void SelectionHandleView::drawRect(const Rect&, graphics::Context* context) {
     const float w = b.size.width, h = b.size.height;
     context->setShouldAntialias(false);
     context->setFillColor(CaretAndHandleColor());
-    static const Ref<UIImage> knob = ApplicationBundleImageNamed(String::literal(u"selectionhandle.png").get());
+    UIImage* knob = knobImage();
     const Rect knobRect = m_bStart ? Rect{{0, 1}, {12, 12}} : Rect{{0, h - 13}, {12, 12}};
     if (knob) knob->drawInRect(context, knobRect);
     else {

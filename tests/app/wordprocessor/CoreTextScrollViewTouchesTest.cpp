@@ -61,6 +61,7 @@ struct TouchedView {
     explicit TouchedView(const std::vector<std::u16string>& paragraphs,
                          std::function<void(LayoutDocument&, Section1*)> more = nullptr)
         : host(HeadlessHost::kTabletSize) {
+        NewMagnifierView::InstallAsTextLoupe();
         section = d.addSection();
         for (const std::u16string& text : paragraphs) d.addParagraph(section, text.c_str());
         if (more) more(d, section);
@@ -89,6 +90,7 @@ struct TouchedView {
         if (view->IsLoupeVisible()) view->LoupeDidFinishShrinking();
         UIMenuController::sharedMenuController()->setMenuVisible(false);
         view->removeFromSuperview();
+        TextLoupeView::SetMaker(nullptr);
     }
     DocumentInfo* info() const { return view->documentInfo(); }
     void select(uint32_t from, uint32_t to) {

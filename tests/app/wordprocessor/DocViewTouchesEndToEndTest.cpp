@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/NewMagnifierView.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
@@ -34,6 +35,7 @@ struct TouchSession {
     Ref<CoreTextScrollView> view;
     testing::ScriptedDocViewOwner owner;
     explicit TouchSession(Size window) : host(window) {
+        NewMagnifierView::InstallAsTextLoupe();
         const Ref<String> path = String::fromUTF8(testing::FixturePath("docview/touches/touches.docx"));
         document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
         if (!document) return;
@@ -60,6 +62,7 @@ struct TouchSession {
         view->setViewDelegate(nullptr);
         view->setDelegate(nullptr);
         view->resignFirstResponder();
+        TextLoupeView::SetMaker(nullptr);
     }
     DocumentInfo* info() const { return view->documentInfo(); }
     uint32_t find(const std::u16string& text) const {
