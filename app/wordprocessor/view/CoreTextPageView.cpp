@@ -75,10 +75,8 @@ void CoreTextPageView::drawLayer(CALayer* layer, graphics::Context* context) {
     drawPageFooter(context);
 }
 
-// The selection and tracked-change drawing are not built yet: their steps draw nothing.
-void CoreTextPageView::drawSelectionForContent(graphics::Context*) {}
+// The tracked-change drawing is not built yet: its steps draw nothing.
 void CoreTextPageView::drawSelectedTrackChange(graphics::Context*) {}
-void CoreTextPageView::DrawSelectionForMarkedText(graphics::Context*) {}
 void CoreTextPageView::drawTrackChangesMarkup(graphics::Context*) {}
 
 }  // namespace tsr

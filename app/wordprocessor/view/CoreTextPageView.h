@@ -8,6 +8,7 @@
 // The painters are virtual so that a view can be watched painting; each is one step of drawLayer.
 #include <cstdint>
 #include <vector>
+#include <optional>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "platform/foundation/String.h"
@@ -30,6 +31,18 @@ class ParagraphFrame;
 class TableFrame;
 class TextRun;
 class CTLine;
+class DocumentRange;
+
+// How a range is painted on a page: the selection, the composed text, misspellings and tracked
+// changes each with their own. lineStyle: 0 none, 4 a line through the band, 5 dashed and 6
+// dotted below it, 2 a line below it and the band's outline, any other a line below it in the
+// context's dash. No fill colour fills nothing.
+struct _selection_style {
+    int32_t lineStyle = 0;
+    std::optional<graphics::Color> fillColor;
+    graphics::Color lineColor = graphics::Color::clearColor();
+    float lineWidth = 1.0f;
+};
 
 // One line of text drawn upright with its baseline's left end at (x, y) of a y-down context.
 void DrawPageViewTextLine(graphics::Context* context, const CTLine* line, float x, float y);
@@ -145,6 +158,28 @@ public:
     // Formatting and spelling (CoreTextPageView_Spelling.cpp, which draws the misspellings): the
     // rectangles in view pixels that the range covers on this page, one a line.
     std::vector<Rect> spellRectsForRange(const DocumentRange* range) const;
+    // Selection (CoreTextPageView_Selection.cpp): a range painted line by line in a style, the
+    // whole-paragraph block of a paragraph-based selection and its drag outline, and the
+    // composed text. Rectangles are in this view's pixels, relative to the page.
+    static graphics::Color SelectionFillColor() { return graphics::Color::rgb(0.1, 0.5, 0.9, 0.3); }
+    static graphics::Color FieldSelectionFillColor() { return graphics::Color::rgb(1.0, 0.5, 0.0, 0.3); }
+    static graphics::Color SelectionOutlineColor() { return graphics::Color::rgb(0.08, 0.4, 0.75, 0.4); }
+    static graphics::Color ParagraphDragOutlineColor() { return graphics::Color::rgb(0.08, 0.4, 0.75, 1.0); }
+    void drawSelectionForRange(const DocumentRange* range, graphics::Context* context, const _selection_style& style);
+    void drawParagraphSelectionForRange(const DocumentRange* range, graphics::Context* context);
+    void drawSelectionForEntireLine(graphics::Context* context, uint32_t lineIndex, const _selection_style& style);
+    void drawSelectionFromBeginningOfLine(uint32_t lineIndex, const DocumentPosition* end, graphics::Context* context,
+                                          const _selection_style& style);
+    void drawSelectionToEndOfLine(uint32_t lineIndex, const DocumentPosition* start, graphics::Context* context,
+                                  const _selection_style& style);
+    void drawSelectionToTailOfLine(uint32_t lineIndex, const DocumentPosition* position, graphics::Context* context,
+                                   const _selection_style& style);
+    void drawSelectionForSelectionStyle(graphics::Context* context, const Rect& rect, const _selection_style& style);
+    void drawSelectionOutline(const Rect& rect, graphics::Context* context);
+
+    // Touches: a touch on the page goes on to the document view, which keeps the focus; the page
+    // itself never takes it (its frame views may).
+    bool canBecomeFirstResponder() const override { return false; }
 
 private:
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page

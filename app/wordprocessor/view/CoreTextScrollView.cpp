@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/UIContentView.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "app/wordprocessor/view/CursorController.h"
+#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "app/wordprocessor/view/SelectionRangeController.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/ui/UIColor.h"
@@ -33,6 +35,7 @@ CoreTextScrollView::CoreTextScrollView(const Rect& frame, bool contentWrapper)
 }
 
 CoreTextScrollView::~CoreTextScrollView() {
+    StopGestureTimers();
     if (m_pContentView) m_pContentView->removeFromSuperview();
     m_pDocumentInfo = nullptr;
     m_pSelectedInlineImage = nullptr;
@@ -51,6 +54,9 @@ UIView* CoreTextScrollView::GetContentWrapperView() const { return m_pContentVie
 UIView* CoreTextScrollView::contentView() const { return GetContentWrapperView(); }
 
 void CoreTextScrollView::SetDocument(Document1* document) {
+    // No gesture of the old document may fire into the new one.
+    StopGestureTimers();
+    m_pDraggedSelectionStartOrEnd = nullptr;
     m_pDocumentInfo = nullptr;
     m_pDocumentInfo = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
     if (m_pDocumentInfo) {

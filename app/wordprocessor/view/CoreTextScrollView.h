@@ -568,6 +568,61 @@ public:
     // when the action was one of the spelling items.
     bool spellingMenuAllowsAction(const std::string& action, bool* allowed) const;
     bool performSpellingMenuAction(const std::string& action, Object* sender);
+    // Touches (CoreTextScrollView_Touches.cpp): taps, double taps, holds and drags on the text,
+    // the caret and selection ends they move, the loupe, auto-scroll and the gesture timers.
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    // nearest false: whether the point (view pixels) is over a handle, which becomes the dragged
+    // end; nearest true: the end nearer the point becomes the dragged end, answering false.
+    bool HandlePointWithinSelectionStartOrEnd(Point point, bool nearest);
+    bool downOnAlreadySelectedInlineImage(Point point);
+    void selectionTimerFired();
+    void longPressTimerFired();
+    void scrollTimerFired() { checkForAutoScroll(); }
+    void keyboardTimerFired() { becomeFirstResponder(); }
+    void showCaretIfSelectionEmpty();
+    void FloatingObjectSelected(BaseOfficeDocumentFrameView* frame, CoreTextPageView* pageView);
+    void subObjectDidBeginRotating();
+    void subObjectDidFinishRotating();
+    // The loupe: round over the caret, rectangular over a dragged selection end. None while the
+    // application has installed no loupe maker (TextLoupeView::SetMaker).
+    class TextLoupeView* loop();
+    void showSelectionLoop(bool show);
+    void showSelectionLoop() { showSelectionLoop(true); }
+    bool IsLoupeVisible() const;
+    void AnimateLoupeGrowth(bool grow);
+    void LoupeDidFinishShrinking();
+    void willShowLoupe();
+    void didHideLoupe();
+    Point GetLoupeOffset() const;
+    void updateLoopWithLastTouchPoint(Point point);
+    // Each Start stops its timer first; each Stop lets go of it.
+    void StartSelectionTimer();
+    void StopSelectionTimer();
+    void StartLongPressTimer();
+    void StopLongPressTimer();
+    void StartScrollTimer();
+    void StopScrollTimer();
+    void StartKeyboardTimer();
+    void StopKeyboardTimer();
+    // Every gesture timer: a view that resigns or loses its document keeps none running.
+    void StopGestureTimers();
+    bool selectionTimerRunning() const { return m_selectionTimer != 0; }
+    bool longPressTimerRunning() const { return m_longPressTimer != 0; }
+    bool scrollTimerRunning() const { return m_scrollTimer != 0; }
+    bool keyboardTimerRunning() const { return m_keyboardTimer != 0; }
+    // One step of the scrolling a finger resting near the top or bottom edge makes.
+    void checkForAutoScroll();
+    void RemoveCarousel() { m_bShowingPageCarousel = false; }
+    // Dragging a selection end or the insertion point; points in view pixels of the content.
+    void UpdateSelectionRangeFromDraggedSelectionStartOrEnd(Point point);
+    void ModifyRangeForDragging(DocumentRange* range, bool draggingEnd);
+    void UpdateDraggedInsertionPointFromPoint(Point point);
+    DocumentPosition* draggedSelectionStartOrEnd() const { return m_pDraggedSelectionStartOrEnd; }
+    void SetFieldSelected(bool selected) { m_bFieldSelected = selected; }
+    bool downOnInlineImage() const { return m_bDownOnInlineImage; }
 
 protected:
     // A subclass without a content view lays its pages into itself.
@@ -629,6 +684,21 @@ private:
     TrackChangeInfo* m_pSelectedTrackChange = nullptr;
     // The misspelt word as it stood when its guesses were offered.
     std::u16string m_spellErrorWord;
+    // Touches
+    // A page and the point on it, in text units, under a point in view pixels; none without pages.
+    CoreTextPageInfo* pageAndPointForTouch(Point pixels, Point* onPage);
+    Ref<class TextLoupeView> m_loop;
+    uint64_t m_selectionTimer = 0;
+    uint64_t m_longPressTimer = 0;
+    uint64_t m_scrollTimer = 0;
+    uint64_t m_keyboardTimer = 0;
+    bool m_bDownOnInlineImage = false;
+    Point m_ptDownOnInlineImage;
+    bool m_bShowingPageCarousel = false;
+    // The touch was held into a loupe or moved: its release is no tap.
+    bool m_bTouchMovedOrHeld = false;
+    // Counts the loupe's animations, so that a shrink overtaken by a show removes nothing.
+    uint32_t m_uiLoupeAnimation = 0;
 };
 
 }  // namespace tsr

@@ -103,10 +103,13 @@ void CoreTextScrollView::SetInsertionPointFromPoint(Point point, CoreTextPageInf
     if (info->GetSelectionRange()) SetCursorPosition(info->GetSelectionRange(), show, true);
 }
 
-void CoreTextScrollView::SetParagraphBasedSelection(bool on, bool redraw) {
+void CoreTextScrollView::SetParagraphBasedSelection(bool on, bool updateLoupe) {
     if (m_bParagraphBasedSelection == on) return;
     m_bParagraphBasedSelection = on;
-    if (redraw) updateVisiblePages();
+    if (!updateLoupe) return;
+    // Whole paragraphs show their block and knobs instead of the loupe's line.
+    showSelectionLoop(!on);
+    updateVisiblePages();
 }
 
 bool CoreTextScrollView::GetDraggingSelectionEnd() const {
@@ -133,6 +136,7 @@ void CoreTextScrollView::didBecomeFirstResponder() {
 
 bool CoreTextScrollView::resignFirstResponder() {
     const bool resigned = UIScrollView::resignFirstResponder();
+    if (resigned) StopGestureTimers();
     DocumentInfo* info = documentInfo();
     if (info && info->document() && resigned) {
         if (m_viewDelegate) m_viewDelegate->coreTextScrollViewDidResignFirstResponder();

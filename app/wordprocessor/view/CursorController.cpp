@@ -4,7 +4,9 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/CursorView.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIView.h"
 
@@ -12,11 +14,13 @@ namespace tsr {
 
 Rect CaretRectFromDocumentPosition(const DocumentPosition* position, DocumentInfo* info,
                                    const CoreTextScrollView* view) {
-    if (!position || !info || !view) return {};
+    // Without a layout every measure is 0: the caret's width at the first page's top left.
+    const Rect unplaced{{0, 0}, {12, 0}};
+    if (!position || !info || !view) return unplaced;
     CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(position, info->GetFavourEarlierPage());
     // A page that left the window keeps only its paper; its lines are needed again here.
     if (page) page = info->GetPageInfo(page->pageNumber(), true);
-    if (!page) return {};
+    if (!page) return unplaced;
     Point point =
         info->GetPointFromDocumentPosition(position, info->GetFavourEarlierPage(), info->GetFavourStartOfLine());
     // A position on no laid-out line sits at the page's corner rather than off it.
@@ -39,14 +43,18 @@ Rect CaretRectFromDocumentPosition(const DocumentPosition* position, DocumentInf
 
 CursorController::CursorController(CoreTextScrollView* parent) : m_parent(parent) {}
 
-CursorController::~CursorController() = default;
+CursorController::~CursorController() {
+    if (m_timer) RunLoop::mainRunLoop().invalidateTimer(m_timer);
+}
 
 UIView* CursorController::GetCursorView() {
     if (!m_cursorView) {
-        m_cursorView = make<UIView>(Rect{});
+        m_cursorView = make<CursorView>(Rect{});
         m_cursorView->setBackgroundColor(UIColor::clearColor());
         m_cursorView->setUserInteractionEnabled(false);
         m_cursorView->setHidden(true);
+        // Faded out until the first flash step or ForceFlashOn.
+        m_cursorView->setAlpha(0);
     }
     return m_cursorView.get();
 }
@@ -54,7 +62,28 @@ UIView* CursorController::GetCursorView() {
 void CursorController::SetVisible(bool visible) {
     m_bVisible = visible;
     GetCursorView()->setHidden(!visible);
+    if (m_timer) RunLoop::mainRunLoop().invalidateTimer(m_timer);
+    m_timer = 0;
+    if (visible) {
+        // The controller outlives no scroll view that owns it, but a timer may outlive both.
+        WeakRef<CursorController> weak(this);
+        m_timer = RunLoop::mainRunLoop().scheduleTimer(0.5, true, [weak] {
+            if (Ref<CursorController> alive = weak.lock()) alive->flash();
+        });
+    }
     m_cursorView->setNeedsDisplay();
+}
+
+void CursorController::flash() {
+    m_bFlashOn = !m_bFlashOn;
+    UIView* caret = GetCursorView();
+    const double alpha = m_bFlashOn ? 1.0 : 0.0;
+    UIView::animateWithDuration(0.2, [caret, alpha] { caret->setAlpha(alpha); });
+}
+
+void CursorController::ForceFlashOn() {
+    m_bFlashOn = false;
+    if (m_timer) flash();
 }
 
 Rect CursorController::GetCursorRect(const DocumentPosition* position) const {
@@ -64,6 +93,7 @@ Rect CursorController::GetCursorRect(const DocumentPosition* position) const {
 void CursorController::SetCursorPosition(const DocumentPosition* position, float offset) {
     const Rect rect = GetCursorRect(position);
     GetCursorView()->setFrame({{rect.origin.x + offset - 6, rect.origin.y}, rect.size});
+    ForceFlashOn();
 }
 
 }  // namespace tsr

@@ -1,7 +1,8 @@
 #pragma once
-// The selection handles, in their least form: four views in the scroll view's own coordinates,
-// the ordinary start and end handles placed over the glyph boxes of a range's ends. They do not
-// draw yet, and the paragraph handles stay where they were made.
+// The selection handles: four views in the scroll view's own coordinates. The ordinary start and
+// end handles stand over the glyph boxes of a range's ends; while the selection snaps to whole
+// paragraphs, two knobs on the middle of the first paragraph's top edge and the last one's bottom
+// edge stand in for them.
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
 
@@ -10,6 +11,7 @@ namespace tsr {
 class CoreTextScrollView;
 class DocumentInfo;
 class DocumentRange;
+class SelectionHandleView;
 class UIView;
 
 class SelectionRangeController : public Object {
@@ -30,15 +32,15 @@ public:
     // Points in view pixels; each handle's frame grown by 8 on every side.
     bool PointOverSelectionStart(Point point) const;
     bool PointOverSelectionEnd(Point point) const;
-    UIView* GetSelectionStartHandle() const { return m_handles[0].get(); }
-    UIView* GetSelectionEndHandle() const { return m_handles[1].get(); }
-    UIView* GetParagraphSelectionStartHandle() const { return m_handles[2].get(); }
-    UIView* GetParagraphSelectionEndHandle() const { return m_handles[3].get(); }
+    SelectionHandleView* GetSelectionStartHandle() const { return m_handles[0].get(); }
+    SelectionHandleView* GetSelectionEndHandle() const { return m_handles[1].get(); }
+    SelectionHandleView* GetParagraphSelectionStartHandle() const { return m_handles[2].get(); }
+    SelectionHandleView* GetParagraphSelectionEndHandle() const { return m_handles[3].get(); }
 
 private:
     CoreTextScrollView* m_parent;
     DocumentInfo* m_pDocumentInfo = nullptr;
-    Ref<UIView> m_handles[4];
+    Ref<SelectionHandleView> m_handles[4];
     bool m_bVisible = false;
 };
 

@@ -1,0 +1,218 @@
+// Touches on a document python-docx wrote (tests/fixtures/docview/touches, see the NOTE there),
+// bound to the document view in a tablet and a phone window on the virtual clock: taps, a double
+// tap, a hold dragged under the loupe, a handle dragged across the other end, into a table and
+// onto a field, and a finger resting at the bottom edge. Each run but the last types a letter
+// over what the touches selected and saves; python-docx reads the saved copy, so the selection
+// the fingers made is checked in the file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/NewMagnifierView.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/CursorController.h"
+#include "app/wordprocessor/view/SelectionHandleView.h"
+#include "app/wordprocessor/view/SelectionRangeController.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/richtext/edit/Document1.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/app/wordprocessor/DocViewTestSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+struct TouchSession {
+    HeadlessHost host;
+    Ref<Document1> document;
+    Ref<CoreTextScrollView> view;
+    testing::ScriptedDocViewOwner owner;
+    explicit TouchSession(Size window) : host(window) {
+        NewMagnifierView::InstallAsTextLoupe();
+        const Ref<String> path = String::fromUTF8(testing::FixturePath("docview/touches/touches.docx"));
+        document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
+        if (!document) return;
+        view = make<CoreTextScrollView>(Rect{{0, 0}, window});
+        owner.view = view.get();
+        owner.appRect = {{0, 0}, window};
+        view->setDelegate(&owner);
+        view->setViewDelegate(&owner);
+        host.window()->addSubview(view);
+        view->setLoopParentView(host.window());
+        view->SetDocument(document.get());
+        view->setPixelsPerLogicalUnit(window.width / 8.5f);
+        view->setOuterframe(owner.appRect);
+        view->loadPage(0);
+        view->CalculatePageCount();
+        view->recalculateContentSize();
+        view->becomeFirstResponder();
+        host.runUntilIdle();
+    }
+    ~TouchSession() {
+        if (!view) return;
+        view->StopGestureTimers();
+        if (view->IsLoupeVisible()) view->LoupeDidFinishShrinking();
+        view->setViewDelegate(nullptr);
+        view->setDelegate(nullptr);
+        view->resignFirstResponder();
+        TextLoupeView::SetMaker(nullptr);
+    }
+    DocumentInfo* info() const { return view->documentInfo(); }
+    uint32_t find(const std::u16string& text) const {
+        std::u16string all;
+        for (uint32_t i = 0; i < document->GetGlyphLength(); ++i) all.push_back(document->GetCharacterAtOffset(i));
+        const size_t at = all.find(text);
+        EXPECT_NE(at, std::u16string::npos) << "no such text in the document";
+        return at == std::u16string::npos ? 0 : uint32_t(at);
+    }
+    // Just inside the glyph at the offset (a phone's narrowest glyph is under 2 pixels wide),
+    // half-way down its box, in the window.
+    Point glyph(uint32_t offset) {
+        Ref<DocumentPosition> at = document->newOffsetPosition(offset);
+        info()->setFavoursStartOfLine(true);
+        const Rect r = view->GetOrCreateCursorController()->GetCursorRect(at.get());
+        const float left = view->pageViewInSlot(1) ? view->pageViewInSlot(1)->frame().origin.x : 0;
+        return {r.origin.x + left + 0.3f, r.origin.y - view->contentOffset().y + r.size.height / 2};
+    }
+    // On the end handle's right half: over a short word on a phone the two handles' areas overlap,
+    // and there the start is taken.
+    Point endHandle() const {
+        const Rect f = view->selectionRangeController()->GetSelectionEndHandle()->frame();
+        return {f.origin.x + f.size.width / 2 + 6, f.origin.y + f.size.height / 2 - view->contentOffset().y};
+    }
+    void doubleTap(uint32_t offset) {
+        host.tap(glyph(offset));
+        host.tap(glyph(offset));
+        host.advance(0.5);
+    }
+    void dragEndHandleTo(Point to) {
+        const Point from = endHandle();
+        host.touchDown(0, from);
+        host.advance(0.1);
+        host.touchMove(0, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        host.touchMove(0, to);
+        host.touchUp(0, to);
+        host.advance(0.5);
+    }
+};
+
+struct TouchRun {
+    const char* name;
+    std::function<void(TouchSession&)> script;
+    std::vector<std::string> paragraphs;
+    int tables;
+};
+
+const char kFirst[] = "The quick brown fox jumps over the lazy dog.";
+const char kSecond[] = "We recieve letters every morning.";
+const char kThird[] = "See the link for more.";
+const char kFourth[] = "After the table.";
+
+std::vector<TouchRun> touchRuns() {
+    return {
+        {"a tap places the caret before a word",
+         [](TouchSession& s) { s.host.tap(s.glyph(s.find(u"quick"))); },
+         {"The Xquick brown fox jumps over the lazy dog.", kSecond, kThird, kFourth},
+         1},
+        {"a double tap selects the word",
+         [](TouchSession& s) { s.doubleTap(s.find(u"brown") + 1); },
+         {"The quick X fox jumps over the lazy dog.", kSecond, kThird, kFourth},
+         1},
+        {"a hold dragged under the loupe moves the caret",
+         [](TouchSession& s) {
+             s.host.touchDown(0, s.glyph(s.find(u"fox")));
+             s.host.advance(0.5);
+             EXPECT_TRUE(s.view->IsLoupeVisible());
+             s.host.touchMove(0, s.glyph(s.find(u"lazy")));
+             s.host.touchUp(0, s.glyph(s.find(u"lazy")));
+             s.host.advance(0.5);
+         },
+         {"The quick brown fox jumps over the Xlazy dog.", kSecond, kThird, kFourth},
+         1},
+        {"an end handle dragged across the start",
+         [](TouchSession& s) {
+             s.doubleTap(s.find(u"jumps") + 1);
+             s.dragEndHandleTo(s.glyph(s.find(u"quick")));
+         },
+         {"The Xjumps over the lazy dog.", kSecond, kThird, kFourth},
+         1},
+        {"an end handle dragged onto the field takes it whole",
+         [](TouchSession& s) {
+             s.doubleTap(s.find(u"See") + 1);
+             s.dragEndHandleTo(s.glyph(s.find(u"link") + 1));
+             EXPECT_TRUE(s.view->IsFieldSelected());
+         },
+         {kFirst, kSecond, "X for more.", kFourth},
+         1},
+        {"an end handle dragged into the table takes the whole table",
+         [](TouchSession& s) {
+             s.doubleTap(s.find(u"more") + 1);
+             s.dragEndHandleTo(s.glyph(s.find(u"B2")));
+         },
+         {kFirst, kSecond, "See the link for Xfter the table."},
+         0},
+    };
+}
+
+class DocViewTouchesEndToEnd : public ::testing::TestWithParam<Size> {};
+
+TEST_P(DocViewTouchesEndToEnd, WhatTheFingersSelectIsWhatTheLetterReplaces) {
+    const bool python = testing::HavePythonModule("docx");
+    for (const TouchRun& run : touchRuns()) {
+        TouchSession s(GetParam());
+        ASSERT_TRUE(s.view) << "the fixture did not load";
+        run.script(s);
+        s.view->insertText(u"X");
+        if (!python) continue;
+        testing::TemporaryFolder folder;
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine("saved.docx").get(), nullptr, nullptr))
+            << run.name;
+        {
+            std::ofstream expected(folder.native("expected.txt"));
+            for (const std::string& p : run.paragraphs) expected << p << "\n";
+        }
+        const testing::ToolRun check = testing::RunPythonChecker(
+            testing::FixturePath("docview/touches/check_touches.py") + " " + folder.native("saved.docx") + " " +
+            folder.native("expected.txt") + " " + std::to_string(run.tables));
+        EXPECT_EQ(check.status, 0) << run.name << ": " << check.output;
+    }
+    if (!python) GTEST_SKIP() << "python3-docx is not installed: the saved copies were not read back";
+}
+
+TEST_P(DocViewTouchesEndToEnd, AFingerRestingAtTheBottomScrollsALineEachTenthOfASecond) {
+    TouchSession s(GetParam());
+    ASSERT_TRUE(s.view);
+    s.host.touchDown(0, s.glyph(s.find(u"quick")));
+    s.host.advance(0.5);
+    ASSERT_TRUE(s.view->IsLoupeVisible());
+    const float vh = s.view->frame().size.height;
+    const Point edge{s.glyph(s.find(u"quick")).x, vh - 10};
+    s.host.touchMove(0, edge);
+    int steps = 0;
+    float last = s.view->contentOffset().y;
+    for (int i = 0; i < 10; ++i) {
+        s.host.advance(0.1);
+        if (s.view->contentOffset().y > last) ++steps;
+        last = s.view->contentOffset().y;
+    }
+    // One step a tick, give or take the tick the move landed between.
+    EXPECT_GE(steps, 9);
+    EXPECT_LE(steps, 10);
+    EXPECT_GT(s.info()->insertionPoint()->GetGlyphOffset(), s.find(u"After the table")) << "the caret went down too";
+    s.host.touchUp(0, edge);
+    EXPECT_LE(s.view->contentOffset().y, s.view->contentSize().height - vh + 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DocViewTouchesEndToEnd,
+                         ::testing::Values(HeadlessHost::kTabletSize, HeadlessHost::kPhoneSize));
+
+}  // namespace
+}  // namespace tsr
