@@ -261,7 +261,11 @@ void PresentationViewController::setPageInExternalScreen(SlideBase* slide) {
     PresentationDocument* document = presentationDocument();
     auto* source = dynamic_cast<Slide*>(slide);
     if (!document || !source || !_singleSlideView) return;
+    // Showing a slide is no edit: the copy made for the second screen leaves the deck as clean as
+    // it was.
+    const bool wasDirty = document->isDirty();
     Ref<Slide> copy = document->ShallowCloneSlide(source);
+    if (!wasDirty && document->isDirty()) document->setClean(true, false);
     if (!copy) return;
     const Rect e = external->bounds();
     const Rect main = _singleSlideView->frame();

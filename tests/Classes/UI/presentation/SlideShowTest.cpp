@@ -24,49 +24,13 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
 
 using namespace tsr;
 
 namespace {
 
-struct ShowEditorOpener : OfficeDocumentOpener {
-    void documentWasClosed(ZozuraVerazEzazed*) override {}
-};
-
-// An editor over a deck of n slides, the hidden ones as given, loaded and faded in.
-struct ShowEditorOnHost {
-    HeadlessHost host;
-    ShowEditorOpener opener;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<PresentationViewController> editor = make<PresentationViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    Ref<PresentationDocument> deck = make<PresentationDocument>();
-
-    ShowEditorOnHost(int32_t n, std::vector<int32_t> hidden) {
-        MasterSlide* master = deck->CreateMasterSlide();
-        for (int32_t i = 0; i < n; ++i) deck->CreateSlide(uint32_t(i), master);
-        for (int32_t i : hidden) deck->slideAtIndex(uint32_t(i))->SetHidden_(true);
-        item->setWorkbook(deck);
-        editor->setSheet(item);
-        editor->setRootViewController(&opener);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        editor->doLoadSheet();
-        host.advance(1);
-        host.runUntilIdle();
-        editor->markClean();
-    }
-    ~ShowEditorOnHost() {
-        editor->StopAutoSaveTimer();
-        PresentationViewController::setExternalWindowSource(nullptr);
-    }
-    int32_t current() const { return editor->scrollingSlideList()->selectedSlideIndex(); }
-    SlideBase* shown() const { return editor->singleSlideView()->GetSlide(); }
-};
+using tsr::testing::ShowEditorOnHost;
 
 Ref<UIImage> solidPhoto(uint32_t w, uint32_t h) {
     std::vector<uint8_t> pixels(size_t(w) * h * 3, 0);
