@@ -26,6 +26,10 @@ namespace tsr {
 PresentationViewController::PresentationViewController() { observeSlideList(); }
 
 PresentationViewController::~PresentationViewController() {
+    endShowForClosing();
+    removeRulersFromSuperview();
+    if (m_backgroundChooser) m_backgroundChooser->setDelegate(nullptr);
+    if (auto* panel = dynamic_cast<ObjectStyleRelayController*>(m_objectPanel.get())) panel->setViewDelegate(nullptr);
     stopObserving();
     if (_singleSlideView) _singleSlideView->setViewDelegate(nullptr);
     if (_scrollView) _scrollView->setDelegate(nullptr);
@@ -265,6 +269,7 @@ void PresentationViewController::saveWithDelay() {
 }
 
 void PresentationViewController::closeDocument() {
+    endShowForClosing();
     if (_singleSlideView) {
         _singleSlideView->setAllowScrollAnimations(false);
         _singleSlideView->applyUnsavedChanges();
@@ -274,6 +279,7 @@ void PresentationViewController::closeDocument() {
 
 void PresentationViewController::doCancelDocument() {
     Ref<PresentationViewController> keep(this);
+    endShowForClosing();
     AbstractOfficeDocumentViewController::doCancelDocument();
     // The background thumbnails belong to the deck being let go.
     m_thumbnailDeck = nullptr;

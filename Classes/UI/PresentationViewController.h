@@ -7,12 +7,17 @@
 // and the tablet in both orientations (PresentationViewController_Layout.cpp). The slide-level
 // commands and the new-slide chooser's answers are in PresentationViewController_Slides.cpp.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/Choosers/BackgroundImageOrColorViewController.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/NewSlideChooser.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
+#include "Classes/UI/presentation/SlideRuler.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
@@ -36,6 +41,9 @@ void FormatPlaceholderTextBox(TessaryGraphicObjectBase* shape, int32_t fontSize,
 
 class PresentationViewController : public AbstractOfficeDocumentViewController,
                                    public SingleSlideViewDelegate,
+                                   public BackgroundImageOrColorViewControllerDelegate,
+                                   public NewNoteObjectViewControllerDelegate,
+                                   public QuilletImageStyleViewControllerDelegate,
                                    public OfficeDocumentPrintingProtocol,
                                    public UINewSlideChoiceViewProtocol,
                                    public UIScrollViewDelegate,
@@ -173,23 +181,14 @@ public:
     // ---- slide view delegate
     void contentChangedInSingleSlideView(SingleSlideView* view) override;
     void frameSelectionChanged(BaseOfficeDocumentFrameView* view) override;
-    void showNextSlideInPlayList(SingleSlideView*) override {}
-    void exitPlayMode(SingleSlideView*) override {}
-    void framePositionModified(BaseOfficeDocumentFrameView*) override { notifyDocumentChanged(1); }
-    void frameExtentModified(BaseOfficeDocumentFrameView*) override { notifyDocumentChanged(1); }
-    void downOnDraggable(BaseOfficeDocumentFrameView*) override {}
-    void upOnDraggable(BaseOfficeDocumentFrameView*) override {}
-    void showPreviousSlideInPlayList(SingleSlideView*) override {}
-    void showSlideBackgroundChooserAtRect(const Rect&) override {}
-
-    // ---- operations the next editor work fills in; here they are counted so that the toolbar's
-    // buttons can be seen to reach them
-    void showNoteObjectChooser() { ++m_insertObjectRequests; }
-    void infoButtonPressed() { ++m_editObjectRequests; }
-    void playPressed() { ++m_playRequests; }
-    int32_t insertObjectRequests() const { return m_insertObjectRequests; }
-    int32_t editObjectRequests() const { return m_editObjectRequests; }
-    int32_t playRequests() const { return m_playRequests; }
+    void showNextSlideInPlayList(SingleSlideView* view) override;
+    void exitPlayMode(SingleSlideView* view) override;
+    void framePositionModified(BaseOfficeDocumentFrameView* view) override;
+    void frameExtentModified(BaseOfficeDocumentFrameView* view) override;
+    void downOnDraggable(BaseOfficeDocumentFrameView* view) override;
+    void upOnDraggable(BaseOfficeDocumentFrameView* view) override;
+    void showPreviousSlideInPlayList(SingleSlideView* view) override;
+    void showSlideBackgroundChooserAtRect(const Rect& rect) override;
 
     // ---- keyboard
     void showKeyboard();
@@ -206,6 +205,65 @@ public:
     void SetPageHeight(int32_t height) override { _printPageHeight = height; }
     void drawPageIntoRect(int32_t page, const Rect& rect) override;
     void finishPrintRendering() override {}
+
+    // ---- the show (PresentationViewController_Show.cpp)
+    static constexpr int32_t kChooseScreenActionSheetTag = 3002;
+    static constexpr int32_t kExternalScreenViewTag = 10002;
+    static constexpr double kPlayAnimationDuration = 1.0;
+    // Where the external window comes from: the application delegate's, unless a host sets one.
+    using ExternalWindowSource = std::function<UIWindow*()>;
+    static void setExternalWindowSource(ExternalWindowSource source);
+    static UIWindow* currentExternalWindow();
+    static void disconnectCurrentExternalScreen();
+    void playPressed();
+    void promptForScreenToPlay();
+    void setPlayMode(bool play);
+    void exitPlayMode();
+    void showNextSlideInPlayList();
+    void showPreviousSlideInPlayList();
+    int32_t indexOfFirstSlideToPlay();
+    int32_t indexOfNextSlideToPlayFrom(int32_t index);
+    int32_t indexOfPreviousSlideToPlayFrom(int32_t index);
+    void setPageInExternalScreen(SlideBase* slide);
+    void playAnimationDidFinish();
+    void stopPlayAnimationDidFinish();
+    bool prefersStatusBarHidden() const { return _playing; }
+    void actionSheet(UIActionSheet* sheet, int32_t buttonIndex) override;
+    bool isPlaying() const { return _playing; }
+    bool playsInExternalScreen() const { return _playInExternalScreen; }
+    bool zoomingDisabled() const { return _disableZooming; }
+    SingleSlideView* externalScreenView() const;
+
+    // ---- the slide's background and objects (PresentationViewController_Objects.cpp)
+    static constexpr int32_t kVerticalRulerTag = 20005;
+    static constexpr int32_t kHorizontalRulerTag = 20006;
+    static constexpr double kRulerThickness = 18;
+    static constexpr int32_t kInsertedPictureWidth = 500;
+    void imageAddedFromBackgroundChooser(UIImage* image) override;
+    void colorChosenFromBackgroundChooser(uint32_t color) override;
+    void showNoteObjectChooser();
+    void showImageChooserFromButton(UIBarButtonItem* button, int32_t segmentIndex);
+    void showTableChooserFromButton(UIBarButtonItem* button, int32_t segmentIndex);
+    void showShapeChooserFromButton(UIBarButtonItem* button, int32_t segmentIndex);
+    void imageAdded(UIImage* image) override;
+    void tableChosen(TableProperties* properties) override;
+    void shapeChosen(TessaryObjectBase* shape) override;
+    void infoButtonPressed();
+    void propertiesChangedInQuilletShapeStyleViewController(SwitchableViewController* controller,
+                                                            uint32_t mask) override;
+    void TransparencyChanged(float value, BaseOfficeDocumentFrameView* frameView) override;
+    void SetZOrder(uint32_t zOrder, BaseOfficeDocumentFrameView* frameView) override;
+    bool IsFloating(BaseOfficeDocumentFrameView*) override { return false; }
+    void SetIsFloating(bool, BaseOfficeDocumentFrameView*, int32_t) override {}
+    int32_t GetWrapType(BaseOfficeDocumentFrameView*) override { return 0; }
+    void SetWrapType(int32_t, BaseOfficeDocumentFrameView*) override {}
+    void redrawRulers();
+    void removeRulersFromSuperview();
+    SlideRuler* verticalRuler() const { return m_verticalRuler.get(); }
+    SlideRuler* horizontalRuler() const { return m_horizontalRuler.get(); }
+    BackgroundImageOrColorViewController* backgroundChooser() const { return m_backgroundChooser.get(); }
+    SwitchableViewController* objectPanel() const { return m_objectPanel.get(); }
+    uint32_t lastNewQuilletObjectPageIndexChosen() const { return _lastNewQuilletObjectPageIndexChosen; }
 
 private:
     bool isLandscape() const;
@@ -243,9 +301,23 @@ private:
     std::vector<uint64_t> m_observers;
     // The deck the background thumbnails are being made for: a replaced or closed deck stops them.
     WeakRef<PresentationDocument> m_thumbnailDeck;
-    int32_t m_insertObjectRequests = 0;
-    int32_t m_editObjectRequests = 0;
-    int32_t m_playRequests = 0;
+
+    // The show and the slide's objects.
+    void observeExternalScreen();
+    void stopObservingExternalScreen();
+    void endShowOnExternalScreenLoss();
+    // The editor going: no timer, dot or copy on the second screen outlives it.
+    void endShowForClosing();
+    void dismissChooser();
+    Ref<UIView> m_externalScreenView;
+    WeakRef<UIWindow> m_externalWindow;
+    bool _playInExternalScreen = false;
+    bool _transitionOnBothScreens = false;
+    Ref<SlideRuler> m_verticalRuler;
+    Ref<SlideRuler> m_horizontalRuler;
+    Ref<BackgroundImageOrColorViewController> m_backgroundChooser;
+    Ref<SwitchableViewController> m_objectPanel;
+    uint64_t m_externalScreenObserver = 0;
 };
 
 }  // namespace tsr

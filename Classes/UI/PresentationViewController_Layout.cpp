@@ -215,6 +215,8 @@ UIView* PresentationViewController::viewForZoomingInScrollView(UIScrollView*) {
 }
 
 void PresentationViewController::scrollViewWillBeginZooming(UIScrollView* scrollView, UIView*) {
+    // A pinch during a show ends it.
+    if (_playing && _singleSlideView) _singleSlideView->beginZooming();
     if (_disableZooming) return;
     scrollView->setContentInset({kPinchInset, kPinchInset, kPinchInset, kPinchInset});
 }

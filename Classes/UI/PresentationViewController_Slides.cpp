@@ -123,6 +123,7 @@ void PresentationViewController::addSlide(Slide* slide) {
 
 void PresentationViewController::setPage(SlideBase* slide, SingleSlideView* view) {
     if (view) view->setPage(slide);
+    if (view && _playInExternalScreen && view->playMode()) setPageInExternalScreen(slide);
 }
 
 void PresentationViewController::selectSlideAtIndex(uint32_t index) {

@@ -20,6 +20,8 @@
 #include "engine/presentation/SlideBase.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace tsr {
 
@@ -33,9 +35,15 @@ SingleSlideView::SingleSlideView(const Rect& frame) : FloatingItemContainerView(
     }
     m_bTopLevelView = true;
     m_bCallSuperTouchesEnded = false;
+    ConfigureGestureRecognisers();
+    observeLaserDotNotifications();
 }
 
-SingleSlideView::~SingleSlideView() = default;
+SingleSlideView::~SingleSlideView() {
+    stopLongPressTimer();
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    for (uint64_t token : m_laserDotObservers) NotificationCenter::defaultCenter().removeObserver(token);
+}
 
 Rect SingleSlideView::GetParentFrame() const { return superview() ? superview()->frame() : Rect{}; }
 

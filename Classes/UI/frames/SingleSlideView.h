@@ -9,6 +9,7 @@
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "platform/graphics/DrawingImage.h"
+#include "platform/ui/UIGestureRecognizer.h"
 
 namespace tsr {
 
@@ -32,7 +33,7 @@ public:
     virtual void showSlideBackgroundChooserAtRect(const Rect& rect) = 0;
 };
 
-class SingleSlideView : public FloatingItemContainerView {
+class SingleSlideView : public FloatingItemContainerView, public UIGestureRecognizerDelegate {
 public:
     explicit SingleSlideView(const Rect& frame);
     ~SingleSlideView() override;
@@ -122,6 +123,38 @@ public:
     // written to standard output.
     Ref<graphics::Image> imageOfSlide();
 
+    // --- play mode, touches and the laser dot (SingleSlideView_Touches.cpp) -----------------
+    static constexpr int32_t kLaserDotTag = 10001;
+    static constexpr double kLaserDotSize = 20;
+    static constexpr double kLongPressDelay = 0.6;
+    static constexpr double kExitPlayModeDelay = 0.1;
+    // Playing: no active frame view and frame views that ignore touches; editing: the reverse.
+    void setPlayMode(bool play);
+    void makeObjectsInteractive(bool interactive);
+    void ConfigureGestureRecognisers();
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer) override;
+    void leftSwipeGestureReceived(UIGestureRecognizer* recognizer);
+    void rightSwipeGestureReceived(UIGestureRecognizer* recognizer);
+    // Asks the owner to end the show a tenth of a second later.
+    void exitPlayMode();
+    // A pinch starting: during a show it ends the show.
+    void beginZooming();
+    void startLongPressTimer();
+    void stopLongPressTimer();
+    void longPressTimerFired();
+    bool longPressTimerRunning() const { return _longPressTimer != 0; }
+    // The point in fractions of this view's width and height.
+    void showLaserDotAtRelativePoint(Point point);
+    void removeLaserDot();
+    void laserDotWasMoved(const Dictionary* userInfo);
+    void laserDotWasRemoved();
+    bool showingLaserDot() const { return _showingLaserDot; }
+    Point lastTouchPoint() const { return _lastTouchPoint; }
+    UIView* laserDotView() { return viewWithTag(kLaserDotTag); }
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+
 protected:
     BaseOfficeDocumentFrameView* insertQuilletLeafObject(TessaryObjectBase* object) override;
 
@@ -138,6 +171,14 @@ private:
     Ref<UIView> _loopParentView;
     double _slideWidth = 0;
     double _slideHeight = 0;
+
+    // Play mode and the laser dot.
+    void observeLaserDotNotifications();
+    void postLaserDotMovedTo(Point location);
+    uint64_t _longPressTimer = 0;
+    std::vector<uint64_t> m_laserDotObservers;
+    Ref<UISwipeGestureRecognizer> m_leftSwipe;
+    Ref<UISwipeGestureRecognizer> m_rightSwipe;
 };
 
 }  // namespace tsr
