@@ -54,8 +54,10 @@ UIView* CoreTextScrollView::GetContentWrapperView() const { return m_pContentVie
 UIView* CoreTextScrollView::contentView() const { return GetContentWrapperView(); }
 
 void CoreTextScrollView::SetDocument(Document1* document) {
-    // No gesture of the old document may fire into the new one.
+    // No gesture of the old document may fire into the new one, and no page view may go on
+    // showing a page of the layout about to be let go.
     StopGestureTimers();
+    if (m_pDocumentInfo) removeAllPages();
     m_pDraggedSelectionStartOrEnd = nullptr;
     m_pDocumentInfo = nullptr;
     m_pDocumentInfo = DocumentLayoutHelper::documentInfoFromDocument(document, 72);

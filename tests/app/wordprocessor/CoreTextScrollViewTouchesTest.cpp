@@ -266,11 +266,7 @@ TEST(CoreTextScrollViewTouches, TimersStopWhenTheViewResignsOrItsDocumentIsRepla
         std::function<void(TouchedView&)> act;
     } cases[] = {
         {"resigning", [](TouchedView& t) { t.view->resignFirstResponder(); }},
-        {"a new document",
-         [](TouchedView& t) {
-             t.view->removeAllPages();
-             t.view->SetDocument(t.d.document.get());
-         }},
+        {"a new document", [](TouchedView& t) { t.view->SetDocument(t.d.document.get()); }},
         {"a cancelled touch", [](TouchedView& t) { t.host.touchCancel(0); }},
     };
     for (const Case& c : cases) {
