@@ -19,8 +19,8 @@ public:
     void setFolderPickerCancelAction(RootViewController::PickerCancelAction action) {
         m_folderPickerCancelAction = action;
     }
-    RootViewController* folderPickerTarget() const { return m_folderPickerTarget; }
-    void setFolderPickerTarget(RootViewController* target) { m_folderPickerTarget = target; }
+    Object* folderPickerTarget() const { return m_folderPickerTarget; }
+    void setFolderPickerTarget(Object* target) { m_folderPickerTarget = target; }
     // 1 when copying, 0 when moving or saving.
     int32_t subEditMode() const { return m_subEditMode; }
     void setSubEditMode(int32_t mode) { m_subEditMode = mode; }
@@ -37,7 +37,7 @@ public:
 private:
     RootViewController::PickerAction m_folderPickerAction = nullptr;
     RootViewController::PickerCancelAction m_folderPickerCancelAction = nullptr;
-    RootViewController* m_folderPickerTarget = nullptr;
+    Object* m_folderPickerTarget = nullptr;
     int32_t m_subEditMode = 0;
     Ref<UINavigationController> m_navigationController;
     bool m_localFoldersOnly = false;

@@ -60,9 +60,10 @@ class RootViewController : public DarkTintedTableViewController,
                            public OfficeDocumentOpener,
                            public GenericFileViewControllerDelegate {
 public:
-    // The picker's actions: sent to the target with the picking level, and without argument.
-    using PickerAction = void (*)(RootViewController* target, RootViewController* picker);
-    using PickerCancelAction = void (*)(RootViewController* target);
+    // The picker's actions: sent to the target with the picking level, and without argument. The
+    // target is a folder of the browser or another screen that asked for a folder (not held).
+    using PickerAction = void (*)(Object* target, RootViewController* picker);
+    using PickerCancelAction = void (*)(Object* target);
     static constexpr int32_t kActivityScreenTag = 106;
     static constexpr int32_t kDeleteButtonTag = 300;
     static constexpr int32_t kNewFolderButtonTag = 301;
@@ -98,8 +99,8 @@ public:
     void setFolderPickerMode(bool mode) { m_folderPickerMode = mode; }
     bool localFoldersOnly() const { return m_localFoldersOnly; }
     void setLocalFoldersOnly(bool only) { m_localFoldersOnly = only; }
-    RootViewController* folderPickerTarget() const { return m_folderPickerTarget; }
-    void setFolderPickerTarget(RootViewController* target) { m_folderPickerTarget = target; }
+    Object* folderPickerTarget() const { return m_folderPickerTarget; }
+    void setFolderPickerTarget(Object* target) { m_folderPickerTarget = target; }
     PickerAction folderPickerAction() const { return m_folderPickerAction; }
     void setFolderPickerAction(PickerAction action) { m_folderPickerAction = action; }
     PickerCancelAction folderPickerCancelAction() const { return m_folderPickerCancelAction; }
@@ -349,7 +350,7 @@ private:
     bool m_notificationsRegistered = false;
     int32_t m_editMode = 0;
     int32_t m_subEditMode = 0;
-    RootViewController* m_folderPickerTarget = nullptr;
+    Object* m_folderPickerTarget = nullptr;
     PickerAction m_folderPickerAction = nullptr;
     PickerCancelAction m_folderPickerCancelAction = nullptr;
     Ref<String> m_instruction;

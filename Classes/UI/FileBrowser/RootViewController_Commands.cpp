@@ -179,9 +179,11 @@ void RootViewController::enableButtons() {
         enableButton(true, 2);
     } else if (m_folderPickerMode && !editing) {
         bool choosable = false;
-        if (!m_topLevel && !busy)
-            choosable =
-                m_subEditMode == 1 || !m_folderPickerTarget || !m_folderPickerTarget->representsSameFolderAs(this);
+        // A target that is no folder of the browser (the Save As form) is never this folder.
+        if (!m_topLevel && !busy) {
+            auto* folderTarget = dynamic_cast<RootViewController*>(m_folderPickerTarget);
+            choosable = m_subEditMode == 1 || !folderTarget || !folderTarget->representsSameFolderAs(this);
+        }
         enableButton(choosable, 1);
     }
     if (UIBarButtonItem* trash = findToolbarButtonByTag(kDeleteButtonTag))

@@ -94,9 +94,11 @@ void RootViewController::copyFinished() { deleteFinished(); }
 
 void RootViewController::moveSelections() {
     Ref<ChooseFolderViewController> chooser = make<ChooseFolderViewController>();
-    chooser->setFolderPickerAction(
-        [](RootViewController* target, RootViewController* picker) { target->folderChosen(picker); });
-    chooser->setFolderPickerCancelAction([](RootViewController* target) { target->folderPickerCancelled(); });
+    chooser->setFolderPickerAction([](Object* target, RootViewController* picker) {
+        static_cast<RootViewController*>(target)->folderChosen(picker);
+    });
+    chooser->setFolderPickerCancelAction(
+        [](Object* target) { static_cast<RootViewController*>(target)->folderPickerCancelled(); });
     chooser->setFolderPickerTarget(this);
     chooser->setSubEditMode(0);
     presentCopyOrMoveViewController(chooser);
@@ -104,9 +106,11 @@ void RootViewController::moveSelections() {
 
 void RootViewController::copySelections() {
     Ref<ChooseFolderViewController> chooser = make<ChooseFolderViewController>();
-    chooser->setFolderPickerAction(
-        [](RootViewController* target, RootViewController* picker) { target->folderChosenForCopying(picker); });
-    chooser->setFolderPickerCancelAction([](RootViewController* target) { target->folderPickerCancelled(); });
+    chooser->setFolderPickerAction([](Object* target, RootViewController* picker) {
+        static_cast<RootViewController*>(target)->folderChosenForCopying(picker);
+    });
+    chooser->setFolderPickerCancelAction(
+        [](Object* target) { static_cast<RootViewController*>(target)->folderPickerCancelled(); });
     chooser->setFolderPickerTarget(this);
     chooser->setSubEditMode(1);
     presentCopyOrMoveViewController(chooser);

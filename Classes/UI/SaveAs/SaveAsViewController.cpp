@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
@@ -211,8 +214,46 @@ std::optional<UIIndexPath> SaveAsViewController::tableViewWillSelectRowAtIndexPa
 }
 
 void SaveAsViewController::tableViewDidSelectRowAtIndexPath(UITableView* table, UIIndexPath indexPath) {
+    if (indexPath.section == 2 && m_showExportTypeSelection) {
+        showExportFormatChooser();
+        return;
+    }
     table->deselectRowAtIndexPath(indexPath, true);
     hideKeyboard();
+    if (indexPath.section == 1) showFolderPicker();
+}
+
+void SaveAsViewController::showExportFormatChooser() {
+    Ref<GenericChooserViewController> chooser = make<GenericChooserViewController>();
+    WeakRef<SaveAsViewController> weak(this);
+    chooser->setExitPageAction([weak](GenericChooserViewController* picked) {
+        if (Ref<SaveAsViewController> form = weak.lock(); form && picked) form->updateExportFormat(picked->value());
+    });
+    chooser->setValue(m_exportFormat);
+    chooser->setTitle(LocalizedTextForKey(u"Export Format"));
+    for (int32_t format : exportFormatChoices()) {
+        auto* name =
+            m_exportFormats ? cast<String>(m_exportFormats->objectForKey(Number::withInt(format).get())) : nullptr;
+        chooser->selections().push_back(make<SelectionObject>(name ? name : String::literal(u"").get(), format));
+    }
+    if (UINavigationController* navigation = navigationController())
+        navigation->pushViewControllerAnimated(chooser, true);
+}
+
+void SaveAsViewController::showFolderPicker() {
+    if (!m_chooseFolderViewController) {
+        m_chooseFolderViewController = make<ChooseFolderViewController>();
+        m_chooseFolderViewController->setFolderPickerTarget(this);
+        m_chooseFolderViewController->setFolderPickerAction([](Object* target, RootViewController* picker) {
+            static_cast<SaveAsViewController*>(target)->folderChosen(picker);
+        });
+        m_chooseFolderViewController->setFolderPickerCancelAction(
+            [](Object* target) { static_cast<SaveAsViewController*>(target)->cancelFolderPicker(); });
+        m_chooseFolderViewController->setLocalFoldersOnly(true);
+        if (IsIPad()) m_chooseFolderViewController->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+    }
+    if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->savePosition();
+    presentViewController(m_chooseFolderViewController, true);
 }
 
 }  // namespace tsr

@@ -11,6 +11,8 @@
 
 namespace tsr {
 
+class ChooseFolderViewController;
+
 class RootViewController;
 class UITextField;
 class UILabel;
@@ -61,6 +63,10 @@ public:
     // The folder picker reports the folder chosen: its path and display text become the form's.
     void folderChosen(RootViewController* chosen);
     void cancelFolderPicker() { dismissFolderPicker(); }
+    // The format row pushes the list of formats; the location row presents the folder picker,
+    // made at its first tap and kept.
+    void showExportFormatChooser();
+    void showFolderPicker();
     void dismissFolderPicker();
     void hideKeyboard();
     bool representsSameFolderAs(const Object*) const { return false; }
@@ -92,6 +98,7 @@ private:
     Ref<UITextField> m_filenameTextField;
     Ref<UILabel> m_folderPathLabel;
     Ref<UILabel> m_exportTypeLabel;
+    Ref<ChooseFolderViewController> m_chooseFolderViewController;
 };
 
 }  // namespace tsr

@@ -2,10 +2,13 @@
 // name that stands in for an empty field, and the target kept inside the documents folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "platform/foundation/Number.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/DialogTaps.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -149,4 +153,46 @@ TEST(GenericNavigationController, RotatesEveryWayOnATablet) {
     for (UIInterfaceOrientation o : {UIInterfaceOrientation::Portrait, UIInterfaceOrientation::LandscapeLeft,
                                      UIInterfaceOrientation::PortraitUpsideDown})
         EXPECT_TRUE(navigation->shouldAutorotateToInterfaceOrientation(o));
+}
+
+// The rows as a person uses them: the format row pushes the list of formats, whose pick comes back
+// to the form; the location row presents the folder picker, whose Cancel and pick close it.
+TEST(SaveAsViewController, FormatAndLocationRowsOpenTheirPickers) {
+    FormOnHost on;
+    UITableView* table = on.form->tableView();
+    TapDialogRow(on.host, table, UIIndexPath{2, 0});
+    auto* formats = dynamic_cast<GenericChooserViewController*>(on.navigation->topViewController());
+    ASSERT_NE(formats, nullptr);
+    EXPECT_EQ(formats->title()->toUTF8(), "Export Format");
+    EXPECT_EQ(formats->value(), 11);
+    std::vector<int32_t> offered;
+    for (const Ref<SelectionObject>& row : formats->selections()) offered.push_back(row->value());
+    EXPECT_EQ(offered, on.form->exportFormatChoices());
+    const auto pdf = std::find(offered.begin(), offered.end(), 7);
+    ASSERT_NE(pdf, offered.end());
+    TapDialogRow(on.host, formats->myTableView(), UIIndexPath{0, int32_t(pdf - offered.begin())});
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.navigation->topViewController(), on.form.get());
+    EXPECT_EQ(on.form->exportFormat(), 7);
+    EXPECT_EQ(on.form->extension()->toUTF8(), "pdf");
+    EXPECT_EQ(on.form->exportTypeLabel()->text()->toUTF8(), "PDF");
+
+    TapDialogRow(on.host, on.form->tableView(), UIIndexPath{1, 0});
+    on.host.runUntilIdle();
+    auto* picker = dynamic_cast<ChooseFolderViewController*>(on.form->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->folderPickerTarget(), on.form.get());
+    EXPECT_FALSE(on.form->filenameTextField()->isFirstResponder());
+    picker->folderPickerCancelAction()(picker->folderPickerTarget());
+    on.host.advance(1);
+    EXPECT_EQ(on.form->presentedViewController(), nullptr);
+    TapDialogRow(on.host, on.form->tableView(), UIIndexPath{1, 0});
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.form->presentedViewController(), picker) << "the picker is kept";
+    Ref<RootViewController> reports = make<RootViewController>();
+    reports->setParentFolder(u"Reports"_s);
+    picker->folderPickerAction()(picker->folderPickerTarget(), reports.get());
+    on.host.advance(1);
+    EXPECT_EQ(on.form->presentedViewController(), nullptr);
+    EXPECT_EQ(on.form->getFullPath()->toUTF8(), on.documentsPath("Reports/Budget.pdf"));
 }
