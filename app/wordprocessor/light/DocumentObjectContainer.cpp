@@ -259,16 +259,12 @@ void DocumentObjectContainer::childHeightChanged(const BaseChildObject* child) {
     }
 }
 
+// The child's place from the placement the drawing uses, made where it is not yet: summing the
+// heights of every child above it cost a walk of the document for each caret placed.
 float DocumentObjectContainer::YFromDocumentObject(const BaseChildObject* child) const {
-    float y = YOffsetFromTopLevel();
-    if (!objects() || !child) return y;
-    const float scale = GetViewScaleFactor();
-    float before = 0;
-    for (const Ref<Object>& object : objects()->objects()) {
-        if (object.get() == child) return y + before;
-        if (const auto* other = cast<BaseChildObject>(object.get())) before += stackedHeight(other, scale);
-    }
-    return y;
+    if (!objects() || !child || hintedIndexOf(child) == kLightNotFound) return YOffsetFromTopLevel();
+    ensureLaidOut(child);
+    return child->layoutY() - GetViewScaleFactor() * float(child->topMargin());
 }
 
 DocumentObject* DocumentObjectContainer::documentObjectFromY(float y) const {
