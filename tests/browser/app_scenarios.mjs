@@ -226,6 +226,14 @@ try {
   check(await exists(dropped) && fs.readFileSync(dropped, "utf8") === "dropped text\n", "a dropped file is among the documents, whole");
   check(await until(() => !fs.existsSync(path.join(docs, "Inbox", "dropped.txt"))), "the application took the dropped file out of its inbox");
 
+  // The dropped document opens in its editor, which on a tablet takes the whole screen (the
+  // browser column hidden); the editor's "Close" at (82, 22) brings the documents back, and an
+  // untouched document closes without being written. The next step's prompt, from the browser
+  // column's toolbar, shows the column is back.
+  await settled(page);
+  await tap(page, 82, 22);
+  check(fs.readFileSync(dropped, "utf8") === "dropped text\n", "a document closed untouched is left as it was");
+
   // An input method's composition, marked then committed, reaches the prompt's field whole.
   await settled(page);
   await tap(page, 132, 746);

@@ -13,6 +13,7 @@
 #include "Classes/UI/Shell/ShellViews.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/WordProcessorViewController.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -104,6 +105,7 @@ Ref<AbstractOfficeDocumentViewController> DetailViewController::makeEditor(Edito
     if (const EditorMaker& maker = editorMaker(kind)) return maker();
     if (kind == EditorKind::Spreadsheet) return make<WorkSheetDocumentViewController>();
     if (kind == EditorKind::Presentation) return make<PresentationViewController>();
+    if (kind == EditorKind::WordProcessor) return make<WordProcessorViewController>();
     if (kind == EditorKind::Document) return make<DocumentViewController>();
     return nullptr;
 }

@@ -16,6 +16,7 @@
 #include "Classes/UI/DocumentToolsViewController.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SearchReplaceViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/WordProcessorViewController.h"
@@ -331,6 +332,14 @@ TEST(PlainTextEditor, APhoneRotationKeepsTheToolbarPage) {
     EXPECT_EQ(bar->currentPage(), 1);
 }
 
+TEST(PlainTextEditor, TheShellMakesThisEditorForPlainTextItems) {
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    item->setFilename(String::literal(u"/tmp/any.txt"));
+    const auto kind = DetailViewController::editorKindForItem(item.get());
+    EXPECT_EQ(kind, DetailViewController::EditorKind::WordProcessor);
+    Ref<AbstractOfficeDocumentViewController> made = DetailViewController::makeEditor(kind);
+    EXPECT_NE(dynamic_cast<WordProcessorViewController*>(made.get()), nullptr);
+}
 
 }  // namespace
 
