@@ -2,6 +2,8 @@
 
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
+#include "platform/ui/UIGeometry.h"
+#include "platform/ui/UIView.h"
 
 namespace tsr {
 
@@ -17,12 +19,20 @@ WorksheetFloatingItemView::WorksheetFloatingItemView(WorksheetFloatingItemViewDe
 
 UIView* WorksheetFloatingItemView::frameViewAtPoint(Point point, UIEvent* event) {
     UIView* found = UIScrollView::hitTest(point, event);
-    return found == this ? nullptr : found;
+    if (found == this || !found) return nullptr;
+    // An object's frame view reaches past the object by its margin: a point there, beside the
+    // object, belongs to the cell under it.
+    for (const auto& [view, rect] : m_frames) {
+        if (view.get() != found && !found->isDescendantOfView(view.get())) continue;
+        const Rect object = RectMake(rect.origin.x * m_scale, rect.origin.y * m_scale, rect.size.width * m_scale,
+                                     rect.size.height * m_scale);
+        return RectContainsPoint(object, point) ? found : nullptr;
+    }
+    return found;
 }
 
 UIView* WorksheetFloatingItemView::hitTest(Point point, UIEvent* event) {
-    UIView* found = UIScrollView::hitTest(point, event);
-    if (found == this || !found) return nullptr;
+    if (!frameViewAtPoint(point, event)) return nullptr;
     return dynamic_cast<UIView*>(m_floatingDelegate);
 }
 
@@ -33,6 +43,7 @@ void WorksheetFloatingItemView::addFrameView(Ref<UIView> frame) {
 }
 
 void WorksheetFloatingItemView::layOutFramesAtScale(double scale) {
+    m_scale = scale;
     for (const auto& [view, rect] : m_frames) {
         const Rect scaled =
             RectMake(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);

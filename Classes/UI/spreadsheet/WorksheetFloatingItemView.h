@@ -30,7 +30,7 @@ public:
     // None for a point on no object; otherwise the delegate, when it is a view.
     UIView* hitTest(Point point, UIEvent* event) override;
     // The view an object's touch belongs to: the frame view under the point (in the layer's
-    // coordinates), or none.
+    // coordinates) where the point lies on its object, or none.
     UIView* frameViewAtPoint(Point point, UIEvent* event);
 
     // A frame view and its rectangle at zoom 1 in sheet points (from the top-left of A1): its
@@ -46,6 +46,7 @@ public:
 private:
     WorksheetFloatingItemViewDelegate* m_floatingDelegate = nullptr;
     std::vector<std::pair<Ref<UIView>, Rect>> m_frames;
+    double m_scale = 1;
 };
 
 }  // namespace tsr

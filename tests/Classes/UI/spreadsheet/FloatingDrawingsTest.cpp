@@ -173,7 +173,7 @@ TEST(WorksheetFloatingDrawings, TouchesOnAnObjectReachItsFrameViewAndBesideItThe
         bool scrolled;
         Point corner;
     } cases[] = {{1, false, {}},         {1, true, {150, 90}},  {0.5f, false, {}},
-                 {0.5f, true, {60, 30}}, {2, true, {200, 120}}, {2, true, {80, 50}}};
+                 {0.5f, true, {60, 30}}, {2, true, {200, 120}}, {2, true, {300, 40}}};
     DrawingsEditor on;
     for (uint32_t sheet : {0u, 2u}) {
         on.sheet->showWorksheetAtIndex(sheet);
@@ -201,14 +201,19 @@ TEST(WorksheetFloatingDrawings, TouchesOnAnObjectReachItsFrameViewAndBesideItThe
             // The grid's selection stays where it was: the touch was the object's.
             EXPECT_NE(on.grid()->selectedRegion().col, col);
 
-            const Point left = on.windowPoint(beside.x + 5, beside.y + 5);
-            on.host.advance(1);
-            on.host.touchDown(1, left);
-            EXPECT_EQ(on.grid()->floatingTouchTarget(), nullptr);
-            on.host.touchUp(1, left);
-            on.host.runUntilIdle();
-            EXPECT_EQ(on.grid()->selectedRegion().col, col - 1);
-            EXPECT_EQ(on.grid()->selectedRegion().row, row);
+            // In the column left of the object: well away from it, and within the frame view's
+            // margin just beside it (4 screen points off), which is the cell's too.
+            for (const Point left :
+                 {on.windowPoint(beside.x + 5, beside.y + 5), on.windowPoint(corner.x - 4 / c.zoom, corner.y + 5)}) {
+                on.sheet->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+                on.host.advance(1);
+                on.host.touchDown(1, left);
+                EXPECT_EQ(on.grid()->floatingTouchTarget(), nullptr);
+                on.host.touchUp(1, left);
+                on.host.runUntilIdle();
+                EXPECT_EQ(on.grid()->selectedRegion().col, col - 1);
+                EXPECT_EQ(on.grid()->selectedRegion().row, row);
+            }
         }
     }
 }
