@@ -107,6 +107,8 @@ void WorkSheetDocumentViewController::loadDownloadedSheetDirect() {
 void WorkSheetDocumentViewController::doLoadSheet() {
     // The copied blocks' pasteboard item names the file they came from.
     m_worksheet->setDocumentFileName(sheet() && sheet()->filename() ? Ref<String>(sheet()->filename()) : nullptr);
+    // The file's charts and pictures, for the layer over the grid.
+    m_worksheet->setFloatingDrawingsFromFile(sheet() ? sheet()->GetFilePath() : nullptr);
     m_worksheet->doLoadSheet(sheet() ? cast<Workbook>(sheet()->workbook()) : nullptr);
 }
 

@@ -44,6 +44,10 @@ class Worksheet;
 namespace text {
 class TextFont;
 }
+namespace XLSXWorkbookCharts {
+struct WorkbookChart;
+struct WorkbookPicture;
+}  // namespace XLSXWorkbookCharts
 
 class GridView : public UIView, public OfficeDocumentPrintingProtocol, public WorksheetFloatingItemViewDelegate {
 public:
@@ -448,6 +452,13 @@ public:
     // The layer's frame (inside the headers), content size, zoom limits, offset and frames
     // brought in step with the grid's.
     void syncFloatingItemLayer();
+    // The frame views of the charts and pictures anchored on the workbook's sheet of that place
+    // in the file, in place of what the layer held; their frames at zoom 1 from the cells they
+    // are anchored to as this sheet sizes them.
+    void showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
+                              const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures, uint32_t sheetIndex);
+    // The frame view the touch in progress went to; none between touches and for the grid's own.
+    UIView* floatingTouchTarget() const { return m_floatingTouchTarget.lock().get(); }
     // A touch that began on a floating object's frame view goes on to that view.
     bool forwardTouchesToFloatingFrame(const UITouchSet& touches, UIEvent* event, UITouchPhase phase);
 
@@ -457,6 +468,9 @@ protected:
 private:
     Ref<WorksheetFloatingItemView> m_floatingItemView;
     WeakRef<UIView> m_floatingTouchTarget;
+    // Set while a touch is handed to a frame view: what it passes up its responder chain comes back
+    // here, and is the frame view's, not the grid's.
+    bool m_forwardingFloatingTouch = false;
 };
 
 }  // namespace tsr

@@ -5,6 +5,7 @@
 // the selection.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -542,6 +543,21 @@ private:
     Ref<UIViewController> m_functionChooser;  // a GenericChooserViewController
     Ref<Object> m_functionChooserDelegate;
     WeakRef<UIViewController> m_formulaScreen;  // an EditFormulaViewController, held by its presentation
+
+public:
+    // --- the charts and pictures over the grid (WorkSheetViewController_FloatingItems.cpp) -----
+    // Reads the charts and pictures of the workbook file before the workbook is shown; a file
+    // that is no package, or holds none, leaves the layer empty.
+    void setFloatingDrawingsFromFile(const String* path);
+    // The layer over the grid filled with the frame views of the shown sheet's objects: each sheet
+    // keeps its own after renames and reorders.
+    void showFloatingDrawingsOfCurrentSheet();
+
+private:
+    struct FloatingDrawings;
+    // The sheets the file's objects belong to, matched to the workbook's sheets once it is set.
+    void bindFloatingDrawingsToWorkbook();
+    std::shared_ptr<FloatingDrawings> m_floatingDrawings;
 };
 
 }  // namespace tsr

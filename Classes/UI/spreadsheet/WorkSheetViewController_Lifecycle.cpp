@@ -235,6 +235,7 @@ void WorkSheetViewController::doLoadSheet(Workbook* workbook) {
     setWorksheetTitleName(sheet ? sheet->GetName() : nullptr);
     setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
     pivotCell = m_gridView.get()->selectedRegion();
+    showFloatingDrawingsOfCurrentSheet();
     m_gridView.get()->redraw();
     if (m_base) {
         m_base->fadeIn(m_gridView.get());

@@ -158,6 +158,7 @@ void WorkSheetViewController::showCurrentWorksheet() {
         updateContentSize();
         setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
         pivotCell = grid->selectedRegion();
+        showFloatingDrawingsOfCurrentSheet();
         grid->redraw();
     }
 }

@@ -1,5 +1,10 @@
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 
+#include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
+#include "platform/ui/UIGeometry.h"
+#include "platform/ui/UIView.h"
+
 namespace tsr {
 
 WorksheetFloatingItemView::WorksheetFloatingItemView(WorksheetFloatingItemViewDelegate* delegate)
@@ -14,12 +19,20 @@ WorksheetFloatingItemView::WorksheetFloatingItemView(WorksheetFloatingItemViewDe
 
 UIView* WorksheetFloatingItemView::frameViewAtPoint(Point point, UIEvent* event) {
     UIView* found = UIScrollView::hitTest(point, event);
-    return found == this ? nullptr : found;
+    if (found == this || !found) return nullptr;
+    // An object's frame view reaches past the object by its margin: a point there, beside the
+    // object, belongs to the cell under it.
+    for (const auto& [view, rect] : m_frames) {
+        if (view.get() != found && !found->isDescendantOfView(view.get())) continue;
+        const Rect object = RectMake(rect.origin.x * m_scale, rect.origin.y * m_scale, rect.size.width * m_scale,
+                                     rect.size.height * m_scale);
+        return RectContainsPoint(object, point) ? found : nullptr;
+    }
+    return found;
 }
 
 UIView* WorksheetFloatingItemView::hitTest(Point point, UIEvent* event) {
-    UIView* found = UIScrollView::hitTest(point, event);
-    if (found == this || !found) return nullptr;
+    if (!frameViewAtPoint(point, event)) return nullptr;
     return dynamic_cast<UIView*>(m_floatingDelegate);
 }
 
@@ -30,9 +43,29 @@ void WorksheetFloatingItemView::addFrameView(Ref<UIView> frame) {
 }
 
 void WorksheetFloatingItemView::layOutFramesAtScale(double scale) {
-    for (const auto& [view, rect] : m_frames)
-        view->setFrame(
-            RectMake(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale));
+    m_scale = scale;
+    for (const auto& [view, rect] : m_frames) {
+        const Rect scaled =
+            RectMake(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+        auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(view.get());
+        if (!frame) {
+            view->setFrame(scaled);
+            continue;
+        }
+        // An object's frame view draws inside a margin of its own (its handles' room), which
+        // keeps its size at every zoom; the object's rectangle is the part inside it.
+        frame->SetFrameRect(scaled);
+        // The drawing follows the zoom: a sheet inch is 72 points at zoom 1, and chart texts keep
+        // the 10 points a workbook's chart text has at 18 drawing units.
+        frame->setTopLevelUnitsPerLogicalUnit(float(72 * scale));
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(frame)) shape->SetTextScaleFactor(float(scale * 10 / 18));
+        frame->setNeedsDisplay();
+    }
+}
+
+void WorksheetFloatingItemView::removeAllFrameViews() {
+    for (const auto& frame : m_frames) frame.first->removeFromSuperview();
+    m_frames.clear();
 }
 
 }  // namespace tsr

@@ -30,18 +30,23 @@ public:
     // None for a point on no object; otherwise the delegate, when it is a view.
     UIView* hitTest(Point point, UIEvent* event) override;
     // The view an object's touch belongs to: the frame view under the point (in the layer's
-    // coordinates), or none.
+    // coordinates) where the point lies on its object, or none.
     UIView* frameViewAtPoint(Point point, UIEvent* event);
 
-    // A frame view and its rectangle at zoom 1 in sheet points (from the top-left of A1).
+    // A frame view and its rectangle at zoom 1 in sheet points (from the top-left of A1): its
+    // frame when added. An object's frame view (BaseOfficeDocumentFrameView) is then placed with
+    // its margin around that rectangle.
     void addFrameView(Ref<UIView> frame);
-    // Every frame view placed at the scale.
+    // Every frame view placed at the scale; an object's frame view also draws at it.
     void layOutFramesAtScale(double scale);
+    // Takes every frame view out of the layer.
+    void removeAllFrameViews();
     size_t frameCount() const { return m_frames.size(); }
 
 private:
     WorksheetFloatingItemViewDelegate* m_floatingDelegate = nullptr;
     std::vector<std::pair<Ref<UIView>, Rect>> m_frames;
+    double m_scale = 1;
 };
 
 }  // namespace tsr

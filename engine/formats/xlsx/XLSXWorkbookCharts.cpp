@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,9 @@
 namespace tsr::XLSXWorkbookCharts {
 
 namespace {
+
+bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
+                          std::string& error);
 
 constexpr double kWorkbookChartEMUPerInch = 914400;
 // Where a cell anchor has no extent of its own, its cells are measured at the sheet defaults:
@@ -147,6 +151,40 @@ void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& en
         entry.widthInches = width;
         entry.heightInches = height;
     }
+}
+
+// The frame's top-left corner: the cell and offset of its start marker, or an absolute anchor's
+// position from A1.
+void placeFromAnchor(const XMLTag* anchor, WorkbookChart& entry) {
+    const auto cellIndex = [](double value) { return value >= 0 && value < double(UINT32_MAX) ? uint32_t(value) : 0u; };
+    const auto inches = [](double emu) {
+        const double value = emu / kWorkbookChartEMUPerInch;
+        return std::isfinite(value) ? value : 0.0;
+    };
+    if (const XMLTag* from = chartLookupChild(anchor, u"from")) {
+        entry.column = cellIndex(childNumber(from, u"col"));
+        entry.row = cellIndex(childNumber(from, u"row"));
+        entry.columnOffsetInches = inches(childNumber(from, u"colOff"));
+        entry.rowOffsetInches = inches(childNumber(from, u"rowOff"));
+    } else if (const XMLTag* pos = chartLookupChild(anchor, u"pos")) {
+        entry.columnOffsetInches = inches(numberAttribute(pos, u"x"));
+        entry.rowOffsetInches = inches(numberAttribute(pos, u"y"));
+    }
+}
+
+// ImageAttributes1's type of a picture part, by its name's extension.
+int32_t pictureTypeOfPart(std::u16string_view name) {
+    const size_t dot = name.rfind(u'.');
+    std::string extension;
+    if (dot != std::u16string_view::npos)
+        for (char16_t c : name.substr(dot + 1)) extension += char(c < 128 ? std::tolower(int(c)) : '?');
+    if (extension == "png") return 2;
+    if (extension == "jpg" || extension == "jpeg" || extension == "jpe") return 1;
+    if (extension == "gif") return 8;
+    if (extension == "emf") return 3;
+    if (extension == "wmf") return 4;
+    if (extension == "tif" || extension == "tiff") return 7;
+    return 0;
 }
 
 // The workbook's cells, read into the model the first time a chart names cells it keeps no values
@@ -281,8 +319,26 @@ Ref<TessaryChartBase> readFrameChart(XLSXDocument* package, XMLTag* frame, XMLTa
     return chart;
 }
 
+// A picture's bytes, through the drawing's relationship of its blip; none for an external or
+// missing part.
+void readAnchorPicture(XLSXDocument* package, const Relationships* relationships, const String* folder,
+                       const XMLTag* anchor, WorkbookPicture& picture) {
+    static const Ref<String> prefix = String::literal(u"r");
+    static const Ref<String> embed = String::literal(u"embed");
+    const XMLTag* pic = chartLookupChild(anchor, u"pic");
+    const XMLTag* blip = chartLookupChild(chartLookupChild(pic, u"blipFill"), u"blip");
+    const Ref<String> id = blip ? blip->GetUnquotedAttributeValueEx(prefix.get(), embed.get()) : nullptr;
+    const Relationship* relationship = relationships && id ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) return;
+    ZippedFile* entry = package->FindZippedFileForTarget(folder, relationship->m_psTarget.get());
+    if (!entry) return;
+    picture.bytes = package->DecompressPart(entry);
+    picture.type = pictureTypeOfPart(relationship->m_psTarget->view());
+}
+
 void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const std::string& sheetName,
-                       XMLDocument* theme, ReferencedCells& cells, std::vector<WorkbookChart>& charts) {
+                       uint32_t sheetIndex, XMLDocument* theme, ReferencedCells& cells,
+                       std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures) {
     const Ref<XMLDocument> drawing = package->GetXMLDocumentFromZippedFile(drawingPart);
     XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
     if (!root) return;
@@ -292,6 +348,17 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
     Ref<SheetDrawingHook> hook = make<SheetDrawingHook>(package, relationships, folderOf(drawingPart), theme);
     for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
         XMLTag* anchor = root->GetSubTag(i);
+        if (XMLTag* pic = pictures ? chartLookupChild(anchor, u"pic") : nullptr) {
+            WorkbookPicture picture;
+            readAnchorPicture(package, relationships.get(), hook->GetContainerStartPath().get(), anchor, picture);
+            if (!picture.bytes) continue;
+            picture.place.sheet = sheetName;
+            picture.place.sheetIndex = sheetIndex;
+            sizeFromAnchor(anchor, chartLookupChild(pic, u"spPr"), picture.place);
+            placeFromAnchor(anchor, picture.place);
+            pictures->push_back(std::move(picture));
+            continue;
+        }
         XMLTag* frame = chartLookupChild(anchor, u"graphicFrame");
         XMLTag* graphicData = chartLookupChild(chartLookupChild(frame, u"graphic"), u"graphicData");
         XMLTag* chartTag = chartLookupChild(graphicData, u"chart");
@@ -301,7 +368,9 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
         WorkbookChart entry;
         entry.chart = std::move(chart);
         entry.sheet = sheetName;
+        entry.sheetIndex = sheetIndex;
         sizeFromAnchor(anchor, frame, entry);
+        placeFromAnchor(anchor, entry);
         charts.push_back(std::move(entry));
     }
 }
@@ -436,6 +505,19 @@ void FillReferenceCaches(XMLTag* tag, const CellPointsOf& cellsOf) {
 }
 
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error) {
+    return readWorkbookDrawings(data, charts, nullptr, error);
+}
+
+bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
+                  std::string& error) {
+    pictures.clear();
+    return readWorkbookDrawings(data, charts, &pictures, error);
+}
+
+namespace {
+
+bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
+                          std::string& error) {
     charts.clear();
     Ref<XLSXDocument> package = make<XLSXDocument>();
     if (!data || !package->ReadFromData(data)) {
@@ -470,17 +552,20 @@ bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::strin
             internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
         if (!drawingPart) continue;
         const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
-        readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), theme.get(), cells,
-                          charts);
+        readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), i, theme.get(),
+                          cells, charts, pictures);
         // A chart part that does not read (or holds more points than a chart is read with) is the
         // workbook's verdict, as a damaged sheet is: no list that leaves it out silently.
         if (const ReadProblem& problem = package->GetReadProblem()) {
             charts.clear();
+            if (pictures) pictures->clear();
             error = (problem.kind == ReadProblem::Kind::Unsupported ? "unsupported: " : "damaged: ") + problem.text;
             return false;
         }
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace tsr::XLSXWorkbookCharts

@@ -29,11 +29,30 @@ struct WorkbookChart {
     // The frame's size in inches: from its extent, else 6 x 4.
     double widthInches = 6;
     double heightInches = 4;
+    // Where the frame starts: the sheet's place in the workbook's list, the cell its top-left
+    // corner lies in and the offset into that cell in inches (an absolute anchor: A1 and its
+    // position).
+    uint32_t sheetIndex = 0;
+    uint32_t column = 0;
+    uint32_t row = 0;
+    double columnOffsetInches = 0;
+    double rowOffsetInches = 0;
+};
+
+// A picture of a sheet's drawing part: its bytes as stored, their kind (ImageAttributes1's type,
+// 0 for a kind no picture reader takes), and its frame as a chart's.
+struct WorkbookPicture {
+    Ref<Data> bytes;
+    int32_t type = 0;
+    WorkbookChart place;
 };
 
 // The package's charts, numbered from 1 in this order; false (error set) when the bytes do not
 // read as a package with a workbook.
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error);
+// The charts as ReadCharts finds them and the pictures beside them, in sheet and drawing order.
+bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
+                  std::string& error);
 
 // The series the chart part holds: a scatter chart keeps its x values as a series of their own
 // (series 0) and a bubble chart of one series its sizes (series 1); neither is one of the file's.
