@@ -745,6 +745,8 @@ private:
     // A table edit from the overlay: the model and the laid-out table change together; a table
     // left without rows or columns goes as a whole.
     void performOverlayTableAction(TableSelectionOverlayView* overlay, void (*action)(TableFrame*));
+    // The overlay and the selection moved from a table frame a relayout replaced to its successor.
+    void followOverlayTable(TableSelectionOverlayView* overlay, TableFrame* old);
 };
 
 }  // namespace tsr

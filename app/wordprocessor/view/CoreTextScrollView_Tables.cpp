@@ -29,6 +29,17 @@ Table1* overlayModelTable(TableSelectionOverlayView* overlay) {
     return frame ? frame->table() : nullptr;
 }
 
+// After a relayout the overlay's table frame may have been replaced: the overlay is moved to the
+// frame of the same table on the page of its start. Answers the frame the overlay now shows.
+TableFrame* overlayTableSuccessor(DocumentInfo* info, TableSelectionOverlayView* overlay, Table1* table) {
+    if (!info || !overlay || !table) return nullptr;
+    Ref<DocumentPosition> start = info->document()->newOffsetPosition(table->GetGlyphOffset() + 1);
+    CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(start.get(), true);
+    TableFrame* now = page ? page->GetTableFrameFromTable(table) : nullptr;
+    if (now) overlay->setTable(now);
+    return overlay->table();
+}
+
 }  // namespace
 
 // --- answers to the overlay ----------------------------------------------------------------------
@@ -65,20 +76,28 @@ void CoreTextScrollView::tableChangedByOverlayView(TableSelectionOverlayView*) {
 void CoreTextScrollView::tableChanged(TableFrame*) { ReLayOututVisiblePages(); }
 
 void CoreTextScrollView::performOverlayTableAction(TableSelectionOverlayView* overlay, void (*action)(TableFrame*)) {
-    TableFrame* frame = overlay ? overlay->table() : nullptr;
+    // The model's change lays the page out again, which replaces the table's frame: the one the
+    // overlay shows is held through the action and the overlay then moves to its successor.
+    Ref<TableFrame> frame(overlay ? overlay->table() : nullptr);
     Table1* table = frame ? frame->table() : nullptr;
     DocumentInfo* info = documentInfo();
     if (!table || !info) return;
     Ref<DocumentPosition> tableStart = info->document()->newOffsetPosition(table->GetGlyphOffset());
     CoreTextPageInfo* firstPage = info->GetPageContainingDocumentPosition(tableStart.get(), true);
-    action(frame);
+    action(frame.get());
     // A table of no rows or columns is no table the layout can index: it goes as a whole.
     if (table->GetRowCount() == 0 || table->GetColumnCount() == 0 || frame->rows().empty()) {
         deleteSelectedTable();
+        m_pSelectedTable = nullptr;
+        hideSelectionOverlayForTable(false);
         return;
     }
     if (firstPage) info->invalidateLayoutFrom(firstPage);
-    tableChanged(frame);
+    tableChanged(frame.get());
+    if (TableFrame* now = overlayTableSuccessor(info, overlay, table)) {
+        if (m_pSelectedTable == frame.get()) m_pSelectedTable = now;
+    }
+    overlay->fitFrameToTable();
 }
 
 void CoreTextScrollView::columnAddedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) {
@@ -92,8 +111,20 @@ void CoreTextScrollView::rowAddedFromtableSelectorOverlayView(TableSelectionOver
 void CoreTextScrollView::lastColumnDeletedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) {
     performOverlayTableAction(overlay, [](TableFrame* f) {
         // The frame keeps a table's only column; taking it is taking the table.
-        if (f->table() && f->table()->GetColumnCount() <= 1) f->rows().clear();
-        else f->DeleteColumnBasedOnTableProperties();
+        Table1* table = f->table();
+        if (!table || table->GetColumnCount() <= 1) {
+            f->rows().clear();
+            return;
+        }
+        // A merged cell reaching into the last column loses that column from its span, not
+        // itself: the row keeps its text and the cell stays whole.
+        const uint32_t last = table->GetColumnCount() - 1;
+        for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+            TableCell1* cell = table->GetCell(r, last);
+            if (cell && cell->GetColSpan() > 1 && cell->GetParent() == table->GetRow(r))
+                cell->DoSetColSpan(cell->GetColSpan() - 1);
+        }
+        f->DeleteColumnBasedOnTableProperties();
     });
 }
 
@@ -104,6 +135,11 @@ void CoreTextScrollView::lastRowDeletedFromtableSelectorOverlayView(TableSelecti
     });
 }
 
+void CoreTextScrollView::followOverlayTable(TableSelectionOverlayView* overlay, TableFrame* old) {
+    TableFrame* now = overlayTableSuccessor(documentInfo(), overlay, old ? old->table() : nullptr);
+    if (now && m_pSelectedTable == old) m_pSelectedTable = now;
+}
+
 void CoreTextScrollView::SetHeight(float height, int32_t row, TableSelectionOverlayView* overlay) {
     TableFrame* frame = overlay ? overlay->table() : nullptr;
     // A cancelled gesture can hand over a delta that is not a number; no row is sized by it.
@@ -111,8 +147,10 @@ void CoreTextScrollView::SetHeight(float height, int32_t row, TableSelectionOver
     if (row < 0 || size_t(row) >= frame->rows().size()) return;
     TableRowFrame* rowFrame = frame->rows()[size_t(row)].get();
     rowFrame->SetHeightUsingAtLeastHeight(PixelsToTextUnits(height));
+    Ref<TableFrame> held(frame);
     if (TableRow1* model = rowFrame->row()) model->SetHeight(UnitToLogicalUnit(height), true);
     ReLayOututVisiblePages();
+    followOverlayTable(overlay, held.get());
 }
 
 void CoreTextScrollView::MakeTableCellWidthsAbsolute(TableFrame* frame) {
@@ -130,7 +168,8 @@ void CoreTextScrollView::MakeTableCellWidthsAbsolute(TableFrame* frame) {
 }
 
 bool CoreTextScrollView::SetWidth(float width, int32_t j, TableSelectionOverlayView* overlay) {
-    TableFrame* F = overlay ? overlay->table() : nullptr;
+    Ref<TableFrame> held(overlay ? overlay->table() : nullptr);
+    TableFrame* F = held.get();
     Table1* T = F ? F->table() : nullptr;
     if (!T || !std::isfinite(width) || j < 0) return false;
     MakeTableCellWidthsAbsolute(F);
@@ -168,6 +207,7 @@ bool CoreTextScrollView::SetWidth(float width, int32_t j, TableSelectionOverlayV
         }
     }
     ReLayOututVisiblePages();
+    followOverlayTable(overlay, F);
     return true;
 }
 
