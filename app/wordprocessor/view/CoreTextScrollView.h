@@ -200,7 +200,7 @@ public:
     bool DrawDebugStuff() const { return false; }
     bool readOnly() const { return m_bReadOnly; }
     void setReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
-    bool GetShowCommentsPanel() const { return false; }
+    bool GetShowCommentsPanel() const { return m_bShowCommentsPanel; }
 
     // --- page views and page geometry (CoreTextScrollView_Pages.cpp): three recycled page views,
     // slot 1 the displayed page and slots 0 and 2 its neighbours; pages stacked in the content
@@ -747,6 +747,22 @@ private:
     void performOverlayTableAction(TableSelectionOverlayView* overlay, void (*action)(TableFrame*));
     // The overlay and the selection moved from a table frame a relayout replaced to its successor.
     void followOverlayTable(TableSelectionOverlayView* overlay, TableFrame* old);
+
+public:
+    // --- review marks
+    // The page views carry comments panels (tag 30001), one each at most.
+    void SetShowCommentsPanel(bool show);
+    // Tracked-change markup shown; the panels follow the same switch.
+    void SetShowTrackChangesMarkup(bool show);
+    bool GetShowTrackChangesMarkup() const { return m_bShowingCommentsPanel; }
+    void RedrawTrackChanges();
+    void trackChangeWillBeAcceptedOrRejected();
+    // The clean-up after a change was accepted or rejected: the caret at the change's start.
+    void trackChangeWasAcceptedOrRejected();
+
+private:
+    bool m_bShowCommentsPanel = false;
+    bool m_bShowingCommentsPanel = false;
 };
 
 }  // namespace tsr

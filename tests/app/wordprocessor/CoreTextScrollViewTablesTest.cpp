@@ -12,8 +12,10 @@
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
+#include "app/wordprocessor/view/TrackChangesViewContainer.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -247,6 +249,36 @@ TEST(CoreTextScrollViewTables, CornerButtonSelectsTheWholeTable) {
     EXPECT_EQ(range->GetStart()->GetGlyphOffset(), t->GetGlyphOffset());
     EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), t->GetGlyphOffset() + t->GetGlyphLength());
     EXPECT_FALSE(overlay->IsCellSelected());
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// Comments panels: each switch on replaces the panel of every page view, off removes them.
+TEST(CoreTextScrollViewReview, CommentsPanelsOnePerPageView) {
+    TablesView s;
+    auto panels = [&] {
+        size_t n = 0;
+        for (uint32_t slot = 0; slot < s.view->GetNumberOfCoreTextViews(); ++slot)
+            if (CoreTextPageView* page = s.view->pageViewInSlot(slot))
+                for (const Ref<UIView>& sub : page->subviews()) n += sub->tag() == TrackChangesViewContainer::kTag;
+        return n;
+    };
+    size_t pageViews = 0;
+    for (uint32_t slot = 0; slot < s.view->GetNumberOfCoreTextViews(); ++slot)
+        pageViews += s.view->pageViewInSlot(slot) != nullptr;
+    ASSERT_GT(pageViews, 0u);
+    s.view->SetShowTrackChangesMarkup(true);
+    s.view->SetShowTrackChangesMarkup(true);
+    EXPECT_TRUE(s.view->GetShowCommentsPanel());
+    EXPECT_TRUE(s.view->GetShowTrackChangesMarkup());
+    EXPECT_EQ(panels(), pageViews);
+    s.view->SetShowTrackChangesMarkup(false);
+    EXPECT_FALSE(s.view->GetShowCommentsPanel());
+    EXPECT_EQ(panels(), 0u);
 }
 
 }  // namespace
