@@ -1,6 +1,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>

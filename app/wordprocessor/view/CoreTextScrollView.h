@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
+#include "app/wordprocessor/view/TableSelectionOverlayView.h"
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/DrawingContext.h"
@@ -54,7 +55,10 @@ class TableSelectionOverlayView;
 class TrackChangeInfo;
 class Tsr_Field;
 
-class CoreTextScrollView : public UIScrollView, public UITextInput, public UITextInputTokenizer {
+class CoreTextScrollView : public UIScrollView,
+                           public UITextInput,
+                           public UITextInputTokenizer,
+                           public TableSelectionOverlayViewDelegate {
 public:
     explicit CoreTextScrollView(const Rect& frame);
     ~CoreTextScrollView() override;
@@ -196,7 +200,7 @@ public:
     bool DrawDebugStuff() const { return false; }
     bool readOnly() const { return m_bReadOnly; }
     void setReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
-    bool GetShowCommentsPanel() const { return false; }
+    bool GetShowCommentsPanel() const { return m_bShowCommentsPanel; }
 
     // --- page views and page geometry (CoreTextScrollView_Pages.cpp): three recycled page views,
     // slot 1 the displayed page and slots 0 and 2 its neighbours; pages stacked in the content
@@ -461,8 +465,10 @@ public:
     bool IsFieldSelected() const { return m_bFieldSelected; }
     bool IsBreakSelected() const { return m_bBreakSelected; }
     TableFrame* selectedTable() const { return m_pSelectedTable; }
-    // Shows the overlay over the table frame (its least form) and selects the whole table.
+    // Selects the table under the position and shows its overlay, unless text is being edited
+    // inside that very table.
     void selectTable(TableFrame* table, DocumentPosition* position);
+    // Animated: the overlay fades out and is removed when the fade ends.
     void hideSelectionOverlayForTable(bool animated);
     static Tsr_Field* GetFieldAtDocumentPosition(DocumentPosition* position);
     // Formatting and spelling (CoreTextScrollView_Formatting.cpp, CoreTextScrollView_Spelling.cpp).
@@ -699,6 +705,64 @@ private:
     bool m_bTouchMovedOrHeld = false;
     // Counts the loupe's animations, so that a shrink overtaken by a show removes nothing.
     uint32_t m_uiLoupeAnimation = 0;
+    // Tables and review marks (CoreTextScrollView_Tables.cpp, CoreTextScrollView_Review.cpp)
+public:
+    // --- the overlay's host
+    uint32_t GetColumnCount(TableFrame* table) override;
+    float GetColumnWidth(TableFrame* table, uint32_t column) override;
+    float GetCellWidth(TableCellFrame* cell) override;
+    float GetRowHeight(TableRowFrame* row) override;
+    float GetMaximumWidthForTableFrame() override;
+    void tableChangedByOverlayView(TableSelectionOverlayView* overlay) override;
+    void columnAddedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void rowAddedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void lastColumnDeletedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void lastRowDeletedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    bool tableOverlayAnswers(Optional message) const override;
+    void SetHeight(float height, int32_t row, TableSelectionOverlayView* overlay) override;
+    // No when the width is refused: too narrow, a neighbour squeezed too narrow, a last column of
+    // a table with cells of no fixed width, or one already at the table's maximum width.
+    bool SetWidth(float width, int32_t column, TableSelectionOverlayView* overlay) override;
+    void DisableScrolling() override { setScrollEnabled(false); }
+    void EnableScrolling() override { setScrollEnabled(true); }
+    void tableSelectionOverlayViewShouldStartEditingAtPoint(Point point) override;
+    void tableSelectorTapped(TableSelectionOverlayView* overlay) override;
+    void tappedOnCurrentSelectionInTableOverlay(TableSelectionOverlayView* overlay) override;
+    void tableTouched() override;
+
+    void deselectSelectedTable(bool animated = true);
+    void cancelTableEdit() { m_pTableBeingEdited = nullptr; }
+    void showSelectionOverlayForTable(TableFrame* table, CoreTextPageInfo* page);
+    Rect GetTableOverlayRectForTableFrame(TableFrame* table, CoreTextPageInfo* page);
+    void updateTableOverlayPosition();
+    bool IsTableColumnSelected() const;
+    bool IsTableCellRowOrColumnSelected() const;
+    void tableChanged(TableFrame* table);
+    // Percentage widths become the absolute widths they stand for in the laid-out table.
+    void MakeTableCellWidthsAbsolute(TableFrame* table);
+
+private:
+    // A table edit from the overlay: the model and the laid-out table change together; a table
+    // left without rows or columns goes as a whole.
+    void performOverlayTableAction(TableSelectionOverlayView* overlay, void (*action)(TableFrame*));
+    // The overlay and the selection moved from a table frame a relayout replaced to its successor.
+    void followOverlayTable(TableSelectionOverlayView* overlay, TableFrame* old);
+
+public:
+    // --- review marks
+    // The page views carry comments panels (tag 30001), one each at most.
+    void SetShowCommentsPanel(bool show);
+    // Tracked-change markup shown; the panels follow the same switch.
+    void SetShowTrackChangesMarkup(bool show);
+    bool GetShowTrackChangesMarkup() const { return m_bShowingCommentsPanel; }
+    void RedrawTrackChanges();
+    void trackChangeWillBeAcceptedOrRejected();
+    // The clean-up after a change was accepted or rejected: the caret at the change's start.
+    void trackChangeWasAcceptedOrRejected();
+
+private:
+    bool m_bShowCommentsPanel = false;
+    bool m_bShowingCommentsPanel = false;
 };
 
 }  // namespace tsr

@@ -220,7 +220,10 @@ CharacterStyle* CoreTextScrollView::GetCharacterStyleFromTableOverlaySelection()
         // A selected column is read in the first row, under the column's x: merged cells make the
         // first row's index differ from the column's.
         const int32_t row = region.colSelected ? 0 : region.row;
-        const int32_t col = region.colSelected ? overlay->colFromX(overlay->XFromCol(region.col), 0) : region.col;
+        // Probed at the column's middle: at its very left edge the first row's cells and the grid
+        // may round apart.
+        const float middle = overlay->XFromCol(region.col) + 0.5f * GetColumnWidth(table, uint32_t(region.col));
+        const int32_t col = region.colSelected ? overlay->colFromX(middle, 0) : region.col;
         TableCellFrame* cell = overlayCellFrame(overlayRowFrame(table, row), col);
         node = cell ? cell->cell() : nullptr;
     }

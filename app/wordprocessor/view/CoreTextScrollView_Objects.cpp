@@ -27,33 +27,35 @@ Tsr_Field* CoreTextScrollView::GetFieldAtDocumentPosition(DocumentPosition* posi
 void CoreTextScrollView::selectTable(TableFrame* table, DocumentPosition* position) {
     DocumentInfo* info = documentInfo();
     if (!table || !info) return;
-    TableSelectionOverlayView* overlay = tableSelectionOverlay();
-    if (!overlay) {
-        Ref<TableSelectionOverlayView> made = make<TableSelectionOverlayView>(Rect{});
-        overlay = made.get();
-        addSubview(made);
-    }
-    // Over the table's rectangle on its page, in the scroll view's content.
-    Rect r = TextRectToPixelRect(table->GetRect());
-    if (CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(position, info->GetFavourEarlierPage())) {
-        const CoreTextPageView* view = GetPageViewFromPageInfo(page);
-        r.origin.x += view ? view->frame().origin.x : 0;
-        r.origin.y += YFromPage(page->pageNumber());
-    }
-    overlay->setFrame(r);
-    overlay->setTable(table);
-    overlay->setSelectedRegion({});
-    overlay->setHidden(false);
     m_pSelectedTable = table;
+    deselectActiveFrame();
     m_pSelectedInlineImage = nullptr;
+    if (m_pTableBeingEdited == table) return;
+    resignFirstResponder();
     SetCaretVisible(false);
+    CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(position, info->GetFavourEarlierPage());
+    // A table that runs over several pages is selected in its part on the page of the position.
+    if (TableFrame* onPage = page ? page->GetTableFrameFromTable(table->table()) : nullptr) m_pSelectedTable = onPage;
+    // One overlay at a time: one still fading out would answer for the new one by its tag.
+    while (UIView* old = viewWithTag(TableSelectionOverlayView::kTag)) old->removeFromSuperview();
+    showSelectionOverlayForTable(m_pSelectedTable, page);
+    m_pTableBeingEdited = nullptr;
+    updateVisiblePages();
 }
 
-void CoreTextScrollView::hideSelectionOverlayForTable(bool) {
-    TableSelectionOverlayView* overlay = tableSelectionOverlay();
-    if (!overlay || overlay->isHidden()) return;
-    overlay->setHidden(true);
-    overlay->setSelectedRegion({});
+void CoreTextScrollView::hideSelectionOverlayForTable(bool animated) {
+    Ref<TableSelectionOverlayView> overlay(tableSelectionOverlay());
+    if (!overlay) return;
+    overlay->hideRowOrColumnAdder();
+    if (!animated) {
+        overlay->removeFromSuperview();
+        return;
+    }
+    UIView::animateWithDuration(
+        0.2, [overlay] { overlay->setAlpha(0); },
+        [overlay](bool) {
+            if (overlay->superview()) overlay->removeFromSuperview();
+        });
 }
 
 void CoreTextScrollView::selectGlyphsWithoutHandles(uint32_t start, uint32_t length) {

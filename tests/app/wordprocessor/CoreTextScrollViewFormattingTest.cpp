@@ -414,6 +414,7 @@ struct OverlayView {
         CoreTextPageInfo* page = view->documentInfo()->GetPageContainingDocumentPosition(at.get(), false);
         overlay = make<TableSelectionOverlayView>(Rect{});
         overlay->setTable(page->GetTableFrameFromDocumentPosition(at.get(), true));
+        overlay->setDelegate(view.get());
         view->addSubview(overlay);
     }
     uint32_t find(const std::u16string& what) const {
