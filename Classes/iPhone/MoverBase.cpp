@@ -136,6 +136,9 @@ void MoverBase::showSelectionLoop(bool show) {
         return;
     }
     if (!m_loop->superview()) return;
+    // The loupe holds the ruler it shows: let go of it now rather than when the shrink ends, so
+    // that a ruler dropped while its loupe shrinks is not kept alive by it.
+    didHideLoupe();
     AnimateLoupeGrowth(false);
 }
 
