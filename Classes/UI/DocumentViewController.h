@@ -126,6 +126,8 @@ public:
     bool rotating() const { return m_bRotating; }
     void ShowRulerBar(bool show);
     void rulerWasShown();
+    // The ruler out of sight once it has slid away: it peeks from under no bar.
+    void rulerWasHidden();
     void repositionRuler();
     void SetRulerOffsetFromPage();
     void SetRulerScaleFromPageDimensions();

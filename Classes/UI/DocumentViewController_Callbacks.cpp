@@ -13,9 +13,9 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
-#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
@@ -70,6 +70,13 @@ void DocumentViewController::rulerWasShown() {
     if (DocumentRuler* r = documentRuler()) r->rulerWasShown();
 }
 
+void DocumentViewController::rulerWasHidden() {
+    DocumentRuler* r = documentRuler();
+    if (!r || m_bRulerVisible) return;
+    r->rulerWillHide();
+    r->setHidden(true);
+}
+
 void DocumentViewController::ShowRulerIfAppropriate() {
     CoreTextScrollView* page = pageView();
     const bool editing = page && page->isFirstResponder();
@@ -91,10 +98,8 @@ void DocumentViewController::endRulerEditing() {
     SetupRightNavigationBarToolbar();
     configureNavigationButtons();
     if (CoreTextScrollView* page = pageView()) {
-        if (page->isFirstResponder())
-            page->resignFirstResponder();
-        else
-            ShowRulerIfAppropriate();
+        if (page->isFirstResponder()) page->resignFirstResponder();
+        else ShowRulerIfAppropriate();
     }
 }
 

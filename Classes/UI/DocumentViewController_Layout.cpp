@@ -253,11 +253,15 @@ void DocumentViewController::ShowRulerBar(bool show) {
     m_bRulerVisible = show;
     SetRulerScaleFromPageDimensions();
     SetRulerOffsetFromPage();
+    if (UIView* r = show ? ruler() : nullptr) r->setHidden(false);
     Ref<DocumentViewController> keep(this);
     UIView::animateWithDuration(
         0.2, [this] { repositionRuler(); },
         [keep, show](bool) {
-            if (show) keep->rulerWasShown();
+            if (show)
+                keep->rulerWasShown();
+            else
+                keep->rulerWasHidden();
         });
 }
 
