@@ -32,6 +32,7 @@ DocumentViewController::~DocumentViewController() {
     deRegisterForKeyboardNotifications();
     deRegisterForSearchBarNotifications();
     if (SearchBarView* bar = isViewLoaded() ? searchBar() : nullptr) bar->InvalidateSearchTimer();
+    if (DocumentRuler* r = isViewLoaded() ? documentRuler() : nullptr) r->setDelegate(nullptr);
     if (CoreTextScrollView* view = isViewLoaded() ? pageView() : nullptr) {
         view->setDelegate(nullptr);
         view->setViewDelegate(nullptr);
@@ -281,10 +282,6 @@ void DocumentViewController::viewDidLoad() {
 }
 
 void DocumentViewController::editorCommand(const char* name) { m_editorCommands.emplace_back(name); }
-
-void DocumentViewController::enableButtons() {
-    if (_infoButton) _infoButton->setEnabled(false);
-}
 
 void DocumentViewController::contentChanged() {
     m_bEditedSinceSearch = true;

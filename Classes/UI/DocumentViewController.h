@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
@@ -55,7 +56,8 @@ public:
 class DocumentViewController : public AbstractOfficeDocumentViewController,
                                public CoreTextScrollViewDelegate,
                                public UIScrollViewDelegate,
-                               public UIGestureRecognizerDelegate {
+                               public UIGestureRecognizerDelegate,
+                               public DocumentRulerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
@@ -123,10 +125,12 @@ public:
     bool rulerVisible() const { return m_bRulerVisible; }
     bool rotating() const { return m_bRotating; }
     void ShowRulerBar(bool show);
-    void rulerWasShown() {}
+    void rulerWasShown();
+    // The ruler out of sight once it has slid away: it peeks from under no bar.
+    void rulerWasHidden();
     void repositionRuler();
-    void SetRulerOffsetFromPage() {}
-    void SetRulerScaleFromPageDimensions() {}
+    void SetRulerOffsetFromPage();
+    void SetRulerScaleFromPageDimensions();
     void repositionView();
     void repositionViewMaintainingContentOffset();
     void repositionCoreTextScrollView();
@@ -227,28 +231,42 @@ public:
     const std::vector<std::string>& editorCommands() const { return m_editorCommands; }
 
     // ---- the page view's reports
-    void selectionChanged() override {}
-    void FloatingObjectSelected(BaseOfficeDocumentFrameView*) override {}
-    void touched() override {}
-    void spaceInserted() override {}
-    void returnInserted() override {}
+    void selectionChanged() override;
+    void FloatingObjectSelected(BaseOfficeDocumentFrameView*) override;
+    void touched() override;
+    void spaceInserted() override;
+    void returnInserted() override;
     void contentAdded() override;
     void contentDeleted() override;
     void contentWillDelete() override {}
-    void subObjectDidBeginRotating() override {}
-    void subObjectDidFinishRotating() override {}
+    void subObjectDidBeginRotating() override;
+    void subObjectDidFinishRotating() override;
     void showInsertEndFootnoteAt(DocumentPosition*, bool) override {}
     void showInsertCommentAt(DocumentRange*) override {}
     void coreTextScrollViewDidBecomeFirstResponder() override;
     void coreTextScrollViewDidResignFirstResponder() override;
     void shakeGestureReceived() override {}
     void InsertBreakOfType(int32_t) override {}
-    void characterStyleDidChange() override {}
+    void characterStyleDidChange() override;
     void SetDocumentWrapToScreenWidth(bool, bool) override {}
     void scrollViewDidEndZooming(CoreTextScrollView* view, UIView* zoomed, float scale) override;
     void trackChangeWasAcceptedOrRejected() override {}
     void trackChangeWillBeAcceptedOrRejected() override {}
     void ShowPage(uint32_t page) override;
+
+    // ---- the answers to the page view and the ruler (_Callbacks.cpp)
+    DocumentRuler* documentRuler() const;
+    void SetUndoBoundary();
+    void ShowRulerIfAppropriate();
+    void beginRulerEditing();
+    void endRulerEditing();
+    void paragraphFirstLineIndentStyleChangedByRuler(DocumentRuler* ruler) override;
+    void paragraphLeftIndentStyleChangedByRuler(DocumentRuler* ruler) override;
+    void paragraphRightIndentStyleChangedByRuler(DocumentRuler* ruler) override;
+    void paragraphTabStyleChangedByRuler(DocumentRuler* ruler, TabStop1* stop) override;
+    void tabStopInsertedAt(double position) override;
+    void rulerBarWillChange() override;
+    void rulerBarDidChange() override;
 
 private:
     bool isLandscape();

@@ -97,11 +97,13 @@ void DocumentViewController::loadView() {
     page->setYOffset(float(navBarHeight));
     page->setAlpha(0);
 
-    // The ruler's place: the ruler itself is drawn by later work.
+    // The paragraph ruler: it edits the paragraph at the selection's start and tells the editor.
     m_iRulerTop = int32_t(GetRulerTopWhenHidden());
-    Ref<UIView> rulerView =
-        make<UIView>(RectMake(0, m_iRulerTop + GetIPadToolbarHeight(), app.size.width, GetRulerHeight()));
+    Ref<DocumentRuler> rulerView = DocumentRuler::viewWithFrame(
+        RectMake(0, m_iRulerTop + GetIPadToolbarHeight(), app.size.width, GetRulerHeight()), 0);
     rulerView->setTag(kRulerTag);
+    rulerView->setDelegate(this);
+    rulerView->setLoopParentView(root.get());
     root->addSubview(rulerView);
 
     if (IsIPad()) {
@@ -251,11 +253,15 @@ void DocumentViewController::ShowRulerBar(bool show) {
     m_bRulerVisible = show;
     SetRulerScaleFromPageDimensions();
     SetRulerOffsetFromPage();
+    if (UIView* r = show ? ruler() : nullptr) r->setHidden(false);
     Ref<DocumentViewController> keep(this);
     UIView::animateWithDuration(
         0.2, [this] { repositionRuler(); },
         [keep, show](bool) {
-            if (show) keep->rulerWasShown();
+            if (show)
+                keep->rulerWasShown();
+            else
+                keep->rulerWasHidden();
         });
 }
 

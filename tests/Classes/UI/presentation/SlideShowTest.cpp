@@ -283,7 +283,8 @@ TEST(SlideShow, RulersShowTheDraggedObjectsEdgesAndCentre) {
         p.ruler->drawRect(b, context.get());
         Ref<graphics::Image> image = context->makeImage();
         // A one-point line on a whole coordinate covers half of the pixel on either side: the
-        // more strongly coloured of the two is compared, within 70 levels of the pure colour.
+        // redder of the two (the lines are yellow and orange over a dark band) is compared,
+        // within 70 levels of the pure colour.
         auto strongest = [&](double along) {
             std::vector<int> best{0, 0, 255};
             for (int d = -1; d <= 0; ++d) {
@@ -291,7 +292,7 @@ TEST(SlideShow, RulersShowTheDraggedObjectsEdgesAndCentre) {
                 const uint32_t i = uint32_t(along + d), across = 2;
                 if (p.ruler->isVertical()) image->pixelAt(across, i, px);
                 else image->pixelAt(i, across, px);
-                if (px[2] < best[2]) best = {px[0], px[1], px[2]};
+                if (d == -1 || px[0] > best[0]) best = {px[0], px[1], px[2]};
             }
             return best;
         };
@@ -305,9 +306,9 @@ TEST(SlideShow, RulersShowTheDraggedObjectsEdgesAndCentre) {
         EXPECT_GE(centre[0], 230);
         EXPECT_NEAR(centre[1], 150, 40);
         EXPECT_LE(centre[2], 120);
-        // Between the lines the ruler's own pale band.
+        // Between the lines the ruler's own dark band (black at 0.6).
         const std::vector<int> between = strongest((3 * p.a + p.b) / 4);
-        EXPECT_GE(between[2], 200);
+        EXPECT_LE(between[0], 60);
     }
     h.editor->upOnDraggable(shape);
     h.host.advance(0.3);
