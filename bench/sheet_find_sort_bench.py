@@ -31,10 +31,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
 from benchtools import build_release_bench, callgrind_instructions  # noqa: E402
 
 COLUMNS = 10
@@ -57,67 +57,32 @@ while steps < int(sys.argv[3]) and found:
 print("%d %.6f" % (len(found), time.process_time() - start))
 '''
 
-UNO_SORT = r'''
-import os, subprocess, sys, time, uno
-from com.sun.star.beans import PropertyValue
-from com.sun.star.connection import NoConnectException
-
-def prop(name, value):
-    p = PropertyValue(); p.Name = name; p.Value = value; return p
-
-source, profile, rows, columns = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-pipe = "tessary_sort_bench_%d" % os.getpid()
-office = subprocess.Popen(["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--invisible",
-                           "--nologo", "--norestore", "--accept=pipe,name=%s;urp;" % pipe],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-try:
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(600):
-        try:
-            context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-            break
-        except NoConnectException:
-            time.sleep(0.1)
-    else:
-        sys.exit("no office")
-    desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-    book = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(source)), "_blank", 0,
-                                        (prop("Hidden", True),))
-    sheet = book.Sheets.getByIndex(0)
-    cells = sheet.getCellRangeByPosition(0, 1, columns - 1, rows - 1)
-    field = uno.createUnoStruct("com.sun.star.table.TableSortField")
-    field.Field = 0
-    field.IsAscending = True
-    descriptor = cells.createSortDescriptor()
-    for p in descriptor:
-        if p.Name == "SortFields":
-            p.Value = uno.Any("[]com.sun.star.table.TableSortField", (field,))
-        elif p.Name == "ContainsHeader":
-            p.Value = False
-    # The office's own process: the newest soffice.bin with this pipe on its command line.
-    pid = int(subprocess.run(["pgrep", "-n", "-f", "soffice.bin.*" + pipe], capture_output=True,
-                             text=True).stdout.split()[0])
-    def cpu():
-        with open("/proc/%d/stat" % pid) as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-    before = cpu()
-    cells.sort(descriptor)
-    after = cpu()
-    first = sheet.getCellByPosition(0, 1).getValue()
-    book.close(True)
-    print("%.6f %r" % (after - before, first))
-finally:
-    try:
-        desktop.terminate()
-    except Exception:
-        pass
-    try:
-        office.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        office.kill()
-'''
+def libreoffice_sort_seconds(source, rows, columns, work):
+    """The office's processor time across one XSortable.sort of rows 2 to rows by column A."""
+    import uno
+    from libreoffice_uno import office_desktop, property_value
+    from xls_record_edit_bench import office_processes, processor_seconds
+    pipe = "tsr_sheet_find_sort_bench_%d" % os.getpid()
+    profile = tempfile.mkdtemp(prefix="tessary-find-sort-office-", dir=work)
+    with office_desktop(profile, pipe) as desktop:
+        book = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(source)), "_blank", 0,
+                                            (property_value("Hidden", True),))
+        cells = book.Sheets.getByIndex(0).getCellRangeByPosition(0, 1, columns - 1, rows - 1)
+        field = uno.createUnoStruct("com.sun.star.table.TableSortField")
+        field.Field = 0
+        field.IsAscending = True
+        descriptor = cells.createSortDescriptor()
+        for p in descriptor:
+            if p.Name == "SortFields":
+                p.Value = uno.Any("[]com.sun.star.table.TableSortField", (field,))
+            elif p.Name == "ContainsHeader":
+                p.Value = False
+        pids = office_processes(pipe)
+        before = processor_seconds(pids)
+        cells.sort(descriptor)
+        seconds = processor_seconds(pids) - before
+        book.close(True)
+    return seconds
 
 
 def make_find_book(path, rows):
@@ -176,9 +141,6 @@ def main():
         scan = os.path.join(work, "scan.py")
         with open(scan, "w") as out:
             out.write(PYTHON_SCAN)
-        uno_sort = os.path.join(work, "uno_sort.py")
-        with open(uno_sort, "w") as out:
-            out.write(UNO_SORT)
         print("find: %d cells; sort: %d rows" % (args.rows * COLUMNS, 5 * args.rows))
 
         load_before = os.getloadavg()[0]
@@ -196,10 +158,7 @@ def main():
             floor.append(ours([bench, "--floor", finds[0]])[1])
         if shutil.which("soffice"):
             for _ in range(args.rounds):
-                profile = tempfile.mkdtemp(prefix="tessary-find-sort-office-", dir=work)
-                out = subprocess.run([sys.executable, uno_sort, sorts[0], profile, str(5 * args.rows + 1), "3"],
-                                     check=True, capture_output=True, text=True).stdout.split()
-                peer_sort.append(float(out[0]))
+                peer_sort.append(libreoffice_sort_seconds(sorts[0], 5 * args.rows + 1, 3, work))
         print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
         print("matches counted: %s" % ", ".join(sorted(counts)))
         find, peer_scan, sort = statistics.median(find), statistics.median(peer_scan), statistics.median(sort)

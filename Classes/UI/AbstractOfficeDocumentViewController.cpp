@@ -164,19 +164,19 @@ void AbstractOfficeDocumentViewController::loadSheet(bool downloaded) {
                 .get(),
             this, editorText(u"OK").get(), {nullptr});
     else
-        alert = ext::UIAlertView::alertWithTitle(editorText(u"Load Failed").get(),
-                                                 editorText(loadFailedMessageKey()).get(),
-                                                 this, editorText(u"OK").get(), {nullptr});
+        alert =
+            ext::UIAlertView::alertWithTitle(editorText(u"Load Failed").get(), editorText(loadFailedMessageKey()).get(),
+                                             this, editorText(u"OK").get(), {nullptr});
     alert->setTag(kLoadFailedAlertTag);
     alert->show();
     showActivityScreen(false);
 }
 
 void AbstractOfficeDocumentViewController::promptForPassword(bool incorrect) {
-    const Ref<UITextAlert> alert = make<UITextAlert>(
-        editorText(incorrect ? u"INCORRECT_PASSWORD_TITLE" : u"PASSWORD_REQUIRED_TITLE").get(),
-        editorText(incorrect ? u"ENTERED_INCORRECT_PASSWORD" : passwordRequiredMessageKey()).get(),
-        this, editorText(u"Cancel").get(), ext::ButtonTitles{editorText(u"OK").get()});
+    const Ref<UITextAlert> alert =
+        make<UITextAlert>(editorText(incorrect ? u"INCORRECT_PASSWORD_TITLE" : u"PASSWORD_REQUIRED_TITLE").get(),
+                          editorText(incorrect ? u"ENTERED_INCORRECT_PASSWORD" : passwordRequiredMessageKey()).get(),
+                          this, editorText(u"Cancel").get(), ext::ButtonTitles{editorText(u"OK").get()});
     alert->setTag(kPasswordAlertTag);
     UITextField* field = alert->textField();
     field->setTextAlignment(UILabel::TextAlignment::Center);
@@ -391,6 +391,16 @@ void AbstractOfficeDocumentViewController::saveFailed() {
                                      nullptr, editorText(u"OK").get(), {nullptr})
         ->show();
     showActivityScreen(false);
+}
+
+void AbstractOfficeDocumentViewController::closeSheet() {
+    showActivityScreen(false);
+    if (appDelegate()) {
+        appDelegate()->setOpenSheet(nullptr);
+        appDelegate()->reloadData();
+    }
+    if (rootViewController()) rootViewController()->reloadData();
+    doCancelDocument();
 }
 
 void AbstractOfficeDocumentViewController::serviceSavedSheet() {

@@ -157,7 +157,11 @@ public:
 
     // ---- the editor's operations (the base does nothing, or the least)
     virtual UIView* toolBarView() { return nullptr; }
-    virtual void closeSheet() {}
+    // Leaves the document and tells the application and the file browser it is no longer open.
+    virtual void closeSheet();
+    // The storage service failed: the shell, which installed the service's error delegate, reports
+    // the error; the editor leaves the document.
+    void serviceError(Object*) { doCancelDocument(); }
     virtual void hideKeyboard() {}
     virtual void markClean() {}
     // The save a 0.1-second timer scheduled after the busy overlay went up.

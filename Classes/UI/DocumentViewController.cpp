@@ -201,21 +201,6 @@ void DocumentViewController::saveWithDelay() {
 
 // --- closing ------------------------------------------------------------------------------------
 
-void DocumentViewController::closeSheet() {
-    showActivityScreen(false);
-    if (appDelegate()) {
-        appDelegate()->setOpenSheet(nullptr);
-        appDelegate()->reloadData();
-    }
-    if (rootViewController()) rootViewController()->reloadData();
-    doCancelDocument();
-}
-
-// The service's error itself is reported by the shell, which installed the service's error delegate.
-void DocumentViewController::serviceError(Object*) { doCancelDocument(); }
-
-void DocumentViewController::documentWillClose() { AbstractOfficeDocumentViewController::documentWillClose(); }
-
 void DocumentViewController::doCancelDocument() {
     Ref<DocumentViewController> keep(this);
     AbstractOfficeDocumentViewController::doCancelDocument();

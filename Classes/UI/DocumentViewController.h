@@ -91,9 +91,6 @@ public:
     void markClean() override;
     bool save() override;
     void saveWithDelay() override;
-    void closeSheet() override;
-    void serviceError(Object* error);
-    void documentWillClose() override;
     void doCancelDocument() override;
     void SetPixelsPerLogicalUnit();
     void SetReadOnly(bool readOnly);

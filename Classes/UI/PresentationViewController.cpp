@@ -298,18 +298,6 @@ void PresentationViewController::doCancelDocument() {
     if (rootViewController()) rootViewController()->documentWasClosed(sheet());
 }
 
-void PresentationViewController::closeSheet() {
-    showActivityScreen(false);
-    if (appDelegate()) {
-        appDelegate()->setOpenSheet(nullptr);
-        appDelegate()->reloadData();
-    }
-    if (rootViewController()) rootViewController()->reloadData();
-    doCancelDocument();
-}
-
-void PresentationViewController::serviceError(Object*) { doCancelDocument(); }
-
 void PresentationViewController::doLoadSheet() {
     PresentationDocument* document = presentationDocument();
     if (!document) return;

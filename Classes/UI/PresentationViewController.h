@@ -152,8 +152,6 @@ public:
     void saveWithDelay() override;
     void closeDocument() override;
     void doCancelDocument() override;
-    void closeSheet() override;
-    void serviceError(Object* error);
     void doLoadSheet() override;
     void fadeInDidFinish() override;
     void updateNextThumbnail();

@@ -132,18 +132,6 @@ void WordProcessorViewController::saveWithDelay() {
 
 void WordProcessorViewController::iPadSaveChanged() { doSaveWithPrompt(); }
 
-void WordProcessorViewController::closeSheet() {
-    showActivityScreen(false);
-    if (appDelegate()) {
-        appDelegate()->setOpenSheet(nullptr);
-        appDelegate()->reloadData();
-    }
-    if (rootViewController()) rootViewController()->reloadData();
-    doCancelDocument();
-}
-
-void WordProcessorViewController::serviceError(Object*) { doCancelDocument(); }
-
 void WordProcessorViewController::doCancelDocument() {
     Ref<WordProcessorViewController> keep(this);
     AbstractOfficeDocumentViewController::doCancelDocument();

@@ -66,8 +66,6 @@ public:
     // answers later. Nothing is saved once the editor has left its document.
     void saveWithDelay() override;
     void iPadSaveChanged();
-    void closeSheet() override;
-    void serviceError(Object* error);
     void doCancelDocument() override;
     void viewWillDisappear(bool animated) override;
     void didReceiveMemoryWarning() override;

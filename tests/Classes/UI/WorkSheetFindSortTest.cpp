@@ -435,17 +435,19 @@ TEST(WorkSheetSortSaved, EqualsLibreOfficesSortOfTheSameRange) {
         ASSERT_TRUE(on.editor->save());
         const std::string copy = saved.native("case-" + std::to_string(i + 1) + ".xlsx");
         std::filesystem::copy_file(on.folder.native("find-sort.xlsx"), copy);
-        arguments += std::string(" '") + copy + ",Sort," + c.range + "," + (c.leftToRight ? "columns" : "rows") +
-                     "," + std::to_string(c.keyPick) + "," + (c.descending ? "descending" : "ascending") + "'";
+        arguments += std::string(" '") + copy + ",Sort," + c.range + "," + (c.leftToRight ? "columns" : "rows") + "," +
+                     std::to_string(c.keyPick) + "," + (c.descending ? "descending" : "ascending") + "'";
     }
     const ToolRun run = RunPythonChecker("'" + kFindSortFixtures + "check_sort.py' " + arguments);
     ASSERT_EQ(run.status, 0) << run.output;
+    // The office may say things of its own on the same output; the checker's lines start "CASE ".
     std::istringstream lines(run.output);
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        std::string line;
-        std::getline(lines, line);
-        EXPECT_EQ(line, "CASE " + std::to_string(i + 1) + ": " + cases[i].expected) << cases[i].name;
-    }
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("CASE ")) answers.push_back(line);
+    ASSERT_EQ(answers.size(), std::size(cases)) << run.output;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(answers[i], "CASE " + std::to_string(i + 1) + ": " + cases[i].expected) << cases[i].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WorkSheetFind, ::testing::ValuesIn(kFindSortWindows),
