@@ -175,3 +175,23 @@ def write_megabyte_files(folder, count):
     for i in range(count):
         with open(os.path.join(folder, 'file%03d.bin' % i), 'wb') as f:
             f.write(block)
+
+
+def office_type_characters(desktop, path, paragraph, right, characters, keys):
+    """Through a LibreOffice desktop (libreoffice_uno.office_desktop, whose folder is on the path):
+    loads the document at path hidden, puts a text cursor right characters into paragraph
+    (counted from 0), inserts characters one at a time there cycling through keys (none for 0),
+    and closes the document."""
+    import uno
+    from libreoffice_uno import property_value
+    document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
+                                            (property_value("Hidden", True),))
+    text = document.Text
+    cursor = text.createTextCursor()
+    cursor.gotoStart(False)
+    for _ in range(paragraph):
+        cursor.gotoNextParagraph(False)
+    cursor.goRight(right, False)
+    for k in range(characters):
+        text.insertString(cursor, keys[k % len(keys)], False)
+    document.close(True)

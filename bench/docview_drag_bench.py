@@ -14,7 +14,11 @@ pages further down, in 2,000 steps.
             extend the selection by the same share of the 400 paragraphs' characters (goRight with
             expand) and ask the frame for a repaint (.uno:RefreshView through the dispatch
             helper); the processor time of its processes less the same load without the steps,
-            best of R rounds (1 by default). Goal: at least 10 (ours ten times ahead).
+            best of R rounds (1 by default). Goal: at least 10 (ours ten times ahead). With
+            --budget S the steps stop once the office has spent S processor seconds on them; as
+            each step selects more than the one before and a step costs the office no less for
+            that, the steps' time times 2,000 over the steps done is a lower bound of the whole
+            run's, and the ratio printed is a lower bound.
 Run with Debian's /usr/bin/python3, whose uno module matches the installed LibreOffice. Not run by CI.
 """
 import argparse
@@ -40,8 +44,9 @@ def paragraph(n):
     return "%d. %s." % (n, " ".join(WORDS[(n * 7 + i * 3) % 21] for i in range(70)))
 
 
-def libreoffice_drag_seconds(path, rounds, work):
-    """(with the steps, without), processor seconds, best of the rounds."""
+def libreoffice_drag_seconds(path, rounds, work, budget=None):
+    """(with the steps, without, steps done), processor seconds, best of the rounds; with a
+    budget, the steps stop once they have taken that many seconds."""
     import uno
     from libreoffice_uno import office_session, property_value
     span = sum(len(paragraph(n)) + 1 for n in range(FIRST, FIRST + 400))
@@ -63,26 +68,32 @@ def libreoffice_drag_seconds(path, rounds, work):
             cursor.goRight(40, False)
             view = controller.ViewCursor
             view.gotoRange(cursor, False)
-            done = 0
+            done, made = 0, 0
+            stepping = processor_seconds(pids)
             for k in range(1, steps + 1):
                 wanted = span * k // steps
                 view.goRight(wanted - done, True)
                 done = wanted
                 helper.executeDispatch(frame, ".uno:RefreshView", "", 0, ())
+                made = k
+                if budget and k % 10 == 0 and processor_seconds(pids) - stepping > budget:
+                    break
             document.close(True)
-            return processor_seconds(pids) - start
+            return processor_seconds(pids) - start, made
 
         run(0)  # the first load sets the profile up
         with_steps, plain = [], []
         for _ in range(rounds):
-            plain.append(run(0))
+            plain.append(run(0)[0])
             with_steps.append(run(STEPS))
-        return min(with_steps), min(plain)
+        best = min(with_steps)
+        return best[0], min(plain), best[1]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--budget", type=float, help="stop the office's steps after this many processor seconds")
     parser.add_argument("--keep", help="make the files in this folder and keep them")
     args = parser.parse_args()
     bench = build_release_bench(ROOT, "bench_docview_drag_bench")
@@ -99,10 +110,15 @@ def main():
         if not shutil.which("soffice"):
             print("soffice is not installed")
             return
-        stepped, plain = libreoffice_drag_seconds(path, args.rounds, work)
+        stepped, plain, made = libreoffice_drag_seconds(path, args.rounds, work, args.budget)
         print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
-        print("soffice %.3f s less %.3f s = %.3f s; ratio %.2f (goal >= 10)" %
-              (stepped, plain, stepped - plain, (stepped - plain) / ours))
+        if made < STEPS:
+            bound = (stepped - plain) * STEPS / made
+            print("soffice %.3f s less %.3f s = %.3f s for %d of %d steps, so at least %.3f s for all; ratio at "
+                  "least %.2f (goal >= 10)" % (stepped, plain, stepped - plain, made, STEPS, bound, bound / ours))
+        else:
+            print("soffice %.3f s less %.3f s = %.3f s; ratio %.2f (goal >= 10)" %
+                  (stepped, plain, stepped - plain, (stepped - plain) / ours))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)

@@ -7,6 +7,9 @@
 // (--collect-atstart=no --toggle-collect='*docviewTypingKeystrokes*'): 20,000 characters against
 // 10,000 (goal at most 2.2x the instructions) and page 300 of 600 pages against page 150 of 300
 // (goal at most 1.2x) say whether a keystroke's cost grows with the typing or the document.
+// With --redraw COUNT PAGES PAGE it only asks the view to draw the typed paragraph's frame again
+// COUNT times, as each keystroke does, and lets the host compose the window after each, with no
+// typing: the part of a keystroke that is drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,6 +77,17 @@ __attribute__((noinline)) void docviewTypingKeystrokes(TypingBenchView& built, i
     }
 }
 
+// The typed paragraph's frame drawn again, as a keystroke has it drawn, and the window composed.
+__attribute__((noinline)) void docviewTypingRedraws(TypingBenchView& built, int count) {
+    Ref<DocumentRange> caret = built.document->newRange(built.typingAt, built.typingAt);
+    built.view->SelectRange(caret.get());
+    built.host->runOnce();
+    for (int i = 0; i < count; ++i) {
+        built.view->redrawParagraphFrameAtInsertionPoint();
+        built.host->runOnce();
+    }
+}
+
 TypingBenchView g_typingBench;
 constexpr int kTypedCharacters = 10000;
 
@@ -97,6 +111,13 @@ int main(int argc, char** argv) {
         docviewTypingKeystrokes(built, std::atoi(argv[2]));
         std::printf("%s characters typed on page %s, %d pages laid out\n", argv[2], argv[4],
                     built.view->documentInfo()->GetPageCount());
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--redraw") == 0) {
+        TypingBenchView built = makeTypingBenchView(std::atoi(argv[3]), std::atoi(argv[4]) - 1);
+        if (!built.ready) return 1;
+        docviewTypingRedraws(built, std::atoi(argv[2]));
+        std::printf("page %s drawn again %s times\n", argv[4], argv[2]);
         return 0;
     }
     benchmark::RegisterBenchmark("TypeThroughTheView", TypeThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(1);

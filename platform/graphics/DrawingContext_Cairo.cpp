@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/FontFace.h"
@@ -72,6 +73,48 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
 }
 
 namespace {
+
+// The blurred planes of the last few shadows, by the exact plane they were made from. A window
+// redrawing a shadowed view (a page under the caret, a popover) blurs the same alpha plane again
+// and again: the view's content changes, its coverage does not. Kept per thread, as the contexts
+// are, and few, since a plane is a byte a pixel of the window.
+struct BlurredShadowPlane {
+    int width = 0, height = 0;
+    double deviation = 0;
+    std::vector<uint8_t> source, blurred;
+    uint64_t lastUse = 0;
+};
+
+constexpr size_t kKeptShadowPlanes = 4;
+
+// Blurs the plane in place, from a plane kept when the same pixels were blurred before.
+void BlurAlphaPlaneKept(uint8_t* pixels, int width, int height, int stride, double deviation) {
+    if (!(deviation > 0) || width <= 0 || height <= 0) return;
+    thread_local std::vector<BlurredShadowPlane> kept;
+    thread_local uint64_t uses = 0;
+    const size_t rowBytes = size_t(width), size = rowBytes * size_t(height);
+    std::vector<uint8_t> source(size);
+    for (int y = 0; y < height; ++y) std::memcpy(source.data() + rowBytes * y, pixels + size_t(stride) * y, rowBytes);
+    for (BlurredShadowPlane& plane : kept)
+        if (plane.width == width && plane.height == height && plane.deviation == deviation &&
+            plane.source == source) {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(pixels + size_t(stride) * y, plane.blurred.data() + rowBytes * y, rowBytes);
+            plane.lastUse = ++uses;
+            return;
+        }
+    BlurAlphaPlane(pixels, width, height, stride, deviation);
+    BlurredShadowPlane made{width, height, deviation, std::move(source), std::vector<uint8_t>(size), ++uses};
+    for (int y = 0; y < height; ++y)
+        std::memcpy(made.blurred.data() + rowBytes * y, pixels + size_t(stride) * y, rowBytes);
+    if (kept.size() < kKeptShadowPlanes) {
+        kept.push_back(std::move(made));
+    } else {
+        *std::min_element(kept.begin(), kept.end(), [](const BlurredShadowPlane& a, const BlurredShadowPlane& b) {
+            return a.lastUse < b.lastUse;
+        }) = std::move(made);
+    }
+}
 
 bool vectorSizeAllowed(double width, double height) {
     return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
@@ -194,29 +237,64 @@ public:
         cairo_pattern_destroy(drawn);
     }
 
+    // The device pixels of the drawing's alpha a shadow needs: those whose blurred and offset
+    // alpha can land inside the clip, with room for the blur's reach so that the pixels under the
+    // clip come out as a blur of the whole plane would give them.
+    struct ShadowPlane {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    bool shadowPlaneFor(const Shadow& shadow, ShadowPlane& plane) {
+        const int fullWidth = int(std::ceil(m_width)), fullHeight = int(std::ceil(m_height));
+        double x1 = 0, y1 = 0, x2 = fullWidth, y2 = fullHeight;
+        cairo_save(m_cairo);
+        cairo_identity_matrix(m_cairo);
+        cairo_clip_extents(m_cairo, &x1, &y1, &x2, &y2);
+        cairo_restore(m_cairo);
+        // Where the shadow lands comes from the alpha an offset away.
+        x1 -= shadow.offset.width;
+        x2 -= shadow.offset.width;
+        y1 += shadow.offset.height;
+        y2 += shadow.offset.height;
+        // Three box passes each way, each reaching at most a box's width, plus a pixel for the
+        // offset's fraction.
+        const double deviation = shadow.blur / 2;
+        const double reach = deviation > 0 ? 3 * std::ceil(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 1) + 1 : 1;
+        const double left = std::max(0.0, std::floor(x1 - reach)), top = std::max(0.0, std::floor(y1 - reach));
+        const double right = std::min(double(fullWidth), std::ceil(x2 + reach));
+        const double bottom = std::min(double(fullHeight), std::ceil(y2 + reach));
+        if (!(right > left) || !(bottom > top)) return false;
+        plane = {int(left), int(top), int(right - left), int(bottom - top)};
+        return true;
+    }
+
     // The shadow beneath, then the drawing over it.
     void compositeShadow(const Shadow& shadow, cairo_pattern_t* drawn) {
-        // The drawing's alpha, on pixels of the device (a page's are points), blurred.
-        const int width = int(std::ceil(m_width)), height = int(std::ceil(m_height));
-        cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
-        if (alpha) {
-            cairo_t* painter = cairo_create(alpha);
-            cairo_set_source(painter, drawn);
-            cairo_paint(painter);
-            cairo_destroy(painter);
-            cairo_surface_flush(alpha);
-            BlurAlphaPlane(cairo_image_surface_get_data(alpha), width, height, cairo_image_surface_get_stride(alpha),
-                           shadow.blur / 2);
-            cairo_surface_mark_dirty(alpha);
-            // The shadow's colour through the blurred alpha, moved by the offset (y up in base
-            // space, down on the device). The state's alpha is in the drawing's already.
-            cairo_save(m_cairo);
-            cairo_identity_matrix(m_cairo);
-            const Color& c = shadow.color;
-            cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
-            cairo_mask_surface(m_cairo, alpha, shadow.offset.width, -shadow.offset.height);
-            cairo_restore(m_cairo);
-            cairo_surface_destroy(alpha);
+        // The drawing's alpha, on pixels of the device (a page's are points), blurred. Only the
+        // part whose shadow can reach the clip is made: a window redrawing a small damaged band
+        // of a shadowed page would otherwise blur the whole window's plane each time.
+        ShadowPlane plane;
+        if (shadowPlaneFor(shadow, plane)) {
+            cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, plane.width, plane.height);
+            if (alpha) {
+                cairo_t* painter = cairo_create(alpha);
+                cairo_translate(painter, -plane.x, -plane.y);
+                cairo_set_source(painter, drawn);
+                cairo_paint(painter);
+                cairo_destroy(painter);
+                cairo_surface_flush(alpha);
+                BlurAlphaPlaneKept(cairo_image_surface_get_data(alpha), plane.width, plane.height,
+                                   cairo_image_surface_get_stride(alpha), shadow.blur / 2);
+                cairo_surface_mark_dirty(alpha);
+                // The shadow's colour through the blurred alpha, moved by the offset (y up in base
+                // space, down on the device). The state's alpha is in the drawing's already.
+                cairo_save(m_cairo);
+                cairo_identity_matrix(m_cairo);
+                const Color& c = shadow.color;
+                cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
+                cairo_mask_surface(m_cairo, alpha, plane.x + shadow.offset.width, plane.y - shadow.offset.height);
+                cairo_restore(m_cairo);
+                cairo_surface_destroy(alpha);
+            }
         }
         cairo_save(m_cairo);
         cairo_identity_matrix(m_cairo);

@@ -37,6 +37,11 @@ inline bool RectIntersectsRect(const Rect& a, const Rect& b) {
     return !RectIsEmpty(a) && !RectIsEmpty(b) && RectGetMinX(a) < RectGetMaxX(b) && RectGetMinX(b) < RectGetMaxX(a) &&
            RectGetMinY(a) < RectGetMaxY(b) && RectGetMinY(b) < RectGetMaxY(a);
 }
+// b lies wholly inside a (an empty b inside nothing).
+inline bool RectContainsRect(const Rect& a, const Rect& b) {
+    return !RectIsEmpty(a) && !RectIsEmpty(b) && RectGetMinX(a) <= RectGetMinX(b) && RectGetMaxX(b) <= RectGetMaxX(a) &&
+           RectGetMinY(a) <= RectGetMinY(b) && RectGetMaxY(b) <= RectGetMaxY(a);
+}
 // The common part; an empty rectangle at the origin when there is none.
 inline Rect RectIntersection(const Rect& a, const Rect& b) {
     if (!RectIntersectsRect(a, b)) return {};

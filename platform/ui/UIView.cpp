@@ -391,6 +391,22 @@ Rect UIView::coveredRect(const Presentation& shown) const {
 
 Rect UIView::coveredRectInSuperview() const { return coveredRect(m_shown); }
 
+bool UIView::opaqueRectInWindow(Rect& inWindow) const {
+    if (!m_window || m_hidden || m_shown.alpha < 1 || !(m_layer->backgroundColor.alpha >= 1) ||
+        m_layer->cornerRadius != 0)
+        return false;
+    Rect r = m_shown.bounds;
+    for (const UIView* v = this; v && v != m_window; v = v->m_superview) {
+        if (v->m_hidden) return false;
+        const Transform t = v->shownTransformToSuperview();
+        // A turned or sheared view's bounding box holds corners it does not paint.
+        if (t.b != 0 || t.c != 0) return false;
+        r = RectApplyTransform(r, t);
+    }
+    inWindow = r;
+    return !RectIsEmpty(r);
+}
+
 void UIView::damageWindowRect(const Rect& inView) {
     if (!m_window) return;
     Rect r = inView;

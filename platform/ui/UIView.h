@@ -233,6 +233,10 @@ public:
     // For the window: the region the subtree covers in its superview, its shadow and subviews
     // that are not clipped included.
     Rect coveredRectInSuperview() const;
+    // For the window: where, in the window, this view's layer paints an opaque background with
+    // nothing of it translucent (no corner rounding, the view itself not faded, not turned), so
+    // that what lies under it there, its own shadow included, cannot show. False when none.
+    bool opaqueRectInWindow(Rect& inWindow) const;
     // For the animator: a presented value set and the change shown.
     void setPresentation(const Presentation& shown);
     // For the animator and subclasses: damage where the view's subtree is shown now.

@@ -155,22 +155,34 @@ std::vector<Rect> UIWindow::takeDamage() {
     if (taken.empty()) return taken;
     // Where each shadow-casting view covers now; those gone, moved away or no longer casting
     // one are forgotten.
-    std::vector<Rect> shadows;
+    // A shadow is drawn from the whole of what casts it, so damage reaching one takes in all of
+    // it; but damage that lies wholly on a view's opaque background changes nothing of its shadow,
+    // which is hidden there (typing into a page redraws the line, not the page).
+    struct ShadowReach {
+        Rect covered, opaque;
+        bool hasOpaque = false;
+    };
+    std::vector<ShadowReach> shadows;
     std::erase_if(m_shadowedViews, [&](const WeakRef<UIView>& weak) {
         UIView* view = weak.get();
         if (!view || view->window() != this || !(view->layer()->shadowOpacity > 0)) return true;
-        Rect covered = view->coveredRectInSuperview();
+        ShadowReach reach;
+        reach.covered = view->coveredRectInSuperview();
         for (const UIView* v = view->superview(); v && v != this; v = v->superview())
-            covered = RectApplyTransform(covered, v->shownTransformToSuperview());
-        shadows.push_back(covered);
+            reach.covered = RectApplyTransform(reach.covered, v->shownTransformToSuperview());
+        reach.hasOpaque = view->opaqueRectInWindow(reach.opaque);
+        shadows.push_back(reach);
         return false;
     });
     for (Rect& r : taken) {
         // A shadow taken in may reach another: grow until nothing more is reached.
         for (bool grew = !shadows.empty(); grew;) {
             grew = false;
-            for (const Rect& shadow : shadows)
-                if (RectIntersectsRect(shadow, r) && !(RectUnion(shadow, r) == r)) r = RectUnion(shadow, r), grew = true;
+            for (const ShadowReach& shadow : shadows) {
+                if (!RectIntersectsRect(shadow.covered, r) || RectUnion(shadow.covered, r) == r) continue;
+                if (shadow.hasOpaque && RectContainsRect(shadow.opaque, r)) continue;
+                r = RectUnion(shadow.covered, r), grew = true;
+            }
         }
         r = RectIntersection(r, bounds());
     }

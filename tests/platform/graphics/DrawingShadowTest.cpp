@@ -142,5 +142,60 @@ TEST(DrawingShadow, ABlurOfAnAlphaPlaneKeepsItsWeightAndCentre) {
     }
 }
 
+// A window redrawing a damaged region draws the shadowed content again under a clip. Where the
+// clip holds all of what casts the shadow, its pixels must be those of the whole drawing however
+// far the blur reaches and wherever the clip sits in the window, and nothing may land outside it.
+// (What a clip cuts away casts no shadow: the shadow is of what is drawn.)
+TEST(DrawingShadow, AShadowDrawnUnderAClipEqualsThatPartOfTheWholeDrawing) {
+    struct Band {
+        const char* name;
+        Rect clip;
+        double blur;
+    };
+    const Band bands[] = {
+        {"a region holding the drawing and all its shadow", {{20, 20}, {160, 160}}, 12},
+        {"a region holding the drawing, cutting its shadow's blur", {{25, 25}, {115, 100}}, 16},
+        {"a region reaching the window's right and bottom edges", {{28, 28}, {172, 172}}, 20},
+        {"a region cutting the drawing, without blur to reach past it", {{29, 29}, {60, 60}}, 0},
+        {"no blur", {{30, 30}, {110, 100}}, 0},
+    };
+    for (const Band& b : bands) {
+        SCOPED_TRACE(b.name);
+        const auto draw = [&](Context& context) {
+            context.setShadowWithColor({7, -9}, b.blur, Color::rgb(0, 0, 0.4, 0.6));
+            context.setFillColor(Color::rgb(1, 0.5, 0));
+            context.fillRect({{30, 30}, {100, 90}});
+        };
+        Ref<Context> whole = CreateBitmapContext(200, 200);
+        draw(*whole);
+        Ref<Context> banded = CreateBitmapContext(200, 200);
+        banded->saveGState();
+        banded->clipToRect(b.clip);
+        draw(*banded);
+        banded->restoreGState();
+        const Ref<Image> expected = whole->makeImage(), got = banded->makeImage();
+        int wrongInside = 0, drawnOutside = 0;
+        for (uint32_t y = 0; y < 200; ++y)
+            for (uint32_t x = 0; x < 200; ++x) {
+                uint8_t want[4], have[4];
+                expected->pixelAt(x, y, want);
+                got->pixelAt(x, y, have);
+                const bool inside = x >= b.clip.origin.x && x < b.clip.origin.x + b.clip.size.width &&
+                                    y >= b.clip.origin.y && y < b.clip.origin.y + b.clip.size.height;
+                if (inside) {
+                    for (int k = 0; k < 4; ++k)
+                        if (want[k] != have[k]) {
+                            ++wrongInside;
+                            break;
+                        }
+                } else if (have[3] != 0) {
+                    ++drawnOutside;
+                }
+            }
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(drawnOutside, 0);
+    }
+}
+
 }  // namespace
 }  // namespace tsr::graphics

@@ -2,6 +2,8 @@
 // the window the headless host composes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -338,6 +340,72 @@ TEST(UIViewDrawing, OnlyTheDamagedRegionIsDrawnAgain) {
     right->setHidden(true);
     host.runOnce();
     EXPECT_EQ(pixelAt(host, 250, 50), 0x000000ffu);
+}
+
+// Damage reaching a shadowed view is drawn with all of the view, since its shadow is made from
+// all of it; damage wholly on its opaque background is drawn alone, its shadow being hidden there.
+// Whichever way, the window must show what drawing all of it again shows.
+TEST(UIViewDrawing, DamageUnderAShadowedViewGrowsOnlyWhereTheShadowCanShow) {
+    struct Case {
+        const char* name;
+        double backgroundAlpha, cornerRadius, alpha;
+        Rect damage;  // in the view
+        bool grows;
+    };
+    const Case cases[] = {
+        {"inside an opaque view", 1, 0, 1, RectMake(20, 30, 60, 14), false},
+        {"across an opaque view's edge", 1, 0, 1, RectMake(-4, 30, 60, 14), true},
+        {"inside a view with rounded corners", 1, 8, 1, RectMake(20, 30, 60, 14), true},
+        {"inside a view whose background shows through", 0.5, 0, 1, RectMake(20, 30, 60, 14), true},
+        {"inside a faded view", 1, 0, 0.5, RectMake(20, 30, 60, 14), true},
+    };
+    // A page whose one line changes colour, as typing changes a line.
+    struct LinePage : UIView {
+        Rect line;
+        graphics::Color colour = graphics::Color::rgb(0.2, 0.6, 0.3, 0.5);
+        void drawRect(const Rect&, graphics::Context* context) override {
+            context->setFillColor(colour);
+            context->fillRect(line);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessHost host(HeadlessHost::kPhoneSize);
+        Ref<LinePage> page = make<LinePage>();
+        page->setFrame(RectMake(40, 60, 200, 240));
+        page->line = RectIntersection(c.damage, RectMake(0, 0, 200, 240));
+        page->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 1, 1, c.backgroundAlpha));
+        page->layer()->cornerRadius = c.cornerRadius;
+        page->layer()->shadowOpacity = 0.7;
+        page->layer()->shadowRadius = 8;
+        page->layer()->shadowOffset = {3, 5};
+        page->setAlpha(c.alpha);
+        host.window()->addSubview(page);
+        host.runOnce();
+        page->colour = graphics::Color::rgb(0.8, 0.1, 0.1, 0.5);
+        // Damage given to the window, as a view over the page's edge would give it.
+        host.window()->setNeedsDisplayInRect(
+            RectMake(40 + c.damage.origin.x, 60 + c.damage.origin.y, c.damage.size.width, c.damage.size.height));
+        const std::vector<Rect> drawn = host.runOnce();
+        ASSERT_EQ(drawn.size(), 1u);
+        const Rect asked = RectIntegral(
+            RectMake(40 + c.damage.origin.x, 60 + c.damage.origin.y, c.damage.size.width, c.damage.size.height));
+        if (c.grows) EXPECT_TRUE(RectContainsRect(drawn[0], page->frame())) << "the view and its shadow";
+        else EXPECT_EQ(drawn[0], asked);
+        // The same scene drawn whole.
+        const Ref<graphics::Image> partly(host.image());
+        host.composeAll();
+        const graphics::Image& whole = *host.image();
+        int differing = 0;
+        for (uint32_t y = 0; y < whole.height(); ++y)
+            for (uint32_t x = 0; x < whole.width(); ++x) {
+                uint8_t a[4], b[4];
+                partly->pixelAt(x, y, a);
+                whole.pixelAt(x, y, b);
+                if (std::memcmp(a, b, 4) != 0) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(UIViewDrawing, DrawRectWorksInTheViewsOwnCoordinatesYDown) {
