@@ -10,6 +10,7 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
@@ -17,6 +18,7 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
+#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "engine/foundation/EngineDefaults.h"
@@ -148,6 +150,11 @@ bool RozadeDirudAzaRazuzedi::applicationDidFinishLaunchingWithOptions(UIApplicat
     SendAnalyticsView(String::literal(u"Open").get());
     tracker->setAnonymize(true);
     logLaunch("analytics");
+
+    // The text views' loupe and the selection handles' knob are the application's to give.
+    NewMagnifierView::InstallAsTextLoupe();
+    SelectionHandleView::setKnobImage(ApplicationBundleImageNamed(String::literal(u"selectionhandle.png").get()));
+    logLaunch("text loupe and selection knob");
 
     if (m_window) m_window->makeKeyAndVisible();
     logLaunch("window key and visible");

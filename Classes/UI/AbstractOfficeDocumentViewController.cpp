@@ -513,17 +513,18 @@ Ref<Dictionary> AbstractOfficeDocumentViewController::exportFormatsForFileType(i
     std::vector<int32_t> ids;
     switch (fileType) {
         case FileTypeXLS:
-        case FileTypeXLSX:
-        case FileTypeCSV: ids = {FileTypeXLS, FileTypeXLSX, FileTypeCSV}; break;
-        case FileTypePPT: ids = {FileTypePPT}; break;
-        case FileTypePPTX: ids = {FileTypePPTX}; break;
-        case FileTypeTXT: ids = {FileTypeTXT, FileTypeDOC, FileTypeDOCX}; break;
+        case FileTypeXLSX: ids = {FileTypePDF, FileTypeXLS, FileTypeXLSX, FileTypeCSV}; break;
+        case FileTypeCSV: ids = {FileTypeCSV, FileTypePDF, FileTypeXLS, FileTypeXLSX}; break;
+        case FileTypePPT: ids = {FileTypePDF, FileTypePPT}; break;
+        case FileTypePPTX: ids = {FileTypePDF, FileTypePPTX}; break;
+        case FileTypeTXT: ids = {FileTypeTXT, FileTypePDF, FileTypeDOC, FileTypeDOCX}; break;
         default:
             if (ZozuraVerazEzazed::documentTypeFromFileType(fileType) == DocumentTypeWordProcessing)
-                ids = {FileTypeDOC, FileTypeDOCX};
+                ids = {FileTypePDF, FileTypeDOC, FileTypeDOCX};
             else return MutableDictionary::create();
     }
-    // PDF export is a build option that this build does not have: no PDF in any list.
+    // PDF is offered only in builds that export it.
+    if (!PdfExportEnabled()) std::erase(ids, FileTypePDF);
     const Ref<MutableDictionary> formats = MutableDictionary::create();
     for (int32_t id : ids)
         for (const Label& label : kLabels)

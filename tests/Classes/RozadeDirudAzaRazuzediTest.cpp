@@ -12,6 +12,8 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/NewMagnifierView.h"
+#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
@@ -255,6 +257,7 @@ TEST(RozadeDirudAzaRazuzediLaunch, TheStepsRunInOrderAndTheTabletRootIsTheSplitV
                                                "modern style",
                                                "root: split view",
                                                "analytics",
+                                               "text loupe and selection knob",
                                                "window key and visible",
                                                "version record",
                                                "locale settings",
@@ -269,6 +272,10 @@ TEST(RozadeDirudAzaRazuzediLaunch, TheStepsRunInOrderAndTheTabletRootIsTheSplitV
     EXPECT_EQ(seen, expected);
     EXPECT_NE(dynamic_cast<CustomSplitViewController*>(host.host.window()->rootViewController()), nullptr);
     EXPECT_EQ(UIApplication::sharedApplication()->statusBarStyle(), UIStatusBarStyle::BlackOpaque);
+    // Text views of the running program show the loupe and the handles' drawn knob.
+    EXPECT_NE(dynamic_cast<NewMagnifierView*>(TextLoupeView::Make().get()), nullptr);
+    ASSERT_NE(SelectionHandleView::knobImage(), nullptr);
+    EXPECT_EQ(SelectionHandleView::knobImage()->CGImage()->width(), 48u);
     EXPECT_EQ(delegate->applicationSupportedInterfaceOrientationsForWindow(nullptr, nullptr),
               static_cast<uint32_t>(kInterfaceOrientationMaskAll));
     // With a passcode the prompt comes before the locale settings.

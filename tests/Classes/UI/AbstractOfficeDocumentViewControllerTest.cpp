@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Classes/BuildConfiguration.h"
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/ToastLabel.h"
@@ -536,19 +537,31 @@ TEST(EditorSaving, SaveBackDocumentSavesBackAfterItsOverlay) {
     EXPECT_CHECKED(on.check(kEditorFixtures + "plain.xlsx", on.path(), "B2=6"));
 }
 
+// PDF (7) is offered with the others only in builds that export it.
 TEST(EditorSaving, SaveAsFormats) {
-    EXPECT_EQ(AbstractOfficeDocumentViewController::exportFormatsForFileType(FileTypeXLSX)->count(), 3u);
     struct Case {
         int32_t fileType;
+        bool pdfExport;
         std::vector<int32_t> offered;
     };
     const Case cases[] = {
-        {FileTypeXLS, {0, 11, 2}}, {FileTypeCSV, {2, 0, 11}}, {FileTypePPTX, {10}},
-        {FileTypeTXT, {5, 4, 9}},  {FileTypeDOCX, {4, 9}},    {FileTypePDF, {}},
+        {FileTypeXLS, true, {7, 0, 11, 2}},
+        {FileTypeCSV, true, {2, 7, 0, 11}},
+        {FileTypePPTX, true, {7, 10}},
+        {FileTypePPT, true, {7, 6}},
+        {FileTypeTXT, true, {5, 7, 4, 9}},
+        {FileTypeDOCX, true, {7, 4, 9}},
+        {FileTypePDF, true, {}},
+        {FileTypeXLSX, false, {0, 11, 2}},
+        {FileTypeCSV, false, {2, 0, 11}},
+        {FileTypePPTX, false, {10}},
+        {FileTypeTXT, false, {5, 4, 9}},
+        {FileTypeDOCX, false, {4, 9}},
     };
     for (const Case& c : cases) {
+        ScopedConfigurationOverride pdf(ConfigurationValue::PdfExportEnabled, c.pdfExport);
         const Ref<Dictionary> formats = AbstractOfficeDocumentViewController::exportFormatsForFileType(c.fileType);
-        EXPECT_EQ(formats->count(), c.offered.size()) << c.fileType;
+        EXPECT_EQ(formats->count(), c.offered.size()) << c.fileType << (c.pdfExport ? " with PDF" : "");
         for (int32_t id : c.offered)
             EXPECT_NE(formats->objectForKey(Number::withInt(id).get()), nullptr) << c.fileType << " " << id;
     }
@@ -585,7 +598,6 @@ TEST(EditorSaving, SaveAsToXlsxCsvAndAnExistingName) {
     // To .csv: the format changes.
     on.editor->saveAs();
     ASSERT_TRUE(on.editor->saveAsForm()->chooseExportFormat(FileTypeCSV));
-    EXPECT_FALSE(on.editor->saveAsForm()->chooseExportFormat(FileTypePDF)) << "no PDF export in this build";
     on.editor->doSaveAs();
     on.host.runUntilIdle();
     EXPECT_EQ(on.path(), on.folder.native("copy.csv"));
