@@ -56,6 +56,11 @@ Ref<Object> CloudParseJSONAnswer(const uint8_t* bytes, size_t length, size_t max
     return answer;
 }
 
+Ref<Data> CloudTakeResponseBodyData(HTTPResponse& response) {
+    if (response.bodyFile.empty()) return Data::create(std::move(response.body));
+    return CloudResponseBodyData(response);
+}
+
 Ref<Data> CloudResponseBodyData(const HTTPResponse& response) {
     if (response.bodyFile.empty()) return Data::create(response.body);
     Ref<Data> data = Data::createWithContentsOfFile(response.bodyFile.c_str());

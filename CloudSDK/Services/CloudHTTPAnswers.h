@@ -41,5 +41,7 @@ Ref<Object> CloudParseJSONAnswer(const uint8_t* bytes, size_t length, size_t max
 // The body of a response, read back (and removed) from its spill file when it went over the
 // memory cap; null when that file cannot be read.
 Ref<Data> CloudResponseBodyData(const HTTPResponse& response);
+// The same, taking the body out of the response rather than copying it (a download's bytes).
+Ref<Data> CloudTakeResponseBodyData(HTTPResponse& response);
 
 }  // namespace tsr
