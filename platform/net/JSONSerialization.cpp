@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Array.h"
@@ -414,7 +415,10 @@ private:
 
 bool jsonValueFromObject(const Object* object, size_t depth, OrderedJSON& out, std::string* error) {
     if (depth > JSONSerialization::kMaximumDepth) {
-        setJSONError(error, "the object nests deeper than " + std::to_string(JSONSerialization::kMaximumDepth));
+        // Appended rather than concatenated: GCC 12 warns falsely on the temporary's copy.
+        std::string message = "the object nests deeper than ";
+        message += std::to_string(JSONSerialization::kMaximumDepth);
+        setJSONError(error, std::move(message));
         return false;
     }
     if (!object || object == Null::null()) {
