@@ -13,25 +13,6 @@ namespace {
 std::mutex gCloudTrustLock;
 std::string gCloudTrustedCertificate;
 
-bool cloudAnswerDepthWithin(const uint8_t* bytes, size_t length, size_t limit) {
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < length; ++i) {
-        const uint8_t c = bytes[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void CloudSetTrustedCertificateFileForTesting(std::string path) {
@@ -69,11 +50,15 @@ Ref<Object> CloudParseJSONAnswer(const uint8_t* bytes, size_t length, size_t max
         *why = "the answer is too large";
         return nullptr;
     }
-    if (!cloudAnswerDepthWithin(bytes, length, maximumDepth)) {
-        *why = "the answer is nested too deeply";
-        return nullptr;
-    }
-    return JSONSerialization::JSONObjectWithBytes(bytes, length, why);
+    bool tooDeep = false;
+    Ref<Object> answer = JSONSerialization::JSONObjectWithBytes(bytes, length, maximumDepth, why, &tooDeep);
+    if (tooDeep) *why = "the answer is nested too deeply";
+    return answer;
+}
+
+Ref<Data> CloudTakeResponseBodyData(HTTPResponse& response) {
+    if (response.bodyFile.empty()) return Data::create(std::move(response.body));
+    return CloudResponseBodyData(response);
 }
 
 Ref<Data> CloudResponseBodyData(const HTTPResponse& response) {

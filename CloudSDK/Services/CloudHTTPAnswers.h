@@ -33,13 +33,15 @@ enum CloudHTTPFailureCode : int32_t {
 int32_t CloudHTTPErrorCode(const HTTPError& error);
 
 // The JSON value of an answer, or null with the reason when it is longer than maximumBytes, nests
-// deeper than maximumDepth or is not JSON. The depth is read before the parser sees the text, so
-// that a hostile answer cannot make it nest deeply.
+// deeper than maximumDepth or is not JSON. The reader keeps the depth bound as it goes, so a
+// hostile answer cannot make it nest deeply.
 Ref<Object> CloudParseJSONAnswer(const uint8_t* bytes, size_t length, size_t maximumBytes, size_t maximumDepth,
                                  std::string* why);
 
 // The body of a response, read back (and removed) from its spill file when it went over the
 // memory cap; null when that file cannot be read.
 Ref<Data> CloudResponseBodyData(const HTTPResponse& response);
+// The same, taking the body out of the response rather than copying it (a download's bytes).
+Ref<Data> CloudTakeResponseBodyData(HTTPResponse& response);
 
 }  // namespace tsr

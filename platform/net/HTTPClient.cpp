@@ -6,7 +6,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -60,7 +62,9 @@ struct HTTPTransfer {
     // The body's file while it is written: the download's temporary sibling, or the spill file.
     int bodyFd = -1;
     std::string bodyPath;
-    std::vector<uint8_t> pendingWrite;  // body bytes not yet written to bodyFd
+    // Body bytes not yet written to bodyFd: the worker thread's own buffer, kept from one request
+    // to the next so that each download does not map and fault in a fresh quarter mebibyte.
+    std::vector<uint8_t>* pendingWrite = nullptr;
     bool spilled = false;
     FILE* upload = nullptr;
     uint64_t lastReported = 0;
@@ -115,15 +119,23 @@ void reportBodyProgress(HTTPTransfer& transfer) {
 
 // Writes the gathered body bytes; false (and the transfer's file failure set) when they cannot be.
 bool flushPendingBody(HTTPTransfer& transfer) {
-    if (transfer.bodyFd < 0 || transfer.pendingWrite.empty()) return true;
-    const bool wrote = platformstore::WriteWholeToDescriptor(transfer.bodyFd, transfer.pendingWrite.data(),
-                                                             transfer.pendingWrite.size());
-    transfer.pendingWrite.clear();
+    if (transfer.bodyFd < 0 || transfer.pendingWrite->empty()) return true;
+    const bool wrote = platformstore::WriteWholeToDescriptor(transfer.bodyFd, transfer.pendingWrite->data(),
+                                                             transfer.pendingWrite->size());
+    transfer.pendingWrite->clear();
     if (!wrote) {
         transfer.fileFailed = true;
         transfer.fileFailure = "cannot write " + transfer.bodyPath;
     }
     return wrote;
+}
+
+// A body kept in memory is given the room its announced length asks, within the memory cap, so
+// that it is not copied again and again as it grows.
+void reserveAnnouncedBody(HTTPTransfer& transfer) {
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) return;
+    if (announced > 0 && uint64_t(announced) <= transfer.memoryCap) transfer.response.body.reserve(size_t(announced));
 }
 
 size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
@@ -148,9 +160,9 @@ size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
         transfer.response.body.shrink_to_fit();
     }
     if (transfer.bodyFd >= 0) {
-        if (transfer.pendingWrite.capacity() == 0) transfer.pendingWrite.reserve(size_t(kHTTPReceiveBufferBytes));
-        if (transfer.pendingWrite.size() + length > size_t(kHTTPReceiveBufferBytes) && !flushPendingBody(transfer))
-            return 0;
+        std::vector<uint8_t>& pending = *transfer.pendingWrite;
+        if (pending.capacity() < size_t(kHTTPReceiveBufferBytes)) pending.reserve(size_t(kHTTPReceiveBufferBytes));
+        if (pending.size() + length > size_t(kHTTPReceiveBufferBytes) && !flushPendingBody(transfer)) return 0;
         if (length >= size_t(kHTTPReceiveBufferBytes)) {
             if (!platformstore::WriteWholeToDescriptor(transfer.bodyFd, reinterpret_cast<const uint8_t*>(bytes),
                                                        length)) {
@@ -159,9 +171,10 @@ size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
                 return 0;
             }
         } else {
-            transfer.pendingWrite.insert(transfer.pendingWrite.end(), bytes, bytes + length);
+            pending.insert(pending.end(), bytes, bytes + length);
         }
     } else {
+        if (transfer.response.body.empty()) reserveAnnouncedBody(transfer);
         transfer.response.body.insert(transfer.response.body.end(), bytes, bytes + length);
     }
     transfer.response.bodyLength += length;
@@ -198,6 +211,51 @@ size_t sendFromFile(char* buffer, size_t size, size_t count, void* context) {
     if (read == 0 && std::ferror(transfer.upload)) return CURL_READFUNC_ABORT;
     return read;
 }
+
+// The threads that run transfers, each with one library handle it keeps. A request takes an idle
+// worker or starts another, so requests still run side by side; but a run of requests one after
+// another is served by one thread and one handle, whose receive buffer and internal state are
+// made once rather than for every request. Workers wait for work for the life of the program.
+class HTTPWorkerPool {
+public:
+    using Job = std::function<void(CURL*)>;
+
+    static HTTPWorkerPool& shared() {
+        static HTTPWorkerPool* pool = new HTTPWorkerPool;  // never destroyed: workers may outlive main
+        return *pool;
+    }
+
+    void run(Job job) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        // Every queued job has an idle worker of its own, or a new one.
+        if (m_jobs.size() > m_idle) std::thread([this] { work(); }).detach();
+        else m_wake.notify_one();
+    }
+
+private:
+    void work() {
+        CURL* easy = curl_easy_init();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+            --m_idle;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            curl_easy_reset(easy);
+            job(easy);
+            job = nullptr;  // what the request held goes before the worker waits again
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    size_t m_idle = 0;
+};
 
 }  // namespace
 
@@ -289,12 +347,14 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
     const int maximumRedirects = m_maximumRedirects;
     const std::string pinned = m_pinnedCertificateFile;
 
-    std::thread([transfer, core, url, maximumRedirects, pinned, success = std::move(success),
-                 failure = std::move(failure)]() mutable {
+    HTTPWorkerPool::shared().run([transfer, core, url, maximumRedirects, pinned, success = std::move(success),
+                                  failure = std::move(failure)](CURL* easy) mutable {
         HTTPTransfer& t = *transfer;
         const HTTPRequest& request = t.request;
-        CURL* easy = curl_easy_init();
         t.easy = easy;
+        thread_local std::vector<uint8_t> workerPendingWrite;
+        workerPendingWrite.clear();
+        t.pendingWrite = &workerPendingWrite;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_SHARE, core->share);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
@@ -372,7 +432,14 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
         curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
         t.response.statusCode = status;
         t.response.url = effective ? effective : url;
-        curl_easy_cleanup(easy);
+        // The handle stays with the worker; it lets go of this client's connections, which stay in
+        // the client's cache for its next request. The cookie file's name goes first, while the
+        // share still holds the cookies (a reset would drop the name without freeing it).
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        t.easy = nullptr;
         curl_mime_free(mime);
         curl_slist_free_all(headers);
         if (t.upload) std::fclose(t.upload);
@@ -442,18 +509,20 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
             }
             error.response = t.response;
         }
+        t.pendingWrite = nullptr;
         // The shared connections (and their TLS sessions) go with the client's last reference:
         // this thread lets go of its own before the answer can reach the main thread, which may
         // then end the program while this thread has not yet returned.
         core.reset();
-        RunLoop::mainRunLoop().performBlock([transfer, ok, error = std::move(error), success, failure] {
+        RunLoop::mainRunLoop().performBlock([transfer = std::move(transfer), ok, error = std::move(error),
+                                             success = std::move(success), failure = std::move(failure)] {
             if (ok) {
                 if (success) success(transfer->response);
             } else if (failure) {
                 failure(error);
             }
         });
-    }).detach();
+    });
     return task;
 }
 

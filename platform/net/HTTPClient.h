@@ -88,7 +88,8 @@ public:
     static constexpr size_t kMaximumHeaderLine = 16 * 1024;
     static constexpr size_t kMaximumHeaderBytes = 256 * 1024;
 
-    using Success = std::function<void(const HTTPResponse&)>;
+    // The response may be taken apart (its body moved out): it is the callback's alone.
+    using Success = std::function<void(HTTPResponse&)>;
     using Failure = std::function<void(const HTTPError&)>;
     // Bytes sent and received so far, and the totals when known (else 0).
     using Progress = std::function<void(uint64_t sent, uint64_t sendTotal, uint64_t received, uint64_t receiveTotal)>;

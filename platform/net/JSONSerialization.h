@@ -19,6 +19,10 @@ constexpr size_t kMaximumDepth = 512;
 // nested too deeply or holds a string that is not UTF-8.
 Ref<Object> JSONObjectWithData(const Data* data, std::string* error = nullptr);
 Ref<Object> JSONObjectWithBytes(const void* bytes, size_t length, std::string* error = nullptr);
+// The same with nesting bounded by maximumDepth (at most kMaximumDepth); tooDeep, when given, tells
+// that refusal apart from the others. The bound is kept as the text is read, in the one pass.
+Ref<Object> JSONObjectWithBytes(const void* bytes, size_t length, size_t maximumDepth, std::string* error,
+                                bool* tooDeep);
 
 // The JSON text of an object made of the kinds above; null with the reason in error for any other
 // object, a dictionary key that is not a string, a number that is not finite, or nesting deeper

@@ -135,11 +135,11 @@ void HuddleClient::sendRequestToHost(HuddleClientRequest* request) {
     Ref<HuddleClientRequest> held(request);
     send(
         request->m_urlRequest,
-        [held](const HTTPResponse& response) {
+        [held](HTTPResponse& response) {
             HuddleDelegate* delegate = huddleDelegateOf(held->m_pDelegate.get());
             Object* state = held->m_userState.get();
             if (held->m_bDataDownload) {
-                Ref<Data> body = CloudResponseBodyData(response);
+                Ref<Data> body = CloudTakeResponseBodyData(response);
                 if (!delegate) return;
                 if (!body) {
                     delegate->operationFailed(make<HuddleError>(kCloudHTTPFile, "the download could not be read back"),

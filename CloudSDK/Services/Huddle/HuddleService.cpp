@@ -1,8 +1,11 @@
 #include "CloudSDK/Services/Huddle/HuddleService.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "CloudSDK/Services/CloudErrorOb.h"
@@ -18,11 +21,6 @@ namespace {
 
 std::mutex gHuddleAPIHostLock;
 std::string gHuddleAPIHost;
-
-std::string huddleLowered(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -51,8 +49,16 @@ std::string HuddleService::entryPoint() { return "https://" + apiHost() + "/entr
 bool HuddleService::isFollowableLink(const std::string& url) {
     // The host must end where the path begins: "https://host@elsewhere/" or "https://host.evil/"
     // do not pass.
-    const std::string prefix = "https://" + huddleLowered(apiHost()) + "/";
-    return url.size() >= prefix.size() && huddleLowered(url.substr(0, prefix.size())) == prefix;
+    // Compared in place: a listing asks this of every link of every record.
+    const std::string host = apiHost();
+    constexpr std::string_view scheme = "https://";
+    const size_t slash = scheme.size() + host.size();
+    if (url.size() <= slash || url[slash] != '/') return false;
+    const auto sameLowered = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::equal(scheme.begin(), scheme.end(), url.begin(), sameLowered) &&
+           std::equal(host.begin(), host.end(), url.begin() + std::ptrdiff_t(scheme.size()), sameLowered);
 }
 
 HuddleService::~HuddleService() { RunLoop::mainRunLoop().cancelPreviousPerformRequests(this); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "CloudSDK/Services/CloudDigits.h"
@@ -21,7 +22,13 @@ namespace CR = CloudRirizoReruzu;
 namespace {
 
 Object* huddleMember(const Dictionary* resource, const char* key) {
-    return resource ? resource->objectForKey(String::fromUTF8(key).get()) : nullptr;
+    if (!resource) return nullptr;
+    // The names asked for are literals: each becomes a string once a thread, not once a lookup
+    // (a listing asks several of every record and link).
+    thread_local std::unordered_map<const char*, Ref<String>> names;
+    Ref<String>& name = names[key];
+    if (!name) name = String::fromUTF8(key);
+    return resource->objectForKey(name.get());
 }
 
 Ref<String> huddleMemberText(const Dictionary* resource, const char* key) {
@@ -72,8 +79,8 @@ Ref<Date> huddleUpdatedDate(const std::string& text) {
 
 // The link's address when it may be followed, else none.
 Ref<String> huddleFollowable(const Dictionary* link) {
-    Ref<String> href = huddleMemberText(link, "href");
-    return href && HuddleService::isFollowableLink(href->toUTF8()) ? href : nullptr;
+    auto* href = cast<String>(huddleMember(link, "href"));
+    return href && HuddleService::isFollowableLink(href->toUTF8()) ? String::create(href->view()) : nullptr;
 }
 
 Ref<MutableDictionary> huddleBody(std::initializer_list<std::pair<const char*, Ref<String>>> members) {

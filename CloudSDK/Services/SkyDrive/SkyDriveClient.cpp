@@ -304,8 +304,8 @@ void SkyDriveClient::downloadPiece(Ref<SkyDriveOperation> operation, std::string
     Ref<SkyDriveClient> self(this);
     m_pHTTP->send(
         std::move(request),
-        [self, operation, location, from](const HTTPResponse& response) {
-            Ref<Data> bytes = CloudResponseBodyData(response);
+        [self, operation, location, from](HTTPResponse& response) {
+            Ref<Data> bytes = CloudTakeResponseBodyData(response);
             if (!bytes) {
                 Ref<SkyDriveError> error = make<SkyDriveError>(kCloudHTTPFile, MutableDictionary::create());
                 self->failed(operation.get(), error.get());

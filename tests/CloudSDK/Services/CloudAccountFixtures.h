@@ -170,6 +170,28 @@ inline ::testing::Environment* const kCloudServicesEnvironment =
 
 // For one test: every kind enabled, the shared account list empty and kept in a settings file of
 // the test's own (settingsPath), the key file in a folder of its own; all undone at the end.
+// The account form as the account screens fill it: every field's control at its place, showing
+// the account's values, typed into by field position.
+struct CloudAccountForm {
+    std::vector<Ref<FakeFormControl>> controls;
+    explicit CloudAccountForm(StorageService* account) {
+        account->startAccountEdit();
+        for (int32_t group = 0; group < account->groupCount(); ++group)
+            for (int32_t row = 0; row < account->fieldCountForGroup(group); ++row) {
+                const bool isSwitch =
+                    account->fieldAtIndexPath({group, row})->propertyFieldType() == PropertyFieldSwitch;
+                Ref<FakeFormControl> control =
+                    make<FakeFormControl>(isSwitch ? CloudFormControl::Kind::Switch : CloudFormControl::Kind::Text);
+                if (!isSwitch) control->setText(cast<String>(account->valueAtIndexPath({group, row})));
+                account->setUIControlForIndexPath({group, row}, control);
+                controls.push_back(control);
+            }
+    }
+    FakeFormControl* at(StorageService* account, CloudIndexPath position) {
+        return static_cast<FakeFormControl*>(account->UIControlForIndexPath(position).get());
+    }
+};
+
 class CloudServicesScope {
 public:
     CloudServicesScope() : m_settings(m_folder.native("settings.plist")) {

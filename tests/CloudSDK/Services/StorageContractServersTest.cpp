@@ -105,26 +105,7 @@ CloudBaseItem* entryNamed(const Array* entries, const std::string& name) {
     return nullptr;
 }
 
-// The account form: every field's control at its place, showing the account's values.
-struct ContractForm {
-    std::vector<Ref<FakeFormControl>> controls;
-    explicit ContractForm(StorageService* account) {
-        account->startAccountEdit();
-        for (int32_t group = 0; group < account->groupCount(); ++group)
-            for (int32_t row = 0; row < account->fieldCountForGroup(group); ++row) {
-                const bool isSwitch =
-                    account->fieldAtIndexPath({group, row})->propertyFieldType() == PropertyFieldSwitch;
-                Ref<FakeFormControl> control =
-                    make<FakeFormControl>(isSwitch ? CloudFormControl::Kind::Switch : CloudFormControl::Kind::Text);
-                if (!isSwitch) control->setText(cast<String>(account->valueAtIndexPath({group, row})));
-                account->setUIControlForIndexPath({group, row}, control);
-                controls.push_back(control);
-            }
-    }
-    FakeFormControl* at(StorageService* account, CloudIndexPath position) {
-        return static_cast<FakeFormControl*>(account->UIControlForIndexPath(position).get());
-    }
-};
+using ContractForm = CloudAccountForm;
 
 void runContract(const TemporaryFolder& folder, uint16_t port) {
     const std::string settingsPath = folder.native("settings.plist");

@@ -1,7 +1,8 @@
 // The HTTP client against a loopback server the test starts (tests/fixtures/net/http_server.py,
 // which stops by itself after two minutes): JSON both ways, a large download to a file with
-// progress, uploads, redirects, a refused sign-in, a time-out, cookies, bounded headers, bodies
-// over the memory cap, and TLS refused for a self-signed server unless its certificate is pinned.
+// progress, uploads, redirects, a refused sign-in, a time-out, requests side by side, cookies,
+// bounded headers, bodies over the memory cap, and TLS refused for a self-signed server unless its
+// certificate is pinned.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -293,6 +294,24 @@ TEST_F(HTTPClientLoopback, FailuresSayWhatWentWrong) {
     HTTPOutcome cancelled = sendAndWait(*client, slow, [](const std::shared_ptr<HTTPTask>& task) { task->cancel(); });
     ASSERT_TRUE(cancelled.error);
     EXPECT_EQ(cancelled.error->kind, HTTPError::Kind::Cancelled);
+
+    // A request does not wait behind one still running: each finds a worker of its own, even when
+    // the workers are kept from one request to the next.
+    bool heldEnded = false;
+    std::shared_ptr<HTTPTask> heldTask = client->send(
+        slow, [&](const HTTPResponse&) { heldEnded = true; }, [&](const HTTPError&) { heldEnded = true; });
+    HTTPRequest beside;
+    beside.path = "/json";
+    HTTPOutcome besideOutcome = sendAndWait(*client, beside);
+    EXPECT_TRUE(besideOutcome.response);
+    EXPECT_FALSE(heldEnded);
+    heldTask->cancel();
+    const auto heldDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!heldEnded && std::chrono::steady_clock::now() < heldDeadline) {
+        RunLoop::mainRunLoop().waitForWork(0.05);
+        RunLoop::mainRunLoop().runOnce();
+    }
+    EXPECT_TRUE(heldEnded);
 
     HTTPClient nowhere("http://127.0.0.1:1");
     HTTPOutcome refusedConnection = sendAndWait(nowhere, HTTPRequest{});

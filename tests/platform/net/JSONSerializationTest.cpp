@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
@@ -68,6 +70,115 @@ TEST(JSONSerialization, RefusesWhatIsNotJSONOrNestsTooDeep) {
     }
     EXPECT_TRUE(readJSONText(shallow));
     EXPECT_FALSE(JSONSerialization::JSONObjectWithData(nullptr));
+}
+
+// The library's strict reader is the yardstick for what is JSON: ours must take and refuse the same
+// texts and read the same values from them (written back by the same writer).
+TEST(JSONSerialization, ReadsAndRefusesAsTheLibraryReaderDoes) {
+    const std::vector<std::string> texts = {
+        // Numbers: zero's forms, exponents, the edges of the 64-bit integers, out of range.
+        "0",
+        "-0",
+        "-0.0",
+        "0.5",
+        "1E+2",
+        "1e-2",
+        "-12.5e3",
+        "9223372036854775807",
+        "-9223372036854775809",
+        "18446744073709551616",
+        "123456789012345678901234567890",
+        "5e-324",
+        "1e-400",
+        "-1e-400",
+        "1e400",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "+1",
+        "1e",
+        "1e+",
+        "-a",
+        "0x10",
+        "1.5.2",
+        // Strings: escapes, surrogate pairs, control characters, malformed and strict UTF-8.
+        "\"\\\"\\/\\b\\f\\n\\r\\t\"",
+        "\"\\u0000\\u00e9\\uD83D\\uDE00\"",
+        "\"\\udc00\"",
+        "\"\\ud800\\u0041\"",
+        "\"\\u12\"",
+        "\"\\x\"",
+        "\"a\tb\"",
+        "\"a\x01\"",
+        "\"\x7f\"",
+        "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
+        "\"\xc0\xaf\"",
+        "\"\xe0\x80\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe2\x82\"",
+        "\"\xc3",
+        "\"abc",
+        // Structure: separators, repeated names, literals, space, a leading byte-order mark.
+        "[1 2]",
+        "[1,,2]",
+        "[,1]",
+        "{\"a\" 1}",
+        "{\"a\":}",
+        "{,}",
+        "{\"a\":1,}",
+        "{\"a\":1 \"b\":2}",
+        "{\"ab\":1,\"a\\u0062\":2,\"c\":3,\"ab\":4}",
+        "[{\"k\":1},{\"k\":2,\"j\":[]}]",
+        "tru",
+        "nul",
+        "falsey",
+        "true false",
+        " \t\r\n[ 1 , {} ] \n",
+        "\f[]",
+        "\xef\xbb\xbf{}",
+        "\xef\xbb{}",
+        "[]]",
+        "{}}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        bool libraryReads = true;
+        nlohmann::ordered_json expected;
+        try {
+            expected = nlohmann::ordered_json::parse(text, nullptr, true, false);
+        } catch (const nlohmann::json::exception&) {
+            libraryReads = false;
+        }
+        std::string error;
+        Ref<Object> read = readJSONText(text, &error);
+        ASSERT_EQ(bool(read), libraryReads) << error;
+        if (!read) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(JSONSerialization::stringWithJSONObject(read.get()), expected.dump());
+    }
+}
+
+TEST(JSONSerialization, ATighterDepthBoundIsKeptAndToldApart) {
+    const auto nested = [](size_t levels, const std::string& tail) {
+        return std::string(levels, '[') + tail + std::string(levels, ']');
+    };
+    bool tooDeep = true;
+    std::string error;
+    const std::string atTheBound = nested(32, "1");
+    EXPECT_TRUE(JSONSerialization::JSONObjectWithBytes(atTheBound.data(), atTheBound.size(), 32, &error, &tooDeep));
+    EXPECT_FALSE(tooDeep);
+    const std::string overTheBound = nested(33, "1");
+    EXPECT_FALSE(
+        JSONSerialization::JSONObjectWithBytes(overTheBound.data(), overTheBound.size(), 32, &error, &tooDeep));
+    EXPECT_TRUE(tooDeep);
+    const std::string broken = nested(3, "1,");
+    EXPECT_FALSE(JSONSerialization::JSONObjectWithBytes(broken.data(), broken.size(), 32, &error, &tooDeep));
+    EXPECT_FALSE(tooDeep);
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(JSONSerialization, WritingRefusesObjectsJSONCannotHold) {

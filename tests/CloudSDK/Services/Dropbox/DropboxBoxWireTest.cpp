@@ -2,7 +2,8 @@
 // through the loopback sign-in, the root and a sub-folder listed in the adapters' order, a
 // LibreOffice-made workbook downloaded and saved back (Dropbox with its parent revision, Box as a
 // new version), a new file uploaded, renamed and deleted, a folder made and deleted, the tokens in
-// the key file; for Box also a token run out and renewed, and a renewal refused that signs in again.
+// the key file and none in the settings file (read with plistlib), the accounts made through the
+// account form; for Box also a token run out and renewed, and a renewal refused that signs in again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "CloudSDK/Services/Box/BoxV2Service.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/Dropbox/DropboxService.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
-#include "platform/net/JSONSerialization.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/CloudSDK/Services/Dropbox/DropboxBoxFakeServer.h"
 #include "tests/support/ExternalTools.h"
@@ -56,6 +57,30 @@ bool wireHoldsTokens(const std::string& itemName) {
     return refresh && refresh->length() > 0;
 }
 
+// An account made as the account screens make one: a new account of the kind from the account
+// list, its description typed into the form, saved.
+template <typename Service>
+Ref<Service> wireAccountFromForm(CloudServiceAccountDefinition* definition, const char* description) {
+    StorageService* made =
+        CloudServiceAccountManager::sharedManager()->createAccountWithServiceId(definition->serviceId());
+    if (!made) return nullptr;
+    testing::CloudAccountForm form(made);
+    form.at(made, definition->titleFieldIndex())->type(description);
+    made->saveAccountData();
+    return Ref<Service>(cast<Service>(made));
+}
+
+// The settings file saved now, read with plistlib: the account's record is there, of its class,
+// and holds none of the fake server's tokens (they start "at-" and "rt-").
+std::string wireStoredRecordProblems(const testing::CloudServicesScope& scope, const char* name,
+                                     const char* className) {
+    if (!CloudServiceAccountManager::sharedManager()->saveAccounts()) return "(not saved)";
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("cloud/dropbox-box/check_settings.py") + "' '" +
+                                  scope.settingsPath() + "' '" + name + "' " + className + " at- rt-");
+    return run.status == 0 ? "" : run.output;
+}
+
 // What a service says for one operation: the first report after it.
 std::string wireStep(PairRecorder* recorder, const std::function<bool()>& start) {
     recorder->reports.clear();
@@ -72,8 +97,8 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     const std::string why = server.start("dropbox", "--page-size 2");
     if (!why.empty()) GTEST_SKIP() << why;
     wireTree(server.root());
-    Ref<DropboxService> service = Ref<DropboxService>(
-        cast<DropboxService>(StorageService::initForNewAccount(DropboxServiceDefinition::sharedManager()).get()));
+    Ref<DropboxService> service =
+        wireAccountFromForm<DropboxService>(DropboxServiceDefinition::sharedManager(), "Team Dropbox");
     ASSERT_TRUE(service);
     Ref<PairRecorder> recorder = make<PairRecorder>();
     recorder->attach(service.get());
@@ -131,11 +156,7 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFolder(made); }), "deleted (none)");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
 
-    // The settings record names no token.
-    Ref<MutableDictionary> record = service->encodeWithCoder();
-    const std::string recordText = JSONSerialization::stringWithJSONObject(record.get());
-    EXPECT_EQ(recordText.find("at-"), std::string::npos) << recordText;
-    EXPECT_EQ(recordText.find("rt-"), std::string::npos) << recordText;
+    EXPECT_EQ(wireStoredRecordProblems(scope, "Team Dropbox", "DropboxService"), "");
 }
 
 TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsRefused) {
@@ -148,8 +169,7 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     wireTree(server.root());
     testing::CountingAccountList list;
     StorageService::setAccountList(&list);
-    Ref<BoxV2Service> service = Ref<BoxV2Service>(
-        cast<BoxV2Service>(StorageService::initForNewAccount(BoxV2ServiceDefinition::sharedManager()).get()));
+    Ref<BoxV2Service> service = wireAccountFromForm<BoxV2Service>(BoxV2ServiceDefinition::sharedManager(), "Team Box");
     ASSERT_TRUE(service);
     Ref<PairRecorder> recorder = make<PairRecorder>();
     recorder->attach(service.get());
@@ -209,6 +229,7 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     // The next renewal is refused: the account signs in again and lists its root once more.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
+    EXPECT_EQ(wireStoredRecordProblems(scope, "Team Box", "BoxV2Service"), "");
     StorageService::setAccountList(nullptr);
 }
 
