@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -62,7 +64,10 @@ class DocumentViewController : public AbstractOfficeDocumentViewController,
                                public CoreTextScrollViewDelegate,
                                public UIScrollViewDelegate,
                                public UIGestureRecognizerDelegate,
-                               public DocumentRulerDelegate {
+                               public DocumentRulerDelegate,
+                               // insertions and floating objects
+                               public NewNoteObjectViewControllerDelegate,
+                               public QuilletImageStyleViewControllerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
@@ -285,19 +290,20 @@ public:
     static constexpr int32_t kInsertedPictureWidth = 500;
     static constexpr uint32_t kMostPictureSide = 16384;
     static constexpr uint64_t kMostPicturePixels = 64ull * 1024 * 1024;
-    void imageAdded(UIImage* image);
-    void tableChosen(TableProperties* properties);
-    void shapeChosen(TessaryObjectBase* shape);
+    void imageAdded(UIImage* image) override;
+    void tableChosen(TableProperties* properties) override;
+    void shapeChosen(TessaryObjectBase* shape) override;
     // The style panels' edits of the selected floating object.
     FloatingItem* FloatingItemForFrameView(BaseOfficeDocumentFrameView* frameView);
-    void TransparencyChanged(float value, BaseOfficeDocumentFrameView* frameView);
+    void TransparencyChanged(float value, BaseOfficeDocumentFrameView* frameView) override;
     // Index 0 sends the object behind the text; any other brings it in front at that place.
-    void SetZOrder(uint32_t zOrder, BaseOfficeDocumentFrameView* frameView);
-    bool IsFloating(BaseOfficeDocumentFrameView* frameView) { return frameView != nullptr; }
-    void SetIsFloating(bool floating, BaseOfficeDocumentFrameView* frameView, int32_t wrapType);
-    int32_t GetWrapType(BaseOfficeDocumentFrameView* frameView);
-    void SetWrapType(int32_t wrapType, BaseOfficeDocumentFrameView* frameView);
-    void propertiesChangedInQuilletShapeStyleViewController(SwitchableViewController* controller, uint32_t mask);
+    void SetZOrder(uint32_t zOrder, BaseOfficeDocumentFrameView* frameView) override;
+    bool IsFloating(BaseOfficeDocumentFrameView* frameView) override { return frameView != nullptr; }
+    void SetIsFloating(bool floating, BaseOfficeDocumentFrameView* frameView, int32_t wrapType) override;
+    int32_t GetWrapType(BaseOfficeDocumentFrameView* frameView) override;
+    void SetWrapType(int32_t wrapType, BaseOfficeDocumentFrameView* frameView) override;
+    void propertiesChangedInQuilletShapeStyleViewController(SwitchableViewController* controller,
+                                                            uint32_t mask) override;
 
 private:
     bool isLandscape();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
@@ -145,14 +147,32 @@ TEST(WordEditorInsert, PicturesTooLargeToHoldInsertNothing) {
     InsertingEditor e;
     ASSERT_NE(e.document(), nullptr);
     const uint32_t length = e.document()->GetGlyphLength();
-    e.editor->imageAdded(stripedPicture(DocumentViewController::kMostPictureSide + 1, 64).get());
+    e.editor->imageAdded(stripedPicture(1, DocumentViewController::kMostPictureSide + 1).get());
     e.editor->imageAdded(nullptr);
     EXPECT_EQ(e.frameOf(true), nullptr);
     EXPECT_EQ(e.document()->GetGlyphLength(), length);
     EXPECT_FALSE(e.editor->IsDirty());
     // One just within the side limit goes in.
-    e.editor->imageAdded(stripedPicture(DocumentViewController::kMostPictureSide, 64).get());
+    e.editor->imageAdded(stripedPicture(1, DocumentViewController::kMostPictureSide).get());
     EXPECT_NE(e.frameOf(true), nullptr);
+}
+
+TEST(WordEditorInsert, TheInsertButtonsChooserHandsItsShapeToTheEditor) {
+    InsertingEditor e;
+    ASSERT_NE(e.document(), nullptr);
+    e.editor->showNoteObjectChooser();
+    e.host.runUntilIdle();
+    UIPopoverController* popover = e.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* navigation = dynamic_cast<UINavigationController*>(popover->contentViewController());
+    auto* chooser = navigation ? dynamic_cast<NewNoteObjectViewController*>(navigation->topViewController()) : nullptr;
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->delegate(), static_cast<NewNoteObjectViewControllerDelegate*>(e.editor.get()));
+    Ref<QuilletRectangle> rectangle = make<QuilletRectangle>(nullptr);
+    chooser->delegate()->shapeChosen(rectangle.get());
+    e.host.runUntilIdle();
+    EXPECT_NE(e.frameOf(false), nullptr);
+    EXPECT_EQ(e.editor->popOverController(), nullptr) << "the chooser closed";
 }
 
 TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
