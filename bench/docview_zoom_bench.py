@@ -43,6 +43,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("--keep", help="make the files in this folder and keep them")
+    parser.add_argument("--no-growth", action="store_true", help="leave out the callgrind counts")
     args = parser.parse_args()
     bench = build_release_bench(ROOT, "bench_docview_zoom_bench")
     work = args.keep or tempfile.mkdtemp(prefix="tessary-docview-zoom-bench-")
@@ -63,7 +64,7 @@ def main():
                   (ours, theirs, start_up, theirs / ours))
         else:
             print("ours %.3f s; soffice is not installed" % ours)
-        if shutil.which("valgrind"):
+        if shutil.which("valgrind") and not args.no_growth:
             def count(pages):
                 return callgrind_instructions([bench, "--once", str(pages)], "docviewZoomAndScroll", work)
             once, twice = count(150), count(300)

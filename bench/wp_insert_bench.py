@@ -93,6 +93,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("--keep", help="make the files in this folder and keep them")
+    parser.add_argument("--no-growth", action="store_true", help="leave out the callgrind counts")
     args = parser.parse_args()
     bench = build_release_bench(ROOT, "bench_wp_insert_bench")
     work = args.keep or tempfile.mkdtemp(prefix="tessary-wp-insert-bench-")
@@ -113,7 +114,7 @@ def main():
                   (ours, inserted, plain, inserted - plain, (inserted - plain) / ours))
         else:
             print("ours %.3f s; soffice is not installed" % ours)
-        if shutil.which("valgrind"):
+        if shutil.which("valgrind") and not args.no_growth:
             def count(insertions):
                 return callgrind_instructions([bench, "--once", "300", str(insertions)], "wpInsertAndSave", work)
             once, twice = count(50), count(100)
