@@ -418,7 +418,11 @@ void CoreTextPageView::HandleFloatingObjectPositionExtentChanged(BaseOfficeDocum
     const bool inPlace = !dropped || PT == here;
     CoreTextPageInfo* written = inPlace ? here : PF;
     // Edges the model could not hold would wrap to the far side of the page.
-    const Point reference = F->GetRect().origin;
+    FloatingItem* item = record->floatingItem();
+    const Point frameOrigin = F->GetRect().origin;
+    // The model keeps page-placed edges from the page's corner, the others from the frame.
+    const Point reference{item && item->m_iHorizontalPosition == 1 ? 0.0f : frameOrigin.x,
+                          item && item->m_iVerticalPosition == 1 ? 0.0f : frameOrigin.y};
     const Rect placed = ClampFloatingRectToTwips(Rect{{T.origin.x, inPlace ? T.origin.y : top}, T.size}, reference);
     record->SetRect(placed, s->GetGlyphOffset(), written, false);
     info->setInsertionPoint(s.get());
