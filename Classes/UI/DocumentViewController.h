@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -22,6 +24,11 @@
 namespace tsr {
 
 class CoreTextScrollView;
+class FloatingItem;
+class SwitchableViewController;
+class TableProperties;
+class TessaryObjectBase;
+class UIImage;
 class Document1;
 class DocumentRange;
 class DocSearchResults;
@@ -57,7 +64,10 @@ class DocumentViewController : public AbstractOfficeDocumentViewController,
                                public CoreTextScrollViewDelegate,
                                public UIScrollViewDelegate,
                                public UIGestureRecognizerDelegate,
-                               public DocumentRulerDelegate {
+                               public DocumentRulerDelegate,
+                               // insertions and floating objects
+                               public NewNoteObjectViewControllerDelegate,
+                               public QuilletImageStyleViewControllerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
@@ -243,7 +253,7 @@ public:
     void coreTextScrollViewDidBecomeFirstResponder() override;
     void coreTextScrollViewDidResignFirstResponder() override;
     void shakeGestureReceived() override {}
-    void InsertBreakOfType(int32_t) override {}
+    void InsertBreakOfType(int32_t type) override;
     void characterStyleDidChange() override;
     void SetDocumentWrapToScreenWidth(bool, bool) override {}
     void scrollViewDidEndZooming(CoreTextScrollView* view, UIView* zoomed, float scale) override;
@@ -264,6 +274,36 @@ public:
     void tabStopInsertedAt(double position) override;
     void rulerBarWillChange() override;
     void rulerBarDidChange() override;
+
+    // ---- insertions and floating objects (_Insert.cpp)
+    // Break types: 0 tab, 1 tab stop, 2 page, 3 column, 4 continuous section, 5 next-page section.
+    void breakWasInserted(int32_t type);
+    void insertNonConflictingTabStop();
+    // The first of 0.25, 0.75 ... inches that no stop sits at exactly, within the printable width;
+    // past it the search starts again 0.2 inches further on.
+    static double NonConflictingTabStopPosition(const std::vector<double>& stops, double printableWidth);
+    // What the footnote, endnote and comment dialog's insert does (type 0, 1, 2) with its text
+    // and the range it was opened for.
+    void insertTextItem(int32_t type, const String* text, DocumentRange* range);
+    void showNoteObjectChooser();
+    // Pictures wider than this arrive this wide; larger or pixel-less ones insert nothing.
+    static constexpr int32_t kInsertedPictureWidth = 500;
+    static constexpr uint32_t kMostPictureSide = 16384;
+    static constexpr uint64_t kMostPicturePixels = 64ull * 1024 * 1024;
+    void imageAdded(UIImage* image) override;
+    void tableChosen(TableProperties* properties) override;
+    void shapeChosen(TessaryObjectBase* shape) override;
+    // The style panels' edits of the selected floating object.
+    FloatingItem* FloatingItemForFrameView(BaseOfficeDocumentFrameView* frameView);
+    void TransparencyChanged(float value, BaseOfficeDocumentFrameView* frameView) override;
+    // Index 0 sends the object behind the text; any other brings it in front at that place.
+    void SetZOrder(uint32_t zOrder, BaseOfficeDocumentFrameView* frameView) override;
+    bool IsFloating(BaseOfficeDocumentFrameView* frameView) override { return frameView != nullptr; }
+    void SetIsFloating(bool floating, BaseOfficeDocumentFrameView* frameView, int32_t wrapType) override;
+    int32_t GetWrapType(BaseOfficeDocumentFrameView* frameView) override;
+    void SetWrapType(int32_t wrapType, BaseOfficeDocumentFrameView* frameView) override;
+    void propertiesChangedInQuilletShapeStyleViewController(SwitchableViewController* controller,
+                                                            uint32_t mask) override;
 
 private:
     bool isLandscape();

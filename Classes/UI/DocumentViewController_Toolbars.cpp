@@ -219,7 +219,7 @@ void DocumentViewController::SetupRightNavigationBarToolbar() {
     };
     _infoButton = button(u"info.png", [this] { editorCommand("infoButtonPressed"); });
     Ref<UIBarButtonItem> tools = button(u"spanner.png", [this] { editorCommand("toolButtonPressed"); });
-    _insertObjectButton = button(u"insert_picture.png", [this] { editorCommand("showNoteObjectChooser"); });
+    _insertObjectButton = button(u"insert_picture.png", [this] { showNoteObjectChooser(); });
     auto spacer = [&] {
         Ref<UIBarButtonItem> space = make<UIBarButtonItem>(
             IsIPad() ? UIBarButtonItem::SystemItemFixedSpace : UIBarButtonItem::SystemItemFlexibleSpace, nullptr);

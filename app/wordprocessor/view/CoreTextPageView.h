@@ -18,6 +18,9 @@ namespace tsr {
 
 class CALayer;
 class ColumnInfo;
+class ObjectAnchor;
+class Table1;
+class TableProperties;
 class CoreTextPageInfo;
 class CoreTextScrollView;
 class DocumentInfo;
@@ -180,6 +183,47 @@ public:
     // Touches: a touch on the page goes on to the document view, which keeps the focus; the page
     // itself never takes it (its frame views may).
     bool canBecomeFirstResponder() const override { return false; }
+
+    // --- floating objects: inserting, deleting, writing moves back, dragging
+    // (CoreTextPageView_FloatingObjects.cpp). Points are this view's pixels, rectangles on the
+    // page text units (points), the model's extents inches.
+    // The new table at the layout's insertion point; none where the model refuses one.
+    Table1* insertTableWithProperties(TableProperties* properties);
+    // A square floating shape of the template's kind and properties, a quarter of the view's
+    // width a side, centred on the view; its frame view, none when it landed on another page.
+    BaseOfficeDocumentFrameView* InsertShape(TessaryObjectBase* shapeTemplate);
+    BaseOfficeDocumentFrameView* insertImage(graphics::Image* image);
+    // A floating picture centred at the point, at most 0.4 of the view's width wide; one undo
+    // step. None for a picture without pixels or one that landed on another page.
+    BaseOfficeDocumentFrameView* NewImageFrameAtPoint(Point point, graphics::Image* image);
+    Point GetAppropriatePositionForNewObject() const;
+    bool IsDiagramSelected() const;
+    bool IsChartSelected() const;
+    BaseOfficeDocumentFrameView* GetFrameFromOfficeAnchor(const ObjectAnchor* anchor) const;
+    // The point of the record's anchor on its page; its container offset when that has none.
+    Point GetAnchorOffset(const FloatingItemInfo* record) const;
+    void frameViewShouldBeRemoved(BaseOfficeDocumentFrameView* view) override;
+    void framePositionModified(BaseOfficeDocumentFrameView* view) override;
+    void frameExtentModified(BaseOfficeDocumentFrameView* view) override;
+    void downOnDraggable(BaseOfficeDocumentFrameView* view) override;
+    void upOnDraggable(BaseOfficeDocumentFrameView* view) override;
+    void touchesEndedOnSubObject() override;
+    bool RespondsToFrameViewMessage(FrameViewMessage message) const override;
+    // dropped: the end of a long-press drag, which may take the object to the page under the
+    // finger; otherwise a move, resize or turn in place, anchored within this page's text.
+    void HandleFloatingObjectPositionExtentChanged(BaseOfficeDocumentFrameView* view, bool dropped);
+    // The rectangle (text units) whose edges, as the model stores them relative to the reference
+    // rectangle, fit signed 16-bit twips, with at least one twip of width and height.
+    static Rect ClampFloatingRectToTwips(const Rect& rect, Point reference);
+    // Touches a hosted frame view passes up: where the finger is, and whether a drag moved.
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    bool movedDraggable() const { return m_bMovedDraggable; }
+    bool downOnDraggableFlag() const { return m_bDownOnDraggableFlag; }
+
+private:
+    bool m_bDownOnDraggableFlag = false;
 
 private:
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page

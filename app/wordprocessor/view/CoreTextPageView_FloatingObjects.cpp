@@ -1,19 +1,35 @@
 // The floating objects of a page: one frame view for each record the layout keeps for the page,
 // placed from the record's rectangle, and whether its frame views may be moved, resized or
-// activated. Writing a move back, inserting and handing views to another page are not here yet.
+// activated; inserting tables, shapes and pictures; deleting one; writing a move, resize or drop
+// back into the model, which anchors the object anew; and handing views to another page.
 #include <algorithm>
+#include <cmath>
 
+#include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/TrackChangesViewContainer.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
+#include "platform/graphics/DrawingImage.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIEvent.h"
 
 namespace tsr {
 
@@ -98,6 +114,11 @@ void CoreTextPageView::transferFloatingItems(CoreTextPageView* target) {
 void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
     CoreTextPageInfo* page = pageInfo();
     if (!page) return;
+    CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    auto draggedObject = [scrollView]() -> const TessaryObjectBase* {
+        BaseOfficeDocumentFrameView* dragged = scrollView ? scrollView->GetFrameViewBeingDragged() : nullptr;
+        return dragged ? dragged->GetQuilletObjectBase() : nullptr;
+    };
     const std::vector<Ref<BaseOfficeDocumentFrameView>> hosted = viewObjects();
     PushTransformations(hosted);
     std::vector<BaseOfficeDocumentFrameView*> removed;
@@ -113,11 +134,13 @@ void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
                            (double(r.origin.y) + r.size.height) / 72.0);
         view->updateFrameFromObject();
     }
-    for (BaseOfficeDocumentFrameView* view : removed) RemoveFrame(view);
+    // The view a drag carries stays where the finger holds it, whichever page now lists it.
+    for (BaseOfficeDocumentFrameView* view : removed)
+        if (!draggedObject() || view->GetQuilletObjectBase() != draggedObject()) RemoveFrame(view);
     const std::vector<Ref<FloatingItemInfo>> records = page->floatingObjects();
     for (const Ref<FloatingItemInfo>& record : records) {
         TessaryObjectBase* object = record->floatingItem() ? record->floatingItem()->GetGraphic() : nullptr;
-        if (!object || GetFrameFromTessaryObjectBase(object)) continue;
+        if (!object || object == draggedObject() || GetFrameFromTessaryObjectBase(object)) continue;
         const Rect r = record->GetRect(page, false);
         // At least half of the object stays above the paper's bottom edge.
         const double y = std::min(double(r.origin.y), page->GetPaperHeight() * 72.0 - r.size.height * 0.5);
@@ -127,6 +150,343 @@ void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
         setNeedsDisplay();
     }
     PopTransformations(viewObjects());
+    if (auto* panel = dynamic_cast<TrackChangesViewContainer*>(viewWithTag(kCommentsPanelTag)))
+        panel->InvalidateCommentsPane();
+}
+
+// --- new objects -------------------------------------------------------------------------------
+
+Point CoreTextPageView::GetAppropriatePositionForNewObject() const {
+    const Rect b = bounds();
+    return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+}
+
+namespace {
+
+// The page's paragraph frame at a point in text units (the nearest column's when none holds it)
+// and its origin, (0, 0) without one.
+ParagraphFrame* floatingTargetFrame(CoreTextPageInfo* page, Point point, Point* origin) {
+    ParagraphFrame* frame = page ? page->GetParagraphFrameFromPoint(point, true) : nullptr;
+    *origin = frame ? frame->GetRect().origin : Point{0, 0};
+    return frame;
+}
+
+// The model changed on the page (and, for a drop, on another): the layout from the earlier of
+// them on is stale, since an object moves the text that wraps round it; then the visible pages
+// are laid out again, which brings the frame views in line.
+void relayoutAfterFloatingChange(CoreTextScrollView* scrollView, CoreTextPageInfo* page,
+                                 CoreTextPageInfo* other = nullptr) {
+    DocumentInfo* info = scrollView ? scrollView->documentInfo() : nullptr;
+    if (!info) return;
+    CoreTextPageInfo* from = other && page && other->pageNumber() < page->pageNumber() ? other : page;
+    info->invalidateLayoutFrom(from);
+    scrollView->ReLayOututVisiblePages();
+}
+
+// Twips as the model's signed 16-bit fields hold them, rounded half away from zero.
+int16_t floatingTwips16(double inches) {
+    const double twips = std::round(inches * 1440.0);
+    if (!(twips == twips)) return 0;
+    return int16_t(std::clamp(twips, -32768.0, 32767.0));
+}
+
+}  // namespace
+
+Table1* CoreTextPageView::insertTableWithProperties(TableProperties* properties) {
+    DocumentInfo* info = documentInfo();
+    Document1* document = info ? info->document() : nullptr;
+    DocumentPosition* at = info ? info->insertionPoint() : nullptr;
+    if (!document || !at || !properties) return nullptr;
+    if (Paragraph1* paragraph = at->GetParagraph()) at->SetTableLevel(paragraph->GetTableLevel());
+    const int64_t columns = int64_t(properties->numberOfNormalColumns) + properties->numberOfHeaderColumns;
+    const int64_t rows =
+        int64_t(properties->numberOfNormalRows) + properties->numberOfHeaderRows + properties->numberOfFooterRows;
+    // The model refuses empty and oversized tables itself; negative counts never reach it.
+    if (columns <= 0 || rows <= 0 || columns > UINT32_MAX || rows > UINT32_MAX) return nullptr;
+    Table1* table = document->CreateTable(at, uint32_t(columns), uint32_t(rows));
+    if (!table) return nullptr;
+    info->updateTable(table, properties);
+    relayoutAfterFloatingChange(GetCoreTextScrollView(), pageInfo());
+    setNeedsDisplay();
+    return table;
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::InsertShape(TessaryObjectBase* shapeTemplate) {
+    DocumentInfo* info = documentInfo();
+    Document1* document = info ? info->document() : nullptr;
+    CoreTextPageInfo* page = pageInfo();
+    if (!document || !page || !shapeTemplate) return nullptr;
+    const Point c = GetAppropriatePositionForNewObject();
+    const double w = LogicalUnitFromUnit(float(frame().size.width * 0.25));
+    const double X = LogicalUnitFromUnit(float(c.x)) - w / 2, Y = LogicalUnitFromUnit(float(c.y)) - w / 2;
+    Point origin;
+    ParagraphFrame* target = floatingTargetFrame(page, Point{float(X * 72), float(Y * 72)}, &origin);
+    const double x = X - origin.x / 72.0, y = Y - origin.y / 72.0;
+    shapeTemplate->SetExtent(x, y, x + w, y + w);
+    ObjectAnchor* anchor = document->AddFloatingShape(TessaryObjectBase::GetShapeTypeFromObject_(shapeTemplate),
+                                                      target ? target->startPosition() : nullptr, x, y, w, w);
+    if (!anchor) return nullptr;
+    Ref<ObjectAnchor> keep(anchor);
+    FloatingItem* item = anchor->GetFloatingItem();
+    auto* made = item ? dynamic_cast<TessaryGraphicObjectBase*>(item->GetGraphic()) : nullptr;
+    // Everything but the place (bit 0) and the end point (bit 1).
+    if (auto* source = dynamic_cast<TessaryGraphicObjectBase*>(shapeTemplate); made && source)
+        made->SetupFromShape(source, 0xFFFFFFFCu);
+    relayoutAfterFloatingChange(GetCoreTextScrollView(), page);
+    return GetFrameFromOfficeAnchor(anchor);
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::insertImage(graphics::Image* image) {
+    BaseOfficeDocumentFrameView* view = NewImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
+    setNeedsDisplay();
+    return view;
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::NewImageFrameAtPoint(Point point, graphics::Image* image) {
+    DocumentInfo* info = documentInfo();
+    Document1* document = info ? info->document() : nullptr;
+    CoreTextPageInfo* page = pageInfo();
+    // A picture without pixels has no ratio to keep.
+    if (!document || !page || !image || image->width() == 0 || image->height() == 0) return nullptr;
+    const float scale = getScaleFactor();
+    double w = double(image->width()) * scale, h = double(image->height()) * scale;
+    const double ratio = h / w;
+    const double most = frame().size.width * 0.4;
+    if (w > most) {
+        w = most;
+        h = ratio * most;
+    }
+    const double X = LogicalUnitFromUnit(float(point.x - w / 2)), Y = LogicalUnitFromUnit(float(point.y - h / 2));
+    Ref<Data> png = picture::EncodePictureAsPNG(image->toPicture().get());
+    if (!png || png->length() == 0) return nullptr;
+    Ref<ImageAttributes1> attributes = make<ImageAttributes1>();
+    attributes->m_pData_ = png;
+    attributes->m_type = ImageAttributes1::PNG;
+    // A picture taller or wider than the fields hold keeps the largest size they can.
+    attributes->m_uiOriginalWidth = floatingTwips16(LogicalUnitFromUnit(float(w)));
+    attributes->m_uiOriginalHeight = floatingTwips16(LogicalUnitFromUnit(float(h)));
+    if (attributes->m_uiOriginalWidth <= 0 || attributes->m_uiOriginalHeight <= 0) return nullptr;
+    Point origin;
+    ParagraphFrame* target = floatingTargetFrame(page, Point{float(X * 72), float(Y * 72)}, &origin);
+    OfficeUndoManager* undo = document->GetUndoManager();
+    if (undo) undo->StartTethering();
+    ObjectAnchor* anchor = document->AddFloatingImage(target ? target->startPosition() : nullptr, X - origin.x / 72.0,
+                                                      Y - origin.y / 72.0, attributes.get());
+    Ref<ObjectAnchor> keep(anchor);
+    if (FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr) {
+        // Only a change is recorded: 0 first, so that 1 is always written.
+        item->SetWrapType(0);
+        item->SetWrapType(1);
+    }
+    if (undo) undo->StopTethering(RirizoReruzu::LocalizeString(String::literal(u"Insert Image").get(), 0).get());
+    if (!anchor) return nullptr;
+    relayoutAfterFloatingChange(GetCoreTextScrollView(), page);
+    return GetFrameFromOfficeAnchor(anchor);
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::GetFrameFromOfficeAnchor(const ObjectAnchor* anchor) const {
+    if (!anchor) return nullptr;
+    for (const Ref<BaseOfficeDocumentFrameView>& view : viewObjects()) {
+        const FloatingItemInfo* record = GetFloatingItemInfoFromTessaryObjectBase(view->GetQuilletObjectBase());
+        if (record && record->anchor() == anchor) return view.get();
+    }
+    return nullptr;
+}
+
+bool CoreTextPageView::IsDiagramSelected() const {
+    BaseOfficeDocumentFrameView* active = activeFrameView();
+    return active && dynamic_cast<TessaryDiagram*>(active->GetQuilletObjectBase());
+}
+
+bool CoreTextPageView::IsChartSelected() const {
+    BaseOfficeDocumentFrameView* active = activeFrameView();
+    return active && dynamic_cast<TessaryChartBase*>(active->GetQuilletObjectBase());
+}
+
+Point CoreTextPageView::GetAnchorOffset(const FloatingItemInfo* record) const {
+    if (!record) return {};
+    DocumentInfo* info = documentInfo();
+    ObjectAnchor* anchor = record->anchor();
+    Ref<DocumentPosition> start = anchor ? anchor->startPosition() : nullptr;
+    if (info && start) {
+        const Point p = info->GetPointFromDocumentPosition(start.get(), false, true);
+        if (p.x != -1.0f && p.y != -1.0f) return p;
+    }
+    return record->ptContainerOffset();
+}
+
+// --- deleting and writing back -----------------------------------------------------------------
+
+void CoreTextPageView::frameViewShouldBeRemoved(BaseOfficeDocumentFrameView* view) {
+    m_selectedObjects.clear();
+    if (!view) return;
+    Ref<BaseOfficeDocumentFrameView> keep(view);
+    FloatingItemInfo* record = GetFloatingItemInfoFromTessaryObjectBase(view->GetQuilletObjectBase());
+    const Rect r = record && pageInfo() ? record->GetRect(pageInfo(), false) : Rect{};
+    if (FloatingItem* item = record ? record->floatingItem() : nullptr) {
+        Ref<FloatingItem> held(item);
+        item->Delete();
+    }
+    CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    if (scrollView) {
+        relayoutAfterFloatingChange(scrollView, pageInfo());
+        if (pageInfo()) scrollView->SetInsertionPointFromPoint(r.origin, pageInfo());
+    }
+    setNeedsDisplay();
+}
+
+void CoreTextPageView::framePositionModified(BaseOfficeDocumentFrameView* view) {
+    if (!view) return;
+    FloatingItemContainerView::framePositionModified(view);
+    const bool rotates = view->ViewMayBeRotated();
+    if (rotates) view->setTransform({});
+    HandleFloatingObjectPositionExtentChanged(view, false);
+    if (rotates) view->applyTransformations();
+}
+
+void CoreTextPageView::frameExtentModified(BaseOfficeDocumentFrameView* view) {
+    HandleFloatingObjectPositionExtentChanged(view, false);
+}
+
+Rect CoreTextPageView::ClampFloatingRectToTwips(const Rect& rect, Point reference) {
+    constexpr double kLeast = -32768, kMost = 32767;
+    auto twips = [](double points) { return points * 20.0; };
+    double left = std::clamp(twips(double(rect.origin.x) - reference.x), kLeast, kMost - 1);
+    double top = std::clamp(twips(double(rect.origin.y) - reference.y), kLeast, kMost - 1);
+    double right = std::clamp(twips(double(rect.origin.x) + rect.size.width - reference.x), left + 1, kMost);
+    double bottom = std::clamp(twips(double(rect.origin.y) + rect.size.height - reference.y), top + 1, kMost);
+    if (!(left == left) || !(top == top)) left = top = 0, right = bottom = 1;
+    return {float(left / 20 + reference.x), float(top / 20 + reference.y), float((right - left) / 20),
+            float((bottom - top) / 20)};
+}
+
+void CoreTextPageView::HandleFloatingObjectPositionExtentChanged(BaseOfficeDocumentFrameView* view, bool dropped) {
+    CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    DocumentInfo* info = documentInfo();
+    CoreTextPageInfo* here = pageInfo();
+    if (!view || !scrollView || !info || !here || !info->document()) return;
+    TessaryObjectBase* object = view->GetQuilletObjectBase();
+    FloatingItemInfo* record = GetFloatingItemInfoFromTessaryObjectBase(object);
+    const Rect T = scrollView->PixelRectToTextRect(GetObjectBaseRect(object));
+    const int32_t thisPage = here->pageNumber();
+    const int32_t t = scrollView->PageFromY(scrollView->YFromPage(thisPage) + lastTouchPoint().y);
+    if (t == CoreTextScrollView::kNoPage) return;
+    CoreTextPageInfo* PT = info->GetPageInfo(t);
+    if (!record) {
+        if (CoreTextPageView* other = scrollView->GetPageViewFromPageInfo(PT))
+            record = other->GetFloatingItemInfoFromTessaryObjectBase(object);
+        if (!record) {
+            PT = info->FindPageInfoContainingTessaryObjectBase(object);
+            if (CoreTextPageView* other = scrollView->GetPageViewFromPageInfo(PT))
+                record = other->GetFloatingItemInfoFromTessaryObjectBase(object);
+        }
+    }
+    if (!record || !PT || !record->anchor()) return;
+    uint32_t g = DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage(T.origin, PT, nullptr);
+    float top = T.origin.y;
+    if (PT != here) {
+        top = T.origin.y -
+              scrollView->PixelsToTextUnits(scrollView->YFromPage(PT->pageNumber()) - scrollView->YFromPage(thisPage));
+        if (PT->pageNumber() > thisPage) {
+            Ref<DocumentPosition> first = PT->startingDocumentPositionForInfo(info);
+            g = first ? first->GetGlyphOffset() : g;
+        } else {
+            g = DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage(Point{T.origin.x, top}, PT, nullptr);
+        }
+        if (!dropped && !here->columnInfos().empty()) {
+            // A move in place keeps its anchor within this page's text.
+            ParagraphFrame* low =
+                CoreTextPageInfo::GetFirstParagraphFrameForColumnInfo(here->columnInfos().front().get());
+            ParagraphFrame* high =
+                CoreTextPageInfo::GetLastParagraphFrameForColumnInfo(here->columnInfos().back().get());
+            const uint32_t lo = low && low->startPosition() ? low->startPosition()->GetGlyphOffset() : 0;
+            const uint32_t hi = high && high->startPosition() ? high->startPosition()->GetGlyphOffset() : g;
+            if (g > hi) g = hi;
+            else if (g < lo) g = lo;
+        }
+    }
+    Ref<DocumentPosition> p = info->document()->newStartPosition();
+    p->Move(g > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(g));
+    CoreTextPageInfo* PF = PT;
+    ParagraphFrame* F = PT->GetParagraphFrameFromDocumentPosition(p.get(), true);
+    if (!F) {
+        PF = info->GetPageInfo(t);
+        F = PF ? PF->GetParagraphFrameFromDocumentPosition(p.get(), true) : nullptr;
+    }
+    if (!F || !F->startPosition()) return;
+    Ref<DocumentPosition> s = F->startPosition()->copy();
+    const bool inPlace = !dropped || PT == here;
+    CoreTextPageInfo* written = inPlace ? here : PF;
+    // Edges the model could not hold would wrap to the far side of the page.
+    FloatingItem* item = record->floatingItem();
+    const Point frameOrigin = F->GetRect().origin;
+    // The model keeps page-placed edges from the page's corner, the others from the frame.
+    const Point reference{item && item->m_iHorizontalPosition == 1 ? 0.0f : frameOrigin.x,
+                          item && item->m_iVerticalPosition == 1 ? 0.0f : frameOrigin.y};
+    const Rect placed = ClampFloatingRectToTwips(Rect{{T.origin.x, inPlace ? T.origin.y : top}, T.size}, reference);
+    record->SetRect(placed, s->GetGlyphOffset(), written, false);
+    info->setInsertionPoint(s.get());
+    relayoutAfterFloatingChange(scrollView, here, written);
+    setNeedsDisplay();
+}
+
+// --- dragging ----------------------------------------------------------------------------------
+
+bool CoreTextPageView::RespondsToFrameViewMessage(FrameViewMessage message) const {
+    switch (message) {
+        case FrameViewMessage::downOnDraggable:
+        case FrameViewMessage::upOnDraggable:
+        case FrameViewMessage::frameExtentModified: return true;
+        default: return FloatingItemContainerView::RespondsToFrameViewMessage(message);
+    }
+}
+
+void CoreTextPageView::downOnDraggable(BaseOfficeDocumentFrameView* view) {
+    // Drawn over the neighbouring pages while it is carried.
+    if (UIView* parent = superview()) parent->bringSubviewToFront(this);
+    if (CoreTextScrollView* scrollView = GetCoreTextScrollView()) scrollView->SetFrameViewBeingDragged(view);
+    m_bDownOnDraggableFlag = true;
+}
+
+void CoreTextPageView::upOnDraggable(BaseOfficeDocumentFrameView* view) {
+    Ref<BaseOfficeDocumentFrameView> keep(view);
+    if (CoreTextScrollView* scrollView = GetCoreTextScrollView()) scrollView->SetFrameViewBeingDragged(nullptr);
+    if (m_bMovedDraggable && view && frameMayBeMoved(view)) {
+        HandleFloatingObjectPositionExtentChanged(view, true);
+        view->becomeFirstResponder();
+    }
+    m_bDownOnDraggableFlag = false;
+    // Cleared here too: a later long press released without a move is no drop.
+    m_bMovedDraggable = false;
+}
+
+void CoreTextPageView::touchesEndedOnSubObject() {
+    FloatingItemContainerView::touchesEndedOnSubObject();
+    if (CoreTextScrollView* scrollView = GetCoreTextScrollView()) scrollView->setScrollEnabled(true);
+}
+
+void CoreTextPageView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
+    UIView* touched = touches.empty() || !touches[0] ? nullptr : touches[0]->view();
+    if (!touched || touched == this) {
+        FloatingItemContainerView::touchesBegan(touches, event);
+        return;
+    }
+    m_lastTouchPoint = touches[0]->locationInView(this);
+    if (CoreTextScrollView* scrollView = GetCoreTextScrollView()) scrollView->setScrollEnabled(false);
+}
+
+void CoreTextPageView::touchesMoved(const UITouchSet& touches, UIEvent* event) {
+    UIView* touched = touches.empty() || !touches[0] ? nullptr : touches[0]->view();
+    if (!touched || touched == this) FloatingItemContainerView::touchesMoved(touches, event);
+    else m_lastTouchPoint = touches[0]->locationInView(this);
+    if (m_bDownOnDraggableFlag) m_bMovedDraggable = true;
+}
+
+void CoreTextPageView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
+    UIView* touched = touches.empty() || !touches[0] ? nullptr : touches[0]->view();
+    if (!touched || touched == this) FloatingItemContainerView::touchesEnded(touches, event);
+    m_bDownOnDraggableFlag = false;
+    m_bMovedDraggable = false;
 }
 
 }  // namespace tsr

@@ -763,6 +763,16 @@ public:
 private:
     bool m_bShowCommentsPanel = false;
     bool m_bShowingCommentsPanel = false;
+
+public:
+    // --- floating objects: the frame view a long press is dragging, which the page views'
+    // refresh neither removes nor makes twice while the drag lasts.
+    // (CoreTextScrollView_Floating.cpp)
+    void SetFrameViewBeingDragged(BaseOfficeDocumentFrameView* view);
+    BaseOfficeDocumentFrameView* GetFrameViewBeingDragged() const;
+
+private:
+    Ref<BaseOfficeDocumentFrameView> m_pFrameViewBeingDragged;
 };
 
 }  // namespace tsr

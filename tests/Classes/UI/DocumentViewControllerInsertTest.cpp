@@ -1,0 +1,229 @@
+// The word-processing editor's insert commands on the headless host: the tab-stop search,
+// pictures refused for their size, panel values that are no number, and a
+// scripted run on a tablet and a phone (a 3 x 3 table, a picture, a rectangle; the picture made
+// inline and floating again, wrapped square, sent behind the text, 40 % transparent) whose saved
+// file python-docx and lxml read back (tests/fixtures/wpeditor/commands/read_insertions.py).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
+#include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "platform/graphics/DrawingImage.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+struct InsertOpener : OfficeDocumentOpener {
+    void documentWasClosed(ZozuraVerazEzazed*) override {}
+};
+
+// One editor on a copy of the python-docx fixture, pushed over a list screen.
+struct InsertingEditor {
+    HeadlessHost host;
+    TemporaryFolder folder;
+    InsertOpener opener;
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<DocumentViewController> editor = make<DocumentViewController>();
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    explicit InsertingEditor(Size window = HeadlessHost::kTabletSize) : host(window) {
+        std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native("inserted.docx"));
+        item->setFilename(folder.engine("inserted.docx"));
+        item->setName(String::literal(u"inserted"));
+        item->setFileSize(std::filesystem::file_size(folder.native("inserted.docx")));
+        editor->setSheet(item);
+        editor->setRootViewController(&opener);
+        UIAlertView::takeShownAlerts();
+        host.window()->setRootViewController(navigation);
+        host.window()->makeKeyAndVisible();
+        host.runUntilIdle();
+        navigation->pushViewControllerAnimated(editor, false);
+        host.runUntilIdle();
+        host.advance(1);
+    }
+    ~InsertingEditor() {
+        editor->StopAutoSaveTimer();
+        UIAlertView::takeShownAlerts();
+    }
+    CoreTextScrollView* page() const { return editor->pageView(); }
+    CoreTextPageView* active() const { return page() ? page()->GetActivePageView() : nullptr; }
+    Document1* document() const { return editor->loadedDocument(); }
+    std::string path() const { return folder.native("inserted.docx"); }
+    void caretAt(uint32_t offset) {
+        Ref<DocumentRange> r = document()->newRange(offset, offset);
+        page()->SelectRange(r.get());
+    }
+    // The hosted frame view whose object is a picture (or not), none when there is none.
+    BaseOfficeDocumentFrameView* frameOf(bool picture) const {
+        for (uint32_t slot = 0; page() && slot < page()->GetNumberOfCoreTextViews(); ++slot)
+            if (CoreTextPageView* shown = page()->pageViewInSlot(slot))
+                for (const Ref<BaseOfficeDocumentFrameView>& view : shown->viewObjects())
+                    if ((dynamic_cast<TessaryImage*>(view->GetQuilletObjectBase()) != nullptr) == picture)
+                        return view.get();
+        return nullptr;
+    }
+    std::string readBack() const {
+        const ToolRun run = RunPythonChecker(FixturePath("wpeditor/commands/read_insertions.py") + " '" + path() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
+    }
+};
+
+Ref<UIImage> stripedPicture(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes(size_t(width) * height * 4);
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const bool stripe = (i / 4 % width) / 8 % 2;
+        bytes[i] = stripe ? 0x20 : 0xE0;
+        bytes[i + 1] = 0x80;
+        bytes[i + 2] = stripe ? 0xE0 : 0x20;
+        bytes[i + 3] = 0xFF;
+    }
+    return UIImage::imageWithCGImage(
+        graphics::Image::create(width, height, graphics::ImageFormat::ARGB32, width * 4, bytes.data(), bytes.size()));
+}
+
+Ref<TableProperties> threeByThree() {
+    Ref<TableProperties> properties = make<TableProperties>();
+    properties->numberOfNormalRows = 3;
+    properties->numberOfNormalColumns = 3;
+    return properties;
+}
+
+}  // namespace
+
+TEST(WordEditorInsert, TheTabStopSearchSkipsTakenPlacesAndStartsAgainPastTheWidth) {
+    struct Case {
+        const char* name;
+        std::vector<double> stops;
+        double width;
+        double expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"no stops",                 {},                      6.5, 0.25},
+        {"two taken",                {0.25, 0.75},            6.5, 1.25},
+        {"past the width",           {0.25, 0.75},            1.0, 0.45},
+        {"nearly there is free",     {0.2500001},             6.5, 0.25},
+        {"second round taken too",   {0.25, 0.75, 0.45},      1.0, 0.95},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(DocumentViewController::NonConflictingTabStopPosition(c.stops, c.width), c.expected);
+    }
+}
+
+TEST(WordEditorInsert, PicturesTooLargeToHoldInsertNothing) {
+    InsertingEditor e;
+    ASSERT_NE(e.document(), nullptr);
+    const uint32_t length = e.document()->GetGlyphLength();
+    e.editor->imageAdded(stripedPicture(1, DocumentViewController::kMostPictureSide + 1).get());
+    e.editor->imageAdded(nullptr);
+    EXPECT_EQ(e.frameOf(true), nullptr);
+    EXPECT_EQ(e.document()->GetGlyphLength(), length);
+    EXPECT_FALSE(e.editor->IsDirty());
+    // One just within the side limit goes in.
+    e.editor->imageAdded(stripedPicture(1, DocumentViewController::kMostPictureSide).get());
+    EXPECT_NE(e.frameOf(true), nullptr);
+}
+
+TEST(WordEditorInsert, TheInsertButtonsChooserHandsItsShapeToTheEditor) {
+    InsertingEditor e;
+    ASSERT_NE(e.document(), nullptr);
+    e.editor->showNoteObjectChooser();
+    e.host.runUntilIdle();
+    UIPopoverController* popover = e.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* navigation = dynamic_cast<UINavigationController*>(popover->contentViewController());
+    auto* chooser = navigation ? dynamic_cast<NewNoteObjectViewController*>(navigation->topViewController()) : nullptr;
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->delegate(), static_cast<NewNoteObjectViewControllerDelegate*>(e.editor.get()));
+    Ref<QuilletRectangle> rectangle = make<QuilletRectangle>(nullptr);
+    chooser->delegate()->shapeChosen(rectangle.get());
+    e.host.runUntilIdle();
+    EXPECT_NE(e.frameOf(false), nullptr);
+    EXPECT_EQ(e.editor->popOverController(), nullptr) << "the chooser closed";
+}
+
+TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
+    if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
+    for (const Size window : {HeadlessHost::kTabletSize, HeadlessHost::kPhoneSize}) {
+        SCOPED_TRACE(window.width);
+        InsertingEditor e(window);
+        ASSERT_NE(e.document(), nullptr);
+        e.caretAt(0);
+        e.editor->tableChosen(threeByThree().get());
+        e.host.runUntilIdle();
+        e.editor->imageAdded(stripedPicture(64, 32).get());
+        e.host.runUntilIdle();
+        ASSERT_NE(e.frameOf(true), nullptr) << "the picture arrives floating";
+        Ref<QuilletRectangle> rectangle = make<QuilletRectangle>(nullptr);
+        e.editor->shapeChosen(rectangle.get());
+        e.host.runUntilIdle();
+        ASSERT_NE(e.frameOf(false), nullptr);
+
+        // Inline first: saved as an inline drawing.
+        e.editor->SetIsFloating(false, e.frameOf(true), -1);
+        e.host.runUntilIdle();
+        EXPECT_EQ(e.frameOf(true), nullptr);
+        ASSERT_NE(e.page()->GetSelectedInlineImage(), nullptr);
+        ASSERT_TRUE(e.editor->save());
+        std::string read = e.readBack();
+        EXPECT_NE(read.find("tables 1\ngrid 3 3\n"), std::string::npos) << read;
+        EXPECT_NE(read.find("inline-pictures 1\nanchored-pictures 0\n"), std::string::npos) << read;
+
+        // Floating again, wrapped square, behind the text, 40 % transparent.
+        e.editor->SetIsFloating(true, nullptr, 1);
+        e.host.runUntilIdle();
+        BaseOfficeDocumentFrameView* picture = e.frameOf(true);
+        ASSERT_NE(picture, nullptr);
+        e.editor->SetWrapType(1, picture);
+        EXPECT_EQ(e.editor->GetWrapType(picture), 1);
+        e.active()->setActiveFrameView(picture);
+        e.editor->SetZOrder(0, picture);
+        e.editor->TransparencyChanged(0.6f, picture);
+        FloatingItem* item = e.editor->FloatingItemForFrameView(picture);
+        ASSERT_NE(item, nullptr);
+        EXPECT_NEAR(item->GetOpacity(), 0.6, 1e-6);
+        // A panel value that is no number leaves it.
+        e.editor->TransparencyChanged(std::nanf(""), picture);
+        EXPECT_NEAR(item->GetOpacity(), 0.6, 1e-6);
+        ASSERT_TRUE(e.editor->save());
+        read = e.readBack();
+        EXPECT_NE(read.find("inline-pictures 0\nanchored-pictures 1\nanchored-picture wrap=square behind=1\n"),
+                  std::string::npos)
+            << read;
+        EXPECT_NE(read.find("shapes 1"), std::string::npos) << read;
+        EXPECT_NE(read.find("grid 3 3"), std::string::npos) << read;
+    }
+}
