@@ -2,7 +2,8 @@
 // independent reader (tests/browser/documents.py: openpyxl, python-docx, one LibreOffice session)
 // or by its bytes: a workbook gets a formula typed into B2, bold from the toolbar, a sorted column
 // and a frozen first row; a document gets a sentence typed after a tap and a word selected by a
-// double tap; a slide show gets a slide from the new-slide chooser; a text file gets typed text.
+// double tap; a slide show gets a slide from the new-slide chooser; a text file gets typed text
+// and a word found and typed over.
 // A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
 // saved without edits reads back as it was, and every saved document's kept version is its
 // original bytes. Run by app_scenarios.mjs in its chromium; steps the editors cannot take yet are
@@ -144,9 +145,18 @@ export async function runEditorScenarios(t) {
     await tap(page, 400, 104);
     check(await typing(page), "a tap in the text places the caret and gives it the keys");
     await page.keyboard.type(" Hello.");
+    // Find from the caret (the format bar's search at (300, 65); its popover's field takes the
+    // keys, its Search at (500, 124)), then the found word typed over.
+    await tap(page, 300, 65);
+    await settled(page);
+    check(await typing(page), "the find popover's field takes the keys");
+    await page.keyboard.type("cat");
+    await tap(page, 500, 124);
+    await settled(page);
+    await page.keyboard.type("dog");
     await settled(page);
     await screenshot(page, "app-text.png");
-    skip("find and replace", "not driven here yet (SearchReplaceViewController's popover)");
+    await tap(page, 253, 124);  // the popover's Cancel
     check(await closeSaving(page, [82, 22], [512, 682]), "the text file closes with its changes saved");
     await context.close();
 
@@ -205,7 +215,7 @@ export async function runEditorScenarios(t) {
   const notes = fs.readFileSync(path.join(folder, "Notes.txt"));
   // The text editor writes ISO 8859-1 when every character fits, lines joined by CR LF, and no
   // break after the last line.
-  const wantedNotes = Buffer.from("The cat sat on the mat. Hello.\r\nA caf\u00e9 is a cat's caf\u00e9.", "latin1");
+  const wantedNotes = Buffer.from("The cat sat on the mat. Hello.\r\nA caf\u00e9 is a dog's caf\u00e9.", "latin1");
   check(notes.equals(wantedNotes), `the text file's bytes are the edit in ISO 8859-1 (${JSON.stringify(notes.toString("latin1"))})`);
 
   check(found["Phone.xlsx"].B2 === "=SUM(A1:A3)", `the phone's formula is saved (${found["Phone.xlsx"].B2})`);
