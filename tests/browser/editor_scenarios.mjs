@@ -55,6 +55,13 @@ export async function runEditorScenarios(t) {
     await tap(page, ...save);
     return titleIs(page, "Documents");
   };
+  // The slide editor's own Save at (141, 22), then its Close: no question once saved.
+  const saveThenClose = async (page) => {
+    await tap(page, 141, 22);
+    await settled(page);
+    await tap(page, 82, 22);
+    return titleIs(page, "Documents");
+  };
   let guide = 0;
   const rowY = (name) => 88 + 44 * (guide + kListOrder.indexOf(name));
   const open = async (page, name) => {
@@ -128,17 +135,11 @@ export async function runEditorScenarios(t) {
     skip("typing the new slide's title", "the new slide shows no title placeholder to tap (SingleSlideView)");
     skip("moving a shape by dragging it", "SingleSlideView does not move a shape under a drag yet");
     skip("stepping the slide show with the arrow keys", "the slide show takes no arrow keys yet (SlideShow)");
-    await tap(page, 141, 22);
-    await settled(page);
-    await tap(page, 82, 22);
-    check(await titleIs(page, "Documents"), "the saved presentation closes without a question");
+    check(await saveThenClose(page), "the saved presentation closes without a question");
 
     // The same show saved with no edits: nothing may be lost.
     check(await open(page, "Twin.pptx"), "a second copy of the presentation opens");
-    await tap(page, 141, 22);
-    await settled(page);
-    await tap(page, 82, 22);
-    check(await titleIs(page, "Documents"), "the untouched presentation, saved, closes");
+    check(await saveThenClose(page), "the untouched presentation, saved, closes");
 
     // The text file: its first line ends at about x 165 on the line at y 104.
     check(await open(page, "Notes.txt"), "a tapped text file opens in the text editor");
