@@ -163,6 +163,11 @@ public:
         host.runUntilIdle();
         host.advance(1);
         host.runUntilIdle();
+        for (const Point& point : taps) {
+            host.tap(point);
+            host.advance(1);
+            host.runUntilIdle();
+        }
         written = host.writePNG(path);
         application->terminate();
         RunLoop::mainRunLoop().runUntilIdle();
@@ -170,8 +175,26 @@ public:
     }
     HeadlessHost host;
     std::string path;
+    std::vector<Point> taps;
     bool written = false;
 };
+
+// "X,Y;X,Y…": whole points within the window's size; false for anything else.
+bool readAppSnapshotTaps(const std::string& text, Size size, std::vector<Point>& taps) {
+    std::istringstream in(text);
+    std::string pair;
+    while (std::getline(in, pair, ';')) {
+        const size_t comma = pair.find(',');
+        if (comma == std::string::npos || pair.size() > 11) return false;
+        const std::string x = pair.substr(0, comma), y = pair.substr(comma + 1);
+        for (const std::string& side : {x, y})
+            if (side.empty() || side.find_first_not_of("0123456789") != std::string::npos) return false;
+        const Point point{float(std::stoi(x)), float(std::stoi(y))};
+        if (point.x >= size.width || point.y >= size.height || taps.size() >= 64) return false;
+        taps.push_back(point);
+    }
+    return !taps.empty();
+}
 
 // A side of the snapshot in points: digits only, 1 to 8192.
 bool readAppSnapshotSide(const std::optional<std::string>& text, float fallback, float& side) {
@@ -191,8 +214,14 @@ int writeAppSnapshot(const CommandLine& commandLine, const std::filesystem::path
         std::fprintf(stderr, "tessary: --width and --height need a number of points from 1 to 8192\n");
         return TessaryCommands::kExitUsage;
     }
+    std::vector<Point> taps;
+    if (commandLine.taps && !readAppSnapshotTaps(*commandLine.taps, size, taps)) {
+        std::fprintf(stderr, "tessary: --taps needs points X,Y within the window, separated by ';'\n");
+        return TessaryCommands::kExitUsage;
+    }
     platformstore::setDocumentsFolder(folder.string());
     AppSnapshotHost host(size);
+    host.taps = std::move(taps);
     if (commandLine.phone) UIDevice::currentDevice()->setUserInterfaceIdiom(UIUserInterfaceIdiom::Phone);
     if (commandLine.tablet) UIDevice::currentDevice()->setUserInterfaceIdiom(UIUserInterfaceIdiom::Pad);
     host.path = *commandLine.snapshot;

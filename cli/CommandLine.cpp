@@ -17,7 +17,8 @@ const char* const kTessaryUsage =
     "       tessary render BOOK.xlsx --chart N OUT.png|.svg|.pdf [--width PX | --dpi D]\n"
     "       tessary serve DIR [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
     "       tessary app [DIR] [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
-    "              [--phone | --tablet] [--snapshot OUT.png [--width W] [--height H]]\n"
+    "              [--phone | --tablet] [--snapshot OUT.png [--width W] [--height H]\n"
+    "              [--taps X,Y;X,Y…]]\n"
     "       tessary store list [--sort size|time] [--home DIR]\n"
     "       tessary store info NAME [--home DIR] [password options]\n"
     "       tessary store save|versions NAME, revert NAME N, recover [--home DIR]\n"
@@ -273,7 +274,8 @@ const char* const kTessaryUsage =
     "                   saves what the application saves on quitting and exits 0.\n"
     "                   --snapshot OUT.png writes the window as the tab would first\n"
     "                   show it, --width by --height points (1024 by 768), and\n"
-    "                   serves nothing.\n"
+    "                   serves nothing; --taps first taps the window at those\n"
+    "                   points, a second apart.\n"
     "  store list       the document folder as the file list shows it: one line\n"
     "                   a entry, its fields separated by tabs: file name (as\n"
     "                   store info takes it), kind (folder,\n"
@@ -455,7 +457,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--user", &out.user},
                                   {"--sort", &out.sort},
                                   {"--home", &out.home},
-                                  {"--snapshot", &out.snapshot}}) {
+                                  {"--snapshot", &out.snapshot},
+                                  {"--taps", &out.taps}}) {
             if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
             if (matched) break;
         }
@@ -547,6 +550,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     if (out.records && out.command != Command::Info) {
         error = "--records belongs to the info command";
+        return false;
+    }
+    if (out.taps && !out.snapshot) {
+        error = "--taps belongs to app's --snapshot";
         return false;
     }
     if ((out.width || out.height) && out.command == Command::App && !out.snapshot) {

@@ -50,6 +50,9 @@ struct CommandLine {
     // "--snapshot FILE" (app): the window as the headless host draws it at --width by --height
     // points (1024 by 768), written as a PNG instead of serving.
     std::optional<std::string> snapshot;
+    // "--taps X,Y;X,Y…" (app --snapshot): points tapped on the window first, a second apart on the
+    // headless host's clock, so that the picture shows the state those taps reach.
+    std::optional<std::string> taps;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

@@ -18,6 +18,7 @@
   // For tests: the number of tile messages drawn so far.
   window.tessaryFramesDrawn = 0;
   window.tessaryTitle = "";
+  window.tessaryTextInput = false;
 
   function send(message) {
     if (socket && socket.readyState === WebSocket.OPEN) {
@@ -93,6 +94,9 @@
       link.href = message.url;
       link.download = message.name;
       link.click();
+    } else if (message.t === "input") {
+      // For tests, and for a page that raises a touch keyboard only while typed text has a home.
+      window.tessaryTextInput = message.active === "1";
     } else if (message.t === "cursor" && ["default", "text", "pointer"].includes(message.shape)) {
       canvas.style.cursor = message.shape;
     } else if (message.t === "open" && /^(https?:\/\/|mailto:)/i.test(message.url)) {

@@ -3,8 +3,9 @@
 // on disk through the toolbar's prompt, open a folder and come back, and delete a document through
 // the deletion mode; a dropped file is handed to the application, which files it among the
 // documents; an input method's composition reaches a text field whole; a phone-wide tab gets the
-// phone's picture; and with --user a wrong password gets neither the page nor the socket. Every wait is bounded; the program is started and
-// stopped here. Exit status: 0 passed, 1 failed, 77 skipped (no chromium or playwright-core).
+// phone's picture; and with --user a wrong password gets neither the page nor the socket. Then
+// each editor opens, is edited and saves (editor_scenarios.mjs). Every wait is bounded; the
+// program is started and stopped here. Exit status: 0 passed, 1 failed, 77 skipped (no chromium or playwright-core).
 //
 //   node tests/browser/app_scenarios.mjs path/to/tessary
 import { spawn, spawnSync } from "node:child_process";
@@ -12,6 +13,8 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+
+import { runEditorScenarios } from "./editor_scenarios.mjs";
 
 const tessary = process.argv[2];
 const chromiumPath = process.env.TSR_CHROMIUM || "/usr/bin/chromium";
@@ -85,7 +88,8 @@ function snapshot(dir, width, height, extra = []) {
 }
 
 // Waits until the page has drawn and then drawn nothing new for a while: the window settled.
-async function settled(page) {
+// An editor's blinking caret draws on and on: its callers bound the wait more tightly.
+async function settled(page, ms = kWait) {
   await until(() => page.evaluate(() => window.tessaryFramesDrawn > 0));
   let last = -1;
   await until(async () => {
@@ -93,7 +97,7 @@ async function settled(page) {
     const same = now === last;
     last = now;
     return same;
-  }, kWait, 400);
+  }, ms, 400);
 }
 
 // The mean SSIM of the luma of the canvas and of the picture, over every 7 × 7 window (as
@@ -172,137 +176,143 @@ const browser = await chromium.launch({ executablePath: chromiumPath, headless: 
                                         args: ["--no-sandbox", "--disable-gpu", "--font-render-hinting=none"] });
 let app;
 try {
-  const tablet = snapshot(docs, 1024, 768);
-  app = await startApp([docs]);
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  await page.goto(app.url, { timeout: kWait });
-  check(await titleIs(page, "Documents"), "the folder's list appears, titled Documents");
-  await settled(page);
-  const similarity = await canvasSimilarity(page, tablet);
-  check(similarity >= 0.99, `the canvas equals the headless host's picture (SSIM ${similarity.toFixed(4)} ≥ 0.99)`);
+  // TSR_BROWSER_SCENARIOS=editors runs the editors alone (scripts/app_screenshots does).
+  if (process.env.TSR_BROWSER_SCENARIOS !== "editors") {
+    const tablet = snapshot(docs, 1024, 768);
+    app = await startApp([docs]);
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.goto(app.url, { timeout: kWait });
+    check(await titleIs(page, "Documents"), "the folder's list appears, titled Documents");
+    await settled(page);
+    const similarity = await canvasSimilarity(page, tablet);
+    check(similarity >= 0.99, `the canvas equals the headless host's picture (SSIM ${similarity.toFixed(4)} ≥ 0.99)`);
 
-  // Another site's page, or a name rebound to this address, gets no socket.
-  check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 403, "an upgrade from another site's page is refused (403)");
-  check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
-        "an upgrade to a rebound name is refused (400)");
+    // Another site's page, or a name rebound to this address, gets no socket.
+    check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 403, "an upgrade from another site's page is refused (403)");
+    check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
+          "an upgrade to a rebound name is refused (400)");
 
-  // The tablet's browser column, 320 points wide: its toolbar's "New Folder" at (132, 746); the
-  // prompt's field takes the keys at once, its OK at (578, 430).
-  await tap(page, 132, 746);
-  await page.keyboard.type("Reports");
-  await tap(page, 578, 430);
-  check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into, makes the folder on disk");
+    // The tablet's browser column, 320 points wide: its toolbar's "New Folder" at (132, 746); the
+    // prompt's field takes the keys at once, its OK at (578, 430).
+    await tap(page, 132, 746);
+    await page.keyboard.type("Reports");
+    await tap(page, 578, 430);
+    check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into, makes the folder on disk");
 
-  // Rows 44 points high under 22-point section headers: Folders (Projects, Reports), then the
-  // documents newest first (User guide, alpha).
-  await settled(page);
-  await tap(page, 150, 88);
-  check(await titleIs(page, "Projects"), "a tapped folder row opens the folder (its name becomes the title)");
-  await tap(page, 40, 22);
-  check(await titleIs(page, "Documents"), "the back button returns to the documents");
+    // Rows 44 points high under 22-point section headers: Folders (Projects, Reports), then the
+    // documents newest first (User guide, alpha).
+    await settled(page);
+    await tap(page, 150, 88);
+    check(await titleIs(page, "Projects"), "a tapped folder row opens the folder (its name becomes the title)");
+    await tap(page, 40, 22);
+    check(await titleIs(page, "Documents"), "the back button returns to the documents");
 
-  // The deletion mode: "Delete" at the toolbar's end, a row tapped, the toolbar's "Delete (1)" and
-  // the confirmation's red button.
-  await settled(page);
-  await tap(page, 300, 746);
-  await settled(page);
-  await tap(page, 150, 242);
-  await settled(page);
-  await tap(page, 40, 746);
-  await settled(page);
-  await tap(page, 140, 692);
-  check(await until(() => !fs.existsSync(path.join(docs, "alpha.txt"))), "a document deleted through the deletion mode is gone from disk");
+    // The deletion mode: "Delete" at the toolbar's end, a row tapped, the toolbar's "Delete (1)" and
+    // the confirmation's red button.
+    await settled(page);
+    await tap(page, 300, 746);
+    await settled(page);
+    await tap(page, 150, 242);
+    await settled(page);
+    await tap(page, 40, 746);
+    await settled(page);
+    await tap(page, 140, 692);
+    check(await until(() => !fs.existsSync(path.join(docs, "alpha.txt"))), "a document deleted through the deletion mode is gone from disk");
 
-  // A file dropped into the tab is handed to the application, which files it among the documents
-  // and empties the inbox.
-  await settled(page);
-  await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.items.add(new File(["dropped text\n"], "dropped.txt", { type: "text/plain" }));
-    document.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
-  });
-  const dropped = path.join(docs, "dropped.txt");
-  check(await exists(dropped) && fs.readFileSync(dropped, "utf8") === "dropped text\n", "a dropped file is among the documents, whole");
-  check(await until(() => !fs.existsSync(path.join(docs, "Inbox", "dropped.txt"))), "the application took the dropped file out of its inbox");
+    // A file dropped into the tab is handed to the application, which files it among the documents
+    // and empties the inbox.
+    await settled(page);
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(["dropped text\n"], "dropped.txt", { type: "text/plain" }));
+      document.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    });
+    const dropped = path.join(docs, "dropped.txt");
+    check(await exists(dropped) && fs.readFileSync(dropped, "utf8") === "dropped text\n", "a dropped file is among the documents, whole");
+    check(await until(() => !fs.existsSync(path.join(docs, "Inbox", "dropped.txt"))), "the application took the dropped file out of its inbox");
 
-  // The dropped document opens in its editor, which on a tablet takes the whole screen (the
-  // browser column hidden); the editor's "Close" at (82, 22) brings the documents back, and an
-  // untouched document closes without being written. The next step's prompt, from the browser
-  // column's toolbar, shows the column is back.
-  await settled(page);
-  await tap(page, 82, 22);
-  check(fs.readFileSync(dropped, "utf8") === "dropped text\n", "a document closed untouched is left as it was");
+    // The dropped document opens in its editor, which on a tablet takes the whole screen (the
+    // browser column hidden); the editor's "Close" at (82, 22) brings the documents back, and an
+    // untouched document closes without being written. The next step's prompt, from the browser
+    // column's toolbar, shows the column is back.
+    await settled(page);
+    await tap(page, 82, 22);
+    check(fs.readFileSync(dropped, "utf8") === "dropped text\n", "a document closed untouched is left as it was");
 
-  // An input method's composition, marked then committed, reaches the prompt's field whole.
-  await settled(page);
-  await tap(page, 132, 746);
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Input.imeSetComposition", { text: "か", selectionStart: 1, selectionEnd: 1 });
-  await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
-  await cdp.send("Input.imeSetComposition", { text: "漢字", selectionStart: 2, selectionEnd: 2 });
-  await cdp.send("Input.insertText", { text: "漢字" });
-  // Typed after the commit, a letter follows the committed text (it would replace a composition
-  // still marked).
-  await page.keyboard.type("x");
-  await settled(page);
-  await tap(page, 578, 430);
-  check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
+    // An input method's composition, marked then committed, reaches the prompt's field whole.
+    await settled(page);
+    await tap(page, 132, 746);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Input.imeSetComposition", { text: "か", selectionStart: 1, selectionEnd: 1 });
+    await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
+    await cdp.send("Input.imeSetComposition", { text: "漢字", selectionStart: 2, selectionEnd: 2 });
+    await cdp.send("Input.insertText", { text: "漢字" });
+    // Typed after the commit, a letter follows the committed text (it would replace a composition
+    // still marked).
+    await page.keyboard.type("x");
+    await settled(page);
+    await tap(page, 578, 430);
+    check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
 
-  // A phone-wide tab: the application launched again for the phone, the same picture as the
-  // headless host's phone launch over the same folder.
-  await page.setViewportSize({ width: 375, height: 667 });
-  await until(() => page.evaluate(() => document.getElementById("screen").width === 375));
-  await settled(page);
-  const phone = snapshot(docs, 375, 667, ["--phone"]);
-  const phoneSimilarity = await canvasSimilarity(page, phone);
-  check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
+    // A phone-wide tab: the application launched again for the phone, the same picture as the
+    // headless host's phone launch over the same folder.
+    await page.setViewportSize({ width: 375, height: 667 });
+    await until(() => page.evaluate(() => document.getElementById("screen").width === 375));
+    await settled(page);
+    const phone = snapshot(docs, 375, 667, ["--phone"]);
+    const phoneSimilarity = await canvasSimilarity(page, phone);
+    check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
 
-  // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
-  // keeps the window and its input. The phone's folders: Inbox, Projects, Reports, 漢字x.
-  const second = await context.newPage();
-  await second.setViewportSize({ width: 800, height: 600 });
-  await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
-  check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
-        "a tab at /screen2 gets the second screen's socket");
-  await page.bringToFront();
-  await tap(page, 150, 132);
-  check(await titleIs(page, "Projects"), "the window's tab keeps the window beside the second screen");
+    // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
+    // keeps the window and its input. The phone's folders: Inbox, Projects, Reports, 漢字x.
+    const second = await context.newPage();
+    await second.setViewportSize({ width: 800, height: 600 });
+    await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
+    check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
+          "a tab at /screen2 gets the second screen's socket");
+    await page.bringToFront();
+    await tap(page, 150, 132);
+    check(await titleIs(page, "Projects"), "the window's tab keeps the window beside the second screen");
 
-  // A message past the bound closes the socket that sent it (with "message too big", or dropped
-  // while the page is still sending).
-  const closeCode = await page.evaluate(() => new Promise((resolve) => {
-    const socket = new WebSocket("ws://" + location.host + "/socket");
-    socket.onopen = () => socket.send(new Uint8Array(25 * 1024 * 1024));
-    socket.onclose = (event) => resolve(event.code);
-    setTimeout(() => resolve(-1), 15000);
-  }));
-  check(closeCode === 1009 || closeCode === 1006, `a message past the bound closes its socket (close code ${closeCode})`);
+    // A message past the bound closes the socket that sent it (with "message too big", or dropped
+    // while the page is still sending).
+    const closeCode = await page.evaluate(() => new Promise((resolve) => {
+      const socket = new WebSocket("ws://" + location.host + "/socket");
+      socket.onopen = () => socket.send(new Uint8Array(25 * 1024 * 1024));
+      socket.onclose = (event) => resolve(event.code);
+      setTimeout(() => resolve(-1), 15000);
+    }));
+    check(closeCode === 1009 || closeCode === 1006, `a message past the bound closes its socket (close code ${closeCode})`);
 
-  // The tab reloaded (its socket was taken over above) shows the same window, as it was left.
-  await page.reload({ timeout: kWait });
-  check(await titleIs(page, "Projects"), "a reconnected tab shows the same window (its title as left)");
+    // The tab reloaded (its socket was taken over above) shows the same window, as it was left.
+    await page.reload({ timeout: kWait });
+    check(await titleIs(page, "Projects"), "a reconnected tab shows the same window (its title as left)");
 
-  await context.close();
-  const status = await stopApp(app);
-  check(status === 0, `SIGTERM ends the program with status 0 (got ${status})`);
-  app = null;
+    await context.close();
+    const status = await stopApp(app);
+    check(status === 0, `SIGTERM ends the program with status 0 (got ${status})`);
+    app = null;
 
-  // With --user: the right password gets the page and the socket, a wrong one neither.
-  const secret = path.join(work, "password");
-  fs.writeFileSync(secret, "s3cret\n", { mode: 0o600 });
-  app = await startApp([docs, "--user", "ann", "--password-file", secret]);
-  check(await upgradeStatus(app.url, {}) === 401, "an upgrade without the sign-in is refused (401)");
-  check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 401, "an upgrade from another page without sign-in is refused");
-  for (const [password, wanted] of [["wrong", false], ["s3cret", true]]) {
-    const signed = await browser.newContext({ httpCredentials: { username: "ann", password }, viewport: { width: 1024, height: 768 } });
-    const tab = await signed.newPage();
-    const response = await tab.goto(app.url, { timeout: kWait });
-    const gotTitle = await until(() => tab.evaluate(() => window.tessaryTitle === "Documents").catch(() => false), wanted ? kWait : 2000);
-    check(wanted ? response.status() === 200 && gotTitle : response.status() === 401 && !gotTitle,
-          `with --user, password "${password}" ${wanted ? "gets" : "gets neither"} the page and the socket (status ${response.status()})`);
-    await signed.close();
+    // With --user: the right password gets the page and the socket, a wrong one neither.
+    const secret = path.join(work, "password");
+    fs.writeFileSync(secret, "s3cret\n", { mode: 0o600 });
+    app = await startApp([docs, "--user", "ann", "--password-file", secret]);
+    check(await upgradeStatus(app.url, {}) === 401, "an upgrade without the sign-in is refused (401)");
+    check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 401, "an upgrade from another page without sign-in is refused");
+    for (const [password, wanted] of [["wrong", false], ["s3cret", true]]) {
+      const signed = await browser.newContext({ httpCredentials: { username: "ann", password }, viewport: { width: 1024, height: 768 } });
+      const tab = await signed.newPage();
+      const response = await tab.goto(app.url, { timeout: kWait });
+      const gotTitle = await until(() => tab.evaluate(() => window.tessaryTitle === "Documents").catch(() => false), wanted ? kWait : 2000);
+      check(wanted ? response.status() === 200 && gotTitle : response.status() === 401 && !gotTitle,
+            `with --user, password "${password}" ${wanted ? "gets" : "gets neither"} the page and the socket (status ${response.status()})`);
+      await signed.close();
+    }
+    await stopApp(app);
+    app = null;
   }
+  await runEditorScenarios({ browser, check, until, tap, settled, startApp, stopApp, work, snapshot, canvasSimilarity });
 } catch (error) {
   check(false, "scenario ran to its end: " + (error && error.stack ? error.stack : error));
 } finally {
@@ -312,6 +322,8 @@ try {
     if (failures.length && err) console.log("program's standard error:\n" + err);
   }
   await browser.close();
-  fs.rmSync(work, { recursive: true, force: true });
+  // TSR_BROWSER_KEEP=1 leaves the run's folder for a look after a failure.
+  if (process.env.TSR_BROWSER_KEEP) console.log("kept " + work);
+  else fs.rmSync(work, { recursive: true, force: true });
 }
 process.exit(failures.length ? 1 : 0);

@@ -30,6 +30,9 @@ TEST(TessaryApp, RefusesWhatItCannotServe) {
         {{"app", dir, "--width", "300"}, 2, "size app's --snapshot"},
         {{"app", dir, "--snapshot", dir + "/s.png", "--width", "0"}, 2, "from 1 to 8192"},
         {{"app", dir, "--snapshot", dir + "/s.png", "--dpi", "96"}, 2, "belong to the convert"},
+        {{"app", dir, "--taps", "10,10"}, 2, "belongs to app's --snapshot"},
+        {{"app", dir, "--snapshot", dir + "/s.png", "--taps", "10,10;2000,5"}, 2, "--taps needs points"},
+        {{"app", dir, "--snapshot", dir + "/s.png", "--taps", "10;5"}, 2, "--taps needs points"},
         {{"app", dir, "--bind", "nowhere", "--port", "0"}, 1, "cannot listen on nowhere"},
         {{"cat", dir + "/file.txt", "--phone"}, 2, "belong to the app command"},
     };

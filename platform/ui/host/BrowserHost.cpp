@@ -141,6 +141,7 @@ void BrowserHost::tabConnected() {
     m_connected = true;
     m_visible = true;
     m_sentTitle.clear();
+    m_sentTextInput = 0;
     m_window->addDamage(m_window->bounds());
 }
 
@@ -304,9 +305,12 @@ std::string browserTitleOf(UIViewController* controller) {
                                                                               : std::string();
 }
 
-// The first navigation controller whose view is on show under the view, depth first.
+// The first navigation controller whose view is on show under the view, depth first. A view
+// folded to no width or height is not on show: the browser column behind a document opened full
+// screen is, and the document's stack beside it names the tab.
 UINavigationController* browserFirstNavigationShown(UIView* view, int depth = 0) {
     if (!view || view->isHidden() || depth > 64) return nullptr;
+    if (view->frame().size.width <= 0 || view->frame().size.height <= 0) return nullptr;
     if (auto* navigation = dynamic_cast<UINavigationController*>(view->viewController())) return navigation;
     for (const Ref<UIView>& subview : view->subviews())
         if (UINavigationController* found = browserFirstNavigationShown(subview.get(), depth + 1)) return found;
@@ -347,6 +351,13 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     if (title != m_sentTitle) {
         m_sentTitle = title;
         out.push_back({false, browserJSON({{u"t", "title"}, {u"title", title}})});
+    }
+    // Whether typed text has somewhere to go: a page on a touch device raises its keyboard only
+    // then, and a page that types waits for it after the tap that placed the caret.
+    const int textInput = browserTextInput() ? 1 : 0;
+    if (textInput != m_sentTextInput) {
+        m_sentTextInput = textInput;
+        out.push_back({false, browserJSON({{u"t", "input"}, {u"active", textInput ? "1" : "0"}})});
     }
     UIPasteboard* pasteboard = UIPasteboard::generalPasteboard();
     if (pasteboard->changeCount() != m_sentPasteboardChange) {

@@ -5,7 +5,8 @@
 // tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
 // when the application copied, files offered for download (print jobs go there) and the addresses
 // the application opens outside itself (a new tab each, {"t":"open","url":…}), and the pointer's
-// shape where the mouse rests when it changes ({"t":"cursor","shape":…}). The sockets are
+// shape where the mouse rests when it changes ({"t":"cursor","shape":…}), and whether a text input
+// takes the keys when that changes ({"t":"input","active":"1"} or "0"). The sockets are
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
 // would send.
 //
@@ -131,6 +132,8 @@ private:
     bool m_visible = true;
     bool m_active = false;
     std::string m_sentTitle;
+    // Whether a text input held the keys when the tab was last told (a new tab assumes none).
+    int m_sentTextInput = 0;
     int64_t m_sentPasteboardChange = -1;
     std::vector<BrowserOutgoing> m_downloads;
     std::vector<std::string> m_openedURLs;

@@ -319,7 +319,14 @@ TEST_F(BrowserHostFixture, ATapFocusesTheFieldAndTypedTextCostsFewSmallTiles) {
     host->turn();
     send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
     send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":150,\"y\":115}]}");
-    host->turn();
+    // The tab is told once that typed text now has somewhere to go, and again when it has not.
+    const auto inputTold = [](const std::vector<BrowserOutgoing>& out) {
+        std::string told;
+        for (const BrowserOutgoing& message : out)
+            if (!message.binary && message.bytes.find("\"input\"") != std::string::npos) told += message.bytes;
+        return told;
+    };
+    EXPECT_NE(inputTold(host->turn()).find("\"1\""), std::string::npos);
     ASSERT_TRUE(field->isFirstResponder());
     send("{\"t\":\"text\",\"text\":\"Hello\"}");
     host->turn();
@@ -338,6 +345,9 @@ TEST_F(BrowserHostFixture, ATapFocusesTheFieldAndTypedTextCostsFewSmallTiles) {
     EXPECT_GE(tiles.size(), 1u);
     EXPECT_LE(tiles.size(), 2u);
     EXPECT_LT(out[0].bytes.size(), 20u * 1024);
+    field->resignFirstResponder();
+    EXPECT_NE(inputTold(host->turn()).find("\"0\""), std::string::npos);
+    EXPECT_EQ(inputTold(host->turn()), "");
 }
 
 TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
@@ -424,7 +434,7 @@ TEST_F(BrowserHostFixture, ARelaunchedApplicationBecomesActiveAgainAtTheNextTurn
 }
 
 // The tab's title: the root's own, else the top of the first navigation stack on show (a split
-// view's browser column), a hidden one passed over; else the application's name.
+// view's browser column), a hidden or folded one passed over; else the application's name.
 TEST_F(BrowserHostFixture, TheTitleComesFromTheFirstNavigationStackOnShow) {
     const auto titleSent = [&]() -> std::string {
         for (const BrowserOutgoing& message : host->turn())
@@ -444,6 +454,13 @@ TEST_F(BrowserHostFixture, TheTitleComesFromTheFirstNavigationStackOnShow) {
     auto column = make<UINavigationController>(folder);
     split->view()->addSubview(column->view());
     EXPECT_NE(titleSent().find("\"Projects\""), std::string::npos);
+    // A document opened full screen folds the column to no width: the document names the tab.
+    auto letter = make<UIViewController>();
+    letter->setTitle(String::literal(u"Letter"));
+    auto document = make<UINavigationController>(letter);
+    split->view()->addSubview(document->view());
+    column->view()->setFrame(RectMake(0, 0, 0, 768));
+    EXPECT_NE(titleSent().find("\"Letter\""), std::string::npos);
     split->setTitle(String::literal(u"Own"));
     EXPECT_NE(titleSent().find("\"Own\""), std::string::npos);
 }

@@ -1,0 +1,255 @@
+// The four editors in the tab, as a person uses them, each saved file read back by an
+// independent reader (tests/browser/documents.py: openpyxl, python-docx, one LibreOffice session)
+// or by its bytes: a workbook gets a formula typed into B2, bold from the toolbar, a sorted column
+// and a frozen first row; a document gets a sentence typed after a tap and a word selected by a
+// double tap; a slide show gets a slide from the new-slide chooser; a text file gets typed text
+// and a word found and typed over.
+// A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
+// saved without edits reads back as it was, and every saved document's kept version is its
+// original bytes. Run by app_scenarios.mjs in its chromium; steps the editors cannot take yet are
+// skipped with the reason printed.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const documentsScript = path.join(here, "documents.py");
+const python = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+
+// Rows of the tablet's and the phone's document list: 44 points high under a 22-point section
+// header, the user guide first when this launch copied it in (the first with these settings),
+// then the documents newest first (their times set here).
+const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budget.xlsx", "Phone.xlsx"];
+
+export async function runEditorScenarios(t) {
+  const { browser, check, until, tap, startApp, stopApp, work } = t;
+  const settled = (page) => t.settled(page, 2500);
+  const skip = (what, reason) => console.log(`skipped: ${what}: ${reason}`);
+  const folder = path.join(work, "Editors");
+  fs.mkdirSync(folder, { recursive: true });
+  const made = spawnSync(python, [documentsScript, "make", folder], { encoding: "utf8", timeout: 60000 });
+  if (made.status !== 0) {
+    check(false, "the editors' documents are made: " + made.stderr);
+    return;
+  }
+  const now = Date.now() / 1000;
+  kListOrder.forEach((name, k) => fs.utimesSync(path.join(folder, name), now - 60 * (k + 1), now - 60 * (k + 1)));
+  const originals = Object.fromEntries(kListOrder.map((name) => [name, fs.readFileSync(path.join(folder, name))]));
+  const shots = process.env.TSR_APP_SCREENSHOTS;
+  const screenshot = async (page, name) => {
+    if (shots) await page.screenshot({ path: path.join(shots, name) });
+  };
+
+  const titleIs = (page, title) => until(() => page.evaluate((w) => window.tessaryTitle === w, title));
+  const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
+  const doubleTap = async (page, x, y) => {
+    await tap(page, x, y);
+    await tap(page, x, y);
+  };
+  // The editor's Close, then the alert's Save; the list comes back once the document is written.
+  const closeSaving = async (page, close, save) => {
+    await settled(page);
+    await tap(page, ...close);
+    await settled(page);
+    await tap(page, ...save);
+    return titleIs(page, "Documents");
+  };
+  // The slide editor's own Save at (141, 22), then its Close: no question once saved.
+  const saveThenClose = async (page) => {
+    await tap(page, 141, 22);
+    await settled(page);
+    await tap(page, 82, 22);
+    return titleIs(page, "Documents");
+  };
+  let guide = 0;
+  const rowY = (name) => 88 + 44 * (guide + kListOrder.indexOf(name));
+  const open = async (page, name) => {
+    await settled(page);
+    await tap(page, 150, rowY(name));
+    const opened = await titleIs(page, path.parse(name).name);
+    if (!opened) console.log("the tab's title: " + (await page.evaluate(() => window.tessaryTitle)));
+    await settled(page);
+    return opened;
+  };
+
+  let letterPicture = null;
+  let app = await startApp([folder]);
+  try {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.goto(app.url, { timeout: 15000 });
+    check(await titleIs(page, "Documents"), "the editors' folder is listed");
+    await settled(page);
+    guide = fs.existsSync(path.join(folder, "User guide.pdf")) ? 1 : 0;
+
+    // The workbook, in its toolbar's order: Save, font, bold at (264, 65), …, freeze at (720, 65),
+    // sort at (783, 65); the formula bar's field right of the name box; B2 at (156, 166).
+    check(await open(page, "Budget.xlsx"), "a tapped workbook opens in the sheet editor");
+    await tap(page, 156, 166);
+    await tap(page, 640, 101);
+    check(await typing(page), "a tap on the formula bar gives it the keys");
+    await page.keyboard.type("=SUM(A1:A3)");
+    await page.keyboard.press("Enter");
+    await tap(page, 156, 166);
+    await tap(page, 264, 65);
+    await tap(page, 240, 125);  // column C's header
+    await tap(page, 783, 65);
+    await settled(page);
+    await tap(page, 914, 131);  // the sort popover's Sort
+    await tap(page, 16, 166);  // row 2's header: the rows above it freeze
+    await tap(page, 720, 65);
+    await settled(page);
+    await screenshot(page, "app-spreadsheet.png");
+    check(await closeSaving(page, [82, 22], [512, 682]), "the workbook closes with its changes saved");
+
+    // The document: its second paragraph ends at about x 350 on the line at y 197 (the first line
+    // goes under the ruler once the keyboard is up).
+    check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
+    await tap(page, 420, 197);
+    check(await typing(page), "a tap in the page places the caret and gives the page the keys");
+    await page.keyboard.type(" It rained.");
+    await settled(page);
+    await doubleTap(page, 250, 197);
+    await settled(page);
+    await screenshot(page, "app-wordprocessor.png");
+    skip("italic from the format bar", "DocumentViewController's format-bar commands (editorCommand) are not wired yet");
+    skip("a table from the insert chooser", "DocumentViewController's insert chooser (showNoteObjectChooser) is not built yet");
+    skip("a tracked deletion", "DocumentViewController's track-changes commands are not built yet");
+    check(await closeSaving(page, [82, 22], [512, 682]), "the document closes with its changes saved");
+    // Opened again, the saved page as the tab shows it, for the headless host's picture of the
+    // same tap over the same folder (taken once the program has stopped).
+    check(await open(page, "Letter.docx"), "the saved document opens again");
+    letterPicture = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
+    await tap(page, 82, 22);
+    check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
+
+    // The slide show: the slide list's "+" opens the new-slide chooser, whose "Title slide" is at
+    // (251, 453); the bar's Save at (141, 22).
+    check(await open(page, "Show.pptx"), "a tapped presentation opens in the slide editor");
+    await tap(page, 70, 727);
+    await settled(page);
+    await tap(page, 251, 453);
+    await settled(page);
+    await screenshot(page, "app-presentation.png");
+    skip("typing the new slide's title", "the new slide shows no title placeholder to tap (SingleSlideView)");
+    skip("moving a shape by dragging it", "SingleSlideView does not move a shape under a drag yet");
+    skip("stepping the slide show with the arrow keys", "the slide show takes no arrow keys yet (SlideShow)");
+    check(await saveThenClose(page), "the saved presentation closes without a question");
+
+    // The same show saved with no edits: nothing may be lost.
+    check(await open(page, "Twin.pptx"), "a second copy of the presentation opens");
+    check(await saveThenClose(page), "the untouched presentation, saved, closes");
+
+    // The text file: its first line ends at about x 165 on the line at y 104.
+    check(await open(page, "Notes.txt"), "a tapped text file opens in the text editor");
+    await tap(page, 400, 104);
+    check(await typing(page), "a tap in the text places the caret and gives it the keys");
+    await page.keyboard.type(" Hello.");
+    // Find from the caret (the format bar's search at (300, 65); its popover's field takes the
+    // keys, its Search at (500, 124)), then the found word typed over.
+    await tap(page, 300, 65);
+    await settled(page);
+    check(await typing(page), "the find popover's field takes the keys");
+    await page.keyboard.type("cat");
+    await tap(page, 500, 124);
+    await settled(page);
+    await page.keyboard.type("dog");
+    await settled(page);
+    await screenshot(page, "app-text.png");
+    await tap(page, 253, 124);  // the popover's Cancel
+    check(await closeSaving(page, [82, 22], [512, 682]), "the text file closes with its changes saved");
+    await context.close();
+
+    // A phone-wide tab: the application launched again for the phone. The phone's sheet editor
+    // puts the name box and the bar under the navigation bar and B2 at (155, 122); its Close is
+    // at (52, 22) and the alert's Save at (187, 565).
+    const phoneContext = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 1 });
+    const phone = await phoneContext.newPage();
+    await phone.goto(app.url, { timeout: 15000 });
+    check(await titleIs(phone, "Documents"), "a phone-wide tab shows the list");
+    check(await open(phone, "Phone.xlsx"), "a tapped workbook opens in the phone's sheet editor");
+    await tap(phone, 155, 122);
+    await tap(phone, 235, 57);
+    check(await typing(phone), "the phone's formula bar takes the keys");
+    await phone.keyboard.type("=SUM(A1:A3)");
+    await phone.keyboard.press("Enter");
+    await settled(phone);
+    await screenshot(phone, "app-phone.png");
+    check(await closeSaving(phone, [52, 22], [187, 565]), "the phone's workbook closes with its formula saved");
+    await phoneContext.close();
+  } finally {
+    await stopApp(app);
+    app = null;
+  }
+
+  // What the editors wrote, read by others.
+  const read = spawnSync(python, [documentsScript, "read", folder], { encoding: "utf8", timeout: 180000 });
+  if (read.status !== 0) {
+    check(false, "the saved documents are read back: " + read.stderr);
+    return;
+  }
+  const found = JSON.parse(read.stdout);
+  const book = found["Budget.xlsx"];
+  check(book.B2 === "=SUM(A1:A3)", `openpyxl reads B2's formula (${book.B2})`);
+  check(book.B2bold, "openpyxl reads B2's bold font");
+  check(JSON.stringify(book.C) === JSON.stringify(["apple", "fig", "pear"]), `column C is sorted (${book.C})`);
+  check(JSON.stringify(book.A) === JSON.stringify([3, 1, 2]), `the unsorted column is left as it was (${book.A})`);
+  check(book.freeze === "A2", `the first row is frozen (${book.freeze})`);
+  check(book.officeB2 === 6 && book.cachedB2 === 6,
+        `LibreOffice's recalculated B2 equals the value the grid showed (${book.officeB2}, ${book.cachedB2})`);
+
+  const letter = found["Letter.docx"];
+  const wanted = ["The quick brown fox jumps over the lazy dog.", "Second paragraph here. It rained."];
+  check(JSON.stringify(letter.paragraphs) === JSON.stringify(wanted), `python-docx reads the typed sentence (${letter.paragraphs})`);
+  check(letter.officeText.includes("Second paragraph here. It rained."), "LibreOffice's text export has the typed sentence");
+
+  const slidesOf = (name) => found[name].slides;
+  const original = slidesOf("Twin.pptx");
+  check(slidesOf("Show.pptx").length === 2, `LibreOffice reads the added slide (${slidesOf("Show.pptx").length} slides)`);
+  const sameSlide = (a, b) => a.length === b.length &&
+    a.every((s, k) => Math.abs(s.x - b[k].x) <= 1 && Math.abs(s.y - b[k].y) <= 1 && s.text === b[k].text);
+  check(original.length === 1 && original[0].length === 2 && original[0].some((s) => s.text === "Quarterly review"),
+        "the untouched show, saved, keeps its slide, title and shape");
+  check(sameSlide(slidesOf("Show.pptx")[0], original[0]), "the edited show's first slide is as it was (within 1 point)");
+
+  const notes = fs.readFileSync(path.join(folder, "Notes.txt"));
+  // The text editor writes ISO 8859-1 when every character fits, lines joined by CR LF, and no
+  // break after the last line.
+  const wantedNotes = Buffer.from("The cat sat on the mat. Hello.\r\nA caf\u00e9 is a dog's caf\u00e9.", "latin1");
+  check(notes.equals(wantedNotes), `the text file's bytes are the edit in ISO 8859-1 (${JSON.stringify(notes.toString("latin1"))})`);
+
+  check(found["Phone.xlsx"].B2 === "=SUM(A1:A3)", `the phone's formula is saved (${found["Phone.xlsx"].B2})`);
+
+  // The store keeps each saved document's earlier version beside it ("._1_" and its name).
+  for (const name of kListOrder) {
+    const kept = path.join(folder, "._1_" + name);
+    check(fs.existsSync(kept) && fs.readFileSync(kept).equals(originals[name]), `the version kept of ${name} is its original bytes`);
+  }
+
+  // The headless host launched over the folder as it now is, the document's row tapped: the list
+  // sorts the documents newest first, as the program will when it starts. Last, since quitting
+  // with a document open saves it once more.
+  if (letterPicture) {
+    const listed = fs.readdirSync(folder).filter((n) => !n.startsWith(".") && fs.statSync(path.join(folder, n)).isFile())
+      .sort((a, b) => fs.statSync(path.join(folder, b)).mtimeMs - fs.statSync(path.join(folder, a)).mtimeMs);
+    const headless = t.snapshot(folder, 1024, 768, ["--taps", `150,${88 + 44 * listed.indexOf("Letter.docx")}`]);
+    const viewer = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+    await viewer.setContent('<canvas id="screen"></canvas>');
+    await viewer.evaluate(async (url) => {
+      const canvas = document.getElementById("screen");
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      canvas.width = image.width;
+      canvas.height = image.height;
+      canvas.getContext("2d").drawImage(image, 0, 0);
+    }, letterPicture);
+    const similarity = await t.canvasSimilarity(viewer, headless);
+    if (similarity < 0.99)
+      for (const [name, url] of [["tab", letterPicture], ["headless", headless]])
+        fs.writeFileSync(path.join(work, `letter-${name}.png`), Buffer.from(url.split(",")[1], "base64"));
+    check(similarity >= 0.99, `the saved page in the tab equals the headless host's picture (SSIM ${similarity.toFixed(4)} ≥ 0.99)`);
+    await viewer.close();
+  }
+}
