@@ -61,16 +61,15 @@ Ref<ShapeTextView> ShapeTextView::MakeForShapeFrame(ShapeFrameView* owner, Tessa
     view->setClipsToBounds(false);
     auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
     Ref<TessaryDocumentObject> embedded = shape ? shape->embeddedText(false) : nullptr;
-    Ref<Document> text = embedded && embedded->GetDocument() ? CreateDocumentFromEngineDocument(embedded->GetDocument())
-                                                             : nullptr;
+    Ref<Document> text =
+        embedded && embedded->GetDocument() ? CreateDocumentFromEngineDocument(embedded->GetDocument()) : nullptr;
     if (text) {
         view->setDocument(text);
         owner->m_eVerticalAlign = embedded->GetTextAlignment();
     } else {
         if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object); rectangle && rectangle->IsTextBox())
             owner->m_eVerticalAlign = 0;
-        else
-            view->centerAlignInternal();
+        else view->centerAlignInternal();
         Ref<Document> own(view->document());
         view->setDocument(own);
         if (view->document()) view->document()->setDefaultParagraphStyle(view->defaultParagraphStyle());
