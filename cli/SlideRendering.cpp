@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "app/drawing/PictureMetafilePlayer.h"
 #include "cli/CommandContext.h"
@@ -154,6 +155,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
         return Fail(in, "its slide size (" + inchesText(w) + " x " + inchesText(h) +
                             " inches) cannot be drawn: a side must be more than 0 and at most 200 inches");
     RegisterPictureMetafilePlayer();
+    RegisterShapeTextView();
     return format == OutputFormat::PDF ? writePDF(deck.get(), out, w, h)
                                        : writePNG(commandLine, deck.get(), in, out, w, h);
 }

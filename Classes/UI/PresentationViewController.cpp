@@ -7,6 +7,7 @@
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/ZoomLabel.h"
@@ -23,7 +24,11 @@
 
 namespace tsr {
 
-PresentationViewController::PresentationViewController() { observeSlideList(); }
+PresentationViewController::PresentationViewController() {
+    // Slide text is drawn by the shape views' text views.
+    RegisterShapeTextView();
+    observeSlideList();
+}
 
 PresentationViewController::~PresentationViewController() {
     endShowForClosing();

@@ -2,6 +2,7 @@
 // the deck, the new-slide chooser's answer, the placeholders a layout puts on a new slide, and
 // keeping the strip's records and thumbnails in step with the deck.
 #include <cstdint>
+#include <vector>
 
 #include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
@@ -9,9 +10,12 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/LineSpacing.h"
@@ -25,6 +29,36 @@
 namespace tsr {
 
 namespace {
+
+// The shapes of a page in drawing order, the members of its groups in place of the groups.
+void collectSlideShapes(TessaryObjectGroup* group, std::vector<TessaryGraphicObjectBase*>& shapes) {
+    if (!group) return;
+    for (const Ref<TessaryObjectBase>& member : group->m_pSubObjects) {
+        if (auto* inner = cast<TessaryObjectGroup>(member.get())) collectSlideShapes(inner, shapes);
+        else if (auto* shape = cast<TessaryGraphicObjectBase>(member.get())) shapes.push_back(shape);
+    }
+}
+
+// The slide copy makes each shape again with its geometry and styles but not its text: the text
+// of each source shape goes to its copy, both pages' shapes taken in drawing order (a page drawing
+// from slide-show records keeps a group of its own, which holds no shape). When the copy did not
+// make every shape again, nothing is guessed.
+void copyEmbeddedTextOfSlide(SlideBase* source, SlideBase* target) {
+    std::vector<TessaryGraphicObjectBase*> from, to;
+    collectSlideShapes(source->m_pTopLevelObjects.get(), from);
+    collectSlideShapes(target->m_pTopLevelObjects.get(), to);
+    if (from.size() != to.size()) return;
+    for (size_t k = 0; k < from.size(); ++k) {
+        Ref<TessaryDocumentObject> text = from[k]->embeddedText(false);
+        if (!text || !text->GetDocument()) continue;
+        const CopyParams params = CopyParams::init();
+        Ref<Document1> duplicate = text->GetDocument()->copy(&params);
+        Ref<TessaryDocumentObject> into = to[k]->embeddedText(true);
+        if (!duplicate || !into) continue;
+        into->SetDocument(duplicate.get());
+        into->SetTextAlignment(text->GetTextAlignment());
+    }
+}
 
 // One placeholder of a layout, in fractions of the slide's width and height.
 struct PlaceholderBox {
@@ -229,6 +263,7 @@ void PresentationViewController::slideDuplicated() {
         Slide* source = slideAt(i);
         if (source && i < _scrollingSlideList->slideCount()) {
             if (Slide* clone = document->CloneSlide(source, uint32_t(i + 1))) {
+                copyEmbeddedTextOfSlide(source, clone);
                 setPage(clone, _singleSlideView.get());
                 Ref<SlideObject> record = make<SlideObject>();
                 record->SetHidden(clone->GetHidden());

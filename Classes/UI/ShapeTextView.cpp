@@ -1,16 +1,113 @@
 #include "Classes/UI/ShapeTextView.h"
 
+#include <cmath>
+
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/richtext/edit/Document1.h"
 
 namespace tsr {
+
+namespace {
+
+// The shape view's answers to the text view it holds: the frames cannot know the text view, so
+// this stands in for the shape view as its delegate.
+class ShapeFrameTextOwner : public ShapeTextViewDelegate {
+public:
+    explicit ShapeFrameTextOwner(ShapeFrameView* owner) : m_owner(owner) {}
+    void forget() { m_owner = nullptr; }
+    int32_t GetVerticalAlign() override { return m_owner ? m_owner->m_eVerticalAlign : 0; }
+    void SetVerticalAlign(int32_t alignment) override {
+        if (!m_owner) return;
+        m_owner->m_eVerticalAlign = alignment;
+        if (auto* text = dynamic_cast<TessaryGraphicObjectBase*>(m_owner->GetQuilletObjectBase()))
+            if (Ref<TessaryDocumentObject> embedded = text->embeddedText(true)) embedded->SetTextAlignment(alignment);
+        m_owner->DoPositionShapeTextView(true);
+    }
+    void textChangedInShapeTextView() override {
+        if (m_owner) m_owner->DoPositionShapeTextView(true);
+    }
+    TessaryGraphicObjectBase* GetShapeModelObject() override {
+        return m_owner ? dynamic_cast<TessaryGraphicObjectBase*>(m_owner->GetQuilletObjectBase()) : nullptr;
+    }
+    bool isWidthFixed() override { return true; }
+
+private:
+    ShapeFrameView* m_owner;
+};
+
+Ref<UIView> makeShapeTextViewForFrame(ShapeFrameView* owner, TessaryObjectBase* object) {
+    return ShapeTextView::MakeForShapeFrame(owner, object);
+}
+
+const bool shapeTextViewRegistered = (RegisterShapeTextView(), true);
+
+}  // namespace
+
+void RegisterShapeTextView() { ShapeFrameView::SetShapeTextViewMaker(makeShapeTextViewForFrame); }
+
+Ref<ShapeTextView> ShapeTextView::MakeForShapeFrame(ShapeFrameView* owner, TessaryObjectBase* object) {
+    (void)shapeTextViewRegistered;
+    Ref<ShapeTextView> view = make<ShapeTextView>(owner->GetTextFrame());
+    view->setOwnedDelegate(std::make_unique<ShapeFrameTextOwner>(owner));
+    view->setUserInteractionEnabled(false);
+    view->setClipsToBounds(false);
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    Ref<TessaryDocumentObject> embedded = shape ? shape->embeddedText(false) : nullptr;
+    Ref<Document> text =
+        embedded && embedded->GetDocument() ? CreateDocumentFromEngineDocument(embedded->GetDocument()) : nullptr;
+    if (text) {
+        view->setDocument(text);
+        owner->m_eVerticalAlign = embedded->GetTextAlignment();
+    } else {
+        if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object); rectangle && rectangle->IsTextBox())
+            owner->m_eVerticalAlign = 0;
+        else view->centerAlignInternal();
+        Ref<Document> own(view->document());
+        view->setDocument(own);
+        if (view->document()) view->document()->setDefaultParagraphStyle(view->defaultParagraphStyle());
+    }
+    if (Document* d = view->document()) {
+        d->setTopMargin(0);
+        d->setBottomMargin(15);
+        d->setLeftMargin(3);
+        d->setRightMargin(0);
+    }
+    view->SetDirty(false);
+    return view;
+}
+
+void ShapeTextView::setOwnedDelegate(std::unique_ptr<ShapeTextViewDelegate> owned) {
+    m_ownedDelegate = std::move(owned);
+    setDelegate(m_ownedDelegate.get());
+}
+
+void ShapeTextView::PlacedOwnerGone() {
+    if (auto* owner = dynamic_cast<ShapeFrameTextOwner*>(m_ownedDelegate.get())) owner->forget();
+}
+
+void ShapeTextView::SetPlacedScaleFactor(float scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    setNoteScaleFactor(scale);
+    resizeLines();
+}
+
+void ShapeTextView::RewrapPlacedDocument(int32_t width) {
+    Document* text = document();
+    if (!text || width <= 0) return;
+    text->setWidth(width);
+    // Every paragraph at the frame's width, whatever width it was last broken at.
+    text->recalculateLinesForceWidth(Rect{{0, 0}, {float(width), 0}}, false);
+    resizeLines();
+    updateDocumentSize();
+}
 
 ShapeTextView::ShapeTextView(const Rect& frame) : DocumentNoteView(frame) { setScaleFactor(noteInitialScaleFactor()); }
 

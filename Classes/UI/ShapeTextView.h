@@ -3,6 +3,8 @@
 // 22-point default style, no top margin and a 2-point screen-wrap margin, Tab typed as a
 // character), which keeps its own light document while the user types and writes it back into
 // the shape's embedded rich text when a style or alignment is applied and when editing ends.
+#include <memory>
+
 #include "Classes/UI/EncapsulatedDocumentView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 
@@ -67,13 +69,28 @@ public:
     float PlacedDocumentContentHeight() const override;
     void SetPlacedDocumentWidth(int32_t width) override;
     void PlacedViewMoved() override;
+    void SetPlacedScaleFactor(float scale) override;
+    void RewrapPlacedDocument(int32_t width) override;
+    void PlacedOwnerGone() override;
+
+    // A text view for the shape view, filled from the model object's text: what the shape views
+    // build once RegisterShapeTextView has run.
+    static Ref<ShapeTextView> MakeForShapeFrame(ShapeFrameView* owner, TessaryObjectBase* object);
+    // The delegate the view keeps itself (the shape view's answers, for a view it made).
+    void setOwnedDelegate(std::unique_ptr<ShapeTextViewDelegate> delegate);
 
 private:
+    std::unique_ptr<ShapeTextViewDelegate> m_ownedDelegate;
+
     // The change over the whole text while not editing, else over the selection.
     template <class Change>
     void overWholeTextUnlessEditing(Change change);
     void alignAll(int32_t alignment, bool update);
     void setVertical(int32_t alignment);
 };
+
+// Lets the shape views build their text views from the model (called by everything that shows
+// slides or drawings; a static registration covers the rest).
+void RegisterShapeTextView();
 
 }  // namespace tsr

@@ -42,15 +42,18 @@ cairo_font_face_t* cairoFaceFor(const text::FontFace* face) {
 void blurAlphaRuns(uint8_t* first, int count, ptrdiff_t step, int before, int after, std::vector<uint8_t>& scratch) {
     const uint32_t box = uint32_t(before + after + 1);
     scratch.resize(size_t(count));
-    for (int i = 0; i < count; ++i) scratch[size_t(i)] = first[i * step];
+    // Through a plain pointer: the checked vector index cost a third of every shadow in a debug
+    // build, where the headless tests compose many.
+    uint8_t* const run = scratch.data();
+    for (int i = 0; i < count; ++i) run[i] = first[i * step];
     uint32_t sum = 0;
     for (int i = -before; i <= after; ++i)
-        if (i >= 0 && i < count) sum += scratch[size_t(i)];
+        if (i >= 0 && i < count) sum += run[i];
     for (int i = 0; i < count; ++i) {
         first[i * step] = uint8_t((sum + box / 2) / box);
         const int leaving = i - before, entering = i + after + 1;
-        if (leaving >= 0 && leaving < count) sum -= scratch[size_t(leaving)];
-        if (entering >= 0 && entering < count) sum += scratch[size_t(entering)];
+        if (leaving >= 0 && leaving < count) sum -= run[leaving];
+        if (entering >= 0 && entering < count) sum += run[entering];
     }
 }
 

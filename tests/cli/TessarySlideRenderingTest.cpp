@@ -3,6 +3,7 @@
 // in tests/Classes/UI/frames/SlideRenderingTest.cpp.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,3 +136,49 @@ TEST(TessarySlideRendering, EveryPresentationFixtureConverts) {
 }
 
 }  // namespace
+
+// The text of the slides' shapes is drawn as text where LibreOffice's own PDF export puts it:
+// each word of the deck's titles within 3 points of LibreOffice's box (its left and top edges),
+// recorded once by tests/fixtures/presentation/editor/lo_title_words.py.
+TEST(TessarySlideRendering, ShapeTextLandsWhereLibreOfficePutsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("editor.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("presentation/editor/editor.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string boxes = tsr::testing::RunShell("pdftotext -bbox '" + out + "' -").output;
+    struct Word {
+        int page;
+        std::string text;
+        double x, y;
+    };
+    std::vector<Word> ours;
+    int page = 0;
+    for (const std::string& line : tsr::testing::OutputLines(boxes)) {
+        if (line.find("<page ") != std::string::npos) ++page;
+        double xMin = 0, yMin = 0;
+        char text[64] = {};
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%*f\">%63[^<]", &xMin,
+                        &yMin, text) == 3)
+            ours.push_back({page, text, xMin, yMin});
+    }
+    std::vector<Word> theirs;
+    for (const std::string& line : tsr::testing::OutputLines(
+             tsr::testing::ReadFileText(FixturePath("presentation/editor/editor_lo_words.txt")))) {
+        Word w{};
+        char text[64] = {};
+        if (std::sscanf(line.c_str(), "%d %63s %lf %lf", &w.page, text, &w.x, &w.y) == 4) {
+            w.text = text;
+            theirs.push_back(w);
+        }
+    }
+    ASSERT_EQ(theirs.size(), 10u);
+    ASSERT_EQ(ours.size(), theirs.size()) << boxes;
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        SCOPED_TRACE(theirs[i].text + " on page " + std::to_string(theirs[i].page));
+        EXPECT_EQ(ours[i].page, theirs[i].page);
+        EXPECT_EQ(ours[i].text, theirs[i].text);
+        EXPECT_NEAR(ours[i].x, theirs[i].x, 3);
+        EXPECT_NEAR(ours[i].y, theirs[i].y, 3);
+    }
+}

@@ -24,29 +24,66 @@ double shapeFrameNormalizeAngle(double radians) {
     return radians;
 }
 
+ShapeFrameView::ShapeTextViewMaker& shapeTextViewMaker() {
+    static ShapeFrameView::ShapeTextViewMaker maker = nullptr;
+    return maker;
+}
+
+ShapeTextPlacement* placementOf(UIView* view) { return dynamic_cast<ShapeTextPlacement*>(view); }
+
 }  // namespace
 
-ShapeFrameView::~ShapeFrameView() = default;
+ShapeFrameView::~ShapeFrameView() {
+    if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get())) placement->PlacedOwnerGone();
+}
+
+void ShapeFrameView::SetShapeTextViewMaker(ShapeTextViewMaker maker) { shapeTextViewMaker() = maker; }
 
 void ShapeFrameView::SetQuilletObjectBase(TessaryObjectBase* object) {
     BaseOfficeDocumentFrameView::SetQuilletObjectBase(object);
     if (SupportsEmbeddedText() && !m_pShapeTextView) {
-        // The text view draws the shape's text once it exists; until then its place is kept by
-        // an empty view, laid out as the text view will be.
-        m_pShapeTextView = make<UIView>(GetTextFrame());
-        m_pShapeTextView->setUserInteractionEnabled(false);
-        m_pShapeTextView->setBackgroundColor(UIColor::clearColor());
-        m_pShapeTextView->setOpaque(false);
+        if (ShapeTextViewMaker maker = shapeTextViewMaker()) m_pShapeTextView = maker(this, object);
+        if (!m_pShapeTextView) {
+            // No text view registered: an empty view keeps its place, laid out as one would be.
+            m_pShapeTextView = make<UIView>(GetTextFrame());
+            m_pShapeTextView->setUserInteractionEnabled(false);
+            m_pShapeTextView->setBackgroundColor(UIColor::clearColor());
+            m_pShapeTextView->setOpaque(false);
+            if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object); rectangle && rectangle->IsTextBox())
+                m_eVerticalAlign = 0;
+        }
         auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
         if (shape && shape->GetTextRotation() != 0) {
             const double a = shape->GetTextRotation(), c = std::cos(a), s = std::sin(a);
             m_pShapeTextView->setTransform({c, s, -s, c, 0, 0});
         }
-        if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object); rectangle && rectangle->IsTextBox())
-            m_eVerticalAlign = 0;
+        if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get()))
+            placement->SetPlacedScaleFactor(m_fTextScaleFactor * scaleFactor());
         addSubview(m_pShapeTextView);
+        DoPositionShapeTextView(true);
     }
     shapeOpacity = GetOpacity();
+}
+
+void ShapeFrameView::ReloadEmbeddedText() {
+    if (m_pShapeTextView) {
+        if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get())) placement->PlacedOwnerGone();
+        m_pShapeTextView->removeFromSuperview();
+        m_pShapeTextView = nullptr;
+    }
+    // Held: setting the object again must not let the last reference go.
+    Ref<TessaryObjectBase> object(GetQuilletObjectBase());
+    SetQuilletObjectBase(object.get());
+}
+
+void ShapeFrameView::layoutSubviews() {
+    BaseOfficeDocumentFrameView::layoutSubviews();
+    // The text view takes the text rectangle first: a new frame leaves it at the old width.
+    DoPositionShapeTextView(false);
+    if (m_pShapeTextView && m_pShapeTextView->frame().size.width > 0)
+        if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get()))
+            placement->RewrapPlacedDocument(int32_t(m_pShapeTextView->frame().size.width));
+    DoPositionShapeTextView(true);
 }
 
 void ShapeFrameView::SetTextScaleFactor(float factor) {
@@ -56,6 +93,8 @@ void ShapeFrameView::SetTextScaleFactor(float factor) {
 
 void ShapeFrameView::setScaleFactor(float scale) {
     BaseOfficeDocumentFrameView::setScaleFactor(scale);
+    if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get()))
+        placement->SetPlacedScaleFactor(m_fTextScaleFactor * scale);
     DoPositionShapeTextView(true);
 }
 

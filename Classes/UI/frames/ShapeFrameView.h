@@ -24,6 +24,12 @@ public:
     virtual void SetPlacedDocumentWidth(int32_t width) = 0;
     // While the text is edited, the caret follows the new place.
     virtual void PlacedViewMoved() = 0;
+    // The text's scale follows the shape view's: its lines are measured again at it.
+    virtual void SetPlacedScaleFactor(float scale) { (void)scale; }
+    // The lines wrapped again to a new width and resized.
+    virtual void RewrapPlacedDocument(int32_t width) { (void)width; }
+    // The shape view is going: the text view must no longer ask it anything.
+    virtual void PlacedOwnerGone() {}
 };
 
 class ShapeFrameView : public BaseOfficeDocumentFrameView {
@@ -32,6 +38,14 @@ public:
     ~ShapeFrameView() override;
 
     void SetQuilletObjectBase(TessaryObjectBase* object) override;
+    // Makes the view that shows and edits a shape's text, filled from the model object's text.
+    // That view lives above the frames, so the application registers the maker; without one an
+    // empty view keeps the text's place.
+    using ShapeTextViewMaker = Ref<UIView> (*)(ShapeFrameView* owner, TessaryObjectBase* object);
+    static void SetShapeTextViewMaker(ShapeTextViewMaker maker);
+    // The text view thrown away and built again from the model's text (after an undo or a redo).
+    void ReloadEmbeddedText();
+    void layoutSubviews() override;
     void SetTextScaleFactor(float factor);
     float GetTextScaleFactor() const { return m_fTextScaleFactor; }
     void setScaleFactor(float scale) override;

@@ -13,8 +13,25 @@
 namespace tsr::testing {
 
 struct ShowEditorOpener : OfficeDocumentOpener {
-    void documentWasClosed(ZozuraVerazEzazed*) override {}
+    int closed = 0;
+    void documentWasClosed(ZozuraVerazEzazed*) override { ++closed; }
 };
+
+// The editor of an item pushed over a list screen of the host's window, loaded and faded in.
+inline void OpenPresentationEditorOnHost(HeadlessHost& host, UINavigationController* navigation,
+                                         PresentationViewController* editor, Ref<ZozuraVerazEzazed> item,
+                                         OfficeDocumentOpener* opener) {
+    editor->setSheet(std::move(item));
+    editor->setRootViewController(opener);
+    host.window()->setRootViewController(Ref<UIViewController>(navigation));
+    host.window()->makeKeyAndVisible();
+    host.runUntilIdle();
+    navigation->pushViewControllerAnimated(Ref<UIViewController>(editor), false);
+    host.runUntilIdle();
+    editor->doLoadSheet();
+    host.advance(1);
+    host.runUntilIdle();
+}
 
 struct ShowEditorOnHost {
     HeadlessHost host;
@@ -27,16 +44,7 @@ struct ShowEditorOnHost {
 
     explicit ShowEditorOnHost(Ref<PresentationDocument> shown) : deck(std::move(shown)) {
         item->setWorkbook(deck);
-        editor->setSheet(item);
-        editor->setRootViewController(&opener);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        editor->doLoadSheet();
-        host.advance(1);
-        host.runUntilIdle();
+        OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
         editor->markClean();
     }
     // A deck of n blank slides, those listed hidden.

@@ -1,0 +1,126 @@
+// The text inside a slide's shapes: the shape view fills its text view from the model object's
+// text (a deck saved by LibreOffice, tests/fixtures/presentation/editor/NOTE), builds it again
+// from the model when asked, re-wraps it when it is laid out narrower, and scales it with the
+// slide.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/UI/ShapeTextView.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
+#include "Classes/UI/frames/SingleSlideView.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+
+using namespace tsr;
+
+namespace {
+
+Ref<PresentationDocument> editorFixtureDeck() {
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<String> path = String::fromUTF8(std::string(TSR_FIXTURES_DIR) + "/presentation/editor/editor.pptx");
+    return PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+}
+
+// The first shape view of the slide view that holds text.
+ShapeFrameView* firstTextShapeView(UIView* view) {
+    if (auto* shape = dynamic_cast<ShapeFrameView*>(view))
+        if (dynamic_cast<ShapeTextView*>(shape->GetShapeTextView())) return shape;
+    for (const Ref<UIView>& sub : view->subviews())
+        if (ShapeFrameView* found = firstTextShapeView(sub.get())) return found;
+    return nullptr;
+}
+
+std::u16string textOfView(UIView* view) {
+    auto* text = dynamic_cast<ShapeTextView*>(view);
+    if (!text || !text->document()) return u"<none>";
+    auto* paragraph = cast<Paragraph>(text->document()->firstDocumentObject());
+    Ref<String> s = paragraph ? paragraph->textFromDocumentObject() : nullptr;
+    return s ? std::u16string(s->view()) : u"";
+}
+
+int32_t lineCountOfView(UIView* view) {
+    auto* text = dynamic_cast<ShapeTextView*>(view);
+    auto* paragraph = text && text->document() ? cast<Paragraph>(text->document()->firstDocumentObject()) : nullptr;
+    return paragraph && paragraph->lines() ? int32_t(paragraph->lines()->count()) : -1;
+}
+
+struct SlideOfDeck {
+    Ref<PresentationDocument> deck = editorFixtureDeck();
+    Ref<SingleSlideView> view;
+    explicit SlideOfDeck(float width) {
+        RegisterShapeTextView();
+        view = make<SingleSlideView>(RectMake(0, 0, width, width * 0.75f));
+        view->setSlideWidth(deck->slideWidth());
+        view->setSlideHeight(deck->slideHeight());
+        view->setPage(deck->slideAtIndex(0));
+        view->layoutSubviews();
+    }
+};
+
+TEST(ShapeViewText, TheTextViewIsFilledFromTheModelAndBuiltAgainFromIt) {
+    SlideOfDeck s(800);
+    ASSERT_TRUE(s.deck);
+    ShapeFrameView* shape = firstTextShapeView(s.view.get());
+    ASSERT_NE(shape, nullptr);
+    UIView* first = shape->GetShapeTextView();
+    EXPECT_EQ(textOfView(first), u"Slide 1");
+    EXPECT_FALSE(first->isUserInteractionEnabled());
+    auto* model = dynamic_cast<TessaryGraphicObjectBase*>(shape->GetQuilletObjectBase());
+    ASSERT_NE(model, nullptr);
+    Ref<TessaryDocumentObject> embedded = model->embeddedText(false);
+    ASSERT_TRUE(embedded);
+    EXPECT_EQ(shape->GetVerticalAlign(), embedded->GetTextAlignment());
+    auto* document = static_cast<ShapeTextView*>(first)->document();
+    EXPECT_EQ(document->topMargin(), 0);
+    EXPECT_EQ(document->bottomMargin(), 15);
+    EXPECT_EQ(document->leftMargin(), 3);
+    EXPECT_FALSE(static_cast<ShapeTextView*>(first)->IsDirty());
+
+    // The model's text changed behind the view (an undo): the reload shows the model's.
+    Ref<ShapeTextView> scratch = make<ShapeTextView>(RectMake(0, 0, 300, 60));
+    Ref<Document> replaced = CreateDocumentFromEngineDocument(embedded->GetDocument());
+    ASSERT_TRUE(replaced);
+    scratch->setDocument(replaced);
+    scratch->selectAll(nullptr);
+    scratch->insertText(u"Undone title");
+    embedded->SetDocument(CreateEngineDocumentFromDocument(scratch->document()).get());
+    Ref<UIView> kept(first);
+    shape->ReloadEmbeddedText();
+    EXPECT_EQ(kept->superview(), nullptr);
+    ASSERT_NE(shape->GetShapeTextView(), kept.get());
+    EXPECT_EQ(shape->GetShapeTextView()->superview(), shape);
+    EXPECT_EQ(textOfView(shape->GetShapeTextView()), u"Undone title");
+}
+
+TEST(ShapeViewText, LayingOutNarrowerRewrapsAndTheScaleFollowsTheSlide) {
+    SlideOfDeck wide(800);
+    ShapeFrameView* shape = firstTextShapeView(wide.view.get());
+    ASSERT_NE(shape, nullptr);
+    auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+    EXPECT_EQ(lineCountOfView(text), 1);
+    EXPECT_NEAR(text->getScaleFactor(), shape->scaleFactor() * shape->GetTextScaleFactor(), 1e-6);
+    // Half as wide a slide: the text is half the size, still on one line.
+    SlideOfDeck half(400);
+    auto* smaller = static_cast<ShapeTextView*>(firstTextShapeView(half.view.get())->GetShapeTextView());
+    EXPECT_NEAR(smaller->getScaleFactor(), text->getScaleFactor() / 2, 1e-3);
+    EXPECT_NEAR(smaller->document()->contentHeight(), text->document()->contentHeight() / 2, 3);
+
+    // The shape squeezed to a sixth of its width: "Slide 1" no longer fits on one line.
+    Rect f = shape->frame();
+    f.size.width /= 6;
+    shape->setFrame(f);
+    shape->layoutSubviews();
+    EXPECT_GT(lineCountOfView(text), 1);
+    EXPECT_LE(text->frame().size.width, f.size.width);
+}
+
+}  // namespace
