@@ -563,6 +563,20 @@ TEST(WorkSheetSheets, WorksheetListOnAPhonePicksRenamesAndDeletes) {
     list->changePage(nullptr);
     on.host.advance(1);
     EXPECT_EQ(tabText(list->worksheetName()->text()), "Pictures");
+    // In edit mode each picture shows its delete button: the red disc of delete_button.png.
+    int32_t shownButtons = 0;
+    for (const Ref<UIView>& view : list->scrollView()->subviews()) {
+        if (view->tag() != MultipleWorksheetController::kDeleteButtonTag || view->isHidden()) continue;
+        ++shownButtons;
+        const Rect button = view->convertRectToView(view->bounds(), nullptr);
+        const Point disc{float(button.origin.x + 5), float(button.origin.y + button.size.height / 2)};
+        if (disc.x < 0 || disc.x >= on.host.image()->width()) continue;
+        uint8_t rgba[4];
+        on.host.image()->pixelAt(uint32_t(disc.x), uint32_t(disc.y), rgba);
+        EXPECT_GT(rgba[0], 150);
+        EXPECT_LT(rgba[1], 80);
+    }
+    EXPECT_EQ(shownButtons, 4);
     list->renameSheet();
     answerAlert(on.host, u"costs", 1);
     ASSERT_NE(UIAlertView::currentAlert(), nullptr);
