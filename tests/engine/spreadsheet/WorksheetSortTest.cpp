@@ -64,6 +64,15 @@ TEST_F(WorksheetSortTest, KindsSortInOneOrderAndDescendingReversesIt) {
         {"case", {u"b", u"'", u"B", u"a", u"A"}, true, {u"a", u"A", u"b", u"B", u""}},
         {"logicals", {u"!TRUE", u"!FALSE", u"!TRUE"}, true, {u"FALSE", u"TRUE", u"TRUE"}},
         {"negative numbers", {u"#2", u"#-10", u"#0.5"}, true, {u"-10", u"0.5", u"2"}},
+        // Without texts or dates: numbers by value, ties and errors kept in their order both ways.
+        {"no texts ascending",
+         {u"#3", u"?7", u"", u"!TRUE", u"#1", u"?2", u"#3", u"!FALSE"},
+         true,
+         {u"", u"1", u"3", u"3", u"#N/A", u"#DIV/0!", u"FALSE", u"TRUE"}},
+        {"no texts descending",
+         {u"#3", u"?7", u"", u"!TRUE", u"#1", u"?2", u"#3", u"!FALSE"},
+         false,
+         {u"TRUE", u"FALSE", u"#N/A", u"#DIV/0!", u"3", u"3", u"1", u""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
