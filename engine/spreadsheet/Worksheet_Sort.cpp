@@ -188,6 +188,28 @@ std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, u
     return order;
 }
 
+// Whether a merged area stands in the way of sorting the range's rows (byRows) or columns: one
+// that meets the range and spans more than one row (column) would cover cells of other rows
+// (columns) once its anchor moved, hiding their values; one that reaches over the range's sides
+// would be cut. A merge within one row (column) and inside the range moves with it.
+bool SortRangeCrossesMerges(Worksheet* sheet, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                            bool byRows) {
+    MutableArray* anchors = sheet->GetMergeInfo();
+    for (uint32_t i = 0; anchors && i < anchors->count(); ++i) {
+        auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(i));
+        CellFormat* format = anchor && anchor->m_pCell ? anchor->m_pCell->GetFormat() : nullptr;
+        if (!format) continue;
+        const uint64_t left = anchor->m_uiCol, top = anchor->m_uiRow;
+        const uint64_t right = left + uint64_t(std::max<int32_t>(format->GetMergeCols(), 0));
+        const uint64_t bottom = top + uint64_t(std::max<int32_t>(format->GetMergeRows(), 0));
+        if (right < firstCol || left > lastCol || bottom < firstRow || top > lastRow) continue;
+        if (byRows ? bottom != top || left < firstCol || right > lastCol
+                   : right != left || top < firstRow || bottom > lastRow)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- comparisons ---------------------------------------------------------------------------------
@@ -239,6 +261,7 @@ bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyCols) keyCount = 0;
+    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, true)) return false;
     CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
 
     const uint32_t count = lastRow - firstRow + 1;
@@ -254,6 +277,7 @@ bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyRows) keyCount = 0;
+    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, false)) return false;
     CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
 
     const uint32_t count = lastCol - firstCol + 1;
