@@ -7,6 +7,7 @@
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/ui/UIAlertView.h"
 
 namespace tsr {
 
@@ -77,24 +78,33 @@ void SortRegionViewController::sort() {
     Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
     // A region reaching before the sheet's first cell or empty in either direction sorts nothing;
     // the worksheet leaves a range whose first row or column lies after its last alone.
+    // Within the sheet the worksheet refuses only a range that merged cells stand in the way of.
+    bool refused = false;
     if (sheet && r.row >= 0 && r.col >= 0) {
         const uint32_t key = static_cast<uint32_t>(std::max(m_sortRowOrColumnOffset, 0));
         if (m_sortType == 0) {
             const int64_t lastRow = r.colSelected ? kWholeColumnRowEnd : int64_t(r.row) + r.rowExtent - 1;
             const int64_t lastCol = int64_t(r.col) + r.colExtent - 1;
             if (lastRow >= r.row && lastCol >= r.col)
-                sheet->SortRangeByCol(uint32_t(r.col), uint32_t(r.row), uint32_t(lastCol), uint32_t(lastRow), key,
-                                      m_bAscending);
+                refused = !sheet->SortRangeByCol(uint32_t(r.col), uint32_t(r.row), uint32_t(lastCol), uint32_t(lastRow),
+                                                 key, m_bAscending);
         } else {
             const int64_t lastCol = r.rowSelected ? kWholeRowColumnEnd : int64_t(r.col) + r.colExtent - 1;
             const int64_t lastRow = int64_t(r.row) + r.rowExtent - 1;
             if (lastRow >= r.row && lastCol >= r.col)
-                sheet->SortRangeByRow(uint32_t(r.col), uint32_t(r.row), uint32_t(lastCol), uint32_t(lastRow), key,
-                                      m_bAscending);
+                refused = !sheet->SortRangeByRow(uint32_t(r.col), uint32_t(r.row), uint32_t(lastCol), uint32_t(lastRow),
+                                                 key, m_bAscending);
         }
     }
     if (UINavigationController* navigation = navigationController()) navigation->popViewControllerAnimated(true);
     if (m_exitPageAction) m_exitPageAction();
+    if (refused) {
+        Ref<UIAlertView> alert = make<UIAlertView>();
+        alert->setTitle(DialogText(u"Sort Failed"));
+        alert->setMessage(DialogText(u"SORT_MERGED_CELLS"));
+        alert->setCancelButtonIndex(alert->addButtonWithTitle(DialogText(u"OK")));
+        alert->show();
+    }
 }
 
 void SortRegionViewController::cancel() {

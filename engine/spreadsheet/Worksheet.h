@@ -904,6 +904,8 @@ public:
     // Sorting puts one total order on values (empty, numbers, dates, texts, errors, logical values;
     // texts case-insensitively by the locale's collation) and keeps rows that compare equal in
     // their order. Keys are absolute columns (rows); ranges are inclusive and clamped to the sheet.
+    // A range that a merged area spans across rows (columns), or reaches over the side of, is not
+    // sorted (false): moving the merge's anchor would hide other rows' values under it.
     bool SortRangeByCol(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow, uint32_t keyOffset,
                         bool ascending);
     bool SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,

@@ -104,6 +104,39 @@ private:
     std::vector<SortValue> m_values;
 };
 
+// The common sort by one key that holds no texts or dates: each entry's rank and number packed
+// beside its position and stably sorted as such, in the order CompareSortValues gives (numbers
+// and logical values by value, other ranks all equal among themselves). Sorting the packed
+// entries in place of positions into the values list keeps the compare to a few instructions and
+// the data in cache; the order is the general sort's. False, positions untouched, otherwise.
+bool SortedByPlainKey(SortContext& context, uint32_t keyCount, uint32_t entries, bool ascending,
+                      std::vector<uint32_t>& positions) {
+    if (keyCount != 1) return false;
+    struct PlainSortEntry {
+        int32_t rank;
+        double number;
+        uint32_t position;
+    };
+    std::vector<PlainSortEntry> packed(entries);
+    for (uint32_t i = 0; i < entries; ++i) {
+        const SortValue& value = context.At(0, i);
+        if (value.rank == SortRank::Text || value.rank == SortRank::Date) return false;
+        const bool byValue = value.rank == SortRank::Number || value.rank == SortRank::Logical;
+        packed[i] = {int32_t(value.rank), byValue ? value.number : 0.0, i};
+    }
+    if (ascending) {
+        std::stable_sort(packed.begin(), packed.end(), [](const PlainSortEntry& a, const PlainSortEntry& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.number < b.number;
+        });
+    } else {
+        std::stable_sort(packed.begin(), packed.end(), [](const PlainSortEntry& a, const PlainSortEntry& b) {
+            return a.rank != b.rank ? a.rank > b.rank : a.number > b.number;
+        });
+    }
+    for (uint32_t i = 0; i < entries; ++i) positions[i] = packed[i].position;
+    return true;
+}
+
 // The last index of a range clamped to the sheet; false when the range starts outside it.
 bool ClampRange(uint32_t first, uint32_t& last, uint32_t limit) {
     if (first >= limit) return false;
@@ -138,9 +171,11 @@ std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, u
         }
     }
     std::vector<uint32_t> positions(entries);
-    for (uint32_t i = 0; i < entries; ++i) positions[i] = i;
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&context](uint32_t a, uint32_t b) { return context.Less(a, b); });
+    if (!SortedByPlainKey(context, keyCount, entries, ascending, positions)) {
+        for (uint32_t i = 0; i < entries; ++i) positions[i] = i;
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&context](uint32_t a, uint32_t b) { return context.Less(a, b); });
+    }
     std::vector<uint32_t> order;
     order.reserve(count);
     for (uint32_t position : positions) {
@@ -151,6 +186,28 @@ std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, u
         }
     }
     return order;
+}
+
+// Whether a merged area stands in the way of sorting the range's rows (byRows) or columns: one
+// that meets the range and spans more than one row (column) would cover cells of other rows
+// (columns) once its anchor moved, hiding their values; one that reaches over the range's sides
+// would be cut. A merge within one row (column) and inside the range moves with it.
+bool SortRangeCrossesMerges(Worksheet* sheet, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                            bool byRows) {
+    MutableArray* anchors = sheet->GetMergeInfo();
+    for (uint32_t i = 0; anchors && i < anchors->count(); ++i) {
+        auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(i));
+        CellFormat* format = anchor && anchor->m_pCell ? anchor->m_pCell->GetFormat() : nullptr;
+        if (!format) continue;
+        const uint64_t left = anchor->m_uiCol, top = anchor->m_uiRow;
+        const uint64_t right = left + uint64_t(std::max<int32_t>(format->GetMergeCols(), 0));
+        const uint64_t bottom = top + uint64_t(std::max<int32_t>(format->GetMergeRows(), 0));
+        if (right < firstCol || left > lastCol || bottom < firstRow || top > lastRow) continue;
+        if (byRows ? bottom != top || left < firstCol || right > lastCol
+                   : right != left || top < firstRow || bottom > lastRow)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -204,6 +261,7 @@ bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyCols) keyCount = 0;
+    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, true)) return false;
     CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
 
     const uint32_t count = lastRow - firstRow + 1;
@@ -219,6 +277,7 @@ bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyRows) keyCount = 0;
+    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, false)) return false;
     CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
 
     const uint32_t count = lastCol - firstCol + 1;

@@ -103,6 +103,7 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"SEP", u"Sep"},
     {u"SEPTEMBER", u"September"},
     {u"SHEET_X", u"Sheet{0}"},
+    {u"SORT_MERGED_CELLS", u"Cells merged across rows or columns cannot be sorted."},
     {u"SUN", u"Sun"},
     {u"SUNDAY", u"Sunday"},
     {u"THU", u"Thu"},

@@ -21,6 +21,7 @@
 // (drawing opens one): then the running totals are kept until the pass ends, the zoom changes or
 // another sheet becomes current.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,7 +48,14 @@ class TextFont;
 namespace XLSXWorkbookCharts {
 struct WorkbookChart;
 struct WorkbookPicture;
+struct WorkbookShape;
 }  // namespace XLSXWorkbookCharts
+class BaseOfficeDocumentFrameView;
+class FloatingItemContainerView;
+class TessaryObjectBase;
+namespace graphics {
+class Image;
+}
 
 class GridView : public UIView, public OfficeDocumentPrintingProtocol, public WorksheetFloatingItemViewDelegate {
 public:
@@ -444,6 +452,7 @@ private:
     GridRegion m_lastAutofillRegion;
     std::unique_ptr<CoveredCells> m_autoFillCoveredCells;
     uint64_t m_menuHiddenObserver = 0;
+
 public:
     // --- the floating-item layer (GridView_FloatingItems.cpp) -----------------------------------
     WorksheetFloatingItemView* floatingItemView() const { return m_floatingItemView.get(); }
@@ -457,6 +466,29 @@ public:
     // are anchored to as this sheet sizes them.
     void showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
                               const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures, uint32_t sheetIndex);
+    // The same with the sheet's shapes and connectors.
+    void showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
+                              const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                              const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex);
+    // The frame view made for a drawing object by its kind (line, picture, shape, chart...), its
+    // frame the object's extent (inches from the top-left of A1), put in the layer; none for a
+    // group or an object without a usable extent.
+    BaseOfficeDocumentFrameView* insertQuilletObject(TessaryObjectBase* object);
+    // A chosen shape, centred on the grid's middle: a quarter of the grid's width square, a
+    // picture half its width by its own proportions; its frame view becomes the active one.
+    BaseOfficeDocumentFrameView* insertQuilletObjectFromObject(TessaryObjectBase* object);
+    // A new picture of the image, sized by the grid's rule for pictures, centred on the point.
+    BaseOfficeDocumentFrameView* NewImageFrameAtPoint(Point point, graphics::Image* image);
+    void insertImage(graphics::Image* image);
+    // The selected object's frame view, if any.
+    BaseOfficeDocumentFrameView* activeFloatingFrame() const;
+    // Told when a frame view was dragged to a new place: the object's new rectangle at zoom 1 in
+    // sheet points from the top-left of A1 (its extent already follows).
+    std::function<void(BaseOfficeDocumentFrameView*, const Rect&)> floatingFrameMoved;
+    // A rectangle at zoom 1 in sheet points as the cell its top-left corner lies in and the
+    // offset into it in inches.
+    void anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
+                           double& rowOffsetInches);
     // The frame view the touch in progress went to; none between touches and for the grid's own.
     UIView* floatingTouchTarget() const { return m_floatingTouchTarget.lock().get(); }
     // A touch that began on a floating object's frame view goes on to that view.
@@ -466,6 +498,11 @@ protected:
     void boundsSizeChanged(Size size) override;
 
 private:
+    friend class GridFloatingFrameContainer;
+    // Where the frozen panes start (their first row and column's sheet position at the current
+    // zoom): the objects' places are laid out from there, as the cells are.
+    Point floatingLayerOrigin();
+    Ref<FloatingItemContainerView> m_floatingFrames;
     Ref<WorksheetFloatingItemView> m_floatingItemView;
     WeakRef<UIView> m_floatingTouchTarget;
     // Set while a touch is handed to a frame view: what it passes up its responder chain comes back

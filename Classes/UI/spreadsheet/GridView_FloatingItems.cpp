@@ -4,13 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "app/drawing/ChartFrameView.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "platform/graphics/DrawingImage.h"
+#include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIScrollView.h"
 
@@ -22,6 +27,76 @@ void GridView::addFrame(Ref<UIView> frame) {
     syncFloatingItemLayer();
 }
 
+// The frame views' maker and parent: it makes the view that suits each drawing object as a
+// slide's or a page's container does, and keeps their selection, but the views themselves live
+// in the grid's layer, and a drag comes back to the grid as the object's new place on the sheet.
+class GridFloatingFrameContainer : public FloatingItemContainerView {
+public:
+    explicit GridFloatingFrameContainer(GridView* grid) : FloatingItemContainerView(Rect{}), m_grid(grid) {
+        // Objects' extents are sheet inches; the views are made at zoom 1 and laid out by the layer.
+        setTopLevelUnitsPerLogicalUnit(72);
+    }
+    // The object's rectangle at zoom 1, the layer's record of where it lies.
+    Rect GetAdjustedFrameRect(TessaryObjectBase* object) const override {
+        if (!HasUsableGeometry(object)) return {};
+        double left = 0, top = 0, right = 0, bottom = 0;
+        object->GetExtent(&left, &top, &right, &bottom);
+        return RectMake(float(left * 72), float(top * 72), float((right - left) * 72), float((bottom - top) * 72));
+    }
+    // A view made here, or one made elsewhere for the layer, joins the container and the layer.
+    void addFrame(BaseOfficeDocumentFrameView* view) override {
+        Ref<GridView> grid = m_grid.lock();
+        if (!view || !grid) return;
+        FloatingItemContainerView::addFrame(view);
+        view->setDelegate(this);
+        grid->addFrame(Ref<UIView>(view));
+    }
+    void framePositionModified(BaseOfficeDocumentFrameView* view) override {
+        Ref<GridView> grid = m_grid.lock();
+        WorksheetFloatingItemView* layer = grid ? grid->floatingItemView() : nullptr;
+        if (!view || !layer || !layer->sheetRectOfFrameView(view)) return;
+        const double scale = layer->layoutScale() > 0 ? layer->layoutScale() : 1.0;
+        const float m = view->FrameMarginOfClass(view->getScaleFactor());
+        const Rect f = view->frame();
+        const Rect sheet = RectMake(float((f.origin.x + m) / scale), float((f.origin.y + m) / scale),
+                                    float((f.size.width - 2 * m) / scale), float((f.size.height - 2 * m) / scale));
+        layer->setSheetRectOfFrameView(view, sheet);
+        if (TessaryObjectBase* object = view->GetQuilletObjectBase())
+            object->SetExtent_(sheet.origin.x / 72.0, sheet.origin.y / 72.0, (sheet.origin.x + sheet.size.width) / 72.0,
+                               (sheet.origin.y + sheet.size.height) / 72.0);
+        if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
+    }
+    void clearFrames() {
+        setActiveFrameView(nullptr);
+        removeAllObjects();
+    }
+
+private:
+    WeakRef<GridView> m_grid;
+};
+
+namespace {
+
+FloatingItemContainerView* gridFrameContainer(GridView* grid, Ref<FloatingItemContainerView>& held) {
+    if (held) return held.get();
+    held = make<GridFloatingFrameContainer>(grid);
+    held->setHidden(true);
+    held->setUserInteractionEnabled(false);
+    grid->insertSubviewAtIndex(held, 0);
+    grid->syncFloatingItemLayer();
+    return held.get();
+}
+
+}  // namespace
+
+Point GridView::floatingLayerOrigin() {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || (sheet->GetFrozenColStart() == 0 && sheet->GetFrozenRowStart() == 0)) return {0, 0};
+    const auto columns = int32_t(std::min<uint32_t>(sheet->GetFrozenColStart(), uint32_t(GetColumnCount())));
+    const auto rows = int32_t(std::min<uint32_t>(sheet->GetFrozenRowStart(), uint32_t(GetRowCount())));
+    return {XFromColNormalised(columns), YFromRowNormalised(rows)};
+}
+
 void GridView::syncFloatingItemLayer() {
     WorksheetFloatingItemView* layer = m_floatingItemView.get();
     if (!layer) return;
@@ -29,13 +104,24 @@ void GridView::syncFloatingItemLayer() {
     const float left = getHeaderColumnWidth(), top = getHeaderRowHeight();
     layer->setFrame(
         RectMake(left, top, std::max(0.0f, float(size.width - left)), std::max(0.0f, float(size.height - top))));
-    layer->setContentSize(m_contentSize);
+    // The layer's content starts where the cells do: at the frozen panes' first row and column.
+    const Point origin = floatingLayerOrigin();
+    layer->setContentSize(Size{m_contentSize.width + origin.x, m_contentSize.height + origin.y});
     if (UIScrollView* scroll = worksheetScrollView()) {
         layer->setMinimumZoomScale(scroll->minimumZoomScale());
         layer->setMaximumZoomScale(scroll->maximumZoomScale());
     }
     layer->layOutFramesAtScale(m_scaleFactor);
-    layer->setContentOffset(m_contentOffset);
+    // The views' drawings take their units from the container, at the zoom.
+    layer->setContentOffset({m_contentOffset.x + origin.x, m_contentOffset.y + origin.y});
+    if (m_floatingFrames) {
+        m_floatingFrames->setTopLevelUnitsPerLogicalUnit(float(72 * m_scaleFactor));
+        // A shape's view finds its drawing's place through its parent's view of the layer: the
+        // container, hidden in the grid, stands where the layer's content starts, so that the
+        // two agree.
+        const Point start = layer->convertPointToView({0, 0}, this);
+        m_floatingFrames->setFrame(RectMake(start.x, start.y, 0, 0));
+    }
 }
 
 namespace {
@@ -53,13 +139,21 @@ void setSheetExtent(TessaryObjectBase* object, const Rect& rect) {
 void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
                                     const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                                     uint32_t sheetIndex) {
+    showFloatingDrawings(charts, pictures, {}, sheetIndex);
+}
+
+void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
+                                    const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                                    const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex) {
     WorksheetFloatingItemView* layer = m_floatingItemView.get();
     if (!layer) return;
+    auto* frames = static_cast<GridFloatingFrameContainer*>(gridFrameContainer(this, m_floatingFrames));
+    frames->clearFrames();
     layer->removeAllFrameViews();
     m_floatingTouchTarget = nullptr;
     // The cells' edges come at the current zoom; the layer keeps frames at zoom 1.
     const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
-    const auto place = [&](const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect) {
+    const auto place = [&](const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect, bool flat = false) {
         const double columnLimit = double(GetColumnCount()), rowLimit = double(GetRowCount());
         const int32_t column = int32_t(std::min<double>(at.column, columnLimit));
         const int32_t row = int32_t(std::min<double>(at.row, rowLimit));
@@ -68,7 +162,7 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
         const double width = at.widthInches * 72, height = at.heightInches * 72;
         for (double v : {x, y, width, height})
             if (!std::isfinite(v) || std::fabs(v) > kFloatingDrawingLimit) return false;
-        if (!(width > 0 && height > 0)) return false;
+        if (flat ? !(width >= 0 && height >= 0 && width + height > 0) : !(width > 0 && height > 0)) return false;
         rect = RectMake(float(x), float(y), float(width), float(height));
         return true;
     };
@@ -81,7 +175,7 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
         Ref<ChartFrameView> view = make<ChartFrameView>(rect);
         view->SetQuilletObjectBase(chart.chart.get());
         view->setTopLevelUnitsPerLogicalUnit(72);
-        layer->addFrameView(view);
+        frames->addFrame(view.get());
     }
     for (const auto& picture : pictures) {
         Rect rect;
@@ -93,9 +187,95 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
         view->setTopLevelUnitsPerLogicalUnit(72);
         // A picture that does not decode shows the frame's notice in its place.
         view->SetImageData(picture.bytes.get(), picture.type);
-        layer->addFrameView(view);
+        frames->addFrame(view.get());
+    }
+    for (const auto& shape : shapes) {
+        Rect rect;
+        // A line may lie flat.
+        if (shape.place.sheetIndex != sheetIndex || !shape.shape || !place(shape.place, rect, true)) continue;
+        setSheetExtent(shape.shape.get(), rect);
+        frames->insertQuilletObject(shape.shape.get());
     }
     syncFloatingItemLayer();
+}
+
+BaseOfficeDocumentFrameView* GridView::insertQuilletObject(TessaryObjectBase* object) {
+    if (!object || !m_floatingItemView) return nullptr;
+    return gridFrameContainer(this, m_floatingFrames)->insertQuilletObject(object);
+}
+
+BaseOfficeDocumentFrameView* GridView::activeFloatingFrame() const {
+    return m_floatingFrames ? m_floatingFrames->activeFrameView() : nullptr;
+}
+
+namespace {
+
+// The grid's point (its bounds, at the zoom) as a sheet point at zoom 1 from the top-left of A1:
+// past the headers, moved by the scroll and by where the frozen panes start.
+Point gridPointOnSheet(GridView* grid, Point p, Point origin) {
+    const double scale = grid->getScaleFactor() > 0 ? grid->getScaleFactor() : 1.0;
+    const Point offset = grid->GetContentOffset();
+    return {float((p.x - grid->getHeaderColumnWidth() + offset.x + origin.x) / scale),
+            float((p.y - grid->getHeaderRowHeight() + offset.y + origin.y) / scale)};
+}
+
+}  // namespace
+
+BaseOfficeDocumentFrameView* GridView::insertQuilletObjectFromObject(TessaryObjectBase* object) {
+    if (!object || !m_floatingItemView) return nullptr;
+    const Point at = gridPointOnSheet(this, GetAppropriatePositionForNewObject(), floatingLayerOrigin());
+    const float frameWidth = float(frame().size.width);
+    // The sizes are the grid's at its zoom; the sheet holds them at zoom 1.
+    double width = LogicalUnitFromUnit(0.25f * frameWidth), height = width;
+    if (auto* picture = dynamic_cast<TessaryImage*>(object)) {
+        width = LogicalUnitFromUnit(0.5f * frameWidth);
+        const ImageAttributes1* a = picture->GetImage();
+        // A picture without a stored size is placed square.
+        height = a && a->m_uiOriginalWidth > 0 && a->m_uiOriginalHeight > 0
+                     ? width * (double(a->m_uiOriginalHeight) / double(a->m_uiOriginalWidth))
+                     : width;
+    }
+    const double left = at.x / 72.0 - width / 2, top = at.y / 72.0 - height / 2;
+    object->SetExtent(left, top, left + width, top + height);
+    BaseOfficeDocumentFrameView* view = insertQuilletObject(object);
+    if (view) m_floatingFrames->setActiveFrameView(view);
+    return view;
+}
+
+BaseOfficeDocumentFrameView* GridView::NewImageFrameAtPoint(Point point, graphics::Image* image) {
+    if (!image || !m_floatingItemView || image->width() == 0 || image->height() == 0) return nullptr;
+    const Ref<Data> png = picture::EncodePictureAsPNG(image->toPicture().get());
+    if (!png) return nullptr;
+    // Half the grid's width, the picture's own proportions, centred on the point.
+    const double width = LogicalUnitFromUnit(0.5f * float(frame().size.width));
+    const double height = width * double(image->height()) / double(image->width());
+    const Point at = gridPointOnSheet(this, point, floatingLayerOrigin());
+    Ref<TessaryImage> picture = make<TessaryImage>(nullptr);
+    picture->SetDataFromFileEx_(png.get(), ImageAttributes1::PNG);
+    if (ImageAttributes1* a = picture->GetImage()) {
+        a->m_uiOriginalWidth = int16_t(std::min<uint32_t>(image->width(), INT16_MAX));
+        a->m_uiOriginalHeight = int16_t(std::min<uint32_t>(image->height(), INT16_MAX));
+    }
+    const double left = at.x / 72.0 - width / 2, top = at.y / 72.0 - height / 2;
+    picture->SetExtent(left, top, left + width, top + height);
+    picture->SetLineStyles(0x000000FF, 0.0, 0);
+    return gridFrameContainer(this, m_floatingFrames)->addImageFrameFromQuilletImage(picture.get()).get();
+}
+
+void GridView::insertImage(graphics::Image* image) {
+    BaseOfficeDocumentFrameView* view = NewImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
+    if (view) m_floatingFrames->setActiveFrameView(view);
+}
+
+void GridView::anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
+                                 double& rowOffsetInches) {
+    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
+    const int32_t c = std::max(0, colFromXNormalised(float(std::max(0.0f, float(rect.origin.x)) * scale)));
+    const int32_t r = std::max(0, rowFromYNormalised(float(std::max(0.0f, float(rect.origin.y)) * scale)));
+    column = uint32_t(c);
+    row = uint32_t(r);
+    columnOffsetInches = (rect.origin.x - XFromColNormalised(c) / scale) / 72.0;
+    rowOffsetInches = (rect.origin.y - YFromRowNormalised(r) / scale) / 72.0;
 }
 
 void GridView::boundsSizeChanged(Size) { syncFloatingItemLayer(); }
@@ -114,6 +294,8 @@ bool GridView::forwardTouchesToFloatingFrame(const UITouchSet& touches, UIEvent*
         UIView* target = m_floatingItemView->frameViewAtPoint(at, event);
         if (!target) return false;
         m_floatingTouchTarget = target;
+        // The object's drag is its own: the sheet does not pan under it.
+        setScrollEnabled(false);
         ForwardingFloatingTouch forwarding(m_forwardingFloatingTouch);
         target->touchesBegan(touches, event);
         return true;
@@ -124,7 +306,10 @@ bool GridView::forwardTouchesToFloatingFrame(const UITouchSet& touches, UIEvent*
     if (phase == UITouchPhase::Moved) target->touchesMoved(touches, event);
     else if (phase == UITouchPhase::Ended) target->touchesEnded(touches, event);
     else target->touchesCancelled(touches, event);
-    if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled) m_floatingTouchTarget = nullptr;
+    if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled) {
+        m_floatingTouchTarget = nullptr;
+        setScrollEnabled(true);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
@@ -17,6 +18,7 @@ namespace tsr {
 struct WorkSheetViewController::FloatingDrawings {
     std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
     std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
     // The workbook's sheet at each place of the file's sheet list, once bound.
     std::vector<WeakRef<Worksheet>> sheets;
     bool bound = false;
@@ -29,8 +31,9 @@ void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path) {
     if (!bytes) return;
     auto drawings = std::make_shared<FloatingDrawings>();
     std::string error;
-    if (!XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures, error)) return;
-    if (drawings->charts.empty() && drawings->pictures.empty()) return;
+    if (!XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures, drawings->shapes, error))
+        return;
+    if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty()) return;
     m_floatingDrawings = std::move(drawings);
 }
 
@@ -49,6 +52,7 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     if (!grid) return;
     static const std::vector<XLSXWorkbookCharts::WorkbookChart> noCharts;
     static const std::vector<XLSXWorkbookCharts::WorkbookPicture> noPictures;
+    static const std::vector<XLSXWorkbookCharts::WorkbookShape> noShapes;
     bindFloatingDrawingsToWorkbook();
     const FloatingDrawings* drawings = m_floatingDrawings.get();
     Worksheet* sheet = currentSheet();
@@ -56,8 +60,39 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     if (drawings && sheet)
         for (uint32_t i = 0; i < drawings->sheets.size(); ++i)
             if (drawings->sheets[i].lock().get() == sheet) place = i;
-    if (place == UINT32_MAX) grid->showFloatingDrawings(noCharts, noPictures, 0);
-    else grid->showFloatingDrawings(drawings->charts, drawings->pictures, place);
+    if (place == UINT32_MAX) {
+        grid->showFloatingDrawings(noCharts, noPictures, noShapes, 0);
+        return;
+    }
+    grid->showFloatingDrawings(drawings->charts, drawings->pictures, drawings->shapes, place);
+    // A dragged object keeps its new place when its sheet is shown again: the entry shown in that
+    // frame view (the n-th of the sheet's, charts then pictures then shapes, as the grid adds
+    // them) takes the cell and offset it was dropped at.
+    std::vector<XLSXWorkbookCharts::WorkbookChart*> shown;
+    for (auto& chart : m_floatingDrawings->charts)
+        if (chart.sheetIndex == place && chart.chart) shown.push_back(&chart);
+    for (auto& picture : m_floatingDrawings->pictures)
+        if (picture.place.sheetIndex == place && picture.bytes) shown.push_back(&picture.place);
+    for (auto& shape : m_floatingDrawings->shapes)
+        if (shape.place.sheetIndex == place && shape.shape) shown.push_back(&shape.place);
+    std::vector<const UIView*> views;
+    for (const Ref<UIView>& view : grid->floatingItemView()->subviews()) views.push_back(view.get());
+    if (views.size() != shown.size()) {
+        grid->floatingFrameMoved = nullptr;
+        return;
+    }
+    WeakRef<GridView> weakGrid(grid);
+    grid->floatingFrameMoved = [weakGrid, views, shown, keep = m_floatingDrawings](BaseOfficeDocumentFrameView* view,
+                                                                                   const Rect& rect) {
+        Ref<GridView> grid = weakGrid.lock();
+        if (!grid) return;
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (views[i] != view) continue;
+            XLSXWorkbookCharts::WorkbookChart& place = *shown[i];
+            grid->anchorOfSheetRect(rect, place.column, place.row, place.columnOffsetInches, place.rowOffsetInches);
+            return;
+        }
+    };
 }
 
 }  // namespace tsr

@@ -266,6 +266,8 @@ void WorkSheetViewController::freezePanes() {
         const float x = offset.x + grid->XFromCol(int32_t(colStart)) - headerCol;
         const float y = offset.y + grid->YFromRow(int32_t(rowStart)) - headerRow;
         grid->SetContentOffset({x, y});
+        // The objects are laid out from where the panes start, as the cells are.
+        grid->syncFloatingItemLayer();
         grid->redraw();
         return;
     }
@@ -282,6 +284,7 @@ void WorkSheetViewController::freezePanes() {
     sheet->SetFrozenState(uint32_t(std::max(0, selection.row)), uint32_t(std::max(0, selection.col)),
                           uint32_t(std::max(0, topRow)), uint32_t(std::max(0, leftCol)));
     grid->SetContentOffset({0, 0});
+    grid->syncFloatingItemLayer();
     grid->redraw();
 }
 

@@ -42,6 +42,21 @@ void WorksheetFloatingItemView::addFrameView(Ref<UIView> frame) {
     m_frames.emplace_back(frame, frame->frame());
 }
 
+bool WorksheetFloatingItemView::setSheetRectOfFrameView(const UIView* frame, const Rect& rect) {
+    for (auto& [view, kept] : m_frames)
+        if (view.get() == frame) {
+            kept = rect;
+            return true;
+        }
+    return false;
+}
+
+const Rect* WorksheetFloatingItemView::sheetRectOfFrameView(const UIView* frame) const {
+    for (const auto& [view, kept] : m_frames)
+        if (view.get() == frame) return &kept;
+    return nullptr;
+}
+
 void WorksheetFloatingItemView::layOutFramesAtScale(double scale) {
     m_scale = scale;
     for (const auto& [view, rect] : m_frames) {

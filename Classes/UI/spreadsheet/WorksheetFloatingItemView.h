@@ -39,6 +39,10 @@ public:
     void addFrameView(Ref<UIView> frame);
     // Every frame view placed at the scale; an object's frame view also draws at it.
     void layOutFramesAtScale(double scale);
+    // A frame view's rectangle at zoom 1 replaced (after a drag); false for a view not held.
+    bool setSheetRectOfFrameView(const UIView* frame, const Rect& rect);
+    const Rect* sheetRectOfFrameView(const UIView* frame) const;
+    double layoutScale() const { return m_scale; }
     // Takes every frame view out of the layer.
     void removeAllFrameViews();
     size_t frameCount() const { return m_frames.size(); }

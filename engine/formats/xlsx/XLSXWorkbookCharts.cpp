@@ -15,6 +15,7 @@
 #include "engine/foundation/ReadProblem.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/charts/DML_Charts.h"
@@ -27,7 +28,7 @@ namespace tsr::XLSXWorkbookCharts {
 namespace {
 
 bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
-                          std::string& error);
+                          std::vector<WorkbookShape>* shapes, std::string& error);
 
 constexpr double kWorkbookChartEMUPerInch = 914400;
 // Where a cell anchor has no extent of its own, its cells are measured at the sheet defaults:
@@ -106,6 +107,10 @@ public:
     OpenXMLDocument* GetOpenXMLDocument() override { return m_pPackage; }
     Ref<Relationships> GetRelationships() override { return m_pDrawingRelationships; }
     Ref<String> GetContainerStartPath() override { return m_psFolder; }
+    // A shape's own preset outline; a sheet's shapes inherit none.
+    Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr*, ObjectRef* spPrHolder) override {
+        return OpenXMLReaderWriter::readShapePrstThroughHook(this, shapeTag, spPrHolder);
+    }
     // The series take their colours from the theme's accents.
     XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
 
@@ -125,17 +130,21 @@ Ref<XMLDocument> workbookTheme(XLSXDocument* package, Relationships* workbookRel
     return part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
 }
 
-// The frame's size: its own extent when it has one, else its anchor's.
-void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& entry) {
+// The frame's size: its own extent when it has one, else its anchor's. A line may be flat: one of
+// its sides 0.
+void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& entry, bool flat = false) {
+    const auto usable = [flat](double cx, double cy) {
+        return flat ? cx >= 0 && cy >= 0 && (cx > 0 || cy > 0) : cx > 0 && cy > 0;
+    };
     const XMLTag* xfrm = chartLookupChild(frame, u"xfrm");
     const XMLTag* ext = chartLookupChild(xfrm, u"ext");
     double cx = numberAttribute(ext, u"cx"), cy = numberAttribute(ext, u"cy");
-    if (!(cx > 0 && cy > 0)) {
+    if (!usable(cx, cy)) {
         const XMLTag* anchorExt = chartLookupChild(anchor, u"ext");
         cx = numberAttribute(anchorExt, u"cx");
         cy = numberAttribute(anchorExt, u"cy");
     }
-    if (cx > 0 && cy > 0) {
+    if (usable(cx, cy)) {
         entry.widthInches = cx / kWorkbookChartEMUPerInch;
         entry.heightInches = cy / kWorkbookChartEMUPerInch;
         return;
@@ -147,7 +156,7 @@ void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& en
                          (childNumber(to, u"colOff") - childNumber(from, u"colOff")) / kWorkbookChartEMUPerInch;
     const double height = (childNumber(to, u"row") - childNumber(from, u"row")) * kDefaultRowInches +
                           (childNumber(to, u"rowOff") - childNumber(from, u"rowOff")) / kWorkbookChartEMUPerInch;
-    if (width > 0 && height > 0) {
+    if (usable(width, height)) {
         entry.widthInches = width;
         entry.heightInches = height;
     }
@@ -338,7 +347,8 @@ void readAnchorPicture(XLSXDocument* package, const Relationships* relationships
 
 void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const std::string& sheetName,
                        uint32_t sheetIndex, XMLDocument* theme, ReferencedCells& cells,
-                       std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures) {
+                       std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
+                       std::vector<WorkbookShape>* shapes) {
     const Ref<XMLDocument> drawing = package->GetXMLDocumentFromZippedFile(drawingPart);
     XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
     if (!root) return;
@@ -357,6 +367,24 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
             sizeFromAnchor(anchor, chartLookupChild(pic, u"spPr"), picture.place);
             placeFromAnchor(anchor, picture.place);
             pictures->push_back(std::move(picture));
+            continue;
+        }
+        XMLTag* shapeTag = shapes ? chartLookupChild(anchor, u"sp") : nullptr;
+        if (shapes && !shapeTag) shapeTag = chartLookupChild(anchor, u"cxnSp");
+        if (shapeTag) {
+            OpenXMLReaderWriter::DrawingObjectList made;
+            Ref<TessaryObjectBase> object =
+                OpenXMLReaderWriter::AddShapeToContainer(shapeTag, nullptr, &made, nullptr, hook.get(), nullptr);
+            if (!object) continue;
+            WorkbookShape shape;
+            shape.shape = std::move(object);
+            shape.drawingPart = drawing;
+            shape.place.sheet = sheetName;
+            shape.place.sheetIndex = sheetIndex;
+            sizeFromAnchor(anchor, chartLookupChild(shapeTag, u"spPr"), shape.place,
+                           chartLookupLocalName(shapeTag) == u"cxnSp");
+            placeFromAnchor(anchor, shape.place);
+            shapes->push_back(std::move(shape));
             continue;
         }
         XMLTag* frame = chartLookupChild(anchor, u"graphicFrame");
@@ -505,19 +533,26 @@ void FillReferenceCaches(XMLTag* tag, const CellPointsOf& cellsOf) {
 }
 
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error) {
-    return readWorkbookDrawings(data, charts, nullptr, error);
+    return readWorkbookDrawings(data, charts, nullptr, nullptr, error);
 }
 
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::string& error) {
     pictures.clear();
-    return readWorkbookDrawings(data, charts, &pictures, error);
+    return readWorkbookDrawings(data, charts, &pictures, nullptr, error);
+}
+
+bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
+                  std::vector<WorkbookShape>& shapes, std::string& error) {
+    pictures.clear();
+    shapes.clear();
+    return readWorkbookDrawings(data, charts, &pictures, &shapes, error);
 }
 
 namespace {
 
 bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
-                          std::string& error) {
+                          std::vector<WorkbookShape>* shapes, std::string& error) {
     charts.clear();
     Ref<XLSXDocument> package = make<XLSXDocument>();
     if (!data || !package->ReadFromData(data)) {
@@ -553,12 +588,13 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
         if (!drawingPart) continue;
         const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
         readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), i, theme.get(),
-                          cells, charts, pictures);
+                          cells, charts, pictures, shapes);
         // A chart part that does not read (or holds more points than a chart is read with) is the
         // workbook's verdict, as a damaged sheet is: no list that leaves it out silently.
         if (const ReadProblem& problem = package->GetReadProblem()) {
             charts.clear();
             if (pictures) pictures->clear();
+            if (shapes) shapes->clear();
             error = (problem.kind == ReadProblem::Kind::Unsupported ? "unsupported: " : "damaged: ") + problem.text;
             return false;
         }

@@ -47,12 +47,24 @@ struct WorkbookPicture {
     WorkbookChart place;
 };
 
+// A shape or connector of a sheet's drawing part (preset or custom outline, fill and line as
+// drawn), its frame as a chart's. The drawing part's tree stays with it: the shape's reader
+// keeps a pointer to its element.
+struct WorkbookShape {
+    Ref<TessaryObjectBase> shape;
+    Ref<Object> drawingPart;
+    WorkbookChart place;
+};
+
 // The package's charts, numbered from 1 in this order; false (error set) when the bytes do not
 // read as a package with a workbook.
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error);
 // The charts as ReadCharts finds them and the pictures beside them, in sheet and drawing order.
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::string& error);
+// The same, with the drawings' shapes and connectors too (groups are not read).
+bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
+                  std::vector<WorkbookShape>& shapes, std::string& error);
 
 // The series the chart part holds: a scatter chart keeps its x values as a series of their own
 // (series 0) and a bubble chart of one series its sizes (series 1); neither is one of the file's.

@@ -10,6 +10,7 @@
 #include "Classes/UI/SortRegionViewController.h"
 #include "Classes/UI/TsrSearchViewController.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/DialogTaps.h"
@@ -243,6 +244,29 @@ TEST(SortDialog, BlockSortedByTheKeyColumnNamedByItsTitle) {
     EXPECT_EQ(shownDialogCell(shown.sheet(), 2, 2), "rb") << "the rows moved whole";
     EXPECT_EQ(shownDialogCell(shown.sheet(), 3, 1), "above");
     EXPECT_EQ(shownDialogCell(shown.sheet(), 3, 12), "-5");
+}
+
+// A block with cells merged across two of its rows is not sorted: the dialog closes as after a
+// sort, every cell stays, and an alert says why.
+TEST(SortDialog, MergedCellsAcrossRowsStopTheSortWithAnAlert) {
+    SortDialogShown shown(GridRegionMake(0, 0, 4, 2, false, false));
+    const std::u16string keys[] = {u"3", u"1", u"4", u"2"};
+    for (int32_t i = 0; i < 4; ++i) putDialogCell(shown.sheet(), 0, i, keys[i]);
+    putDialogCell(shown.sheet(), 1, 1, u"tall");
+    shown.sheet()->MergeCells(1, 1, 0, 1);
+    UIAlertView::takeShownAlerts();
+    shown.pressBarButton("Sort");
+    EXPECT_EQ(shown.sorted, 1);
+    std::string order;
+    for (int32_t i = 0; i < 4; ++i) order += shownDialogCell(shown.sheet(), 0, i);
+    EXPECT_EQ(order, "3142");
+    EXPECT_EQ(shownDialogCell(shown.sheet(), 1, 1), "tall");
+    ASSERT_NE(UIAlertView::currentAlert(), nullptr);
+    EXPECT_EQ(dialogText(UIAlertView::currentAlert()->title()), "Sort Failed");
+    EXPECT_EQ(dialogText(UIAlertView::currentAlert()->message()),
+              "Cells merged across rows or columns cannot be sorted.");
+    UIAlertView::currentAlert()->dismissWithClickedButtonIndex(0);
+    UIAlertView::takeShownAlerts();
 }
 
 TEST(SortDialog, WholeRowsAndWholeColumnsReachTheirLimits) {

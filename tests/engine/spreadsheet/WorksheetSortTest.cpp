@@ -64,6 +64,15 @@ TEST_F(WorksheetSortTest, KindsSortInOneOrderAndDescendingReversesIt) {
         {"case", {u"b", u"'", u"B", u"a", u"A"}, true, {u"a", u"A", u"b", u"B", u""}},
         {"logicals", {u"!TRUE", u"!FALSE", u"!TRUE"}, true, {u"FALSE", u"TRUE", u"TRUE"}},
         {"negative numbers", {u"#2", u"#-10", u"#0.5"}, true, {u"-10", u"0.5", u"2"}},
+        // Without texts or dates: numbers by value, ties and errors kept in their order both ways.
+        {"no texts ascending",
+         {u"#3", u"?7", u"", u"!TRUE", u"#1", u"?2", u"#3", u"!FALSE"},
+         true,
+         {u"", u"1", u"3", u"3", u"#N/A", u"#DIV/0!", u"FALSE", u"TRUE"}},
+        {"no texts descending",
+         {u"#3", u"?7", u"", u"!TRUE", u"#1", u"?2", u"#3", u"!FALSE"},
+         false,
+         {u"TRUE", u"FALSE", u"#N/A", u"#DIV/0!", u"3", u"3", u"1", u""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +177,48 @@ TEST_F(WorksheetSortTest, CompareAndQuickSortAgreeWithTheRangeSort) {
     EXPECT_LT(sheet->DoCompareRows(5, 0, &key, 1, true), 0);
     EXPECT_GT(sheet->DoCompareRows(5, 0, &key, 1, false), 0);
     EXPECT_EQ(sheet->CompareCells(nullptr, nullptr, 0, 0, 1, 0), 0);
+}
+
+// Merged areas: one inside a row of the range moves with its row; one spanning two rows, or
+// reaching over the range's side, stops the sort, which leaves every cell where it was.
+TEST_F(WorksheetSortTest, MergesWithinARowMoveAndOthersStopTheSort) {
+    const struct {
+        const char* name;
+        uint32_t column, row, columns, rows;
+        bool sorts;
+    } cases[] = {
+        {"within a row", 1, 0, 1, 0, true},
+        {"across two rows", 1, 0, 0, 1, false},
+        {"over the range's right side", 2, 1, 1, 0, false},
+        {"outside the range", 4, 0, 0, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->DoEmptyCells(0, 0, 9, 9, 0);
+        for (const auto& anchor : std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {2, 1}, {4, 0}})
+            sheet->UnMergeCell(anchor.first, anchor.second);
+        FillColumn(0, {u"#3", u"#1", u"#2"});
+        FillColumn(1, {u"c", u"a", u"b"});
+        sheet->MergeCells(c.column, c.row, c.columns, c.rows);
+        const Texts before = Column(1, 3);
+        EXPECT_EQ(sheet->SortRangeByCol(0, 0, 2, 2, 0, true), c.sorts);
+        if (!c.sorts) {
+            EXPECT_EQ(Column(0, 3), (Texts{u"3", u"1", u"2"}));
+            EXPECT_EQ(Column(1, 3), before);
+            continue;
+        }
+        EXPECT_EQ(Column(0, 3), (Texts{u"1", u"2", u"3"}));
+        if (c.column == 1) {
+            // The merge's anchor went with its row, from the first to the last.
+            bool covered = false;
+            int32_t columns = 0, rows = 0;
+            uint32_t anchorColumn = 0, anchorRow = 0;
+            sheet->GetCellMergeInfo(2, 2, true, &covered, &columns, &rows, &anchorColumn, &anchorRow);
+            EXPECT_TRUE(covered);
+            EXPECT_EQ(anchorRow, 2u);
+            EXPECT_EQ(Text(sheet->GetCellValue(1, 2)), u"c");
+        }
+    }
 }
 
 class WorksheetSortFormulaTest : public tsr::testing::FormulaTest {};

@@ -10,6 +10,7 @@
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
+#include "Classes/UI/frames/ShapeFrameViews.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
@@ -42,11 +43,10 @@ struct DrawingsEditor {
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
     WorkSheetViewController* sheet = editor->worksheetController();
 
-    DrawingsEditor() {
-        const std::string fixture = "four-sheets.xlsx";
+    explicit DrawingsEditor(const std::string& fixture = "four-sheets.xlsx") {
         std::filesystem::copy_file(FixturePath("sheet-editor/sheets/") + fixture, folder.native(fixture));
         item->setFilename(folder.engine(fixture));
-        item->setName(String::literal(u"four-sheets"));
+        item->setName(String::create(std::u16string(fixture.begin(), fixture.end() - 5)));
         item->setFileSize(std::filesystem::file_size(folder.native(fixture)));
         editor->setSheet(item);
         host.window()->setRootViewController(navigation);
@@ -241,6 +241,142 @@ TEST(WorksheetFloatingDrawings, ObjectsStayWithTheirSheetWhenAnotherIsDeleted) {
     on.host.runUntilIdle();
     ASSERT_EQ(on.frames().size(), 1u);
     EXPECT_NE(dynamic_cast<ChartFrameView*>(on.frames()[0]), nullptr);
+}
+
+// shapes.xlsx: a green rectangle over C3:E8 (its cells at the default 64 x 20 pixels: 144 x 90
+// points), a blue 1 x 0.5 inch ellipse at H3, a flat 1 inch connector at B12 and a picture at A15.
+struct ShapeCase {
+    const char* name;
+    int32_t col, row;
+    float width, height;
+};
+constexpr ShapeCase kSheetShapes[] = {
+    {"picture", 0, 14, 36, 27}, {"rectangle", 2, 2, 144, 90}, {"ellipse", 7, 2, 72, 36}, {"connector", 1, 11, 72, 0}};
+
+TEST(WorksheetFloatingShapes, ShapesShowAtTheirCellsAndDrawTheirFills) {
+    DrawingsEditor on("shapes.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    const std::vector<UIView*> frames = on.frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_NE(dynamic_cast<ImageFrameView*>(frames[0]), nullptr);
+    EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[1]), nullptr);
+    EXPECT_EQ(dynamic_cast<ImageFrameView*>(frames[1]), nullptr);
+    EXPECT_NE(dynamic_cast<EllipseFrameView*>(frames[2]), nullptr);
+    EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[3]), nullptr);
+    const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const ShapeCase& c = kSheetShapes[i];
+        SCOPED_TRACE(c.name);
+        const Rect frame = frames[i]->frame();
+        const Point corner = on.cellCorner(c.col, c.row);
+        EXPECT_NEAR(frame.origin.x + margin, corner.x, 0.5);
+        EXPECT_NEAR(frame.origin.y + margin, corner.y, 0.5);
+        EXPECT_NEAR(frame.size.width - 2 * margin, c.width, 0.5);
+        EXPECT_NEAR(frame.size.height - 2 * margin, c.height, 0.5);
+    }
+    // The fills as the file gives them: the rectangle's middle green, the ellipse's blue, and the
+    // cell beside the rectangle the grid's white.
+    const struct {
+        Point at;
+        uint8_t r, g, b;
+    } probes[] = {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
+                  {{on.cellCorner(7, 2).x + 36, on.cellCorner(7, 2).y + 18}, 0, 0, 192},
+                  {{on.cellCorner(6, 6).x + 10, on.cellCorner(6, 6).y + 8}, 255, 255, 255}};
+    for (const auto& probe : probes) {
+        const Point at = on.windowPoint(probe.at.x, probe.at.y);
+        uint8_t rgba[4];
+        on.host.image()->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
+        SCOPED_TRACE(::testing::Message() << "probe " << probe.at.x << "," << probe.at.y);
+        EXPECT_NEAR(rgba[0], probe.r, 3);
+        EXPECT_NEAR(rgba[1], probe.g, 3);
+        EXPECT_NEAR(rgba[2], probe.b, 3);
+    }
+}
+
+TEST(WorksheetFloatingShapes, ADraggedShapeMovesAndKeepsItsPlaceWhenTheSheetIsShownAgain) {
+    DrawingsEditor on("shapes.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    ASSERT_EQ(on.frames().size(), 4u);
+    UIView* box = on.frames()[1];
+    const Rect before = box->frame();
+    const Point corner = on.cellCorner(2, 2);
+    const Point start = on.windowPoint(corner.x + 20, corner.y + 20);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    // The frame view takes the object after its selection delay; then the drag moves it.
+    on.host.advance(0.05);
+    EXPECT_EQ(on.grid()->activeFloatingFrame(), box);
+    on.host.touchMove(1, {start.x + 40, start.y + 20});
+    on.host.touchMove(1, {start.x + 80, start.y + 40});
+    on.host.touchUp(1, {start.x + 80, start.y + 40});
+    on.host.runUntilIdle();
+    EXPECT_NEAR(box->frame().origin.x, before.origin.x + 80, 0.5);
+    EXPECT_NEAR(box->frame().origin.y, before.origin.y + 40, 0.5);
+    // The touch was the shape's: neither the sheet nor the grid's selection followed it.
+    EXPECT_EQ(on.grid()->GetContentOffset().x, 0);
+    EXPECT_EQ(on.grid()->selectedRegion().col, 0);
+
+    // Shown again (after another zoom), the shape is where it was dropped.
+    on.zoomAndScroll(2, {0, 0});
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 4u);
+    const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+    EXPECT_NEAR(on.frames()[1]->frame().origin.x + margin, (corner.x + 80) * 2, 1);
+    EXPECT_NEAR(on.frames()[1]->frame().origin.y + margin, (corner.y + 40) * 2, 1);
+    // A touch where the shape was reaches the grid.
+    on.zoomAndScroll(1, {0, 0});
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    EXPECT_EQ(on.grid()->floatingTouchTarget(), nullptr);
+    on.host.touchUp(1, start);
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.grid()->selectedRegion().col, 2);
+}
+
+// Frozen at C5 with the sheet scrolled two rows and a column: the panes start at B3, and the
+// objects are laid out from there as the cells are, so the rectangle at C3 lies over C3 on the
+// screen and takes its touches; unfrozen, it lies over C3 again.
+TEST(WorksheetFloatingShapes, ObjectsFollowTheCellsUnderFrozenPanes) {
+    DrawingsEditor on("shapes.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    const Point b3 = on.cellCorner(1, 2);
+    on.grid()->SetContentOffset(b3);
+    on.host.runUntilIdle();
+    on.sheet->doSelectRegion(GridRegionMake(4, 2, 1, 1, false, false));
+    on.sheet->freezePanes();
+    on.host.runUntilIdle();
+    Worksheet* sheet = on.sheet->gridController()->currentWorksheet();
+    ASSERT_EQ(sheet->GetFrozenRowStart(), 2u);
+    ASSERT_EQ(sheet->GetFrozenColStart(), 1u);
+    ASSERT_EQ(on.grid()->GetContentOffset().x, 0);
+    UIView* box = on.frames()[1];
+    const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+    // C3's corner on the screen: the grid's frozen-aware column and row edges.
+    const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+    const Point c3{float(gridInWindow.origin.x + on.grid()->XFromCol(2)),
+                   float(gridInWindow.origin.y + on.grid()->YFromRow(2))};
+    const Rect boxInWindow = box->convertRectToView(box->bounds(), nullptr);
+    EXPECT_NEAR(boxInWindow.origin.x + margin, c3.x, 0.5);
+    EXPECT_NEAR(boxInWindow.origin.y + margin, c3.y, 0.5);
+    // The rectangle's middle is drawn there, and a touch on it is the rectangle's.
+    const Point middle{c3.x + 72, c3.y + 45};
+    uint8_t rgba[4];
+    on.host.image()->pixelAt(uint32_t(middle.x), uint32_t(middle.y), rgba);
+    EXPECT_NEAR(rgba[1], 160, 3);
+    EXPECT_NEAR(rgba[0], 0, 3);
+    on.host.advance(1);
+    on.host.touchDown(1, middle);
+    EXPECT_EQ(on.grid()->floatingTouchTarget(), box);
+    on.host.touchUp(1, middle);
+    on.host.runUntilIdle();
+    // Unfrozen, the layer starts at A1 again and the rectangle still lies over C3.
+    on.sheet->freezePanes();
+    on.host.runUntilIdle();
+    const Point offset = on.grid()->GetContentOffset();
+    const Rect again = box->convertRectToView(box->bounds(), nullptr);
+    EXPECT_NEAR(again.origin.x + margin, gridInWindow.origin.x + on.grid()->XFromCol(2) - offset.x, 0.5);
+    EXPECT_NEAR(again.origin.y + margin, gridInWindow.origin.y + on.grid()->YFromRow(2) - offset.y, 0.5);
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "Classes/UI/WorkSheetDocumentViewController.h"
+#include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/MultipleWorksheetController.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "app/drawing/ChartFrameView.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -438,6 +440,36 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
     Worksheet* sales = on.book()->FindWorksheetByName(String::literal(u"Sales").get());
     EXPECT_EQ(sales->GetFrozenRows(), 3u);
     EXPECT_EQ(sales->GetFrozenCols(), 2u);
+    // Sales' chart, moved with its sheet and now under frozen panes, is its real frame view: a
+    // touch on it reaches that view, one just left of it, in F2, selects the cell (at three zooms).
+    for (const float zoom : {1.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << zoom);
+        GridView* grid = on.sheet->worksheetView();
+        grid->setScaleFactor(zoom);
+        grid->recalculateContentSize();
+        // At zoom 2 the chart lies past the window's edge: the sheet is scrolled to it.
+        grid->SetContentOffset({zoom > 1 ? 600.0f : 0.0f, 0});
+        on.host.runUntilIdle();
+        ChartFrameView* chart = nullptr;
+        for (const Ref<UIView>& view : grid->floatingItemView()->subviews())
+            if (auto* found = dynamic_cast<ChartFrameView*>(view.get())) chart = found;
+        ASSERT_NE(chart, nullptr);
+        const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+        const Rect frame = chart->convertRectToView(chart->bounds(), nullptr);
+        const Point onChart{float(frame.origin.x + margin + 10), float(frame.origin.y + margin + 5)};
+        const Point beside{float(frame.origin.x + margin - 6), float(frame.origin.y + margin + 5)};
+        on.host.advance(1);
+        on.host.touchDown(1, onChart);
+        EXPECT_EQ(grid->floatingTouchTarget(), chart);
+        on.host.touchUp(1, onChart);
+        on.host.advance(1);
+        on.host.tap(beside);
+        on.host.runUntilIdle();
+        EXPECT_EQ(grid->floatingTouchTarget(), nullptr);
+        EXPECT_EQ(grid->selectedRegion().col, 5);
+        EXPECT_EQ(grid->selectedRegion().row, 1);
+    }
+    on.sheet->worksheetView()->setScaleFactor(1);
     on.tapTab(3);
     Worksheet* notes = on.book()->FindWorksheetByName(String::literal(u"Notes").get());
     ASSERT_EQ(on.sheet->gridController()->currentWorksheet(), notes);
@@ -563,6 +595,20 @@ TEST(WorkSheetSheets, WorksheetListOnAPhonePicksRenamesAndDeletes) {
     list->changePage(nullptr);
     on.host.advance(1);
     EXPECT_EQ(tabText(list->worksheetName()->text()), "Pictures");
+    // In edit mode each picture shows its delete button: the red disc of delete_button.png.
+    int32_t shownButtons = 0;
+    for (const Ref<UIView>& view : list->scrollView()->subviews()) {
+        if (view->tag() != MultipleWorksheetController::kDeleteButtonTag || view->isHidden()) continue;
+        ++shownButtons;
+        const Rect button = view->convertRectToView(view->bounds(), nullptr);
+        const Point disc{float(button.origin.x + 5), float(button.origin.y + button.size.height / 2)};
+        if (disc.x < 0 || disc.x >= on.host.image()->width()) continue;
+        uint8_t rgba[4];
+        on.host.image()->pixelAt(uint32_t(disc.x), uint32_t(disc.y), rgba);
+        EXPECT_GT(rgba[0], 150);
+        EXPECT_LT(rgba[1], 80);
+    }
+    EXPECT_EQ(shownButtons, 4);
     list->renameSheet();
     answerAlert(on.host, u"costs", 1);
     ASSERT_NE(UIAlertView::currentAlert(), nullptr);

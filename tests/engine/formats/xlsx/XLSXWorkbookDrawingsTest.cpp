@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "tests/support/Files.h"
@@ -71,6 +75,33 @@ TEST(XLSXWorkbookDrawings, PicturesOutsideThePackageGiveNothingAndAnAbsoluteAnch
     EXPECT_TRUE(isPNG(read.pictures[0].bytes.get()));
     expectPlace(read.pictures[1].place, {0, 2, 11, 0.1, 0.05, 64.0 / 96, 48.0 / 96});
     EXPECT_EQ(read.pictures[1].type, 0);
+}
+
+TEST(XLSXWorkbookDrawings, ShapesAndConnectorsCarryTheirOutlineFillAndAnchor) {
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string error;
+    const Ref<Data> data =
+        RirizoReruzu::ReadDataFromFile(String::fromUTF8(testing::FixturePath("sheet-editor/sheets/shapes.xlsx")).get());
+    ASSERT_TRUE(data && XLSXWorkbookCharts::ReadDrawings(data.get(), charts, pictures, shapes, error)) << error;
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(shapes.size(), 3u);
+    // The rectangle's size from its two cells at the default sizes; the ellipse's and the flat
+    // connector's from their extents.
+    expectPlace(shapes[0].place, {0, 2, 2, 0, 0, 3 * 64.0 / 96, 6 * 20.0 / 96});
+    expectPlace(shapes[1].place, {0, 7, 2, 0, 0, 1, 0.5});
+    expectPlace(shapes[2].place, {0, 1, 11, 0, 0, 1, 0});
+    EXPECT_EQ(dynamic_cast<QuilletEllipse*>(shapes[0].shape.get()), nullptr);
+    EXPECT_NE(dynamic_cast<QuilletEllipse*>(shapes[1].shape.get()), nullptr);
+    auto* box = dynamic_cast<TessaryGraphicObjectBase*>(shapes[0].shape.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetFillStyle(), nullptr);
+    EXPECT_EQ(box->GetFillStyle()->GetColor(), 0x00A000FFu);
+    EXPECT_NE(shapes[0].drawingPart, nullptr);
+    // ReadCharts and the two-list form leave shapes alone.
+    EXPECT_TRUE(XLSXWorkbookCharts::ReadDrawings(data.get(), charts, pictures, error));
+    EXPECT_EQ(pictures.size(), 1u);
 }
 
 }  // namespace
