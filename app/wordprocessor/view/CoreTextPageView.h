@@ -30,6 +30,9 @@ class Paragraph1;
 class ParagraphFrame;
 class TableFrame;
 class TextRun;
+class TrackChangeInfo;
+class TrackChangesViewContainer;
+class Object;
 class CTLine;
 class DocumentRange;
 
@@ -59,7 +62,8 @@ public:
 
     // --- page and appearance
     CoreTextPageInfo* pageInfo() const { return m_pageInfo; }
-    void setPageInfo(CoreTextPageInfo* page) { m_pageInfo = page; }
+    // A page shown while the scroll view shows comments panels opens its own panel.
+    void setPageInfo(CoreTextPageInfo* page);
     CoreTextScrollView* GetCoreTextScrollView() const { return m_parent; }
     DocumentInfo* documentInfo() const;
     bool IsDocumentLoaded() const;
@@ -131,8 +135,7 @@ public:
     virtual void drawFootnotes(graphics::Context* context);
     virtual void drawEndnotes(graphics::Context* context);
 
-    // --- the screen-only painters of the selection, spelling and tracked changes: entry points
-    // that draw nothing until the selection and review drawing exist.
+    // --- the screen-only painters of the selection, spelling and tracked changes.
     virtual void drawSelectionForContent(graphics::Context* context);
     virtual void drawSpellErrors(graphics::Context* context);
     virtual void drawSelectedTrackChange(graphics::Context* context);
@@ -180,6 +183,20 @@ public:
     // Touches: a touch on the page goes on to the document view, which keeps the focus; the page
     // itself never takes it (its frame views may).
     bool canBecomeFirstResponder() const override { return false; }
+
+    // Review marks (CoreTextPageView_Review.cpp): the comments panel beside the page (tag 30001,
+    // found by its tag, never held), placed against the page's right margin and reaching to the
+    // page's width at the comments zoom; its accept and reject reports go on to the scroll view.
+    static graphics::Color SelectedTrackChangeFillColor() { return graphics::Color::rgb(0.8, 0.1, 0.4, 0.3); }
+    void SetShowCommentsPanel(bool show);
+    TrackChangesViewContainer* commentsPanel() const;
+    void ShowTrackChangeReviewPane(TrackChangeInfo* change);
+    void beginEditingComment(Object* object);
+    void trackChangeWillBeAcceptedOrRejected();
+    void trackChangeWasAcceptedOrRejected();
+    void InvalidateCommentsPane();
+    void RepositionCommentsPanel();
+    UIView* hitTest(Point point, UIEvent* event) override;
 
 private:
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page
