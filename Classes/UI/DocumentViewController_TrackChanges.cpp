@@ -150,6 +150,8 @@ void DocumentViewController::SetShowFinalDocument(bool showFinal) {
     DocumentInfo* info = view ? view->documentInfo() : nullptr;
     if (!info) return;
     info->SetShowFinalDocument(showFinal);
+    // Every page now shows another document.
+    view->invalidateAllPages();
     view->ReLayOututVisiblePages();
     showQuickMessage(presentationText(showFinal ? u"Final document" : u"Original document (read-only)").get());
     if (IsIPad()) dismissExistingPopovers();

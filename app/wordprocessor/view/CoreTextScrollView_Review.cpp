@@ -76,6 +76,8 @@ void CoreTextScrollView::trackChangeWasAcceptedOrRejected() {
         info->setInsertionPoint(range->GetStart());
     }
     m_pSelectedTrackChange = nullptr;
+    // A decision changes the page's review records though it may leave its text as it was.
+    invalidateAllPages();
     ReLayOututVisiblePages();
     if (m_viewDelegate) m_viewDelegate->trackChangeWasAcceptedOrRejected();
     if (info && info->GetSelectionRange()) SetCursorPosition(info->GetSelectionRange(), true, false);

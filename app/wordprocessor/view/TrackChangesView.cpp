@@ -166,8 +166,23 @@ Rect TrackChangesView::GetRectOfTrackChangeBubble(TrackChangeInfo* info) const {
             {float(frame().size.width) - R - L - 16 * s, info ? info->height() : 0}};
 }
 
+const TrackChangesView::BubbleMetrics* TrackChangesView::metricsOf(const TrackChangeInfo* info) const {
+    for (size_t i = 0; i < m_laidOut.size() && i < m_metrics.size(); ++i)
+        if (m_laidOut[i].get() == info) return &m_metrics[i];
+    return nullptr;
+}
+
+float TrackChangesView::drawnBodyHeight(TrackChangeInfo* info, float x) const {
+    const std::u16string body = info ? bubbleTextOf(info->GetBodyText()) : u"";
+    if (body.empty()) return 0;
+    const float tw = float(frame().size.width) - GetRightBubbleMargin() - x - 2 * 8 * sizeFactor();
+    return float(
+        text::SizeWithFontConstrainedToWidth(body, bodyFont().get(), tw, text::LineBreakMode::WordWrap).height);
+}
+
 void TrackChangesView::layout() {
     m_laidOut.clear();
+    m_metrics.clear();
     m_elided = 0;
     // Bubbles start no lower than the page's bottom: a page crowded with changes gets a count of
     // the rest in place of a column that runs on past the page.
@@ -191,6 +206,7 @@ void TrackChangesView::layout() {
         bottom = Y + H;
         haveBottom = true;
         m_laidOut.emplace_back(info);
+        m_metrics.push_back({GetHeightOfTrackChangeHeader(info), drawnBodyHeight(info, GetLeftBubbleMargin())});
     }
 }
 
@@ -243,14 +259,12 @@ void TrackChangesView::drawTrackChangeBubble(TrackChangeInfo* info, Point point,
     const float W = float(frame().size.width), R = GetRightBubbleMargin();
     const float x = float(point.x), y = float(point.y);
     const float tw = W - R - x - 2 * p;
-    const float hh = GetHeightOfTrackChangeHeader(info);
+    const BubbleMetrics* known = metricsOf(info);
+    const bool atMargin = x == GetLeftBubbleMargin();
+    const float hh = known ? known->headerHeight : GetHeightOfTrackChangeHeader(info);
     const std::u16string header = bubbleTextOf(info->GetHeaderText(m_dateFormatter.get()));
     const std::u16string body = bubbleTextOf(info->GetBodyText());
-    const float bh =
-        body.empty()
-            ? 0
-            : float(text::SizeWithFontConstrainedToWidth(body, bodyFont().get(), tw, text::LineBreakMode::WordWrap)
-                        .height);
+    const float bh = known && atMargin ? known->drawnBodyHeight : drawnBodyHeight(info, x);
     graphics::Color first, second;
     info->GetColors(first, second);
     context->setShouldAntialias(true);
@@ -296,7 +310,8 @@ TrackChangeInfo* TrackChangesView::GetTrackChangeInfoFromPoint(Point point) {
     layout();
     for (const Ref<TrackChangeInfo>& held : m_laidOut) {
         TrackChangeInfo* info = held.get();
-        const float top = info->yPosition() - GetHeightOfTrackChangeHeader(info);
+        const BubbleMetrics* known = metricsOf(info);
+        const float top = info->yPosition() - (known ? known->headerHeight : GetHeightOfTrackChangeHeader(info));
         if (top < point.y && point.y <= top + info->height()) return info;
     }
     return nullptr;

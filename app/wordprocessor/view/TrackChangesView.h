@@ -77,6 +77,14 @@ private:
     Ref<RirizoReruzu::DateFormatter> m_dateFormatter;
     // Held: a relayout of the page replaces its records before this view lays out again.
     std::vector<Ref<TrackChangeInfo>> m_laidOut;
+    // Measured at layout for each laid-out info, so that drawing and hit testing measure no text.
+    struct BubbleMetrics {
+        float headerHeight = 0;
+        float drawnBodyHeight = 0;
+    };
+    std::vector<BubbleMetrics> m_metrics;
+    const BubbleMetrics* metricsOf(const TrackChangeInfo* info) const;
+    float drawnBodyHeight(TrackChangeInfo* info, float x) const;
     uint32_t m_elided = 0;
 };
 
