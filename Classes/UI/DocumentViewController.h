@@ -52,7 +52,9 @@ public:
     virtual bool getDocumentWordCountEnabled() { return true; }
     virtual Ref<String> GetTrackChangesAuthorName() { return m_trackChangesAuthorName; }
     // Reviewing: the author name under "track_changes_author_name"; kept here without a store.
-    virtual void SetTrackChangesAuthorName(const String* name) { m_trackChangesAuthorName = name ? name->copy() : nullptr; }
+    virtual void SetTrackChangesAuthorName(const String* name) {
+        m_trackChangesAuthorName = name ? name->copy() : nullptr;
+    }
 
 private:
     Ref<String> m_trackChangesAuthorName;

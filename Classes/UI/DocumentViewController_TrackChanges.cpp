@@ -133,7 +133,8 @@ void DocumentViewController::ShowOrHideTrackChangeCommentsPanelAsNecessary() {
             RunLoop::mainRunLoop().performBlockAfterDelay(
                 0.0,
                 [weak] {
-                    if (Ref<DocumentViewController> editor = weak.lock()) editor->PromptForBestViewForShowingTrackChanges();
+                    if (Ref<DocumentViewController> editor = weak.lock())
+                        editor->PromptForBestViewForShowingTrackChanges();
                 },
                 this);
         }

@@ -34,8 +34,8 @@ bool authorNameStored(DocumentViewController* editor) {
 // A switch placed at the right of the cell's content, centred in its height.
 void placeOptionsSwitch(UISwitch* control, UIView* content) {
     const Size own = control->frame().size;
-    control->setFrame({{content->frame().size.width - 10 - own.width, (content->frame().size.height - own.height) / 2},
-                       own});
+    control->setFrame(
+        {{content->frame().size.width - 10 - own.width, (content->frame().size.height - own.height) / 2}, own});
     control->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleHeight);
 }
 
@@ -156,7 +156,8 @@ Ref<UIView> TrackChangesOptionsViewController::tableViewViewForFooterInSection(U
     if (!m_buttonContainer->viewWithTag(kAcceptAllTag)) {
         const float W = table ? float(table->frame().size.width) : 320.0f;
         WeakRef<TrackChangesOptionsViewController> weak(this);
-        const auto add = [&](int32_t tag, Rect frame, const char16_t* key, void (TrackChangesOptionsViewController::*act)()) {
+        const auto add = [&](int32_t tag, Rect frame, const char16_t* key,
+                             void (TrackChangesOptionsViewController::*act)()) {
             Ref<UIButton> button = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
             button->setTag(tag);
             button->setFrame(frame);
@@ -168,7 +169,8 @@ Ref<UIView> TrackChangesOptionsViewController::tableViewViewForFooterInSection(U
                 UIControlEventTouchUpInside);
             m_buttonContainer->addSubview(button);
         };
-        add(kAcceptAllTag, {{10, 20}, {W / 2 - 20, 40}}, u"Accept All", &TrackChangesOptionsViewController::confirmAcceptAll);
+        add(kAcceptAllTag, {{10, 20}, {W / 2 - 20, 40}}, u"Accept All",
+            &TrackChangesOptionsViewController::confirmAcceptAll);
         add(kRejectAllTag, {{W / 2 + 10, 20}, {W / 2 - 20, 40}}, u"Reject All",
             &TrackChangesOptionsViewController::confirmRejectAll);
     }

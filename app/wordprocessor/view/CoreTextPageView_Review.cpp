@@ -23,7 +23,8 @@ namespace tsr {
 namespace {
 
 TrackChangesViewContainer* commentsPanelOf(const CoreTextPageView* view) {
-    return dynamic_cast<TrackChangesViewContainer*>(const_cast<CoreTextPageView*>(view)->viewWithTag(CoreTextPageView::kCommentsPanelTag));
+    return dynamic_cast<TrackChangesViewContainer*>(
+        const_cast<CoreTextPageView*>(view)->viewWithTag(CoreTextPageView::kCommentsPanelTag));
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ void CoreTextPageView::SetShowCommentsPanel(bool show) {
 TrackChangesViewContainer* CoreTextPageView::commentsPanel() const { return commentsPanelOf(this); }
 
 void CoreTextPageView::ShowTrackChangeReviewPane(TrackChangeInfo* change) {
-    if (TrackChangesViewContainer* panel = commentsPanelOf(this)) panel->ShowTrackChangeReviewPaneInView(change, m_parent);
+    if (TrackChangesViewContainer* panel = commentsPanelOf(this))
+        panel->ShowTrackChangeReviewPaneInView(change, m_parent);
 }
 
 void CoreTextPageView::beginEditingComment(Object* object) {
@@ -112,9 +114,10 @@ void CoreTextPageView::drawTrackChangesMarkup(graphics::Context* context) {
         Ref<DocumentRange> range = object ? object->newRange() : nullptr;
         if (!range || !range->GetStart()) continue;
         const DocumentPosition* S = range->GetStart();
-        const Point top = DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(S, m_pageInfo, true);
-        const float h = DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(S, m_pageInfo,
-                                                                                                       true);
+        const Point top =
+            DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(S, m_pageInfo, true);
+        const float h =
+            DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(S, m_pageInfo, true);
         const float y = top.y, B = top.y + h;
         const Point Q = m_parent->TextPointToPixelPoint({top.x, B});
         graphics::Color L, Hl;

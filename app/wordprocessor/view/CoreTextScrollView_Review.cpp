@@ -43,7 +43,8 @@ void CoreTextScrollView::ShowTrackChangeReviewPane() {
     DocumentInfo* info = documentInfo();
     if (!info || !range || !range->GetStart()) return;
     CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(range->GetStart(), true);
-    if (CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr) view->ShowTrackChangeReviewPane(change);
+    if (CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr)
+        view->ShowTrackChangeReviewPane(change);
 }
 
 void CoreTextScrollView::reviewSelectedChange(bool accept) {

@@ -202,8 +202,7 @@ void TrackChangesReviewView::didLoad() {
 }
 
 void TrackChangesReviewView::layoutSubviews() {
-    if (UIView* close = viewWithTag(kCancelButtonTag))
-        close->setFrame({{frame().size.width - 19, -6}, {26, 26}});
+    if (UIView* close = viewWithTag(kCancelButtonTag)) close->setFrame({{frame().size.width - 19, -6}, {26, 26}});
 }
 
 void TrackChangesReviewView::drawRect(const Rect& rect, graphics::Context* context) {
@@ -223,8 +222,9 @@ void TrackChangesReviewView::drawRect(const Rect& rect, graphics::Context* conte
                                                                     text::LineBreakMode::WordWrap)
                                    .height);
         context->setFillColor(graphics::Color::blackColor());
-        text::DrawStringInRect(context, body, reviewPaneBodyFont().get(), {{20, hh + 20}, {W - 40, std::min(bh, H - 100)}},
-                               text::LineBreakMode::WordWrap, text::TextAlignment::Left);
+        text::DrawStringInRect(context, body, reviewPaneBodyFont().get(),
+                               {{20, hh + 20}, {W - 40, std::min(bh, H - 100)}}, text::LineBreakMode::WordWrap,
+                               text::TextAlignment::Left);
     }
     addReviewPanePath(context, W, hh + 20, 20, false);
     context->setFillColor(first);

@@ -128,7 +128,8 @@ float TrackChangesView::lineBottomOf(TrackChangeInfo* info) const {
     Ref<DocumentRange> range = object ? object->newRange() : nullptr;
     if (!view || !page || !range || !range->GetStart()) return 0;
     Point p = DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(range->GetStart(), page, true);
-    p.y += DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(range->GetStart(), page, true);
+    p.y +=
+        DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(range->GetStart(), page, true);
     const Point pixels = view->TextPointToPixelPoint(p);
     const double zoom = view->zoomScale() > 0 ? view->zoomScale() : 1.0;
     return float(pixels.y / zoom);
@@ -148,8 +149,8 @@ float TrackChangesView::GetHeightOfTrackChangeBubble(TrackChangeInfo* info) cons
         const CoreTextScrollView* view = scrollView();
         const float s = view ? view->scaleFactor() : 1.0f;
         const float width = float(frame().size.width) - GetRightBubbleMargin() - GetLeftBubbleMargin() - 16 * s;
-        bh = float(text::SizeWithFontConstrainedToWidth(body, bodyFont().get(), width, text::LineBreakMode::WordWrap)
-                       .height);
+        bh = float(
+            text::SizeWithFontConstrainedToWidth(body, bodyFont().get(), width, text::LineBreakMode::WordWrap).height);
         const float limit = float(frame().size.height);
         if (limit > 0) bh = std::min(bh, limit);
     }
@@ -162,8 +163,7 @@ Rect TrackChangesView::GetRectOfTrackChangeBubble(TrackChangeInfo* info) const {
     const CoreTextScrollView* view = scrollView();
     const float s = view ? view->scaleFactor() : 1.0f;
     const float L = GetLeftBubbleMargin(), R = GetRightBubbleMargin();
-    return {{L, YOfTrackChangeBubble(info)},
-            {float(frame().size.width) - R - L - 16 * s, info ? info->height() : 0}};
+    return {{L, YOfTrackChangeBubble(info)}, {float(frame().size.width) - R - L - 16 * s, info ? info->height() : 0}};
 }
 
 const TrackChangesView::BubbleMetrics* TrackChangesView::metricsOf(const TrackChangeInfo* info) const {

@@ -11,8 +11,8 @@
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
-#include "platform/ui/UIColor.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIColor.h"
 #include "platform/ui/UIEvent.h"
 
 namespace tsr {
@@ -43,7 +43,8 @@ TrackChangesViewContainer::TrackChangesViewContainer(CoreTextPageView* pageView)
 TrackChangesViewContainer::~TrackChangesViewContainer() { setDelegate(nullptr); }
 
 TrackChangesView* TrackChangesViewContainer::trackChangesView() const {
-    return dynamic_cast<TrackChangesView*>(const_cast<TrackChangesViewContainer*>(this)->viewWithTag(TrackChangesView::kTag));
+    return dynamic_cast<TrackChangesView*>(
+        const_cast<TrackChangesViewContainer*>(this)->viewWithTag(TrackChangesView::kTag));
 }
 
 CoreTextPageView* TrackChangesViewContainer::pageView() const {
@@ -108,9 +109,9 @@ void TrackChangesViewContainer::ShowTrackChangeReviewPaneInView(TrackChangeInfo*
     TrackChangesView* bubbles = trackChangesView();
     if (!info || !view || !bubbles) return;
     // Over the editor's root view; a document view shown on its own carries the pane itself.
-    UIView* over = view->superview() ? (view->superview()->superview() ? view->superview()->superview()
-                                                                        : view->superview())
-                                     : static_cast<UIView*>(view);
+    UIView* over = view->superview()
+                       ? (view->superview()->superview() ? view->superview()->superview() : view->superview())
+                       : static_cast<UIView*>(view);
     const Size V = view->frame().size;
     const Rect finalFrame{{(V.width - 280) / 2, reviewPaneOnPhone() ? 20.0 : (V.height - 280) / 2}, {280, 280}};
     const Rect bubble = bubbles->convertRectToView(bubbles->GetRectOfTrackChangeBubble(info), over);
@@ -136,7 +137,8 @@ void TrackChangesViewContainer::ShowTrackChangeReviewPaneInView(TrackChangeInfo*
     WeakRef<TrackChangesViewContainer> weak(this);
     UIView::beginAnimations();
     UIView::setAnimationDidStop([weak, pane](bool finished) {
-        if (Ref<TrackChangesViewContainer> column = weak.lock()) column->didAnimateChangeReviewPane(finished, pane.get());
+        if (Ref<TrackChangesViewContainer> column = weak.lock())
+            column->didAnimateChangeReviewPane(finished, pane.get());
         else pane->didLoad();
     });
     pane->setFrame(finalFrame);

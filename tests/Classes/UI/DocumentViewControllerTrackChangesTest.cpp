@@ -286,8 +286,9 @@ TEST(ReviewingEditor, AcceptOrRejectAllAfterTheConfirmation) {
         OptionsScreen o(h.editor.get());
         Ref<UIView> footer = o.screen->tableViewViewForFooterInSection(o.table(), 2);
         EXPECT_EQ(o.screen->tableViewHeightForFooterInSection(o.table(), 2), 80);
-        UIControl* button = dynamic_cast<UIControl*>(footer->viewWithTag(
-            accept ? TrackChangesOptionsViewController::kAcceptAllTag : TrackChangesOptionsViewController::kRejectAllTag));
+        UIControl* button =
+            dynamic_cast<UIControl*>(footer->viewWithTag(accept ? TrackChangesOptionsViewController::kAcceptAllTag
+                                                                : TrackChangesOptionsViewController::kRejectAllTag));
         ASSERT_TRUE(button);
         const std::u16string before = h.text();
         // "No" changes nothing.
@@ -324,7 +325,8 @@ TEST(ReviewingEditor, AScriptedReviewSavesWhatIndependentReadersFind) {
         h.reviewBubble(TrackChangeInfo::kDeletion, "Reject");
         h.reviewBubble(TrackChangeInfo::kComment, "Delete");
         Ref<MutableArray> all = MutableArray::create();
-        h.document()->GetReviewObjectsInRange(all.get(), h.document()->newRange(0, h.document()->GetGlyphLength()).get());
+        h.document()->GetReviewObjectsInRange(all.get(),
+                                              h.document()->newRange(0, h.document()->GetGlyphLength()).get());
         for (uint32_t i = 0; i < all->count(); ++i)
             if (auto* change = cast<TrackChangeObject>(all->objectAtIndex(i)))
                 if (change->GetAuthor() && std::u16string(change->GetAuthor()->view()) == u"Ann Author" &&

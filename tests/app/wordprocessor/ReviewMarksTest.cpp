@@ -18,8 +18,8 @@
 #include "app/wordprocessor/view/TrackChangesReviewView.h"
 #include "app/wordprocessor/view/TrackChangesView.h"
 #include "app/wordprocessor/view/TrackChangesViewContainer.h"
-#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
@@ -48,8 +48,7 @@ struct ReviewView {
     ReviewOwner owner;
 
     explicit ReviewView(const char* name = "review.docx") {
-        const Ref<String> path =
-            String::fromUTF8(testing::FixturePath(std::string("wpeditor/review/") + name));
+        const Ref<String> path = String::fromUTF8(testing::FixturePath(std::string("wpeditor/review/") + name));
         document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
         view = make<CoreTextScrollView>(Rect{{0, 0}, HeadlessHost::kTabletSize});
         testing::BindDocViewToDocument(view.get(), document.get(), host, owner);
@@ -93,8 +92,8 @@ bool sameColour(const graphics::Color& a, const graphics::Color& b) {
 
 struct MarkupCounts {
     int dashedLeaders = 0;  // dashed strokes in an author's colour
-    int changeBars = 0;     // black solid vertical strokes
-    int commentTints = 0;   // fills at alpha 0.3
+    int changeBars = 0;  // black solid vertical strokes
+    int commentTints = 0;  // fills at alpha 0.3
     int authorStrokes = 0;  // any stroke in the insertion author's colour
     bool antialiased = false;
 };
@@ -109,7 +108,8 @@ MarkupCounts countMarkup(CoreTextPageView* page, const graphics::Color& insertio
             const bool black = op.color.red == 0 && op.color.green == 0 && op.color.blue == 0;
             // A leader runs on to the paper's right edge.
             const Rect box = op.path.boundingBox();
-            if (!op.line.dashes.empty() && !black && box.origin.x + box.size.width >= paperRight - 0.5) ++n.dashedLeaders;
+            if (!op.line.dashes.empty() && !black && box.origin.x + box.size.width >= paperRight - 0.5)
+                ++n.dashedLeaders;
             if (black && op.line.dashes.empty()) ++n.changeBars;
             if (sameColour(op.color, insertionColour)) ++n.authorStrokes;
         } else if (op.kind == RecordedOperation::Kind::Fill && std::abs(op.color.alpha - 0.3) < 1e-6) {
