@@ -31,7 +31,11 @@ TrackChangesViewContainer* commentsPanelOf(const CoreTextPageView* view) {
 
 void CoreTextPageView::setPageInfo(CoreTextPageInfo* page) {
     m_pageInfo = page;
-    if (page && m_parent && m_parent->GetShowCommentsPanel() && !viewWithTag(kCommentsPanelTag))
+    // Only the scroll view's own three page views carry panels: the page view printing borrows
+    // draws its subviews onto the paper, which has no room beside the page.
+    const bool shown = m_parent && (m_parent->pageViewInSlot(0) == this || m_parent->pageViewInSlot(1) == this ||
+                                    m_parent->pageViewInSlot(2) == this);
+    if (page && shown && m_parent->GetShowCommentsPanel() && !viewWithTag(kCommentsPanelTag))
         SetShowCommentsPanel(true);
 }
 

@@ -153,25 +153,20 @@ void TrackChangesViewContainer::didAnimateChangeReviewPane(bool, TrackChangesRev
     if (auto* backing = dynamic_cast<TrackChangeReviewViewBackingView*>(pane->superview())) backing->setReady(true);
 }
 
-void TrackChangesViewContainer::didAcceptChange(TrackChangeInfo* info) {
+void TrackChangesViewContainer::decideChange(TrackChangeInfo* info, bool accept) {
     CoreTextPageView* page = pageView();
     if (!info || !TrackChangeInfoIsInDocument(info)) return;
     Ref<TrackChangesViewContainer> keep(this);
     if (page) page->trackChangeWillBeAcceptedOrRejected();
-    info->accept();
+    if (accept) info->accept();
+    else info->reject();
     RecalculateTrackChanges();
     if (page) page->trackChangeWasAcceptedOrRejected();
 }
 
-void TrackChangesViewContainer::didRejectChange(TrackChangeInfo* info) {
-    CoreTextPageView* page = pageView();
-    if (!info || !TrackChangeInfoIsInDocument(info)) return;
-    Ref<TrackChangesViewContainer> keep(this);
-    if (page) page->trackChangeWillBeAcceptedOrRejected();
-    info->reject();
-    RecalculateTrackChanges();
-    if (page) page->trackChangeWasAcceptedOrRejected();
-}
+void TrackChangesViewContainer::didAcceptChange(TrackChangeInfo* info) { decideChange(info, true); }
+
+void TrackChangesViewContainer::didRejectChange(TrackChangeInfo* info) { decideChange(info, false); }
 
 void TrackChangesViewContainer::didDeleteComment(TrackChangeInfo* info) {
     CoreTextPageView* page = pageView();

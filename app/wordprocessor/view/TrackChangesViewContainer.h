@@ -39,6 +39,9 @@ public:
     void didAcceptChange(TrackChangeInfo* info);
     void didRejectChange(TrackChangeInfo* info);
     void didDeleteComment(TrackChangeInfo* info);
+
+private:
+    void decideChange(TrackChangeInfo* info, bool accept);
 };
 
 }  // namespace tsr
