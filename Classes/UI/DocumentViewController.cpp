@@ -120,6 +120,7 @@ void DocumentViewController::loadDownloadedSheet(Ref<CloudBaseItem> cookie) {
 
 bool DocumentViewController::handleAlertView(UIAlertView* alert, int32_t buttonIndex) {
     if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex)) return true;
+    if (handlePageLayoutPrompt(alert, buttonIndex)) return true;
     if (alert->tag() == kPasswordAlertTag || alert->tag() == kLoadFailedAlertTag) {
         handleEditorAlertView(alert, buttonIndex);
         return true;
@@ -142,20 +143,18 @@ void DocumentViewController::doLoadSheet() {
     view->SetDocument(loaded);
     DocumentInfo* info = view->documentInfo();
     info->setWrapToScreenWidth(wrapSetting());
-    if (AnyTrackChangeBubblesToShow() && !view->GetShowCommentsPanel() && !info->wrapToScreenWidth())
-        editorCommand("SetShowTrackChanges");
     if (loaded->AnyTrackChanges())
         SendAnalyticsEvent(u"Screen"_s.get(), u"Loaded document with tracked changes"_s.get(), nullptr, 0);
     SetShouldShowTrackChanges(loaded->TrackChangesEnabled() || loaded->AnyTrackChanges() || loaded->AnyComments());
-    Ref<String> author = settings()->GetTrackChangesAuthorName();
-    if (!author || author->view().empty()) author = DeviceOwnerName();
-    loaded->SetAuthor(author.get());
+    setDocumentAuthorFromSettings();
     SetPixelsPerLogicalUnit();
     view->loadPage(0);
     view->setPage(0);
     if (CoreTextPageInfo* first = info->GetPageInfo(0))
         if (DocumentLayoutHelper::AnyDocumentLeftToLayout(info, first->GetEndingDocumentPosition(info)))
             view->loadPage(1);
+    // Reviewing: the comments panel in page layout, or the offer of page layout.
+    ShowOrHideTrackChangeCommentsPanelAsNecessary();
     ShowRulerBar(false);
     view->setAlpha(0);
     fadeIn(view);
@@ -251,8 +250,10 @@ void DocumentViewController::SetReadOnly(bool readOnly) {
 Object* DocumentViewController::printableObject() { return pageView(); }
 
 bool DocumentViewController::AnyTrackChangeBubblesToShow() {
-    // The review bubbles are drawn by later page-view work; until then none is shown.
-    return false;
+    CoreTextScrollView* view = isViewLoaded() ? pageView() : nullptr;
+    DocumentInfo* info = view ? view->documentInfo() : nullptr;
+    Document1* shown = info ? info->GetDocument() : loadedDocument();
+    return shown && shown->ShowAnyReviewObjectBubbles();
 }
 
 void DocumentViewController::SetShouldShowTrackChanges(bool show) {
@@ -274,7 +275,13 @@ void DocumentViewController::contentChanged() {
     updateWordCountIfNecessary();
 }
 
-void DocumentViewController::contentAdded() { contentChanged(); }
-void DocumentViewController::contentDeleted() { contentChanged(); }
+void DocumentViewController::contentAdded() {
+    contentChanged();
+    ShowOrHideTrackChangeCommentsPanelAsNecessary();
+}
+void DocumentViewController::contentDeleted() {
+    contentChanged();
+    ShowOrHideTrackChangeCommentsPanelAsNecessary();
+}
 
 }  // namespace tsr

@@ -57,7 +57,14 @@ public:
     virtual int32_t getDocumentWrapToScreenWidth() { return 1; }
     virtual bool getDocumentSpellCheckEnabled() { return true; }
     virtual bool getDocumentWordCountEnabled() { return true; }
-    virtual Ref<String> GetTrackChangesAuthorName() { return nullptr; }
+    virtual Ref<String> GetTrackChangesAuthorName() { return m_trackChangesAuthorName; }
+    // Reviewing: the author name under "track_changes_author_name"; kept here without a store.
+    virtual void SetTrackChangesAuthorName(const String* name) {
+        m_trackChangesAuthorName = name ? name->copy() : nullptr;
+    }
+
+private:
+    Ref<String> m_trackChangesAuthorName;
 };
 
 class DocumentViewController : public AbstractOfficeDocumentViewController,
@@ -257,8 +264,8 @@ public:
     void characterStyleDidChange() override;
     void SetDocumentWrapToScreenWidth(bool, bool) override {}
     void scrollViewDidEndZooming(CoreTextScrollView* view, UIView* zoomed, float scale) override;
-    void trackChangeWasAcceptedOrRejected() override {}
-    void trackChangeWillBeAcceptedOrRejected() override {}
+    void trackChangeWasAcceptedOrRejected() override;
+    void trackChangeWillBeAcceptedOrRejected() override;
     void ShowPage(uint32_t page) override;
 
     // ---- the answers to the page view and the ruler (_Callbacks.cpp)
@@ -305,7 +312,33 @@ public:
     void propertiesChangedInQuilletShapeStyleViewController(SwitchableViewController* controller,
                                                             uint32_t mask) override;
 
+    // ---- reviewing (_TrackChanges.cpp): tracking and its author, the four views of the
+    // document (original or final, with or without markup), accepting or rejecting all, and the
+    // comments panel shown and hidden as bubbles come and go
+    static constexpr int32_t kPageLayoutPromptTag = 7;
+    // Control characters dropped and at most 255 UTF-16 units kept, a pair never split: what a
+    // saved file's author table can hold.
+    static Ref<String> CleanTrackChangesAuthorName(const String* name);
+    void setTrackChanges(bool on);
+    bool trackChanges();
+    Ref<String> GetTrackChangesAuthorName();
+    void SetTrackChangesAuthorName(const String* name);
+    void SetShowTrackChanges(bool show);
+    void PromptForBestViewForShowingTrackChanges();
+    void ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    void SetShowFinalDocument(bool showFinal);
+    bool IsShowingFinalDocument();
+    void AcceptAllTrackChanges() { AcceptOrRejectAllTrackChanges(true); }
+    void RejectAllTrackChanges() { AcceptOrRejectAllTrackChanges(false); }
+    void AcceptOrRejectAllTrackChanges(bool accept);
+    bool askedToSwitchToPageLayout() const { return m_bAskedToSwitchToPageLayout; }
+    // The prompt's answer; true when the alert was the prompt.
+    bool handlePageLayoutPrompt(UIAlertView* alert, int32_t buttonIndex);
+
 private:
+    // The document's author: the stored name, else the device owner's.
+    void setDocumentAuthorFromSettings();
+
     bool isLandscape();
     void undoOrRedoOneStep(bool redo);
     void layoutBarsForOrientation();

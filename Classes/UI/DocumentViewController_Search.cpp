@@ -101,6 +101,7 @@ void DocumentViewController::undoOrRedoOneStep(bool redo) {
     m_bEditedSinceSearch = true;
     notifyDocumentChanged(redo ? 2 : 1);
     updateWordCountIfNecessary();
+    ShowOrHideTrackChangeCommentsPanelAsNecessary();
 }
 
 void DocumentViewController::SetSelectionFromUndoRedoCookieSelectionRange(const DocumentRange* range) {
@@ -284,7 +285,7 @@ void DocumentViewController::SetupMinMaxZoomScalesForShowingTrackChanges(CoreTex
     if (!view) return;
     const double s = view->GetScaleFactor();
     view->setMaximumZoomScale(IsIPad() ? 1.2 / s : 2.5 / s);
-    view->setMinimumZoomScale(1.0 / s);
+    view->setMinimumZoomScale(double(view->GetMinimumZoomForShowingCommentsPane()) / s);
 }
 
 UIView* DocumentViewController::viewForZoomingInScrollView(UIScrollView*) {

@@ -75,8 +75,4 @@ void CoreTextPageView::drawLayer(CALayer* layer, graphics::Context* context) {
     drawPageFooter(context);
 }
 
-// The tracked-change drawing is not built yet: its steps draw nothing.
-void CoreTextPageView::drawSelectedTrackChange(graphics::Context*) {}
-void CoreTextPageView::drawTrackChangesMarkup(graphics::Context*) {}
-
 }  // namespace tsr

@@ -33,6 +33,9 @@ class Paragraph1;
 class ParagraphFrame;
 class TableFrame;
 class TextRun;
+class TrackChangeInfo;
+class TrackChangesViewContainer;
+class Object;
 class CTLine;
 class DocumentRange;
 
@@ -62,7 +65,8 @@ public:
 
     // --- page and appearance
     CoreTextPageInfo* pageInfo() const { return m_pageInfo; }
-    void setPageInfo(CoreTextPageInfo* page) { m_pageInfo = page; }
+    // A page shown while the scroll view shows comments panels opens its own panel.
+    void setPageInfo(CoreTextPageInfo* page);
     CoreTextScrollView* GetCoreTextScrollView() const { return m_parent; }
     DocumentInfo* documentInfo() const;
     bool IsDocumentLoaded() const;
@@ -134,8 +138,7 @@ public:
     virtual void drawFootnotes(graphics::Context* context);
     virtual void drawEndnotes(graphics::Context* context);
 
-    // --- the screen-only painters of the selection, spelling and tracked changes: entry points
-    // that draw nothing until the selection and review drawing exist.
+    // --- the screen-only painters of the selection, spelling and tracked changes.
     virtual void drawSelectionForContent(graphics::Context* context);
     virtual void drawSpellErrors(graphics::Context* context);
     virtual void drawSelectedTrackChange(graphics::Context* context);
@@ -184,6 +187,20 @@ public:
     // itself never takes it (its frame views may).
     bool canBecomeFirstResponder() const override { return false; }
 
+    // Review marks (CoreTextPageView_Review.cpp): the comments panel beside the page (tag 30001,
+    // found by its tag, never held), placed against the page's right margin and reaching to the
+    // page's width at the comments zoom; its accept and reject reports go on to the scroll view.
+    static graphics::Color SelectedTrackChangeFillColor() { return graphics::Color::rgb(0.8, 0.1, 0.4, 0.3); }
+    void SetShowCommentsPanel(bool show);
+    TrackChangesViewContainer* commentsPanel() const;
+    void ShowTrackChangeReviewPane(TrackChangeInfo* change);
+    void beginEditingComment(Object* object);
+    void trackChangeWillBeAcceptedOrRejected();
+    void trackChangeWasAcceptedOrRejected();
+    void InvalidateCommentsPane();
+    void RepositionCommentsPanel();
+    UIView* hitTest(Point point, UIEvent* event) override;
+
     // --- floating objects: inserting, deleting, writing moves back, dragging
     // (CoreTextPageView_FloatingObjects.cpp). Points are this view's pixels, rectangles on the
     // page text units (points), the model's extents inches.
@@ -224,8 +241,6 @@ public:
 
 private:
     bool m_bDownOnDraggableFlag = false;
-
-private:
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page
     CoreTextScrollView* m_parent = nullptr;  // the scroll view owns this view
     Point m_lastTouchPoint;

@@ -756,6 +756,13 @@ public:
     void SetShowTrackChangesMarkup(bool show);
     bool GetShowTrackChangesMarkup() const { return m_bShowingCommentsPanel; }
     void RedrawTrackChanges();
+    // Every page view places its panel beside its page.
+    void RepositionCommentsPanel();
+    float GetMinimumZoomForShowingCommentsPane() const { return 0.85f; }
+    // The edit menu's "More...": the review pane of the selected change, from its page's panel.
+    void ShowTrackChangeReviewPane();
+    // The edit menu's "Accept" and "Reject" of the selected change.
+    void reviewSelectedChange(bool accept);
     void trackChangeWillBeAcceptedOrRejected();
     // The clean-up after a change was accepted or rejected: the caret at the change's start.
     void trackChangeWasAcceptedOrRejected();

@@ -41,10 +41,6 @@ public:
     virtual void trackChangeWasAcceptedOrRejected() = 0;
     virtual void trackChangeWillBeAcceptedOrRejected() = 0;
     virtual void ShowPage(uint32_t page) = 0;
-
-    // Clipboard, edit menu and objects: the review operation behind the menu's "Accept" and
-    // "Reject" items, which the editor performs on the selected change.
-    virtual void reviewSelectedChange(TrackChangeInfo* /*change*/, bool /*accept*/) {}
 };
 
 }  // namespace tsr

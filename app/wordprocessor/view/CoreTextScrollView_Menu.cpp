@@ -171,6 +171,7 @@ bool CoreTextScrollView::performAction(const std::string& action, Object* sender
         {"openFieldURL:", nullptr, &CoreTextScrollView::openFieldURL},
         {"acceptSelectedChange:", nullptr, &CoreTextScrollView::acceptSelectedChange},
         {"rejectSelectedChange:", nullptr, &CoreTextScrollView::rejectSelectedChange},
+        {"ShowTrackChangeReviewPane:", nullptr, &CoreTextScrollView::ShowTrackChangeReviewPane},
     };
     for (const auto& command : kCommands) {
         if (action != command.action) continue;
@@ -341,24 +342,9 @@ void CoreTextScrollView::openFieldURL() {
     UIApplication::sharedApplication()->openURL(url.get());
 }
 
-namespace {
+void CoreTextScrollView::acceptSelectedChange() { reviewSelectedChange(true); }
 
-void reviewSelectedDocChange(CoreTextScrollView* view, bool accept) {
-    TrackChangeInfo* change = view->selectedTrackChange();
-    CoreTextScrollViewDelegate* owner = view->viewDelegate();
-    if (!change || !owner) return;
-    view->SetUndoBoundary();
-    owner->trackChangeWillBeAcceptedOrRejected();
-    owner->reviewSelectedChange(change, accept);
-    view->setSelectedTrackChange(nullptr);
-    owner->trackChangeWasAcceptedOrRejected();
-}
-
-}  // namespace
-
-void CoreTextScrollView::acceptSelectedChange() { reviewSelectedDocChange(this, true); }
-
-void CoreTextScrollView::rejectSelectedChange() { reviewSelectedDocChange(this, false); }
+void CoreTextScrollView::rejectSelectedChange() { reviewSelectedChange(false); }
 
 void CoreTextScrollView::SetRTLForDocumentRange(DocumentRange* range, bool rightToLeft) {
     if (!range) return;

@@ -92,6 +92,8 @@ float CoreTextScrollView::GetMaxPageWidth() {
     double widest = 0;
     for (int32_t i = 0; i < c; ++i)
         if (CoreTextPageInfo* page = measuredPage(info, i, false)) widest = std::max(widest, page->GetPaperWidth());
+    // The comments panels reach to the page's width at the comments zoom.
+    if (m_bShowCommentsPanel) widest /= GetMinimumZoomForShowingCommentsPane();
     return c ? LogicalUnitToUnit(widest) : 0;
 }
 
@@ -109,6 +111,7 @@ void CoreTextScrollView::positionPage(CoreTextPageView* view) {
     const float across = m_outerframe.size.width > 0 ? m_outerframe.size.width : frame().size.width;
     const float x = wrapped ? 0 : (across - width) / 2;
     view->setFrame({{x, YFromPage(page->pageNumber())}, {width, GetPageHeight(view)}});
+    view->RepositionCommentsPanel();
 }
 
 void CoreTextScrollView::addPageToScrollView() {
@@ -232,6 +235,7 @@ void CoreTextScrollView::layoutPages() {
         positionPage(slot.get());
         slot->setNeedsDisplay();
         slot->UpdateFloatingObjectsFromAnchor();
+        slot->RepositionCommentsPanel();
     }
 }
 

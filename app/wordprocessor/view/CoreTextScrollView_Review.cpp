@@ -6,6 +6,7 @@
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
+#include "app/wordprocessor/view/TrackChangesView.h"
 #include "app/wordprocessor/view/TrackChangesViewContainer.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
@@ -14,16 +15,9 @@ namespace tsr {
 
 void CoreTextScrollView::SetShowCommentsPanel(bool show) {
     m_bShowCommentsPanel = show;
-    for (uint32_t slot = 0; slot < GetNumberOfCoreTextViews(); ++slot) {
-        CoreTextPageView* page = pageViewInSlot(slot);
-        if (!page) continue;
-        // Each call replaces the panel: one panel per page view at most.
-        if (UIView* old = page->viewWithTag(TrackChangesViewContainer::kTag)) old->removeFromSuperview();
-        if (!show) continue;
-        Ref<TrackChangesViewContainer> panel = make<TrackChangesViewContainer>(page);
-        page->addSubview(panel);
-        panel->fadeInTrackChangesView();
-    }
+    // Each call replaces the panels: one panel per page view at most.
+    for (uint32_t slot = 0; slot < GetNumberOfCoreTextViews(); ++slot)
+        if (CoreTextPageView* page = pageViewInSlot(slot)) page->SetShowCommentsPanel(show);
     ReLayOututVisiblePages();
 }
 
@@ -34,10 +28,36 @@ void CoreTextScrollView::SetShowTrackChangesMarkup(bool show) {
 
 void CoreTextScrollView::RedrawTrackChanges() {
     for (uint32_t slot = 0; slot < GetNumberOfCoreTextViews(); ++slot)
-        if (CoreTextPageView* page = pageViewInSlot(slot))
-            if (auto* panel =
-                    dynamic_cast<TrackChangesViewContainer*>(page->viewWithTag(TrackChangesViewContainer::kTag)))
-                panel->InvalidateCommentsPane();
+        if (CoreTextPageView* page = pageViewInSlot(slot)) page->InvalidateCommentsPane();
+}
+
+void CoreTextScrollView::RepositionCommentsPanel() {
+    for (uint32_t slot = 0; slot < GetNumberOfCoreTextViews(); ++slot)
+        if (CoreTextPageView* page = pageViewInSlot(slot)) page->RepositionCommentsPanel();
+}
+
+void CoreTextScrollView::ShowTrackChangeReviewPane() {
+    TrackChangeInfo* change = selectedTrackChange();
+    ReviewObjectBase* object = change ? change->reviewObject() : nullptr;
+    Ref<DocumentRange> range = object ? object->newRange() : nullptr;
+    DocumentInfo* info = documentInfo();
+    if (!info || !range || !range->GetStart()) return;
+    CoreTextPageInfo* page = info->GetPageContainingDocumentPosition(range->GetStart(), true);
+    if (CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr)
+        view->ShowTrackChangeReviewPane(change);
+}
+
+void CoreTextScrollView::reviewSelectedChange(bool accept) {
+    TrackChangeInfo* change = selectedTrackChange();
+    if (!change) return;
+    SetUndoBoundary();
+    // A change that undo or another review took away meanwhile is left alone: deciding it again
+    // would act on whatever text now lies where it was.
+    if (TrackChangeInfoIsInDocument(change)) {
+        if (accept) change->accept();
+        else change->reject();
+    }
+    trackChangeWasAcceptedOrRejected();
 }
 
 void CoreTextScrollView::trackChangeWillBeAcceptedOrRejected() {
@@ -57,6 +77,8 @@ void CoreTextScrollView::trackChangeWasAcceptedOrRejected() {
         info->setInsertionPoint(range->GetStart());
     }
     m_pSelectedTrackChange = nullptr;
+    // A decision changes the page's review records though it may leave its text as it was.
+    invalidateAllPages();
     ReLayOututVisiblePages();
     if (m_viewDelegate) m_viewDelegate->trackChangeWasAcceptedOrRejected();
     if (info && info->GetSelectionRange()) SetCursorPosition(info->GetSelectionRange(), true, false);

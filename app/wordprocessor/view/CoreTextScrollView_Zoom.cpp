@@ -107,6 +107,7 @@ void CoreTextScrollView::didZoom() {
     // Caret and handles are the scroll view's own subviews: the content scales under them.
     SetCaretVisible(false);
     if (m_pSelectionRangeController) m_pSelectionRangeController->SetVisible(false);
+    RepositionCommentsPanel();
 }
 
 void CoreTextScrollView::didFinishZooming() {
