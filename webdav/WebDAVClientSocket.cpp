@@ -86,7 +86,7 @@ bool WebDAVClientSocket::Connect(const String* server, uint32_t port) {
 bool WebDAVClientSocket::Run() {
     while (!m_bFinished) {
         if (m_pSocket->runOneFor(kRunSliceSeconds) == net::ClientSocket::RunNothingToDo) break;
-        if (clientSocketNow() - m_pdtLastActivity > kIdleLimitSeconds) break;
+        if (clientSocketNow() - m_pdtLastActivity > idleLimitSeconds()) break;
     }
     m_pSocket->close();
     return m_pClientHelper && m_pClientHelper->m_bSuccess;

@@ -31,6 +31,10 @@ class WebDAVClientSocket : public WebDAVClientSocketBase, public net::ClientSock
 public:
     static constexpr double kRunSliceSeconds = 1.0;
     static constexpr double kIdleLimitSeconds = 30.0;
+    // The idle limit in force: kIdleLimitSeconds but while a test shortens it.
+    static double idleLimitSeconds() { return idleLimitSlot(); }
+    // For tests only: the limit until set back (to kIdleLimitSeconds).
+    static void SetIdleLimitForTesting(double seconds) { idleLimitSlot() = seconds; }
     // An upload is read this far ahead of what the socket has written.
     static constexpr size_t kUploadQueueAhead = 262144;
     // A body goes out in pieces this large: each piece is one read of the file and one write to
@@ -46,7 +50,7 @@ public:
     void updateActivity();
     bool Connect(const String* server, uint32_t port) override;
     // Until the helper is done, the connection fails, nothing is left to wait for, or nothing has
-    // happened for kIdleLimitSeconds. The helper's m_bSuccess.
+    // happened for the idle limit. The helper's m_bSuccess.
     bool Run();
     void logRequest(const String*) {}
     void logReceivedData(const uint8_t*, size_t) {}
@@ -66,6 +70,11 @@ public:
     Ref<String> m_psResponseBuffer;
 
 private:
+    static double& idleLimitSlot() {
+        static double limit = kIdleLimitSeconds;
+        return limit;
+    }
+
     void onClientSocketDidConnect(net::ClientSocket* socket) override;
     void onClientSocketDidRead(net::ClientSocket* socket, const uint8_t* bytes, size_t length) override;
     void onClientSocketDidWrite(net::ClientSocket* socket, size_t length) override;

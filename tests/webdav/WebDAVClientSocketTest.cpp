@@ -341,11 +341,15 @@ TEST(WebDAVClientPeer, SilentServerEndsTheOperationAfterTheIdleLimit) {
     const PeerRun peer = startPeer("silent", folder.native("log"));
     ASSERT_NE(peer.first, 0u);
     Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"u"_s, u"p"_s);
+    // The limit shortened from its 30 seconds, so that the wait costs the suite little.
+    constexpr double kLimit = 2.5;
+    WebDAVClientSocket::SetIdleLimitForTesting(kLimit);
     const auto start = std::chrono::steady_clock::now();
     const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", peer.first, false, "/", context);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WebDAVClientSocket::SetIdleLimitForTesting(WebDAVClientSocket::kIdleLimitSeconds);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.error, nullptr);
-    EXPECT_GE(seconds, WebDAVClientSocket::kIdleLimitSeconds);
-    EXPECT_LT(seconds, WebDAVClientSocket::kIdleLimitSeconds + 5);
+    EXPECT_GE(seconds, kLimit);
+    EXPECT_LT(seconds, kLimit + 5);
 }
