@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
@@ -11,6 +12,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/Log.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
@@ -20,11 +22,23 @@ static bool isParagraphBreakCharacter(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x000B || c == 0x00A0;
 }
 
-// A width added to a line's width: both are whole units on the line.
-static uint32_t paragraphWidthSum(uint32_t lineWidth, float wordWidth) {
-    const double sum = double(lineWidth) + double(wordWidth);
-    if (!(sum > 0)) return 0;
-    return sum >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(sum);
+// A width added to a line's width, both kept in full: a sum truncated word by word lets a line
+// overrun its room by up to a point a word.
+static double paragraphWidthSum(double lineWidth, float wordWidth) {
+    const double sum = lineWidth + double(wordWidth);
+    return sum > 0 ? sum : 0.0;
+}
+
+// The front of a word from index that still fits in the room left, measured unrounded: the
+// index moves to the end of the longest such front (possibly none).
+static void paragraphFitWordFront(TextBlock* block, double room, int32_t& index) {
+    if (!block) return;
+    const int32_t start = index, length = block->blockLength();
+    int32_t k = 1;
+    for (;; ++k) {
+        if (double(block->widthBetween(uint32_t(start), uint32_t(start + k))) > room || start + k >= length) break;
+    }
+    index = start + k - 1;
 }
 
 static Line* paragraphLineAt(const MutableArray* lines, uint32_t index) {
@@ -63,6 +77,59 @@ void Paragraph::SetLineSpacingMultiplier(float multiplier) {
     setBLineSpacingIsMultiplier(true);
 }
 
+// Widths of words already measured, per face and size. A paragraph is broken again after every
+// keystroke and every formatting change, and plain text repeats its words: shaping each word
+// once rather than at every re-break is most of a re-break's cost. A word's width depends only on
+// its characters, the face and the size, so a width from the table is the width shaping gives.
+// The faces are held, so a face's address is never reused by another while its widths are kept;
+// the table starts again when it grows past its bound.
+namespace {
+struct ParagraphWordWidthKey {
+    const text::FontFace* face;
+    float pointSize;
+    bool operator==(const ParagraphWordWidthKey& other) const {
+        return face == other.face && pointSize == other.pointSize;
+    }
+};
+struct ParagraphWordWidthKeyHash {
+    size_t operator()(const ParagraphWordWidthKey& key) const {
+        return std::hash<const void*>()(key.face) ^ (std::hash<float>()(key.pointSize) << 1);
+    }
+};
+struct ParagraphWordWidths {
+    Ref<text::FontFace> face;
+    std::unordered_map<std::u16string, float> widths;
+};
+constexpr size_t kParagraphWordWidthsBound = 200000;
+
+float paragraphMeasuredWordWidth(std::u16string_view word, const text::TextFont* font) {
+    thread_local std::unordered_map<ParagraphWordWidthKey, ParagraphWordWidths, ParagraphWordWidthKeyHash> tables;
+    thread_local size_t entries = 0;
+    const text::FontFace* face = font->face();
+    // Long runs (a word of a whole pasted page) are rare and would only crowd the table.
+    if (!face || word.size() > 64) return text::SizeWithFont(word, font).width;
+    ParagraphWordWidths& table = tables[ParagraphWordWidthKey{face, font->pointSize()}];
+    if (!table.face) table.face = const_cast<text::FontFace*>(face);
+    std::u16string key(word);
+    if (auto found = table.widths.find(key); found != table.widths.end()) return found->second;
+    if (entries >= kParagraphWordWidthsBound) {
+        Ref<text::FontFace> keep = table.face;
+        tables.clear();
+        entries = 0;
+        ParagraphWordWidths& fresh = tables[ParagraphWordWidthKey{face, font->pointSize()}];
+        fresh.face = keep;
+        const float width = text::SizeWithFont(word, font).width;
+        fresh.widths.emplace(std::move(key), width);
+        ++entries;
+        return width;
+    }
+    const float width = text::SizeWithFont(word, font).width;
+    table.widths.emplace(std::move(key), width);
+    ++entries;
+    return width;
+}
+}  // namespace
+
 Size Paragraph::getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index,
                                              bool& hardBreak, bool& foundWordDelimiter) const {
     Ref<text::TextFont> font = FontFromStyle(style);
@@ -95,7 +162,8 @@ Size Paragraph::measureNextWord(const String* string, const text::TextFont* font
     Size size;
     // Measured as the text layout lays a line out, so a character the font lacks takes the width of
     // the face that draws it.
-    if (font && measuredEnd > start) size = text::SizeWithFont(text.substr(start, measuredEnd - start), font);
+    if (font && measuredEnd > start)
+        size = Size{paragraphMeasuredWordWidth(text.substr(start, measuredEnd - start), font), font->lineHeight()};
     if (size.height == 0) size.height = font ? font->lineHeight() : 0.0f;
     index = int32_t(p);
     if (p < text.size()) {
@@ -148,7 +216,9 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             const float height = xHeightOfStyle(block->style()) * m;
             const uint32_t whole = height > 0 ? uint32_t(height) : 0;
             block->setHeight(whole);
-            first->setHeight(float(whole));
+            // The line keeps the face's full line height: a blank line truncated to whole points
+            // would stand higher than every line of text in the same face.
+            first->setHeight(std::max(height, 0.0f));
         } else if (imageBlock) {
             first->setHeight(imageBlock->GetDisplayHeight());
         }
@@ -156,7 +226,8 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
     }
     Ref<Line> line = cast<Line>(_lines->lastObject());
     Ref<Line> previousLine;
-    const bool widthWasZero = block->width() == 0;
+    const bool widthWasZero = _resumeAccumulates >= 0 ? _resumeAccumulates == 1 : block->width() == 0;
+    _resumeAccumulates = -1;
     bool isLast = blockIndex == blockCount() - 1;
     bool rewound = false;
     const uint32_t length = textBlock ? uint32_t(textBlock->blockLength()) : 1;
@@ -188,13 +259,13 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             }
 
             bool breaking = false, endedHere = false;
-            if (line->width() == 0 || !line->containsDelimiter() || hardBreak) {
-                if (double(line->width()) + double(word.width) > double(maxLineWidth) && !hardBreak) {
+            if (line->exactWidth() == 0 || !line->containsDelimiter() || hardBreak) {
+                if (line->exactWidth() + double(word.width) > double(maxLineWidth) && !hardBreak) {
                     index = wordStart;
                     int32_t fitted = int32_t(index);
-                    adjustCharIndex(textBlock, int32_t(int64_t(maxLineWidth) - int64_t(line->width())), fitted);
+                    paragraphFitWordFront(textBlock, double(maxLineWidth) - line->exactWidth(), fitted);
                     index = std::max(uint32_t(fitted), wordStart + 1);
-                    line->setWidth(paragraphWidthSum(line->width(), block->widthBetween(wordStart, index)));
+                    line->setExactWidth(paragraphWidthSum(line->exactWidth(), block->widthBetween(wordStart, index)));
                     endedHere = true;
                 } else if (hardBreak) {
                     endedHere = true;
@@ -213,7 +284,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             }
 
             bool grow = false, growFromTwo = false;
-            if (line->width() == 0 && !line->setup()) {
+            if (line->exactWidth() == 0 && !line->setup()) {
                 line->setSetup(true);
                 if (_lines->count() >= 2) {
                     // A line goes on where the one before it ended, also when that one was ended
@@ -226,7 +297,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                     else setParagraphLineStart(line, block, thisBlockIndex, wordStart);
                 }
                 // A split word's part is already counted by the split.
-                if (!endedHere) line->setWidth(paragraphWidthSum(line->width(), word.width));
+                if (!endedHere) line->setExactWidth(paragraphWidthSum(line->exactWidth(), word.width));
                 line->setHeight(std::max(line->height(), word.height * m));
                 const int32_t startBlockIndex = indexOfObject(line->startBlock());
                 if (!cast<TextBlock>(line->startBlock()) && previousLine && startBlockIndex != kLightNotFound &&
@@ -235,14 +306,13 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                     line->setWidth(0);
                 }
                 growFromTwo = true;
-            } else if (double(word.width) > double(int64_t(maxLineWidth) - int64_t(line->width())) &&
-                       line->containsDelimiter()) {
+            } else if (double(word.width) > double(maxLineWidth) - line->exactWidth() && line->containsDelimiter()) {
                 if (!hardBreak) index = wordStart;
                 breaking = true;
             } else if (hardBreak) {
                 breaking = true;
             } else {
-                if (!endedHere) line->setWidth(paragraphWidthSum(line->width(), word.width));
+                if (!endedHere) line->setExactWidth(paragraphWidthSum(line->exactWidth(), word.width));
                 grow = true;
             }
             if (grow) line->setHeight(std::max(line->height(), word.height * m));
@@ -255,7 +325,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                 if (delimiter) {
                     breakBlock = block;
                     breakIndex = index;
-                    line->setRememberWidth(line->width());
+                    line->setExactRememberWidth(line->exactWidth());
                 }
             }
             if (delimiter) line->setContainsDelimiter(true);
@@ -287,11 +357,15 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                         isLast = false;
                         rewound = true;
                     }
-                    if (line->rememberWidth() != 0 && !oneCharacterException) line->setWidth(line->rememberWidth());
+                    if (line->exactRememberWidth() != 0 && !oneCharacterException)
+                        line->setExactWidth(line->exactRememberWidth());
                 }
                 if (!(index >= length && isLast && !hardBreak)) {
                     Ref<Line> next = make<Line>();
                     next->setParagraph(this);
+                    if (!hardBreak && !rewound && textBlock && index < length && breakBlock == block &&
+                        line->endBlock() == block && line->uiEndIndexWithinBlock() == index)
+                        next->setResumeState(Line::ResumeState{index, breakIndex, block->width(), widthWasZero});
                     if (hardBreak) {
                         next->setSetup(true);
                         setParagraphLineStart(next, block, thisBlockIndex, index >= 1 ? index - 1 : 0);
@@ -342,35 +416,119 @@ bool Paragraph::laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& 
     return true;
 }
 
-void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_t fromLine) {
+Paragraph::LayoutSignature Paragraph::currentLayoutSignature() const {
+    return LayoutSignature{width(), GetViewScaleFactor(), lineSpacing(), bLineSpacingIsMultiplier(), alignment()};
+}
+
+// Where a layout after an edit at the offset may go on: the last line begun inside a text block
+// after a line that broke there, whose first word (with the space or tab that ends it) lies before
+// the offset, so that the line before it broke as it will again. The lines before it must still
+// name their blocks where they are.
+bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& startIndex, Block*& breakBlock,
+                              uint32_t& breakIndex, uint32_t& firstNewLine) {
+    const uint32_t lineCount = _lines->count();
+    if (offset <= 0 || lineCount < 2) return false;
+    const int32_t count = blockCount();
+    std::vector<int64_t> offsets(size_t(count) + 1, 0);
+    for (int32_t k = 0; k < count; ++k) offsets[size_t(k) + 1] = offsets[size_t(k)] + blockAtIndex(k)->blockLength();
+    int32_t chosen = -1;
+    for (uint32_t n = lineCount - 1; n >= 1 && chosen < 0; --n) {
+        const Line* line = paragraphLineAt(_lines.get(), n);
+        const Line* before = paragraphLineAt(_lines.get(), n - 1);
+        if (!line->resumable() || !before) continue;
+        const int32_t at = before->indexOfEndBlock();
+        auto* block = at >= 0 && at < count ? cast<TextBlock>(blockAtIndex(at)) : nullptr;
+        const uint32_t start = line->resumeState().index;
+        if (!block || before->endBlock() != block || before->uiEndIndexWithinBlock() != start ||
+            start >= uint32_t(block->blockLength()) || offsets[size_t(at)] + start >= offset)
+            continue;
+        const std::u16string_view text = block->text()->view();
+        size_t q = start;
+        while (q < text.size() && text[q] != u' ' && text[q] != u'\t') ++q;
+        if (q >= text.size() || offsets[size_t(at)] + int64_t(q) >= offset) continue;
+        chosen = int32_t(n);
+    }
+    if (chosen < 0) return false;
+    for (uint32_t n = 0; n < uint32_t(chosen); ++n) {
+        const Line* line = paragraphLineAt(_lines.get(), n);
+        const int32_t first = line->indexOfStartBlock(), last = line->indexOfEndBlock();
+        if (first < 0 || last < first || last >= count || blockAtIndex(first) != line->startBlock() ||
+            blockAtIndex(last) != line->endBlock() ||
+            line->uiEndIndexWithinBlock() > uint32_t(line->endBlock()->blockLength()))
+            return false;
+    }
+    const Line* resume = paragraphLineAt(_lines.get(), uint32_t(chosen));
+    const Line::ResumeState state = resume->resumeState();
+    const Line* before = paragraphLineAt(_lines.get(), uint32_t(chosen) - 1);
+    blockIndex = before->indexOfEndBlock();
+    Block* block = blockAtIndex(blockIndex);
+    _lines->removeObjectsInRange(uint32_t(chosen), lineCount - uint32_t(chosen));
+    Ref<Line> next = make<Line>();
+    next->setParagraph(this);
+    next->setResumeState(state);
+    _lines->addObject(next);
+    block->setWidth(state.blockWidth);
+    _resumeAccumulates = state.blockWidthAccumulates ? 1 : 0;
+    startIndex = state.index;
+    breakBlock = block;
+    breakIndex = state.breakIndex;
+    firstNewLine = uint32_t(chosen);
+    return true;
+}
+
+void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset) {
     setWidth(TruncateToInt32(rectangle.size.width));
     const int32_t maxLineWidth = width();
     if (lineCountChanged) *lineCountChanged = false;
     const uint32_t before = _lines->count();
     const float heightBefore = height();
-    const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
     int32_t blockIndex = 0;
     uint32_t startIndex = 0;
-    bool partial = restart >= 1 && laysOutFrom(restart, blockIndex, startIndex);
+    Block* breakBlock = nullptr;
+    uint32_t breakIndex = 0;
+    uint32_t firstNewLine = 0;
+    const LayoutSignature signature = currentLayoutSignature();
+    bool resumed = editOffset >= 0 && _laidOutFor == signature &&
+                   resumesBefore(editOffset, blockIndex, startIndex, breakBlock, breakIndex, firstNewLine);
+    const bool afterEdit = resumed;
+    bool partial = resumed;
+    if (!partial) {
+        const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
+        partial = restart >= 1 && laysOutFrom(restart, blockIndex, startIndex);
+        if (partial) firstNewLine = uint32_t(restart) + 1;
+    }
     if (!partial) {
         std::lock_guard<std::recursive_mutex> hold(_linesLock);
         _lines->removeAllObjects();
     }
-    Block* breakBlock = nullptr;
-    uint32_t breakIndex = 0;
     const int32_t count = blockCount();
     bool first = !partial;
     for (; blockIndex < count; ++blockIndex) {
         Block* block = blockAtIndex(blockIndex);
-        block->resetDimensions();
+        // The block a kept line goes on in keeps what its width had summed to there.
+        if (resumed) resumed = false;
+        else block->resetDimensions();
         addLinesFromBlock(block, blockIndex, startIndex, first, maxLineWidth, breakBlock, breakIndex);
         first = false;
     }
-    if (alignment() == 3)
-        for (const Ref<Object>& object : *_lines)
-            cast<Line>(object.get())->distributeWidthAcrossJustifiedCharacters(width());
+    _resumeAccumulates = -1;
+    if (alignment() == 3) {
+        // Kept lines keep their stretch: the width and alignment are those they were stretched for.
+        const uint32_t from = afterEdit ? std::min(firstNewLine, _lines->count()) : 0;
+        for (uint32_t n = from; n < _lines->count(); ++n)
+            paragraphLineAt(_lines.get(), n)->distributeWidthAcrossJustifiedCharacters(width());
+    }
+    _laidOutFor = signature;
     if (lineCountChanged) *lineCountChanged = _lines->count() != before;
     if (height() != heightBefore) DocumentObjectContainer::childHeightChanged(this);
+}
+
+void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_t fromLine) {
+    layOut(rectangle, lineCountChanged, fromLine, -1);
+}
+
+void Paragraph::recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset) {
+    layOut(rectangle, lineCountChanged, 0, offset);
 }
 
 void Paragraph::recalculateLines() { recalculateLines(Rect{Point{}, Size{float(width()), 0}}, nullptr, 0); }
@@ -405,11 +563,13 @@ void Paragraph::resizeLine(Line* line) {
         }
     }
     line->setHeight(h);
-    line->setWidth(w > 0 ? uint32_t(w) : 0);
+    line->setExactWidth(w);
     line->setMaxdescender(d);
 }
 
 void Paragraph::resizeLines() {
+    // Re-measured lines keep breaks made at another zoom: no layout may go on from them.
+    _laidOutFor = LayoutSignature{};
     for (const Ref<Object>& object : *_lines) resizeLine(cast<Line>(object.get()));
 }
 
