@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
@@ -12,7 +11,6 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/Log.h"
-#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
@@ -27,18 +25,6 @@ static bool isParagraphBreakCharacter(char16_t c) {
 static double paragraphWidthSum(double lineWidth, float wordWidth) {
     const double sum = lineWidth + double(wordWidth);
     return sum > 0 ? sum : 0.0;
-}
-
-// The front of a word from index that still fits in the room left, measured unrounded: the
-// index moves to the end of the longest such front (possibly none).
-static void paragraphFitWordFront(TextBlock* block, double room, int32_t& index) {
-    if (!block) return;
-    const int32_t start = index, length = block->blockLength();
-    int32_t k = 1;
-    for (;; ++k) {
-        if (double(block->widthBetween(uint32_t(start), uint32_t(start + k))) > room || start + k >= length) break;
-    }
-    index = start + k - 1;
 }
 
 static Line* paragraphLineAt(const MutableArray* lines, uint32_t index) {
@@ -77,58 +63,21 @@ void Paragraph::SetLineSpacingMultiplier(float multiplier) {
     setBLineSpacingIsMultiplier(true);
 }
 
-// Widths of words already measured, per face and size. A paragraph is broken again after every
-// keystroke and every formatting change, and plain text repeats its words: shaping each word
-// once rather than at every re-break is most of a re-break's cost. A word's width depends only on
-// its characters, the face and the size, so a width from the table is the width shaping gives.
-// The faces are held, so a face's address is never reused by another while its widths are kept;
-// the table starts again when it grows past its bound.
-namespace {
-struct ParagraphWordWidthKey {
-    const text::FontFace* face;
-    float pointSize;
-    bool operator==(const ParagraphWordWidthKey& other) const {
-        return face == other.face && pointSize == other.pointSize;
-    }
-};
-struct ParagraphWordWidthKeyHash {
-    size_t operator()(const ParagraphWordWidthKey& key) const {
-        return std::hash<const void*>()(key.face) ^ (std::hash<float>()(key.pointSize) << 1);
-    }
-};
-struct ParagraphWordWidths {
-    Ref<text::FontFace> face;
-    std::unordered_map<std::u16string, float> widths;
-};
-constexpr size_t kParagraphWordWidthsBound = 200000;
 
-float paragraphMeasuredWordWidth(std::u16string_view word, const text::TextFont* font) {
-    thread_local std::unordered_map<ParagraphWordWidthKey, ParagraphWordWidths, ParagraphWordWidthKeyHash> tables;
-    thread_local size_t entries = 0;
-    const text::FontFace* face = font->face();
-    // Long runs (a word of a whole pasted page) are rare and would only crowd the table.
-    if (!face || word.size() > 64) return text::SizeWithFont(word, font).width;
-    ParagraphWordWidths& table = tables[ParagraphWordWidthKey{face, font->pointSize()}];
-    if (!table.face) table.face = const_cast<text::FontFace*>(face);
-    std::u16string key(word);
-    if (auto found = table.widths.find(key); found != table.widths.end()) return found->second;
-    if (entries >= kParagraphWordWidthsBound) {
-        Ref<text::FontFace> keep = table.face;
-        tables.clear();
-        entries = 0;
-        ParagraphWordWidths& fresh = tables[ParagraphWordWidthKey{face, font->pointSize()}];
-        fresh.face = keep;
-        const float width = text::SizeWithFont(word, font).width;
-        fresh.widths.emplace(std::move(key), width);
-        ++entries;
-        return width;
+// The front of a word from index that still fits in the room left, measured unrounded: the
+// index moves to the end of the longest such front (possibly none).
+static void paragraphFitWordFront(TextBlock* block, const text::TextFont* font, double room, int32_t& index) {
+    if (!block) return;
+    const int32_t start = index, length = block->blockLength();
+    const std::u16string_view text = block->text() ? block->text()->view() : std::u16string_view();
+    int32_t k = 1;
+    for (;; ++k) {
+        const double width = font ? double(TextBlock::measuredWidth(text.substr(size_t(start), size_t(k)), font))
+                                  : double(block->widthBetween(uint32_t(start), uint32_t(start + k)));
+        if (width > room || start + k >= length) break;
     }
-    const float width = text::SizeWithFont(word, font).width;
-    table.widths.emplace(std::move(key), width);
-    ++entries;
-    return width;
+    index = start + k - 1;
 }
-}  // namespace
 
 Size Paragraph::getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index,
                                              bool& hardBreak, bool& foundWordDelimiter) const {
@@ -158,12 +107,14 @@ Size Paragraph::measureNextWord(const String* string, const text::TextFont* font
         ++p;
     }
     size_t measuredEnd = p;
-    if (p < text.size() && text[p] == u' ') ++measuredEnd;
+    // A tab is drawn as the face's glyph for it, so it takes that room on the line like a space
+    // does: a line opening with a tab and measured without it ran past the margin by its width.
+    if (p < text.size() && (text[p] == u' ' || text[p] == u'\t')) ++measuredEnd;
     Size size;
     // Measured as the text layout lays a line out, so a character the font lacks takes the width of
     // the face that draws it.
     if (font && measuredEnd > start)
-        size = Size{paragraphMeasuredWordWidth(text.substr(start, measuredEnd - start), font), font->lineHeight()};
+        size = Size{TextBlock::measuredWidth(text.substr(start, measuredEnd - start), font), font->lineHeight()};
     if (size.height == 0) size.height = font ? font->lineHeight() : 0.0f;
     index = int32_t(p);
     if (p < text.size()) {
@@ -263,9 +214,14 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                 if (line->exactWidth() + double(word.width) > double(maxLineWidth) && !hardBreak) {
                     index = wordStart;
                     int32_t fitted = int32_t(index);
-                    paragraphFitWordFront(textBlock, double(maxLineWidth) - line->exactWidth(), fitted);
+                    paragraphFitWordFront(textBlock, font.get(), double(maxLineWidth) - line->exactWidth(), fitted);
                     index = std::max(uint32_t(fitted), wordStart + 1);
-                    line->setExactWidth(paragraphWidthSum(line->exactWidth(), block->widthBetween(wordStart, index)));
+                    const float front =
+                        font && textBlock
+                            ? TextBlock::measuredWidth(textBlock->text()->view().substr(wordStart, index - wordStart),
+                                                         font.get())
+                            : block->widthBetween(wordStart, index);
+                    line->setExactWidth(paragraphWidthSum(line->exactWidth(), front));
                     endedHere = true;
                 } else if (hardBreak) {
                     endedHere = true;

@@ -340,8 +340,10 @@ TEST(ParagraphLayout, NoLineOfWordsRunsPastItsWidth) {
     // overran its room by a point a word.
     ParagraphFixture f;
     std::u16string text;
-    for (int k = 0; k < 400; ++k) text += (k % 3 == 0) ? u"ill " : (k % 3 == 1 ? u"Wm, " : u"tuft ");
+    for (int k = 0; k < 400; ++k) text += (k % 3 == 0) ? u"ill " : (k % 3 == 1 ? u"Wm, " : u"tuft\t");
     f.setBlocks(text);
+    // The face draws a tab as a glyph with an advance: a layout that gave it none let it overrun.
+    ASSERT_GT(f.widthOf(u"\t"), 1.0f);
     for (const int32_t width : {97, 150, 233, 495}) {
         layOut(f, width);
         ASSERT_GT(f.paragraph->lines()->count(), 2u);
@@ -350,6 +352,8 @@ TEST(ParagraphLayout, NoLineOfWordsRunsPastItsWidth) {
             const Line* line = cast<Line>(object.get());
             std::u16string_view words = block->text()->view().substr(
                 line->uiStartIndexWithinBlock(), line->uiEndIndexWithinBlock() - line->uiStartIndexWithinBlock());
+            // The room the line's characters take as drawn (a tab as its glyph), less the space it
+            // may end with.
             while (!words.empty() && words.back() == u' ') words.remove_suffix(1);
             EXPECT_LE(f.widthOf(words), float(width)) << width << ": " << lighttest::narrow(words);
         }
