@@ -20,6 +20,8 @@
 #include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/view/DocumentView.h"
+#include "platform/graphics/Geometry.h"
 #include "tests/Classes/UI/Choosers/LightPanelTextView.h"
 
 using namespace tsr;
@@ -43,7 +45,10 @@ bool formatAndSave(int n, const std::string& path, double& saveSeconds) {
             String::fromUTF8("Paragraph " + std::to_string(index) + " of the benchmark, a line of plain text.").get());
         document->AddObject(paragraph);
     }
-    Ref<DocumentView> view = make<DocumentView>(1.0f);
+    // The view an editor shows on a tablet, which lays its document out at the view's width: a view
+    // made with a scale alone leaves the paragraphs no width, and each character its own line.
+    Ref<DocumentView> view = make<DocumentView>(RectMake(0, 0, 768, 1024));
+    view->setScaleFactor(1.0f);
     view->setDocument(document);
     testing::LightPanelTextView panels(view.get());
     const int32_t serif = FontManager::IndexOfFontFamilyName(String::literal(u"Liberation Serif").get());

@@ -12,6 +12,8 @@ by default) of numbered lines.
   pdftoppm's processor time.
 - Text: the viewer shows the text and prints it to PDF against LibreOffice headless converting it to
   PDF (`soffice --convert-to pdf`); goal: ours at most a tenth of LibreOffice's.
+  The floor under ours: the same text printed from a web view that is never shown (nothing lays
+  it out for the screen), through the same print panel (`--print-only`).
 
 Processor time (user + system) of each process tree, the best of three runs each.
 """
@@ -75,6 +77,13 @@ def main():
         peer = best(headless_soffice(work) + ['--convert-to', 'pdf', '--outdir', os.path.join(work, 'office'), text])
         print('%.0f MB text shown and printed to PDF: ours %.2f s, LibreOffice %.2f s; ours / LibreOffice %.3f '
               '(goal <= 0.1)' % (args.text_mb, ours, peer, ours / peer))
+        # The floor under it: the same text printed from a web view never shown, so nothing lays
+        # it out for the screen: the page count, the pages drawn and the PDF surface alone.
+        alone = os.path.join(work, 'printed-alone')
+        os.makedirs(alone)
+        floor = best([bench, '--print-only', text, alone], env=env)
+        print('%.0f MB text printed alone (the floor): ours %.2f s; ours / LibreOffice %.3f'
+              % (args.text_mb, floor, floor / peer))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -49,9 +49,13 @@ bool DocumentObjectContainer::writeCharacter(const String* string, InsertionPoin
     setLastModifiedDate(Date::now().get());
     if (auto* text = cast<TextBlock>(insertionPoint->block())) text->setWidth(0);
     if (string->view()[0] != u'\n') {
+        // Nothing before the caret changes: the lines before it are kept where they still break
+        // as they did.
+        const int32_t at = paragraph->charIndexOfInsertionPoint(insertionPoint);
         paragraph->insertString(string, insertionPoint);
         bool changed = false;
-        recalculateLines(Rect{Point{}, Size{float(paragraph->width()), 0}}, insertionPoint, &changed, true);
+        paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(paragraph->width()), 0}}, &changed, at);
+        if (paragraph->parent() != this) layoutDocumentObjects();
         insertionPoint->setUiBlockIndex(insertionPoint->uiBlockIndex() + string->length());
         return changed;
     }

@@ -269,22 +269,32 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(const String* text, boo
     // The container breaks a paragraph for a leading line feed and writes nothing after it, so
     // the text goes in line by line.
     const std::u16string_view all = text->view();
+    // The paragraph the container's write last laid out: when the caret ends in it, it needs no
+    // second layout.
+    const DocumentObject* laidOut = nullptr;
     for (size_t from = 0; from < all.size();) {
         const size_t feed = all.find(u'\n', from);
         const size_t to = feed == std::u16string_view::npos ? all.size() : feed;
         DocumentObject* at = m_pInsertionPoint->paragraph();
         auto* holder = at ? cast<DocumentObjectContainer>(at->parent()) : nullptr;
         if (!holder) break;
-        if (to > from)
+        if (to > from) {
             holder->writeCharacter(String::create(all.substr(from, to - from)).get(), m_pInsertionPoint.get());
+            laidOut = m_pInsertionPoint->paragraph() == at ? at : nullptr;
+        }
         if (feed == std::u16string_view::npos) break;
+        laidOut = nullptr;
         static const Ref<String> kLineFeed = String::create(std::u16string(u"\n"));
         holder->writeCharacter(kLineFeed.get(), m_pInsertionPoint.get());
         from = feed + 1;
     }
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
     m_pSelectionRange->setSelected(false);
-    recalculateCaretParagraph();
+    if (laidOut && laidOut == m_pInsertionPoint->paragraph()) {
+        if (m_pDocument) m_pDocument->setLastModifiedDate(Date::now().get());
+    } else {
+        recalculateCaretParagraph();
+    }
     finishWrite(text, topBefore);
 }
 

@@ -33,10 +33,17 @@ public:
     void setUiEndIndexWithinBlock(uint32_t index) { _uiEndIndexWithinBlock = index; }
     float height() const { return _height; }
     void setHeight(float height) { _height = height; }
-    uint32_t width() const { return _width; }
-    void setWidth(uint32_t width) { _width = width; }
-    uint32_t rememberWidth() const { return _rememberWidth; }
-    void setRememberWidth(uint32_t width) { _rememberWidth = width; }
+    // The natural width in whole points, as alignment, justification and the caret read it.
+    uint32_t width() const { return wholePoints(_width); }
+    void setWidth(uint32_t width) { _width = double(width); }
+    // The same width unrounded: line breaking adds word widths in full, so a line never takes
+    // more than its room by the fractions a whole-point sum would drop word by word.
+    double exactWidth() const { return _width; }
+    void setExactWidth(double width) { _width = width > 0 ? width : 0.0; }
+    uint32_t rememberWidth() const { return wholePoints(_rememberWidth); }
+    void setRememberWidth(uint32_t width) { _rememberWidth = double(width); }
+    double exactRememberWidth() const { return _rememberWidth; }
+    void setExactRememberWidth(double width) { _rememberWidth = width > 0 ? width : 0.0; }
     float maxdescender() const { return _maxdescender; }
     void setMaxdescender(float descender) { _maxdescender = descender; }
     bool endsWithHardBreak() const { return _endsWithHardBreak; }
@@ -50,6 +57,23 @@ public:
     uint32_t extraWidthsCount() const { return _extraWidthsCount; }
     bool setup() const { return _setup; }
     void setSetup(bool value) { _setup = value; }
+
+    // Where the breaking stood when this line was begun after a line that broke inside one text
+    // block, so that breaking can go on from this line alone and end as breaking the whole
+    // paragraph would: the index the next word starts at, the latest break opportunity, and what
+    // the block's width had summed to. Only lines begun so answer resumable.
+    struct ResumeState {
+        uint32_t index = 0;
+        uint32_t breakIndex = 0;
+        int32_t blockWidth = 0;
+        bool blockWidthAccumulates = false;
+    };
+    bool resumable() const { return _resumable; }
+    const ResumeState& resumeState() const { return _resume; }
+    void setResumeState(const ResumeState& state) {
+        _resume = state;
+        _resumable = true;
+    }
 
     // The characters from the start to the end, the blocks between counted whole by their place
     // in the paragraph; a place outside the paragraph's list counts as an empty block.
@@ -73,6 +97,9 @@ public:
     float GetLineHeight() const;
 
 private:
+    static uint32_t wholePoints(double width) {
+        return width >= double(UINT32_MAX) ? UINT32_MAX : width > 0 ? uint32_t(width) : 0;
+    }
     int32_t paragraphBlockLength(int32_t index) const;
 
     WeakRef<Block> _startBlock;
@@ -82,8 +109,8 @@ private:
     int32_t _indexOfEndBlock = 0;
     uint32_t _uiEndIndexWithinBlock = 0;
     float _height = 0;
-    uint32_t _width = 0;
-    uint32_t _rememberWidth = 0;
+    double _width = 0;
+    double _rememberWidth = 0;
     float _maxdescender = 0;
     bool _endsWithHardBreak = false;
     bool _containsDelimiter = false;
@@ -91,6 +118,8 @@ private:
     std::unique_ptr<int32_t[], FreeDeleter> _extraWidths;
     uint32_t _extraWidthsCount = 0;
     bool _setup = false;
+    bool _resumable = false;
+    ResumeState _resume;
 };
 
 }  // namespace tsr

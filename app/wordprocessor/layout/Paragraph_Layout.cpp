@@ -20,11 +20,11 @@ static bool isParagraphBreakCharacter(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x000B || c == 0x00A0;
 }
 
-// A width added to a line's width: both are whole units on the line.
-static uint32_t paragraphWidthSum(uint32_t lineWidth, float wordWidth) {
-    const double sum = double(lineWidth) + double(wordWidth);
-    if (!(sum > 0)) return 0;
-    return sum >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(sum);
+// A width added to a line's width, both kept in full: a sum truncated word by word lets a line
+// overrun its room by up to a point a word.
+static double paragraphWidthSum(double lineWidth, float wordWidth) {
+    const double sum = lineWidth + double(wordWidth);
+    return sum > 0 ? sum : 0.0;
 }
 
 static Line* paragraphLineAt(const MutableArray* lines, uint32_t index) {
@@ -63,6 +63,22 @@ void Paragraph::SetLineSpacingMultiplier(float multiplier) {
     setBLineSpacingIsMultiplier(true);
 }
 
+
+// The front of a word from index that still fits in the room left, measured unrounded: the
+// index moves to the end of the longest such front (possibly none).
+static void paragraphFitWordFront(TextBlock* block, const text::TextFont* font, double room, int32_t& index) {
+    if (!block) return;
+    const int32_t start = index, length = block->blockLength();
+    const std::u16string_view text = block->text() ? block->text()->view() : std::u16string_view();
+    int32_t k = 1;
+    for (;; ++k) {
+        const double width = font ? double(TextBlock::measuredWidth(text.substr(size_t(start), size_t(k)), font))
+                                  : double(block->widthBetween(uint32_t(start), uint32_t(start + k)));
+        if (width > room || start + k >= length) break;
+    }
+    index = start + k - 1;
+}
+
 Size Paragraph::getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index,
                                              bool& hardBreak, bool& foundWordDelimiter) const {
     Ref<text::TextFont> font = FontFromStyle(style);
@@ -91,11 +107,14 @@ Size Paragraph::measureNextWord(const String* string, const text::TextFont* font
         ++p;
     }
     size_t measuredEnd = p;
-    if (p < text.size() && text[p] == u' ') ++measuredEnd;
+    // A tab is drawn as the face's glyph for it, so it takes that room on the line like a space
+    // does: a line opening with a tab and measured without it ran past the margin by its width.
+    if (p < text.size() && (text[p] == u' ' || text[p] == u'\t')) ++measuredEnd;
     Size size;
     // Measured as the text layout lays a line out, so a character the font lacks takes the width of
     // the face that draws it.
-    if (font && measuredEnd > start) size = text::SizeWithFont(text.substr(start, measuredEnd - start), font);
+    if (font && measuredEnd > start)
+        size = Size{TextBlock::measuredWidth(text.substr(start, measuredEnd - start), font), font->lineHeight()};
     if (size.height == 0) size.height = font ? font->lineHeight() : 0.0f;
     index = int32_t(p);
     if (p < text.size()) {
@@ -148,7 +167,9 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             const float height = xHeightOfStyle(block->style()) * m;
             const uint32_t whole = height > 0 ? uint32_t(height) : 0;
             block->setHeight(whole);
-            first->setHeight(float(whole));
+            // The line keeps the face's full line height: a blank line truncated to whole points
+            // would stand higher than every line of text in the same face.
+            first->setHeight(std::max(height, 0.0f));
         } else if (imageBlock) {
             first->setHeight(imageBlock->GetDisplayHeight());
         }
@@ -156,7 +177,8 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
     }
     Ref<Line> line = cast<Line>(_lines->lastObject());
     Ref<Line> previousLine;
-    const bool widthWasZero = block->width() == 0;
+    const bool widthWasZero = _resumeAccumulates >= 0 ? _resumeAccumulates == 1 : block->width() == 0;
+    _resumeAccumulates = -1;
     bool isLast = blockIndex == blockCount() - 1;
     bool rewound = false;
     const uint32_t length = textBlock ? uint32_t(textBlock->blockLength()) : 1;
@@ -188,13 +210,18 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             }
 
             bool breaking = false, endedHere = false;
-            if (line->width() == 0 || !line->containsDelimiter() || hardBreak) {
-                if (double(line->width()) + double(word.width) > double(maxLineWidth) && !hardBreak) {
+            if (line->exactWidth() == 0 || !line->containsDelimiter() || hardBreak) {
+                if (line->exactWidth() + double(word.width) > double(maxLineWidth) && !hardBreak) {
                     index = wordStart;
                     int32_t fitted = int32_t(index);
-                    adjustCharIndex(textBlock, int32_t(int64_t(maxLineWidth) - int64_t(line->width())), fitted);
+                    paragraphFitWordFront(textBlock, font.get(), double(maxLineWidth) - line->exactWidth(), fitted);
                     index = std::max(uint32_t(fitted), wordStart + 1);
-                    line->setWidth(paragraphWidthSum(line->width(), block->widthBetween(wordStart, index)));
+                    const float front =
+                        font && textBlock
+                            ? TextBlock::measuredWidth(textBlock->text()->view().substr(wordStart, index - wordStart),
+                                                         font.get())
+                            : block->widthBetween(wordStart, index);
+                    line->setExactWidth(paragraphWidthSum(line->exactWidth(), front));
                     endedHere = true;
                 } else if (hardBreak) {
                     endedHere = true;
@@ -213,7 +240,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             }
 
             bool grow = false, growFromTwo = false;
-            if (line->width() == 0 && !line->setup()) {
+            if (line->exactWidth() == 0 && !line->setup()) {
                 line->setSetup(true);
                 if (_lines->count() >= 2) {
                     // A line goes on where the one before it ended, also when that one was ended
@@ -226,7 +253,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                     else setParagraphLineStart(line, block, thisBlockIndex, wordStart);
                 }
                 // A split word's part is already counted by the split.
-                if (!endedHere) line->setWidth(paragraphWidthSum(line->width(), word.width));
+                if (!endedHere) line->setExactWidth(paragraphWidthSum(line->exactWidth(), word.width));
                 line->setHeight(std::max(line->height(), word.height * m));
                 const int32_t startBlockIndex = indexOfObject(line->startBlock());
                 if (!cast<TextBlock>(line->startBlock()) && previousLine && startBlockIndex != kLightNotFound &&
@@ -235,14 +262,13 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                     line->setWidth(0);
                 }
                 growFromTwo = true;
-            } else if (double(word.width) > double(int64_t(maxLineWidth) - int64_t(line->width())) &&
-                       line->containsDelimiter()) {
+            } else if (double(word.width) > double(maxLineWidth) - line->exactWidth() && line->containsDelimiter()) {
                 if (!hardBreak) index = wordStart;
                 breaking = true;
             } else if (hardBreak) {
                 breaking = true;
             } else {
-                if (!endedHere) line->setWidth(paragraphWidthSum(line->width(), word.width));
+                if (!endedHere) line->setExactWidth(paragraphWidthSum(line->exactWidth(), word.width));
                 grow = true;
             }
             if (grow) line->setHeight(std::max(line->height(), word.height * m));
@@ -255,7 +281,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                 if (delimiter) {
                     breakBlock = block;
                     breakIndex = index;
-                    line->setRememberWidth(line->width());
+                    line->setExactRememberWidth(line->exactWidth());
                 }
             }
             if (delimiter) line->setContainsDelimiter(true);
@@ -287,11 +313,15 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                         isLast = false;
                         rewound = true;
                     }
-                    if (line->rememberWidth() != 0 && !oneCharacterException) line->setWidth(line->rememberWidth());
+                    if (line->exactRememberWidth() != 0 && !oneCharacterException)
+                        line->setExactWidth(line->exactRememberWidth());
                 }
                 if (!(index >= length && isLast && !hardBreak)) {
                     Ref<Line> next = make<Line>();
                     next->setParagraph(this);
+                    if (!hardBreak && !rewound && textBlock && index < length && breakBlock == block &&
+                        line->endBlock() == block && line->uiEndIndexWithinBlock() == index)
+                        next->setResumeState(Line::ResumeState{index, breakIndex, block->width(), widthWasZero});
                     if (hardBreak) {
                         next->setSetup(true);
                         setParagraphLineStart(next, block, thisBlockIndex, index >= 1 ? index - 1 : 0);
@@ -342,35 +372,119 @@ bool Paragraph::laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& 
     return true;
 }
 
-void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_t fromLine) {
+Paragraph::LayoutSignature Paragraph::currentLayoutSignature() const {
+    return LayoutSignature{width(), GetViewScaleFactor(), lineSpacing(), bLineSpacingIsMultiplier(), alignment()};
+}
+
+// Where a layout after an edit at the offset may go on: the last line begun inside a text block
+// after a line that broke there, whose first word (with the space or tab that ends it) lies before
+// the offset, so that the line before it broke as it will again. The lines before it must still
+// name their blocks where they are.
+bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& startIndex, Block*& breakBlock,
+                              uint32_t& breakIndex, uint32_t& firstNewLine) {
+    const uint32_t lineCount = _lines->count();
+    if (offset <= 0 || lineCount < 2) return false;
+    const int32_t count = blockCount();
+    std::vector<int64_t> offsets(size_t(count) + 1, 0);
+    for (int32_t k = 0; k < count; ++k) offsets[size_t(k) + 1] = offsets[size_t(k)] + blockAtIndex(k)->blockLength();
+    int32_t chosen = -1;
+    for (uint32_t n = lineCount - 1; n >= 1 && chosen < 0; --n) {
+        const Line* line = paragraphLineAt(_lines.get(), n);
+        const Line* before = paragraphLineAt(_lines.get(), n - 1);
+        if (!line->resumable() || !before) continue;
+        const int32_t at = before->indexOfEndBlock();
+        auto* block = at >= 0 && at < count ? cast<TextBlock>(blockAtIndex(at)) : nullptr;
+        const uint32_t start = line->resumeState().index;
+        if (!block || before->endBlock() != block || before->uiEndIndexWithinBlock() != start ||
+            start >= uint32_t(block->blockLength()) || offsets[size_t(at)] + start >= offset)
+            continue;
+        const std::u16string_view text = block->text()->view();
+        size_t q = start;
+        while (q < text.size() && text[q] != u' ' && text[q] != u'\t') ++q;
+        if (q >= text.size() || offsets[size_t(at)] + int64_t(q) >= offset) continue;
+        chosen = int32_t(n);
+    }
+    if (chosen < 0) return false;
+    for (uint32_t n = 0; n < uint32_t(chosen); ++n) {
+        const Line* line = paragraphLineAt(_lines.get(), n);
+        const int32_t first = line->indexOfStartBlock(), last = line->indexOfEndBlock();
+        if (first < 0 || last < first || last >= count || blockAtIndex(first) != line->startBlock() ||
+            blockAtIndex(last) != line->endBlock() ||
+            line->uiEndIndexWithinBlock() > uint32_t(line->endBlock()->blockLength()))
+            return false;
+    }
+    const Line* resume = paragraphLineAt(_lines.get(), uint32_t(chosen));
+    const Line::ResumeState state = resume->resumeState();
+    const Line* before = paragraphLineAt(_lines.get(), uint32_t(chosen) - 1);
+    blockIndex = before->indexOfEndBlock();
+    Block* block = blockAtIndex(blockIndex);
+    _lines->removeObjectsInRange(uint32_t(chosen), lineCount - uint32_t(chosen));
+    Ref<Line> next = make<Line>();
+    next->setParagraph(this);
+    next->setResumeState(state);
+    _lines->addObject(next);
+    block->setWidth(state.blockWidth);
+    _resumeAccumulates = state.blockWidthAccumulates ? 1 : 0;
+    startIndex = state.index;
+    breakBlock = block;
+    breakIndex = state.breakIndex;
+    firstNewLine = uint32_t(chosen);
+    return true;
+}
+
+void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset) {
     setWidth(TruncateToInt32(rectangle.size.width));
     const int32_t maxLineWidth = width();
     if (lineCountChanged) *lineCountChanged = false;
     const uint32_t before = _lines->count();
     const float heightBefore = height();
-    const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
     int32_t blockIndex = 0;
     uint32_t startIndex = 0;
-    bool partial = restart >= 1 && laysOutFrom(restart, blockIndex, startIndex);
+    Block* breakBlock = nullptr;
+    uint32_t breakIndex = 0;
+    uint32_t firstNewLine = 0;
+    const LayoutSignature signature = currentLayoutSignature();
+    bool resumed = editOffset >= 0 && _laidOutFor == signature &&
+                   resumesBefore(editOffset, blockIndex, startIndex, breakBlock, breakIndex, firstNewLine);
+    const bool afterEdit = resumed;
+    bool partial = resumed;
+    if (!partial) {
+        const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
+        partial = restart >= 1 && laysOutFrom(restart, blockIndex, startIndex);
+        if (partial) firstNewLine = uint32_t(restart) + 1;
+    }
     if (!partial) {
         std::lock_guard<std::recursive_mutex> hold(_linesLock);
         _lines->removeAllObjects();
     }
-    Block* breakBlock = nullptr;
-    uint32_t breakIndex = 0;
     const int32_t count = blockCount();
     bool first = !partial;
     for (; blockIndex < count; ++blockIndex) {
         Block* block = blockAtIndex(blockIndex);
-        block->resetDimensions();
+        // The block a kept line goes on in keeps what its width had summed to there.
+        if (resumed) resumed = false;
+        else block->resetDimensions();
         addLinesFromBlock(block, blockIndex, startIndex, first, maxLineWidth, breakBlock, breakIndex);
         first = false;
     }
-    if (alignment() == 3)
-        for (const Ref<Object>& object : *_lines)
-            cast<Line>(object.get())->distributeWidthAcrossJustifiedCharacters(width());
+    _resumeAccumulates = -1;
+    if (alignment() == 3) {
+        // Kept lines keep their stretch: the width and alignment are those they were stretched for.
+        const uint32_t from = afterEdit ? std::min(firstNewLine, _lines->count()) : 0;
+        for (uint32_t n = from; n < _lines->count(); ++n)
+            paragraphLineAt(_lines.get(), n)->distributeWidthAcrossJustifiedCharacters(width());
+    }
+    _laidOutFor = signature;
     if (lineCountChanged) *lineCountChanged = _lines->count() != before;
     if (height() != heightBefore) DocumentObjectContainer::childHeightChanged(this);
+}
+
+void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_t fromLine) {
+    layOut(rectangle, lineCountChanged, fromLine, -1);
+}
+
+void Paragraph::recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset) {
+    layOut(rectangle, lineCountChanged, 0, offset);
 }
 
 void Paragraph::recalculateLines() { recalculateLines(Rect{Point{}, Size{float(width()), 0}}, nullptr, 0); }
@@ -405,11 +519,13 @@ void Paragraph::resizeLine(Line* line) {
         }
     }
     line->setHeight(h);
-    line->setWidth(w > 0 ? uint32_t(w) : 0);
+    line->setExactWidth(w);
     line->setMaxdescender(d);
 }
 
 void Paragraph::resizeLines() {
+    // Re-measured lines keep breaks made at another zoom: no layout may go on from them.
+    _laidOutFor = LayoutSignature{};
     for (const Ref<Object>& object : *_lines) resizeLine(cast<Line>(object.get()));
 }
 

@@ -88,6 +88,11 @@ public:
     // --- layout ---
     void recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_t fromLine) override;
     void recalculateLines() override;
+    // The same layout after an edit that changed nothing before the character offset: the lines
+    // before the one whose first word reaches the offset are kept, and breaking goes on from
+    // there; the lines are those a full layout gives. Without such a line (or when the width,
+    // zoom, spacing or alignment changed since the last layout) the paragraph is laid out whole.
+    void recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset);
     void addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& startIndex, bool firstBlock,
                            int32_t maxLineWidth, Block*& breakBlock, uint32_t& breakIndex);
     Size getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index, bool& hardBreak,
@@ -201,6 +206,21 @@ private:
     void removeBlock(Block* block);
     void deleteBlocksInRange(SelectionRange* range);
     bool laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& startIndex);
+    bool resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& startIndex, Block*& breakBlock,
+                       uint32_t& breakIndex, uint32_t& firstNewLine);
+    void layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset);
+    struct LayoutSignature {
+        int32_t width = -1;
+        float scale = 0;
+        uint32_t lineSpacing = 0;
+        bool multiplier = false;
+        int32_t alignment = 0;
+        bool operator==(const LayoutSignature& other) const {
+            return width == other.width && scale == other.scale && lineSpacing == other.lineSpacing &&
+                   multiplier == other.multiplier && alignment == other.alignment;
+        }
+    };
+    LayoutSignature currentLayoutSignature() const;
     float xHeightOfStyle(const StyleObject* style) const;
     Size measureNextWord(const String* string, const text::TextFont* font, int32_t& index, bool& hardBreak,
                          bool& foundWordDelimiter) const;
@@ -212,6 +232,12 @@ private:
     Ref<MutableArray> _spellingErrors;
     std::atomic<uint32_t> _lineSpacing{240};
     std::atomic<bool> _bLineSpacingIsMultiplier{true};
+    // What the lines were last broken for; a width of -1 when they were not (or were re-measured
+    // since), so that no later layout goes on from them.
+    LayoutSignature _laidOutFor;
+    // Set while a layout goes on from a kept line: whether the block it goes on in was summing
+    // its width there (-1: no layout is going on).
+    int8_t _resumeAccumulates = -1;
 };
 
 // Style copies: every block owns its own.

@@ -1,7 +1,12 @@
 #include "app/wordprocessor/light/TextBlock.h"
 
+#include <functional>
+#include <string>
+#include <unordered_map>
+
 #include "app/wordprocessor/light/StyleObject.h"
 #include "platform/text/CTFramesetter.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -13,11 +18,60 @@ void TextBlock::setText(const String* text) { _mText = text ? MutableString::cre
 
 int32_t TextBlock::blockLength() const { return _mText ? int32_t(_mText->length()) : 0; }
 
+// Widths already measured, per face and size. A paragraph is broken again after every keystroke
+// and every formatting change, and the caret placed again, and text repeats its words: shaping
+// each word or run once rather than at every re-break is most of a re-break's cost. A width
+// depends only on the characters, the face and the size, so a width from the table is the width
+// shaping gives. The faces are held, so a face's address is never reused by another while its
+// widths are kept; the table starts again when the characters it keeps pass its bound.
+namespace {
+struct TextBlockWidthKey {
+    const text::FontFace* face;
+    float pointSize;
+    bool operator==(const TextBlockWidthKey& other) const {
+        return face == other.face && pointSize == other.pointSize;
+    }
+};
+struct TextBlockWidthKeyHash {
+    size_t operator()(const TextBlockWidthKey& key) const {
+        return std::hash<const void*>()(key.face) ^ (std::hash<float>()(key.pointSize) << 1);
+    }
+};
+struct TextBlockWidths {
+    Ref<text::FontFace> face;
+    std::unordered_map<std::u16string, float> widths;
+};
+constexpr size_t kTextBlockWidthsLongest = 256;
+constexpr size_t kTextBlockWidthsBound = size_t(4) << 20;  // characters, about 8 MB of keys
+}  // namespace
+
+float TextBlock::measuredWidth(std::u16string_view text, const text::TextFont* font) {
+    if (!font) return 0.0f;
+    const text::FontFace* face = font->face();
+    if (!face || text.size() > kTextBlockWidthsLongest) return float(text::MeasureLineWidth(text, font));
+    thread_local std::unordered_map<TextBlockWidthKey, TextBlockWidths, TextBlockWidthKeyHash> tables;
+    thread_local size_t kept = 0;
+    const TextBlockWidthKey key{face, font->pointSize()};
+    if (auto table = tables.find(key); table != tables.end())
+        if (auto found = table->second.widths.find(std::u16string(text)); found != table->second.widths.end())
+            return found->second;
+    const float width = float(text::MeasureLineWidth(text, font));
+    if (kept + text.size() > kTextBlockWidthsBound) {
+        tables.clear();
+        kept = 0;
+    }
+    TextBlockWidths& table = tables[key];
+    if (!table.face) table.face = const_cast<text::FontFace*>(face);
+    table.widths.emplace(std::u16string(text), width);
+    kept += text.size();
+    return width;
+}
+
 float TextBlock::widthBetween(uint32_t start, uint32_t end) {
     if (start > end || end > uint32_t(blockLength())) return 0.0f;
     Ref<text::TextFont> font = FontFromStyle(style());
     if (!font) return 0.0f;
-    return float(text::MeasureLineWidth(_mText->view().substr(start, end - start), font.get()));
+    return measuredWidth(_mText->view().substr(start, end - start), font.get());
 }
 
 bool TextBlock::justSpaces() const {

@@ -1,11 +1,16 @@
 #pragma once
 // A run of characters in one character style, and a run that also carries a link target.
 #include <cstdint>
+#include <string_view>
 
 #include "app/wordprocessor/light/Block.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
+
+namespace text {
+class TextFont;
+}
 
 class TextBlock : public Block {
 public:
@@ -27,6 +32,10 @@ public:
     // The characters [start, end) measured with the font of the block's style; 0.0 outside the
     // text, and without a view to give a font.
     float widthBetween(uint32_t start, uint32_t end) override;
+    // The width of a text on one line in a font, as the text layer measures it; the widths of
+    // short texts are kept per face and size, as layout and caret placement measure the same
+    // words and runs again after every change.
+    static float measuredWidth(std::u16string_view text, const text::TextFont* font);
     // Not empty, and nothing but U+0020.
     bool justSpaces() const;
     void resetDimensions() override;

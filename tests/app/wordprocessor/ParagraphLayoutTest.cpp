@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -317,6 +318,119 @@ TEST(ParagraphLayout, AWholeLayoutWaitsForTheLineListLock) {
     layout.join();
     EXPECT_TRUE(done);
     EXPECT_EQ(f.paragraph->lines()->count(), lineCount);
+}
+
+// Each line with its sizes and stretch, and each block's summed width: what a layout leaves.
+std::string describeLayout(const Paragraph* paragraph) {
+    std::string out = describeLines(paragraph);
+    for (const Ref<Object>& object : *paragraph->lines()) {
+        const Line* line = cast<Line>(object.get());
+        out += " [" + std::to_string(line->exactWidth()) + "," + std::to_string(line->height()) + "," +
+               std::to_string(line->maxdescender());
+        for (uint32_t k = 0; k < line->extraWidthsCount(); ++k) out += "," + std::to_string(line->extraWidths()[k]);
+        out += "]";
+    }
+    for (int32_t k = 0; k < paragraph->blockCount(); ++k)
+        out += " w" + std::to_string(paragraph->blockAtIndex(k)->width());
+    return out;
+}
+
+TEST(ParagraphLayout, NoLineOfWordsRunsPastItsWidth) {
+    // Words whose widths have fractions: summed whole point by whole point, a line of them
+    // overran its room by a point a word.
+    ParagraphFixture f;
+    std::u16string text;
+    for (int k = 0; k < 400; ++k) text += (k % 3 == 0) ? u"ill " : (k % 3 == 1 ? u"Wm, " : u"tuft\t");
+    f.setBlocks(text);
+    // The face draws a tab as a glyph with an advance: a layout that gave it none let it overrun.
+    ASSERT_GT(f.widthOf(u"\t"), 1.0f);
+    for (const int32_t width : {97, 150, 233, 495}) {
+        layOut(f, width);
+        ASSERT_GT(f.paragraph->lines()->count(), 2u);
+        auto* block = cast<TextBlock>(f.paragraph->blockAtIndex(0));
+        for (const Ref<Object>& object : *f.paragraph->lines()) {
+            const Line* line = cast<Line>(object.get());
+            std::u16string_view words = block->text()->view().substr(
+                line->uiStartIndexWithinBlock(), line->uiEndIndexWithinBlock() - line->uiStartIndexWithinBlock());
+            // The room the line's characters take as drawn (a tab as its glyph), less the space it
+            // may end with.
+            while (!words.empty() && words.back() == u' ') words.remove_suffix(1);
+            EXPECT_LE(f.widthOf(words), float(width)) << width << ": " << lighttest::narrow(words);
+        }
+    }
+}
+
+TEST(ParagraphLayout, ABlankLineIsAsHighAsALineOfText) {
+    ParagraphFixture f;
+    f.setBlocks(u"");
+    layOut(f, 300);
+    const float lineHeight = f.view->FontFromStyle(ParagraphFixture::style().get())->lineHeight();
+    ASSERT_EQ(f.paragraph->lines()->count(), 1u);
+    EXPECT_FLOAT_EQ(f.paragraph->firstLine()->height(), lineHeight);
+    // The block keeps its height in whole points.
+    EXPECT_EQ(f.paragraph->blockAtIndex(0)->height(), std::trunc(lineHeight));
+}
+
+TEST(ParagraphLayout, ALayoutAfterAnEditMatchesAWholeOne) {
+    // Seeded edits (typing, deleting, across runs, at run ends, with justification) at random
+    // places: the layout that goes on from the kept lines equals a whole layout of the result.
+    ParagraphFixture f;
+    uint32_t seed = 5;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const char16_t* words[] = {u"ill", u"Wm,", u"tufted", u"a", u"extraordinarily", u"of", u"Quay."};
+    std::u16string text;
+    for (int k = 0; k < 160; ++k) text += std::u16string(words[next(7)]) + (next(9) == 0 ? u"\t" : u" ");
+    const size_t cut1 = 300, cut2 = 520;
+    f.setBlocks(text.substr(0, cut1) + u"|" + text.substr(cut1, cut2 - cut1) + u"|" + text.substr(cut2));
+    cast<TextBlock>(f.paragraph->blockAtIndex(1))->setStyle(ParagraphFixture::style(true));
+    const int32_t width = 180;
+    int kept = 0;
+    for (int round = 0; round < 120; ++round) {
+        f.paragraph->setAlignment(round >= 80 ? 3 : 0);
+        layOut(f, width);
+        const int32_t total = f.paragraph->getCharacterCount();
+        const int32_t at = int32_t(next(uint32_t(total)));
+        Ref<InsertionPoint> p = make<InsertionPoint>();
+        f.paragraph->updateInsertionPointFromCharIndex(p.get(), at);
+        Ref<Object> firstLine = f.paragraph->lines()->objectAtIndex(0);
+        auto* block = cast<TextBlock>(p->block());
+        ASSERT_NE(block, nullptr);
+        const uint32_t kind = next(3);
+        if (kind == 0) {
+            f.paragraph->insertString(String::create(std::u16string(u"xyz ")).get(), p.get());
+        } else if (kind == 1) {
+            f.paragraph->insertString(String::create(std::u16string(u"W")).get(), p.get());
+        } else if (p->uiBlockIndex() < uint32_t(block->blockLength())) {
+            const uint32_t count = std::min<uint32_t>(1 + next(12), uint32_t(block->blockLength()) - p->uiBlockIndex());
+            block->deleteCharactersInRange(p->uiBlockIndex(), count);
+            block->setWidth(0);
+        }
+        bool changed = false;
+        f.paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(width), 0}}, &changed, at);
+        if (f.paragraph->lines()->objectAtIndex(0) == firstLine.get()) ++kept;
+        const std::string afterEdit = describeLayout(f.paragraph);
+        EXPECT_TRUE(f.paragraph->verifyLines());
+        layOut(f, width);
+        ASSERT_EQ(afterEdit, describeLayout(f.paragraph)) << "round " << round << " at " << at;
+    }
+    // Most edits fall past the first lines: those lines were kept, not broken again.
+    EXPECT_GT(kept, 60);
+
+    // A change of zoom re-measures lines without breaking them: nothing goes on from them.
+    f.paragraph->setAlignment(0);
+    layOut(f, width);
+    f.view->setScaleFactor(2.0f);
+    f.paragraph->resizeLines();
+    Ref<Object> firstLine = f.paragraph->lines()->objectAtIndex(0);
+    f.paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(width), 0}}, nullptr,
+                                             f.paragraph->getCharacterCount() - 1);
+    EXPECT_NE(f.paragraph->lines()->objectAtIndex(0), firstLine.get());
+    const std::string afterZoom = describeLayout(f.paragraph);
+    layOut(f, width);
+    EXPECT_EQ(afterZoom, describeLayout(f.paragraph));
 }
 
 }  // namespace
