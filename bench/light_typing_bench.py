@@ -29,7 +29,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
-from benchtools import benchmark_medians, build_release_bench, callgrind_instructions  # noqa: E402
+from benchtools import benchmark_medians, build_release_bench, callgrind_instructions, office_type_characters  # noqa: E402
 from light_editing_bench import words  # noqa: E402
 from xls_record_edit_bench import office_processes, processor_seconds  # noqa: E402
 
@@ -47,8 +47,7 @@ def write_text(path, paragraphs):
 
 def libreoffice_typing_seconds(paths, rounds, work):
     """{paragraphs: (with typing, without)}, processor seconds, best of the rounds."""
-    import uno
-    from libreoffice_uno import office_desktop, property_value
+    from libreoffice_uno import office_desktop
     letters, _ = words(11, 64)
     pipe = "tsr_light_typing_bench_%d" % os.getpid()
     results = {}
@@ -57,18 +56,7 @@ def libreoffice_typing_seconds(paths, rounds, work):
 
         def run(path, paragraphs, typing):
             start = processor_seconds(pids)
-            document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
-                                                    (property_value("Hidden", True),))
-            text = document.Text
-            cursor = text.createTextCursor()
-            cursor.gotoStart(False)
-            for _ in range(paragraphs // 2):
-                cursor.gotoNextParagraph(False)
-            cursor.goRight(50, False)
-            if typing:
-                for k in range(KEYSTROKES):
-                    text.insertString(cursor, letters[k % len(letters)], False)
-            document.close(True)
+            office_type_characters(desktop, path, paragraphs // 2, 50, KEYSTROKES if typing else 0, letters)
             return processor_seconds(pids) - start
 
         run(paths[0], SIZES[0], False)  # the first load sets the profile up
