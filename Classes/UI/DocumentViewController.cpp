@@ -107,8 +107,8 @@ void DocumentViewController::loadSheet(bool downloaded) {
         alert->show();
         showActivityScreen(false);
     }
-    // The font controls' state follows the document (formatting work fills them in).
-    if (IsIPad()) editorCommand("updateFontToolbar");
+    // The font controls' state follows the document.
+    if (IsIPad()) updateFontToolbar();
 }
 
 void DocumentViewController::loadDownloadedSheet(Ref<CloudBaseItem> cookie) {
@@ -140,6 +140,7 @@ void DocumentViewController::doLoadSheet() {
     repositionCoreTextScrollView();
     if (IsIPhone()) repositioniPhoneToolbar();
     view->SetDocument(loaded);
+    view->SetDrawParagraphMarkers(settings()->GetDrawParagraphMarkers());
     DocumentInfo* info = view->documentInfo();
     info->setWrapToScreenWidth(wrapSetting());
     if (AnyTrackChangeBubblesToShow() && !view->GetShowCommentsPanel() && !info->wrapToScreenWidth())
