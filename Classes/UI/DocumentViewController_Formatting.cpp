@@ -6,6 +6,7 @@
 // bottom of the screen.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,12 @@ int32_t pendingTrait(CharacterStyle* style, bool (CharacterStyle::*getter)(bool*
 class DocumentFontChooserContainer : public iPadGenericViewContainer {
 public:
     Ref<FontPicker> picker;
+    std::function<void(UIViewController*)> onAppear;
     void loadView() override { setView(picker); }
+    void viewWillAppear(bool animated) override {
+        iPadGenericViewContainer::viewWillAppear(animated);
+        if (onAppear) onAppear(this);
+    }
 };
 
 const char* traitImage(int32_t state, const char* mixed, const char* on, const char* off) {
@@ -178,8 +184,7 @@ void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl* control)
     if (segment != 0 && segment != 1) return;
     Ref<DocumentFontChooserContainer> container = make<DocumentFontChooserContainer>();
     container->picker = make<FontPicker>(RectMake(0, 0, kFontChooserPopoverSize.width, kFontChooserPopoverSize.height));
-    container->setTarget(this);
-    container->setAppearAction([this](Object*, iPadGenericViewContainer* shown) { OnFontChooserAppear(shown); });
+    container->onAppear = [this](UIViewController* shown) { OnFontChooserAppear(shown); };
     container->setContentSizeForViewInPopover(kFontChooserPopoverSize);
     container->setTitle(DialogText(u"Choose Font"));
     container->navigationItem()->setRightBarButtonItem(
@@ -188,9 +193,13 @@ void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl* control)
     Ref<UIPopoverController> popover = make<UIPopoverController>(navigation);
     setPopover(popover, GetFontControlButtonIndex(), -1);
     SlidingToolbar* bar = formatBar();
-    if (bar && size_t(GetFontControlButtonIndex()) < bar->items().size())
-        popover->presentPopoverFromBarButtonItem(bar->items()[size_t(GetFontControlButtonIndex())].get(),
-                                                 UIPopoverArrowDirectionUp, true);
+    UIBarButtonItem* item = bar && size_t(GetFontControlButtonIndex()) < bar->items().size()
+                                ? bar->items()[size_t(GetFontControlButtonIndex())].get()
+                                : nullptr;
+    // The item's view is the font control itself: hang the popover from it where the bar does not
+    // show the item as a view of its own.
+    if (!item || !popover->presentPopoverFromBarButtonItem(item, UIPopoverArrowDirectionUp, true))
+        popover->presentPopoverFromRect(control->bounds(), control, UIPopoverArrowDirectionUp, true);
 }
 
 void DocumentViewController::OnFontChooserAppear(UIViewController* container) {
@@ -214,7 +223,7 @@ void DocumentViewController::iPadFontChanged() {
     const int32_t size = picker->GetSelectedFontSize();
     if (size > 0) page->setFontSize(float(size));
     updateFontToolbar();
-    if (popover) popover->dismissPopoverAnimated(true);
+    dismissExistingPopovers();
 }
 
 void DocumentViewController::iPadAlignmentChanged(UISegmentedControl* control) {
