@@ -249,8 +249,6 @@ void DocumentViewController::SetReadOnly(bool readOnly) {
     enableButtons();
 }
 
-Object* DocumentViewController::printableObject() { return pageView(); }
-
 bool DocumentViewController::AnyTrackChangeBubblesToShow() {
     // The review bubbles are drawn by later page-view work; until then none is shown.
     return false;

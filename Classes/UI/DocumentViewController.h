@@ -407,6 +407,8 @@ private:
     std::vector<std::string> m_fontStyleImageNames;
     Ref<CoreTextScrollView> m_printPageView;
     Ref<UIBarButtonItem> m_toolsButton;
+    Ref<Object> m_printable;
+    CoreTextScrollView* m_printableSource = nullptr;  // the page the printable wraps; not held
 };
 
 }  // namespace tsr

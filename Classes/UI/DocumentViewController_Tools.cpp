@@ -2,6 +2,7 @@
 // the view switches and the choice of screen or page layout, and the style panel that suits the
 // selection. The switches are the application's settings, kept across documents and launches.
 #include <memory>
+#include <optional>
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
@@ -14,6 +15,7 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/UI/frames/ImageFrameView.h"
+#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/wordprocessor/PageViewFormattingDelegate.h"
 #include "app/drawing/ChartFrameView.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -21,6 +23,7 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CursorController.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
 
@@ -62,6 +65,44 @@ private:
 };
 
 }  // namespace
+
+// The page view as the printing and PDF code see it: the page view's own printing steps.
+class DocumentPagePrintable : public Object, public OfficeDocumentPrintingProtocol {
+public:
+    explicit DocumentPagePrintable(Ref<CoreTextScrollView> page) : m_page(std::move(page)) {}
+    void SetPageHeight(int32_t height) override { m_page->SetPageHeight(height); }
+    void prepareForPrintRendering(const Rect& rect) override { m_page->prepareForPrintRendering(rect); }
+    int32_t numberOfPrintPages() override { return m_page->numberOfPrintPages(); }
+    void prepareForPrintPageIntoRect(int32_t page, const Rect& rect) override {
+        m_page->prepareForPrintPage(page, rect);
+    }
+    void drawPageIntoRect(int32_t page, const Rect& rect) override {
+        if (graphics::Context* context = graphics::GetCurrentContext()) m_page->drawPage(page, rect, context);
+    }
+    bool newPageBeginsScrolledToTop() override { return m_page->newPageBeginsScrolledToTop(); }
+    int32_t pageContentHeight() override { return m_page->pageContentHeight(); }
+    void finishPrintRendering() override { m_page->finishPrintRendering(); }
+    std::optional<Size> GetPageSize(int32_t page) override {
+        if (page < 0) return std::nullopt;
+        const Size size = m_page->GetPageSize(uint32_t(page));
+        if (!(size.width > 0) || !(size.height > 0)) return std::nullopt;
+        return size;
+    }
+
+private:
+    Ref<CoreTextScrollView> m_page;
+};
+
+Object* DocumentViewController::printableObject() {
+    // The print view printChosen made, else the page view shown.
+    CoreTextScrollView* page = m_printPageView ? m_printPageView.get() : (isViewLoaded() ? pageView() : nullptr);
+    if (!page) return nullptr;
+    if (!m_printable || m_printableSource != page) {
+        m_printable = make<DocumentPagePrintable>(Ref<CoreTextScrollView>(page));
+        m_printableSource = page;
+    }
+    return m_printable.get();
+}
 
 DocumentEditorSettings* DocumentViewController::settings() {
     if (m_settings) return m_settings;

@@ -473,7 +473,8 @@ TEST(DocumentNewToolsViewController, SwitchesReportAtOnceAndTheirRowsAreNotSelec
     host.runUntilIdle();
     UITableView* table = tools->tableView();
     for (int32_t row : {2, 3, 7}) EXPECT_FALSE(tools->tableViewWillSelectRowAtIndexPath(table, {0, row})) << row;
-    for (int32_t row : {0, 1, 4, 5, 6, 8}) EXPECT_TRUE(tools->tableViewWillSelectRowAtIndexPath(table, {0, row})) << row;
+    for (int32_t row : {0, 1, 4, 5, 6, 8})
+        EXPECT_TRUE(tools->tableViewWillSelectRowAtIndexPath(table, {0, row})) << row;
     struct Case {
         int32_t row, tag;
         const char* told;
@@ -511,10 +512,22 @@ TEST(DocumentNewToolsViewController, RowsActInTheirOrderOnAPhone) {
             UINavigationController* navigation = nullptr;
             bool listOnTopWhenTold = false;
             void note() { listOnTopWhenTold = cast<DocumentNewToolsViewController>(navigation->topViewController()); }
-            void searchChosen() override { note(); ToolsListener::searchChosen(); }
-            void printChosen() override { note(); ToolsListener::printChosen(); }
-            void beginRulerEditing() override { note(); ToolsListener::beginRulerEditing(); }
-            void saveAs() override { note(); ToolsListener::saveAs(); }
+            void searchChosen() override {
+                note();
+                ToolsListener::searchChosen();
+            }
+            void printChosen() override {
+                note();
+                ToolsListener::printChosen();
+            }
+            void beginRulerEditing() override {
+                note();
+                ToolsListener::beginRulerEditing();
+            }
+            void saveAs() override {
+                note();
+                ToolsListener::saveAs();
+            }
         } listener;
         listener.navigation = navigation.get();
         Ref<DocumentNewToolsViewController> tools = make<DocumentNewToolsViewController>(UITableView::StylePlain);
@@ -544,9 +557,8 @@ TEST(DocumentNewToolsViewController, TheViewChooserSetsTheLayoutBeforeTellingThe
     navigation->pushViewControllerAnimated(tools, false);
     host.runUntilIdle();
     EXPECT_EQ(tools->viewDescFromCurrentView()->toUTF8(), "Screen layout");
-    auto* value = cast<UILabel>(
-        tools->tableView()->cellForRowAtIndexPath({0, 4})->contentView()->viewWithTag(
-            DocumentNewToolsViewController::kViewValueLabelTag));
+    auto* value = cast<UILabel>(tools->tableView()->cellForRowAtIndexPath({0, 4})->contentView()->viewWithTag(
+        DocumentNewToolsViewController::kViewValueLabelTag));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->text()->toUTF8(), "Screen layout");
     TapDialogRow(host, tools->tableView(), {0, 4});

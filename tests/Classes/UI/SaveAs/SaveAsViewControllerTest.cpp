@@ -20,6 +20,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
+using namespace tsr::testing;
 
 namespace {
 
