@@ -77,8 +77,9 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
         const char* name;
         Size window;
     };
-    for (Screen s : {Screen{"styles-phone", HeadlessHost::kPhoneSize}, Screen{"breaks-phone", HeadlessHost::kPhoneSize},
-                     Screen{"tools-phone", HeadlessHost::kPhoneSize}, Screen{"tools-tablet", {320, 430}}}) {
+    for (Screen s :
+         {Screen{"styles-phone", HeadlessHost::kPhoneSize}, Screen{"breaks-phone", HeadlessHost::kPhoneSize},
+          Screen{"tools-phone", HeadlessHost::kPhoneSize}, Screen{"tools-tablet", HeadlessHost::kTabletSize}}) {
         SCOPED_TRACE(s.name);
         HeadlessHost host(s.window);
         ParagraphStyleChooserViewDelegate styles;
@@ -98,11 +99,25 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
             root = list;
         }
         Ref<UINavigationController> navigation = make<UINavigationController>(root);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
+        Ref<UIPopoverController> popover;
+        if (name == "tools-tablet") {
+            // On a tablet the list is a popover's content, hung from the tools button's place.
+            Ref<UIViewController> screen = make<UIViewController>();
+            host.window()->setRootViewController(screen);
+            host.window()->makeKeyAndVisible();
+            host.runUntilIdle();
+            root->setContentSizeForViewInPopover({320, 430});
+            popover = make<UIPopoverController>(navigation);
+            popover->setPopoverContentSize({320, 430});
+            popover->presentPopoverFromRect(RectMake(900, 0, 40, 40), screen->view(), UIPopoverArrowDirectionUp, false);
+        } else {
+            host.window()->setRootViewController(navigation);
+            host.window()->makeKeyAndVisible();
+        }
         host.runUntilIdle();
         host.advance(1);
         commandsScreen(host, s.name);
+        if (popover) popover->dismissPopoverAnimated(false);
     }
 }
 
