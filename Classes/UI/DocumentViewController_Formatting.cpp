@@ -23,7 +23,7 @@
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/FontManager.h"
 #include "Classes/UI/foundation/FontPicker.h"
-#include "Classes/UI/wordprocessor/PageViewFormattingDelegate.h"
+#include "Classes/UI/PageViewFormattingDelegate.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"

@@ -16,7 +16,7 @@
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
-#include "Classes/UI/wordprocessor/PageViewFormattingDelegate.h"
+#include "Classes/UI/PageViewFormattingDelegate.h"
 #include "app/drawing/ChartFrameView.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"

@@ -1,7 +1,8 @@
-#include "Classes/UI/wordprocessor/PageViewFormattingDelegate.h"
+#include "Classes/UI/PageViewFormattingDelegate.h"
 
 #include <cmath>
 
+#include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 
 namespace tsr {

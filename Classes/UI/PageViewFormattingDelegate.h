@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "Classes/UI/Choosers/ParagraphListView.h"
+#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
 #include "Classes/UI/Choosers/TableStyleViewController.h"
-#include "Classes/UI/wordprocessor/ParagraphStyleChooserView.h"
 
 namespace tsr {
 

@@ -1,13 +1,13 @@
-#include "Classes/UI/wordprocessor/ParagraphStyleChooserView.h"
+#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
 #include "Classes/UI/Choosers/SwitchableViewController.h"
 #include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/foundation/FontManager.h"
-#include "Classes/UI/wordprocessor/ParagraphStyleStandaloneViewController.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/model/CharacterStyle.h"

@@ -1,4 +1,4 @@
-#include "Classes/UI/wordprocessor/ParagraphStyleStandaloneViewController.h"
+#include "Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
 
 #include "Classes/UI/ViewFactories.h"
 #include "platform/ui/UINavigationController.h"
