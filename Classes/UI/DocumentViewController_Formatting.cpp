@@ -16,6 +16,7 @@
 #include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/PageViewFormattingDelegate.h"
 #include "Classes/UI/Shell/ShellViews.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/Tinting.h"
@@ -23,7 +24,6 @@
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/FontManager.h"
 #include "Classes/UI/foundation/FontPicker.h"
-#include "Classes/UI/PageViewFormattingDelegate.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
@@ -43,17 +43,6 @@ namespace {
 constexpr Size kFontChooserPopoverSize{320, 220};
 constexpr double kFontPickerDockHeight = 216;
 constexpr double kQuickColorBulgeSeconds = 0.2;
-
-// The leading digits of a size title: "12 pt" gives 12, a title without digits 0.
-int32_t formattingSizeFromTitle(const String* title) {
-    if (!title) return 0;
-    int32_t size = 0;
-    for (char16_t c : title->view()) {
-        if (c < u'0' || c > u'9' || size > 100000) break;
-        size = size * 10 + (c - u'0');
-    }
-    return size;
-}
 
 // The format bar item's segmented control; none where the item holds something else.
 UISegmentedControl* formatBarControlAt(SlidingToolbar* bar, int32_t index) {
@@ -207,7 +196,7 @@ void DocumentViewController::OnFontChooserAppear(UIViewController* container) {
     UISegmentedControl* control = GetFontControl();
     if (!picker || control->numberOfSegments() < 2) return;
     // From the bar's titles, not the document: the popover shows what the bar shows.
-    picker->SetSelectedFontSize(float(formattingSizeFromTitle(control->titleForSegmentAtIndex(1))));
+    picker->SetSelectedFontSize(float(FontPicker::SizeFromTitle(control->titleForSegmentAtIndex(1))));
     picker->SetSelectedFontName(control->titleForSegmentAtIndex(0));
 }
 

@@ -123,10 +123,10 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
 
 TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
+    DocumentEditorSettings settings;
     HeadlessHost host(HeadlessHost::kTabletSize);
     TemporaryFolder folder;
     CommandsSessionOpener opener;
-    DocumentEditorSettings settings;
     const std::string name = "formatted.docx";
     std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native(name));
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
@@ -231,5 +231,6 @@ TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFin
     EXPECT_NE(lines[2].find(R"("bold": true, "italic": null, "size": 18.0)"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find(R"("font": "Helvetica")"), std::string::npos) << lines[2];
     editor->StopAutoSaveTimer();
+    editor->setSettings(nullptr);
     UIAlertView::takeShownAlerts();
 }

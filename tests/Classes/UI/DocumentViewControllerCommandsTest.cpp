@@ -86,6 +86,8 @@ struct CommandsEditorOnHost {
         host.advance(1);
     }
     ~CommandsEditorOnHost() {
+        // The settings go before the host, which keeps the editor until it goes itself.
+        editor->setSettings(nullptr);
         editor->dismissExistingPopovers();
         editor->StopAutoSaveTimer();
         UIAlertView::takeShownAlerts();
