@@ -105,7 +105,7 @@ public:
     ~DocumentViewController() override;
 
     // ---- settings; none reads the defaults
-    // The one given, else the application's when there is an application, else the editor's own.
+    // The one given, else the application's for an editor the shell made, else the editor's own.
     DocumentEditorSettings* settings();
     void setSettings(DocumentEditorSettings* settings) { m_settings = settings; }
     static void SetPaperPropertiesFromDefaultTemplate(PaperInfo* paper, DocumentEditorSettings* settings);

@@ -11,12 +11,12 @@
 #include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/DocumentNewToolsViewController.h"
 #include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/PageViewFormattingDelegate.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
-#include "Classes/UI/PageViewFormattingDelegate.h"
 #include "app/drawing/ChartFrameView.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
@@ -106,7 +106,10 @@ Object* DocumentViewController::printableObject() {
 
 DocumentEditorSettings* DocumentViewController::settings() {
     if (m_settings) return m_settings;
-    if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) {
+    // An editor the shell made (it has the application's delegate) keeps the application's settings;
+    // one made on its own keeps its own.
+    RozadeDirudAzaRazuzedi* application = appDelegate() ? RozadeDirudAzaRazuzedi::shared() : nullptr;
+    if (application) {
         if (!m_applicationSettings)
             m_applicationSettings = std::make_unique<ApplicationDocumentEditorSettings>(application);
         return m_applicationSettings.get();
