@@ -107,8 +107,8 @@ void DocumentViewController::loadSheet(bool downloaded) {
         alert->show();
         showActivityScreen(false);
     }
-    // The font controls' state follows the document (formatting work fills them in).
-    if (IsIPad()) editorCommand("updateFontToolbar");
+    // The font controls' state follows the document.
+    if (IsIPad()) updateFontToolbar();
 }
 
 void DocumentViewController::loadDownloadedSheet(Ref<CloudBaseItem> cookie) {
@@ -141,6 +141,7 @@ void DocumentViewController::doLoadSheet() {
     repositionCoreTextScrollView();
     if (IsIPhone()) repositioniPhoneToolbar();
     view->SetDocument(loaded);
+    view->SetDrawParagraphMarkers(settings()->GetDrawParagraphMarkers());
     DocumentInfo* info = view->documentInfo();
     info->setWrapToScreenWidth(wrapSetting());
     if (loaded->AnyTrackChanges())
@@ -246,8 +247,6 @@ void DocumentViewController::SetReadOnly(bool readOnly) {
     if (view) view->setReadOnly(readOnly);
     enableButtons();
 }
-
-Object* DocumentViewController::printableObject() { return pageView(); }
 
 bool DocumentViewController::AnyTrackChangeBubblesToShow() {
     CoreTextScrollView* view = isViewLoaded() ? pageView() : nullptr;

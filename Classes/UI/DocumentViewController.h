@@ -10,12 +10,17 @@
 // tag, and an absent one answers nothing.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
+#include "Classes/UI/Choosers/FillChooserView.h"
+#include "Classes/UI/Choosers/QuickColorView.h"
+#include "Classes/UI/DocumentNewToolsViewController.h"
+#include "Classes/UI/WordCountLabel.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -39,6 +44,11 @@ class SlidingToolbar;
 class MenuToolbar;
 class UISegmentedControl;
 class ZoomLabel;
+// word-processor editor commands
+class ColorChooserViewController;
+class FontPicker;
+class PageViewFormattingDelegate;
+class QuickColorView;
 
 // The reading position: a page and the glyph at the top of the view on it.
 struct _page_scroll_info {
@@ -54,16 +64,26 @@ public:
     // 0 US Letter, 1 US Legal, 2 A4, 3 A5.
     virtual int32_t getDefaultPaperSize() { return 0; }
     // 2 wrap, 1 no wrap, 0 wrap on phones only.
-    virtual int32_t getDocumentWrapToScreenWidth() { return 1; }
-    virtual bool getDocumentSpellCheckEnabled() { return true; }
-    virtual bool getDocumentWordCountEnabled() { return true; }
+    virtual int32_t getDocumentWrapToScreenWidth() { return m_wrapToScreenWidth; }
+    virtual bool getDocumentSpellCheckEnabled() { return m_spellCheckEnabled; }
+    virtual bool getDocumentWordCountEnabled() { return m_wordCountEnabled; }
     virtual Ref<String> GetTrackChangesAuthorName() { return m_trackChangesAuthorName; }
     // Reviewing: the author name under "track_changes_author_name"; kept here without a store.
     virtual void SetTrackChangesAuthorName(const String* name) {
         m_trackChangesAuthorName = name ? name->copy() : nullptr;
     }
+    // ---- word-processor editor commands: what the tools list and the format bar store
+    virtual void setDocumentWrapToScreenWidth(bool wrap) { m_wrapToScreenWidth = wrap ? 2 : 1; }
+    virtual void setDocumentSpellCheckEnabled(bool on) { m_spellCheckEnabled = on; }
+    virtual void setDocumentWordCountEnabled(bool on) { m_wordCountEnabled = on; }
+    virtual bool GetDrawParagraphMarkers() { return m_drawParagraphMarkers; }
+    virtual void SetDrawParagraphMarkers(bool on) { m_drawParagraphMarkers = on; }
 
 private:
+    int32_t m_wrapToScreenWidth = 1;
+    bool m_spellCheckEnabled = true;
+    bool m_wordCountEnabled = true;
+    bool m_drawParagraphMarkers = false;
     Ref<String> m_trackChangesAuthorName;
 };
 
@@ -74,7 +94,12 @@ class DocumentViewController : public AbstractOfficeDocumentViewController,
                                public DocumentRulerDelegate,
                                // insertions and floating objects
                                public NewNoteObjectViewControllerDelegate,
-                               public QuilletImageStyleViewControllerDelegate {
+                               public QuilletImageStyleViewControllerDelegate,
+                               public PageableFillChooserViewDelegate,
+                               public QuickColorViewOwner,
+                               public WordCountLabelDelegate,
+                               public DocumentNewToolsViewControllerDelegate,
+                               public SemiModalPresentationListener {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
@@ -95,7 +120,8 @@ public:
     ~DocumentViewController() override;
 
     // ---- settings; none reads the defaults
-    DocumentEditorSettings* settings() { return m_settings ? m_settings : &m_defaultSettings; }
+    // The one given, else the application's for an editor the shell made, else the editor's own.
+    DocumentEditorSettings* settings();
     void setSettings(DocumentEditorSettings* settings) { m_settings = settings; }
     static void SetPaperPropertiesFromDefaultTemplate(PaperInfo* paper, DocumentEditorSettings* settings);
 
@@ -207,7 +233,7 @@ public:
     void positionWordCountLabel(bool animated);
     // The words of the document as the statistics count them, shown on the label.
     void updateWordCountIfNecessary();
-    void wordCountLabelWasTouched() { showStatistics(); }
+    void wordCountLabelWasTouched() override { showStatistics(); }
     void showStatistics();
     // Who shows the statistics screen for the document; none shows nothing.
     using StatisticsPresenter = std::function<void(DocumentViewController*, Document1*, ZoomLabel*)>;
@@ -262,7 +288,6 @@ public:
     void shakeGestureReceived() override {}
     void InsertBreakOfType(int32_t type) override;
     void characterStyleDidChange() override;
-    void SetDocumentWrapToScreenWidth(bool, bool) override {}
     void scrollViewDidEndZooming(CoreTextScrollView* view, UIView* zoomed, float scale) override;
     void trackChangeWasAcceptedOrRejected() override;
     void trackChangeWillBeAcceptedOrRejected() override;
@@ -272,7 +297,7 @@ public:
     DocumentRuler* documentRuler() const;
     void SetUndoBoundary();
     void ShowRulerIfAppropriate();
-    void beginRulerEditing();
+    void beginRulerEditing() override;
     void endRulerEditing();
     void paragraphFirstLineIndentStyleChangedByRuler(DocumentRuler* ruler) override;
     void paragraphLeftIndentStyleChangedByRuler(DocumentRuler* ruler) override;
@@ -335,6 +360,76 @@ public:
     // The prompt's answer; true when the alert was the prompt.
     bool handlePageLayoutPrompt(UIAlertView* alert, int32_t buttonIndex);
 
+    // ---- word-processor editor commands: character and paragraph formatting (_Formatting.cpp)
+    static constexpr int32_t kTextColorTag = 3005;
+    static constexpr int32_t kFillColorTag = 3006;
+    UISegmentedControl* CreateFontControl();
+    UISegmentedControl* GetFontControl();
+    UISegmentedControl* fontControl() { return GetFontControl(); }
+    QuickColorView* quickColorView();
+    ColorChooserViewController* moreColorsChooser();
+    // The page view's formatting operations as the style panels and the named styles call them.
+    PageViewFormattingDelegate* formattingDelegate();
+    void iPadCharacterStyleChanged(UISegmentedControl* control);
+    void iPadTextColor(int32_t itemIndex, int32_t segmentIndex);
+    void iPadBackgroundColor(int32_t itemIndex, int32_t segmentIndex);
+    void iPadSetColor(int32_t itemIndex, int32_t segmentIndex);
+    void propertiesChangedInPageableFillChooserView(PageableFillChooserView* chooser) override;
+    void iPadFontButtonsChanged(UISegmentedControl* control);
+    void OnFontChooserAppear(UIViewController* container);
+    void iPadFontChanged();
+    void iPadAlignmentChanged(UISegmentedControl* control);
+    void iPadBulletsAndNumberingChanged(UISegmentedControl* control);
+    void iPadIndentChanged(UISegmentedControl* control);
+    void iPadUndoRedoChanged(UISegmentedControl* control);
+    void iPadSaveChanged(UISegmentedControl* control);
+    void nonPrintableChanged(UISegmentedControl* control);
+    void textColor();
+    void fillColor();
+    void setColor(int32_t colorTag);
+    void colorSelected();
+    void moreColorsSelected();
+    void colorSelectionCancelled() override;
+    void hideQuickColorView();
+    void animateColorViewBulgeAnimation();
+    void growAnimationDidStop();
+    void growAnimationDidStopFully();
+    void fontStyle();
+    void fontPickerDone();
+    void fontPickerCancel();
+    FontPicker* dockedFontPicker();
+    void updateFontPickerFromInsertionPoint();
+    void ShowiPhoneToolbar(bool show);
+    void updateFontToolbar();
+    void updateFontStyleToolbar();
+    // The images updateFontStyleToolbar last gave segments 0 to 2, by name.
+    const std::vector<std::string>& fontStyleImageNames() const { return m_fontStyleImageNames; }
+
+    // ---- word-processor editor commands: tools, view settings and style panels (_Tools.cpp)
+    void toolButtonPressed(UIBarButtonItem* button);
+    bool SaveAsDisabled() override;
+    bool isSaveBack() const override { return AbstractOfficeDocumentViewController::isSaveBack(); }
+    void saveAs() override { AbstractOfficeDocumentViewController::saveAs(); }
+    void searchChosen() override;
+    void printChosen() override;
+    UIViewController* printInteractionControllerParentViewController();
+    void spellCheckChanged(DocumentNewToolsViewController* tools) override;
+    void wordCountChanged(DocumentNewToolsViewController* tools) override;
+    void markersEnabledChanged(DocumentNewToolsViewController* tools) override;
+    void wrapToScreenChanged(DocumentNewToolsViewController* tools) override;
+    bool getDocumentWrapToScreenWidth() override { return wrapSetting(); }
+    UIViewController* toolsHostViewController() override { return this; }
+    void SetDocumentWrapToScreenWidth(bool wrap, bool animated) override;
+    void SetDocumentWrapToScreenWidth(bool wrap) { SetDocumentWrapToScreenWidth(wrap, true); }
+    void infoButtonPressed(UIBarButtonItem* button);
+    using AbstractOfficeDocumentViewController::pushSemiModalViewController;
+    void pushSemiModalViewController(Ref<UIViewController> panel) override;
+    void didPushSemiModalViewController() override;
+    void didPopSemiModalViewController();
+    UIBarButtonItem* toolsButton() const { return m_toolsButton.get(); }
+    // The print page view printChosen made; none before.
+    CoreTextScrollView* printPageView() const { return m_printPageView.get(); }
+
 private:
     // The document's author: the stored name, else the device owner's.
     void setDocumentAuthorFromSettings();
@@ -373,6 +468,18 @@ private:
     // Edits since the running search was made: its offsets no longer hold.
     bool m_bEditedSinceSearch = false;
     std::vector<std::string> m_editorCommands;
+    // ---- word-processor editor commands
+    void applyQuickColor(int32_t colorTag, uint32_t color);
+    Ref<UISegmentedControl> _fontControl;
+    Ref<QuickColorView> _quickColorView;
+    Ref<ColorChooserViewController> m_moreColorsChooser;
+    std::unique_ptr<PageViewFormattingDelegate> m_formattingDelegate;
+    std::unique_ptr<DocumentEditorSettings> m_applicationSettings;
+    std::vector<std::string> m_fontStyleImageNames;
+    Ref<CoreTextScrollView> m_printPageView;
+    Ref<UIBarButtonItem> m_toolsButton;
+    Ref<Object> m_printable;
+    CoreTextScrollView* m_printableSource = nullptr;  // the page the printable wraps; not held
 };
 
 }  // namespace tsr

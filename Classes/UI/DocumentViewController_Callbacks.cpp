@@ -124,8 +124,8 @@ void DocumentViewController::selectionChanged() {
         }
     }
     if (IsIPad()) {
-        editorCommand("updateFontToolbar");
-        editorCommand("updateFontStyleToolbar");
+        updateFontToolbar();
+        updateFontStyleToolbar();
     }
     if (DocumentInfo* info = page->documentInfo()) info->SetNextCharacterStyle(nullptr);
     enableButtons();
@@ -160,7 +160,7 @@ void DocumentViewController::returnInserted() {
     updateWordCountIfNecessary();
 }
 
-void DocumentViewController::characterStyleDidChange() { editorCommand("updateFontStyleToolbar"); }
+void DocumentViewController::characterStyleDidChange() { updateFontStyleToolbar(); }
 
 void DocumentViewController::subObjectDidBeginRotating() {
     CoreTextScrollView* page = pageView();

@@ -288,7 +288,7 @@ void DocumentViewController::deRegisterForKeyboardNotifications() {
     m_keyboardObservers.clear();
 }
 
-void DocumentViewController::keyboardWillBeShown(const Dictionary*) { editorCommand("fontPickerCancel"); }
+void DocumentViewController::keyboardWillBeShown(const Dictionary*) { fontPickerCancel(); }
 
 void DocumentViewController::keyboardWasShown(const Dictionary* info) {
     CoreTextScrollView* page = pageView();
@@ -392,7 +392,7 @@ void DocumentViewController::didRotateFromInterfaceOrientation(UIInterfaceOrient
         AbstractOfficeDocumentViewController::viewDidLayoutSubviews();
         if (isSemiModalViewControllerVisible()) popSemiModalViewController();
         repositioniPhoneToolbar();
-        editorCommand("fontPickerCancel");
+        fontPickerCancel();
     }
     repositionView();
     repositionRuler();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/WordCountLabel.h"
 #include "Classes/UI/SearchBarView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
@@ -458,15 +459,12 @@ void DocumentViewController::showZoomLabel(bool show) {
 }
 
 void DocumentViewController::CreateWordCountLabel() {
-    Ref<ZoomLabel> label = make<ZoomLabel>(RectMake(0, 0, 80, 30));
+    Ref<WordCountLabel> label = make<WordCountLabel>(RectMake(0, 0, 80, 30));
     label->setTag(kWordCountLabelTag);
     label->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.2, 0.2, 0.2, 0.7));
     label->setHidden(true);
     label->setUserInteractionEnabled(true);
-    Ref<UITapGestureRecognizer> tap = make<UITapGestureRecognizer>([this](UIGestureRecognizer* r) {
-        if (r->state() == UIGestureRecognizerState::Ended) wordCountLabelWasTouched();
-    });
-    label->addGestureRecognizer(tap);
+    label->setViewDelegate(this);
     view()->addSubview(label);
 }
 

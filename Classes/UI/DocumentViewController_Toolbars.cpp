@@ -29,10 +29,10 @@ namespace {
 Ref<String> imageNameText(const char16_t* name) { return String::literal(name); }
 
 // A momentary, dark-grey control of image segments whose value change runs the action with the
-// segment touched.
+// control, its touched segment selected.
 Ref<UISegmentedControl> formatBarControl(std::initializer_list<const char16_t*> images,
                                          std::initializer_list<double> widths,
-                                         std::function<void(int32_t segment)> action) {
+                                         std::function<void(UISegmentedControl* control)> action) {
     std::vector<Ref<Object>> names;
     for (const char16_t* image : images) names.push_back(String::literal(image));
     Ref<UISegmentedControl> control = ext::UISegmentedControl::segmentsWithImageNames(Array::create(names).get());
@@ -45,8 +45,7 @@ Ref<UISegmentedControl> formatBarControl(std::initializer_list<const char16_t*> 
     control->setFrame(RectMake(0, 0, total, 30));
     control->setMomentary(true);
     ext::UISegmentedControl::setLegacyTintColor(control.get(), UIColor::colorWithWhite(0.33, 1));
-    control->addTarget([action](UIControl* sender,
-                                UIEvent*) { action(static_cast<UISegmentedControl*>(sender)->selectedSegmentIndex()); },
+    control->addTarget([action](UIControl* sender, UIEvent*) { action(static_cast<UISegmentedControl*>(sender)); },
                        UIControlEventValueChanged);
     return control;
 }
@@ -62,18 +61,18 @@ float DocumentViewController::GetToolbarButtonSpacing() { return IsIPhone() ? 15
 void DocumentViewController::setupFormatBarItems() {
     SlidingToolbar* bar = formatBar();
     if (!bar) return;
-    auto command = [this](const char* name) {
-        return [this, name](int32_t segment) {
-            editorCommand((std::string(name) + ":" + std::to_string(segment)).c_str());
-        };
+    // Each control hands itself to its command, which reads the segment touched.
+    using ControlCommand = void (DocumentViewController::*)(UISegmentedControl*);
+    auto command = [this](ControlCommand handler) {
+        return [this, handler](UISegmentedControl* control) { (this->*handler)(control); };
     };
     Ref<UISegmentedControl> saveControl =
-        formatBarControl({u"save.png"}, {40}, [this](int32_t) { editorCommand("iPadSaveChanged"); });
-    CoreTextScrollView* page = pageView();
-    const bool marks = page && page->GetDrawParagraphMarkers();
-    Ref<UISegmentedControl> marksControl =
-        formatBarControl({marks ? u"paragraph_on.png" : u"paragraph.png"}, {40}, command("nonPrintableChanged"));
-    Ref<UISegmentedControl> fontControl = make<UISegmentedControl>();
+        formatBarControl({u"save.png"}, {40}, command(&DocumentViewController::iPadSaveChanged));
+    const bool marks = settings()->GetDrawParagraphMarkers();
+    Ref<UISegmentedControl> marksControl = formatBarControl({marks ? u"paragraph_on.png" : u"paragraph.png"}, {40},
+                                                            command(&DocumentViewController::nonPrintableChanged));
+    Ref<UISegmentedControl> fontControl(GetFontControl());
+    fontControl->removeAllSegments();
     fontControl->insertSegmentWithTitle(String::literal(u""), 0);
     fontControl->insertSegmentWithTitle(String::literal(u""), 1);
     fontControl->setWidth(130, 0);
@@ -81,34 +80,28 @@ void DocumentViewController::setupFormatBarItems() {
     fontControl->setFrame(RectMake(0, 0, 170, 30));
     fontControl->setMomentary(true);
     ext::UISegmentedControl::setLegacyTintColor(fontControl.get(), UIColor::colorWithWhite(0.33, 1));
-    fontControl->addTarget(
-        [this](UIControl* sender, UIEvent*) {
-            editorCommand(("iPadFontButtonsChanged:" +
-                           std::to_string(static_cast<UISegmentedControl*>(sender)->selectedSegmentIndex()))
-                              .c_str());
-        },
-        UIControlEventValueChanged);
     Ref<UISegmentedControl> alignment = formatBarControl({u"left.png", u"center.png", u"right.png", u"justified.png"},
-                                                         {50, 50, 50, 50}, command("iPadAlignmentChanged"));
+                                                         {50, 50, 50, 50},
+                                                         command(&DocumentViewController::iPadAlignmentChanged));
     Ref<UISegmentedControl> style =
         formatBarControl({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
-                         {50, 50, 50, 50, 50}, command("iPadCharacterStyleChanged"));
-    Ref<UISegmentedControl> breakControl = formatBarControl({u"insert_break.png"}, {40}, command("iPadBreakChanged"));
-    Ref<UISegmentedControl> undoRedo = formatBarControl({u"undo.png", u"redo.png"}, {50, 50}, [this](int32_t segment) {
-        if (segment == 0) DoUndo();
-        else DoRedo();
+                         {50, 50, 50, 50, 50}, command(&DocumentViewController::iPadCharacterStyleChanged));
+    Ref<UISegmentedControl> breakControl = formatBarControl({u"insert_break.png"}, {40}, [this](UISegmentedControl*) {
+        editorCommand("iPadBreakChanged");
     });
-    Ref<UISegmentedControl> bullets =
-        formatBarControl({u"bullet.png", u"numbering.png"}, {50, 50}, command("iPadBulletsAndNumberingChanged"));
-    Ref<UISegmentedControl> indent =
-        formatBarControl({u"indent_left.png", u"indent_right.png"}, {50, 50}, command("iPadIndentChanged"));
+    Ref<UISegmentedControl> undoRedo = formatBarControl({u"undo.png", u"redo.png"}, {50, 50},
+                                                        command(&DocumentViewController::iPadUndoRedoChanged));
+    Ref<UISegmentedControl> bullets = formatBarControl({u"bullet.png", u"numbering.png"}, {50, 50},
+                                                       command(&DocumentViewController::iPadBulletsAndNumberingChanged));
+    Ref<UISegmentedControl> indent = formatBarControl({u"indent_left.png", u"indent_right.png"}, {50, 50},
+                                                      command(&DocumentViewController::iPadIndentChanged));
     auto item = [](const Ref<UISegmentedControl>& control) { return make<UIBarButtonItem>(Ref<UIView>(control)); };
     bar->setItems({showSaveButton() ? item(saveControl) : flexibleSpace(), flexibleSpace(), item(fontControl),
                    flexibleSpace(), item(style), flexibleSpace(), item(breakControl), flexibleSpace(), item(undoRedo),
                    item(bullets), flexibleSpace(), item(indent), flexibleSpace(), item(marksControl), flexibleSpace(),
                    item(alignment), flexibleSpace()},
                   true);
-    editorCommand("updateFontToolbar");
+    updateFontToolbar();
 }
 
 void DocumentViewController::setupToolbarItems() {
@@ -123,8 +116,15 @@ void DocumentViewController::setupToolbarItems() {
     auto menu = [](const char16_t* image) {
         return MenuItem::itemWithImageNamed(imageNameText(image).get(), nullptr, UIBarButtonItem::StylePlain, nullptr);
     };
-    // The page view's formatting commands are filled in by later work; here each is counted.
-    auto pageCommand = [this](const char* name) { return [this, name] { editorCommand(name); }; };
+    // The page view's own operations, on the page shown when the item is chosen.
+    auto pageCommand = [this](void (CoreTextScrollView::*operation)()) {
+        return [this, operation] {
+            if (CoreTextScrollView* page = pageView()) (page->*operation)();
+        };
+    };
+    auto editorAction = [this](void (DocumentViewController::*operation)()) {
+        return [this, operation] { (this->*operation)(); };
+    };
 
     Ref<MenuItem> saveEntry = entry(saveBackInfo ? u"Save Back" : u"Save", u"save.png", [this] { save(); });
     Ref<MenuItem> saveMenu = menu(u"save.png");
@@ -133,24 +133,24 @@ void DocumentViewController::setupToolbarItems() {
     saveMenu->addSubItem(entry(u"Close", u"close.png", [this] { closeDocument(); }));
 
     Ref<MenuItem> textMenu = menu(u"color_text.png");
-    textMenu->addSubItems({entry(u"Bold", u"bold.png", pageCommand("performBold")),
-                           entry(u"Italic", u"Italicised.png", pageCommand("performItalic")),
-                           entry(u"Underline", u"underline.png", pageCommand("performUnderline")),
-                           entry(u"Text Color", u"color_text.png", pageCommand("textColor")),
-                           entry(u"Fill Color", u"color_fill.png", pageCommand("fillColor")),
-                           entry(u"Font Style", u"font_style.png", pageCommand("fontStyle"))});
+    textMenu->addSubItems({entry(u"Bold", u"bold.png", pageCommand(&CoreTextScrollView::performBold)),
+                           entry(u"Italic", u"Italicised.png", pageCommand(&CoreTextScrollView::performItalic)),
+                           entry(u"Underline", u"underline.png", pageCommand(&CoreTextScrollView::performUnderline)),
+                           entry(u"Text Color", u"color_text.png", editorAction(&DocumentViewController::textColor)),
+                           entry(u"Fill Color", u"color_fill.png", editorAction(&DocumentViewController::fillColor)),
+                           entry(u"Font Style", u"font_style.png", editorAction(&DocumentViewController::fontStyle))});
     Ref<MenuItem> alignMenu = menu(u"left.png");
-    alignMenu->addSubItems({entry(u"Left Align", u"left.png", pageCommand("leftAlign")),
-                            entry(u"Middle Align", u"center.png", pageCommand("centerAlign")),
-                            entry(u"Right Align", u"right.png", pageCommand("rightAlign")),
-                            entry(u"Justify Align", u"justified.png", pageCommand("justifyAlign"))});
+    alignMenu->addSubItems({entry(u"Left Align", u"left.png", pageCommand(&CoreTextScrollView::leftAlign)),
+                            entry(u"Middle Align", u"center.png", pageCommand(&CoreTextScrollView::centerAlign)),
+                            entry(u"Right Align", u"right.png", pageCommand(&CoreTextScrollView::rightAlign)),
+                            entry(u"Justify Align", u"justified.png", pageCommand(&CoreTextScrollView::justifyAlign))});
     Ref<MenuItem> indentMenu = menu(u"indent_left.png");
-    indentMenu->addSubItems({entry(u"Indent Left", u"indent_left.png", pageCommand("indentLeft")),
-                             entry(u"Indent Right", u"indent_right.png", pageCommand("indentRight"))});
+    indentMenu->addSubItems({entry(u"Indent Left", u"indent_left.png", pageCommand(static_cast<void (CoreTextScrollView::*)()>(&CoreTextScrollView::indentLeft))),
+                             entry(u"Indent Right", u"indent_right.png", pageCommand(static_cast<void (CoreTextScrollView::*)()>(&CoreTextScrollView::indentRight)))});
     Ref<MenuItem> bulletMenu = menu(u"bullet.png");
-    bulletMenu->addSubItems({entry(u"Bullet Paragraph", u"bullet.png", pageCommand("bullet")),
-                             entry(u"Number Paragraph", u"numbering.png", pageCommand("numbering")),
-                             entry(u"Remove Bullets", u"close.png", pageCommand("clearBulleting"))});
+    bulletMenu->addSubItems({entry(u"Bullet Paragraph", u"bullet.png", pageCommand(&CoreTextScrollView::bullet)),
+                             entry(u"Number Paragraph", u"numbering.png", pageCommand(&CoreTextScrollView::numbering)),
+                             entry(u"Remove Bullets", u"close.png", pageCommand(&CoreTextScrollView::clearBulleting))});
 
     toolbar->startMenuDefinition();
     if (showSaveButton()) toolbar->addMenuItem(isSaveBack() ? Ref<UIBarButtonItem>(saveEntry) : saveMenu);
@@ -196,13 +196,13 @@ void DocumentViewController::SetRulerDoneButton() {
 void DocumentViewController::SetFontPickerDoneButton() {
     ext::UIViewController::setNavigationItemRightBarButtonItem(
         this, ext::UIBarButtonItem::itemWithTitle(presentationText(u"Done").get(), UIBarButtonItem::StyleBordered,
-                                                  [this] { editorCommand("fontPickerDone"); }));
+                                                  [this] { fontPickerDone(); }));
 }
 
 void DocumentViewController::SetFontPickerCancelButton() {
     ext::UIViewController::setNavigationItemLeftBarButtonItem(
         this, ext::UIBarButtonItem::itemWithTitle(presentationText(u"Cancel").get(), UIBarButtonItem::StyleBordered,
-                                                  [this] { editorCommand("fontPickerCancel"); }));
+                                                  [this] { fontPickerCancel(); }));
 }
 
 void DocumentViewController::SetupRightNavigationBarToolbar() {
@@ -217,8 +217,9 @@ void DocumentViewController::SetupRightNavigationBarToolbar() {
         return ext::UIBarButtonItem::itemWithImageNamed(imageNameText(image).get(), UIBarButtonItem::StylePlain,
                                                         std::move(action));
     };
-    _infoButton = button(u"info.png", [this] { editorCommand("infoButtonPressed"); });
-    Ref<UIBarButtonItem> tools = button(u"spanner.png", [this] { editorCommand("toolButtonPressed"); });
+    _infoButton = button(u"info.png", [this] { infoButtonPressed(_infoButton.get()); });
+    Ref<UIBarButtonItem> tools = button(u"spanner.png", [this] { toolButtonPressed(m_toolsButton.get()); });
+    m_toolsButton = tools;
     _insertObjectButton = button(u"insert_picture.png", [this] { showNoteObjectChooser(); });
     auto spacer = [&] {
         Ref<UIBarButtonItem> space = make<UIBarButtonItem>(

@@ -1,6 +1,6 @@
 #include "Classes/UI/Choosers/ParagraphStyleViewController.h"
 
-#include "Classes/UI/wordprocessor/ParagraphStyleChooserView.h"
+#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
 
 namespace tsr {
 

@@ -214,4 +214,14 @@ Ref<UITableViewCell> FontPicker::tableViewCellForRowAtIndexPath(UITableView* tab
     return cell;
 }
 
+int32_t FontPicker::SizeFromTitle(const String* title) {
+    if (!title) return 0;
+    int32_t size = 0;
+    for (char16_t c : title->view()) {
+        if (c < u'0' || c > u'9' || size > 100000) break;
+        size = size * 10 + (c - u'0');
+    }
+    return size;
+}
+
 }  // namespace tsr

@@ -26,6 +26,8 @@ public:
     // Selects the row of the size truncated to an integer ("%d") without animation; a size not in
     // the list (or one no integer holds) changes nothing.
     void SetSelectedFontSize(float size);
+    // The leading digits of a font control's size title as a number: "11 pt" gives 11, "--" 0.
+    static int32_t SizeFromTitle(const String* title);
 
     // The picker's data source and delegate.
     int32_t numberOfComponentsInPickerView(const FontPicker* picker) const;

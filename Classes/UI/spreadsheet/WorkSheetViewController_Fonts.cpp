@@ -27,17 +27,6 @@ Ref<String> fontPickingText(const char16_t* key) {
     return String::literal(key);
 }
 
-// The leading digits of the title as a number: "11 pt" gives 11, "--" gives 0.
-int32_t fontSizeFromTitle(const String* title) {
-    if (!title) return 0;
-    int32_t size = 0;
-    for (char16_t c : title->view()) {
-        if (c < u'0' || c > u'9' || size > 100000) break;
-        size = size * 10 + (c - u'0');
-    }
-    return size;
-}
-
 // The popover's content: the picker as its view, loaded when it comes on screen.
 class FontChooserContainer : public UIViewController {
 public:
@@ -169,7 +158,7 @@ void WorkSheetViewController::OnFontChooserAppear(UIViewController* container) {
     auto* picker = container ? cast<FontPicker>(container->view()) : nullptr;
     UISegmentedControl* control = fontControl();
     if (!picker || control->numberOfSegments() < 2) return;
-    picker->SetSelectedFontSize(static_cast<float>(fontSizeFromTitle(control->titleForSegmentAtIndex(1))));
+    picker->SetSelectedFontSize(static_cast<float>(FontPicker::SizeFromTitle(control->titleForSegmentAtIndex(1))));
     picker->SetSelectedFontName(control->titleForSegmentAtIndex(0));
 }
 

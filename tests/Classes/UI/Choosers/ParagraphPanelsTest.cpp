@@ -15,7 +15,7 @@
 #include "Classes/UI/foundation/ColorUtilities.h"
 #include "Classes/UI/foundation/FontManager.h"
 #include "Classes/UI/GenericChooserViewController.h"
-#include "Classes/UI/wordprocessor/ParagraphStyleChooserView.h"
+#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Choosers/ParagraphPanelDelegates.h"

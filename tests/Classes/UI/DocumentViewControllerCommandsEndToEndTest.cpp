@@ -1,0 +1,236 @@
+// The word-processing editor's commands end to end (tests/fixtures/wpeditor/commands, see its
+// NOTE): a python-docx document formatted through the format bar, its popovers, the named styles
+// and the tools list on a tablet, printed to PDF and saved, then read back by python-docx and
+// lxml and by pdftotext; and the choosers' screens against reviewed pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/Choosers/FillChooserView.h"
+#include "Classes/UI/Choosers/InsertBreakViewController.h"
+#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
+#include "Classes/UI/Choosers/ParagraphStyleViewController.h"
+#include "Classes/UI/DocumentNewToolsViewController.h"
+#include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/PageViewFormattingDelegate.h"
+#include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/ZoomLabel.h"
+#include "Classes/UI/foundation/FontPicker.h"
+#include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
+#include "platform/ui/UIValueControls.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/ReviewedWindowPicture.h"
+#include "tests/support/TemporaryFolder.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+struct CommandsSessionOpener : OfficeDocumentOpener {
+    void documentWasClosed(ZozuraVerazEzazed*) override {}
+};
+
+void commandsScreen(HeadlessHost& host, const char* name) {
+    ExpectWindowLooksAsReviewed(host, "wpeditor/commands/screens", name, "TSR_WRITE_WPEDITOR_COMMANDS_SCREENS");
+}
+
+void sendSegment(UISegmentedControl* control, int32_t segment, HeadlessHost& host) {
+    ASSERT_NE(control, nullptr);
+    control->setSelectedSegmentIndex(segment);
+    control->sendActionsForControlEvents(UIControlEventValueChanged);
+    host.advance(0.5);
+}
+
+struct NoToolsDelegate : DocumentNewToolsViewControllerDelegate {
+    void spellCheckChanged(DocumentNewToolsViewController*) override {}
+    void wordCountChanged(DocumentNewToolsViewController*) override {}
+    void markersEnabledChanged(DocumentNewToolsViewController*) override {}
+    void wrapToScreenChanged(DocumentNewToolsViewController*) override {}
+    void searchChosen() override {}
+    void printChosen() override {}
+    void beginRulerEditing() override {}
+    void saveAs() override {}
+    bool SaveAsDisabled() override { return false; }
+    bool isSaveBack() const override { return false; }
+    bool getDocumentWrapToScreenWidth() override { return false; }
+    UIViewController* toolsHostViewController() override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
+    struct Screen {
+        const char* name;
+        Size window;
+    };
+    for (Screen s :
+         {Screen{"styles-phone", HeadlessHost::kPhoneSize}, Screen{"breaks-phone", HeadlessHost::kPhoneSize},
+          Screen{"tools-phone", HeadlessHost::kPhoneSize}, Screen{"tools-tablet", HeadlessHost::kTabletSize}}) {
+        SCOPED_TRACE(s.name);
+        HeadlessHost host(s.window);
+        ParagraphStyleChooserViewDelegate styles;
+        NoToolsDelegate tools;
+        Ref<UIViewController> root;
+        const std::string name = s.name;
+        if (name == "styles-phone") {
+            root = make<ParagraphStyleViewController>(&styles, nullptr);
+        } else if (name == "breaks-phone") {
+            root = make<InsertBreakViewController>(UITableView::StylePlain);
+        } else {
+            Ref<DocumentNewToolsViewController> list = make<DocumentNewToolsViewController>(UITableView::StylePlain);
+            list->setViewDelegate(&tools);
+            list->setSpellCheckEnabled(true);
+            list->setWordCountEnabled(true);
+            list->setTitle(String::literal(u"Tools"));
+            root = list;
+        }
+        Ref<UINavigationController> navigation = make<UINavigationController>(root);
+        Ref<UIPopoverController> popover;
+        if (name == "tools-tablet") {
+            // On a tablet the list is a popover's content, hung from the tools button's place.
+            Ref<UIViewController> screen = make<UIViewController>();
+            host.window()->setRootViewController(screen);
+            host.window()->makeKeyAndVisible();
+            host.runUntilIdle();
+            root->setContentSizeForViewInPopover({320, 430});
+            popover = make<UIPopoverController>(navigation);
+            popover->setPopoverContentSize({320, 430});
+            popover->presentPopoverFromRect(RectMake(900, 0, 40, 40), screen->view(), UIPopoverArrowDirectionUp, false);
+        } else {
+            host.window()->setRootViewController(navigation);
+            host.window()->makeKeyAndVisible();
+        }
+        host.runUntilIdle();
+        host.advance(1);
+        commandsScreen(host, s.name);
+        if (popover) popover->dismissPopoverAnimated(false);
+    }
+}
+
+TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFind) {
+    if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
+    DocumentEditorSettings settings;
+    HeadlessHost host(HeadlessHost::kTabletSize);
+    TemporaryFolder folder;
+    CommandsSessionOpener opener;
+    const std::string name = "formatted.docx";
+    std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native(name));
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    item->setFilename(folder.engine(name));
+    item->setName(String::literal(u"formatted"));
+    item->setFileSize(std::filesystem::file_size(folder.native(name)));
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<DocumentViewController> editor = make<DocumentViewController>();
+    editor->setSheet(item);
+    editor->setRootViewController(&opener);
+    editor->setSettings(&settings);
+    host.window()->setRootViewController(navigation);
+    host.window()->makeKeyAndVisible();
+    host.runUntilIdle();
+    navigation->pushViewControllerAnimated(editor, false);
+    host.runUntilIdle();
+    host.advance(1);
+    CoreTextScrollView* page = editor->pageView();
+    ASSERT_NE(editor->loadedDocument(), nullptr);
+    auto select = [&](uint32_t start, uint32_t end) {
+        Ref<DocumentRange> range = editor->loadedDocument()->newRange(start, end);
+        page->SelectRange(range.get());
+        editor->selectionChanged();
+        host.runUntilIdle();
+    };
+    auto control = [&](int32_t index) {
+        return cast<UISegmentedControl>(editor->formatBar()->items()[size_t(index)]->customView());
+    };
+
+    // "Alpha": bold, a text colour from the popover, 20 points from the font popover.
+    select(0, 5);
+    sendSegment(control(DocumentViewController::GetCharacterStyleControlButtonIndex()), 0, host);
+    sendSegment(control(DocumentViewController::GetCharacterStyleControlButtonIndex()), 3, host);
+    auto* colours = cast<FillColorViewController>(editor->popOverController()->contentViewController());
+    ASSERT_NE(colours, nullptr);
+    colours->SetColor(0xCC2200FF);
+    editor->propertiesChangedInPageableFillChooserView(colours->chooserView());
+    host.advance(0.5);
+    select(0, 5);
+    sendSegment(editor->GetFontControl(), 1, host);
+    auto* fonts = cast<UINavigationController>(editor->popOverController()->contentViewController());
+    ASSERT_NE(fonts, nullptr);
+    auto* picker = cast<FontPicker>(fonts->topViewController()->view());
+    ASSERT_NE(picker, nullptr);
+    picker->SetSelectedFontName(String::literal(u"Liberation Serif"));
+    picker->SetSelectedFontSize(20);
+    editor->iPadFontChanged();
+    host.advance(0.5);
+    // The second line justified and double spaced (the paragraph panel's Layout page operation).
+    select(30, 30);
+    sendSegment(control(15), 3, host);
+    editor->formattingDelegate()->setLineSpacingMultiplier(2.0f);
+    // The third line in "Heading 1" from the named styles.
+    select(62, 62);
+    Ref<ParagraphStyleChooserView> chooser = make<ParagraphStyleChooserView>();
+    chooser->setViewDelegate(editor->formattingDelegate());
+    chooser->tableViewDidSelectRowAtIndexPath(chooser.get(), {0, 2});
+    host.runUntilIdle();
+    // Paragraph marks, screen layout and back, the word count from the tools list.
+    sendSegment(control(13), 0, host);
+    EXPECT_TRUE(page->GetDrawParagraphMarkers());
+    Ref<DocumentNewToolsViewController> tools = make<DocumentNewToolsViewController>(UITableView::StylePlain);
+    tools->setWrapToScreenEnabled(true);
+    editor->wrapToScreenChanged(tools.get());
+    host.advance(1);
+    EXPECT_TRUE(page->documentInfo()->wrapToScreenWidth());
+    tools->setWrapToScreenEnabled(false);
+    editor->wrapToScreenChanged(tools.get());
+    host.advance(1);
+    tools->setWordCountEnabled(true);
+    editor->wordCountChanged(tools.get());
+    EXPECT_FALSE(editor->wordCountLabel()->isHidden());
+    ASSERT_NE(editor->wordCountLabel()->text(), nullptr);
+    EXPECT_NE(editor->wordCountLabel()->text()->toUTF8().find("457"), std::string::npos);
+
+    // Printed: page layout, and a PDF holding the text.
+    editor->printChosen();
+    host.advance(1);
+    EXPECT_EQ(settings.getDocumentWrapToScreenWidth(), 1);
+    const std::string pdf = (folder.path() / "formatted.pdf").string();
+    ASSERT_TRUE(editor->saveInPDFFormat(String::fromUTF8(pdf).get()));
+    if (HaveCommand("pdftotext")) {
+        const std::string text = RunShell("pdftotext '" + pdf + "' -").output;
+        EXPECT_NE(text.find("Alpha beta gamma delta."), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing to find here."), std::string::npos);
+    }
+
+    ASSERT_TRUE(editor->save());
+    const ToolRun read =
+        RunPythonChecker(FixturePath("wpeditor/commands/read_formatting.py") + " '" + folder.native(name) + "'");
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::vector<std::string> lines;
+    std::istringstream in(read.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << read.output;
+    // python-docx's own words: the first run holds the formatted word.
+    EXPECT_NE(lines[0].find(R"("runs": [{"text": "Alpha", "bold": true)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(R"("size": 20.0, "color": "CC2200")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(R"("font": "Liberation Serif")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("alignment": 3, "line_spacing": 2.0)"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("bold": true, "italic": null, "size": 18.0)"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(R"("font": "Helvetica")"), std::string::npos) << lines[2];
+    editor->StopAutoSaveTimer();
+    editor->setSettings(nullptr);
+    UIAlertView::takeShownAlerts();
+}
