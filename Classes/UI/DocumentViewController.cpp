@@ -5,6 +5,7 @@
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/PlatformExtensions.h"
 #include "Classes/UI/SearchBarView.h"
+#include "Classes/UI/TrackChangesOptionsViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/foundation/InputLanguage.h"
 #include "Classes/UI/presentation/PresentationText.h"
@@ -25,7 +26,17 @@
 
 namespace tsr {
 
-DocumentViewController::DocumentViewController() = default;
+DocumentViewController::DocumentViewController() {
+    // The tools list's "Track Changes" row opens the reviewing options of the editor it serves.
+    DocumentNewToolsViewController::SetTrackChangesOptionsFactory(
+        [](DocumentNewToolsViewControllerDelegate* delegate) -> Ref<UIViewController> {
+            auto* editor = dynamic_cast<DocumentViewController*>(delegate);
+            if (!editor) return nullptr;
+            Ref<TrackChangesOptionsViewController> options = make<TrackChangesOptionsViewController>();
+            options->setViewDelegate(editor);
+            return options;
+        });
+}
 
 DocumentViewController::~DocumentViewController() {
     document = nullptr;

@@ -25,6 +25,7 @@
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PageViewFormattingDelegate.h"
 #include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/TrackChangesOptionsViewController.h"
 #include "Classes/UI/WordCountLabel.h"
 #include "Classes/UI/foundation/FontPicker.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -494,6 +495,35 @@ TEST(DocumentNewToolsViewController, SwitchesReportAtOnceAndTheirRowsAreNotSelec
         host.tap(DialogMiddleOf(control));
         host.advance(0.5);
         EXPECT_EQ(listener.calls, std::vector<std::string>{c.told});
+    }
+}
+
+// The "Track Changes" row (the sixth on either device) opens the reviewing options of the editor
+// the list serves; a list serving something else opens nothing.
+TEST(DocumentNewToolsViewController, TheTrackChangesRowOpensTheEditorsReviewingOptions) {
+    HeadlessHost host(HeadlessHost::kPhoneSize);
+    Ref<DocumentViewController> editor = make<DocumentViewController>();
+    for (bool servesTheEditor : {true, false}) {
+        SCOPED_TRACE(servesTheEditor);
+        ToolsListener listener;
+        Ref<DocumentNewToolsViewController> tools = make<DocumentNewToolsViewController>(UITableView::StylePlain);
+        if (servesTheEditor) tools->setViewDelegate(editor.get());
+        else tools->setViewDelegate(&listener);
+        Ref<UINavigationController> navigation = make<UINavigationController>(tools);
+        host.window()->setRootViewController(navigation);
+        host.window()->makeKeyAndVisible();
+        host.runUntilIdle();
+        tools->tableViewDidSelectRowAtIndexPath(tools->tableView(), {0, 5});
+        host.advance(0.5);
+        auto* options = dynamic_cast<TrackChangesOptionsViewController*>(navigation->topViewController());
+        if (servesTheEditor) {
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(options->viewDelegate(), editor.get());
+        } else {
+            EXPECT_EQ(options, nullptr);
+            EXPECT_EQ(navigation->topViewController(), tools.get());
+        }
+        host.window()->setRootViewController(nullptr);
     }
 }
 
