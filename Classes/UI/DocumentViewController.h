@@ -18,6 +18,7 @@
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/UI/Choosers/FillChooserView.h"
+#include "Classes/UI/Choosers/InsertBreakViewController.h"
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentNewToolsViewController.h"
 #include "Classes/UI/WordCountLabel.h"
@@ -99,7 +100,8 @@ class DocumentViewController : public AbstractOfficeDocumentViewController,
                                public QuickColorViewOwner,
                                public WordCountLabelDelegate,
                                public DocumentNewToolsViewControllerDelegate,
-                               public SemiModalPresentationListener {
+                               public SemiModalPresentationListener,
+                               public InsertBreakViewControllerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
@@ -309,7 +311,11 @@ public:
 
     // ---- insertions and floating objects (_Insert.cpp)
     // Break types: 0 tab, 1 tab stop, 2 page, 3 column, 4 continuous section, 5 next-page section.
-    void breakWasInserted(int32_t type);
+    void breakWasInserted(int32_t type) override;
+    // The format bar's break button: the break chooser in a popover from bar item 6.
+    static constexpr int32_t kBreakButtonIndex = 6;
+    static constexpr Size kBreakChooserSize{320, 260};
+    void iPadBreakChanged();
     void insertNonConflictingTabStop();
     // The first of 0.25, 0.75 ... inches that no stop sits at exactly, within the printable width;
     // past it the search starts again 0.2 inches further on.

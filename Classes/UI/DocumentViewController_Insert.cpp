@@ -9,7 +9,11 @@
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/UI/Analytics.h"
+#include "Classes/UI/Choosers/InsertBreakViewController.h"
+#include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
@@ -37,6 +41,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
 
 namespace tsr {
 
@@ -64,6 +69,21 @@ void insertAnalyticsAction(const char16_t* action) {
 // --- breaks and tab stops ------------------------------------------------------------------------
 
 void DocumentViewController::InsertBreakOfType(int32_t type) { breakWasInserted(type); }
+
+void DocumentViewController::iPadBreakChanged() {
+    Ref<InsertBreakViewController> chooser = make<InsertBreakViewController>(UITableView::StylePlain);
+    chooser->setViewDelegate(this);
+    chooser->setContentSizeForViewInPopover(kBreakChooserSize);
+    chooser->setTitle(DialogText(u"Insert"));
+    Ref<UINavigationController> navigation = make<TintedNavigationController>(chooser);
+    Ref<UIPopoverController> popover = make<UIPopoverController>(navigation);
+    setPopover(popover, kBreakButtonIndex, -1);
+    SlidingToolbar* bar = formatBar();
+    UIBarButtonItem* item = bar && size_t(kBreakButtonIndex) < bar->items().size()
+                                ? bar->items()[size_t(kBreakButtonIndex)].get()
+                                : nullptr;
+    if (item) popover->presentPopoverFromBarButtonItem(item, UIPopoverArrowDirectionUp, true);
+}
 
 void DocumentViewController::breakWasInserted(int32_t type) {
     dismissExistingPopovers();

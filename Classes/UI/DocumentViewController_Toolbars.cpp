@@ -86,9 +86,8 @@ void DocumentViewController::setupFormatBarItems() {
     Ref<UISegmentedControl> style =
         formatBarControl({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
                          {50, 50, 50, 50, 50}, command(&DocumentViewController::iPadCharacterStyleChanged));
-    Ref<UISegmentedControl> breakControl = formatBarControl({u"insert_break.png"}, {40}, [this](UISegmentedControl*) {
-        editorCommand("iPadBreakChanged");
-    });
+    Ref<UISegmentedControl> breakControl =
+        formatBarControl({u"insert_break.png"}, {40}, [this](UISegmentedControl*) { iPadBreakChanged(); });
     Ref<UISegmentedControl> undoRedo = formatBarControl({u"undo.png", u"redo.png"}, {50, 50},
                                                         command(&DocumentViewController::iPadUndoRedoChanged));
     Ref<UISegmentedControl> bullets = formatBarControl({u"bullet.png", u"numbering.png"}, {50, 50},

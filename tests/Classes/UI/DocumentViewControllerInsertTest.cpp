@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Choosers/InsertBreakViewController.h"
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
@@ -173,6 +174,29 @@ TEST(WordEditorInsert, TheInsertButtonsChooserHandsItsShapeToTheEditor) {
     e.host.runUntilIdle();
     EXPECT_NE(e.frameOf(false), nullptr);
     EXPECT_EQ(e.editor->popOverController(), nullptr) << "the chooser closed";
+}
+
+// The format bar's break button opens the break chooser in a popover; its "page break" row puts a
+// page break at the caret and the chooser stays up for another.
+TEST(WordEditorInsert, TheBreakButtonsChooserPutsAPageBreakAtTheCaret) {
+    InsertingEditor e;
+    ASSERT_NE(e.document(), nullptr);
+    e.caretAt(5);
+    const uint32_t length = e.document()->GetGlyphLength();
+    e.editor->iPadBreakChanged();
+    e.host.runUntilIdle();
+    UIPopoverController* popover = e.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* navigation = dynamic_cast<UINavigationController*>(popover->contentViewController());
+    auto* chooser = navigation ? dynamic_cast<InsertBreakViewController*>(navigation->topViewController()) : nullptr;
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->viewDelegate(), static_cast<InsertBreakViewControllerDelegate*>(e.editor.get()));
+    chooser->tableViewDidSelectRowAtIndexPath(chooser->tableView(), {0, 2});
+    e.host.runUntilIdle();
+    EXPECT_GT(e.document()->GetGlyphLength(), length);
+    EXPECT_EQ(e.document()->GetOffsetOfFirstPageBreakFromOffset(0, e.document()->GetGlyphLength()), 5u)
+        << "a page break where the caret was";
+    EXPECT_TRUE(e.editor->IsDirty());
 }
 
 TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
