@@ -110,6 +110,8 @@ TableSelectionOverlayView::TableSelectionOverlayView(const Rect& frame) : UIView
 
 TableSelectionOverlayView::~TableSelectionOverlayView() = default;
 
+void TableSelectionOverlayView::setTable(TableFrame* table) { m_pTable = Ref<TableFrame>(table); }
+
 void TableSelectionOverlayView::setSelectedRegion(const _table_region& region) {
     m_region = region;
     m_bSelectionVisible = !TableRegionIsEmpty(region);
@@ -158,8 +160,8 @@ Rect TableSelectionOverlayView::GetRowButtonRect() const {
 float TableSelectionOverlayView::XFromCol(int32_t col) const {
     float x = float(GetTableRect().origin.x);
     if (!m_delegate || !m_pTable) return x;
-    const int32_t count = int32_t(m_delegate->GetColumnCount(m_pTable));
-    for (int32_t c = 0; c < col && c < count; ++c) x += m_delegate->GetColumnWidth(m_pTable, uint32_t(c));
+    const int32_t count = int32_t(m_delegate->GetColumnCount(m_pTable.get()));
+    for (int32_t c = 0; c < col && c < count; ++c) x += m_delegate->GetColumnWidth(m_pTable.get(), uint32_t(c));
     return x;
 }
 
@@ -175,10 +177,10 @@ float TableSelectionOverlayView::XFromCol(int32_t col, int32_t row) const {
 int32_t TableSelectionOverlayView::colFromX(float x) const {
     if (!m_delegate || !m_pTable) return kNotFound;
     const float along = x - float(GetTableRect().origin.x);
-    const int32_t count = int32_t(m_delegate->GetColumnCount(m_pTable));
+    const int32_t count = int32_t(m_delegate->GetColumnCount(m_pTable.get()));
     float sum = 0;
     for (int32_t c = 0; c < count; ++c) {
-        sum += m_delegate->GetColumnWidth(m_pTable, uint32_t(c));
+        sum += m_delegate->GetColumnWidth(m_pTable.get(), uint32_t(c));
         if (sum > along) return c;
     }
     return kNotFound;
@@ -220,7 +222,7 @@ int32_t TableSelectionOverlayView::GetNumberOfRows() const {
 }
 
 int32_t TableSelectionOverlayView::GetNumberOfColumns() const {
-    return m_pTable && m_delegate ? int32_t(m_delegate->GetColumnCount(m_pTable)) : 0;
+    return m_pTable && m_delegate ? int32_t(m_delegate->GetColumnCount(m_pTable.get())) : 0;
 }
 
 int32_t TableSelectionOverlayView::minimumNumberOfRowsInTable() const {
@@ -291,7 +293,7 @@ Rect TableSelectionOverlayView::rectFromSelection(const _table_region& s) const 
                             : 0;
         right = XFromCol(lastCol, s.row) + w;
     } else {
-        right = XFromCol(lastCol) + m_delegate->GetColumnWidth(m_pTable, uint32_t(std::max(0, lastCol)));
+        right = XFromCol(lastCol) + m_delegate->GetColumnWidth(m_pTable.get(), uint32_t(std::max(0, lastCol)));
     }
     const float bottom = YFromRow(lastRow) + m_delegate->GetRowHeight(rowAt(lastRow));
     Rect R{{x1 - 1.0, y1 - 1.0}, {right - x1 + 2.0, bottom - y1 + 2.0}};
@@ -595,7 +597,7 @@ void TableSelectionOverlayView::touchesBegan(const UITouchSet& touches, UIEvent*
     if (!m_bCanResize || !m_delegate) return;
     if (!TableRegionsEqual(tableRegionFromPoint(p), m_region)) return;
     lastRowHeight = m_delegate->GetRowHeight(rowAt(std::max(0, m_region.row)));
-    lastRowWidth = m_delegate->GetColumnWidth(m_pTable, uint32_t(std::max(0, m_region.col)));
+    lastRowWidth = m_delegate->GetColumnWidth(m_pTable.get(), uint32_t(std::max(0, m_region.col)));
     if (m_delegate->tableOverlayAnswers(TableSelectionOverlayViewDelegate::Optional::DisableScrolling))
         m_delegate->DisableScrolling();
     const Rect R = rectFromSelection(m_region);

@@ -80,8 +80,10 @@ public:
     ~TableSelectionOverlayView() override;
 
     // Not held: the page layout owns its table frames.
-    TableFrame* table() const { return m_pTable; }
-    void setTable(TableFrame* table) { m_pTable = table; }
+    TableFrame* table() const { return m_pTable.get(); }
+    // Held: a relayout replaces the page's table frames while the overlay still shows this one,
+    // and the editor asks it about the selection before the overlay is given the new frame.
+    void setTable(TableFrame* table);
     TableSelectionOverlayViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(TableSelectionOverlayViewDelegate* delegate) { m_delegate = delegate; }
     bool canResizeRowsAndColumns() const { return m_bCanResize; }
@@ -160,7 +162,7 @@ private:
     void showStepper(int32_t tag, Point origin, int32_t number, int32_t minimum, int32_t maximum);
     TableRowFrame* rowAt(int32_t row) const;
 
-    TableFrame* m_pTable = nullptr;
+    Ref<TableFrame> m_pTable;
     _table_region m_region;
     bool m_bSelectionVisible = false;
     TableSelectionOverlayViewDelegate* m_delegate = nullptr;  // not held
