@@ -12,8 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +33,7 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
+#include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
@@ -224,11 +223,7 @@ TEST_P(DocViewTouchesEndToEnd, AFingerRestingAtTheBottomScrollsALineEachTenthOfA
 
 // Where our own PDF of the fixture puts the words: pdftotext -bbox of the document printed through
 // the view's print path, first page, in points from the page's top left.
-struct PrintedWord {
-    std::string text;
-    double xMin, yMin, xMax, yMax;
-};
-std::vector<PrintedWord> wordsOfOwnPDF(Document1* document, const std::string& pdfPath) {
+std::vector<testing::PDFWordBox> wordsOfOwnPDF(Document1* document, const std::string& pdfPath) {
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
     CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
     if (!page) return {};
@@ -252,17 +247,7 @@ std::vector<PrintedWord> wordsOfOwnPDF(Document1* document, const std::string& p
     context->finish();
     std::ofstream(pdfPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
-    const testing::ToolRun run = testing::RunShell("pdftotext -bbox -f 1 -l 1 '" + pdfPath + "' -");
-    std::vector<PrintedWord> words;
-    const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, word))
-            words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
-    }
-    return words;
+    return testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox -f 1 -l 1 '" + pdfPath + "' -").output);
 }
 
 // A tap before a word puts the caret at the word's left edge as our own PDF prints it, within a
@@ -272,12 +257,12 @@ TEST_P(DocViewTouchesEndToEnd, ATappedCaretStandsWherePopplerFindsTheWord) {
     TouchSession s(GetParam());
     ASSERT_TRUE(s.view);
     testing::TemporaryFolder folder;
-    const std::vector<PrintedWord> words = wordsOfOwnPDF(s.document.get(), folder.native("own.pdf"));
+    const std::vector<testing::PDFWordBox> words = wordsOfOwnPDF(s.document.get(), folder.native("own.pdf"));
     ASSERT_FALSE(words.empty());
     const double pixelsPerPoint = s.view->pixelsPerLogicalUnit() / 72.0;
     for (const char* wanted : {"quick", "jumps", "lazy", "letters", "morning"}) {
         SCOPED_TRACE(wanted);
-        const auto printed = std::find_if(words.begin(), words.end(), [&](const PrintedWord& w) {
+        const auto printed = std::find_if(words.begin(), words.end(), [&](const testing::PDFWordBox& w) {
             return w.text == wanted || w.text.rfind(wanted, 0) == 0;
         });
         ASSERT_NE(printed, words.end());

@@ -25,6 +25,7 @@
 #include "tests/app/wordprocessor/LayoutEditingTestSupport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
@@ -86,26 +87,9 @@ std::u16string utf16OfUtf8(const std::string& text) {
 
 std::vector<PdfWord> wordsOfBboxPage(const std::string& html) {
     std::vector<PdfWord> words;
-    int page = -1;
-    const std::regex token(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (m.str(0) == "<page ") {
-            ++page;
-            continue;
-        }
-        std::string text = m.str(5);
-        for (const auto& [entity, plain] : {std::pair<std::string, std::string>{"&amp;", "&"},
-                                            {"&lt;", "<"},
-                                            {"&gt;", ">"},
-                                            {"&quot;", "\""},
-                                            {"&apos;", "'"}}) {
-            for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, entity.size(), plain);
-        }
-        words.push_back({page, std::stof(m.str(1)), std::stof(m.str(2)), std::stof(m.str(3)), std::stof(m.str(4)),
-                         utf16OfUtf8(text)});
-    }
+    for (const testing::PDFWordBox& box : testing::PDFWordBoxesOf(html))
+        words.push_back(
+            {box.page, float(box.xMin), float(box.yMin), float(box.xMax), float(box.yMax), utf16OfUtf8(box.text)});
     return words;
 }
 
