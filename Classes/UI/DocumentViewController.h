@@ -156,6 +156,10 @@ public:
     CoreTextScrollView* pageView() const;
     UIView* ruler() const;
     SlidingToolbar* formatBar() const;
+    // The tablet format bar's item at the index; none past its items or without the bar.
+    UIBarButtonItem* formatBarItemAt(int32_t index) const;
+    // That item's segmented control; none where the item holds something else.
+    UISegmentedControl* formatBarControlAt(int32_t index) const;
     MenuToolbar* menuToolbar() const;
     UIView* toolBarView() override;
     float GetRulerTopWhenVisible();

@@ -45,11 +45,6 @@ constexpr double kFontPickerDockHeight = 216;
 constexpr double kQuickColorBulgeSeconds = 0.2;
 
 // The format bar item's segmented control; none where the item holds something else.
-UISegmentedControl* formatBarControlAt(SlidingToolbar* bar, int32_t index) {
-    if (!bar || index < 0) return nullptr;
-    const std::vector<Ref<UIBarButtonItem>>& items = bar->items();
-    return size_t(index) < items.size() ? cast<UISegmentedControl>(items[size_t(index)]->customView()) : nullptr;
-}
 
 // The trait of a pending style: on only when the style sets it and sets it true.
 int32_t pendingTrait(CharacterStyle* style, bool (CharacterStyle::*getter)(bool*) const) {
@@ -151,7 +146,7 @@ void DocumentViewController::iPadSetColor(int32_t itemIndex, int32_t segmentInde
                                         : page->backgroundColorFromInsertionPoint());
     Ref<UIPopoverController> popover = make<UIPopoverController>(chooser);
     setPopover(popover, itemIndex, segmentIndex);
-    if (UISegmentedControl* control = formatBarControlAt(formatBar(), itemIndex))
+    if (UISegmentedControl* control = formatBarControlAt(itemIndex))
         popover->presentPopoverFromRect(rectOfButtonInSegmentedView(control, segmentIndex), control,
                                         UIPopoverArrowDirectionUp, true);
 }
@@ -181,10 +176,7 @@ void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl* control)
     Ref<UINavigationController> navigation = make<TintedNavigationController>(container);
     Ref<UIPopoverController> popover = make<UIPopoverController>(navigation);
     setPopover(popover, GetFontControlButtonIndex(), -1);
-    SlidingToolbar* bar = formatBar();
-    UIBarButtonItem* item = bar && size_t(GetFontControlButtonIndex()) < bar->items().size()
-                                ? bar->items()[size_t(GetFontControlButtonIndex())].get()
-                                : nullptr;
+    UIBarButtonItem* item = formatBarItemAt(GetFontControlButtonIndex());
     // The item's view is the font control itself: hang the popover from it where the bar does not
     // show the item as a view of its own.
     if (!item || !popover->presentPopoverFromBarButtonItem(item, UIPopoverArrowDirectionUp, true))
@@ -465,7 +457,7 @@ void DocumentViewController::updateFontPickerFromInsertionPoint() {
 
 void DocumentViewController::updateFontStyleToolbar() {
     CoreTextScrollView* page = pageView();
-    UISegmentedControl* control = formatBarControlAt(formatBar(), GetCharacterStyleControlButtonIndex());
+    UISegmentedControl* control = formatBarControlAt(GetCharacterStyleControlButtonIndex());
     if (!page || !control || control->numberOfSegments() < 3) return;
     DocumentInfo* info = page->documentInfo();
     CharacterStyle* pending = info ? info->GetNextCharacterStyle() : nullptr;

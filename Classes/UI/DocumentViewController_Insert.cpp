@@ -78,11 +78,8 @@ void DocumentViewController::iPadBreakChanged() {
     Ref<UINavigationController> navigation = make<TintedNavigationController>(chooser);
     Ref<UIPopoverController> popover = make<UIPopoverController>(navigation);
     setPopover(popover, kBreakButtonIndex, -1);
-    SlidingToolbar* bar = formatBar();
-    UIBarButtonItem* item = bar && size_t(kBreakButtonIndex) < bar->items().size()
-                                ? bar->items()[size_t(kBreakButtonIndex)].get()
-                                : nullptr;
-    if (item) popover->presentPopoverFromBarButtonItem(item, UIPopoverArrowDirectionUp, true);
+    if (UIBarButtonItem* item = formatBarItemAt(kBreakButtonIndex))
+        popover->presentPopoverFromBarButtonItem(item, UIPopoverArrowDirectionUp, true);
 }
 
 void DocumentViewController::breakWasInserted(int32_t type) {

@@ -38,6 +38,17 @@ SlidingToolbar* DocumentViewController::formatBar() const {
     return self->isViewLoaded() ? cast<SlidingToolbar>(self->view()->viewWithTag(kFormatBarTag)) : nullptr;
 }
 
+UIBarButtonItem* DocumentViewController::formatBarItemAt(int32_t index) const {
+    SlidingToolbar* bar = formatBar();
+    if (!bar || index < 0 || size_t(index) >= bar->items().size()) return nullptr;
+    return bar->items()[size_t(index)].get();
+}
+
+UISegmentedControl* DocumentViewController::formatBarControlAt(int32_t index) const {
+    UIBarButtonItem* item = formatBarItemAt(index);
+    return item ? cast<UISegmentedControl>(item->customView()) : nullptr;
+}
+
 MenuToolbar* DocumentViewController::menuToolbar() const {
     auto* self = const_cast<DocumentViewController*>(this);
     return self->isViewLoaded() ? cast<MenuToolbar>(self->view()->viewWithTag(kMenuToolbarTag)) : nullptr;
