@@ -195,6 +195,17 @@ void UIWindow::noteShadowedView(UIView* view) {
     m_shadowedViews.emplace_back(view);
 }
 
+void UIWindow::noteShadowedViewsShown() {
+    // As drawing finds them: hidden and fully faded views, and what they hold, are not drawn.
+    const auto walk = [this](const auto& self, UIView* view) -> void {
+        if (view->m_hidden || !(view->m_shown.alpha > 0)) return;
+        const CALayer& layer = *view->m_layer;
+        if (view != this && layer.shadowOpacity > 0 && layer.shadowColor.alpha > 0) noteShadowedView(view);
+        for (const Ref<UIView>& child : view->m_subviews) self(self, child.get());
+    };
+    walk(walk, this);
+}
+
 bool UIWindow::takeLayoutPending() {
     const bool pending = m_layoutPending;
     m_layoutPending = false;

@@ -64,6 +64,9 @@ public:
     bool hasDamage() const { return !m_damage.empty(); }
     // For views: one that casts a shadow was drawn.
     void noteShadowedView(UIView* view);
+    // Every shown view that casts a shadow noted as if drawn: for a host that takes damage on
+    // turns it does not draw, so that damage reaching a shadow still takes in all of its view.
+    void noteShadowedViewsShown();
     // Some view asked to be laid out.
     void noteNeedsLayout() { m_layoutPending = true; }
     bool takeLayoutPending();

@@ -19,6 +19,26 @@ double& headlessClockSeconds() {
 
 double readHeadlessClock() { return headlessClockSeconds(); }
 
+bool& headlessHostsDrawOnDemand() {
+    static bool onDemand = false;
+    return onDemand;
+}
+
+// Pending damage is kept as few rectangles: one inside another is dropped, and past this many
+// they become their bounding box (drawing a little more once beats drawing many pieces).
+constexpr size_t kMostPendingRectangles = 16;
+
+void addPendingRectangle(std::vector<Rect>& pending, const Rect& r) {
+    for (const Rect& held : pending)
+        if (RectContainsRect(held, r)) return;
+    std::erase_if(pending, [&](const Rect& held) { return RectContainsRect(r, held); });
+    pending.push_back(r);
+    if (pending.size() <= kMostPendingRectangles) return;
+    Rect all = pending.front();
+    for (const Rect& held : pending) all = RectUnion(all, held);
+    pending.assign(1, all);
+}
+
 // A loop whose timers keep falling due at the same instant (one that posts itself with no
 // delay) is turned this many times at a stop and no more.
 constexpr int kMostTurnsAtOneInstant = 10000;
@@ -75,7 +95,9 @@ Size headlessWindowSize(Size size, double scale) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(Size size, double scale)
-    : m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})), m_compositor(m_window.get(), scale) {
+    : m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})),
+      m_compositor(m_window.get(), scale),
+      m_drawsOnDemand(headlessHostsDrawOnDemand()) {
     size = m_window->bounds().size;
     UIScreen::setMainScreen(size, m_compositor.scale());
     UIDevice::currentDevice()->setUserInterfaceIdiom(
@@ -95,7 +117,35 @@ HeadlessHost::~HeadlessHost() {
     RunLoop::mainRunLoop().runUntilIdle();
 }
 
-void HeadlessHost::composeAll() { m_compositor.composeAll(); }
+void HeadlessHost::composeAll() {
+    m_pending.clear();
+    m_compositor.composeAll();
+}
+
+void HeadlessHost::setDrawsOnDemand(bool onDemand) {
+    m_drawsOnDemand = onDemand;
+    if (!onDemand) drawPending();
+}
+
+void HeadlessHost::setDrawsOnDemandByDefault(bool onDemand) { headlessHostsDrawOnDemand() = onDemand; }
+
+std::vector<Rect> HeadlessHost::compose() {
+    if (!m_drawsOnDemand) return m_compositor.compose();
+    // Drawing notes the views that cast shadows, and damage is widened by them; nothing is drawn
+    // here, so they are noted by looking.
+    if (m_window->takeLayoutPending()) m_window->layoutIfNeeded();
+    if (m_window->hasDamage()) m_window->noteShadowedViewsShown();
+    std::vector<Rect> damaged = m_compositor.takeDamage();
+    for (const Rect& r : damaged) addPendingRectangle(m_pending, r);
+    return damaged;
+}
+
+void HeadlessHost::drawPending() {
+    if (m_pending.empty()) return;
+    std::vector<Rect> pending;
+    pending.swap(m_pending);
+    m_compositor.draw(pending);
+}
 
 std::vector<Rect> HeadlessHost::runOnce() {
     RunLoop::mainRunLoop().runOnce();
@@ -115,9 +165,15 @@ std::vector<Rect> HeadlessHost::advance(double seconds) {
     return drawn;
 }
 
-graphics::Image* HeadlessHost::image() { return m_compositor.image(); }
+graphics::Image* HeadlessHost::image() {
+    drawPending();
+    return m_compositor.image();
+}
 
-Ref<Data> HeadlessHost::pngData() { return m_compositor.pngData(); }
+Ref<Data> HeadlessHost::pngData() {
+    drawPending();
+    return m_compositor.pngData();
+}
 
 bool HeadlessHost::writePNG(const std::string& path) {
     Ref<Data> png = pngData();

@@ -4,6 +4,9 @@
 // in as it would arrive (fingers down, moved and up, keys, the shake). Each turn runs the run
 // loop once, lays out what asked for it and draws again the region the views reported damaged,
 // which it answers; a PNG of the window is there on request. Tests and the command line use it.
+// A host may instead draw on demand: each turn still lays out and takes the damage, and answers
+// it, but the damaged region is drawn only when the window's picture is asked for, once for all
+// the turns since. What is shown is the same; what a turn costs is not drawing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +65,12 @@ public:
     // Every view drawn again over the whole window.
     void composeAll();
 
+    // Drawing on demand (above) for this host; the default for hosts made from now on. Turned
+    // off, what is pending is drawn at once.
+    void setDrawsOnDemand(bool onDemand);
+    bool drawsOnDemand() const { return m_drawsOnDemand; }
+    static void setDrawsOnDemandByDefault(bool onDemand);
+
     // The window as it was last composed, one pixel a point times the scale.
     graphics::Image* image();
     Ref<Data> pngData();
@@ -86,12 +95,15 @@ public:
     bool insertText(const std::u16string& text);
 
 private:
-    std::vector<Rect> compose() { return m_compositor.compose(); }
+    std::vector<Rect> compose();
+    void drawPending();
 
     HeadlessClock m_clock;
     Ref<UIWindow> m_window;
     WindowCompositor m_compositor;
     std::vector<Rect> m_drawnDuringAdvance;
+    bool m_drawsOnDemand = false;
+    std::vector<Rect> m_pending;  // damage taken and not yet drawn, when drawing on demand
 };
 
 }  // namespace tsr

@@ -23,6 +23,10 @@ public:
     // Layout, then the damage drawn: the rectangles drawn, in window points (whole points). A
     // window whose size changed is drawn whole on a new bitmap.
     std::vector<Rect> compose();
+    // The two halves of compose: layout and the damage taken, clipped to the window, without
+    // drawing; then those rectangles drawn with the views as they stand.
+    std::vector<Rect> takeDamage();
+    void draw(const std::vector<Rect>& rectangles);
     // Every view drawn again over the whole window.
     void composeAll();
 
@@ -31,7 +35,9 @@ public:
     Ref<Data> pngData();
 
 private:
-    void ensureSurface();
+    // True when the bitmap was made anew (a first compose, a new size or scale).
+    bool ensureSurface();
+    void drawRect(const Rect& r);
 
     UIWindow* m_window;
     Ref<graphics::Context> m_context;

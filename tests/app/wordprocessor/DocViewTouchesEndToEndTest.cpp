@@ -291,6 +291,9 @@ TEST_P(DocViewTouchesEndToEnd, ATappedCaretStandsWherePopplerFindsTheWord) {
 TEST_P(DocViewTouchesEndToEnd, TheLoupeShowsThePageUnderTheFingerMagnified) {
     TouchSession s(GetParam());
     ASSERT_TRUE(s.view);
+    // Drawn every turn, as a screen is: the loupe's copy of the caret keeps the blink phase of the
+    // loupe's own last drawing, and the bound below was measured on that picture.
+    s.host.setDrawsOnDemand(false);
     s.host.runUntilIdle();
     const Ref<graphics::Image> before(s.host.image());
     // A word far enough down that the loupe, shown above the finger, is inside the window.

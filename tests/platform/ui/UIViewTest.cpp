@@ -408,6 +408,62 @@ TEST(UIViewDrawing, DamageUnderAShadowedViewGrowsOnlyWhereTheShadowCanShow) {
     }
 }
 
+// Drawn on demand, a host answers each turn's damage as a host drawing every turn does (a move
+// reaching a shadowed view takes in all of it, though the view was never drawn), draws nothing
+// until its picture is asked for, then draws each view once, and shows the same pixels.
+TEST(UIViewDrawing, OnDemandTheTurnsAnswerTheSameAndThePictureIsTheSame) {
+    struct Run {
+        std::vector<std::vector<Rect>> turns;
+        size_t drawsBeforePicture = 0, drawsOfLeft = 0;
+        std::vector<uint8_t> pixels;
+    };
+    const auto run = [](bool onDemand) {
+        Run result;
+        HeadlessHost host(HeadlessHost::kPhoneSize);
+        host.setDrawsOnDemand(onDemand);
+        Ref<Painter> left = make<Painter>();
+        Ref<Painter> right = make<Painter>();
+        left->setFrame(RectMake(0, 0, 100, 100));
+        right->setFrame(RectMake(200, 0, 100, 100));
+        Ref<UIView> page = make<UIView>();
+        page->setFrame(RectMake(40, 200, 200, 240));
+        page->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 1, 1, 1));
+        page->layer()->shadowOpacity = 0.7;
+        page->layer()->shadowRadius = 8;
+        page->layer()->shadowOffset = {3, 5};
+        host.window()->addSubview(left);
+        host.window()->addSubview(right);
+        host.window()->addSubview(page);
+        result.turns.push_back(host.runOnce());
+        right->colour = graphics::Color::rgb(0, 0, 1);
+        right->setNeedsDisplay();
+        result.turns.push_back(host.runOnce());
+        left->setCenter({60, 150});
+        result.turns.push_back(host.runOnce());
+        page->setFrame(RectMake(60, 220, 200, 240));
+        result.turns.push_back(host.runOnce());
+        result.turns.push_back(host.advance(0.5));
+        result.drawsBeforePicture = left->asked.size() + right->asked.size();
+        const graphics::Image& image = *host.image();
+        result.drawsOfLeft = left->asked.size();
+        for (uint32_t y = 0; y < image.height(); ++y)
+            for (uint32_t x = 0; x < image.width(); ++x) {
+                uint8_t p[4];
+                image.pixelAt(x, y, p);
+                result.pixels.insert(result.pixels.end(), p, p + 4);
+            }
+        return result;
+    };
+    const Run everyTurn = run(false);
+    const Run onDemand = run(true);
+    EXPECT_EQ(onDemand.turns, everyTurn.turns);
+    EXPECT_GT(everyTurn.drawsBeforePicture, 0u);
+    EXPECT_EQ(onDemand.drawsBeforePicture, 0u);
+    EXPECT_EQ(onDemand.drawsOfLeft, 1u);
+    EXPECT_GT(everyTurn.drawsOfLeft, 1u);
+    EXPECT_TRUE(onDemand.pixels == everyTurn.pixels);
+}
+
 TEST(UIViewDrawing, DrawRectWorksInTheViewsOwnCoordinatesYDown) {
     HeadlessHost host(HeadlessHost::kPhoneSize, 2);
     struct Corner : UIView {
