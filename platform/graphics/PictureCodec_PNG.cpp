@@ -129,6 +129,27 @@ Ref<Picture> DecodePNGPicture(const uint8_t* bytes, size_t length) {
     return make<Picture>(state.width, state.height, state.layout, std::move(pixels));
 }
 
+namespace {
+
+// Pages, slides and screens are mostly runs of one colour, which deflate finds without help;
+// libpng's trial of every row filter cost as much again as the compression there and left their
+// files a tenth larger. Smooth pictures (photographs, gradients) still need the filters: without
+// them a blurred test picture came out 2.5 times larger. A sample of rows tells the two apart.
+bool pictureIsMostlyFlat(const Picture& picture) {
+    const uint32_t width = picture.pixelWidth(), height = picture.pixelHeight();
+    const size_t pixel = Picture::ChannelCount(picture.layout());
+    if (width < 2 || pixel == 0) return false;
+    uint64_t same = 0, compared = 0;
+    for (uint32_t y = 0; y < height; y += 8) {
+        const uint8_t* row = picture.row(y);
+        for (uint32_t x = 1; x < width; ++x, ++compared)
+            if (std::memcmp(row + x * pixel, row + (x - 1) * pixel, pixel) == 0) ++same;
+    }
+    return compared > 0 && same * 4 >= compared * 3;
+}
+
+}  // namespace
+
 bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, ignorePngWarning);
     if (!png) return false;
@@ -144,6 +165,7 @@ bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out) {
     // 20 % larger and about half as slowly again as zlib's default, which other writers use too;
     // flat and smooth pictures came out within 1 % of each other either way.
     png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    if (pictureIsMostlyFlat(picture)) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     std::vector<png_bytep> rows(picture.pixelHeight());
     for (uint32_t y = 0; y < picture.pixelHeight(); ++y) rows[y] = const_cast<png_bytep>(picture.row(y));
     const bool written = writePngFrom(png, info, picture, rows.data());

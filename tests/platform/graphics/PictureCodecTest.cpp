@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +209,48 @@ TEST(PictureCodec, PNGWrittenForEachLayoutReadsBackTheSame) {
     }
     EXPECT_FALSE(picture::EncodePictureAsPNG(nullptr));
     EXPECT_FALSE(picture::EncodePictureAsPNG(make<Picture>(0, 0, PixelLayout::RGB, std::vector<uint8_t>()).get()));
+}
+
+// A page of text and a smooth picture both read back exactly, and both come out small: the page's
+// runs of white need no row filters, while the gradient needs them (unfiltered it came out at
+// about a third of its raw size, filtered at under a tenth).
+TEST(PictureCodec, PNGOfAPageAndOfAGradientReadBackAndCompressWell) {
+    const uint32_t width = 400, height = 300;
+    struct Case {
+        const char* name;
+        std::function<uint8_t(uint32_t x, uint32_t y, uint32_t channel)> value;
+        double mostOfRaw;
+    };
+    const Case cases[] = {
+        {"a page with lines of dark strokes",
+         [](uint32_t x, uint32_t y, uint32_t channel) -> uint8_t {
+             if (channel == 3) return 255;
+             const bool ink = (y % 20) < 9 && (x % 7) < 2 && x > 30 && x < 370;
+             return ink ? uint8_t(20 + (x * 13 + y * 7) % 60) : 255;
+         },
+         0.05},
+        {"a smooth two-way gradient",
+         [](uint32_t x, uint32_t y, uint32_t channel) -> uint8_t {
+             if (channel == 3) return 255;
+             const double t = channel == 0 ? x / 399.0 : channel == 1 ? y / 299.0 : (x + y) / 698.0;
+             return uint8_t(std::lround(255 * t * t));
+         },
+         0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                for (uint32_t k = 0; k < 4; ++k) pixels[(size_t(y) * width + x) * 4 + k] = c.value(x, y, k);
+        Ref<Picture> original = make<Picture>(width, height, PixelLayout::RGBA, pixels);
+        Ref<Data> png = picture::EncodePictureAsPNG(original.get());
+        ASSERT_TRUE(png);
+        EXPECT_LT(double(png->length()), c.mostOfRaw * double(pixels.size()));
+        Ref<Picture> read = picture::DecodePicture(png->bytes(), png->length());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->pixels(), pixels);
+    }
 }
 
 TEST(PictureCodec, PictureFromBitmapIsAFreshCopy) {
