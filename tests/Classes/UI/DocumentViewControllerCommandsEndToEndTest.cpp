@@ -74,6 +74,46 @@ struct NoToolsDelegate : DocumentNewToolsViewControllerDelegate {
     UIViewController* toolsHostViewController() override { return nullptr; }
 };
 
+// The editor opened on a copy of the python-docx fixture, pushed over a list screen, with its own
+// settings.
+struct FormattingSession {
+    DocumentEditorSettings settings;
+    HeadlessHost host;
+    TemporaryFolder folder;
+    CommandsSessionOpener opener;
+    std::string name;
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<DocumentViewController> editor = make<DocumentViewController>();
+    FormattingSession(Size window, const std::string& fileName) : host(window), name(fileName) {
+        std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native(name));
+        Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+        item->setFilename(folder.engine(name));
+        item->setName(String::fromUTF8(std::filesystem::path(name).stem().string()));
+        item->setFileSize(std::filesystem::file_size(folder.native(name)));
+        editor->setSheet(item);
+        editor->setRootViewController(&opener);
+        editor->setSettings(&settings);
+        host.window()->setRootViewController(navigation);
+        host.window()->makeKeyAndVisible();
+        host.runUntilIdle();
+        navigation->pushViewControllerAnimated(editor, false);
+        host.runUntilIdle();
+        host.advance(1);
+    }
+    ~FormattingSession() {
+        editor->StopAutoSaveTimer();
+        editor->setSettings(nullptr);
+        UIAlertView::takeShownAlerts();
+    }
+    void select(uint32_t start, uint32_t end) {
+        Ref<DocumentRange> range = editor->loadedDocument()->newRange(start, end);
+        editor->pageView()->SelectRange(range.get());
+        editor->selectionChanged();
+        host.runUntilIdle();
+    }
+};
+
 // What python-docx and lxml must find in the formatted session's saved file, whichever device
 // made it.
 void ExpectFormattingReadBack(const std::string& path) {
@@ -145,36 +185,15 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
 
 TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
-    DocumentEditorSettings settings;
-    HeadlessHost host(HeadlessHost::kTabletSize);
-    TemporaryFolder folder;
-    CommandsSessionOpener opener;
-    const std::string name = "formatted.docx";
-    std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native(name));
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    item->setFilename(folder.engine(name));
-    item->setName(String::literal(u"formatted"));
-    item->setFileSize(std::filesystem::file_size(folder.native(name)));
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<DocumentViewController> editor = make<DocumentViewController>();
-    editor->setSheet(item);
-    editor->setRootViewController(&opener);
-    editor->setSettings(&settings);
-    host.window()->setRootViewController(navigation);
-    host.window()->makeKeyAndVisible();
-    host.runUntilIdle();
-    navigation->pushViewControllerAnimated(editor, false);
-    host.runUntilIdle();
-    host.advance(1);
+    FormattingSession session(HeadlessHost::kTabletSize, "formatted.docx");
+    HeadlessHost& host = session.host;
+    DocumentEditorSettings& settings = session.settings;
+    TemporaryFolder& folder = session.folder;
+    const std::string name = session.name;
+    Ref<DocumentViewController> editor = session.editor;
     CoreTextScrollView* page = editor->pageView();
     ASSERT_NE(editor->loadedDocument(), nullptr);
-    auto select = [&](uint32_t start, uint32_t end) {
-        Ref<DocumentRange> range = editor->loadedDocument()->newRange(start, end);
-        page->SelectRange(range.get());
-        editor->selectionChanged();
-        host.runUntilIdle();
-    };
+    auto select = [&](uint32_t start, uint32_t end) { session.select(start, end); };
     auto control = [&](int32_t index) {
         return cast<UISegmentedControl>(editor->formatBar()->items()[size_t(index)]->customView());
     };
@@ -239,9 +258,6 @@ TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFin
 
     ASSERT_TRUE(editor->save());
     ExpectFormattingReadBack(folder.native(name));
-    editor->StopAutoSaveTimer();
-    editor->setSettings(nullptr);
-    UIAlertView::takeShownAlerts();
 }
 
 namespace {
@@ -265,36 +281,15 @@ UIBarButtonItem* phoneMenuEntry(DocumentViewController* editor, const char* titl
 // picker and the pushed tools list; the saved file reads as the tablet's does.
 TEST(WordEditorCommandsEndToEnd, APhoneFormattedSessionSavesWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
-    DocumentEditorSettings settings;
-    HeadlessHost host(HeadlessHost::kPhoneSize);
-    TemporaryFolder folder;
-    CommandsSessionOpener opener;
-    const std::string name = "phone.docx";
-    std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native(name));
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    item->setFilename(folder.engine(name));
-    item->setName(String::literal(u"phone"));
-    item->setFileSize(std::filesystem::file_size(folder.native(name)));
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<DocumentViewController> editor = make<DocumentViewController>();
-    editor->setSheet(item);
-    editor->setRootViewController(&opener);
-    editor->setSettings(&settings);
-    host.window()->setRootViewController(navigation);
-    host.window()->makeKeyAndVisible();
-    host.runUntilIdle();
-    navigation->pushViewControllerAnimated(editor, false);
-    host.runUntilIdle();
-    host.advance(1);
+    FormattingSession session(HeadlessHost::kPhoneSize, "phone.docx");
+    HeadlessHost& host = session.host;
+    TemporaryFolder& folder = session.folder;
+    const std::string name = session.name;
+    UINavigationController* navigation = session.navigation.get();
+    Ref<DocumentViewController> editor = session.editor;
     CoreTextScrollView* page = editor->pageView();
     ASSERT_NE(editor->loadedDocument(), nullptr);
-    auto select = [&](uint32_t start, uint32_t end) {
-        Ref<DocumentRange> range = editor->loadedDocument()->newRange(start, end);
-        page->SelectRange(range.get());
-        editor->selectionChanged();
-        host.runUntilIdle();
-    };
+    auto select = [&](uint32_t start, uint32_t end) { session.select(start, end); };
     auto choose = [&](const char* title) {
         UIBarButtonItem* entry = phoneMenuEntry(editor.get(), title);
         ASSERT_NE(entry, nullptr) << title;
@@ -363,7 +358,4 @@ TEST(WordEditorCommandsEndToEnd, APhoneFormattedSessionSavesWhatIndependentReade
     }
     ASSERT_TRUE(editor->save());
     ExpectFormattingReadBack(folder.native(name));
-    editor->StopAutoSaveTimer();
-    editor->setSettings(nullptr);
-    UIAlertView::takeShownAlerts();
 }
