@@ -17,6 +17,7 @@
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentNewToolsViewController.h"
 #include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/InsertTextViewController.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PageViewFormattingDelegate.h"
@@ -139,9 +140,9 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
         const char* name;
         Size window;
     };
-    for (Screen s :
-         {Screen{"styles-phone", HeadlessHost::kPhoneSize}, Screen{"breaks-phone", HeadlessHost::kPhoneSize},
-          Screen{"tools-phone", HeadlessHost::kPhoneSize}, Screen{"tools-tablet", HeadlessHost::kTabletSize}}) {
+    for (Screen s : {Screen{"styles-phone", HeadlessHost::kPhoneSize}, Screen{"breaks-phone", HeadlessHost::kPhoneSize},
+                     Screen{"tools-phone", HeadlessHost::kPhoneSize}, Screen{"tools-tablet", HeadlessHost::kTabletSize},
+                     Screen{"note-phone", HeadlessHost::kPhoneSize}}) {
         SCOPED_TRACE(s.name);
         HeadlessHost host(s.window);
         ParagraphStyleChooserViewDelegate styles;
@@ -152,6 +153,10 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
             root = make<ParagraphStyleViewController>(&styles, nullptr);
         } else if (name == "breaks-phone") {
             root = make<InsertBreakViewController>(UITableView::StylePlain);
+        } else if (name == "note-phone") {
+            Ref<InsertTextViewController> note = make<InsertTextViewController>();
+            note->setTitle(String::literal(u"Insert Footnote"));
+            root = note;
         } else {
             Ref<DocumentNewToolsViewController> list = make<DocumentNewToolsViewController>(UITableView::StylePlain);
             list->setViewDelegate(&tools);
@@ -177,6 +182,7 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
             host.window()->makeKeyAndVisible();
         }
         host.runUntilIdle();
+        if (name == "note-phone") ASSERT_TRUE(host.insertText(u"A note typed here."));
         host.advance(1);
         commandsScreen(host, s.name);
         if (popover) popover->dismissPopoverAnimated(false);
