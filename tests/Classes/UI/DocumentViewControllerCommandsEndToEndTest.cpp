@@ -35,6 +35,7 @@
 #include "platform/ui/UIValueControls.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/WordEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ReviewedWindowPicture.h"
@@ -44,10 +45,6 @@ using namespace tsr;
 using namespace tsr::testing;
 
 namespace {
-
-struct CommandsSessionOpener : OfficeDocumentOpener {
-    void documentWasClosed(ZozuraVerazEzazed*) override {}
-};
 
 void commandsScreen(HeadlessHost& host, const char* name) {
     ExpectWindowLooksAsReviewed(host, "wpeditor/commands/screens", name, "TSR_WRITE_WPEDITOR_COMMANDS_SCREENS");
@@ -73,46 +70,6 @@ struct NoToolsDelegate : DocumentNewToolsViewControllerDelegate {
     bool isSaveBack() const override { return false; }
     bool getDocumentWrapToScreenWidth() override { return false; }
     UIViewController* toolsHostViewController() override { return nullptr; }
-};
-
-// The editor opened on a copy of the python-docx fixture, pushed over a list screen, with its own
-// settings.
-struct FormattingSession {
-    DocumentEditorSettings settings;
-    HeadlessHost host;
-    TemporaryFolder folder;
-    CommandsSessionOpener opener;
-    std::string name;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<DocumentViewController> editor = make<DocumentViewController>();
-    FormattingSession(Size window, const std::string& fileName) : host(window), name(fileName) {
-        std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native(name));
-        Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-        item->setFilename(folder.engine(name));
-        item->setName(String::fromUTF8(std::filesystem::path(name).stem().string()));
-        item->setFileSize(std::filesystem::file_size(folder.native(name)));
-        editor->setSheet(item);
-        editor->setRootViewController(&opener);
-        editor->setSettings(&settings);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
-    }
-    ~FormattingSession() {
-        editor->StopAutoSaveTimer();
-        editor->setSettings(nullptr);
-        UIAlertView::takeShownAlerts();
-    }
-    void select(uint32_t start, uint32_t end) {
-        Ref<DocumentRange> range = editor->loadedDocument()->newRange(start, end);
-        editor->pageView()->SelectRange(range.get());
-        editor->selectionChanged();
-        host.runUntilIdle();
-    }
 };
 
 // What python-docx and lxml must find in the formatted session's saved file, whichever device
@@ -191,7 +148,7 @@ TEST(WordEditorCommandsEndToEnd, TheChoosersLookAsReviewed) {
 
 TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
-    FormattingSession session(HeadlessHost::kTabletSize, "formatted.docx");
+    CommandsEditorOnHost session("wpeditor/python-docx.docx", HeadlessHost::kTabletSize);
     HeadlessHost& host = session.host;
     DocumentEditorSettings& settings = session.settings;
     TemporaryFolder& folder = session.folder;
@@ -287,7 +244,7 @@ UIBarButtonItem* phoneMenuEntry(DocumentViewController* editor, const char* titl
 // picker and the pushed tools list; the saved file reads as the tablet's does.
 TEST(WordEditorCommandsEndToEnd, APhoneFormattedSessionSavesWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
-    FormattingSession session(HeadlessHost::kPhoneSize, "phone.docx");
+    CommandsEditorOnHost session("wpeditor/python-docx.docx", HeadlessHost::kPhoneSize);
     HeadlessHost& host = session.host;
     TemporaryFolder& folder = session.folder;
     const std::string name = session.name;
