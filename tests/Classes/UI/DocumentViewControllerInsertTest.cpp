@@ -38,6 +38,7 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/WordEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -47,43 +48,12 @@ using namespace tsr::testing;
 
 namespace {
 
-struct InsertOpener : OfficeDocumentOpener {
-    void documentWasClosed(ZozuraVerazEzazed*) override {}
-};
-
-// One editor on a copy of the python-docx fixture, pushed over a list screen.
-struct InsertingEditor {
-    HeadlessHost host;
-    TemporaryFolder folder;
-    InsertOpener opener;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<DocumentViewController> editor = make<DocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    std::string name;
+// The commands tests' editor on a copy of a word-processing fixture, with what the insertion
+// checks ask of it.
+struct InsertingEditor : CommandsEditorOnHost {
     explicit InsertingEditor(Size window = HeadlessHost::kTabletSize, const std::string& fixture = "python-docx.docx")
-        : host(window), name("inserted" + std::filesystem::path(fixture).extension().string()) {
-        std::filesystem::copy_file(FixturePath("wpeditor/" + fixture), folder.native(name));
-        item->setFilename(folder.engine(name));
-        item->setName(String::literal(u"inserted"));
-        item->setFileSize(std::filesystem::file_size(folder.native(name)));
-        editor->setSheet(item);
-        editor->setRootViewController(&opener);
-        UIAlertView::takeShownAlerts();
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
-    }
-    ~InsertingEditor() {
-        editor->StopAutoSaveTimer();
-        UIAlertView::takeShownAlerts();
-    }
-    CoreTextScrollView* page() const { return editor->pageView(); }
+        : CommandsEditorOnHost("wpeditor/" + fixture, window) {}
     CoreTextPageView* active() const { return page() ? page()->GetActivePageView() : nullptr; }
-    Document1* document() const { return editor->loadedDocument(); }
     std::string path() const { return folder.native(name); }
     void caretAt(uint32_t offset) {
         Ref<DocumentRange> r = document()->newRange(offset, offset);
