@@ -21,6 +21,7 @@
 #include "Classes/UI/Choosers/InsertBreakViewController.h"
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentNewToolsViewController.h"
+#include "Classes/UI/InsertTextViewController.h"
 #include "Classes/UI/WordCountLabel.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
@@ -101,7 +102,8 @@ class DocumentViewController : public AbstractOfficeDocumentViewController,
                                public WordCountLabelDelegate,
                                public DocumentNewToolsViewControllerDelegate,
                                public SemiModalPresentationListener,
-                               public InsertBreakViewControllerDelegate {
+                               public InsertBreakViewControllerDelegate,
+                               public InsertTextViewControllerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
@@ -287,8 +289,8 @@ public:
     void contentWillDelete() override {}
     void subObjectDidBeginRotating() override;
     void subObjectDidFinishRotating() override;
-    void showInsertEndFootnoteAt(DocumentPosition*, bool) override {}
-    void showInsertCommentAt(DocumentRange*) override {}
+    void showInsertEndFootnoteAt(DocumentPosition* position, bool endnote) override;
+    void showInsertCommentAt(DocumentRange* range) override;
     void coreTextScrollViewDidBecomeFirstResponder() override;
     void coreTextScrollViewDidResignFirstResponder() override;
     void shakeGestureReceived() override {}
@@ -324,8 +326,13 @@ public:
     // The first of 0.25, 0.75 ... inches that no stop sits at exactly, within the printable width;
     // past it the search starts again 0.2 inches further on.
     static double NonConflictingTabStopPosition(const std::vector<double>& stops, double printableWidth);
-    // What the footnote, endnote and comment dialog's insert does (type 0, 1, 2) with its text
-    // and the range it was opened for.
+    // The footnote, endnote and comment dialog: a popover at the position on a tablet, a modal
+    // screen on a phone; its done button inserts what was typed at the end of the selection the
+    // dialog was opened with (a comment over all of it).
+    static constexpr Size kInsertTextDialogSize{300, 200};
+    void showInsertTextDialog(int32_t type, DocumentPosition* position);
+    void didInsertTextItem(InsertTextViewController* dialog) override;
+    // What the dialog's insert does (type 0, 1, 2) with its text and the range it was opened for.
     void insertTextItem(int32_t type, const String* text, DocumentRange* range);
     void showNoteObjectChooser();
     // Pictures wider than this arrive this wide; larger or pixel-less ones insert nothing.

@@ -12,6 +12,7 @@
 #include "Classes/UI/Choosers/InsertBreakViewController.h"
 #include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/InsertTextViewController.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
@@ -153,6 +154,44 @@ void DocumentViewController::insertNonConflictingTabStop() {
 
 // --- notes and comments --------------------------------------------------------------------------
 
+void DocumentViewController::showInsertEndFootnoteAt(DocumentPosition* position, bool endnote) {
+    showInsertTextDialog(endnote ? InsertTextViewController::kEndnote : InsertTextViewController::kFootnote, position);
+}
+
+void DocumentViewController::showInsertCommentAt(DocumentRange* range) {
+    showInsertTextDialog(InsertTextViewController::kComment, range ? range->GetEnd() : nullptr);
+}
+
+void DocumentViewController::showInsertTextDialog(int32_t type, DocumentPosition* position) {
+    CoreTextScrollView* page = pageView();
+    DocumentInfo* info = page ? page->documentInfo() : nullptr;
+    if (!info || !info->GetSelectionRange()) return;
+    Ref<InsertTextViewController> dialog = make<InsertTextViewController>();
+    const char16_t* title = type == InsertTextViewController::kEndnote    ? u"Insert Endnote"
+                            : type == InsertTextViewController::kFootnote ? u"Insert Footnote"
+                                                                          : u"Insert Comment";
+    dialog->setTitle(insertLocalizedText(title));
+    dialog->setType(type);
+    dialog->setDelegate(this);
+    dialog->SetSelectionRange(info->GetSelectionRange());
+    dialog->setContentSizeForViewInPopover(kInsertTextDialogSize);
+    const Point at = position ? page->GetPointFromDocumentPosition(position) : Point{0, 0};
+    dismissExistingPopovers();
+    Ref<UINavigationController> navigation = make<TintedNavigationController>(dialog);
+    if (IsIPad()) {
+        Ref<UIPopoverController> popover = make<UIPopoverController>(navigation);
+        setPopover(popover, 0, 0);
+        popover->presentPopoverFromRect(RectMake(at.x, at.y, 10, 10), page, UIPopoverArrowDirectionDown, true);
+    } else {
+        presentModalViewController(navigation, true);
+    }
+}
+
+void DocumentViewController::didInsertTextItem(InsertTextViewController* dialog) {
+    if (!dialog) return;
+    insertTextItem(dialog->type(), dialog->GetText().get(), dialog->GetSelectionRange());
+}
+
 void DocumentViewController::insertTextItem(int32_t type, const String* text, DocumentRange* range) {
     CoreTextScrollView* page = pageView();
     DocumentInfo* info = page ? page->documentInfo() : nullptr;
@@ -160,12 +199,13 @@ void DocumentViewController::insertTextItem(int32_t type, const String* text, Do
     if (!document || !range || !range->GetEnd()) return;
     Ref<DocumentPosition> at = range->GetEnd()->copy();
     switch (type) {
-        case 0: document->AddFootnote(at.get(), text); break;
-        case 1: document->AddEndnote(at.get(), text); break;
-        case 2:
+        case InsertTextViewController::kFootnote: document->AddFootnote(at.get(), text); break;
+        case InsertTextViewController::kEndnote: document->AddEndnote(at.get(), text); break;
+        case InsertTextViewController::kComment:
             document->AddComment(range, text);
             // The new comment's bubble is shown.
             SetShouldShowTrackChanges(true);
+            ShowOrHideTrackChangeCommentsPanelAsNecessary();
             break;
         default: break;
     }

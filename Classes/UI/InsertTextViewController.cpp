@@ -4,6 +4,7 @@
 #include "Classes/UI/ViewFactories.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "platform/text/TextFont.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 
@@ -34,7 +35,10 @@ void InsertTextViewController::loadView() {
 void InsertTextViewController::didInsertTextItem() {
     Ref<InsertTextViewController> keep(this);
     if (m_delegate) m_delegate->didInsertTextItem(this);
-    dismissModalViewControllerAnimated(true);
+    // The dialog is shown inside a navigation controller: that is what was presented.
+    UIViewController* presented = navigationController();
+    if (!presented) presented = this;
+    presented->dismissModalViewControllerAnimated(true);
 }
 
 UITextView* InsertTextViewController::textView() {

@@ -190,10 +190,9 @@ void CoreTextScrollView::removeOrphanedPages() {
             for (const Ref<CoreTextPageInfo>& record : info->pageInfos()) present = present || record.get() == page;
         if (present) continue;
         if (slot && i > 0) slot->transferFloatingItems(m_pageViews[i - 1].get());
-        if (slot) {
-            slot->removeFromSuperview();
-            if (CoreTextPageInfo* gone = slot->pageInfo()) gone->setPageLayer(nullptr);
-        }
+        // The layout released the page it no longer lists, and its layer with it: the view's
+        // pointer to it is not followed.
+        if (slot) slot->removeFromSuperview();
         slot = make<CoreTextPageView>(this);
     }
     m_iPageCount = info ? info->GetPageCount() : 0;

@@ -1,8 +1,9 @@
 // The word-processing editor's insert commands on the headless host: the tab-stop search,
-// pictures refused for their size, panel values that are no number, and a
-// scripted run on a tablet and a phone (a 3 x 3 table, a picture, a rectangle; the picture made
-// inline and floating again, wrapped square, sent behind the text, 40 % transparent) whose saved
-// file python-docx and lxml read back (tests/fixtures/wpeditor/commands/read_insertions.py).
+// pictures refused for their size, the note dialog, and a scripted run on a tablet and a phone
+// over a .docx and a .doc (breaks, a comment and a footnote typed in the dialog, a 3 x 3 table, a
+// picture, a rectangle; the picture made inline and floating again, wrapped square, sent behind
+// the text, 40 % transparent) whose saved files python-docx and lxml, or LibreOffice's flat XML
+// export, read back (tests/fixtures/wpeditor/commands, see its NOTE).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "Classes/UI/Choosers/InsertBreakViewController.h"
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/InsertTextViewController.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/editor/TableProperties.h"
@@ -33,8 +35,10 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/WordEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -44,42 +48,13 @@ using namespace tsr::testing;
 
 namespace {
 
-struct InsertOpener : OfficeDocumentOpener {
-    void documentWasClosed(ZozuraVerazEzazed*) override {}
-};
-
-// One editor on a copy of the python-docx fixture, pushed over a list screen.
-struct InsertingEditor {
-    HeadlessHost host;
-    TemporaryFolder folder;
-    InsertOpener opener;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<DocumentViewController> editor = make<DocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    explicit InsertingEditor(Size window = HeadlessHost::kTabletSize) : host(window) {
-        std::filesystem::copy_file(FixturePath("wpeditor/python-docx.docx"), folder.native("inserted.docx"));
-        item->setFilename(folder.engine("inserted.docx"));
-        item->setName(String::literal(u"inserted"));
-        item->setFileSize(std::filesystem::file_size(folder.native("inserted.docx")));
-        editor->setSheet(item);
-        editor->setRootViewController(&opener);
-        UIAlertView::takeShownAlerts();
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
-    }
-    ~InsertingEditor() {
-        editor->StopAutoSaveTimer();
-        UIAlertView::takeShownAlerts();
-    }
-    CoreTextScrollView* page() const { return editor->pageView(); }
+// The commands tests' editor on a copy of a word-processing fixture, with what the insertion
+// checks ask of it.
+struct InsertingEditor : CommandsEditorOnHost {
+    explicit InsertingEditor(Size window = HeadlessHost::kTabletSize, const std::string& fixture = "python-docx.docx")
+        : CommandsEditorOnHost("wpeditor/" + fixture, window) {}
     CoreTextPageView* active() const { return page() ? page()->GetActivePageView() : nullptr; }
-    Document1* document() const { return editor->loadedDocument(); }
-    std::string path() const { return folder.native("inserted.docx"); }
+    std::string path() const { return folder.native(name); }
     void caretAt(uint32_t offset) {
         Ref<DocumentRange> r = document()->newRange(offset, offset);
         page()->SelectRange(r.get());
@@ -199,12 +174,152 @@ TEST(WordEditorInsert, TheBreakButtonsChooserPutsAPageBreakAtTheCaret) {
     EXPECT_TRUE(e.editor->IsDirty());
 }
 
+// The page view's edit menu opens the note dialog (a popover on a tablet, a modal screen on a
+// phone); what is typed there goes in at the caret when done is pressed. An empty footnote or
+// endnote adds nothing; a comment goes in whatever its text and turns the markup on.
+TEST(WordEditorInsert, TheNoteDialogPutsWhatWasTypedAtTheCaret) {
+    enum Kind { kFootnote, kEndnote, kComment };
+    struct Case {
+        const char* name;
+        Size window;
+        Kind kind;
+        std::u16string typed;
+        const char* title;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"tablet footnote",     HeadlessHost::kTabletSize, kFootnote, u"Tablet note.",  "Insert Footnote"},
+        {"tablet empty comment", HeadlessHost::kTabletSize, kComment, u"",              "Insert Comment"},
+        {"phone endnote",       HeadlessHost::kPhoneSize,  kEndnote,  u"Phone endnote.", "Insert Endnote"},
+        {"phone empty footnote", HeadlessHost::kPhoneSize,  kFootnote, u"",              "Insert Footnote"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InsertingEditor e(c.window);
+        ASSERT_NE(e.document(), nullptr);
+        e.caretAt(5);
+        const uint32_t length = e.document()->GetGlyphLength();
+        if (c.kind == kFootnote) e.page()->insertFootnote();
+        else if (c.kind == kEndnote) e.page()->insertEndnote();
+        else e.page()->insertComment();
+        e.host.runUntilIdle();
+        UINavigationController* navigation = nullptr;
+        if (c.window.width == HeadlessHost::kTabletSize.width) {
+            ASSERT_NE(e.editor->popOverController(), nullptr);
+            navigation = dynamic_cast<UINavigationController*>(e.editor->popOverController()->contentViewController());
+        } else {
+            EXPECT_EQ(e.editor->popOverController(), nullptr);
+            navigation = dynamic_cast<UINavigationController*>(e.editor->modalViewController());
+        }
+        auto* dialog = navigation ? dynamic_cast<InsertTextViewController*>(navigation->topViewController()) : nullptr;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->title()->toUTF8(), c.title);
+        EXPECT_EQ(dialog->type(), int32_t(c.kind));
+        ASSERT_NE(dialog->textView(), nullptr);
+        if (!c.typed.empty()) ASSERT_TRUE(e.host.insertText(c.typed));
+        // Typing in the dialog leaves the document alone until done.
+        EXPECT_EQ(e.document()->GetGlyphLength(), length);
+        ASSERT_NE(dialog->navigationItem()->rightBarButtonItem(), nullptr);
+        ASSERT_TRUE(dialog->navigationItem()->rightBarButtonItem()->sendAction());
+        e.host.advance(1);
+        EXPECT_EQ(e.editor->popOverController(), nullptr);
+        EXPECT_EQ(e.editor->modalViewController(), nullptr);
+        if (c.kind == kComment) {
+            EXPECT_TRUE(e.document()->AnyComments());
+            EXPECT_TRUE(e.editor->GetShouldShowTrackChanges());
+        } else if (c.typed.empty()) {
+            EXPECT_EQ(e.document()->GetGlyphLength(), length) << "an empty note is not added";
+        } else {
+            EXPECT_GT(e.document()->GetGlyphLength(), length) << "the note's reference mark";
+        }
+    }
+}
+
+namespace {
+
+bool onTablet(const InsertingEditor& e) {
+    return e.host.window()->bounds().size.width > HeadlessHost::kPhoneSize.width;
+}
+
+// The note dialog the editor shows, as a popover's content or a modal screen.
+InsertTextViewController* shownNoteDialog(InsertingEditor& e) {
+    UIViewController* shown = e.editor->popOverController() ? e.editor->popOverController()->contentViewController()
+                                                            : e.editor->modalViewController();
+    auto* navigation = dynamic_cast<UINavigationController*>(shown);
+    return navigation ? dynamic_cast<InsertTextViewController*>(navigation->topViewController()) : nullptr;
+}
+
+// Types into the open note dialog through the keyboard and presses its done button.
+void typeNoteAndInsert(InsertingEditor& e, const std::u16string& text) {
+    InsertTextViewController* dialog = shownNoteDialog(e);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(e.host.insertText(text));
+    ASSERT_TRUE(dialog->navigationItem()->rightBarButtonItem()->sendAction());
+    e.host.advance(1);
+}
+
+// A break at the caret: on a tablet from the format bar's break chooser, on a phone (whose bars
+// have no break button) from the page view's edit menu, which offers the continuous section break.
+void insertBreakAtCaret(InsertingEditor& e, bool pageBreak) {
+    if (onTablet(e)) {
+        e.editor->iPadBreakChanged();
+        e.host.runUntilIdle();
+        auto* navigation =
+            e.editor->popOverController()
+                ? dynamic_cast<UINavigationController*>(e.editor->popOverController()->contentViewController())
+                : nullptr;
+        auto* chooser =
+            navigation ? dynamic_cast<InsertBreakViewController*>(navigation->topViewController()) : nullptr;
+        ASSERT_NE(chooser, nullptr);
+        chooser->tableViewDidSelectRowAtIndexPath(chooser->tableView(), {0, pageBreak ? 2u : 5u});
+    } else if (pageBreak) {
+        e.page()->insertPageBreak();
+    } else {
+        e.page()->insertSectionBreak();
+    }
+    e.host.runUntilIdle();
+}
+
+}  // namespace
+
+// The scripted session on both devices and both formats: a next-page (tablet) or continuous
+// (phone) section break and a page break, a comment and a footnote typed in the dialog, a 3 x 3
+// table, a picture made inline and floating again, wrapped square, behind the text, 40 %
+// transparent, and a rectangle. python-docx and lxml read the .docx; the .doc is read in
+// LibreOffice's flat XML export, one conversion for both devices' files.
 TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
-    for (const Size window : {HeadlessHost::kTabletSize, HeadlessHost::kPhoneSize}) {
-        SCOPED_TRACE(window.width);
-        InsertingEditor e(window);
+    struct Session {
+        const char* name;
+        Size window;
+        const char* fixture;
+    };
+    TemporaryFolder saved;
+    std::vector<std::string> savedDocs;
+    for (const Session s : {Session{"tablet-docx", HeadlessHost::kTabletSize, "python-docx.docx"},
+                            Session{"phone-docx", HeadlessHost::kPhoneSize, "python-docx.docx"},
+                            Session{"tablet-doc", HeadlessHost::kTabletSize, "lo.doc"},
+                            Session{"phone-doc", HeadlessHost::kPhoneSize, "lo.doc"}}) {
+        SCOPED_TRACE(s.name);
+        const bool docx = std::string(s.fixture).ends_with(".docx");
+        InsertingEditor e(s.window, s.fixture);
         ASSERT_NE(e.document(), nullptr);
+        // From the end backwards, so that each offset is the fixture's own.
+        e.caretAt(62);
+        insertBreakAtCaret(e, false);
+        e.caretAt(30);
+        insertBreakAtCaret(e, true);
+        Ref<DocumentRange> beta = e.document()->newRange(6, 10);
+        e.page()->SelectRange(beta.get());
+        e.page()->insertComment();
+        e.host.runUntilIdle();
+        typeNoteAndInsert(e, u"A comment on beta.");
+        e.caretAt(5);
+        e.page()->insertFootnote();
+        e.host.runUntilIdle();
+        typeNoteAndInsert(e, u"Typed in the dialog.");
+
         e.caretAt(0);
         e.editor->tableChosen(threeByThree().get());
         e.host.runUntilIdle();
@@ -221,10 +336,13 @@ TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
         e.host.runUntilIdle();
         EXPECT_EQ(e.frameOf(true), nullptr);
         ASSERT_NE(e.page()->GetSelectedInlineImage(), nullptr);
-        ASSERT_TRUE(e.editor->save());
-        std::string read = e.readBack();
-        EXPECT_NE(read.find("tables 1\ngrid 3 3\n"), std::string::npos) << read;
-        EXPECT_NE(read.find("inline-pictures 1\nanchored-pictures 0\n"), std::string::npos) << read;
+        std::string read;
+        if (docx) {
+            ASSERT_TRUE(e.editor->save());
+            read = e.readBack();
+            EXPECT_NE(read.find("tables 1\ngrid 3 3\n"), std::string::npos) << read;
+            EXPECT_NE(read.find("inline-pictures 1\nanchored-pictures 0\n"), std::string::npos) << read;
+        }
 
         // Floating again, wrapped square, behind the text, 40 % transparent.
         e.editor->SetIsFloating(true, nullptr, 1);
@@ -243,11 +361,41 @@ TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
         e.editor->TransparencyChanged(std::nanf(""), picture);
         EXPECT_NEAR(item->GetOpacity(), 0.6, 1e-6);
         ASSERT_TRUE(e.editor->save());
+        if (!docx) {
+            const std::string kept = saved.native(std::string(s.name) + ".doc");
+            std::filesystem::copy_file(e.path(), kept);
+            savedDocs.push_back(kept);
+            continue;
+        }
         read = e.readBack();
         EXPECT_NE(read.find("inline-pictures 0\nanchored-pictures 1\nanchored-picture wrap=square behind=1\n"),
                   std::string::npos)
             << read;
         EXPECT_NE(read.find("shapes 1"), std::string::npos) << read;
         EXPECT_NE(read.find("grid 3 3"), std::string::npos) << read;
+        EXPECT_NE(read.find("page-breaks 1\nsections 2\n"), std::string::npos) << read;
+        EXPECT_NE(read.find("footnote Typed in the dialog.\n"), std::string::npos) << read;
+        EXPECT_NE(read.find("comment A comment on beta.\n"), std::string::npos) << read;
+    }
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is missing: the saved .doc files are not read back";
+    std::string arguments = FixturePath("wpeditor/commands/read_fodt_insertions.py");
+    for (const std::string& doc : savedDocs) arguments += " '" + doc + "'";
+    const ToolRun run = RunPythonChecker(arguments);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* device : {"tablet", "phone"}) {
+        SCOPED_TRACE(device);
+        const std::string head = std::string("file ") + device + "-doc.doc\n";
+        const size_t from = run.output.find(head);
+        ASSERT_NE(from, std::string::npos) << run.output;
+        const size_t to = run.output.find("file ", from + head.size());
+        const std::string read = run.output.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        for (const char* fact :
+             {"tables 1\ngrid 3 3\n", "inline-pictures 0\nanchored-pictures 1\n", "anchored-picture wrap=square",
+              "shapes 1\n", "page-breaks 1\n", "footnote Typed in the dialog.\n", "comment A comment on beta.\n"})
+            EXPECT_NE(read.find(fact), std::string::npos) << fact << " in\n" << read;
+        // A next-page section starts a page style there; a continuous one is a section of the text.
+        EXPECT_NE(read.find(std::string(device) == "tablet" ? "page-style-starts 1\n" : "text-sections 1\n"),
+                  std::string::npos)
+            << read;
     }
 }
