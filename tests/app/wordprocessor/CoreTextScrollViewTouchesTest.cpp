@@ -283,6 +283,46 @@ TEST(CoreTextScrollViewTouches, TimersStopWhenTheViewResignsOrItsDocumentIsRepla
     }
 }
 
+// A touch on a page reaches the page view first, which passes it on to the document's text and
+// then turns a second tap into the word and a third into the paragraph, taking the focus back; a
+// field already taken whole stays so under a second tap.
+TEST(CoreTextScrollViewTouches, ThePageTurnsASecondTapIntoTheWordAndAThirdIntoTheParagraph) {
+    const uint32_t second = uint32_t(std::u16string(kTouchLine).size() + 1);
+    uint32_t fieldStart = 0, fieldEnd = 0;
+    const auto withField = [&](LayoutDocument& d, Section1* section) {
+        Paragraph1* p = d.addParagraph(section, u"See ");
+        Tsr_Field* field = p->NewField();
+        field->SetType_(Tsr_Field::kTypeHyperlink);
+        field->SetText(String::literal(u"linked text").get());
+        p->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
+        d.content()->ClearCache();
+        fieldStart = field->GetGlyphOffset();
+        fieldEnd = field->GetGlyphAfterOffset();
+    };
+    struct Case {
+        const char* what;
+        int taps;
+        bool onField;
+        uint32_t start, end;
+    } cases[] = {
+        {"two taps on gamma", 2, false, second + 11, second + 16},
+        {"three taps on gamma", 3, false, second, second + 22},
+        {"two taps on a field taken whole by the first", 2, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TouchedView t(touchParagraphs(2), withField);
+        t.view->resignFirstResponder();
+        const Point at = c.onField ? t.glyph(fieldStart + 3) : t.glyph(second + 12);
+        ASSERT_EQ(t.host.window()->hitTest(at, nullptr), t.view->pageViewInSlot(1)) << c.what;
+        for (int i = 0; i < c.taps; ++i) t.host.tap(at);
+        if (!c.onField) EXPECT_TRUE(t.view->isFirstResponder()) << c.what << ": the page gives the focus back";
+        EXPECT_EQ(t.start(), c.onField ? fieldStart : c.start) << c.what;
+        EXPECT_EQ(t.end(), c.onField ? fieldEnd : c.end) << c.what;
+        EXPECT_EQ(t.view->IsFieldSelected(), c.onField) << c.what;
+        t.host.advance(1);
+    }
+}
+
 // --- drag rules --------------------------------------------------------------------------------
 
 // Paragraph k of the plain fixture starts at k * (line + 1).
