@@ -366,6 +366,91 @@ TEST(ReviewingEditor, AScriptedReviewSavesWhatIndependentReadersFind) {
     }
 }
 
+// The documents LibreOffice made from a flat ODF text with recorded changes (review_lo.docx and
+// review_lo.doc): reviewed through the bubbles with tracking on, the original view tried, saved
+// in their own format; a second copy of the .doc has every change accepted. The .docx is read by
+// lxml and python-docx, the .doc copies by LibreOffice's flat ODF export, all in one call.
+TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
+    if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+    const std::string reader = FixturePath("wpeditor/review/review_saved.py");
+    TemporaryFolder kept;
+    for (const char* fixture : {"review_lo.docx", "review_lo.doc"}) {
+        SCOPED_TRACE(fixture);
+        ReviewEditorOnHost h(fixture);
+        ASSERT_TRUE(h.document());
+        ASSERT_TRUE(h.bubbles());
+        h.bubbles()->layout();
+        // One bubble a deletion and a comment, in document order.
+        std::vector<int> kinds;
+        for (const Ref<TrackChangeInfo>& info : h.bubbles()->laidOut()) kinds.push_back(info->type());
+        EXPECT_EQ(kinds, (std::vector<int>{TrackChangeInfo::kDeletion, TrackChangeInfo::kComment,
+                                           TrackChangeInfo::kDeletion, TrackChangeInfo::kComment}));
+        h.editor->SetTrackChangesAuthorName(String::literal(u"Reviewer A").get());
+        h.editor->setTrackChanges(true);
+        h.typeAt(h.offsetOf(u"paragraph has"), u"typed ");
+        h.host.advance(1);
+        h.reviewBubble(TrackChangeInfo::kDeletion, "Reject");
+        h.reviewBubble(TrackChangeInfo::kComment, "Delete");
+        // The original is read-only: typing there changes nothing.
+        h.editor->SetShowFinalDocument(false);
+        h.host.advance(0.5);
+        const std::u16string before = h.text();
+        h.host.insertText(u"lost ");
+        h.host.runUntilIdle();
+        EXPECT_EQ(h.text(), before);
+        h.editor->SetShowFinalDocument(true);
+        h.host.advance(0.5);
+        ASSERT_TRUE(h.editor->save());
+        if (std::string(fixture).ends_with(".docx")) {
+            const ToolRun read = RunPythonChecker(reader + " '" + h.path() + "'");
+            ASSERT_EQ(read.status, 0) << read.output;
+            EXPECT_NE(read.output.find("ins Reviewer A typed"), std::string::npos) << read.output;
+            EXPECT_NE(read.output.find("ins Ann Author added words"), std::string::npos) << read.output;
+            EXPECT_EQ(read.output.find("del Bob Editor"), std::string::npos) << read.output;
+            EXPECT_NE(read.output.find("del Ann Author more"), std::string::npos) << read.output;
+            EXPECT_EQ(read.output.find("comment Cy Reviewer"), std::string::npos) << read.output;
+            EXPECT_NE(read.output.find("comment Bob Editor Second remark"), std::string::npos) << read.output;
+            EXPECT_NE(read.output.find("text The second paragraph lost removed words here."), std::string::npos)
+                << read.output;
+            EXPECT_NE(read.output.find("text The third paragraph has a noted word."), std::string::npos)
+                << read.output;
+        } else {
+            std::filesystem::copy_file(h.path(), kept.native("reviewed.doc"));
+        }
+    }
+    {
+        ReviewEditorOnHost h("review_lo.doc");
+        ASSERT_TRUE(h.document());
+        h.editor->AcceptAllTrackChanges();
+        ASSERT_TRUE(h.editor->save());
+        std::filesystem::copy_file(h.path(), kept.native("accepted.doc"));
+    }
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed: the .doc copies were not read back";
+    const ToolRun converted =
+        RunShell("soffice -env:UserInstallation=file://" + kept.native("profile") +
+                 " --headless --convert-to fodt --outdir '" + kept.native("lo") + "' '" + kept.native("reviewed.doc") +
+                 "' '" + kept.native("accepted.doc") + "'");
+    ASSERT_EQ(converted.status, 0) << converted.output;
+    const ToolRun reviewed = RunPythonChecker(reader + " '" + kept.native("lo/reviewed.fodt") + "'");
+    ASSERT_EQ(reviewed.status, 0) << reviewed.output;
+    EXPECT_NE(reviewed.output.find("ins Reviewer A"), std::string::npos) << reviewed.output;
+    EXPECT_NE(reviewed.output.find("ins Ann Author"), std::string::npos) << reviewed.output;
+    EXPECT_EQ(reviewed.output.find("del Bob Editor"), std::string::npos) << reviewed.output;
+    EXPECT_NE(reviewed.output.find("del Ann Author more"), std::string::npos) << reviewed.output;
+    EXPECT_EQ(reviewed.output.find("comment Cy Reviewer"), std::string::npos) << reviewed.output;
+    EXPECT_NE(reviewed.output.find("comment Bob Editor Second remark"), std::string::npos) << reviewed.output;
+    // Only the start: the binary writer drops the space after a deleted comment (" notedword.").
+    EXPECT_NE(reviewed.output.find("text The third typed paragraph has a noted"), std::string::npos)
+        << reviewed.output;
+    const ToolRun accepted = RunPythonChecker(reader + " '" + kept.native("lo/accepted.fodt") + "'");
+    ASSERT_EQ(accepted.status, 0) << accepted.output;
+    EXPECT_EQ(accepted.output.find("ins "), std::string::npos) << accepted.output;
+    EXPECT_EQ(accepted.output.find("del "), std::string::npos) << accepted.output;
+    EXPECT_NE(accepted.output.find("comment Cy Reviewer Check this word"), std::string::npos) << accepted.output;
+    EXPECT_NE(accepted.output.find("text The first paragraph keeps added words in it."), std::string::npos)
+        << accepted.output;
+}
+
 TEST(ReviewingEditor, ScreenLayoutOffersPageLayoutOnce) {
     ReviewEditorOnHost h("review.docx");
     ASSERT_TRUE(h.document());
