@@ -412,8 +412,7 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
             EXPECT_NE(read.output.find("comment Bob Editor Second remark"), std::string::npos) << read.output;
             EXPECT_NE(read.output.find("text The second paragraph lost removed words here."), std::string::npos)
                 << read.output;
-            EXPECT_NE(read.output.find("text The third paragraph has a noted word."), std::string::npos)
-                << read.output;
+            EXPECT_NE(read.output.find("text The third paragraph has a noted word."), std::string::npos) << read.output;
         } else {
             std::filesystem::copy_file(h.path(), kept.native("reviewed.doc"));
         }
@@ -426,10 +425,9 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
         std::filesystem::copy_file(h.path(), kept.native("accepted.doc"));
     }
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed: the .doc copies were not read back";
-    const ToolRun converted =
-        RunShell("soffice -env:UserInstallation=file://" + kept.native("profile") +
-                 " --headless --convert-to fodt --outdir '" + kept.native("lo") + "' '" + kept.native("reviewed.doc") +
-                 "' '" + kept.native("accepted.doc") + "'");
+    const ToolRun converted = RunShell("soffice -env:UserInstallation=file://" + kept.native("profile") +
+                                       " --headless --convert-to fodt --outdir '" + kept.native("lo") + "' '" +
+                                       kept.native("reviewed.doc") + "' '" + kept.native("accepted.doc") + "'");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const ToolRun reviewed = RunPythonChecker(reader + " '" + kept.native("lo/reviewed.fodt") + "'");
     ASSERT_EQ(reviewed.status, 0) << reviewed.output;
@@ -440,8 +438,7 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
     EXPECT_EQ(reviewed.output.find("comment Cy Reviewer"), std::string::npos) << reviewed.output;
     EXPECT_NE(reviewed.output.find("comment Bob Editor Second remark"), std::string::npos) << reviewed.output;
     // Only the start: the binary writer drops the space after a deleted comment (" notedword.").
-    EXPECT_NE(reviewed.output.find("text The third typed paragraph has a noted"), std::string::npos)
-        << reviewed.output;
+    EXPECT_NE(reviewed.output.find("text The third typed paragraph has a noted"), std::string::npos) << reviewed.output;
     const ToolRun accepted = RunPythonChecker(reader + " '" + kept.native("lo/accepted.fodt") + "'");
     ASSERT_EQ(accepted.status, 0) << accepted.output;
     EXPECT_EQ(accepted.output.find("ins "), std::string::npos) << accepted.output;
