@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ TrackChangesReviewView* findPane(UIView* view) {
     for (const Ref<UIView>& sub : view->subviews())
         if (TrackChangesReviewView* pane = findPane(sub.get())) return pane;
     return nullptr;
+}
+
+// What a reader of a saved file printed holds each of the found lines and none of the gone ones.
+void expectReviewLines(const std::string& output, std::initializer_list<const char*> found,
+                       std::initializer_list<const char*> gone) {
+    for (const char* line : found) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    for (const char* line : gone) EXPECT_EQ(output.find(line), std::string::npos) << line << "\n" << output;
 }
 
 // One editor over a copy of a reviewing fixture, pushed over a list screen, its pages unshadowed
@@ -338,16 +346,11 @@ TEST(ReviewingEditor, AScriptedReviewSavesWhatIndependentReadersFind) {
         ASSERT_TRUE(h.editor->save());
         const ToolRun read = RunPythonChecker(reader + " '" + h.path() + "'");
         ASSERT_EQ(read.status, 0) << read.output;
-        EXPECT_NE(read.output.find("ins Reviewer A typed"), std::string::npos) << read.output;
-        EXPECT_EQ(read.output.find("del Bob Editor"), std::string::npos) << read.output;
-        EXPECT_NE(read.output.find("del Ann Author more"), std::string::npos) << read.output;
-        EXPECT_EQ(read.output.find("ins Ann Author"), std::string::npos) << read.output;
-        EXPECT_EQ(read.output.find("comment Cy Reviewer"), std::string::npos) << read.output;
-        EXPECT_NE(read.output.find("comment Bob Editor Second remark"), std::string::npos) << read.output;
-        EXPECT_NE(read.output.find("text The first paragraph keeps added words in it."), std::string::npos)
-            << read.output;
-        EXPECT_NE(read.output.find("text The second paragraph lost removed words here."), std::string::npos)
-            << read.output;
+        expectReviewLines(
+            read.output,
+            {"ins Reviewer A typed", "del Ann Author more", "comment Bob Editor Second remark",
+             "text The first paragraph keeps added words in it.", "text The second paragraph lost removed words here."},
+            {"del Bob Editor", "ins Ann Author", "comment Cy Reviewer"});
     }
     {
         ReviewEditorOnHost h("review.docx");
@@ -356,13 +359,11 @@ TEST(ReviewingEditor, AScriptedReviewSavesWhatIndependentReadersFind) {
         ASSERT_TRUE(h.editor->save());
         const ToolRun read = RunPythonChecker(reader + " '" + h.path() + "'");
         ASSERT_EQ(read.status, 0) << read.output;
-        EXPECT_EQ(read.output.find("ins "), std::string::npos) << read.output;
-        EXPECT_EQ(read.output.find("del "), std::string::npos) << read.output;
-        EXPECT_NE(read.output.find("comment Cy Reviewer Check this word"), std::string::npos) << read.output;
-        EXPECT_NE(read.output.find("text The fourth paragraph lost  and has another remark."), std::string::npos)
-            << read.output;
-        EXPECT_NE(read.output.find("text The first paragraph keeps added words in it."), std::string::npos)
-            << read.output;
+        expectReviewLines(
+            read.output,
+            {"comment Cy Reviewer Check this word", "text The fourth paragraph lost  and has another remark.",
+             "text The first paragraph keeps added words in it."},
+            {"ins ", "del "});
     }
 }
 
@@ -404,15 +405,11 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
         if (std::string(fixture).ends_with(".docx")) {
             const ToolRun read = RunPythonChecker(reader + " '" + h.path() + "'");
             ASSERT_EQ(read.status, 0) << read.output;
-            EXPECT_NE(read.output.find("ins Reviewer A typed"), std::string::npos) << read.output;
-            EXPECT_NE(read.output.find("ins Ann Author added words"), std::string::npos) << read.output;
-            EXPECT_EQ(read.output.find("del Bob Editor"), std::string::npos) << read.output;
-            EXPECT_NE(read.output.find("del Ann Author more"), std::string::npos) << read.output;
-            EXPECT_EQ(read.output.find("comment Cy Reviewer"), std::string::npos) << read.output;
-            EXPECT_NE(read.output.find("comment Bob Editor Second remark"), std::string::npos) << read.output;
-            EXPECT_NE(read.output.find("text The second paragraph lost removed words here."), std::string::npos)
-                << read.output;
-            EXPECT_NE(read.output.find("text The third paragraph has a noted word."), std::string::npos) << read.output;
+            expectReviewLines(read.output,
+                              {"ins Reviewer A typed", "ins Ann Author added words", "del Ann Author more",
+                               "comment Bob Editor Second remark", "text The second paragraph lost removed words here.",
+                               "text The third paragraph has a noted word."},
+                              {"del Bob Editor", "comment Cy Reviewer"});
         } else {
             std::filesystem::copy_file(h.path(), kept.native("reviewed.doc"));
         }
@@ -431,21 +428,16 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
     ASSERT_EQ(converted.status, 0) << converted.output;
     const ToolRun reviewed = RunPythonChecker(reader + " '" + kept.native("lo/reviewed.fodt") + "'");
     ASSERT_EQ(reviewed.status, 0) << reviewed.output;
-    EXPECT_NE(reviewed.output.find("ins Reviewer A"), std::string::npos) << reviewed.output;
-    EXPECT_NE(reviewed.output.find("ins Ann Author"), std::string::npos) << reviewed.output;
-    EXPECT_EQ(reviewed.output.find("del Bob Editor"), std::string::npos) << reviewed.output;
-    EXPECT_NE(reviewed.output.find("del Ann Author more"), std::string::npos) << reviewed.output;
-    EXPECT_EQ(reviewed.output.find("comment Cy Reviewer"), std::string::npos) << reviewed.output;
-    EXPECT_NE(reviewed.output.find("comment Bob Editor Second remark"), std::string::npos) << reviewed.output;
+    expectReviewLines(reviewed.output,
+                      {"ins Reviewer A", "ins Ann Author", "del Ann Author more", "comment Bob Editor Second remark"},
+                      {"del Bob Editor", "comment Cy Reviewer"});
     // Only the start: the binary writer drops the space after a deleted comment (" notedword.").
     EXPECT_NE(reviewed.output.find("text The third typed paragraph has a noted"), std::string::npos) << reviewed.output;
     const ToolRun accepted = RunPythonChecker(reader + " '" + kept.native("lo/accepted.fodt") + "'");
     ASSERT_EQ(accepted.status, 0) << accepted.output;
-    EXPECT_EQ(accepted.output.find("ins "), std::string::npos) << accepted.output;
-    EXPECT_EQ(accepted.output.find("del "), std::string::npos) << accepted.output;
-    EXPECT_NE(accepted.output.find("comment Cy Reviewer Check this word"), std::string::npos) << accepted.output;
-    EXPECT_NE(accepted.output.find("text The first paragraph keeps added words in it."), std::string::npos)
-        << accepted.output;
+    expectReviewLines(accepted.output,
+                      {"comment Cy Reviewer Check this word", "text The first paragraph keeps added words in it."},
+                      {"ins ", "del "});
 }
 
 TEST(ReviewingEditor, ScreenLayoutOffersPageLayoutOnce) {

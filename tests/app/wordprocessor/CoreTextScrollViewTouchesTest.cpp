@@ -110,6 +110,18 @@ struct TouchedView {
     bool menuVisible() const { return UIMenuController::sharedMenuController()->isMenuVisible(); }
 };
 
+// "See linked text after", the middle words a hyperlink field; where the field starts and ends.
+void addTouchedHyperlinkParagraph(LayoutDocument& d, Section1* section, uint32_t* start, uint32_t* end) {
+    Paragraph1* p = d.addParagraph(section, u"See ");
+    Tsr_Field* field = p->NewField();
+    field->SetType_(Tsr_Field::kTypeHyperlink);
+    field->SetText(String::literal(u"linked text").get());
+    p->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
+    d.content()->ClearCache();
+    *start = field->GetGlyphOffset();
+    *end = field->GetGlyphAfterOffset();
+}
+
 std::vector<std::u16string> touchParagraphs(int n) { return std::vector<std::u16string>(n, kTouchLine); }
 
 // --- touch sequences ---------------------------------------------------------------------------
@@ -290,14 +302,7 @@ TEST(CoreTextScrollViewTouches, ThePageTurnsASecondTapIntoTheWordAndAThirdIntoTh
     const uint32_t second = uint32_t(std::u16string(kTouchLine).size() + 1);
     uint32_t fieldStart = 0, fieldEnd = 0;
     const auto withField = [&](LayoutDocument& d, Section1* section) {
-        Paragraph1* p = d.addParagraph(section, u"See ");
-        Tsr_Field* field = p->NewField();
-        field->SetType_(Tsr_Field::kTypeHyperlink);
-        field->SetText(String::literal(u"linked text").get());
-        p->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
-        d.content()->ClearCache();
-        fieldStart = field->GetGlyphOffset();
-        fieldEnd = field->GetGlyphAfterOffset();
+        addTouchedHyperlinkParagraph(d, section, &fieldStart, &fieldEnd);
     };
     struct Case {
         const char* what;
@@ -358,14 +363,7 @@ TEST(CoreTextScrollViewTouches, DraggedEndsSnapToParagraphsThreeApartAndNotTwo) 
 TEST(CoreTextScrollViewTouches, AFieldReachedBySelectionEndIsTakenWhole) {
     uint32_t fieldStart = 0, fieldEnd = 0;
     TouchedView t({u"Plain words here"}, [&](LayoutDocument& d, Section1* section) {
-        Paragraph1* p = d.addParagraph(section, u"See ");
-        Tsr_Field* field = p->NewField();
-        field->SetType_(Tsr_Field::kTypeHyperlink);
-        field->SetText(String::literal(u"linked text").get());
-        p->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
-        d.content()->ClearCache();
-        fieldStart = field->GetGlyphOffset();
-        fieldEnd = field->GetGlyphAfterOffset();
+        addTouchedHyperlinkParagraph(d, section, &fieldStart, &fieldEnd);
     });
     t.select(2, 4);
     t.view->SetSelectionDragging(true, t.info()->GetSelectionRange()->GetEnd());
