@@ -506,6 +506,9 @@ void CoreTextPageView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
         } else if (taps == 1) {
             if (editing) {
                 Ref<BaseOfficeDocumentFrameView> active(activeFrameView());
+                // The shape's own text view keeps the focus through its shape's deselection.
+                if (auto* shape = dynamic_cast<ShapeFrameView*>(active.get()))
+                    if (UIView* text = shape->GetShapeTextView()) text->resignFirstResponder();
                 deselectActiveFrame();
                 setActiveFrameView(active.get());
             } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/UI/NewMagnifierView.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
@@ -324,6 +325,42 @@ TEST(CoreTextScrollViewTouches, ThePageTurnsASecondTapIntoTheWordAndAThirdIntoTh
         EXPECT_EQ(t.start(), c.onField ? fieldStart : c.start) << c.what;
         EXPECT_EQ(t.end(), c.onField ? fieldEnd : c.end) << c.what;
         EXPECT_EQ(t.view->IsFieldSelected(), c.onField) << c.what;
+        t.host.advance(1);
+    }
+}
+
+// Stands for a shape's text being edited: a view that takes the focus.
+struct EditedShapeTextView : UIView {
+    using UIView::UIView;
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+// A tap on the page while a shape's text is edited ends the editing and leaves the shape selected
+// (the caret stays where it was); without editing it deselects the shape.
+TEST(CoreTextScrollViewTouches, ATapOnThePageEndsAShapesTextEditingButKeepsTheShape) {
+    TouchedView t(touchParagraphs(1), [](LayoutDocument& d, Section1* section) {
+        d.addFloatingItem(d.addParagraph(section, u"Beside a shape"), 4, 3, 6, 4);
+    });
+    CoreTextPageView* page = t.view->pageViewInSlot(1);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->viewObjects().size(), 1u);
+    auto* shape = dynamic_cast<ShapeFrameView*>(page->viewObjects()[0].get());
+    ASSERT_TRUE(shape);
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing its text" : "not editing");
+        t.select(1, 1);
+        page->setActiveFrameView(shape);
+        ASSERT_EQ(page->activeFrameView(), shape);
+        Ref<UIView> text = make<EditedShapeTextView>(Rect{{0, 0}, {20, 20}});
+        if (editing) {
+            shape->SetShapeTextView(text);
+            ASSERT_TRUE(text->becomeFirstResponder());
+        }
+        EXPECT_EQ(page->IsActiveFrameEditingText(), editing);
+        t.host.tap(t.glyph(8));
+        EXPECT_FALSE(text->isFirstResponder());
+        EXPECT_EQ(page->activeFrameView(), editing ? shape : nullptr);
+        EXPECT_EQ(t.start(), editing ? 1u : 8u) << "the text gets the tap only without editing";
         t.host.advance(1);
     }
 }
