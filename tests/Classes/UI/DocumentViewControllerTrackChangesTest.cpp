@@ -135,6 +135,16 @@ struct ReviewEditorOnHost {
         CoreTextPageView* p = firstPage();
         return p && p->commentsPanel() ? p->commentsPanel()->trackChangesView() : nullptr;
     }
+    // Tracking on as "Reviewer A", a word typed, the first deletion rejected in its pane and the
+    // first comment deleted.
+    void reviewAsReviewerA() {
+        editor->SetTrackChangesAuthorName(String::literal(u"Reviewer A").get());
+        editor->setTrackChanges(true);
+        typeAt(offsetOf(u"paragraph has"), u"typed ");
+        host.advance(1);
+        reviewBubble(TrackChangeInfo::kDeletion, "Reject");
+        reviewBubble(TrackChangeInfo::kComment, "Delete");
+    }
     // A bubble tapped, its pane opened, and the pane's button under the title pressed.
     void reviewBubble(int type, const char* button) {
         TrackChangesView* view = bubbles();
@@ -325,13 +335,8 @@ TEST(ReviewingEditor, AScriptedReviewSavesWhatIndependentReadersFind) {
     {
         ReviewEditorOnHost h("review.docx");
         ASSERT_TRUE(h.document());
-        h.editor->SetTrackChangesAuthorName(String::literal(u"Reviewer A").get());
-        h.editor->setTrackChanges(true);
-        h.typeAt(h.offsetOf(u"paragraph has"), u"typed ");
-        h.host.advance(1);
-        // Bob's deletion rejected in its pane, Ann's insertion accepted, Cy's comment deleted.
-        h.reviewBubble(TrackChangeInfo::kDeletion, "Reject");
-        h.reviewBubble(TrackChangeInfo::kComment, "Delete");
+        // Bob's deletion rejected in its pane, Cy's comment deleted, then Ann's insertion accepted.
+        h.reviewAsReviewerA();
         Ref<MutableArray> all = MutableArray::create();
         h.document()->GetReviewObjectsInRange(all.get(),
                                               h.document()->newRange(0, h.document()->GetGlyphLength()).get());
@@ -386,12 +391,7 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
         for (const Ref<TrackChangeInfo>& info : h.bubbles()->laidOut()) kinds.push_back(info->type());
         EXPECT_EQ(kinds, (std::vector<int>{TrackChangeInfo::kDeletion, TrackChangeInfo::kComment,
                                            TrackChangeInfo::kDeletion, TrackChangeInfo::kComment}));
-        h.editor->SetTrackChangesAuthorName(String::literal(u"Reviewer A").get());
-        h.editor->setTrackChanges(true);
-        h.typeAt(h.offsetOf(u"paragraph has"), u"typed ");
-        h.host.advance(1);
-        h.reviewBubble(TrackChangeInfo::kDeletion, "Reject");
-        h.reviewBubble(TrackChangeInfo::kComment, "Delete");
+        h.reviewAsReviewerA();
         // The original is read-only: typing there changes nothing.
         h.editor->SetShowFinalDocument(false);
         h.host.advance(0.5);
