@@ -4,7 +4,8 @@
 //   build/release/bench/bench_track_changes_bench FILE.docx OUT.docx
 // runs the benchmark; with --once FILE.docx OUT.docx the program does it once and prints what it
 // did, for callgrind (--collect-atstart=no --toggle-collect='*trackChangesBenchReview*'): the
-// document of twice the pages and changes against this one (goal at most 2.2x the instructions).
+// document of twice the pages and changes against this one (goal at most 2.2x the instructions);
+// '*trackChangesBenchAcceptAll*' counts the acceptances alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,6 +36,20 @@ struct TrackChangesBenchResult {
     bool saved = false;
 };
 
+// Accept all, as the editor does it: from the last change to the first. Apart, so that callgrind
+// can count it alone (--toggle-collect='*trackChangesBenchAcceptAll*').
+__attribute__((noinline)) uint32_t trackChangesBenchAcceptAll(Document1* document) {
+    uint32_t accepted = 0;
+    Ref<MutableArray> objects = MutableArray::create();
+    document->GetReviewObjectsInRange(objects.get(), document->newRange(0, document->GetGlyphLength()).get());
+    for (uint32_t i = objects->count(); i-- > 0;)
+        if (auto* change = cast<TrackChangeObject>(objects->objectAtIndex(i))) {
+            change->AcceptChange();
+            ++accepted;
+        }
+    return accepted;
+}
+
 __attribute__((noinline)) TrackChangesBenchResult trackChangesBenchReview(const char* in, const char* out) {
     TrackChangesBenchResult result;
     Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(in).get(), nullptr, nullptr);
@@ -62,14 +77,7 @@ __attribute__((noinline)) TrackChangesBenchResult trackChangesBenchReview(const 
         ++result.pages;
         if (!DocumentLayoutHelper::AnyDocumentLeftToLayout(info, page->GetEndingDocumentPosition(info))) break;
     }
-    // Accept all, as the editor does it: from the last change to the first.
-    Ref<MutableArray> objects = MutableArray::create();
-    document->GetReviewObjectsInRange(objects.get(), document->newRange(0, document->GetGlyphLength()).get());
-    for (uint32_t i = objects->count(); i-- > 0;)
-        if (auto* change = cast<TrackChangeObject>(objects->objectAtIndex(i))) {
-            change->AcceptChange();
-            ++result.accepted;
-        }
+    result.accepted = trackChangesBenchAcceptAll(document.get());
     result.saved = DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(out).get(), nullptr, nullptr);
     view->removeFromSuperview();
     return result;

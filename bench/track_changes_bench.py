@@ -15,7 +15,8 @@ and two in three with a tracked deletion too (5,000 changes), the three authors 
             storing it as .docx; best of R rounds (2 by default). Goal: at least 10
 and prints the load average. Then callgrind counts the instructions of one review
 (trackChangesBenchReview) of this document and of one twice as long with twice the changes
-(goal: at most 2.2 times). Run with Debian's /usr/bin/python3, whose uno module matches the
+(goal: at most 2.2 times), and the acceptances alone (trackChangesBenchAcceptAll) against the rest
+of the run. Run with Debian's /usr/bin/python3, whose uno module matches the
 installed LibreOffice. Not run by CI.
 """
 import argparse
@@ -115,6 +116,13 @@ def main():
             once, twice = count(path), count(longer)
             print("instructions: 300 pages %d million, 600 pages %d million: %.3f (goal <= 2.2)" %
                   (once // 1000000, twice // 1000000, twice / once))
+            # The acceptances alone, and the rest of the run (read, layout, bubbles, write) without them.
+            accept_once = callgrind_instructions([bench, "--once", path, out], "trackChangesBenchAcceptAll", work)
+            accept_twice = callgrind_instructions([bench, "--once", longer, out], "trackChangesBenchAcceptAll", work)
+            print("accepting: %d and %d million: %.3f; the rest: %d and %d million: %.3f" %
+                  (accept_once // 1000000, accept_twice // 1000000, accept_twice / accept_once,
+                   (once - accept_once) // 1000000, (twice - accept_twice) // 1000000,
+                   (twice - accept_twice) / (once - accept_once)))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)

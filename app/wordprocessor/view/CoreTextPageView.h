@@ -239,6 +239,9 @@ public:
     bool movedDraggable() const { return m_bMovedDraggable; }
     bool downOnDraggableFlag() const { return m_bDownOnDraggableFlag; }
 
+    // Touches on the page itself: a shape whose text is being edited is active.
+    bool IsActiveFrameEditingText() const;
+
 private:
     bool m_bDownOnDraggableFlag = false;
     CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page

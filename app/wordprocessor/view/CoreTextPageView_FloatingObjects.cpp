@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/UI/frames/ShapeFrameView.h"
 #include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -468,7 +469,8 @@ void CoreTextPageView::touchesEndedOnSubObject() {
 void CoreTextPageView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     UIView* touched = touches.empty() || !touches[0] ? nullptr : touches[0]->view();
     if (!touched || touched == this) {
-        FloatingItemContainerView::touchesBegan(touches, event);
+        // While a shape's text is edited the page keeps the touch from the document's text.
+        if (!IsActiveFrameEditingText()) FloatingItemContainerView::touchesBegan(touches, event);
         return;
     }
     m_lastTouchPoint = touches[0]->locationInView(this);
@@ -482,11 +484,46 @@ void CoreTextPageView::touchesMoved(const UITouchSet& touches, UIEvent* event) {
     if (m_bDownOnDraggableFlag) m_bMovedDraggable = true;
 }
 
+// A touch ending on the page itself goes first to the document's text (which places the caret),
+// then its count decides: a second tap selects the word, a third the paragraph, and a single tap
+// ends the editing of a shape's text while keeping the shape selected, or deselects the object.
 void CoreTextPageView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
-    UIView* touched = touches.empty() || !touches[0] ? nullptr : touches[0]->view();
-    if (!touched || touched == this) FloatingItemContainerView::touchesEnded(touches, event);
+    Ref<CoreTextPageView> self(this);
+    UITouch* touch = touches.empty() ? nullptr : touches[0].get();
+    UIView* touched = touch ? touch->view() : nullptr;
+    if (!touched || touched == this) {
+        const bool editing = IsActiveFrameEditingText();
+        if (!editing) FloatingItemContainerView::touchesEnded(touches, event);
+        CoreTextScrollView* scrollView = GetCoreTextScrollView();
+        const uint32_t taps = touch ? touch->tapCount() : 0;
+        if ((taps == 2 || taps == 3) && scrollView && m_pageInfo && !(taps == 2 && scrollView->IsFieldSelected())) {
+            const Point q = scrollView->PixelPointToTextPoint(touch->locationInView(this));
+            scrollView->SetInsertionPointFromPoint(q, m_pageInfo, false);
+            scrollView->SetLastTouchedPoint(q);
+            if (taps == 3) scrollView->SelectParagraphAtInsertionPoint();
+            else scrollView->SelectWordAtInsertionPoint();
+            scrollView->becomeFirstResponder();
+        } else if (taps == 1) {
+            if (editing) {
+                Ref<BaseOfficeDocumentFrameView> active(activeFrameView());
+                // The shape's own text view keeps the focus through its shape's deselection.
+                if (auto* shape = dynamic_cast<ShapeFrameView*>(active.get()))
+                    if (UIView* text = shape->GetShapeTextView()) text->resignFirstResponder();
+                deselectActiveFrame();
+                setActiveFrameView(active.get());
+            } else {
+                deselectActiveFrame();
+            }
+        }
+    }
     m_bDownOnDraggableFlag = false;
     m_bMovedDraggable = false;
+}
+
+bool CoreTextPageView::IsActiveFrameEditingText() const {
+    const auto* shape = dynamic_cast<const ShapeFrameView*>(activeFrameView());
+    const UIView* text = shape ? shape->GetShapeTextView() : nullptr;
+    return text && text->isFirstResponder();
 }
 
 }  // namespace tsr

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/UI/NewMagnifierView.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
@@ -109,6 +110,18 @@ struct TouchedView {
     }
     bool menuVisible() const { return UIMenuController::sharedMenuController()->isMenuVisible(); }
 };
+
+// "See linked text after", the middle words a hyperlink field; where the field starts and ends.
+void addTouchedHyperlinkParagraph(LayoutDocument& d, Section1* section, uint32_t* start, uint32_t* end) {
+    Paragraph1* p = d.addParagraph(section, u"See ");
+    Tsr_Field* field = p->NewField();
+    field->SetType_(Tsr_Field::kTypeHyperlink);
+    field->SetText(String::literal(u"linked text").get());
+    p->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
+    d.content()->ClearCache();
+    *start = field->GetGlyphOffset();
+    *end = field->GetGlyphAfterOffset();
+}
 
 std::vector<std::u16string> touchParagraphs(int n) { return std::vector<std::u16string>(n, kTouchLine); }
 
@@ -283,6 +296,75 @@ TEST(CoreTextScrollViewTouches, TimersStopWhenTheViewResignsOrItsDocumentIsRepla
     }
 }
 
+// A touch on a page reaches the page view first, which passes it on to the document's text and
+// then turns a second tap into the word and a third into the paragraph, taking the focus back; a
+// field already taken whole stays so under a second tap.
+TEST(CoreTextScrollViewTouches, ThePageTurnsASecondTapIntoTheWordAndAThirdIntoTheParagraph) {
+    const uint32_t second = uint32_t(std::u16string(kTouchLine).size() + 1);
+    uint32_t fieldStart = 0, fieldEnd = 0;
+    const auto withField = [&](LayoutDocument& d, Section1* section) {
+        addTouchedHyperlinkParagraph(d, section, &fieldStart, &fieldEnd);
+    };
+    struct Case {
+        const char* what;
+        int taps;
+        bool onField;
+        uint32_t start, end;
+    } cases[] = {
+        {"two taps on gamma", 2, false, second + 11, second + 16},
+        {"three taps on gamma", 3, false, second, second + 22},
+        {"two taps on a field taken whole by the first", 2, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TouchedView t(touchParagraphs(2), withField);
+        t.view->resignFirstResponder();
+        const Point at = c.onField ? t.glyph(fieldStart + 3) : t.glyph(second + 12);
+        ASSERT_EQ(t.host.window()->hitTest(at, nullptr), t.view->pageViewInSlot(1)) << c.what;
+        for (int i = 0; i < c.taps; ++i) t.host.tap(at);
+        if (!c.onField) EXPECT_TRUE(t.view->isFirstResponder()) << c.what << ": the page gives the focus back";
+        EXPECT_EQ(t.start(), c.onField ? fieldStart : c.start) << c.what;
+        EXPECT_EQ(t.end(), c.onField ? fieldEnd : c.end) << c.what;
+        EXPECT_EQ(t.view->IsFieldSelected(), c.onField) << c.what;
+        t.host.advance(1);
+    }
+}
+
+// Stands for a shape's text being edited: a view that takes the focus.
+struct EditedShapeTextView : UIView {
+    using UIView::UIView;
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+// A tap on the page while a shape's text is edited ends the editing and leaves the shape selected
+// (the caret stays where it was); without editing it deselects the shape.
+TEST(CoreTextScrollViewTouches, ATapOnThePageEndsAShapesTextEditingButKeepsTheShape) {
+    TouchedView t(touchParagraphs(1), [](LayoutDocument& d, Section1* section) {
+        d.addFloatingItem(d.addParagraph(section, u"Beside a shape"), 4, 3, 6, 4);
+    });
+    CoreTextPageView* page = t.view->pageViewInSlot(1);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->viewObjects().size(), 1u);
+    auto* shape = dynamic_cast<ShapeFrameView*>(page->viewObjects()[0].get());
+    ASSERT_TRUE(shape);
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing its text" : "not editing");
+        t.select(1, 1);
+        page->setActiveFrameView(shape);
+        ASSERT_EQ(page->activeFrameView(), shape);
+        Ref<UIView> text = make<EditedShapeTextView>(Rect{{0, 0}, {20, 20}});
+        if (editing) {
+            shape->SetShapeTextView(text);
+            ASSERT_TRUE(text->becomeFirstResponder());
+        }
+        EXPECT_EQ(page->IsActiveFrameEditingText(), editing);
+        t.host.tap(t.glyph(8));
+        EXPECT_FALSE(text->isFirstResponder());
+        EXPECT_EQ(page->activeFrameView(), editing ? shape : nullptr);
+        EXPECT_EQ(t.start(), editing ? 1u : 8u) << "the text gets the tap only without editing";
+        t.host.advance(1);
+    }
+}
+
 // --- drag rules --------------------------------------------------------------------------------
 
 // Paragraph k of the plain fixture starts at k * (line + 1).
@@ -318,14 +400,7 @@ TEST(CoreTextScrollViewTouches, DraggedEndsSnapToParagraphsThreeApartAndNotTwo) 
 TEST(CoreTextScrollViewTouches, AFieldReachedBySelectionEndIsTakenWhole) {
     uint32_t fieldStart = 0, fieldEnd = 0;
     TouchedView t({u"Plain words here"}, [&](LayoutDocument& d, Section1* section) {
-        Paragraph1* p = d.addParagraph(section, u"See ");
-        Tsr_Field* field = p->NewField();
-        field->SetType_(Tsr_Field::kTypeHyperlink);
-        field->SetText(String::literal(u"linked text").get());
-        p->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u" after").get());
-        d.content()->ClearCache();
-        fieldStart = field->GetGlyphOffset();
-        fieldEnd = field->GetGlyphAfterOffset();
+        addTouchedHyperlinkParagraph(d, section, &fieldStart, &fieldEnd);
     });
     t.select(2, 4);
     t.view->SetSelectionDragging(true, t.info()->GetSelectionRange()->GetEnd());
