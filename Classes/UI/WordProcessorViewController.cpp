@@ -196,6 +196,9 @@ void WordProcessorViewController::loadView() {
         if (navigationController()) _documentView->loopParentView = navigationController()->view();
         _documentContainer = make<UIScrollView>(RectMake(0, top, width, documentHeight));
         _documentContainer->setTag(kDocumentContainerTag);
+        // The document view scrolls itself inside a container of its own size: a pan of the
+        // container would only take the drags (a picture's handle, a selection's end) from it.
+        _documentContainer->setScrollEnabled(false);
         _documentContainer->addSubview(_documentView);
         _documentView->setContentOffset({0, 0}, false);
         _toolBarView = make<PenwickToolbar>(RectMake(0, visible - kBarHeight, width, kBarHeight));
