@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Classes/UI/ActivityScreen.h"
+#include "Classes/UI/Choosers/ColorPickerView.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/DocumentStatisticsViewController.h"
 #include "Classes/UI/DocumentToolsViewController.h"
 #include "Classes/UI/MenuItem.h"
@@ -14,15 +16,18 @@
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/foundation/FontPicker.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/view/HiddenField.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIResponder.h"
@@ -403,6 +408,8 @@ void WordProcessorViewController::handleViewDimensionsChange() {
 
 void WordProcessorViewController::tapped() {}
 
+void WordProcessorViewController::insertionPointChanged() { updateFontPickerFromInsertionPoint(); }
+
 // --- the commands ---------------------------------------------------------------------------------
 
 bool WordProcessorViewController::showsFormattingCommands() const {
@@ -456,7 +463,10 @@ void WordProcessorViewController::setupToolbarItems() {
         style->addSubItems(
             {lightMenuEntry(u"bold.png", u"Bold", viewCommand(&DocumentView::performBold)),
              lightMenuEntry(u"Italicised.png", u"Italic", viewCommand(&DocumentView::performItalic)),
-             lightMenuEntry(u"underline.png", u"Underline", viewCommand(&DocumentView::performUnderline))});
+             lightMenuEntry(u"underline.png", u"Underline", viewCommand(&DocumentView::performUnderline)),
+             lightMenuEntry(u"color_text.png", u"Text Color", command(&WordProcessorViewController::textColor)),
+             lightMenuEntry(u"color_fill.png", u"Fill Color", command(&WordProcessorViewController::fillColor)),
+             lightMenuEntry(u"font_style.png", u"Font Style", command(&WordProcessorViewController::fontStyle))});
         addGroup(style, u"Bold");
         Ref<MenuItem> align = lightMenuEntry(u"left.png", nullptr, nullptr);
         align->addSubItems(
@@ -475,6 +485,12 @@ void WordProcessorViewController::setupToolbarItems() {
             {lightMenuEntry(u"bullet.png", u"Bullet Paragraph", viewCommand(&DocumentView::bullet)),
              lightMenuEntry(u"numbering.png", u"Number Paragraph", viewCommand(&DocumentView::numbering))});
         addGroup(bullets, u"Bullet Paragraph");
+        Ref<MenuItem> insert = lightMenuEntry(u"insert_object.png", nullptr, nullptr);
+        insert->addSubItems(
+            {lightMenuEntry(u"table.png", u"Insert Table", command(&WordProcessorViewController::table)),
+             lightMenuEntry(u"insert_picture.png", u"Insert Picture",
+                            command(&WordProcessorViewController::insertPicture))});
+        addGroup(insert, u"Insert Table");
     }
     Ref<MenuItem> find = lightMenuEntry(u"search.png", u"Find", nullptr);
     find->addSubItems(
@@ -598,6 +614,314 @@ void WordProcessorViewController::presentToolPopover(Ref<UIViewController> conte
                                         UIPopoverArrowDirectionUp, true);
     else if (anchor) popover->presentPopoverFromBarButtonItem(anchor, UIPopoverArrowDirectionUp, true);
     else popover->presentPopoverFromRect(RectMake(0, 0, 1, 1), view(), UIPopoverArrowDirectionUp, true);
+}
+
+// --- colour, font, table and picture commands ------------------------------------------------------
+
+QuickColorView* WordProcessorViewController::quickColorView() {
+    if (!_quickColorView) {
+        const Rect app = getAppRect();
+        const float documentHeight =
+            _documentContainer ? float(_documentContainer->frame().size.height) : float(app.size.height);
+        _quickColorView = make<QuickColorView>(
+            RectMake((float(app.size.width) - 240) / 2, std::max(0.0f, (documentHeight - 280) / 2), 240, 280));
+        _quickColorView->setHidden(true);
+        _quickColorView->setViewController(this);
+        _quickColorView->setTarget(this);
+        WeakRef<WordProcessorViewController> weak(this);
+        _quickColorView->setColorSelectedAction([weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) {
+                if (IsIPad()) editor->iPadColorSelected();
+                else editor->colorSelected();
+            }
+        });
+    }
+    return _quickColorView.get();
+}
+
+QuickColorViewController* WordProcessorViewController::quickColorViewController() {
+    if (!_quickColorViewController) {
+        _quickColorViewController = make<QuickColorViewController>();
+        QuickColorView* grid = _quickColorViewController->colorView();
+        grid->setViewController(this);
+        grid->setTarget(this);
+        WeakRef<WordProcessorViewController> weak(this);
+        grid->setColorSelectedAction([weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->iPadColorSelected();
+        });
+    }
+    return _quickColorViewController.get();
+}
+
+ColorChooserViewController* WordProcessorViewController::GetMoreColorsChooser() {
+    if (!_moreColorsChooser) _moreColorsChooser = make<ColorChooserViewController>();
+    return _moreColorsChooser.get();
+}
+
+void WordProcessorViewController::textColor() {
+    if (_documentView) GetMoreColorsChooser()->setColor(_documentView->textColorFromInsertionPoint());
+    setColor(kTextColorTag);
+}
+
+void WordProcessorViewController::fillColor() {
+    if (_documentView) GetMoreColorsChooser()->setColor(_documentView->backgroundColorFromInsertionPoint());
+    setColor(kFillColorTag);
+}
+
+void WordProcessorViewController::setColor(int32_t colorTag) {
+    GetMoreColorsChooser()->redraw();
+    QuickColorView* grid = quickColorView();
+    // The command toggles: pressed again while the grid shows, it closes it.
+    if (grid->superview() && !grid->isHidden()) {
+        hideQuickColorView();
+        return;
+    }
+    if (!IsIPad()) hideKeyboard();
+    if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) {
+        overlay->setHidden(false);
+        view()->bringSubviewToFront(overlay);
+    }
+    if (grid->superview() != view()) view()->addSubview(Ref<UIView>(grid));
+    view()->bringSubviewToFront(grid);
+    grid->setHidden(false);
+    grid->setTag(colorTag);
+    grid->setMoreColors(false);
+    animateColorViewBulgeAnimation();
+}
+
+void WordProcessorViewController::animateColorViewBulgeAnimation() {
+    Ref<QuickColorView> grid(quickColorView());
+    WeakRef<WordProcessorViewController> weak(this);
+    UIView::animateWithDuration(
+        0.2, [grid] { grid->setTransform(Transform::scaling(1.2, 1.2)); },
+        [weak](bool) {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->growAnimationDidStop();
+        });
+}
+
+void WordProcessorViewController::growAnimationDidStop() {
+    Ref<QuickColorView> grid(quickColorView());
+    WeakRef<WordProcessorViewController> weak(this);
+    UIView::animateWithDuration(
+        0.2, [grid] { grid->setTransform(Transform::scaling(1, 1)); },
+        [weak](bool) {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->growAnimationDidStopFully();
+        });
+}
+
+void WordProcessorViewController::growAnimationDidStopFully() { quickColorView()->setNeedsDisplay(); }
+
+void WordProcessorViewController::applyColor(int32_t colorTag, uint32_t color) {
+    if (!_documentView) return;
+    if (colorTag == kTextColorTag) _documentView->setTextColor(color);
+    else if (colorTag == kFillColorTag) _documentView->setTextBackgroundColor(color);
+}
+
+void WordProcessorViewController::colorSelected() {
+    QuickColorView* grid = quickColorView();
+    if (grid->moreColors()) {
+        ColorChooserViewController* chooser = GetMoreColorsChooser();
+        chooser->setExitPageTarget(this);
+        WeakRef<WordProcessorViewController> weak(this);
+        chooser->setExitPageAction([weak](ColorChooserViewController*) {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->moreColorsSelected();
+        });
+        setViewPushed(true);
+        if (UINavigationController* navigation = navigationController())
+            navigation->pushViewControllerAnimated(Ref<UIViewController>(chooser), true);
+    } else {
+        applyColor(grid->tag(), grid->color());
+    }
+    hideQuickColorView();
+}
+
+void WordProcessorViewController::moreColorsSelected() {
+    if (IsIPad()) {
+        applyColor(quickColorViewController()->colorView()->tag(), GetMoreColorsChooser()->color());
+        if (UIPopoverController* popover = popOverController()) popover->dismissPopoverAnimated(true);
+        cleanupPopoverController();
+        if (_documentView) _documentView->setNeedsDisplay();
+        return;
+    }
+    applyColor(quickColorView()->tag(), GetMoreColorsChooser()->color());
+}
+
+void WordProcessorViewController::colorSelectionCancelled() {
+    if (IsIPad()) {
+        if (UIPopoverController* popover = popOverController()) popover->dismissPopoverAnimated(true);
+        cleanupPopoverController();
+    } else {
+        hideQuickColorView();
+    }
+}
+
+void WordProcessorViewController::hideQuickColorView() {
+    if (_quickColorView) _quickColorView->setHidden(true);
+    if (isViewLoaded())
+        if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) overlay->setHidden(true);
+}
+
+void WordProcessorViewController::iPadTextColor(int32_t item, int32_t segment) {
+    iPadSetColor(item, kTextColorTag, segment);
+}
+
+void WordProcessorViewController::iPadBackgroundColor(int32_t item, int32_t segment) {
+    iPadSetColor(item, kFillColorTag, segment);
+}
+
+void WordProcessorViewController::iPadSetColor(int32_t item, int32_t colorTag, int32_t segment) {
+    QuickColorViewController* content = quickColorViewController();
+    content->colorView()->setTag(colorTag);
+    content->colorView()->setMoreColors(false);
+    presentToolPopover(Ref<UIViewController>(content), {240, 280}, item, segment);
+}
+
+void WordProcessorViewController::iPadColorSelected() {
+    QuickColorView* grid = quickColorViewController()->colorView();
+    if (!grid->moreColors()) {
+        applyColor(grid->tag(), grid->color());
+        if (UIPopoverController* popover = popOverController()) popover->dismissPopoverAnimated(true);
+        cleanupPopoverController();
+        return;
+    }
+    // "More colors": the full chooser takes the popover's place, applied by its own button.
+    ColorChooserViewController* chooser = GetMoreColorsChooser();
+    chooser->setColor(grid->color());
+    chooser->setTitle(lightEditorText(u"Choose Color"));
+    Ref<TintedNavigationController> holder = make<TintedNavigationController>(Ref<UIViewController>(chooser));
+    WeakRef<WordProcessorViewController> weak(this);
+    chooser->navigationItem()->setRightBarButtonItem(
+        ext::UIBarButtonItem::itemWithTitle(lightEditorText(u"Apply").get(), UIBarButtonItem::StyleBordered, [weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->moreColorsSelected();
+        }));
+    if (UIPopoverController* popover = popOverController()) {
+        popover->setContentViewController(holder, true);
+        popover->setPopoverContentSize(chooser->contentSizeForViewInPopoverView());
+    }
+}
+
+FontPicker* WordProcessorViewController::fontPicker() const {
+    return isViewLoaded()
+               ? cast<FontPicker>(const_cast<WordProcessorViewController*>(this)->view()->viewWithTag(kFontPickerTag))
+               : nullptr;
+}
+
+void WordProcessorViewController::fontStyle() {
+    if (!_documentView || fontPicker()) return;
+    WeakRef<WordProcessorViewController> weak(this);
+    _doneButton =
+        ext::UIBarButtonItem::itemWithTitle(lightEditorText(u"Done").get(), UIBarButtonItem::StyleDone, [weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->fontPickerDone();
+        });
+    navigationItem()->setRightBarButtonItem(_doneButton);
+    if (!IsIPad()) {
+        hideKeyboard();
+        _cancelButton = ext::UIBarButtonItem::itemWithTitle(
+            lightEditorText(u"Cancel").get(), UIBarButtonItem::StyleBordered, [weak] {
+                if (Ref<WordProcessorViewController> editor = weak.lock()) editor->fontPickerCancel();
+            });
+        navigationItem()->setLeftBarButtonItem(_cancelButton);
+    }
+    const Rect app = getAppRect();
+    const float w = float(app.size.width), h = float(app.size.height);
+    Ref<FontPicker> picker = make<FontPicker>(RectMake(0, h / 2, w, h / 2));
+    picker->setTag(kFontPickerTag);
+    picker->setBackgroundColor(UIColor::whiteColor());
+    view()->addSubview(picker);
+    updateFontPickerFromInsertionPoint();
+}
+
+void WordProcessorViewController::updateFontPickerFromInsertionPoint() {
+    FontPicker* picker = fontPicker();
+    if (!picker || !_documentView) return;
+    picker->SetSelectedFontSize(float(_documentView->fontSizeFromInsertionPoint()));
+    int32_t index = _documentView->fontIndexFromInsertionPoint();
+    if (index == -1)
+        if (Document* document = lightDocument())
+            if (StyleChange* paragraphStyle = document->defaultParagraphStyle())
+                index = paragraphStyle->fontNameIndex();
+    picker->SetSelectedFontName(StyleObject::fontDisplayNameFromIndex(index).get());
+}
+
+void WordProcessorViewController::restoreNavigationButtons() {
+    navigationItem()->setRightBarButtonItem(_showKeyboardButton);
+    if (!IsIPad()) navigationItem()->setLeftBarButtonItem(_closeButton);
+    _doneButton = nullptr;
+    _cancelButton = nullptr;
+}
+
+void WordProcessorViewController::fontPickerDone() {
+    FontPicker* picker = fontPicker();
+    if (picker && _documentView) {
+        const int32_t size = picker->GetSelectedFontSize();
+        if (size > 0) _documentView->setFontSize(size);
+        if (Ref<String> name = picker->GetSelectedFontName()) _documentView->setFontFace(name.get());
+    }
+    if (picker) picker->removeFromSuperview();
+    restoreNavigationButtons();
+}
+
+void WordProcessorViewController::fontPickerCancel() {
+    if (FontPicker* picker = fontPicker()) picker->removeFromSuperview();
+    restoreNavigationButtons();
+}
+
+void WordProcessorViewController::table() {
+    hideKeyboard();
+    Ref<CreateTableViewController> chooser = make<CreateTableViewController>();
+    chooser->setExitPageTarget(this);
+    WeakRef<WordProcessorViewController> weak(this);
+    chooser->setExitPageAction([weak](CreateTableViewController* made) {
+        if (Ref<WordProcessorViewController> editor = weak.lock()) editor->createTable(made);
+    });
+    if (!IsIPad()) {
+        setViewPushed(true);
+        if (UINavigationController* navigation = navigationController())
+            navigation->pushViewControllerAnimated(chooser, true);
+        return;
+    }
+    chooser->setCancelTarget(this);
+    chooser->setCancelAction([weak] {
+        if (Ref<WordProcessorViewController> editor = weak.lock()) editor->popoverCancelled();
+    });
+    presentToolPopover(make<TintedNavigationController>(Ref<UIViewController>(chooser)), {320, 220},
+                       kTableAndPictureItemIndex, 0);
+}
+
+void WordProcessorViewController::createTable(CreateTableViewController* chooser) {
+    if (chooser && chooser->tableProperties() && _documentView)
+        _documentView->tableWithProperties(chooser->tableProperties());
+    if (IsIPad()) popoverCancelled();
+}
+
+void WordProcessorViewController::insertPicture() {
+    hideKeyboard();
+    if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerController::SourceType::PhotoLibrary)) return;
+    setViewPushed(true);
+    _imagePicker = make<UIImagePickerController>();
+    _imagePicker->setSourceType(UIImagePickerController::SourceType::PhotoLibrary);
+    _imagePicker->setDelegate(this);
+    if (!IsIPad()) {
+        presentModalViewController(_imagePicker, true);
+        return;
+    }
+    presentToolPopover(_imagePicker, {320, 480}, kTableAndPictureItemIndex, 1);
+}
+
+void WordProcessorViewController::imagePickerControllerDidFinishPickingImage(UIImagePickerController* picker,
+                                                                             UIImage* image, const std::string&) {
+    Ref<WordProcessorViewController> keep(this);
+    if (!IsIPad() && picker) dismissModalViewControllerAnimated(true);
+    if (image && _documentView) _documentView->insertImage(image);
+    if (IsIPad()) popoverCancelled();
+    _imagePicker = nullptr;
+}
+
+void WordProcessorViewController::imagePickerControllerDidCancel(UIImagePickerController*) {
+    Ref<WordProcessorViewController> keep(this);
+    if (IsIPad()) popoverCancelled();
+    else dismissModalViewControllerAnimated(true);
+    _imagePicker = nullptr;
 }
 
 // --- search, spelling, statistics and printing ------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentStatisticsViewController.h"
 #include "Classes/UI/DocumentToolsViewController.h"
 #include "Classes/UI/MenuToolbar.h"
@@ -23,7 +25,9 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/UITextAlert.h"
 #include "Classes/UI/WordProcessorViewController.h"
+#include "Classes/UI/foundation/FontPicker.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
@@ -37,8 +41,10 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
@@ -75,12 +81,13 @@ struct TextEditorOnHost {
     Ref<WordProcessorViewController> editor = make<WordProcessorViewController>();
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
 
-    explicit TextEditorOnHost(const char* text, Size window = HeadlessHost::kPhoneSize, bool showSave = true)
+    explicit TextEditorOnHost(const char* text, Size window = HeadlessHost::kPhoneSize, bool showSave = true,
+                              const char* name = "notes.txt")
         : host(window) {
-        path = (folder.path() / "notes.txt").string();
+        path = (folder.path() / name).string();
         if (text) std::ofstream(path, std::ios::binary) << text;
         item->setFilename(String::fromUTF8(path));
-        item->setName(String::literal(u"notes.txt"));
+        item->setName(String::fromUTF8(name));
         editor->setSheet(item);
         editor->setShowSaveButton(showSave);
         editor->setRootViewController(&opener);
@@ -393,6 +400,181 @@ TEST(PlainTextEditor, APhoneRotationKeepsTheToolbarPage) {
     h.editor->willRotateToInterfaceOrientation(UIInterfaceOrientation::LandscapeLeft, 0.3);
     h.editor->didRotateFromInterfaceOrientation(UIInterfaceOrientation::Portrait);
     EXPECT_EQ(bar->currentPage(), 1);
+}
+
+TEST(PlainTextEditor, WordProcessingItemsAddFormattingAndInsertionGroupsToThePhoneMenu) {
+    TextEditorOnHost h(nullptr, HeadlessHost::kPhoneSize, true, "letter.docx");
+    EXPECT_EQ(labelsOf(h.editor->menuLabels()),
+              (std::vector<std::u16string>{u"Save", u"Bold", u"Left Align", u"Indent Left", u"Bullet Paragraph",
+                                           u"Insert Table", u"Find", u"Tools", u"Undo", u"Redo"}));
+}
+
+namespace {
+
+// "beta" of the first paragraph selected.
+void selectBetaOfFirstParagraph(TextEditorOnHost& h) {
+    auto* first = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+    SelectionRange* range = h.view()->selectedRange();
+    range->ipstart()->setParagraph(first);
+    range->ipend()->setParagraph(first);
+    first->updateInsertionPointFromCharIndex(range->ipstart(), 6);
+    first->updateInsertionPointFromCharIndex(range->ipend(), 10);
+    h.document()->updateInsertionPointPosition(range->ipstart());
+    h.document()->updateInsertionPointPosition(range->ipend());
+    range->setSelected(true);
+    h.view()->setNeedsDisplay();
+}
+
+Point centreOf(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+
+Ref<Data> greyPNG(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0x80);
+    Ref<Picture> picture = make<Picture>(width, height, PixelLayout::RGBA, std::move(pixels));
+    return UIImage::imageWithPicture(picture.get())->pngData();
+}
+
+}  // namespace
+
+// The phone's colour grid, font picker, table chooser and picture library, each shown (and its
+// screen compared with its reviewed picture), used, and its choice found in the document.
+TEST(PlainTextEditor, ThePhonesColourFontTableAndPictureScreensApplyWhatIsChosen) {
+    TextEditorOnHost h("alpha beta gamma");
+    h.load();
+    selectBetaOfFirstParagraph(h);
+    // Text Color opens the grid over the grey overlay; pressed again it closes it.
+    h.editor->textColor();
+    QuickColorView* grid = h.editor->quickColorView();
+    UIView* overlay = h.editor->view()->viewWithTag(WordProcessorViewController::kGreyOverlayTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_FALSE(overlay->isHidden());
+    EXPECT_EQ(grid->tag(), WordProcessorViewController::kTextColorTag);
+    h.host.advance(1.0);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-colour",
+                                "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    h.editor->textColor();
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_TRUE(overlay->isHidden());
+    // A colour picked from the grid colours the selection; the fill colour has its own tag.
+    h.editor->textColor();
+    h.host.advance(1.0);
+    const std::optional<graphics::Color> second = QuickColorView::colorFromRow(0, 1);
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(grid->pickColorAtPoint(centreOf(grid->rectFromRow(0, 1))));
+    EXPECT_TRUE(grid->isHidden());
+    const uint32_t picked = grid->color();
+    EXPECT_EQ(h.view()->textColorFromInsertionPoint(), picked);
+    h.editor->fillColor();
+    EXPECT_EQ(grid->tag(), WordProcessorViewController::kFillColorTag);
+    h.editor->colorSelectionCancelled();
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_EQ(h.view()->textColorFromInsertionPoint(), picked) << "cancel applies nothing";
+
+    // Font Style docks the picker with Done and Cancel; Cancel changes nothing, Done applies.
+    const int32_t sizeBefore = h.view()->fontSizeFromInsertionPoint();
+    h.editor->fontStyle();
+    FontPicker* picker = h.editor->fontPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetSelectedFontSize(), sizeBefore);
+    EXPECT_NE(h.editor->navigationItem()->leftBarButtonItem(), h.editor->closeButton());
+    h.host.advance(1.0);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-font", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    picker->SetSelectedFontSize(24);
+    h.editor->fontPickerCancel();
+    EXPECT_EQ(h.editor->fontPicker(), nullptr);
+    EXPECT_EQ(h.view()->fontSizeFromInsertionPoint(), sizeBefore);
+    EXPECT_EQ(h.editor->navigationItem()->leftBarButtonItem(), h.editor->closeButton());
+    EXPECT_EQ(h.editor->navigationItem()->rightBarButtonItem(), h.editor->showKeyboardButton());
+    h.editor->fontStyle();
+    h.editor->fontPicker()->SetSelectedFontSize(24);
+    h.editor->fontPickerDone();
+    EXPECT_EQ(h.view()->fontSizeFromInsertionPoint(), 24);
+    EXPECT_EQ(h.editor->navigationItem()->leftBarButtonItem(), h.editor->closeButton());
+
+    // Insert Table pushes the chooser; its choice becomes a table of that size.
+    h.caretAtEnd();
+    h.editor->table();
+    h.host.advance(1.0);
+    auto* chooser = dynamic_cast<CreateTableViewController*>(h.navigation->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-table", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    Ref<TableProperties> properties = make<TableProperties>();
+    properties->numberOfNormalRows = 2;
+    properties->numberOfNormalColumns = 3;
+    chooser->tableWasSelected(properties.get());
+    h.host.advance(1.0);
+    EXPECT_EQ(h.navigation->topViewController(), h.editor.get());
+    Table* table = nullptr;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        if (auto* t = cast<Table>(h.document()->GetObjectAtIndex(int32_t(k)))) table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(DocumentView::GetColumnCount(table), 3u);
+
+    // Insert Picture shows the library; the picture chosen is inserted and the library goes.
+    TemporaryFolder library;
+    {
+        const Ref<Data> png = greyPNG(60, 30);
+        std::ofstream((library.path() / "sky.png").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->length()));
+    }
+    UIImagePickerController::setPhotoLibraryFolder(library.path().string());
+    h.caretAtEnd();
+    h.editor->insertPicture();
+    h.host.advance(1.0);
+    auto* pictures = dynamic_cast<UIImagePickerController*>(h.editor->presentedViewController());
+    ASSERT_NE(pictures, nullptr);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-picture",
+                                "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    pictures->pick("sky.png");
+    h.host.advance(1.0);
+    UIImagePickerController::setPhotoLibraryFolder("");
+    EXPECT_EQ(h.editor->presentedViewController(), nullptr);
+    bool inserted = false;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        if (auto* p = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(k))))
+            for (const Ref<Object>& object : p->objects()->objects())
+                inserted |= cast<ImageBlock>(object.get()) != nullptr;
+    EXPECT_TRUE(inserted);
+}
+
+// On a tablet the colour grid and the table chooser come in popovers; a picked colour or a chosen
+// table closes them.
+TEST(PlainTextEditor, OnATabletColourAndTableComeInPopovers) {
+    TextEditorOnHost h("alpha beta gamma", HeadlessHost::kTabletSize);
+    h.load();
+    selectBetaOfFirstParagraph(h);
+    h.editor->iPadTextColor(WordProcessorViewController::kCharacterStyleItemIndex, 3);
+    h.host.advance(1.0);
+    UIPopoverController* popover = h.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* content = dynamic_cast<QuickColorViewController*>(popover->contentViewController());
+    ASSERT_NE(content, nullptr);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-1024x768-colour",
+                                "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    QuickColorView* grid = content->colorView();
+    ASSERT_TRUE(grid->pickColorAtPoint(centreOf(grid->rectFromRow(1, 2))));
+    EXPECT_EQ(h.view()->textColorFromInsertionPoint(), grid->color());
+    h.host.advance(1.0);
+    EXPECT_EQ(h.editor->popOverController(), nullptr);
+
+    h.caretAtEnd();
+    h.editor->table();
+    h.host.advance(1.0);
+    ASSERT_NE(h.editor->popOverController(), nullptr);
+    auto* holder = dynamic_cast<UINavigationController*>(h.editor->popOverController()->contentViewController());
+    ASSERT_NE(holder, nullptr);
+    auto* chooser = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
+    ASSERT_NE(chooser, nullptr);
+    Ref<TableProperties> properties = make<TableProperties>();
+    properties->numberOfNormalRows = 1;
+    properties->numberOfNormalColumns = 2;
+    chooser->tableWasSelected(properties.get());
+    h.host.advance(1.0);
+    EXPECT_EQ(h.editor->popOverController(), nullptr);
+    bool made = false;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        made |= cast<Table>(h.document()->GetObjectAtIndex(int32_t(k))) != nullptr;
+    EXPECT_TRUE(made);
 }
 
 TEST(PlainTextEditor, TheShellMakesThisEditorForPlainTextItems) {
