@@ -12,6 +12,7 @@
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/SearchReplaceViewController.h"
+#include "Classes/UI/Shell/ShellViews.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
@@ -23,6 +24,7 @@
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/view/HiddenField.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/UIPrintInteractionController.h"
@@ -46,6 +48,19 @@ Ref<MenuItem> lightMenuEntry(const char16_t* image, const char16_t* label, MenuI
     return MenuItem::itemWithImageNamed(String::literal(image).get(), label ? lightEditorText(label).get() : nullptr,
                                         UIBarButtonItem::StylePlain, std::move(action));
 }
+
+// The tablet's font popover page: the picker is its view.
+class LightFontChooserContainer : public iPadGenericViewContainer {
+public:
+    Ref<FontPicker> picker;
+    // A navigation controller appearing in a popover does not pass the appearance on to its
+    // page here; the page's view is made once, as the popover first shows it, so the appear
+    // action runs then (running again on a later appearance selects the same rows).
+    void loadView() override {
+        setView(picker);
+        iPadGenericViewContainer::viewWillAppear(false);
+    }
+};
 
 // The light view as the printing and PDF code take a printable: the view itself cannot name that
 // interface, which belongs to the editors' layer above it.
@@ -112,6 +127,7 @@ void WordProcessorViewController::doLoadSheet() {
         document->addDocumentObject(Paragraph::initWithText(String::literal(u"").get()));
     _documentView->setDocument(Ref<Document>(document));
     if (sheet() && sheet()->isNewFile()) showKeyboard();
+    if (IsIPad() && showsFormattingCommands()) updateFontToolbar();
     fadeIn(_documentView.get());
 }
 
@@ -406,7 +422,9 @@ void WordProcessorViewController::handleViewDimensionsChange() {
     repositionIPadFormatBar();
 }
 
-void WordProcessorViewController::tapped() {}
+void WordProcessorViewController::tapped() {
+    if (IsIPad() && showsFormattingCommands()) updateFontToolbar();
+}
 
 void WordProcessorViewController::insertionPointChanged() { updateFontPickerFromInsertionPoint(); }
 
@@ -553,6 +571,39 @@ void WordProcessorViewController::setupFormatBarItems() {
         items.push_back(flex());
     }
     items.push_back(flex());
+    if (showsFormattingCommands()) {
+        auto fixed = [] {
+            Ref<UIBarButtonItem> space = make<UIBarButtonItem>(UIBarButtonItem::SystemItemFixedSpace, nullptr);
+            space->setWidth(0);
+            return space;
+        };
+        Ref<UISegmentedControl> font(GetFontControl());
+        font->removeAllSegments();
+        font->insertSegmentWithTitle(String::literal(u""), 0);
+        font->insertSegmentWithTitle(String::literal(u""), 1);
+        font->setWidth(130, 0);
+        font->setWidth(40, 1);
+        font->setFrame(RectMake(0, 0, 170, 30));
+        font->setMomentary(true);
+        items.push_back(make<UIBarButtonItem>(Ref<UIView>(font)));
+        items.push_back(flex());
+        items.push_back(
+            control({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
+                    &WordProcessorViewController::iPadCharacterStyleChanged, 50));
+        items.push_back(flex());
+        items.push_back(control({u"left.png", u"center.png", u"right.png", u"justified.png"},
+                                &WordProcessorViewController::iPadAlignmentChanged, 50));
+        for (int k = 0; k < 4; ++k) items.push_back(fixed());
+        items.push_back(control({u"bullet.png", u"numbering.png"},
+                                &WordProcessorViewController::iPadBulletsAndNumberingChanged, 50));
+        items.push_back(flex());
+        items.push_back(
+            control({u"indent_left.png", u"indent_right.png"}, &WordProcessorViewController::iPadIndentChanged, 50));
+        items.push_back(flex());
+        items.push_back(
+            control({u"table.png", u"insert_picture.png"}, &WordProcessorViewController::iPadTableAndImageChanged, 50));
+        items.push_back(flex());
+    }
     items.push_back(control({u"search.png"}, &WordProcessorViewController::iPadSearchChanged, 50));
     items.push_back(flex());
     std::vector<const char16_t*> tools = {u"spell.png", u"wordcount.png"};
@@ -560,8 +611,10 @@ void WordProcessorViewController::setupFormatBarItems() {
     items.push_back(control(tools, &WordProcessorViewController::iPadSpellStatisticsChanged, 50));
     items.push_back(flex());
     items.push_back(control({u"undo.png", u"redo.png"}, &WordProcessorViewController::iPadUndoRedoChanged, 50));
-    for (int k = 0; k < 7; ++k) items.push_back(flex());
+    if (!showsFormattingCommands())
+        for (int k = 0; k < 7; ++k) items.push_back(flex());
     _formatBarView->setItems(items, true);
+    if (showsFormattingCommands()) updateFontToolbar();
 }
 
 UISegmentedControl* WordProcessorViewController::formatBarControl(int32_t index) const {
@@ -572,6 +625,113 @@ UISegmentedControl* WordProcessorViewController::formatBarControl(int32_t index)
 }
 
 void WordProcessorViewController::iPadSearchChanged(UISegmentedControl*) { searchText(); }
+
+void WordProcessorViewController::iPadCharacterStyleChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    switch (control->selectedSegmentIndex()) {
+        case 0: _documentView->performBold(); break;
+        case 1: _documentView->performItalic(); break;
+        case 2: _documentView->performUnderline(); break;
+        case 3: iPadTextColor(kCharacterStyleItemIndex, 3); break;
+        case 4: iPadBackgroundColor(kCharacterStyleItemIndex, 4); break;
+        default: break;
+    }
+}
+
+void WordProcessorViewController::iPadAlignmentChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    switch (control->selectedSegmentIndex()) {
+        case 0: _documentView->leftAlign(); break;
+        case 1: _documentView->centerAlign(); break;
+        case 2: _documentView->rightAlign(); break;
+        case 3: _documentView->justifyAlign(); break;
+        default: break;
+    }
+}
+
+void WordProcessorViewController::iPadBulletsAndNumberingChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    const int32_t segment = control->selectedSegmentIndex();
+    if (segment == 0) _documentView->bullet();
+    else if (segment == 1) _documentView->numbering();
+}
+
+void WordProcessorViewController::iPadIndentChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    const int32_t segment = control->selectedSegmentIndex();
+    if (segment == 0) _documentView->indentLeft();
+    else if (segment == 1) _documentView->indentRight();
+}
+
+void WordProcessorViewController::iPadTableAndImageChanged(UISegmentedControl* control) {
+    const int32_t segment = control ? control->selectedSegmentIndex() : -1;
+    if (segment == 0) table();
+    else if (segment == 1) insertPicture();
+}
+
+UISegmentedControl* WordProcessorViewController::CreateFontControl() {
+    _fontControl = make<UISegmentedControl>();
+    WeakRef<WordProcessorViewController> weak(this);
+    _fontControl->addTarget(
+        [weak](UIControl* sender, UIEvent*) {
+            if (Ref<WordProcessorViewController> editor = weak.lock())
+                editor->iPadFontButtonsChanged(dynamic_cast<UISegmentedControl*>(sender));
+        },
+        UIControlEventValueChanged);
+    return _fontControl.get();
+}
+
+UISegmentedControl* WordProcessorViewController::GetFontControl() {
+    return _fontControl ? _fontControl.get() : CreateFontControl();
+}
+
+void WordProcessorViewController::updateFontToolbar() {
+    UISegmentedControl* control = GetFontControl();
+    if (!_documentView || control->numberOfSegments() < 2) return;
+    control->setTitle(StyleObject::fontDisplayNameFromIndex(caretFontIndex()), 0);
+    control->setTitle(String::create(format::PrintfU16("%d pt", _documentView->fontSizeFromInsertionPoint())), 1);
+}
+
+void WordProcessorViewController::iPadFontButtonsChanged(UISegmentedControl* control) {
+    const int32_t segment = control ? control->selectedSegmentIndex() : -1;
+    if (segment != 0 && segment != 1) return;
+    Ref<LightFontChooserContainer> container = make<LightFontChooserContainer>();
+    container->picker = make<FontPicker>(RectMake(0, 0, 320, 220));
+    container->setTarget(this);
+    container->setAppearAction([](Object* target, iPadGenericViewContainer* shown) {
+        if (auto* editor = dynamic_cast<WordProcessorViewController*>(target)) editor->OnFontChooserAppear(shown);
+    });
+    WeakRef<WordProcessorViewController> weak(this);
+    container->navigationItem()->setRightBarButtonItem(
+        ext::UIBarButtonItem::itemWithTitle(lightEditorText(u"Apply").get(), UIBarButtonItem::StyleBordered, [weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->iPadFontChanged();
+        }));
+    presentToolPopover(make<TintedNavigationController>(Ref<UIViewController>(container)), {320, 220}, kFontItemIndex,
+                       -1);
+}
+
+void WordProcessorViewController::OnFontChooserAppear(UIViewController* container) {
+    auto* picker = container ? cast<FontPicker>(container->view()) : nullptr;
+    UISegmentedControl* control = GetFontControl();
+    if (!picker || control->numberOfSegments() < 2) return;
+    // From the bar's titles: the popover opens on what the bar shows.
+    picker->SetSelectedFontSize(float(FontPicker::SizeFromTitle(control->titleForSegmentAtIndex(1))));
+    picker->SetSelectedFontName(control->titleForSegmentAtIndex(0));
+}
+
+void WordProcessorViewController::iPadFontChanged() {
+    UIPopoverController* popover = popOverController();
+    auto* navigation = popover ? cast<UINavigationController>(popover->contentViewController()) : nullptr;
+    UIViewController* top = navigation ? navigation->topViewController() : nullptr;
+    auto* picker = top ? cast<FontPicker>(top->view()) : nullptr;
+    if (picker && _documentView) {
+        if (Ref<String> name = picker->GetSelectedFontName()) _documentView->setFontFace(name.get());
+        const int32_t size = picker->GetSelectedFontSize();
+        if (size > 0) _documentView->setFontSize(size);
+    }
+    updateFontToolbar();
+    popoverCancelled();
+}
 
 void WordProcessorViewController::iPadSpellStatisticsChanged(UISegmentedControl* control) {
     const int32_t segment = control ? control->selectedSegmentIndex() : -1;
@@ -835,12 +995,17 @@ void WordProcessorViewController::updateFontPickerFromInsertionPoint() {
     FontPicker* picker = fontPicker();
     if (!picker || !_documentView) return;
     picker->SetSelectedFontSize(float(_documentView->fontSizeFromInsertionPoint()));
-    int32_t index = _documentView->fontIndexFromInsertionPoint();
+    picker->SetSelectedFontName(StyleObject::fontDisplayNameFromIndex(caretFontIndex()).get());
+}
+
+int32_t WordProcessorViewController::caretFontIndex() const {
+    int32_t index = _documentView ? _documentView->fontIndexFromInsertionPoint() : -1;
+    // A style of no family of its own shows the document's default paragraph family.
     if (index == -1)
         if (Document* document = lightDocument())
             if (StyleChange* paragraphStyle = document->defaultParagraphStyle())
                 index = paragraphStyle->fontNameIndex();
-    picker->SetSelectedFontName(StyleObject::fontDisplayNameFromIndex(index).get());
+    return index;
 }
 
 void WordProcessorViewController::restoreNavigationButtons() {

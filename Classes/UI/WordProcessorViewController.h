@@ -45,6 +45,7 @@ public:
     static constexpr int32_t kSearchItemIndex = 2;
     static constexpr int32_t kSpellStatisticsItemIndex = 4;
     // The format-bar items of the word-processing types that anchor popovers.
+    static constexpr int32_t kFontItemIndex = 2;
     static constexpr int32_t kCharacterStyleItemIndex = 4;
     static constexpr int32_t kTableAndPictureItemIndex = 15;
     // The same items when the bar carries the formatting controls too.
@@ -115,6 +116,19 @@ public:
     bool showsFormattingCommands() const;
     // The top-level menu buttons' labels as built, for the screen's own checks.
     std::vector<Ref<String>> menuLabels() const;
+    // The tablet's formatting controls of the word-processing types, by segment.
+    void iPadFontButtonsChanged(UISegmentedControl* control);
+    void iPadCharacterStyleChanged(UISegmentedControl* control);
+    void iPadAlignmentChanged(UISegmentedControl* control);
+    void iPadBulletsAndNumberingChanged(UISegmentedControl* control);
+    void iPadIndentChanged(UISegmentedControl* control);
+    void iPadTableAndImageChanged(UISegmentedControl* control);
+    // The font name and "%d pt" of the caret's style on the tablet's font control, made once.
+    UISegmentedControl* GetFontControl();
+    UISegmentedControl* CreateFontControl();
+    void updateFontToolbar();
+    void OnFontChooserAppear(UIViewController* container);
+    void iPadFontChanged();
     void iPadSearchChanged(UISegmentedControl* control);
     void iPadSpellStatisticsChanged(UISegmentedControl* control);
     void iPadUndoRedoChanged(UISegmentedControl* control);
@@ -182,6 +196,7 @@ private:
     void presentToolPopover(Ref<UIViewController> content, Size size, int32_t item, int32_t segment);
     void applyColor(int32_t colorTag, uint32_t color);
     void restoreNavigationButtons();
+    int32_t caretFontIndex() const;
 
     bool _keyboardVisible = false;
     int32_t _pageBeforeRotation = 0;
@@ -196,6 +211,7 @@ private:
     Ref<PenwickToolbar> _toolBarView;
     Ref<UIBarButtonItem> _showKeyboardButton;
     Ref<SearchReplaceViewController> _searchReplaceViewController;
+    Ref<UISegmentedControl> _fontControl;
     Ref<QuickColorView> _quickColorView;
     Ref<QuickColorViewController> _quickColorViewController;
     Ref<ColorChooserViewController> _moreColorsChooser;

@@ -32,6 +32,7 @@
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
 #include "platform/graphics/Picture.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UIValueControls.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
@@ -575,6 +577,75 @@ TEST(PlainTextEditor, OnATabletColourAndTableComeInPopovers) {
     for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
         made |= cast<Table>(h.document()->GetObjectAtIndex(int32_t(k))) != nullptr;
     EXPECT_TRUE(made);
+}
+
+// A word-processing item's tablet bar: the font control, the character-style, alignment,
+// bullets, indent and table-and-picture controls before search, each segment doing its command;
+// the font control's popover opens on the bar's titles and applies its choice.
+TEST(PlainTextEditor, OnATabletWordProcessingItemsHaveTheFormattingControls) {
+    TextEditorOnHost h(nullptr, HeadlessHost::kTabletSize, true, "letter.docx");
+    h.item->setWorkbook(CreateDocumentFromString(String::literal(u"alpha beta gamma").get()));
+    h.load();
+    ASSERT_NE(h.document(), nullptr);
+    SlidingToolbar* bar = h.editor->formatBarView();
+    ASSERT_NE(bar, nullptr);
+    std::vector<Ref<UIBarButtonItem>> items = bar->items();
+    ASSERT_EQ(items.size(), 22u);
+    auto controlAt = [&](int32_t index) {
+        return dynamic_cast<UISegmentedControl*>(items[size_t(index)]->customView());
+    };
+    const std::vector<std::pair<int32_t, int32_t>> segmentsAt = {
+        {WordProcessorViewController::kFontItemIndex, 2},
+        {WordProcessorViewController::kCharacterStyleItemIndex, 5},
+        {6, 4},
+        {11, 2},
+        {13, 2},
+        {WordProcessorViewController::kTableAndPictureItemIndex, 2},
+        {WordProcessorViewController::kFormattingSearchItemIndex, 1},
+        {21, 2}};
+    for (const auto& [index, segments] : segmentsAt) {
+        ASSERT_NE(controlAt(index), nullptr) << index;
+        EXPECT_EQ(controlAt(index)->numberOfSegments(), size_t(segments)) << index;
+    }
+    for (int32_t k = 7; k <= 10; ++k) EXPECT_EQ(items[size_t(k)]->systemItem(), UIBarButtonItem::SystemItemFixedSpace);
+    UISegmentedControl* font = controlAt(WordProcessorViewController::kFontItemIndex);
+    EXPECT_EQ(font->titleForSegmentAtIndex(1)->toUTF8(),
+              std::to_string(h.view()->fontSizeFromInsertionPoint()) + " pt");
+    auto press = [&](int32_t index, int32_t segment) {
+        controlAt(index)->setSelectedSegmentIndex(segment);
+        controlAt(index)->sendActionsForControlEvents(UIControlEventValueChanged);
+        h.host.advance(1.0);
+    };
+    selectBetaOfFirstParagraph(h);
+    const int32_t leftAligned = h.view()->textAlignmentFromInsertionPoint();
+    press(6, 1);
+    EXPECT_NE(h.view()->textAlignmentFromInsertionPoint(), leftAligned);
+    press(6, 0);
+    EXPECT_EQ(h.view()->textAlignmentFromInsertionPoint(), leftAligned);
+    press(WordProcessorViewController::kCharacterStyleItemIndex, 3);
+    ASSERT_NE(h.editor->popOverController(), nullptr);
+    EXPECT_NE(dynamic_cast<QuickColorViewController*>(h.editor->popOverController()->contentViewController()), nullptr);
+    h.editor->popoverCancelled();
+    // The font popover starts from the bar's titles; Apply sets the size and the bar follows.
+    press(WordProcessorViewController::kFontItemIndex, 1);
+    UIPopoverController* popover = h.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* navigation = dynamic_cast<UINavigationController*>(popover->contentViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* picker = dynamic_cast<FontPicker*>(navigation->topViewController()->view());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetSelectedFontSize(), h.view()->fontSizeFromInsertionPoint());
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-1024x768-font", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    picker->SetSelectedFontSize(18);
+    h.editor->iPadFontChanged();
+    h.host.advance(1.0);
+    EXPECT_EQ(h.view()->fontSizeFromInsertionPoint(), 18);
+    EXPECT_EQ(font->titleForSegmentAtIndex(1)->toUTF8(), "18 pt");
+    EXPECT_EQ(h.editor->popOverController(), nullptr);
+    // The table segment opens the table chooser from item 15.
+    press(WordProcessorViewController::kTableAndPictureItemIndex, 0);
+    ASSERT_NE(h.editor->popOverController(), nullptr);
+    h.editor->popoverCancelled();
 }
 
 TEST(PlainTextEditor, TheShellMakesThisEditorForPlainTextItems) {
