@@ -880,15 +880,7 @@ void WordProcessorViewController::applyColor(int32_t colorTag, uint32_t color) {
 void WordProcessorViewController::colorSelected() {
     QuickColorView* grid = quickColorView();
     if (grid->moreColors()) {
-        ColorChooserViewController* chooser = GetMoreColorsChooser();
-        chooser->setExitPageTarget(this);
-        WeakRef<WordProcessorViewController> weak(this);
-        chooser->setExitPageAction([weak](ColorChooserViewController*) {
-            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->moreColorsSelected();
-        });
-        setViewPushed(true);
-        if (UINavigationController* navigation = navigationController())
-            navigation->pushViewControllerAnimated(Ref<UIViewController>(chooser), true);
+        pushMoreColorsChooser(GetMoreColorsChooser(), [this] { moreColorsSelected(); });
     } else {
         applyColor(grid->tag(), grid->color());
     }
