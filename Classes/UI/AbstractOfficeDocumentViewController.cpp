@@ -7,6 +7,7 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/SaveBackInfo.h"
 #include "Classes/UI/ActivityScreen.h"
+#include "Classes/UI/Choosers/ColorPickerView.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
@@ -651,6 +652,22 @@ bool AbstractOfficeDocumentViewController::sendSaveBack(bool close) {
     if (close) doCancelDocument();
     else showActivityScreen(false);
     return true;
+}
+
+// --- the text editors' colour grids ---------------------------------------------------------------
+
+void AbstractOfficeDocumentViewController::pushMoreColorsChooser(ColorChooserViewController* chooser,
+                                                                 std::function<void()> chosen) {
+    if (!chooser) return;
+    chooser->setExitPageTarget(this);
+    WeakRef<AbstractOfficeDocumentViewController> weak(this);
+    chooser->setExitPageAction([weak, chosen = std::move(chosen)](ColorChooserViewController*) {
+        if (Ref<AbstractOfficeDocumentViewController> editor = weak.lock())
+            if (chosen) chosen();
+    });
+    setViewPushed(true);
+    if (UINavigationController* navigation = navigationController())
+        navigation->pushViewControllerAnimated(Ref<UIViewController>(chooser), true);
 }
 
 }  // namespace tsr

@@ -27,6 +27,7 @@ class ZozuraVerazEzazed;
 class CloudBaseItem;
 class ActivityScreen;
 class SaveAsViewController;
+class ColorChooserViewController;
 
 // What the editor tells the screen that opened it (the file browser on a phone, the detail pane
 // on a tablet); every call is optional, so each does nothing unless the opener answers it.
@@ -267,6 +268,11 @@ public:
     // ---- the platform's listeners
     void alertView(UIAlertView* alert, int32_t buttonIndex) override;
     void actionSheetClickedButtonAtIndex(UIActionSheet* sheet, int32_t buttonIndex) override;
+
+    // ---- the text editors' colour grids (word processor, plain-text editor)
+    // The full colour chooser pushed from a phone's colour grid; chosen runs when it leaves,
+    // while this editor lives.
+    void pushMoreColorsChooser(ColorChooserViewController* chooser, std::function<void()> chosen);
 
 protected:
     // The concrete editor's answers to its own alerts after the base declined them: here the

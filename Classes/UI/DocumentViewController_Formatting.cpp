@@ -322,15 +322,7 @@ void DocumentViewController::applyQuickColor(int32_t colorTag, uint32_t color) {
 void DocumentViewController::colorSelected() {
     QuickColorView* grid = quickColorView();
     if (grid->moreColors()) {
-        ColorChooserViewController* chooser = moreColorsChooser();
-        chooser->setExitPageTarget(this);
-        WeakRef<DocumentViewController> weak(this);
-        chooser->setExitPageAction([weak](ColorChooserViewController*) {
-            if (Ref<DocumentViewController> editor = weak.lock()) editor->moreColorsSelected();
-        });
-        setViewPushed(true);
-        if (UINavigationController* navigation = navigationController())
-            navigation->pushViewControllerAnimated(Ref<UIViewController>(chooser), true);
+        pushMoreColorsChooser(moreColorsChooser(), [this] { moreColorsSelected(); });
     } else {
         applyQuickColor(grid->tag(), grid->color());
     }

@@ -4,25 +4,32 @@
 #include <string>
 
 #include "Classes/UI/ActivityScreen.h"
+#include "Classes/UI/Choosers/ColorPickerView.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/DocumentStatisticsViewController.h"
 #include "Classes/UI/DocumentToolsViewController.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/SearchReplaceViewController.h"
+#include "Classes/UI/Shell/ShellViews.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/foundation/FontPicker.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/view/HiddenField.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIResponder.h"
@@ -41,6 +48,19 @@ Ref<MenuItem> lightMenuEntry(const char16_t* image, const char16_t* label, MenuI
     return MenuItem::itemWithImageNamed(String::literal(image).get(), label ? lightEditorText(label).get() : nullptr,
                                         UIBarButtonItem::StylePlain, std::move(action));
 }
+
+// The tablet's font popover page: the picker is its view.
+class LightFontChooserContainer : public iPadGenericViewContainer {
+public:
+    Ref<FontPicker> picker;
+    // A navigation controller appearing in a popover does not pass the appearance on to its
+    // page here; the page's view is made once, as the popover first shows it, so the appear
+    // action runs then (running again on a later appearance selects the same rows).
+    void loadView() override {
+        setView(picker);
+        iPadGenericViewContainer::viewWillAppear(false);
+    }
+};
 
 // The light view as the printing and PDF code take a printable: the view itself cannot name that
 // interface, which belongs to the editors' layer above it.
@@ -107,6 +127,7 @@ void WordProcessorViewController::doLoadSheet() {
         document->addDocumentObject(Paragraph::initWithText(String::literal(u"").get()));
     _documentView->setDocument(Ref<Document>(document));
     if (sheet() && sheet()->isNewFile()) showKeyboard();
+    if (IsIPad() && showsFormattingCommands()) updateFontToolbar();
     fadeIn(_documentView.get());
 }
 
@@ -196,6 +217,9 @@ void WordProcessorViewController::loadView() {
         if (navigationController()) _documentView->loopParentView = navigationController()->view();
         _documentContainer = make<UIScrollView>(RectMake(0, top, width, documentHeight));
         _documentContainer->setTag(kDocumentContainerTag);
+        // The document view scrolls itself inside a container of its own size: a pan of the
+        // container would only take the drags (a picture's handle, a selection's end) from it.
+        _documentContainer->setScrollEnabled(false);
         _documentContainer->addSubview(_documentView);
         _documentView->setContentOffset({0, 0}, false);
         _toolBarView = make<PenwickToolbar>(RectMake(0, visible - kBarHeight, width, kBarHeight));
@@ -398,7 +422,11 @@ void WordProcessorViewController::handleViewDimensionsChange() {
     repositionIPadFormatBar();
 }
 
-void WordProcessorViewController::tapped() {}
+void WordProcessorViewController::tapped() {
+    if (IsIPad() && showsFormattingCommands()) updateFontToolbar();
+}
+
+void WordProcessorViewController::insertionPointChanged() { updateFontPickerFromInsertionPoint(); }
 
 // --- the commands ---------------------------------------------------------------------------------
 
@@ -453,7 +481,10 @@ void WordProcessorViewController::setupToolbarItems() {
         style->addSubItems(
             {lightMenuEntry(u"bold.png", u"Bold", viewCommand(&DocumentView::performBold)),
              lightMenuEntry(u"Italicised.png", u"Italic", viewCommand(&DocumentView::performItalic)),
-             lightMenuEntry(u"underline.png", u"Underline", viewCommand(&DocumentView::performUnderline))});
+             lightMenuEntry(u"underline.png", u"Underline", viewCommand(&DocumentView::performUnderline)),
+             lightMenuEntry(u"color_text.png", u"Text Color", command(&WordProcessorViewController::textColor)),
+             lightMenuEntry(u"color_fill.png", u"Fill Color", command(&WordProcessorViewController::fillColor)),
+             lightMenuEntry(u"font_style.png", u"Font Style", command(&WordProcessorViewController::fontStyle))});
         addGroup(style, u"Bold");
         Ref<MenuItem> align = lightMenuEntry(u"left.png", nullptr, nullptr);
         align->addSubItems(
@@ -472,6 +503,12 @@ void WordProcessorViewController::setupToolbarItems() {
             {lightMenuEntry(u"bullet.png", u"Bullet Paragraph", viewCommand(&DocumentView::bullet)),
              lightMenuEntry(u"numbering.png", u"Number Paragraph", viewCommand(&DocumentView::numbering))});
         addGroup(bullets, u"Bullet Paragraph");
+        Ref<MenuItem> insert = lightMenuEntry(u"insert_object.png", nullptr, nullptr);
+        insert->addSubItems(
+            {lightMenuEntry(u"table.png", u"Insert Table", command(&WordProcessorViewController::table)),
+             lightMenuEntry(u"insert_picture.png", u"Insert Picture",
+                            command(&WordProcessorViewController::insertPicture))});
+        addGroup(insert, u"Insert Table");
     }
     Ref<MenuItem> find = lightMenuEntry(u"search.png", u"Find", nullptr);
     find->addSubItems(
@@ -534,6 +571,39 @@ void WordProcessorViewController::setupFormatBarItems() {
         items.push_back(flex());
     }
     items.push_back(flex());
+    if (showsFormattingCommands()) {
+        auto fixed = [] {
+            Ref<UIBarButtonItem> space = make<UIBarButtonItem>(UIBarButtonItem::SystemItemFixedSpace, nullptr);
+            space->setWidth(0);
+            return space;
+        };
+        Ref<UISegmentedControl> font(GetFontControl());
+        font->removeAllSegments();
+        font->insertSegmentWithTitle(String::literal(u""), 0);
+        font->insertSegmentWithTitle(String::literal(u""), 1);
+        font->setWidth(130, 0);
+        font->setWidth(40, 1);
+        font->setFrame(RectMake(0, 0, 170, 30));
+        font->setMomentary(true);
+        items.push_back(make<UIBarButtonItem>(Ref<UIView>(font)));
+        items.push_back(flex());
+        items.push_back(
+            control({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
+                    &WordProcessorViewController::iPadCharacterStyleChanged, 50));
+        items.push_back(flex());
+        items.push_back(control({u"left.png", u"center.png", u"right.png", u"justified.png"},
+                                &WordProcessorViewController::iPadAlignmentChanged, 50));
+        for (int k = 0; k < 4; ++k) items.push_back(fixed());
+        items.push_back(control({u"bullet.png", u"numbering.png"},
+                                &WordProcessorViewController::iPadBulletsAndNumberingChanged, 50));
+        items.push_back(flex());
+        items.push_back(
+            control({u"indent_left.png", u"indent_right.png"}, &WordProcessorViewController::iPadIndentChanged, 50));
+        items.push_back(flex());
+        items.push_back(
+            control({u"table.png", u"insert_picture.png"}, &WordProcessorViewController::iPadTableAndImageChanged, 50));
+        items.push_back(flex());
+    }
     items.push_back(control({u"search.png"}, &WordProcessorViewController::iPadSearchChanged, 50));
     items.push_back(flex());
     std::vector<const char16_t*> tools = {u"spell.png", u"wordcount.png"};
@@ -541,8 +611,10 @@ void WordProcessorViewController::setupFormatBarItems() {
     items.push_back(control(tools, &WordProcessorViewController::iPadSpellStatisticsChanged, 50));
     items.push_back(flex());
     items.push_back(control({u"undo.png", u"redo.png"}, &WordProcessorViewController::iPadUndoRedoChanged, 50));
-    for (int k = 0; k < 7; ++k) items.push_back(flex());
+    if (!showsFormattingCommands())
+        for (int k = 0; k < 7; ++k) items.push_back(flex());
     _formatBarView->setItems(items, true);
+    if (showsFormattingCommands()) updateFontToolbar();
 }
 
 UISegmentedControl* WordProcessorViewController::formatBarControl(int32_t index) const {
@@ -553,6 +625,113 @@ UISegmentedControl* WordProcessorViewController::formatBarControl(int32_t index)
 }
 
 void WordProcessorViewController::iPadSearchChanged(UISegmentedControl*) { searchText(); }
+
+void WordProcessorViewController::iPadCharacterStyleChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    switch (control->selectedSegmentIndex()) {
+        case 0: _documentView->performBold(); break;
+        case 1: _documentView->performItalic(); break;
+        case 2: _documentView->performUnderline(); break;
+        case 3: iPadTextColor(kCharacterStyleItemIndex, 3); break;
+        case 4: iPadBackgroundColor(kCharacterStyleItemIndex, 4); break;
+        default: break;
+    }
+}
+
+void WordProcessorViewController::iPadAlignmentChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    switch (control->selectedSegmentIndex()) {
+        case 0: _documentView->leftAlign(); break;
+        case 1: _documentView->centerAlign(); break;
+        case 2: _documentView->rightAlign(); break;
+        case 3: _documentView->justifyAlign(); break;
+        default: break;
+    }
+}
+
+void WordProcessorViewController::iPadBulletsAndNumberingChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    const int32_t segment = control->selectedSegmentIndex();
+    if (segment == 0) _documentView->bullet();
+    else if (segment == 1) _documentView->numbering();
+}
+
+void WordProcessorViewController::iPadIndentChanged(UISegmentedControl* control) {
+    if (!_documentView || !control) return;
+    const int32_t segment = control->selectedSegmentIndex();
+    if (segment == 0) _documentView->indentLeft();
+    else if (segment == 1) _documentView->indentRight();
+}
+
+void WordProcessorViewController::iPadTableAndImageChanged(UISegmentedControl* control) {
+    const int32_t segment = control ? control->selectedSegmentIndex() : -1;
+    if (segment == 0) table();
+    else if (segment == 1) insertPicture();
+}
+
+UISegmentedControl* WordProcessorViewController::CreateFontControl() {
+    _fontControl = make<UISegmentedControl>();
+    WeakRef<WordProcessorViewController> weak(this);
+    _fontControl->addTarget(
+        [weak](UIControl* sender, UIEvent*) {
+            if (Ref<WordProcessorViewController> editor = weak.lock())
+                editor->iPadFontButtonsChanged(dynamic_cast<UISegmentedControl*>(sender));
+        },
+        UIControlEventValueChanged);
+    return _fontControl.get();
+}
+
+UISegmentedControl* WordProcessorViewController::GetFontControl() {
+    return _fontControl ? _fontControl.get() : CreateFontControl();
+}
+
+void WordProcessorViewController::updateFontToolbar() {
+    UISegmentedControl* control = GetFontControl();
+    if (!_documentView || control->numberOfSegments() < 2) return;
+    control->setTitle(StyleObject::fontDisplayNameFromIndex(caretFontIndex()), 0);
+    control->setTitle(String::create(format::PrintfU16("%d pt", _documentView->fontSizeFromInsertionPoint())), 1);
+}
+
+void WordProcessorViewController::iPadFontButtonsChanged(UISegmentedControl* control) {
+    const int32_t segment = control ? control->selectedSegmentIndex() : -1;
+    if (segment != 0 && segment != 1) return;
+    Ref<LightFontChooserContainer> container = make<LightFontChooserContainer>();
+    container->picker = make<FontPicker>(RectMake(0, 0, 320, 220));
+    container->setTarget(this);
+    container->setAppearAction([](Object* target, iPadGenericViewContainer* shown) {
+        if (auto* editor = dynamic_cast<WordProcessorViewController*>(target)) editor->OnFontChooserAppear(shown);
+    });
+    WeakRef<WordProcessorViewController> weak(this);
+    container->navigationItem()->setRightBarButtonItem(
+        ext::UIBarButtonItem::itemWithTitle(lightEditorText(u"Apply").get(), UIBarButtonItem::StyleBordered, [weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->iPadFontChanged();
+        }));
+    presentToolPopover(make<TintedNavigationController>(Ref<UIViewController>(container)), {320, 220}, kFontItemIndex,
+                       -1);
+}
+
+void WordProcessorViewController::OnFontChooserAppear(UIViewController* container) {
+    auto* picker = container ? cast<FontPicker>(container->view()) : nullptr;
+    UISegmentedControl* control = GetFontControl();
+    if (!picker || control->numberOfSegments() < 2) return;
+    // From the bar's titles: the popover opens on what the bar shows.
+    picker->SetSelectedFontSize(float(FontPicker::SizeFromTitle(control->titleForSegmentAtIndex(1))));
+    picker->SetSelectedFontName(control->titleForSegmentAtIndex(0));
+}
+
+void WordProcessorViewController::iPadFontChanged() {
+    UIPopoverController* popover = popOverController();
+    auto* navigation = popover ? cast<UINavigationController>(popover->contentViewController()) : nullptr;
+    UIViewController* top = navigation ? navigation->topViewController() : nullptr;
+    auto* picker = top ? cast<FontPicker>(top->view()) : nullptr;
+    if (picker && _documentView) {
+        if (Ref<String> name = picker->GetSelectedFontName()) _documentView->setFontFace(name.get());
+        const int32_t size = picker->GetSelectedFontSize();
+        if (size > 0) _documentView->setFontSize(size);
+    }
+    updateFontToolbar();
+    popoverCancelled();
+}
 
 void WordProcessorViewController::iPadSpellStatisticsChanged(UISegmentedControl* control) {
     const int32_t segment = control ? control->selectedSegmentIndex() : -1;
@@ -595,6 +774,311 @@ void WordProcessorViewController::presentToolPopover(Ref<UIViewController> conte
                                         UIPopoverArrowDirectionUp, true);
     else if (anchor) popover->presentPopoverFromBarButtonItem(anchor, UIPopoverArrowDirectionUp, true);
     else popover->presentPopoverFromRect(RectMake(0, 0, 1, 1), view(), UIPopoverArrowDirectionUp, true);
+}
+
+// --- colour, font, table and picture commands ------------------------------------------------------
+
+QuickColorView* WordProcessorViewController::quickColorView() {
+    if (!_quickColorView) {
+        const Rect app = getAppRect();
+        const float documentHeight =
+            _documentContainer ? float(_documentContainer->frame().size.height) : float(app.size.height);
+        _quickColorView = make<QuickColorView>(
+            RectMake((float(app.size.width) - 240) / 2, std::max(0.0f, (documentHeight - 280) / 2), 240, 280));
+        _quickColorView->setHidden(true);
+        _quickColorView->setViewController(this);
+        _quickColorView->setTarget(this);
+        WeakRef<WordProcessorViewController> weak(this);
+        _quickColorView->setColorSelectedAction([weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) {
+                if (IsIPad()) editor->iPadColorSelected();
+                else editor->colorSelected();
+            }
+        });
+    }
+    return _quickColorView.get();
+}
+
+QuickColorViewController* WordProcessorViewController::quickColorViewController() {
+    if (!_quickColorViewController) {
+        _quickColorViewController = make<QuickColorViewController>();
+        QuickColorView* grid = _quickColorViewController->colorView();
+        grid->setViewController(this);
+        grid->setTarget(this);
+        WeakRef<WordProcessorViewController> weak(this);
+        grid->setColorSelectedAction([weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->iPadColorSelected();
+        });
+    }
+    return _quickColorViewController.get();
+}
+
+ColorChooserViewController* WordProcessorViewController::GetMoreColorsChooser() {
+    if (!_moreColorsChooser) _moreColorsChooser = make<ColorChooserViewController>();
+    return _moreColorsChooser.get();
+}
+
+void WordProcessorViewController::textColor() {
+    if (_documentView) GetMoreColorsChooser()->setColor(_documentView->textColorFromInsertionPoint());
+    setColor(kTextColorTag);
+}
+
+void WordProcessorViewController::fillColor() {
+    if (_documentView) GetMoreColorsChooser()->setColor(_documentView->backgroundColorFromInsertionPoint());
+    setColor(kFillColorTag);
+}
+
+void WordProcessorViewController::setColor(int32_t colorTag) {
+    GetMoreColorsChooser()->redraw();
+    QuickColorView* grid = quickColorView();
+    // The command toggles: pressed again while the grid shows, it closes it.
+    if (grid->superview() && !grid->isHidden()) {
+        hideQuickColorView();
+        return;
+    }
+    if (!IsIPad()) hideKeyboard();
+    if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) {
+        overlay->setHidden(false);
+        view()->bringSubviewToFront(overlay);
+    }
+    if (grid->superview() != view()) view()->addSubview(Ref<UIView>(grid));
+    view()->bringSubviewToFront(grid);
+    grid->setHidden(false);
+    grid->setTag(colorTag);
+    grid->setMoreColors(false);
+    animateColorViewBulgeAnimation();
+}
+
+void WordProcessorViewController::animateColorViewBulgeAnimation() {
+    Ref<QuickColorView> grid(quickColorView());
+    WeakRef<WordProcessorViewController> weak(this);
+    UIView::animateWithDuration(
+        0.2, [grid] { grid->setTransform(Transform::scaling(1.2, 1.2)); },
+        [weak](bool) {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->growAnimationDidStop();
+        });
+}
+
+void WordProcessorViewController::growAnimationDidStop() {
+    Ref<QuickColorView> grid(quickColorView());
+    WeakRef<WordProcessorViewController> weak(this);
+    UIView::animateWithDuration(
+        0.2, [grid] { grid->setTransform(Transform::scaling(1, 1)); },
+        [weak](bool) {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->growAnimationDidStopFully();
+        });
+}
+
+void WordProcessorViewController::growAnimationDidStopFully() { quickColorView()->setNeedsDisplay(); }
+
+void WordProcessorViewController::applyColor(int32_t colorTag, uint32_t color) {
+    if (!_documentView) return;
+    if (colorTag == kTextColorTag) _documentView->setTextColor(color);
+    else if (colorTag == kFillColorTag) _documentView->setTextBackgroundColor(color);
+}
+
+void WordProcessorViewController::colorSelected() {
+    QuickColorView* grid = quickColorView();
+    if (grid->moreColors()) {
+        pushMoreColorsChooser(GetMoreColorsChooser(), [this] { moreColorsSelected(); });
+    } else {
+        applyColor(grid->tag(), grid->color());
+    }
+    hideQuickColorView();
+}
+
+void WordProcessorViewController::moreColorsSelected() {
+    if (IsIPad()) {
+        applyColor(quickColorViewController()->colorView()->tag(), GetMoreColorsChooser()->color());
+        if (UIPopoverController* popover = popOverController()) popover->dismissPopoverAnimated(true);
+        cleanupPopoverController();
+        if (_documentView) _documentView->setNeedsDisplay();
+        return;
+    }
+    applyColor(quickColorView()->tag(), GetMoreColorsChooser()->color());
+}
+
+void WordProcessorViewController::colorSelectionCancelled() {
+    if (IsIPad()) {
+        if (UIPopoverController* popover = popOverController()) popover->dismissPopoverAnimated(true);
+        cleanupPopoverController();
+    } else {
+        hideQuickColorView();
+    }
+}
+
+void WordProcessorViewController::hideQuickColorView() {
+    if (_quickColorView) _quickColorView->setHidden(true);
+    if (isViewLoaded())
+        if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) overlay->setHidden(true);
+}
+
+void WordProcessorViewController::iPadTextColor(int32_t item, int32_t segment) {
+    iPadSetColor(item, kTextColorTag, segment);
+}
+
+void WordProcessorViewController::iPadBackgroundColor(int32_t item, int32_t segment) {
+    iPadSetColor(item, kFillColorTag, segment);
+}
+
+void WordProcessorViewController::iPadSetColor(int32_t item, int32_t colorTag, int32_t segment) {
+    QuickColorViewController* content = quickColorViewController();
+    content->colorView()->setTag(colorTag);
+    content->colorView()->setMoreColors(false);
+    presentToolPopover(Ref<UIViewController>(content), {240, 280}, item, segment);
+}
+
+void WordProcessorViewController::iPadColorSelected() {
+    QuickColorView* grid = quickColorViewController()->colorView();
+    if (!grid->moreColors()) {
+        applyColor(grid->tag(), grid->color());
+        if (UIPopoverController* popover = popOverController()) popover->dismissPopoverAnimated(true);
+        cleanupPopoverController();
+        return;
+    }
+    // "More colors": the full chooser takes the popover's place, applied by its own button.
+    ColorChooserViewController* chooser = GetMoreColorsChooser();
+    chooser->setColor(grid->color());
+    chooser->setTitle(lightEditorText(u"Choose Color"));
+    Ref<TintedNavigationController> holder = make<TintedNavigationController>(Ref<UIViewController>(chooser));
+    WeakRef<WordProcessorViewController> weak(this);
+    chooser->navigationItem()->setRightBarButtonItem(
+        ext::UIBarButtonItem::itemWithTitle(lightEditorText(u"Apply").get(), UIBarButtonItem::StyleBordered, [weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->moreColorsSelected();
+        }));
+    if (UIPopoverController* popover = popOverController()) {
+        popover->setContentViewController(holder, true);
+        popover->setPopoverContentSize(chooser->contentSizeForViewInPopoverView());
+    }
+}
+
+FontPicker* WordProcessorViewController::fontPicker() const {
+    return isViewLoaded()
+               ? cast<FontPicker>(const_cast<WordProcessorViewController*>(this)->view()->viewWithTag(kFontPickerTag))
+               : nullptr;
+}
+
+void WordProcessorViewController::fontStyle() {
+    if (!_documentView || fontPicker()) return;
+    WeakRef<WordProcessorViewController> weak(this);
+    _doneButton =
+        ext::UIBarButtonItem::itemWithTitle(lightEditorText(u"Done").get(), UIBarButtonItem::StyleDone, [weak] {
+            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->fontPickerDone();
+        });
+    navigationItem()->setRightBarButtonItem(_doneButton);
+    if (!IsIPad()) {
+        hideKeyboard();
+        _cancelButton = ext::UIBarButtonItem::itemWithTitle(
+            lightEditorText(u"Cancel").get(), UIBarButtonItem::StyleBordered, [weak] {
+                if (Ref<WordProcessorViewController> editor = weak.lock()) editor->fontPickerCancel();
+            });
+        navigationItem()->setLeftBarButtonItem(_cancelButton);
+    }
+    const Rect app = getAppRect();
+    const float w = float(app.size.width), h = float(app.size.height);
+    Ref<FontPicker> picker = make<FontPicker>(RectMake(0, h / 2, w, h / 2));
+    picker->setTag(kFontPickerTag);
+    picker->setBackgroundColor(UIColor::whiteColor());
+    view()->addSubview(picker);
+    updateFontPickerFromInsertionPoint();
+}
+
+void WordProcessorViewController::updateFontPickerFromInsertionPoint() {
+    FontPicker* picker = fontPicker();
+    if (!picker || !_documentView) return;
+    picker->SetSelectedFontSize(float(_documentView->fontSizeFromInsertionPoint()));
+    picker->SetSelectedFontName(StyleObject::fontDisplayNameFromIndex(caretFontIndex()).get());
+}
+
+int32_t WordProcessorViewController::caretFontIndex() const {
+    int32_t index = _documentView ? _documentView->fontIndexFromInsertionPoint() : -1;
+    // A style of no family of its own shows the document's default paragraph family.
+    if (index == -1)
+        if (Document* document = lightDocument())
+            if (StyleChange* paragraphStyle = document->defaultParagraphStyle())
+                index = paragraphStyle->fontNameIndex();
+    return index;
+}
+
+void WordProcessorViewController::restoreNavigationButtons() {
+    navigationItem()->setRightBarButtonItem(_showKeyboardButton);
+    if (!IsIPad()) navigationItem()->setLeftBarButtonItem(_closeButton);
+    _doneButton = nullptr;
+    _cancelButton = nullptr;
+}
+
+void WordProcessorViewController::fontPickerDone() {
+    FontPicker* picker = fontPicker();
+    if (picker && _documentView) {
+        const int32_t size = picker->GetSelectedFontSize();
+        if (size > 0) _documentView->setFontSize(size);
+        if (Ref<String> name = picker->GetSelectedFontName()) _documentView->setFontFace(name.get());
+    }
+    if (picker) picker->removeFromSuperview();
+    restoreNavigationButtons();
+}
+
+void WordProcessorViewController::fontPickerCancel() {
+    if (FontPicker* picker = fontPicker()) picker->removeFromSuperview();
+    restoreNavigationButtons();
+}
+
+void WordProcessorViewController::table() {
+    hideKeyboard();
+    Ref<CreateTableViewController> chooser = make<CreateTableViewController>();
+    chooser->setExitPageTarget(this);
+    WeakRef<WordProcessorViewController> weak(this);
+    chooser->setExitPageAction([weak](CreateTableViewController* made) {
+        if (Ref<WordProcessorViewController> editor = weak.lock()) editor->createTable(made);
+    });
+    if (!IsIPad()) {
+        setViewPushed(true);
+        if (UINavigationController* navigation = navigationController())
+            navigation->pushViewControllerAnimated(chooser, true);
+        return;
+    }
+    chooser->setCancelTarget(this);
+    chooser->setCancelAction([weak] {
+        if (Ref<WordProcessorViewController> editor = weak.lock()) editor->popoverCancelled();
+    });
+    presentToolPopover(make<TintedNavigationController>(Ref<UIViewController>(chooser)), {320, 220},
+                       kTableAndPictureItemIndex, 0);
+}
+
+void WordProcessorViewController::createTable(CreateTableViewController* chooser) {
+    if (chooser && chooser->tableProperties() && _documentView)
+        _documentView->tableWithProperties(chooser->tableProperties());
+    if (IsIPad()) popoverCancelled();
+}
+
+void WordProcessorViewController::insertPicture() {
+    hideKeyboard();
+    if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerController::SourceType::PhotoLibrary)) return;
+    setViewPushed(true);
+    _imagePicker = make<UIImagePickerController>();
+    _imagePicker->setSourceType(UIImagePickerController::SourceType::PhotoLibrary);
+    _imagePicker->setDelegate(this);
+    if (!IsIPad()) {
+        presentModalViewController(_imagePicker, true);
+        return;
+    }
+    presentToolPopover(_imagePicker, {320, 480}, kTableAndPictureItemIndex, 1);
+}
+
+void WordProcessorViewController::imagePickerControllerDidFinishPickingImage(UIImagePickerController* picker,
+                                                                             UIImage* image, const std::string&) {
+    Ref<WordProcessorViewController> keep(this);
+    if (!IsIPad() && picker) dismissModalViewControllerAnimated(true);
+    if (image && _documentView) _documentView->insertImage(image);
+    if (IsIPad()) popoverCancelled();
+    _imagePicker = nullptr;
+}
+
+void WordProcessorViewController::imagePickerControllerDidCancel(UIImagePickerController*) {
+    Ref<WordProcessorViewController> keep(this);
+    if (IsIPad()) popoverCancelled();
+    else dismissModalViewControllerAnimated(true);
+    _imagePicker = nullptr;
 }
 
 // --- search, spelling, statistics and printing ------------------------------------------------------

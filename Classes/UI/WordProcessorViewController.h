@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/LayoutView.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/Object.h"
+#include "platform/ui/UIImagePickerController.h"
 
 namespace tsr {
 
+class ColorChooserViewController;
+class CreateTableViewController;
+class FontPicker;
 class HiddenField;
 class PenwickToolbar;
 class SearchReplaceViewController;
@@ -22,10 +27,15 @@ class UISegmentedControl;
 
 class WordProcessorViewController : public AbstractOfficeDocumentViewController,
                                     public DocumentViewProtocol,
-                                    public LayoutViewDelegate {
+                                    public LayoutViewDelegate,
+                                    public QuickColorViewOwner,
+                                    public UIImagePickerControllerDelegate {
 public:
     // clang-format off
     static constexpr int32_t kGreyOverlayTag = 2001;
+    static constexpr int32_t kFontPickerTag = 3003;
+    static constexpr int32_t kTextColorTag = 3005;
+    static constexpr int32_t kFillColorTag = 3006;
     static constexpr int32_t kFormatBarBackingTag = 3004;
     static constexpr int32_t kDocumentContainerTag = 11000;
     static constexpr int32_t kFormatBarTag = 20004;
@@ -34,6 +44,10 @@ public:
     // Format-bar items that anchor popovers for a plain-text item.
     static constexpr int32_t kSearchItemIndex = 2;
     static constexpr int32_t kSpellStatisticsItemIndex = 4;
+    // The format-bar items of the word-processing types that anchor popovers.
+    static constexpr int32_t kFontItemIndex = 2;
+    static constexpr int32_t kCharacterStyleItemIndex = 4;
+    static constexpr int32_t kTableAndPictureItemIndex = 15;
     // The same items when the bar carries the formatting controls too.
     static constexpr int32_t kFormattingSearchItemIndex = 17;
     static constexpr int32_t kFormattingSpellStatisticsItemIndex = 19;
@@ -92,6 +106,7 @@ public:
     void layoutSubviews() override {}
     // DocumentViewProtocol.
     void tapped() override;
+    void insertionPointChanged() override;
     Rect getAppRect() override { return AbstractOfficeDocumentViewController::getAppRect(); }
 
     // ---- the commands
@@ -101,12 +116,59 @@ public:
     bool showsFormattingCommands() const;
     // The top-level menu buttons' labels as built, for the screen's own checks.
     std::vector<Ref<String>> menuLabels() const;
+    // The tablet's formatting controls of the word-processing types, by segment.
+    void iPadFontButtonsChanged(UISegmentedControl* control);
+    void iPadCharacterStyleChanged(UISegmentedControl* control);
+    void iPadAlignmentChanged(UISegmentedControl* control);
+    void iPadBulletsAndNumberingChanged(UISegmentedControl* control);
+    void iPadIndentChanged(UISegmentedControl* control);
+    void iPadTableAndImageChanged(UISegmentedControl* control);
+    // The font name and "%d pt" of the caret's style on the tablet's font control, made once.
+    UISegmentedControl* GetFontControl();
+    UISegmentedControl* CreateFontControl();
+    void updateFontToolbar();
+    void OnFontChooserAppear(UIViewController* container);
+    void iPadFontChanged();
     void iPadSearchChanged(UISegmentedControl* control);
     void iPadSpellStatisticsChanged(UISegmentedControl* control);
     void iPadUndoRedoChanged(UISegmentedControl* control);
     void performUndo();
     void performRedo();
     void popoverCancelled();
+
+    // ---- colour, font, table and picture commands
+    // The phone's colour grid, toggled by its two commands over a grey overlay.
+    void textColor();
+    void fillColor();
+    void setColor(int32_t colorTag);
+    void colorSelected();
+    void moreColorsSelected();
+    void colorSelectionCancelled() override;
+    void hideQuickColorView();
+    void animateColorViewBulgeAnimation();
+    void growAnimationDidStop();
+    void growAnimationDidStopFully();
+    // The tablet's colour popover from the character-style control.
+    void iPadTextColor(int32_t item, int32_t segment);
+    void iPadBackgroundColor(int32_t item, int32_t segment);
+    void iPadSetColor(int32_t item, int32_t colorTag, int32_t segment);
+    void iPadColorSelected();
+    // Made on first use.
+    QuickColorView* quickColorView();
+    QuickColorViewController* quickColorViewController();
+    ColorChooserViewController* GetMoreColorsChooser();
+    // The phone's font picker, docked over the lower half of the screen while it is open.
+    FontPicker* fontPicker() const;
+    void fontStyle();
+    void fontPickerDone();
+    void fontPickerCancel();
+    void updateFontPickerFromInsertionPoint();
+    void table();
+    void createTable(CreateTableViewController* chooser);
+    void insertPicture();
+    void imagePickerControllerDidFinishPickingImage(UIImagePickerController* picker, UIImage* image,
+                                                    const std::string& path) override;
+    void imagePickerControllerDidCancel(UIImagePickerController* picker) override;
 
     // ---- search, spelling, statistics and printing
     void searchText();
@@ -132,6 +194,9 @@ private:
     // The segmented control of the format bar's item at the index; none for another item.
     UISegmentedControl* formatBarControl(int32_t index) const;
     void presentToolPopover(Ref<UIViewController> content, Size size, int32_t item, int32_t segment);
+    void applyColor(int32_t colorTag, uint32_t color);
+    void restoreNavigationButtons();
+    int32_t caretFontIndex() const;
 
     bool _keyboardVisible = false;
     int32_t _pageBeforeRotation = 0;
@@ -146,6 +211,11 @@ private:
     Ref<PenwickToolbar> _toolBarView;
     Ref<UIBarButtonItem> _showKeyboardButton;
     Ref<SearchReplaceViewController> _searchReplaceViewController;
+    Ref<UISegmentedControl> _fontControl;
+    Ref<QuickColorView> _quickColorView;
+    Ref<QuickColorViewController> _quickColorViewController;
+    Ref<ColorChooserViewController> _moreColorsChooser;
+    Ref<UIImagePickerController> _imagePicker;
     Ref<Object> m_printable;
     std::vector<Ref<String>> m_menuLabels;
     std::vector<uint64_t> m_keyboardObservers;

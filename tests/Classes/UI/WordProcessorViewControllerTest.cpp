@@ -8,10 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentStatisticsViewController.h"
 #include "Classes/UI/DocumentToolsViewController.h"
 #include "Classes/UI/MenuToolbar.h"
@@ -19,12 +23,16 @@
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/UIFoundationFunctions.h"
+#include "Classes/UI/UITextAlert.h"
 #include "Classes/UI/WordProcessorViewController.h"
+#include "Classes/UI/foundation/FontPicker.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
 #include "platform/graphics/Picture.h"
@@ -32,11 +40,18 @@
 #include "platform/services/Pasteboard.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIMenuController.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UIValueControls.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/ReviewedWindowPicture.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -68,12 +83,13 @@ struct TextEditorOnHost {
     Ref<WordProcessorViewController> editor = make<WordProcessorViewController>();
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
 
-    explicit TextEditorOnHost(const char* text, Size window = HeadlessHost::kPhoneSize, bool showSave = true)
+    explicit TextEditorOnHost(const char* text, Size window = HeadlessHost::kPhoneSize, bool showSave = true,
+                              const char* name = "notes.txt")
         : host(window) {
-        path = (folder.path() / "notes.txt").string();
+        path = (folder.path() / name).string();
         if (text) std::ofstream(path, std::ios::binary) << text;
         item->setFilename(String::fromUTF8(path));
-        item->setName(String::literal(u"notes.txt"));
+        item->setName(String::fromUTF8(name));
         editor->setSheet(item);
         editor->setShowSaveButton(showSave);
         editor->setRootViewController(&opener);
@@ -193,6 +209,62 @@ TEST(PlainTextEditor, ClosingDetachesUnloadsAndNoDelayedSaveReachesTheFile) {
     h.editor->saveWithDelay();
     h.host.advance(1);
     EXPECT_EQ(fileText(h.path), "kept");
+}
+
+// The password prompt for a protected word-processing item this editor opens when the engine's
+// model is off: the document's own message, a wrong password asked again with the field cleared,
+// the right one loading it; Cancel leaves; without encryption support the "Passworded File" alert.
+TEST(PlainTextEditor, AProtectedDocumentAsksForItsPasswordUntilItIsRight) {
+    ScopedConfigurationOverride lightModel(ConfigurationValue::UseEngineWordProcessor, false);
+    struct Case {
+        const char* name;
+        bool encryptionSupported;
+        bool cancel;
+    };
+    for (const Case& c :
+         {Case{"wrong then right", true, false}, Case{"cancel", true, true}, Case{"no encryption", false, false}}) {
+        SCOPED_TRACE(c.name);
+        ScopedConfigurationOverride encryption(ConfigurationValue::EncryptedFilesSupported, c.encryptionSupported);
+        TextEditorOnHost h(nullptr);
+        const std::string locked = (h.folder.path() / "locked.docx").string();
+        std::filesystem::copy_file(FixturePath("docx/lo-agile-sha512-aes256.docx"), locked);
+        h.item->setFilename(String::fromUTF8(locked));
+        h.load();
+        std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        auto title = [](UIAlertView* alert) { return alert->title() ? alert->title()->toUTF8() : ""; };
+        if (!c.encryptionSupported) {
+            EXPECT_EQ(title(alerts[0].get()), "Passworded File");
+            alerts[0]->dismissWithClickedButtonIndex(0);
+            EXPECT_EQ(h.opener.closed, 1);
+            continue;
+        }
+        EXPECT_EQ(title(alerts[0].get()), "PASSWORD_REQUIRED_TITLE");
+        EXPECT_EQ(alerts[0]->message() ? alerts[0]->message()->toUTF8() : "", "ENTER_DOCUMENT_PASSWORD");
+        auto* prompt = cast<UITextAlert>(alerts[0].get());
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->textField()->isSecureTextEntry());
+        if (c.cancel) {
+            alerts[0]->dismissWithClickedButtonIndex(0);
+            EXPECT_EQ(h.opener.closed, 1);
+            EXPECT_FALSE(h.item->isLoaded());
+            continue;
+        }
+        prompt->textField()->setText(String::literal(u"wrong"));
+        alerts[0]->dismissWithClickedButtonIndex(1);
+        alerts = UIAlertView::takeShownAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(title(alerts[0].get()), "INCORRECT_PASSWORD_TITLE");
+        prompt = cast<UITextAlert>(alerts[0].get());
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->textField()->text() ? prompt->textField()->text()->toUTF8() : "", "");
+        prompt->textField()->setText(String::fromUTF8("p\xC3\xA4ss-W0rd"));
+        alerts[0]->dismissWithClickedButtonIndex(1);
+        h.host.advance(1);
+        EXPECT_TRUE(h.item->isLoaded());
+        EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+        EXPECT_EQ(h.opener.closed, 0);
+    }
 }
 
 TEST(PlainTextEditor, ThePhoneMenuOffersSaveFindToolsUndoAndRedoForPlainText) {
@@ -332,6 +404,250 @@ TEST(PlainTextEditor, APhoneRotationKeepsTheToolbarPage) {
     EXPECT_EQ(bar->currentPage(), 1);
 }
 
+TEST(PlainTextEditor, WordProcessingItemsAddFormattingAndInsertionGroupsToThePhoneMenu) {
+    TextEditorOnHost h(nullptr, HeadlessHost::kPhoneSize, true, "letter.docx");
+    EXPECT_EQ(labelsOf(h.editor->menuLabels()),
+              (std::vector<std::u16string>{u"Save", u"Bold", u"Left Align", u"Indent Left", u"Bullet Paragraph",
+                                           u"Insert Table", u"Find", u"Tools", u"Undo", u"Redo"}));
+}
+
+namespace {
+
+// "beta" of the first paragraph selected.
+void selectBetaOfFirstParagraph(TextEditorOnHost& h) {
+    auto* first = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+    SelectionRange* range = h.view()->selectedRange();
+    range->ipstart()->setParagraph(first);
+    range->ipend()->setParagraph(first);
+    first->updateInsertionPointFromCharIndex(range->ipstart(), 6);
+    first->updateInsertionPointFromCharIndex(range->ipend(), 10);
+    h.document()->updateInsertionPointPosition(range->ipstart());
+    h.document()->updateInsertionPointPosition(range->ipend());
+    range->setSelected(true);
+    h.view()->setNeedsDisplay();
+}
+
+Point centreOf(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+
+Ref<Data> greyPNG(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0x80);
+    Ref<Picture> picture = make<Picture>(width, height, PixelLayout::RGBA, std::move(pixels));
+    return UIImage::imageWithPicture(picture.get())->pngData();
+}
+
+}  // namespace
+
+// The phone's colour grid, font picker, table chooser and picture library, each shown (and its
+// screen compared with its reviewed picture), used, and its choice found in the document.
+TEST(PlainTextEditor, ThePhonesColourFontTableAndPictureScreensApplyWhatIsChosen) {
+    TextEditorOnHost h("alpha beta gamma");
+    h.load();
+    selectBetaOfFirstParagraph(h);
+    // Text Color opens the grid over the grey overlay; pressed again it closes it.
+    h.editor->textColor();
+    QuickColorView* grid = h.editor->quickColorView();
+    UIView* overlay = h.editor->view()->viewWithTag(WordProcessorViewController::kGreyOverlayTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_FALSE(overlay->isHidden());
+    EXPECT_EQ(grid->tag(), WordProcessorViewController::kTextColorTag);
+    h.host.advance(1.0);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-colour",
+                                "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    h.editor->textColor();
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_TRUE(overlay->isHidden());
+    // A colour picked from the grid colours the selection; the fill colour has its own tag.
+    h.editor->textColor();
+    h.host.advance(1.0);
+    const std::optional<graphics::Color> second = QuickColorView::colorFromRow(0, 1);
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(grid->pickColorAtPoint(centreOf(grid->rectFromRow(0, 1))));
+    EXPECT_TRUE(grid->isHidden());
+    const uint32_t picked = grid->color();
+    EXPECT_EQ(h.view()->textColorFromInsertionPoint(), picked);
+    h.editor->fillColor();
+    EXPECT_EQ(grid->tag(), WordProcessorViewController::kFillColorTag);
+    h.editor->colorSelectionCancelled();
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_EQ(h.view()->textColorFromInsertionPoint(), picked) << "cancel applies nothing";
+
+    // Font Style docks the picker with Done and Cancel; Cancel changes nothing, Done applies.
+    const int32_t sizeBefore = h.view()->fontSizeFromInsertionPoint();
+    h.editor->fontStyle();
+    FontPicker* picker = h.editor->fontPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetSelectedFontSize(), sizeBefore);
+    EXPECT_NE(h.editor->navigationItem()->leftBarButtonItem(), h.editor->closeButton());
+    h.host.advance(1.0);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-font", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    picker->SetSelectedFontSize(24);
+    h.editor->fontPickerCancel();
+    EXPECT_EQ(h.editor->fontPicker(), nullptr);
+    EXPECT_EQ(h.view()->fontSizeFromInsertionPoint(), sizeBefore);
+    EXPECT_EQ(h.editor->navigationItem()->leftBarButtonItem(), h.editor->closeButton());
+    EXPECT_EQ(h.editor->navigationItem()->rightBarButtonItem(), h.editor->showKeyboardButton());
+    h.editor->fontStyle();
+    h.editor->fontPicker()->SetSelectedFontSize(24);
+    h.editor->fontPickerDone();
+    EXPECT_EQ(h.view()->fontSizeFromInsertionPoint(), 24);
+    EXPECT_EQ(h.editor->navigationItem()->leftBarButtonItem(), h.editor->closeButton());
+
+    // Insert Table pushes the chooser; its choice becomes a table of that size.
+    h.caretAtEnd();
+    h.editor->table();
+    h.host.advance(1.0);
+    auto* chooser = dynamic_cast<CreateTableViewController*>(h.navigation->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-table", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    Ref<TableProperties> properties = make<TableProperties>();
+    properties->numberOfNormalRows = 2;
+    properties->numberOfNormalColumns = 3;
+    chooser->tableWasSelected(properties.get());
+    h.host.advance(1.0);
+    EXPECT_EQ(h.navigation->topViewController(), h.editor.get());
+    Table* table = nullptr;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        if (auto* t = cast<Table>(h.document()->GetObjectAtIndex(int32_t(k)))) table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(DocumentView::GetColumnCount(table), 3u);
+
+    // Insert Picture shows the library; the picture chosen is inserted and the library goes.
+    TemporaryFolder library;
+    {
+        const Ref<Data> png = greyPNG(60, 30);
+        std::ofstream((library.path() / "sky.png").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->length()));
+    }
+    UIImagePickerController::setPhotoLibraryFolder(library.path().string());
+    h.caretAtEnd();
+    h.editor->insertPicture();
+    h.host.advance(1.0);
+    auto* pictures = dynamic_cast<UIImagePickerController*>(h.editor->presentedViewController());
+    ASSERT_NE(pictures, nullptr);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-320x568-picture",
+                                "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    pictures->pick("sky.png");
+    h.host.advance(1.0);
+    UIImagePickerController::setPhotoLibraryFolder("");
+    EXPECT_EQ(h.editor->presentedViewController(), nullptr);
+    bool inserted = false;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        if (auto* p = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(k))))
+            for (const Ref<Object>& object : p->objects()->objects())
+                inserted |= cast<ImageBlock>(object.get()) != nullptr;
+    EXPECT_TRUE(inserted);
+}
+
+// On a tablet the colour grid and the table chooser come in popovers; a picked colour or a chosen
+// table closes them.
+TEST(PlainTextEditor, OnATabletColourAndTableComeInPopovers) {
+    TextEditorOnHost h("alpha beta gamma", HeadlessHost::kTabletSize);
+    h.load();
+    selectBetaOfFirstParagraph(h);
+    h.editor->iPadTextColor(WordProcessorViewController::kCharacterStyleItemIndex, 3);
+    h.host.advance(1.0);
+    UIPopoverController* popover = h.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* content = dynamic_cast<QuickColorViewController*>(popover->contentViewController());
+    ASSERT_NE(content, nullptr);
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-1024x768-colour",
+                                "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    QuickColorView* grid = content->colorView();
+    ASSERT_TRUE(grid->pickColorAtPoint(centreOf(grid->rectFromRow(1, 2))));
+    EXPECT_EQ(h.view()->textColorFromInsertionPoint(), grid->color());
+    h.host.advance(1.0);
+    EXPECT_EQ(h.editor->popOverController(), nullptr);
+
+    h.caretAtEnd();
+    h.editor->table();
+    h.host.advance(1.0);
+    ASSERT_NE(h.editor->popOverController(), nullptr);
+    auto* holder = dynamic_cast<UINavigationController*>(h.editor->popOverController()->contentViewController());
+    ASSERT_NE(holder, nullptr);
+    auto* chooser = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
+    ASSERT_NE(chooser, nullptr);
+    Ref<TableProperties> properties = make<TableProperties>();
+    properties->numberOfNormalRows = 1;
+    properties->numberOfNormalColumns = 2;
+    chooser->tableWasSelected(properties.get());
+    h.host.advance(1.0);
+    EXPECT_EQ(h.editor->popOverController(), nullptr);
+    bool made = false;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        made |= cast<Table>(h.document()->GetObjectAtIndex(int32_t(k))) != nullptr;
+    EXPECT_TRUE(made);
+}
+
+// A word-processing item's tablet bar: the font control, the character-style, alignment,
+// bullets, indent and table-and-picture controls before search, each segment doing its command;
+// the font control's popover opens on the bar's titles and applies its choice.
+TEST(PlainTextEditor, OnATabletWordProcessingItemsHaveTheFormattingControls) {
+    TextEditorOnHost h(nullptr, HeadlessHost::kTabletSize, true, "letter.docx");
+    h.item->setWorkbook(CreateDocumentFromString(String::literal(u"alpha beta gamma").get()));
+    h.load();
+    ASSERT_NE(h.document(), nullptr);
+    SlidingToolbar* bar = h.editor->formatBarView();
+    ASSERT_NE(bar, nullptr);
+    std::vector<Ref<UIBarButtonItem>> items = bar->items();
+    ASSERT_EQ(items.size(), 22u);
+    auto controlAt = [&](int32_t index) {
+        return dynamic_cast<UISegmentedControl*>(items[size_t(index)]->customView());
+    };
+    const std::vector<std::pair<int32_t, int32_t>> segmentsAt = {
+        {WordProcessorViewController::kFontItemIndex, 2},
+        {WordProcessorViewController::kCharacterStyleItemIndex, 5},
+        {6, 4},
+        {11, 2},
+        {13, 2},
+        {WordProcessorViewController::kTableAndPictureItemIndex, 2},
+        {WordProcessorViewController::kFormattingSearchItemIndex, 1},
+        {21, 2}};
+    for (const auto& [index, segments] : segmentsAt) {
+        ASSERT_NE(controlAt(index), nullptr) << index;
+        EXPECT_EQ(controlAt(index)->numberOfSegments(), size_t(segments)) << index;
+    }
+    for (int32_t k = 7; k <= 10; ++k) EXPECT_EQ(items[size_t(k)]->systemItem(), UIBarButtonItem::SystemItemFixedSpace);
+    UISegmentedControl* font = controlAt(WordProcessorViewController::kFontItemIndex);
+    EXPECT_EQ(font->titleForSegmentAtIndex(1)->toUTF8(),
+              std::to_string(h.view()->fontSizeFromInsertionPoint()) + " pt");
+    auto press = [&](int32_t index, int32_t segment) {
+        controlAt(index)->setSelectedSegmentIndex(segment);
+        controlAt(index)->sendActionsForControlEvents(UIControlEventValueChanged);
+        h.host.advance(1.0);
+    };
+    selectBetaOfFirstParagraph(h);
+    const int32_t leftAligned = h.view()->textAlignmentFromInsertionPoint();
+    press(6, 1);
+    EXPECT_NE(h.view()->textAlignmentFromInsertionPoint(), leftAligned);
+    press(6, 0);
+    EXPECT_EQ(h.view()->textAlignmentFromInsertionPoint(), leftAligned);
+    press(WordProcessorViewController::kCharacterStyleItemIndex, 3);
+    ASSERT_NE(h.editor->popOverController(), nullptr);
+    EXPECT_NE(dynamic_cast<QuickColorViewController*>(h.editor->popOverController()->contentViewController()), nullptr);
+    h.editor->popoverCancelled();
+    // The font popover starts from the bar's titles; Apply sets the size and the bar follows.
+    press(WordProcessorViewController::kFontItemIndex, 1);
+    UIPopoverController* popover = h.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* navigation = dynamic_cast<UINavigationController*>(popover->contentViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* picker = dynamic_cast<FontPicker*>(navigation->topViewController()->view());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetSelectedFontSize(), h.view()->fontSizeFromInsertionPoint());
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "commands-1024x768-font", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+    picker->SetSelectedFontSize(18);
+    h.editor->iPadFontChanged();
+    h.host.advance(1.0);
+    EXPECT_EQ(h.view()->fontSizeFromInsertionPoint(), 18);
+    EXPECT_EQ(font->titleForSegmentAtIndex(1)->toUTF8(), "18 pt");
+    EXPECT_EQ(h.editor->popOverController(), nullptr);
+    // The table segment opens the table chooser from item 15.
+    press(WordProcessorViewController::kTableAndPictureItemIndex, 0);
+    ASSERT_NE(h.editor->popOverController(), nullptr);
+    h.editor->popoverCancelled();
+}
+
 TEST(PlainTextEditor, TheShellMakesThisEditorForPlainTextItems) {
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
     item->setFilename(String::literal(u"/tmp/any.txt"));
@@ -364,31 +680,90 @@ std::string e2eSqueezed(const std::string& text) {
     return out;
 }
 
+// python-docx's reading of the session's package (check_light_docx.py describe): the two
+// paragraphs with their bold copies and the pasted picture, the table of four rows of five empty
+// cells, and the paragraph with the inserted picture (the extent is its natural size; the writer
+// puts the shown size in the picture's own frame).
+std::string e2eDescribedPackage() {
+    const std::string plain = "|font=Helvetica|size=10|b=0|i=0|u=0|color=000000|hl=none\n";
+    const std::string bold = "|font=Helvetica|size=10|b=1|i=0|u=0|color=000000|hl=none\n";
+    std::string out = "p line=1\n  r \"alpha \"" + plain + "  r \"beta\"" + bold + "  r \" gamma\"" + plain +
+                      "p line=1\n  r \"delta gamma end\"" + plain + "  r \"betabeta\"" + bold + "  r \" plain\"" +
+                      plain + "  pic cx=457200 cy=228600 bytes=108\ntable cols=5\n";
+    for (int row = 0; row < 4; ++row) {
+        out += "row\n";
+        for (int cell = 0; cell < 5; ++cell) out += "cell fill=none\n  p line=1\n";
+    }
+    return out + "p line=1\n  pic cx=1143000 cy=571500 bytes=200\n";
+}
+
+// A point inside the character at the index, in the window: where a finger lands on it.
+Point e2eWindowPointOf(DocumentView* view, Paragraph* paragraph, int32_t characterIndex) {
+    Ref<InsertionPoint> at = make<InsertionPoint>();
+    at->setParagraph(paragraph);
+    paragraph->updateInsertionPointFromCharIndex(at.get(), characterIndex);
+    view->document()->updateInsertionPointPosition(at.get());
+    const Point inView{at->pt().x + 1, at->pt().y + view->heightOfLineAtInsertionPoint(at.get()) / 2};
+    return view->convertPointToView(inView, nullptr);
+}
+
+void e2eTaps(HeadlessHost& host, Point at, int count) {
+    for (int k = 0; k < count; ++k) {
+        host.touchDown(1, at);
+        host.touchUp(1, at);
+        host.advance(0.05);
+    }
+    // The edit menu or the timers a touch started settle before the next step.
+    host.advance(1.0);
+    UIMenuController::sharedMenuController()->setMenuVisible(false);
+}
+
+// What the window shows at a step against its reviewed picture (tests/fixtures/light/editor).
+// Every step on the phone held upright; the others, whose pictures cost most to compare, at
+// the picture step and the tablet's statistics popover.
+void e2eScreen(TextEditorOnHost& h, const std::string& size, const char* step) {
+    const std::string name(step);
+    if (size != "320x568" && name != "picture" && !(size == "1024x768" && name == "statistics")) return;
+    DocumentView* view = h.view();
+    // The caret blinks on the virtual clock: drawn in every picture, whatever the phase.
+    if (view) view->caretOn = true;
+    h.host.runUntilIdle();
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", size + "-" + step, "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+}
+
 }  // namespace
 
-// One session per device and orientation: open, type, copy and paste a bold word twice, paste
-// plain text and a picture, a table with a row and a column added, a picture resized by its
-// handle, undo and redo, search both ways, spelling off, the statistics, a PDF and the save. The
-// saved file is read back as bytes; the PDF through pdftotext; the statistics against
-// LibreOffice's own count of the saved text.
+// One session per device and orientation: open, tap into the text and type on the keyboard,
+// double-tap a word, make it bold, copy it and paste it twice, paste plain text and a picture, a
+// table with a row and a column added, a picture resized by dragging its handle, undo and redo,
+// search both ways, spelling off, the statistics, a PDF and the save, as .txt and as .docx. The
+// saved .txt is read back as bytes; the PDF through pdftotext; each .docx by python-docx; the
+// screens at five steps against their reviewed pictures.
 TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
+    TemporaryFolder packages;
+    std::vector<std::string> docxFiles;
     for (Size window : {Size{1024, 768}, Size{768, 1024}, Size{320, 568}, Size{568, 320}}) {
-        SCOPED_TRACE(std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)));
+        const std::string size = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        SCOPED_TRACE(size);
         Pasteboard::setGeneralPasteboard(nullptr);
         TextEditorOnHost h("alpha beta gamma\ndelta gamma", window);
         h.load();
         ASSERT_NE(h.document(), nullptr);
         DocumentView* view = h.view();
-        h.caretAtEnd();
-        view->insertText(u" end");
-        // "beta" made bold, copied and pasted twice after "end".
+        e2eScreen(h, size, "opened");
+        // A tap after "delta gamma" puts the caret there; the keyboard types " end".
         auto* first = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
+        auto* second = cast<Paragraph>(h.document()->GetObjectAtIndex(1));
+        e2eTaps(h.host, e2eWindowPointOf(view, second, 11), 1);
+        EXPECT_EQ(view->insertionPoint()->paragraph(), second);
+        for (char16_t c : std::u16string(u" end")) EXPECT_TRUE(h.host.insertText(std::u16string(1, c)));
+        EXPECT_EQ(h.text(), u"alpha beta gamma\ndelta gamma end");
+        // A double tap on "beta" selects it; made bold, copied and pasted twice after "end".
+        e2eTaps(h.host, e2eWindowPointOf(view, first, 7), 2);
         SelectionRange* range = view->selectedRange();
-        range->ipstart()->setParagraph(first);
-        range->ipend()->setParagraph(first);
-        first->updateInsertionPointFromCharIndex(range->ipstart(), 6);
-        first->updateInsertionPointFromCharIndex(range->ipend(), 10);
-        range->setSelected(true);
+        ASSERT_TRUE(range->selected());
+        EXPECT_EQ(first->charIndexOfInsertionPoint(range->ipstart()), 6);
+        EXPECT_EQ(first->charIndexOfInsertionPoint(range->ipend()), 10);
         view->performBold();
         view->copy(nullptr);
         h.caretAtEnd();
@@ -400,41 +775,66 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         view->paste(nullptr);
         Pasteboard::generalPasteboard()->setData(e2ePicture(40, 20)->pngData().get(), kUTTypePNG);
         view->paste(nullptr);
+        e2eScreen(h, size, "pasted");
         // A 3 x 4 table at the end, a row and a column added from its overlay.
-        Ref<String> line = String::literal(u"\n");
         view->insertText(u"\n");
         Table* table = view->tableWithRows(3, 4);
         ASSERT_NE(table, nullptr);
         view->rowAddedFromtableSelectorOverlayView(view->tableOverlay());
         view->columnAddedFromtableSelectorOverlayView(view->tableOverlay());
         EXPECT_EQ(DocumentView::GetColumnCount(table), 5u);
-        // A picture in the last paragraph, resized by its corner handle.
+        // Undo takes the new column away, redo brings it back.
+        // Undo and redo put a copy of the table in its place.
+        auto lastTable = [&h] {
+            Table* found = nullptr;
+            for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+                if (auto* t = cast<Table>(h.document()->GetObjectAtIndex(int32_t(k)))) found = t;
+            return found;
+        };
+        h.editor->performUndo();
+        ASSERT_NE(lastTable(), nullptr);
+        EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 4u);
+        h.editor->performRedo();
+        ASSERT_NE(lastTable(), nullptr);
+        EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 5u);
+        view->selectTable(lastTable());
+        e2eScreen(h, size, "table");
+        // A picture in the last paragraph, made half as wide by dragging its corner handle.
         auto* last = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(h.document()->objects()->count() - 1)));
         view->insertionPoint()->setParagraph(last);
         last->moveInsertionPointToEnd(view->insertionPoint());
         view->selectedRange()->fromInsertionPoint(view->insertionPoint());
         view->selectedRange()->setSelected(false);
         view->insertImage(e2ePicture(100, 50).get());
-        ImageBlock* picture = nullptr;
-        for (const Ref<Object>& object : last->objects()->objects())
-            if (auto* image = cast<ImageBlock>(object.get())) picture = image;
+        auto pictureIn = [](Paragraph* paragraph) {
+            ImageBlock* found = nullptr;
+            for (const Ref<Object>& object : paragraph->objects()->objects())
+                if (auto* image = cast<ImageBlock>(object.get())) found = image;
+            return found;
+        };
+        ImageBlock* picture = pictureIn(last);
         ASSERT_NE(picture, nullptr);
+        view->hideSelectionOverlayForTable(false);
         view->selectedImageBlock = picture;
         Rect frame;
         ASSERT_TRUE(view->selectedImageRect(frame));
-        view->imageResizeHandle = 8;
-        view->resizeSelectedImageFromPoint({frame.origin.x + 50, frame.origin.y});
+        const Point handle =
+            view->convertPointToView({frame.origin.x + frame.size.width, frame.origin.y + frame.size.height}, nullptr);
+        const Point target = view->convertPointToView({frame.origin.x + 50, frame.origin.y}, nullptr);
+        ASSERT_TRUE(RectContainsPoint(h.host.window()->bounds(), handle)) << handle.x << "," << handle.y;
+        h.host.advance(1.0);
+        h.host.touchDown(1, handle);
+        EXPECT_EQ(view->imageResizeHandle, 8);
+        h.host.touchMove(1, {(handle.x + target.x) / 2, (handle.y + target.y) / 2});
+        h.host.touchMove(1, target);
+        h.host.touchUp(1, target);
         EXPECT_NEAR(picture->GetDisplayWidth(), 50, 1);
-        // Undo takes the picture away, redo brings it back.
-        h.editor->performUndo();
-        bool stillThere = false;
-        for (const Ref<Object>& object : last->objects()->objects()) stillThere |= object.get() == picture;
-        EXPECT_FALSE(stillThere);
-        h.editor->performRedo();
+        h.host.advance(1.0);
+        UIMenuController::sharedMenuController()->setMenuVisible(false);
+        e2eScreen(h, size, "picture");
         // Search "gamma" forward from the start, then back.
-        auto* p0 = cast<Paragraph>(h.document()->GetObjectAtIndex(0));
-        view->insertionPoint()->setParagraph(p0);
-        p0->moveInsertionPointToStart(view->insertionPoint());
+        view->insertionPoint()->setParagraph(first);
+        first->moveInsertionPointToStart(view->insertionPoint());
         view->selectedRange()->fromInsertionPoint(view->insertionPoint());
         h.editor->searchText();
         h.host.runUntilIdle();
@@ -444,11 +844,11 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         ASSERT_NE(form->searchText(), nullptr);
         form->searchText()->setText(String::literal(u"gamma"));
         h.editor->startSearchReplace(form);
-        EXPECT_EQ(p0->charIndexOfInsertionPoint(view->selectedRange()->ipstart()), 11);
+        EXPECT_EQ(first->charIndexOfInsertionPoint(view->selectedRange()->ipstart()), 11);
         h.editor->searchNext();
         EXPECT_EQ(h.document()->hintedIndexOf(view->selectedRange()->ipstart()->paragraph()), 1);
         h.editor->searchPrevious();
-        EXPECT_EQ(view->selectedRange()->ipstart()->paragraph(), p0);
+        EXPECT_EQ(view->selectedRange()->ipstart()->paragraph(), first);
         if (h.editor->popOverController()) h.editor->popoverCancelled();
         if (!IsIPad() && h.navigation->viewControllers().back().get() != h.editor.get())
             h.navigation->popViewControllerAnimated(false);
@@ -457,11 +857,20 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         h.editor->spellCheckEnabledChanged(true);
         h.editor->spellCheckEnabledChanged(false);
         EXPECT_FALSE(view->spellCheckEnabled);
-        // The statistics of the document as it stands.
-        Ref<DocumentStatisticsViewController> statistics =
-            DocumentStatisticsViewController::controllerWithDocument(h.document());
-        statistics->computeCounts();
+        // The statistics screen over the document as it stands.
+        h.editor->showStatistics();
+        h.host.advance(1.0);
+        DocumentStatisticsViewController* statistics = nullptr;
+        if (auto* navigation = dynamic_cast<UINavigationController*>(h.editor->presentedViewController()))
+            statistics = dynamic_cast<DocumentStatisticsViewController*>(navigation->viewControllers().front().get());
+        else if (UIPopoverController* popover = h.editor->popOverController())
+            statistics = dynamic_cast<DocumentStatisticsViewController*>(popover->contentViewController());
+        ASSERT_NE(statistics, nullptr);
         EXPECT_GE(statistics->wordCount, 8u);
+        e2eScreen(h, size, "statistics");
+        if (h.editor->popOverController()) h.editor->popoverCancelled();
+        else statistics->done();
+        h.host.advance(1.0);
         // Printed to a PDF: its text is the document's.
         const std::string pdf = (h.folder.path() / "notes.pdf").string();
         ASSERT_TRUE(h.editor->saveInPDFFormat(String::fromUTF8(pdf).get()));
@@ -470,20 +879,45 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
             EXPECT_NE(e2eSqueezed(text).find("alpha beta gamma delta gamma endbetabeta plain"), std::string::npos)
                 << text;
         }
-        // Saved and closed: the file holds the text.
+        // Saved: the file holds the text. Then saved again under a .docx name, as Save As does
+        // once its form has named the new file.
         ASSERT_TRUE(h.editor->save());
         const std::string saved = fileText(h.path);
         EXPECT_EQ(saved.rfind("alpha beta gamma\r\ndelta gamma endbetabeta plain", 0), 0u) << saved;
+        docxFiles.push_back((packages.path() / (size + ".docx")).string());
+        h.item->setFilename(String::fromUTF8(docxFiles.back()));
+        ASSERT_TRUE(h.editor->save());
         h.editor->doCancelDocument();
         h.host.runUntilIdle();
         EXPECT_EQ(h.opener.closed, 1);
         UIAlertView::takeShownAlerts();
         Pasteboard::setGeneralPasteboard(nullptr);
     }
+    // Every package as python-docx reads it: the paragraphs, the bold copies, the table grid of
+    // four rows of five cells and both pictures at their shown sizes.
+    std::string files;
+    for (const std::string& file : docxFiles) files += " '" + file + "'";
+    const ToolRun run = RunPythonChecker("'" + FixturePath("light/check_light_docx.py") + "' describe" + files);
+    if (run.status == kToolMissing) GTEST_SKIP() << "python-docx is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::map<std::string, std::vector<std::string>> described;
+    std::string current;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("== ", 0) == 0) current = line.substr(3);
+        else described[current].push_back(line);
+    }
+    for (const std::string& file : docxFiles) {
+        SCOPED_TRACE(file);
+        std::string joined;
+        for (const std::string& line : described[file]) joined += line + "\n";
+        EXPECT_EQ(joined, e2eDescribedPackage());
+    }
 }
 
-// On text of plain words the statistics are LibreOffice's: the saved text converted by it to a
-// flat document, whose meta statistics give the words and characters.
+// On text of plain words the statistics are LibreOffice's: the document saved as .txt and as
+// .docx, both converted by one LibreOffice start to flat documents, whose meta statistics give
+// the words, the characters other than white space and the paragraphs.
 TEST(PlainTextEditorEndToEnd, StatisticsAgreeWithLibreOfficeOnPlainWords) {
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     TextEditorOnHost h("the quick brown fox\njumps over the lazy dog\n\nthree more words");
@@ -492,16 +926,21 @@ TEST(PlainTextEditorEndToEnd, StatisticsAgreeWithLibreOfficeOnPlainWords) {
         DocumentStatisticsViewController::controllerWithDocument(h.document());
     statistics->computeCounts();
     const std::string folder = h.folder.path().string();
-    const ToolRun run = RunShell("cd '" + folder + "' && HOME='" + folder +
-                                 "' soffice --headless --convert-to fodt notes.txt > /dev/null 2>&1; "
-                                 "grep -o '<meta:document-statistic[^>]*>' notes.fodt");
-    if (run.output.empty()) GTEST_SKIP() << "LibreOffice made no flat document";
-    auto field = [&](const std::string& name) {
-        const size_t at = run.output.find(name + "=\"");
-        if (at == std::string::npos) return -1L;
-        return std::strtol(run.output.c_str() + at + name.size() + 2, nullptr, 10);
-    };
-    EXPECT_EQ(long(statistics->wordCount), field("meta:word-count")) << run.output;
-    EXPECT_EQ(long(statistics->nonWSCharCount), field("meta:non-whitespace-character-count")) << run.output;
-    EXPECT_EQ(long(statistics->paragraphs), field("meta:paragraph-count")) << run.output;
+    h.item->setFilename(String::fromUTF8(folder + "/words.docx"));
+    ASSERT_TRUE(h.editor->save());
+    const ToolRun converted = RunShell("cd '" + folder + "' && HOME='" + folder +
+                                       "' soffice --headless --convert-to fodt notes.txt words.docx > /dev/null 2>&1");
+    for (const char* flat : {"notes.fodt", "words.fodt"}) {
+        SCOPED_TRACE(flat);
+        const ToolRun run = RunShell("grep -o '<meta:document-statistic[^>]*>' '" + folder + "/" + flat + "'");
+        if (run.output.empty()) GTEST_SKIP() << "LibreOffice made no flat document: " << converted.output;
+        auto field = [&](const std::string& name) {
+            const size_t at = run.output.find(name + "=\"");
+            if (at == std::string::npos) return -1L;
+            return std::strtol(run.output.c_str() + at + name.size() + 2, nullptr, 10);
+        };
+        EXPECT_EQ(long(statistics->wordCount), field("meta:word-count")) << run.output;
+        EXPECT_EQ(long(statistics->nonWSCharCount), field("meta:non-whitespace-character-count")) << run.output;
+        EXPECT_EQ(long(statistics->paragraphs), field("meta:paragraph-count")) << run.output;
+    }
 }
