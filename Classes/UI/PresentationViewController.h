@@ -118,7 +118,9 @@ public:
     bool navBarAndScrollBarShouldBeVisible() const { return _navBarAndScrollBarShouldBeVisible; }
 
     // ---- zoom
-    void zoomScrollViewToScale(float target, float duration);
+    // With correct, the zoom's end is corrected as after a pinch (the end of a show: in landscape
+    // that brings the bars and the strip back).
+    void zoomScrollViewToScale(float target, float duration, bool correct = false);
     void zoomScrollViewToScaleNumber(float target);
     void finishZoomingScrollViewToScale(float target, bool modify);
     void finishZoomingScrollView(UIScrollView* scrollView, float scale, bool modify);
@@ -262,6 +264,12 @@ public:
     BackgroundImageOrColorViewController* backgroundChooser() const { return m_backgroundChooser.get(); }
     SwitchableViewController* objectPanel() const { return m_objectPanel.get(); }
     uint32_t lastNewQuilletObjectPageIndexChosen() const { return _lastNewQuilletObjectPageIndexChosen; }
+
+    // ---- the show's keys (PresentationViewController_Keys.cpp): while playing the editor is
+    // first, so a keyboard steps the show (Right, Down, PageDown, space; Left, Up, PageUp) and
+    // Escape ends it.
+    bool canBecomeFirstResponder() const override { return _playing; }
+    bool keyPressed(UIEvent* event) override;
 
 private:
     bool isLandscape() const;

@@ -289,7 +289,7 @@ void PresentationViewController::zoomScrollViewToScaleNumber(float target) {
     zoomScrollViewToScale(target, float(kCorrectiveZoomDuration));
 }
 
-void PresentationViewController::zoomScrollViewToScale(float target, float duration) {
+void PresentationViewController::zoomScrollViewToScale(float target, float duration, bool correct) {
     if (!_singleSlideView || !_scrollView) return;
     _disableZoomLabel = true;
     const float current = _singleSlideView->getScaleFactor();
@@ -302,7 +302,7 @@ void PresentationViewController::zoomScrollViewToScale(float target, float durat
     const double zoom = double(target) / current;
     UIView::animateWithDuration(
         duration, [scroll, zoom] { scroll->setZoomScale(zoom); },
-        [self, target](bool) { self->finishZoomingScrollViewToScale(target, false); });
+        [self, target, correct](bool) { self->finishZoomingScrollViewToScale(target, correct); });
     positionSlideViewCentrally(_scrollView.get(), true);
     _disableZoomLabel = false;
 }

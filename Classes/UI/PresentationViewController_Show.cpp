@@ -103,6 +103,8 @@ void PresentationViewController::setPlayMode(bool play) {
     if (!_singleSlideView || !_scrollView) return;
     if (play) {
         _playing = true;
+        // The show's keys come here (PresentationViewController_Keys.cpp).
+        becomeFirstResponder();
         observeExternalScreen();
         _singleSlideView->setClipsToBounds(true);
         if (_scrollingSlideList) _scrollingSlideList->SelectSlideIndex(indexOfFirstSlideToPlay());
@@ -130,9 +132,10 @@ void PresentationViewController::setPlayMode(bool play) {
         return;
     }
     _playing = false;
+    resignFirstResponder();
     _singleSlideView->setClipsToBounds(false);
     _disableZooming = false;
-    zoomScrollViewToScale(float(kFitScale), 1.0f);
+    zoomScrollViewToScale(float(kFitScale), 1.0f, true);
     if (!isLandscape()) {
         Ref<PresentationViewController> self(this);
         UIView::animateWithDuration(

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The documents of the browser's editor scenarios, and independent reads of what the editors
 saved: openpyxl and python-docx read the files, and one LibreOffice session (through UNO)
-recalculates the workbook, exports the document's text and reads the slides.
+recalculates the workbook, exports the document's text, reads its italic text, tables and
+tracked changes, and reads the slides.
 
     documents.py make DIR           writes the scenarios' documents into DIR
     documents.py read DIR           prints what the readers found, as one JSON object
@@ -55,10 +56,40 @@ def read_document(path):
     document = docx.Document(path)
     body = document.element.body
     ns = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    # Each paragraph's text with its deleted text in place: what it read before the deletion.
+    def with_deleted(paragraph):
+        return "".join(t.text or "" for t in paragraph.iter() if t.tag in (ns + "t", ns + "delText"))
     return {"paragraphs": [p.text for p in document.paragraphs],
+            "withDeleted": [with_deleted(p._p) for p in document.paragraphs],
             "italic": [r.text for p in document.paragraphs for r in p.runs if r.italic],
             "tables": len(document.tables),
+            "tableCells": [[len(t.rows), len(t.columns)] for t in document.tables],
+            "body": [child.tag[len(ns):] for child in body if child.tag in (ns + "p", ns + "tbl")],
             "deleted": ["".join(t.text or "" for t in d.iter(ns + "delText")) for d in body.iter(ns + "del")]}
+
+
+def read_letter_with_office(letter):
+    """The italic portions, the tables and the tracked changes as LibreOffice's model holds them."""
+    italic = []
+    paragraphs = letter.Text.createEnumeration()
+    while paragraphs.hasMoreElements():
+        paragraph = paragraphs.nextElement()
+        if not paragraph.supportsService("com.sun.star.text.Paragraph"):
+            continue
+        portions = paragraph.createEnumeration()
+        while portions.hasMoreElements():
+            portion = portions.nextElement()
+            if portion.TextPortionType == "Text" and portion.CharPosture.value == "ITALIC" and portion.getString():
+                italic.append(portion.getString())
+    tables = letter.TextTables
+    shapes = [[tables.getByIndex(k).Rows.getCount(), tables.getByIndex(k).Columns.getCount()]
+              for k in range(tables.getCount())]
+    changes = []
+    redlines = letter.Redlines.createEnumeration()
+    while redlines.hasMoreElements():
+        redline = redlines.nextElement()
+        changes.append(redline.RedlineType)
+    return {"officeItalic": italic, "officeTables": shapes, "officeChanges": changes}
 
 
 def read_with_office(folder, found):
@@ -77,6 +108,7 @@ def read_with_office(folder, found):
             letter = load("Letter.docx")
             text = os.path.join(work, "letter.txt")
             letter.storeToURL(uno.systemPathToFileUrl(text), (property_value("FilterName", "Text"),))
+            found["Letter.docx"].update(read_letter_with_office(letter))
             letter.close(True)
             with open(text, encoding="utf-8", errors="replace") as f:
                 found["Letter.docx"]["officeText"] = f.read()

@@ -1,9 +1,10 @@
 // The four editors in the tab, as a person uses them, each saved file read back by an
 // independent reader (tests/browser/documents.py: openpyxl, python-docx, one LibreOffice session)
 // or by its bytes: a workbook gets a formula typed into B2, bold from the toolbar, a sorted column
-// and a frozen first row; a document gets a sentence typed after a tap and a word selected by a
-// double tap; a slide show gets a slide from the new-slide chooser; a text file gets typed text
-// and a word found and typed over.
+// and a frozen first row; a document gets a sentence typed after a tap, a double-tapped word made
+// italic from the format bar, a word deleted with tracking on and a table from the insert chooser;
+// a slide show gets a slide from the new-slide chooser and is played, stepped by the arrow keys
+// and ended by Escape; a text file gets typed text and a word found and typed over.
 // A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
 // saved without edits reads back as it was, and every saved document's kept version is its
 // original bytes. Run by app_scenarios.mjs in its chromium; steps the editors cannot take yet are
@@ -41,8 +42,24 @@ export async function runEditorScenarios(t) {
     if (shots) await page.screenshot({ path: path.join(shots, name) });
   };
 
+  const pixelAt = (page, x, y) => page.evaluate(([x, y]) =>
+    Array.from(document.getElementById("screen").getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3)), [x, y]);
+  // How many pixels of the canvas's rectangle are markedly blue (a review bubble's colour).
+  const blueIn = (page, x, y, w, h) => page.evaluate(([x, y, w, h]) => {
+    const d = document.getElementById("screen").getContext("2d").getImageData(x, y, w, h).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i + 2] > 150 && d[i + 2] > d[i] + 60) ++n;
+    return n;
+  }, [x, y, w, h]);
   const titleIs = (page, title) => until(() => page.evaluate((w) => window.tessaryTitle === w, title));
   const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
+  // Taps in turn, the window settled after each.
+  const tapsSettled = async (page, points) => {
+    for (const [x, y] of points) {
+      await tap(page, x, y);
+      await settled(page);
+    }
+  };
   const doubleTap = async (page, x, y) => {
     await tap(page, x, y);
     await tap(page, x, y);
@@ -112,10 +129,23 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await doubleTap(page, 250, 197);
     await settled(page);
+    // With the keyboard up the format bar is at y 127: its style control (bold, italic, …) starts
+    // at x 424, 50 points a segment.
+    await tap(page, 498, 127);
+    await settled(page);
     await screenshot(page, "app-wordprocessor.png");
-    skip("italic from the format bar", "DocumentViewController's format-bar commands (editorCommand) are not wired yet");
-    skip("a table from the insert chooser", "DocumentViewController's insert chooser (showNoteObjectChooser) is not built yet");
-    skip("a tracked deletion", "DocumentViewController's track-changes commands are not built yet");
+    // Tracking on from the tools popover (the bar's spanner at (1000, 22), its "Track Changes" row,
+    // that screen's switch); a tap on the page closes the popover. Then "here." double-tapped and
+    // deleted: the page makes room for the markup column and shows the deletion's bubble there.
+    await tapsSettled(page, [[1000, 22], [850, 344], [960, 134], [300, 600]]);
+    await doubleTap(page, 325, 197);
+    await settled(page);
+    await page.keyboard.press("Backspace");
+    await settled(page);
+    check(await blueIn(page, 775, 210, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
+    // A tap under the last line puts the caret at the document's end; the insert button at
+    // (850, 22), its chooser's "Tables" page and the first table style.
+    await tapsSettled(page, [[400, 260], [850, 22], [847, 79], [770, 164]]);
     check(await closeSaving(page, [82, 22], [512, 682]), "the document closes with its changes saved");
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
     // same tap over the same folder (taken once the program has stopped).
@@ -133,8 +163,36 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await screenshot(page, "app-presentation.png");
     skip("typing the new slide's title", "the new slide shows no title placeholder to tap (SingleSlideView)");
-    skip("moving a shape by dragging it", "SingleSlideView does not move a shape under a drag yet");
-    skip("stepping the slide show with the arrow keys", "the slide show takes no arrow keys yet (SlideShow)");
+    skip("moving a shape by dragging it", "SingleSlideView selects the touched shape but does not move it under a drag yet");
+    // The show from the bar's play button at (1000, 22), from the first slide, full screen on
+    // black: slide 1's title box is blue at (500, 220), the new slide is white there. The arrows
+    // step through the two slides and Escape brings the editor back (its grey bar at the top).
+    await tap(page, 1000, 22);
+    await settled(page);
+    // A slide drawn the first time at the show's scale may take longer than a settled pause.
+    const showing = async (wanted) => {
+      let now = null;
+      await until(async () => {
+        const [top, title] = [await pixelAt(page, 512, 20), await pixelAt(page, 500, 220)];
+        const blue = title[2] > 150 && title[2] > title[0] + 60;
+        now = { black: top.every((c) => c < 20), slide: blue ? 1 : title.every((c) => c > 240) ? 2 : 0 };
+        return now.black && now.slide === wanted;
+      });
+      await settled(page);
+      return now;
+    };
+    const steps = [[null, 1], ["ArrowRight", 2], ["ArrowLeft", 1], ["ArrowRight", 2]];
+    const seen = [];
+    for (const [key, wanted] of steps) {
+      if (key) await page.keyboard.press(key);
+      const now = await showing(wanted);
+      seen.push(`${key || "play"}: ${now.black ? "show" : "editor"}, slide ${now.slide}`);
+      check(now.black && now.slide === wanted, `the show plays slide ${wanted} full screen after ${key || "play"} (${seen.at(-1)})`);
+    }
+    await page.keyboard.press("Escape");
+    await settled(page);
+    const bar = await pixelAt(page, 512, 20);
+    check(bar.every((c) => c > 180), `Escape ends the show: the editor's bar is back (${bar})`);
     check(await saveThenClose(page), "the saved presentation closes without a question");
 
     // The same show saved with no edits: nothing may be lost.
@@ -199,10 +257,21 @@ export async function runEditorScenarios(t) {
   check(book.officeB2 === 6 && book.cachedB2 === 6,
         `LibreOffice's recalculated B2 equals the value the grid showed (${book.officeB2}, ${book.cachedB2})`);
 
+  // The typed sentence, its word in italic, "here." deleted while tracking and a 4 × 4 table after
+  // the last paragraph.
   const letter = found["Letter.docx"];
-  const wanted = ["The quick brown fox jumps over the lazy dog.", "Second paragraph here. It rained."];
-  check(JSON.stringify(letter.paragraphs) === JSON.stringify(wanted), `python-docx reads the typed sentence (${letter.paragraphs})`);
-  check(letter.officeText.includes("Second paragraph here. It rained."), "LibreOffice's text export has the typed sentence");
+  const typed = "Second paragraph here. It rained.";
+  const wanted = ["The quick brown fox jumps over the lazy dog.", typed, ""];
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  check(same(letter.withDeleted, wanted), `python-docx reads the typed sentence, the deletion in place (${letter.withDeleted})`);
+  check(letter.officeText.includes(typed), "LibreOffice's text export has the typed sentence");
+  check(same(letter.italic, ["paragraph"]) && same(letter.officeItalic, ["paragraph"]),
+        `python-docx and LibreOffice read the double-tapped word in italic (${letter.italic}; ${letter.officeItalic})`);
+  check(same(letter.body, ["p", "p", "tbl", "p"]) && same(letter.tableCells, [[4, 4]]) && same(letter.officeTables, [[4, 4]]),
+        `the chosen table follows the sentence, 4 × 4 to both readers (${letter.body}; ${JSON.stringify(letter.officeTables)})`);
+  check(letter.deleted.length === 1 && letter.deleted[0].startsWith("here") && same(letter.officeChanges, ["Delete"]) &&
+        letter.paragraphs[1] === typed.replace(letter.deleted[0], ""),
+        `the deleted word is a tracked deletion to both readers (${letter.deleted}; ${letter.officeChanges})`);
 
   const slidesOf = (name) => found[name].slides;
   const original = slidesOf("Twin.pptx");

@@ -262,7 +262,10 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Hover: m_hover = event.location; break;
         case Kind::Wheel: scrollAt(event.location, event.delta); break;
         case Kind::Pinch: pinchAt(event.location, event.scale); break;
-        case Kind::Key: m_window->sendKey(event.key); break;
+        case Kind::Key:
+            if (const std::string key = BrowserWindowKeyName(event.key, event.modifiers); !key.empty())
+                m_window->sendKey(key);
+            break;
         case Kind::Paste:
             // A pasted picture is the pasteboard's, for the application to paste.
             if (!event.bytes.empty() && event.type == "image/png") {

@@ -274,4 +274,14 @@ std::vector<BrowserEvent> BrowserEventQueue::takeAll() {
     return taken;
 }
 
+std::string BrowserWindowKeyName(const std::string& pageKey, uint32_t modifiers) {
+    if (modifiers & (uint32_t(BrowserModifier::Control) | uint32_t(BrowserModifier::Meta))) return {};
+    static constexpr std::string_view kArrows[][2] = {
+        {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"ArrowUp", "Up"}, {"ArrowDown", "Down"}};
+    for (const auto& [page, window] : kArrows)
+        if (pageKey == page)
+            return (modifiers & uint32_t(BrowserModifier::Shift) ? "Shift+" : "") + std::string(window);
+    return pageKey;
+}
+
 }  // namespace tsr

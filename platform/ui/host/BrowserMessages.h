@@ -83,6 +83,11 @@ const char* BrowserMessageErrorText(BrowserMessageError error);
 BrowserMessageError ParseBrowserMessage(std::string_view text, BrowserEvent& event);
 BrowserMessageError ParseBrowserBinaryMessage(const uint8_t* bytes, size_t length, BrowserEvent& event);
 
+// The window's name for a key the page sent ("ArrowLeft" is "Left", with Shift "Shift+Left"), or
+// empty when the window takes no such key: the window has no shortcuts, and a key held with
+// Control or Meta must not arrive as its letter typed.
+std::string BrowserWindowKeyName(const std::string& pageKey, uint32_t modifiers);
+
 class BrowserEventQueue {
 public:
     static constexpr size_t kMostQueuedEvents = 256;

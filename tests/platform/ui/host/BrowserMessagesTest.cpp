@@ -350,6 +350,33 @@ TEST_F(BrowserHostFixture, ATapFocusesTheFieldAndTypedTextCostsFewSmallTiles) {
     EXPECT_EQ(inputTold(host->turn()), "");
 }
 
+TEST(BrowserMessages, PageKeysGetTheWindowsNames) {
+    struct Row {
+        const char* page;
+        uint32_t modifiers;
+        const char* window;
+    };
+    for (const Row& row : {Row{"ArrowLeft", 0, "Left"}, Row{"ArrowRight", 0, "Right"}, Row{"ArrowUp", 1, "Shift+Up"},
+                           Row{"ArrowDown", 4, "Down"}, Row{"Escape", 0, "Escape"}, Row{"PageDown", 1, "PageDown"},
+                           Row{"Enter", 0, "Enter"}, Row{"z", 2, ""}, Row{"ArrowLeft", 8, ""}}) {
+        SCOPED_TRACE(std::string(row.page) + " " + std::to_string(row.modifiers));
+        EXPECT_EQ(BrowserWindowKeyName(row.page, row.modifiers), row.window);
+    }
+}
+
+TEST_F(BrowserHostFixture, ThePagesArrowKeysMoveTheCaretAndShortcutsTypeNothing) {
+    host->turn();
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":150,\"y\":115}]}");
+    send("{\"t\":\"text\",\"text\":\"abc\"}");
+    send("{\"t\":\"key\",\"key\":\"ArrowLeft\",\"mods\":0}");
+    send("{\"t\":\"key\",\"key\":\"z\",\"mods\":2}");
+    send("{\"t\":\"text\",\"text\":\"X\"}");
+    host->turn();
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text()->toUTF8(), "abXc");
+}
+
 TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
     std::vector<bool> layouts;
     host->setLayoutChanged([&](bool phone) { layouts.push_back(phone); });
