@@ -165,7 +165,13 @@ bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out) {
     // 20 % larger and about half as slowly again as zlib's default, which other writers use too;
     // flat and smooth pictures came out within 1 % of each other either way.
     png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-    if (pictureIsMostlyFlat(picture)) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (pictureIsMostlyFlat(picture)) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        // zlib's faster matching from level 3 down: a text page in 13.8 ms against 29.5 ms at
+        // the default level 6, for a file 17 % larger (6 % larger than libpng's own choice of
+        // filters made it); converting many pages is bound by this.
+        png_set_compression_level(png, 3);
+    }
     std::vector<png_bytep> rows(picture.pixelHeight());
     for (uint32_t y = 0; y < picture.pixelHeight(); ++y) rows[y] = const_cast<png_bytep>(picture.row(y));
     const bool written = writePngFrom(png, info, picture, rows.data());
