@@ -252,19 +252,24 @@ TEST(PresentationEditorDecks, EditedSavedAndPrintedAsLibreOfficeAndOlefileReadTh
                                          pptx + "' '" + ppt + "' '" + pdf + "'");
     if (run.status == kToolMissing) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
-    // Slide 1 dragged behind the duplicate of slide 2 (hidden) and slide 2; slide 3 deleted; the
-    // two new slides at the end with their empty placeholders.
+    // Slide 1 dragged behind the duplicate of slide 2 (hidden, its title still a title) and slide
+    // 2; slide 3 deleted; the two new slides at the end with their empty title and outline
+    // placeholders.
     const std::vector<std::string> rows = {
-        "title=Slide 2 hidden=0 shapes=1 classes=title", "title=Slide 2 hidden=1 shapes=1 classes=-",
-        "title=Slide 1 hidden=0 shapes=1 classes=title", "title=Slide 4 hidden=0 shapes=1 classes=title",
-        "title=Slide 5 hidden=1 shapes=1 classes=title", "title=Slide 6 hidden=0 shapes=1 classes=title",
-        "title=- hidden=0 shapes=2 classes=-",           "title=- hidden=0 shapes=3 classes=-",
+        "title=Slide 2 hidden=0 shapes=1 classes=title",
+        "title=Slide 2 hidden=1 shapes=1 classes=title",
+        "title=Slide 1 hidden=0 shapes=1 classes=title",
+        "title=Slide 4 hidden=0 shapes=1 classes=title",
+        "title=Slide 5 hidden=1 shapes=1 classes=title",
+        "title=Slide 6 hidden=0 shapes=1 classes=title",
+        "title=- hidden=0 shapes=2 classes=title,outline",
+        "title=- hidden=0 shapes=3 classes=title,outline,outline",
     };
     EXPECT_EQ(linesStartingWith(run.output, "pptx "), expectedListing("pptx", rows)) << run.output;
     // The copy of a slide read from slide-show records also brings an empty box of no size at the
     // corner along (NOTE): invisible, and kept as the model's slide copy makes it.
     std::vector<std::string> binaryRows = rows;
-    binaryRows[1] = "title=Slide 2 hidden=1 shapes=2 classes=-";
+    binaryRows[1] = "title=Slide 2 hidden=1 shapes=2 classes=title";
     EXPECT_EQ(linesStartingWith(run.output, "ppt "), expectedListing("ppt", binaryRows)) << run.output;
     EXPECT_EQ(linesStartingWith(run.output, "olefile "), "olefile slides=8\n");
     // Two slides a page, each title in its half.
