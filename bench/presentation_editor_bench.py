@@ -107,33 +107,43 @@ def libreoffice_edit_seconds(path, rounds, work):
     return statistics.median(times)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1):
+    """The runs both scripts make: the editor program with --MODE on the deck of the slides and the
+    peer's seconds from peer_seconds(path, rounds, work) on the same deck, what naming the two,
+    then callgrind's count of --once-MODE inside function on both decks; decks of fewer than
+    least_slides slides are refused."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--slides", type=int, default=200)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--keep", help="make the decks in this folder and keep them")
     parser.add_argument("--no-growth", action="store_true", help="leave callgrind's count out")
     args = parser.parse_args()
+    if args.slides < least_slides:
+        parser.error("at least %d slides" % least_slides)
     bench = build_release_bench(ROOT, "bench_presentation_editor_bench")
-    work = args.keep or tempfile.mkdtemp(prefix="tessary-presentation-editor-bench-")
+    work = args.keep or tempfile.mkdtemp(prefix="tessary-presentation-%s-bench-" % mode)
     os.makedirs(work, exist_ok=True)
     try:
         decks = make_decks(work, args.slides, "pptx", "pptx:Impress MS PowerPoint 2007 XML")
         print("deck: %d slides, %.1f MB" % (args.slides, os.path.getsize(decks[0]) / 1e6))
         load_before = os.getloadavg()[0]
-        ours = statistics.median(measured([bench, "--edit", decks[0]])[0] for _ in range(args.rounds))
-        lo = libreoffice_edit_seconds(decks[0], args.rounds, work)
+        ours = statistics.median(measured([bench, "--" + mode, decks[0]])[0] for _ in range(args.rounds))
+        lo = peer_seconds(decks[0], args.rounds, work)
         print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
-        print("open with thumbnails, 50 reorders, 20 duplicates and deletes, save: ours %.3f s, soffice %.3f s "
-              "(no reorders), soffice / ours %.2f (goal >= 10)" % (ours, lo, lo / ours))
+        print("%s: ours %.3f s, soffice %.3f s, soffice / ours %.2f (goal >= 10)" % (what, ours, lo, lo / ours))
         if shutil.which("valgrind") and not args.no_growth:
-            counts = [callgrind_instructions([bench, "--once-edit", path], "editPresentationBench", work)
-                      for path in decks]
+            counts = [callgrind_instructions([bench, "--once-" + mode, path], function, work) for path in decks]
             print("instructions: %d and %d million; twice the slides: %.3f (goal <= 2.2)" %
                   (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    run_editor_bench(__doc__, "edit", libreoffice_edit_seconds,
+                     "open with thumbnails, 50 reorders, 20 duplicates and deletes, save (soffice: no reorders)",
+                     "editPresentationBench", least_slides=23)
 
 
 if __name__ == "__main__":

@@ -17,18 +17,14 @@ as .pptx by LibreOffice headless.
 Then callgrind's instructions of the show (showPresentationBench) on each deck (goal: twice the
 slides at most 2.2 times). Not run by CI.
 """
-import argparse
 import os
-import shutil
 import statistics
 import sys
-import tempfile
 
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
-from benchtools import build_release_bench, callgrind_instructions, measured  # noqa: E402
-from presentation_editor_bench import make_decks  # noqa: E402
+from presentation_editor_bench import run_editor_bench  # noqa: E402
 from xls_record_edit_bench import office_processes, processor_seconds  # noqa: E402
 
 
@@ -65,32 +61,9 @@ def libreoffice_export_seconds(path, rounds, work):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--slides", type=int, default=200)
-    parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--keep", help="make the decks in this folder and keep them")
-    parser.add_argument("--no-growth", action="store_true", help="leave callgrind's count out")
-    args = parser.parse_args()
-    bench = build_release_bench(ROOT, "bench_presentation_editor_bench")
-    work = args.keep or tempfile.mkdtemp(prefix="tessary-slide-show-bench-")
-    os.makedirs(work, exist_ok=True)
-    try:
-        decks = make_decks(work, args.slides, "pptx", "pptx:Impress MS PowerPoint 2007 XML")
-        print("deck: %d slides, %.1f MB" % (args.slides, os.path.getsize(decks[0]) / 1e6))
-        load_before = os.getloadavg()[0]
-        ours = statistics.median(measured([bench, "--show", decks[0]])[0] for _ in range(args.rounds))
-        lo = libreoffice_export_seconds(decks[0], args.rounds, work)
-        print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
-        print("open and play every slide on both windows: ours %.3f s; soffice, every slide as a 1920 x 1080 "
-              "PNG: %.3f s; soffice / ours %.2f (goal >= 10)" % (ours, lo, lo / ours))
-        if shutil.which("valgrind") and not args.no_growth:
-            counts = [callgrind_instructions([bench, "--once-show", path], "showPresentationBench", work)
-                      for path in decks]
-            print("instructions: %d and %d million; twice the slides: %.3f (goal <= 2.2)" %
-                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
-    finally:
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
+    run_editor_bench(__doc__, "show", libreoffice_export_seconds,
+                     "open and play every slide on both windows (soffice: every slide as a 1920 x 1080 PNG)",
+                     "showPresentationBench")
 
 
 if __name__ == "__main__":

@@ -173,10 +173,13 @@ TEST(SlideShowDressedDecks, BackgroundsAPictureAndAStarReachLibreOffice) {
     for (const char* name : {"show.pptx", "show.ppt"}) {
         SCOPED_TRACE(name);
         const std::string path = folder.native(name);
+        // LibreOffice reads copies only: it leaves lock files beside what it opens.
+        const std::string source = folder.native(std::string("source-") + name);
         std::filesystem::copy_file(show + name, path);
+        std::filesystem::copy_file(show + name, source);
         pictureWidths.push_back(dressDeck(path).pictureWidthPoints);
         const std::string kind = std::filesystem::path(name).extension().string().substr(1);
-        arguments += " 'source-" + kind + "=" + show + name + "' '" + kind + "=" + path + "'";
+        arguments += " 'source-" + kind + "=" + source + "' '" + kind + "=" + path + "'";
     }
     const ToolRun run = RunPythonChecker(show + "check_dressed_decks.py" + arguments);
     if (run.status == kToolMissing) GTEST_SKIP() << run.output;
