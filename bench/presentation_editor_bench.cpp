@@ -52,29 +52,12 @@ struct PresentationBenchScreen {
         return editor->presentationDocument() != nullptr;
     }
     ScrollingSlideList* strip() const { return editor->scrollingSlideList(); }
-    Point thumbnail(int32_t i) const {
-        const Rect r = strip()->GetSlideRectAtIndex(i);
-        return strip()->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
-    }
     void request(const char16_t* name, int32_t selected) {
         strip()->setSelectedSlideIndex(selected);
         NotificationCenter::defaultCenter().postNotification(String::literal(name).get(), nullptr);
         host.runUntilIdle();
     }
-    // A held finger carries thumbnail `from` to `to`, as the strip's drag is made.
-    void dragSlide(int32_t from, int32_t to) {
-        host.touchDown(3, thumbnail(from));
-        host.advance(0.65);
-        const Point start = thumbnail(from), end = thumbnail(to);
-        for (int step = 1; step <= 6; ++step) {
-            host.touchMove(3, {start.x + (end.x - start.x) * step / 6, start.y + (end.y - start.y) * step / 6});
-            host.advance(0.1);
-        }
-        host.advance(0.3);
-        host.touchUp(3, end);
-        host.advance(0.4);
-        host.runUntilIdle();
-    }
+    void dragSlide(int32_t from, int32_t to) { tsr::testing::DragStripThumbnail(host, strip(), from, to); }
 };
 
 UIActionSheet* visibleBenchActionSheet(UIView* view) {

@@ -62,10 +62,7 @@ struct DocumentsDeckEditor {
     }
     PresentationDocument* deck() const { return editor->presentationDocument(); }
     ScrollingSlideList* strip() const { return editor->scrollingSlideList(); }
-    Point thumbnail(int32_t i) const {
-        const Rect r = strip()->GetSlideRectAtIndex(i);
-        return strip()->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
-    }
+    Point thumbnail(int32_t i) const { return StripThumbnailCentre(strip(), i); }
     // A person scrolls a thumbnail off the screen into view first (the phone's strip shows three).
     void bringIntoView(int32_t i) {
         const Rect r = strip()->GetSlideRectAtIndex(i), visible = strip()->bounds();
@@ -124,18 +121,7 @@ struct DocumentsDeckEditor {
     // Held 0.6 s, then carried thumbnail by thumbnail to the target and let go.
     void dragSlide(int32_t from, int32_t to) {
         bringIntoView(from);
-        host.touchDown(3, thumbnail(from));
-        host.advance(0.65);
-        ASSERT_TRUE(strip()->isMovingThumbnail());
-        const Point start = thumbnail(from), end = thumbnail(to);
-        for (int step = 1; step <= 6; ++step) {
-            host.touchMove(3, {start.x + (end.x - start.x) * step / 6, start.y + (end.y - start.y) * step / 6});
-            host.advance(0.1);
-        }
-        host.advance(0.3);
-        host.touchUp(3, end);
-        host.advance(0.4);
-        host.runUntilIdle();
+        EXPECT_TRUE(DragStripThumbnail(host, strip(), from, to)) << "the strip took the thumbnail up";
     }
     // Two fingers on the slide moved apart (or together) by the factor.
     void pinch(double factor) {
