@@ -1,7 +1,7 @@
 // The slide-show decks LibreOffice saved (tests/fixtures/presentation/show/NOTE) dressed in the
 // editor on the headless host as a person would: a red background on slide 2 and a photo behind
 // slide 3 from the background chooser, a 2,000-pixel photo and a five-point star on slide 4, the
-// star at 40 % opacity and held with the rulers shown, then saved over the file. LibreOffice's
+// star at 40 % opacity and dragged with the rulers shown, then saved over the file. LibreOffice's
 // flat export of each saved deck shows the fills, the 500-pixel picture at the frame's width, the
 // star and its opacity, and every other slide as the source had it.
 #include <gtest/gtest.h>
@@ -128,27 +128,39 @@ DressedDeckResult dressDeck(const std::string& path) {
     EXPECT_NE(dynamic_cast<TessaryComplexShape*>(star->GetQuilletObjectBase()), nullptr);
     h.editor->TransparencyChanged(0.4f, star);
 
-    // A tap selects it, as a person does before moving a shape; a finger held on it brings the
-    // rulers, which go once it lifts.
+    // A tap selects it, as a person does before moving a shape; then a finger drags it by
+    // (60, 30) points: the rulers come once the finger has been down a while and stay while it
+    // moves, and go once it lifts.
+    auto* starObject = dynamic_cast<TessaryGraphicObjectBase*>(star->GetQuilletObjectBase());
+    const double startX = starObject ? starObject->GetPosition()->GetX() : 0;
+    const double startY = starObject ? starObject->GetPosition()->GetY() : 0;
     const Rect b = star->bounds();
-    const Point at = star->convertPointToView({b.size.width / 2, b.size.height * 0.55}, nullptr);
-    h.host.tap(at);
+    const Point from = star->convertPointToView({b.size.width / 2, b.size.height * 0.55}, nullptr);
+    h.host.tap(from);
     h.host.advance(1);
     h.host.runUntilIdle();
-    h.host.touchDown(1, at);
-    h.host.advance(0.45);
+    h.host.touchDown(1, from);
+    for (int step = 1; step <= 10; ++step) {
+        h.host.advance(0.04);
+        h.host.touchMove(1, {from.x + 6.0 * step, from.y + 3.0 * step});
+    }
     SlideRuler* horizontal = h.editor->horizontalRuler();
     SlideRuler* vertical = h.editor->verticalRuler();
-    EXPECT_TRUE(horizontal && vertical) << "rulers shown while the finger is on the star";
+    EXPECT_TRUE(horizontal && vertical) << "rulers shown while the star moves";
     if (horizontal && vertical) {
         EXPECT_NE(horizontal->superview(), nullptr);
         EXPECT_DOUBLE_EQ(horizontal->alpha(), 1);
         EXPECT_DOUBLE_EQ(vertical->alpha(), 1);
     }
-    h.host.touchUp(1, at);
+    h.host.touchUp(1, {from.x + 60, from.y + 30});
     h.host.advance(1);
     h.host.runUntilIdle();
     EXPECT_EQ(h.editor->horizontalRuler(), nullptr);
+    if (starObject) {
+        SingleSlideView* slide = h.editor->singleSlideView();
+        EXPECT_NEAR(starObject->GetPosition()->GetX() - startX, slide->LogicalUnitFromUnit(60), 1e-3);
+        EXPECT_NEAR(starObject->GetPosition()->GetY() - startY, slide->LogicalUnitFromUnit(30), 1e-3);
+    }
 
     EXPECT_TRUE(h.editor->IsDirty());
     EXPECT_TRUE(h.editor->save());
