@@ -19,8 +19,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIColor.h"
-#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 

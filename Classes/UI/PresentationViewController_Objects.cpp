@@ -17,10 +17,10 @@
 #include "engine/presentation/SlideBase.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIAlertView.h"
-#include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace tsr {

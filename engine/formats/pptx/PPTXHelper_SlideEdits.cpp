@@ -463,8 +463,8 @@ struct SlidePlaceholderKind {
 // The drawing model's codes of the kinds a slide lays out itself, as the binary slide show's
 // placement ids give them; "obj" is also what a "p:ph" without a type is.
 constexpr SlidePlaceholderKind kSlidePlaceholderKinds[] = {
-    {1, u"title"}, {3, u"ctrTitle"}, {2, u"body"},    {18, u"subTitle"}, {21, u"obj"}, {22, u"chart"},
-    {23, u"tbl"},  {24, u"clipArt"}, {25, u"dgm"},    {26, u"media"},    {28, u"pic"},
+    {1, u"title"}, {3, u"ctrTitle"}, {2, u"body"}, {18, u"subTitle"}, {21, u"obj"}, {22, u"chart"},
+    {23, u"tbl"},  {24, u"clipArt"}, {25, u"dgm"}, {26, u"media"},    {28, u"pic"},
 };
 
 const SlidePlaceholderKind* slidePlaceholderKindOf(int32_t shapeType) {

@@ -242,14 +242,10 @@ TEST(PresentationEditorDecks, EditedSavedAndPrintedAsLibreOfficeAndOlefileReadTh
     // 2; slide 3 deleted; the two new slides at the end with their empty title and outline
     // placeholders.
     const std::vector<std::string> rows = {
-        "title=Slide 2 hidden=0 shapes=1 classes=title",
-        "title=Slide 2 hidden=1 shapes=1 classes=title",
-        "title=Slide 1 hidden=0 shapes=1 classes=title",
-        "title=Slide 4 hidden=0 shapes=1 classes=title",
-        "title=Slide 5 hidden=1 shapes=1 classes=title",
-        "title=Slide 6 hidden=0 shapes=1 classes=title",
-        "title=- hidden=0 shapes=2 classes=title,outline",
-        "title=- hidden=0 shapes=3 classes=title,outline,outline",
+        "title=Slide 2 hidden=0 shapes=1 classes=title",   "title=Slide 2 hidden=1 shapes=1 classes=title",
+        "title=Slide 1 hidden=0 shapes=1 classes=title",   "title=Slide 4 hidden=0 shapes=1 classes=title",
+        "title=Slide 5 hidden=1 shapes=1 classes=title",   "title=Slide 6 hidden=0 shapes=1 classes=title",
+        "title=- hidden=0 shapes=2 classes=title,outline", "title=- hidden=0 shapes=3 classes=title,outline,outline",
     };
     EXPECT_EQ(linesStartingWith(run.output, "pptx "), expectedListing("pptx", rows)) << run.output;
     // The copy of a slide read from slide-show records also brings an empty box of no size at the
