@@ -366,6 +366,7 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
             picture.place.sheetIndex = sheetIndex;
             sizeFromAnchor(anchor, chartLookupChild(pic, u"spPr"), picture.place);
             placeFromAnchor(anchor, picture.place);
+            picture.place.anchorIndex = i;
             pictures->push_back(std::move(picture));
             continue;
         }
@@ -384,6 +385,7 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
             sizeFromAnchor(anchor, chartLookupChild(shapeTag, u"spPr"), shape.place,
                            chartLookupLocalName(shapeTag) == u"cxnSp");
             placeFromAnchor(anchor, shape.place);
+            shape.place.anchorIndex = i;
             shapes->push_back(std::move(shape));
             continue;
         }
@@ -399,6 +401,7 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
         entry.sheetIndex = sheetIndex;
         sizeFromAnchor(anchor, frame, entry);
         placeFromAnchor(anchor, entry);
+        entry.anchorIndex = i;
         charts.push_back(std::move(entry));
     }
 }

@@ -37,6 +37,8 @@ struct WorkbookChart {
     uint32_t row = 0;
     double columnOffsetInches = 0;
     double rowOffsetInches = 0;
+    // The anchor's place among the children of its sheet's drawing part.
+    uint32_t anchorIndex = 0;
 };
 
 // A picture of a sheet's drawing part: its bytes as stored, their kind (ImageAttributes1's type,
