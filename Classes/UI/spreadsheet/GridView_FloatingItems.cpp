@@ -239,6 +239,9 @@ BaseOfficeDocumentFrameView* GridView::insertQuilletObjectFromObject(TessaryObje
     object->SetExtent(left, top, left + width, top + height);
     BaseOfficeDocumentFrameView* view = insertQuilletObject(object);
     if (view) m_floatingFrames->setActiveFrameView(view);
+    if (view && floatingObjectInserted)
+        floatingObjectInserted(view, object,
+                               RectMake(float(left * 72), float(top * 72), float(width * 72), float(height * 72)));
     return view;
 }
 
@@ -264,7 +267,34 @@ BaseOfficeDocumentFrameView* GridView::NewImageFrameAtPoint(Point point, graphic
 
 void GridView::insertImage(graphics::Image* image) {
     BaseOfficeDocumentFrameView* view = NewImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
-    if (view) m_floatingFrames->setActiveFrameView(view);
+    if (!view) return;
+    m_floatingFrames->setActiveFrameView(view);
+    TessaryObjectBase* picture = view->GetQuilletObjectBase();
+    if (!picture || !floatingObjectInserted) return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    picture->GetExtent(&left, &top, &right, &bottom);
+    floatingObjectInserted(
+        view, picture,
+        RectMake(float(left * 72), float(top * 72), float((right - left) * 72), float((bottom - top) * 72)));
+}
+
+BaseOfficeDocumentFrameView* GridView::showPlacedObject(TessaryObjectBase* object, uint32_t column, uint32_t row,
+                                                        double columnOffsetInches, double rowOffsetInches,
+                                                        double widthInches, double heightInches) {
+    if (!object || !m_floatingItemView) return nullptr;
+    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
+    const auto c = int32_t(std::min<double>(column, double(GetColumnCount())));
+    const auto r = int32_t(std::min<double>(row, double(GetRowCount())));
+    const double x = XFromColNormalised(c) / scale + columnOffsetInches * 72;
+    const double y = YFromRowNormalised(r) / scale + rowOffsetInches * 72;
+    const double width = widthInches * 72, height = heightInches * 72;
+    for (double v : {x, y, width, height})
+        if (!std::isfinite(v) || std::fabs(v) > kFloatingDrawingLimit) return nullptr;
+    if (!(width >= 0 && height >= 0 && width + height > 0)) return nullptr;
+    setSheetExtent(object, RectMake(float(x), float(y), float(width), float(height)));
+    auto* frames = gridFrameContainer(this, m_floatingFrames);
+    if (auto* picture = dynamic_cast<TessaryImage*>(object)) return frames->addImageFrameFromQuilletImage(picture).get();
+    return frames->insertQuilletObject(object);
 }
 
 void GridView::anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,

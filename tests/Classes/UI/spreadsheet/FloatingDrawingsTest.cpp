@@ -18,9 +18,14 @@
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/drawing/ChartFrameView.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/formats/xlsx/XLSXWorkbookCharts.h"
+#include "platform/foundation/Data.h"
+#include "platform/graphics/DrawingImage.h"
+#include "platform/ui/UIImage.h"
+#include "tests/support/ExternalTools.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
-#include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -380,3 +385,93 @@ TEST(WorksheetFloatingShapes, ObjectsFollowTheCellsUnderFrozenPanes) {
 }
 
 }  // namespace
+
+// A shape and a picture chosen in the insert chooser join the sheet's objects: they come back
+// when the sheet is shown again, and with the chart dragged on another sheet they are saved where
+// they lie, as openpyxl reads the file.
+TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMovedOnes) {
+    DrawingsEditor on;
+    on.zoomAndScroll(1, {0, 0});
+    on.sheet->showWorksheetAtIndex(1);
+    on.host.runUntilIdle();
+    ASSERT_TRUE(on.frames().empty());
+    Ref<QuilletRectangle> box = make<QuilletRectangle>(nullptr);
+    box->SetShapeType_(1);
+    box->SetFillColor_(0x3366CCFF);
+    on.editor->shapeChosen(box.get());
+    std::vector<uint8_t> pixels(80 * 40 * 4, 0xC0);
+    on.editor->imageAdded(UIImage::imageWithCGImage(graphics::Image::create(
+                                                        80, 40, graphics::ImageFormat::ARGB32, 80 * 4, pixels.data(), pixels.size()))
+                              .get());
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 2u);
+    const Rect shapeFrame = on.frames()[0]->frame(), pictureFrame = on.frames()[1]->frame();
+    EXPECT_NE(dynamic_cast<ImageFrameView*>(on.frames()[1]), nullptr);
+
+    // Another sheet, then this one again: both where they were placed.
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    on.sheet->showWorksheetAtIndex(1);
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 2u);
+    for (const auto& [view, before] : {std::pair{on.frames()[0], shapeFrame}, std::pair{on.frames()[1], pictureFrame}}) {
+        EXPECT_NEAR(view->frame().origin.x, before.origin.x, 1);
+        EXPECT_NEAR(view->frame().origin.y, before.origin.y, 1);
+        EXPECT_NEAR(view->frame().size.width, before.size.width, 1);
+    }
+    const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+    uint32_t shapeColumn = 0, shapeRow = 0, pictureColumn = 0, pictureRow = 0;
+    double ignored = 0;
+    on.grid()->anchorOfSheetRect(RectMake(shapeFrame.origin.x + margin, shapeFrame.origin.y + margin, 0, 0), shapeColumn,
+                                 shapeRow, ignored, ignored);
+    on.grid()->anchorOfSheetRect(RectMake(pictureFrame.origin.x + margin, pictureFrame.origin.y + margin, 0, 0),
+                                 pictureColumn, pictureRow, ignored, ignored);
+
+    // The chart at G2 of the first sheet dragged 80 x 40 points.
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 1u);
+    const Rect chartBefore = on.frames()[0]->frame();
+    const Point corner = on.cellCorner(6, 1);
+    const Point start = on.windowPoint(corner.x + 30, corner.y + 30);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {start.x + 40, start.y + 20});
+    on.host.touchMove(1, {start.x + 80, start.y + 40});
+    on.host.touchUp(1, {start.x + 80, start.y + 40});
+    on.host.runUntilIdle();
+    ASSERT_NEAR(on.frames()[0]->frame().origin.x, chartBefore.origin.x + 80, 0.5);
+    ASSERT_NEAR(on.frames()[0]->frame().origin.y, chartBefore.origin.y + 40, 0.5);
+    uint32_t chartColumn = 0, chartRow = 0;
+    on.grid()->anchorOfSheetRect(RectMake(corner.x + 80, corner.y + 40, 0, 0), chartColumn, chartRow, ignored, ignored);
+    // Two rows down at least, whatever the columns' widths.
+    ASSERT_GE(chartRow, 3u);
+
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    on.folder.write("check.py",
+                    "import sys, openpyxl\n"
+                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                    "sales, costs, pictures = book['Sales'], book['Costs'], book['Pictures']\n"
+                    "chart = sales._charts[0].anchor._from\n"
+                    "image = costs._images[0].anchor._from\n"
+                    "kept = pictures._images[0].anchor._from\n"
+                    "print(chart.col, chart.row, len(costs._images), image.col, image.row, kept.col, kept.row)\n");
+    const ToolRun run = RunPythonChecker("'" + on.folder.native("check.py") + "' '" + on.item->filename()->toUTF8() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, std::to_string(chartColumn) + " " + std::to_string(chartRow) + " 1 " +
+                              std::to_string(pictureColumn) + " " + std::to_string(pictureRow) + " 4 4\n");
+    // The shape, which openpyxl does not keep, is in the sheet's drawing for our reader.
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string error;
+    const Ref<Data> saved = Data::createWithContentsOfFile(on.item->filename()->toUTF8().c_str());
+    ASSERT_TRUE(saved && XLSXWorkbookCharts::ReadDrawings(saved.get(), charts, pictures, shapes, error)) << error;
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].place.sheetIndex, 1u);
+    EXPECT_EQ(shapes[0].place.column, shapeColumn);
+    EXPECT_EQ(shapes[0].place.row, shapeRow);
+}
