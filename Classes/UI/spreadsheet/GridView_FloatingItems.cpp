@@ -66,6 +66,22 @@ public:
                                (sheet.origin.y + sheet.size.height) / 72.0);
         if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
     }
+    // A handle dragged: the object's extent is its new rectangle on the sheet.
+    bool RespondsToFrameViewMessage(FrameViewMessage message) const override {
+        return message == FrameViewMessage::frameExtentModified ||
+               FloatingItemContainerView::RespondsToFrameViewMessage(message);
+    }
+    void frameExtentModified(BaseOfficeDocumentFrameView* view) override {
+        Ref<GridView> grid = m_grid.lock();
+        WorksheetFloatingItemView* layer = grid ? grid->floatingItemView() : nullptr;
+        TessaryObjectBase* object = view ? view->GetQuilletObjectBase() : nullptr;
+        if (!layer || !object || !layer->sheetRectOfFrameView(view)) return;
+        const Rect sheet = GetAdjustedFrameRect(object);
+        if (!(sheet.size.width >= 0 && sheet.size.height >= 0 && sheet.size.width + sheet.size.height > 0)) return;
+        layer->setSheetRectOfFrameView(view, sheet);
+        grid->syncFloatingItemLayer();
+        if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
+    }
     void clearFrames() {
         setActiveFrameView(nullptr);
         removeAllObjects();

@@ -20,15 +20,15 @@
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
-#include "platform/foundation/Data.h"
-#include "platform/graphics/DrawingImage.h"
-#include "platform/ui/UIImage.h"
-#include "tests/support/ExternalTools.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/Data.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -387,8 +387,8 @@ TEST(WorksheetFloatingShapes, ObjectsFollowTheCellsUnderFrozenPanes) {
 }  // namespace
 
 // A shape and a picture chosen in the insert chooser join the sheet's objects: they come back
-// when the sheet is shown again, and with the chart dragged on another sheet they are saved where
-// they lie, as openpyxl reads the file.
+// when the sheet is shown again, the picture can be resized by its handle, and with the chart
+// dragged on another sheet they are saved where they lie, as openpyxl reads the file.
 TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMovedOnes) {
     DrawingsEditor on;
     on.zoomAndScroll(1, {0, 0});
@@ -400,8 +400,8 @@ TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMov
     box->SetFillColor_(0x3366CCFF);
     on.editor->shapeChosen(box.get());
     std::vector<uint8_t> pixels(80 * 40 * 4, 0xC0);
-    on.editor->imageAdded(UIImage::imageWithCGImage(graphics::Image::create(
-                                                        80, 40, graphics::ImageFormat::ARGB32, 80 * 4, pixels.data(), pixels.size()))
+    on.editor->imageAdded(UIImage::imageWithCGImage(graphics::Image::create(80, 40, graphics::ImageFormat::ARGB32,
+                                                                            80 * 4, pixels.data(), pixels.size()))
                               .get());
     on.host.runUntilIdle();
     ASSERT_EQ(on.frames().size(), 2u);
@@ -414,16 +414,42 @@ TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMov
     on.sheet->showWorksheetAtIndex(1);
     on.host.runUntilIdle();
     ASSERT_EQ(on.frames().size(), 2u);
-    for (const auto& [view, before] : {std::pair{on.frames()[0], shapeFrame}, std::pair{on.frames()[1], pictureFrame}}) {
+    for (const auto& [view, before] :
+         {std::pair{on.frames()[0], shapeFrame}, std::pair{on.frames()[1], pictureFrame}}) {
         EXPECT_NEAR(view->frame().origin.x, before.origin.x, 1);
         EXPECT_NEAR(view->frame().origin.y, before.origin.y, 1);
         EXPECT_NEAR(view->frame().size.width, before.size.width, 1);
     }
+    // The picture (over the shape), selected, has its bottom-right handle dragged out 40 x 20
+    // points: it grows from its top-left corner.
+    UIView* pictureView = on.frames()[1];
+    const Rect pictureSheet = *on.layer()->sheetRectOfFrameView(pictureView);
+    const Point middle = on.windowPoint(pictureSheet.origin.x + pictureSheet.size.width / 2,
+                                        pictureSheet.origin.y + pictureSheet.size.height / 2);
+    on.host.advance(1);
+    on.host.touchDown(1, middle);
+    on.host.advance(0.05);
+    on.host.touchUp(1, middle);
+    on.host.advance(1);
+    const Point handle = on.windowPoint(pictureSheet.origin.x + pictureSheet.size.width - 1,
+                                        pictureSheet.origin.y + pictureSheet.size.height - 1);
+    on.host.touchDown(1, handle);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {handle.x + 20, handle.y + 10});
+    on.host.touchMove(1, {handle.x + 40, handle.y + 20});
+    on.host.touchUp(1, {handle.x + 40, handle.y + 20});
+    on.host.runUntilIdle();
+    const Rect resized = *on.layer()->sheetRectOfFrameView(pictureView);
+    EXPECT_NEAR(resized.origin.x, pictureSheet.origin.x, 0.5);
+    EXPECT_NEAR(resized.size.width, pictureSheet.size.width + 40, 1);
+    EXPECT_NEAR(resized.size.height, pictureSheet.size.height + 20, 1);
+    EXPECT_NEAR(pictureView->frame().size.width, pictureFrame.size.width + 40, 1);
+
     const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
     uint32_t shapeColumn = 0, shapeRow = 0, pictureColumn = 0, pictureRow = 0;
     double ignored = 0;
-    on.grid()->anchorOfSheetRect(RectMake(shapeFrame.origin.x + margin, shapeFrame.origin.y + margin, 0, 0), shapeColumn,
-                                 shapeRow, ignored, ignored);
+    on.grid()->anchorOfSheetRect(RectMake(shapeFrame.origin.x + margin, shapeFrame.origin.y + margin, 0, 0),
+                                 shapeColumn, shapeRow, ignored, ignored);
     on.grid()->anchorOfSheetRect(RectMake(pictureFrame.origin.x + margin, pictureFrame.origin.y + margin, 0, 0),
                                  pictureColumn, pictureRow, ignored, ignored);
 
@@ -459,7 +485,8 @@ TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMov
                     "image = costs._images[0].anchor._from\n"
                     "kept = pictures._images[0].anchor._from\n"
                     "print(chart.col, chart.row, len(costs._images), image.col, image.row, kept.col, kept.row)\n");
-    const ToolRun run = RunPythonChecker("'" + on.folder.native("check.py") + "' '" + on.item->filename()->toUTF8() + "'");
+    const ToolRun run =
+        RunPythonChecker("'" + on.folder.native("check.py") + "' '" + on.item->filename()->toUTF8() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, std::to_string(chartColumn) + " " + std::to_string(chartRow) + " 1 " +
                               std::to_string(pictureColumn) + " " + std::to_string(pictureRow) + " 4 4\n");
@@ -474,4 +501,8 @@ TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMov
     EXPECT_EQ(shapes[0].place.sheetIndex, 1u);
     EXPECT_EQ(shapes[0].place.column, shapeColumn);
     EXPECT_EQ(shapes[0].place.row, shapeRow);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].place.sheetIndex, 1u);
+    EXPECT_NEAR(pictures[0].place.widthInches, resized.size.width / 72, 0.01);
+    EXPECT_NEAR(pictures[0].place.heightInches, resized.size.height / 72, 0.01);
 }
