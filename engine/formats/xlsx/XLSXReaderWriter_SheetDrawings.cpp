@@ -12,6 +12,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -147,6 +148,29 @@ std::u16string sheetDrawingHex(uint32_t rgba) {
     return std::u16string(text, text + 6);
 }
 
+// The preset outline of a shape made in the editor: its kind as the shape chooser makes them,
+// else the preset its shape type names, else a rectangle.
+std::u16string sheetDrawingPresetOf(const TessaryGraphicObjectBase* shape) {
+    if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape))
+        return rectangle->GetHasCornerRadius() ? u"roundRect" : u"rect";
+    if (dynamic_cast<const QuilletEllipse*>(shape)) return u"ellipse";
+    if (dynamic_cast<const QuilletTriangle*>(shape)) return u"triangle";
+    if (dynamic_cast<const QuilletParallelogram*>(shape)) return u"parallelogram";
+    if (auto* polygon = dynamic_cast<const QuilletPolygon*>(shape)) {
+        switch (polygon->GetSides()) {
+            case 4: return u"diamond";
+            case 5: return u"pentagon";
+            case 6: return u"hexagon";
+            case 8: return u"octagon";
+            default: break;
+        }
+    }
+    const Ref<String> preset = OpenXMLReaderWriter::PrstFromShapeType(shape->GetShapeType());
+    if (preset && !preset->empty() && OpenXMLReaderWriter::presetNameIsPlainAscii(preset.get()))
+        return std::u16string(preset->view());
+    return u"rect";
+}
+
 // The anchor of an object placed in the editor: a two-cell anchor that moves with its cells
 // (as other writers place a new picture), or nothing for an object of no kind a drawing holds.
 Ref<XMLTag> sheetDrawingNewAnchor(const FloatingWorksheetItem* item, uint32_t id, const std::u16string& pictureId) {
@@ -166,10 +190,7 @@ Ref<XMLTag> sheetDrawingNewAnchor(const FloatingWorksheetItem* item, uint32_t id
                pictureId + u"\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" + xfrm +
                u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>";
     } else if (auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(item->m_pGraphic.get())) {
-        const Ref<String> preset = OpenXMLReaderWriter::PrstFromShapeType(shape->GetShapeType());
-        const std::u16string prst(preset && OpenXMLReaderWriter::presetNameIsPlainAscii(preset.get())
-                                      ? preset->view()
-                                      : std::u16string_view(u"rect"));
+        const std::u16string prst = sheetDrawingPresetOf(shape);
         TessaryFillStyle* fill = shape->GetFillStyle();
         const std::u16string fillText =
             fill ? u"<a:solidFill><a:srgbClr val=\"" + sheetDrawingHex(fill->GetColor_()) + u"\"/></a:solidFill>"

@@ -66,7 +66,6 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
     placedPicture->m_pGraphic = picture;
     placedPicture->m_bMadeInEditor = true;
     Ref<QuilletEllipse> ellipse = make<QuilletEllipse>(nullptr);
-    ellipse->SetShapeType_(3);
     ellipse->SetFillColor_(0x3366CCFF);
     Ref<FloatingWorksheetItem> placedShape = sheetItemAt(7, 1, 9, 6);
     placedShape->m_pGraphic = ellipse;
@@ -119,6 +118,32 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
         testing::RunPythonChecker(folder.native("check.py") + " " + folder.native("saved.xlsx"));
     if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
+
+    // LibreOffice opens the file with the objects on their sheets: the chart on Sales, the
+    // placed picture and ellipse on Costs, the file's picture on Pictures.
+    if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const testing::ToolRun converted = testing::RunShell(
+        "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+        folder.native("profile") + " --convert-to ods saved.xlsx 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.output;
+    folder.write("objects.py",
+                 "import sys, zipfile\n"
+                 "from lxml import etree\n"
+                 "ns = {'table': 'urn:oasis:names:tc:opendocument:xmlns:table:1.0',\n"
+                 "      'draw': 'urn:oasis:names:tc:opendocument:xmlns:drawing:1.0'}\n"
+                 "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))\n"
+                 "for sheet in root.iterfind('.//table:table', ns):\n"
+                 "    frames = sheet.findall('.//draw:frame', ns)\n"
+                 "    charts = sum(1 for f in frames if f.find('draw:object', ns) is not None)\n"
+                 "    images = sum(1 for f in frames if f.find('draw:object', ns) is None and f.find('draw:image', ns) "
+                 "is not None)\n"
+                 "    shapes = [g.get('{%s}type' % ns['draw']) for g in "
+                 "sheet.findall('.//draw:custom-shape/draw:enhanced-geometry', ns)]\n"
+                 "    print(sheet.get('{%s}name' % ns['table']), charts, images, ' '.join(shapes))\n");
+    const testing::ToolRun objects =
+        testing::RunPythonChecker(folder.native("objects.py") + " " + folder.native("saved.ods"));
+    ASSERT_EQ(objects.status, 0) << objects.output;
+    EXPECT_EQ(objects.output, "Sales 1 0 \nCosts 0 1 ooxml-ellipse\nPictures 0 1 \nNotes 0 0 \n");
 }
 
 }  // namespace
