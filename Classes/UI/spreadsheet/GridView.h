@@ -502,6 +502,11 @@ public:
                                                   double columnOffsetInches, double rowOffsetInches,
                                                   double widthInches, double heightInches);
 
+    // A group's members (groups inside it followed), none for an object that is no group; and
+    // their bounds at zoom 1 in sheet points, as their extents now lie.
+    static std::vector<TessaryObjectBase*> floatingGroupMembers(TessaryObjectBase* group);
+    static bool floatingGroupBounds(TessaryObjectBase* group, Rect& rect);
+
 protected:
     void boundsSizeChanged(Size size) override;
 

@@ -3,6 +3,8 @@
 // position lies over the cells the object is anchored to, whatever the scroll and zoom.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
@@ -12,6 +14,7 @@
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/graphics/DrawingImage.h"
@@ -60,10 +63,28 @@ public:
         const Rect f = view->frame();
         const Rect sheet = RectMake(float((f.origin.x + m) / scale), float((f.origin.y + m) / scale),
                                     float((f.size.width - 2 * m) / scale), float((f.size.height - 2 * m) / scale));
+        const Rect before = *layer->sheetRectOfFrameView(view);
         layer->setSheetRectOfFrameView(view, sheet);
-        if (TessaryObjectBase* object = view->GetQuilletObjectBase())
+        TessaryObjectBase* object = view->GetQuilletObjectBase();
+        if (object)
             object->SetExtent_(sheet.origin.x / 72.0, sheet.origin.y / 72.0, (sheet.origin.x + sheet.size.width) / 72.0,
                                (sheet.origin.y + sheet.size.height) / 72.0);
+        // A group's members move together: the others follow the one dragged.
+        if (TessaryObjectBase* group = outermostGroupOf(object)) {
+            const float dx = sheet.origin.x - before.origin.x, dy = sheet.origin.y - before.origin.y;
+            for (const Ref<UIView>& other : layer->subviews()) {
+                auto* mate = dynamic_cast<BaseOfficeDocumentFrameView*>(other.get());
+                const Rect* at = mate && mate != view ? layer->sheetRectOfFrameView(mate) : nullptr;
+                TessaryObjectBase* member = mate ? mate->GetQuilletObjectBase() : nullptr;
+                if (!at || !member || outermostGroupOf(member) != group) continue;
+                const Rect shifted = RectMake(at->origin.x + dx, at->origin.y + dy, at->size.width, at->size.height);
+                layer->setSheetRectOfFrameView(mate, shifted);
+                member->SetExtent_(shifted.origin.x / 72.0, shifted.origin.y / 72.0,
+                                   (shifted.origin.x + shifted.size.width) / 72.0,
+                                   (shifted.origin.y + shifted.size.height) / 72.0);
+            }
+            grid->syncFloatingItemLayer();
+        }
         if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
     }
     // A handle dragged: the object's extent is its new rectangle on the sheet.
@@ -81,6 +102,14 @@ public:
         layer->setSheetRectOfFrameView(view, sheet);
         grid->syncFloatingItemLayer();
         if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
+    }
+    // The group an object belongs to at the top of its groups, or none.
+    static TessaryObjectBase* outermostGroupOf(TessaryObjectBase* object) {
+        TessaryObjectBase* group = nullptr;
+        for (Object* parent = object ? object->m_pParent : nullptr; auto* g = dynamic_cast<TessaryObjectGroup*>(parent);
+             parent = g->m_pParent)
+            group = g;
+        return group;
     }
     void clearFrames() {
         setActiveFrameView(nullptr);
@@ -150,6 +179,68 @@ void setSheetExtent(TessaryObjectBase* object, const Rect& rect) {
                        (rect.origin.y + rect.size.height) / 72.0);
 }
 
+// Groups inside groups are followed this deep, as the frame container follows them.
+constexpr uint32_t kFloatingGroupDepth = 16;
+
+void collectFloatingGroupLeaves(TessaryObjectBase* object, std::vector<TessaryObjectBase*>& leaves, uint32_t depth) {
+    auto* group = dynamic_cast<TessaryObjectGroup*>(object);
+    if (!group) {
+        if (object) leaves.push_back(object);
+        return;
+    }
+    if (depth >= kFloatingGroupDepth) return;
+    for (const Ref<TessaryObjectBase>& member : group->GetSubObjects())
+        collectFloatingGroupLeaves(member.get(), leaves, depth + 1);
+}
+
+}  // namespace
+
+std::vector<TessaryObjectBase*> GridView::floatingGroupMembers(TessaryObjectBase* group) {
+    std::vector<TessaryObjectBase*> leaves;
+    if (dynamic_cast<TessaryObjectGroup*>(group)) collectFloatingGroupLeaves(group, leaves, 0);
+    return leaves;
+}
+
+bool GridView::floatingGroupBounds(TessaryObjectBase* group, Rect& rect) {
+    const std::vector<TessaryObjectBase*> leaves = floatingGroupMembers(group);
+    if (leaves.empty()) return false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        double l = 0, t = 0, r = 0, b = 0;
+        leaves[i]->GetExtent(&l, &t, &r, &b);
+        if (r < l) std::swap(l, r);
+        if (b < t) std::swap(t, b);
+        left = i ? std::min(left, l) : l;
+        top = i ? std::min(top, t) : t;
+        right = i ? std::max(right, r) : r;
+        bottom = i ? std::max(bottom, b) : b;
+    }
+    rect = RectMake(float(left * 72), float(top * 72), float((right - left) * 72), float((bottom - top) * 72));
+    return std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
+}
+
+namespace {
+
+// The group's members laid out in the rectangle (sheet points at zoom 1) as they lie in the
+// group's own bounds: a group is anchored as a whole, its members in its own coordinates.
+bool placeFloatingGroup(TessaryObjectBase* group, const Rect& rect) {
+    const std::vector<TessaryObjectBase*> leaves = GridView::floatingGroupMembers(group);
+    Rect bounds;
+    if (leaves.empty() || !GridView::floatingGroupBounds(group, bounds)) return false;
+    // The reader's units are not the sheet's: the bounds came out in 72nds of them.
+    const double left = bounds.origin.x / 72.0, top = bounds.origin.y / 72.0;
+    const double width = bounds.size.width / 72.0, height = bounds.size.height / 72.0;
+    const double sx = width > 0 ? rect.size.width / 72.0 / width : 1.0;
+    const double sy = height > 0 ? rect.size.height / 72.0 / height : 1.0;
+    for (TessaryObjectBase* leaf : leaves) {
+        double l = 0, t = 0, r = 0, b = 0;
+        leaf->GetExtent(&l, &t, &r, &b);
+        leaf->SetExtent_(rect.origin.x / 72.0 + (l - left) * sx, rect.origin.y / 72.0 + (t - top) * sy,
+                         rect.origin.x / 72.0 + (r - left) * sx, rect.origin.y / 72.0 + (b - top) * sy);
+    }
+    return true;
+}
+
 }  // namespace
 
 void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
@@ -209,6 +300,10 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
         Rect rect;
         // A line may lie flat.
         if (shape.place.sheetIndex != sheetIndex || !shape.shape || !place(shape.place, rect, true)) continue;
+        if (dynamic_cast<TessaryObjectGroup*>(shape.shape.get())) {
+            if (placeFloatingGroup(shape.shape.get(), rect)) frames->insertQuilletObject(shape.shape.get());
+            continue;
+        }
         setSheetExtent(shape.shape.get(), rect);
         frames->insertQuilletObject(shape.shape.get());
     }
@@ -309,7 +404,8 @@ BaseOfficeDocumentFrameView* GridView::showPlacedObject(TessaryObjectBase* objec
     if (!(width >= 0 && height >= 0 && width + height > 0)) return nullptr;
     setSheetExtent(object, RectMake(float(x), float(y), float(width), float(height)));
     auto* frames = gridFrameContainer(this, m_floatingFrames);
-    if (auto* picture = dynamic_cast<TessaryImage*>(object)) return frames->addImageFrameFromQuilletImage(picture).get();
+    if (auto* picture = dynamic_cast<TessaryImage*>(object))
+        return frames->addImageFrameFromQuilletImage(picture).get();
     return frames->insertQuilletObject(object);
 }
 

@@ -1,6 +1,7 @@
 // The file's charts and pictures over the grid: read once when the workbook is opened, kept with
 // the sheet they were anchored on (found again by the worksheet, not by its place or name, which
 // the tabs may change), and given to the grid's layer whenever a sheet is shown.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -96,13 +97,22 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     // frame view (the n-th of the sheet's, charts then pictures then shapes, as the grid adds
     // them) takes the cell and offset it was dropped at, and the sheet records it for the save.
     std::vector<XLSXWorkbookCharts::WorkbookChart*> shown;
+    std::vector<TessaryObjectBase*> groups;
     if (place != UINT32_MAX) {
         for (auto& chart : drawings->charts)
             if (chart.sheetIndex == place && chart.chart) shown.push_back(&chart);
         for (auto& picture : drawings->pictures)
             if (picture.place.sheetIndex == place && picture.bytes) shown.push_back(&picture.place);
-        for (auto& shape : drawings->shapes)
-            if (shape.place.sheetIndex == place && shape.shape) shown.push_back(&shape.place);
+        groups.assign(shown.size(), nullptr);
+        for (auto& shape : drawings->shapes) {
+            if (shape.place.sheetIndex != place || !shape.shape) continue;
+            // A group shows as its members' views, each standing for the whole group.
+            const std::vector<TessaryObjectBase*> members = GridView::floatingGroupMembers(shape.shape.get());
+            for (size_t i = 0; i < std::max<size_t>(1, members.size()); ++i) {
+                shown.push_back(&shape.place);
+                groups.push_back(members.empty() ? nullptr : shape.shape.get());
+            }
+        }
     }
     std::vector<const UIView*> views;
     for (const Ref<UIView>& view : grid->floatingItemView()->subviews()) views.push_back(view.get());
@@ -125,19 +135,22 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     WeakRef<GridView> weakGrid(grid);
     WeakRef<Worksheet> weakSheet(sheet);
     auto placedObjects = std::make_shared<decltype(placed)>(std::move(placed));
-    grid->floatingFrameMoved = [weakGrid, weakSheet, views, shown, placedObjects, keep = m_floatingDrawings](
-                                   BaseOfficeDocumentFrameView* view, const Rect& rect) {
+    grid->floatingFrameMoved = [weakGrid, weakSheet, views, shown, groups, placedObjects, keep = m_floatingDrawings](
+                                   BaseOfficeDocumentFrameView* view, const Rect& moved) {
         Ref<GridView> grid = weakGrid.lock();
         Ref<Worksheet> sheet = weakSheet.lock();
         if (!grid || !sheet) return;
         for (auto& [shownView, item] : *placedObjects)
             if (shownView == view) {
-                placeFloatingItemAt(grid.get(), item.get(), rect);
+                placeFloatingItemAt(grid.get(), item.get(), moved);
                 sheet->SetDirty();
                 return;
             }
         for (size_t i = 0; i < views.size(); ++i) {
             if (views[i] != view) continue;
+            // A member moved or resized moves the group's anchor to its members' bounds.
+            Rect rect = moved;
+            if (groups[i] && !GridView::floatingGroupBounds(groups[i], rect)) return;
             XLSXWorkbookCharts::WorkbookChart& place = *shown[i];
             grid->anchorOfSheetRect(rect, place.column, place.row, place.columnOffsetInches, place.rowOffsetInches);
             place.widthInches = rect.size.width / 72.0;

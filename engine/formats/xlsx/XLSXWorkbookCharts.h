@@ -64,7 +64,8 @@ bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::strin
 // The charts as ReadCharts finds them and the pictures beside them, in sheet and drawing order.
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::string& error);
-// The same, with the drawings' shapes and connectors too (groups are not read).
+// The same, with the drawings' shapes, connectors and groups of them too (a group is one entry,
+// its members inside it).
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::vector<WorkbookShape>& shapes, std::string& error);
 

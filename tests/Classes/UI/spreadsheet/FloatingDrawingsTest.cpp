@@ -506,3 +506,66 @@ TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMov
     EXPECT_NEAR(pictures[0].place.widthInches, resized.size.width / 72, 0.01);
     EXPECT_NEAR(pictures[0].place.heightInches, resized.size.height / 72, 0.01);
 }
+
+// A group of the file shows as its members at its anchor, each drawn with its fill; dragging one
+// member moves the group, and the save anchors the group where it was dropped.
+TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
+    DrawingsEditor on("groups.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    ASSERT_EQ(on.frames().size(), 2u);
+    const Point corner = on.cellCorner(1, 1);
+    for (size_t i = 0; i < 2; ++i) {
+        const Rect sheet = *on.layer()->sheetRectOfFrameView(on.frames()[i]);
+        EXPECT_NEAR(sheet.origin.x, corner.x + 72 * i, 0.5) << i;
+        EXPECT_NEAR(sheet.origin.y, corner.y, 0.5) << i;
+        EXPECT_NEAR(sheet.size.width, 72, 0.5) << i;
+        EXPECT_NEAR(sheet.size.height, 72, 0.5) << i;
+    }
+    // The square's middle green, the circle's blue (±3 levels).
+    const struct {
+        float x;
+        uint8_t r, g, b;
+    } probes[] = {{36, 0, 160, 0}, {108, 0, 0, 192}};
+    const Ref<graphics::Image> shot = on.host.image();
+    for (const auto& probe : probes) {
+        const Point at = on.windowPoint(corner.x + probe.x, corner.y + 36);
+        uint8_t rgba[4];
+        shot->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
+        EXPECT_NEAR(rgba[0], probe.r, 3) << probe.x;
+        EXPECT_NEAR(rgba[1], probe.g, 3) << probe.x;
+        EXPECT_NEAR(rgba[2], probe.b, 3) << probe.x;
+    }
+
+    // The circle dragged 80 x 40 points: the square comes with it.
+    const Point start = on.windowPoint(corner.x + 108, corner.y + 36);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {start.x + 40, start.y + 20});
+    on.host.touchMove(1, {start.x + 80, start.y + 40});
+    on.host.touchUp(1, {start.x + 80, start.y + 40});
+    on.host.runUntilIdle();
+    for (size_t i = 0; i < 2; ++i) {
+        const Rect sheet = *on.layer()->sheetRectOfFrameView(on.frames()[i]);
+        EXPECT_NEAR(sheet.origin.x, corner.x + 72 * i + 80, 0.5) << i;
+        EXPECT_NEAR(sheet.origin.y, corner.y + 40, 0.5) << i;
+    }
+    uint32_t column = 0, row = 0;
+    double columnOffset = 0, rowOffset = 0;
+    on.grid()->anchorOfSheetRect(RectMake(corner.x + 80, corner.y + 40, 0, 0), column, row, columnOffset, rowOffset);
+
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string error;
+    const Ref<Data> saved = Data::createWithContentsOfFile(on.item->filename()->toUTF8().c_str());
+    ASSERT_TRUE(saved && XLSXWorkbookCharts::ReadDrawings(saved.get(), charts, pictures, shapes, error)) << error;
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].place.column, column);
+    EXPECT_EQ(shapes[0].place.row, row);
+    EXPECT_NEAR(shapes[0].place.columnOffsetInches, columnOffset, 0.01);
+    EXPECT_NEAR(shapes[0].place.widthInches, 2, 0.01);
+    EXPECT_NEAR(shapes[0].place.heightInches, 1, 0.01);
+}
