@@ -64,6 +64,12 @@ public:
         const Rect sheet = RectMake(float((f.origin.x + m) / scale), float((f.origin.y + m) / scale),
                                     float((f.size.width - 2 * m) / scale), float((f.size.height - 2 * m) / scale));
         const Rect before = *layer->sheetRectOfFrameView(view);
+        // A touch that picked the object up without moving it leaves its anchor as the file has it.
+        if (std::fabs(sheet.origin.x - before.origin.x) < 0.01f &&
+            std::fabs(sheet.origin.y - before.origin.y) < 0.01f &&
+            std::fabs(sheet.size.width - before.size.width) < 0.01f &&
+            std::fabs(sheet.size.height - before.size.height) < 0.01f)
+            return;
         layer->setSheetRectOfFrameView(view, sheet);
         TessaryObjectBase* object = view->GetQuilletObjectBase();
         if (object)
@@ -412,12 +418,14 @@ BaseOfficeDocumentFrameView* GridView::showPlacedObject(TessaryObjectBase* objec
 void GridView::anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
                                  double& rowOffsetInches) {
     const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
-    const int32_t c = std::max(0, colFromXNormalised(float(std::max(0.0f, float(rect.origin.x)) * scale)));
-    const int32_t r = std::max(0, rowFromYNormalised(float(std::max(0.0f, float(rect.origin.y)) * scale)));
+    // A corner on a cell's edge belongs to the cell it starts, whatever the zoom's rounding.
+    constexpr double kEdge = 1e-3;
+    const int32_t c = std::max(0, colFromXNormalised(float(std::max(0.0, rect.origin.x * scale + kEdge))));
+    const int32_t r = std::max(0, rowFromYNormalised(float(std::max(0.0, rect.origin.y * scale + kEdge))));
     column = uint32_t(c);
     row = uint32_t(r);
-    columnOffsetInches = (rect.origin.x - XFromColNormalised(c) / scale) / 72.0;
-    rowOffsetInches = (rect.origin.y - YFromRowNormalised(r) / scale) / 72.0;
+    columnOffsetInches = std::max(0.0, (rect.origin.x - XFromColNormalised(c) / scale) / 72.0);
+    rowOffsetInches = std::max(0.0, (rect.origin.y - YFromRowNormalised(r) / scale) / 72.0);
 }
 
 void GridView::boundsSizeChanged(Size) { syncFloatingItemLayer(); }
