@@ -58,24 +58,6 @@ XMLTag* sheetDrawingChild(XMLTag* tag, std::u16string_view local) {
     return nullptr;
 }
 
-std::u16string sheetDrawingPartName(const String* name) {
-    if (!name) return std::u16string();
-    std::u16string text(name->view());
-    if (!text.starts_with(u'/')) text.insert(text.begin(), u'/');
-    return text;
-}
-
-std::u16string sheetDrawingFolderOf(std::u16string_view partName) {
-    const size_t slash = partName.find_last_of(u'/');
-    return std::u16string(slash == std::u16string_view::npos ? std::u16string_view() : partName.substr(0, slash));
-}
-
-std::u16string sheetDrawingRelsOf(std::u16string_view partName) {
-    const size_t slash = partName.find_last_of(u'/');
-    const std::u16string_view file = slash == std::u16string_view::npos ? partName : partName.substr(slash + 1);
-    return sheetDrawingFolderOf(partName) + u"/_rels/" + std::u16string(file) + u".rels";
-}
-
 std::u16string sheetDrawingNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(std::llround(value)));
@@ -229,7 +211,7 @@ bool sheetDrawingHasEntry(XLSXDocument* target, std::u16string_view partName) {
     for (const auto& object : *target->m_pZipFile->m_pZippedFiles) {
         auto* entry = dynamic_cast<ZippedFile*>(object.get());
         if (entry && entry->GetFilePath() &&
-            OpenXMLPackagePaths::EntryKey(sheetDrawingPartName(entry->GetFilePath())) == key)
+            OpenXMLPackagePaths::EntryKey(OpenXMLPackagePaths::RootedPartName(entry->GetFilePath())) == key)
             return true;
     }
     return false;
@@ -241,7 +223,7 @@ void sheetDrawingRemoveEntry(XLSXDocument* target, std::u16string_view partName)
     for (uint32_t i = entries->count(); i-- > 0;) {
         auto* entry = dynamic_cast<ZippedFile*>(entries->objectAtIndex(i));
         if (entry && entry->GetFilePath() &&
-            OpenXMLPackagePaths::EntryKey(sheetDrawingPartName(entry->GetFilePath())) == key)
+            OpenXMLPackagePaths::EntryKey(OpenXMLPackagePaths::RootedPartName(entry->GetFilePath())) == key)
             entries->removeObjectAtIndex(i);
     }
 }
@@ -280,9 +262,9 @@ std::u16string sheetDrawingOfSheet(XLSXWorksheet* sheet, std::u16string_view she
             id = String::create(std::u16string(attribute->UnquotedValueView()));
     const Relationship* relationship = id ? sheet->m_pXLSXRelationships->FindRelationshipForID(id.get()) : nullptr;
     if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) return std::u16string();
-    const Ref<String> name = OpenXMLPackagePaths::ResolvePartName(String::create(sheetDrawingFolderOf(sheetName)).get(),
-                                                                  relationship->m_psTarget.get());
-    return sheetDrawingPartName(name.get());
+    const Ref<String> name = OpenXMLPackagePaths::ResolvePartName(
+        String::create(OpenXMLPackagePaths::FolderOfPartName(sheetName)).get(), relationship->m_psTarget.get());
+    return OpenXMLPackagePaths::RootedPartName(name.get());
 }
 
 }  // namespace
@@ -297,7 +279,7 @@ bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
         if (!worksheet || !sheet || worksheet->GetFloatingItemCount() == 0 || !sheet->m_pXMLWorksheetDocument_)
             continue;
         const Ref<MutableString> path = sheet->GetPath();
-        const std::u16string sheetName = sheetDrawingPartName(path.get());
+        const std::u16string sheetName = OpenXMLPackagePaths::RootedPartName(path.get());
         if (sheetName.empty()) continue;
         std::u16string drawingName = sheetDrawingOfSheet(sheet, sheetName);
         Ref<XMLDocument> drawing;
@@ -305,8 +287,8 @@ bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
         if (!drawingName.empty()) {
             drawing = target->GetXMLDocumentFromZippedFile(String::create(drawingName).get());
             if (!drawing || !drawing->GetRootTag()) return false;
-            drawingRels = target->RelationshipsFromXML(
-                target->GetXMLDocumentFromZippedFile(String::create(sheetDrawingRelsOf(drawingName)).get()));
+            drawingRels = target->RelationshipsFromXML(target->GetXMLDocumentFromZippedFile(
+                String::create(OpenXMLPackagePaths::RelationshipsPartOf(drawingName)).get()));
         } else {
             // The sheet's first objects: a drawing part of its own, named by the sheet's rels.
             drawingName = sheetDrawingFreeName(target, u"/xl/drawings/drawing", u".xml");
@@ -338,7 +320,7 @@ bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
                 }
             }
             root->m_pSubTags.insertObject(std::move(element), at);
-            if (!sheetDrawingPut(target, sheetDrawingRelsOf(sheetName),
+            if (!sheetDrawingPut(target, OpenXMLPackagePaths::RelationshipsPartOf(sheetName),
                                  sheet->m_pXLSXRelationships->m_pXMLDocument.get()))
                 return false;
             sheetDrawingOverride(target, drawingName, kSheetDrawingContentType);
@@ -387,7 +369,8 @@ bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
             }
         }
         if (!sheetDrawingPut(target, drawingName, drawing.get()) ||
-            !sheetDrawingPut(target, sheetDrawingRelsOf(drawingName), drawingRels->m_pXMLDocument.get()))
+            !sheetDrawingPut(target, OpenXMLPackagePaths::RelationshipsPartOf(drawingName),
+                             drawingRels->m_pXMLDocument.get()))
             return false;
     }
     return true;
