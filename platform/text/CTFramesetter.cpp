@@ -674,12 +674,14 @@ public:
             uint32_t start, end;
         };
         std::vector<Piece> pieces;
+        pieces.reserve(m_paragraph.items.size());
         for (const LayoutItem& item : m_paragraph.items) {
             if (item.end <= start || item.start >= contentEnd) continue;
             pieces.push_back({&item, std::max(item.start, start), std::min(item.end, contentEnd)});
         }
         // Visual order by the pieces' levels.
         std::vector<UBiDiLevel> levels;
+        levels.reserve(pieces.size());
         for (const Piece& piece : pieces) levels.push_back(piece.item->level);
         std::vector<int32_t> order(pieces.size());
         std::iota(order.begin(), order.end(), 0);
@@ -728,6 +730,12 @@ public:
             auto last = std::partition_point(first, item.glyphs.end(), [&](const LayoutGlyph& glyph) {
                 return before(glyph, falling ? piece.start : piece.end);
             });
+            // Grown once: a line's runs are made by the thousand in a long document.
+            const size_t glyphCount = size_t(last - first);
+            run->m_glyphs.reserve(glyphCount);
+            run->m_positions.reserve(glyphCount);
+            run->m_advances.reserve(glyphCount);
+            run->m_stringIndices.reserve(glyphCount);
             for (auto it = first; it != last; ++it) {
                 const LayoutGlyph& glyph = *it;
                 if (glyph.cluster < piece.start || glyph.cluster >= piece.end) continue;

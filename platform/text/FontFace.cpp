@@ -124,6 +124,80 @@ int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run
     return width;
 }
 
+// The glyphs the character map gives the Basic Multilingual Plane's characters, filled as they
+// are asked for. A character map is searched segment by segment on every look-up, and shaping
+// looks up every character of every run; the font that answers from here is a child of the face's
+// own, which it asks once for each character and which answers every other query (advances,
+// extents, kerning) at the same scale. Shaping holds the face's lock, which keeps the cache to one
+// thread at a time. Made on the first look-up: faces loaded only to be asked for their names or
+// metrics take none.
+struct NominalGlyphCache {
+    hb_font_t* parent = nullptr;
+    std::vector<uint16_t> glyphs;
+    std::vector<uint64_t> known;
+
+    bool glyphFor(hb_codepoint_t unicode, hb_codepoint_t* glyph) {
+        if (unicode > 0xFFFF) return hb_font_get_nominal_glyph(parent, unicode, glyph);
+        if (known.empty()) {
+            glyphs.assign(0x10000, 0);
+            known.assign(0x10000 / 64, 0);
+        }
+        uint64_t& word = known[unicode / 64];
+        const uint64_t bit = uint64_t(1) << (unicode % 64);
+        if (!(word & bit)) {
+            hb_codepoint_t found = 0;
+            // A glyph beyond 16 bits cannot be held here: 0 stands for none, as the map's own does.
+            if (!hb_font_get_nominal_glyph(parent, unicode, &found) || found > 0xFFFF) found = 0;
+            glyphs[unicode] = uint16_t(found);
+            word |= bit;
+        }
+        *glyph = glyphs[unicode];
+        return *glyph != 0;
+    }
+};
+
+hb_bool_t cachedNominalGlyph(hb_font_t*, void* data, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*) {
+    return static_cast<NominalGlyphCache*>(data)->glyphFor(unicode, glyph);
+}
+
+unsigned cachedNominalGlyphs(hb_font_t*, void* data, unsigned count, const hb_codepoint_t* firstUnicode,
+                             unsigned unicodeStride, hb_codepoint_t* firstGlyph, unsigned glyphStride, void*) {
+    auto* cache = static_cast<NominalGlyphCache*>(data);
+    unsigned done = 0;
+    for (; done < count; ++done) {
+        if (!cache->glyphFor(*firstUnicode, firstGlyph)) break;
+        firstUnicode =
+            reinterpret_cast<const hb_codepoint_t*>(reinterpret_cast<const char*>(firstUnicode) + unicodeStride);
+        firstGlyph = reinterpret_cast<hb_codepoint_t*>(reinterpret_cast<char*>(firstGlyph) + glyphStride);
+    }
+    return done;
+}
+
+void destroyNominalGlyphCache(void* data) { delete static_cast<NominalGlyphCache*>(data); }
+
+hb_font_funcs_t* cachedNominalGlyphFuncs() {
+    static hb_font_funcs_t* funcs = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(made, cachedNominalGlyph, nullptr, nullptr);
+        hb_font_funcs_set_nominal_glyphs_func(made, cachedNominalGlyphs, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
+}
+
+// A child of font that answers character look-ups from a cache; takes over the reference to font.
+hb_font_t* fontWithCachedCharacterMap(hb_font_t* font) {
+    hb_font_make_immutable(font);
+    hb_font_t* child = hb_font_create_sub_font(font);
+    auto* cache = new NominalGlyphCache;
+    cache->parent = font;
+    hb_font_set_funcs(child, cachedNominalGlyphFuncs(), cache, destroyNominalGlyphCache);
+    // The child holds its own reference to the parent.
+    hb_font_destroy(font);
+    return child;
+}
+
 }  // namespace
 
 bool MayHoldRightToLeft(std::u16string_view text) {
@@ -181,6 +255,7 @@ Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
             xHeight = glyph.y_bearing;
     }
     face->m_xHeight = xHeight;
+    face->m_shapingFont = fontWithCachedCharacterMap(face->m_shapingFont);
     hb_font_make_immutable(face->m_shapingFont);
     return face;
 }

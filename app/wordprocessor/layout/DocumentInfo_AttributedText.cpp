@@ -3,8 +3,10 @@
 // "\r" for the paragraph's end, the paragraph's style and the colour of tracked insertions. The
 // objects met are registered with the page being laid out, misspelt words too when asked.
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Number.h"
 #include "platform/services/TextChecker.h"
 #include "platform/text/CTRunDelegate.h"
@@ -115,9 +118,22 @@ struct MetObject {
 std::string fontCacheKey(const String* name, double size) {
     // "%@_%f" in the C locale, whatever the program's locale is.
     char number[64];
-    std::snprintf(number, sizeof number, "%f", size);
-    for (char* c = number; *c; ++c)
-        if (*c == ',') *c = '.';
+    // Sizes come in halves and quarters of a point: any whole number of 64ths has exactly six
+    // decimals (1/64 is 0.015625), so "%f" would print it without rounding; the key is asked for
+    // every text run laid out, and formatting through printf was a third of its cost.
+    const double sixtyFourths = size * 64;
+    if (size >= 0 && sixtyFourths < 1e9 && sixtyFourths == std::floor(sixtyFourths)) {
+        const uint64_t whole = uint64_t(sixtyFourths);
+        char* end = std::to_chars(number, number + 32, whole / 64).ptr;
+        *end++ = '.';
+        uint64_t millionths = whole % 64 * 15625;
+        for (int digit = 5; digit >= 0; --digit, millionths /= 10) end[digit] = char('0' + millionths % 10);
+        end[6] = 0;
+    } else {
+        std::snprintf(number, sizeof number, "%f", size);
+        for (char* c = number; *c; ++c)
+            if (*c == ',') *c = '.';
+    }
     return (name ? name->toUTF8() : std::string()) + "_" + number;
 }
 
@@ -162,9 +178,18 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
     style->GetFontSize(&size);
     Ref<String> face = GetStyledFontName(GetFontFamilyIndex(family.Str()), bold, italic);
     text::TextFont* font = LookupOrCreateFontFromName(face.get(), size);
-    AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(font));
     const graphics::Color colour = CGColorFromRGBA(rgba);
-    SetAttributedTextColor(string, range, make<TextColor>(colour.red, colour.green, colour.blue, colour.alpha));
+    // Font and colour in one edit: each edit copies the attributes of every run it touches and
+    // merges the string's runs again, once a text run.
+    if (range.location > string->length() || range.length > string->length() - range.location) {
+        AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(font));
+        return;
+    }
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Ref<Object>(font), Ref<Object>(kCTFontAttributeName()));
+    attributes->setObjectForKey(make<TextColor>(colour.red, colour.green, colour.blue, colour.alpha),
+                                Ref<Object>(kCTForegroundColorAttributeName()));
+    string->addAttributes(attributes.get(), range);
 }
 
 void DocumentInfo::AddSpellRangesForStringIfNecessary(CoreTextPageInfo* page, std::u16string_view text,

@@ -1,7 +1,10 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -242,6 +245,39 @@ TEST(TextFont, MissingFacesMapToMetricCompatibleOnes) {
     EXPECT_FALSE(regular->isItalic());
     EXPECT_EQ(regular->pointSize(), 10.0f);
     EXPECT_EQ(regular->fontWithTraits(true, false)->face()->postScriptName(), "LiberationSerif-Bold");
+}
+
+// The face answers character look-ups from a cache it fills as they are asked for: every answer,
+// first or repeated, and every shaped glyph must be what the character map itself gives.
+TEST(TextFont, CharacterLookUpsAgreeWithTheCharacterMap) {
+    Ref<text::FontFace> face = text::FaceFromFile(pinnedFacePath(), 0);
+    ASSERT_TRUE(face);
+    const auto mapGlyph = [&](uint32_t codePoint) {
+        std::lock_guard<std::mutex> guard(face->faceLock());
+        return FT_Get_Char_Index(face->freetypeFace(), codePoint);
+    };
+    size_t held = 0, missing = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t codePoint = 0x20; codePoint <= 0xFFFF; ++codePoint) {
+            const bool expected = mapGlyph(codePoint) != 0;
+            ASSERT_EQ(face->hasGlyphFor(codePoint), expected) << std::hex << codePoint << " pass " << pass;
+            (expected ? held : missing) += pass == 0;
+        }
+    // The cut holds some of the plane and lacks the rest: both answers were asked for.
+    EXPECT_GT(held, 100u);
+    EXPECT_GT(missing, 100u);
+    EXPECT_FALSE(face->hasGlyphFor(0x1F600));
+    EXPECT_TRUE(face->coversText(u"Hello, world"));
+    EXPECT_FALSE(face->coversText(u"Hello \u6771"));
+    EXPECT_FALSE(face->coversText(u"Hello \U0001F600"));
+
+    // Shaping looks characters up many at a time: a missing one in the middle gives the empty
+    // glyph there and the map's glyphs on either side.
+    std::vector<text::DesignGlyph> glyphs;
+    face->shape(u"AB\u6771CD", &glyphs);
+    ASSERT_EQ(glyphs.size(), 5u);
+    const uint32_t expected[] = {mapGlyph('A'), mapGlyph('B'), 0, mapGlyph('C'), mapGlyph('D')};
+    for (size_t g = 0; g < glyphs.size(); ++g) EXPECT_EQ(glyphs[g].glyph, expected[g]) << g;
 }
 
 TEST(TextFont, FamilyListAndFallbackComeFromTheInstalledFaces) {
