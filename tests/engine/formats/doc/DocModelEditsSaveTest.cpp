@@ -9,6 +9,7 @@
 
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
@@ -17,6 +18,7 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "platform/foundation/Data.h"
+#include "tests/engine/formats/doc/LibreOfficeSavedExport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -154,19 +156,11 @@ TEST(DocModelEditsSave, PicturesSetBehindTheTextAreReadAsBehindIt) {
     ours->GetFloatingItem()->SetBelowText(true);
     theirs->SetBelowText(true);
 
+    // The model's save of a document read from .doc writes its kept file.
     tsr::testing::TemporaryFolder folder;
-    {
-        tsr::ErrorOb error;
-        Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(document.get(), &error, nullptr);
-        ASSERT_TRUE(saved);
-        folder.write("behind.doc", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
-    }
-    const tsr::testing::ToolRun run = tsr::testing::RunShell(
-        "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-        " --convert-to fodt --outdir '" + folder.native("out") + "' '" + folder.native("behind.doc") + "'");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_FALSE(tsr::testing::SavedDocAsFlatText(document->m_pDOCDocument.get(), folder, "behind").empty());
     const tsr::testing::ToolRun frames = tsr::testing::RunPythonChecker(
-        "'" + tsr::testing::FixturePath("doc/fodt_run_through.py") + "' '" + folder.native("out/behind.fodt") + "'");
+        "'" + tsr::testing::FixturePath("doc/fodt_run_through.py") + "' '" + folder.native("behind.fodt") + "'");
     ASSERT_EQ(frames.status, 0) << frames.output;
     // Ours is named as the insertion names it; of LibreOffice's two pictures one was set behind.
     // A frame whose style says nothing runs in front of the text.
