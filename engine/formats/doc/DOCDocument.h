@@ -359,7 +359,10 @@ public:
     // are added here.
     void PlaceHeaderStories(const std::vector<Ref<String>>& stories);
     virtual void AddComment(CommentX* comment);
-    virtual void DeleteComment(CommentX* comment);
+    // The comment's entry, text and range markers, and with withMark its reference mark in the
+    // main text. A model deleting the mark as content leaves the mark to that deletion: taken
+    // here as well, the second deletion would take the character after it.
+    virtual void DeleteComment(CommentX* comment, bool withMark = true);
     virtual void SetCommentText(CommentX* comment, const String* text);
 
     // Tables: cp is the table's start, level its nesting level (1 for a table in the body).
@@ -457,6 +460,9 @@ public:
     virtual void DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blipStoreEntry);
     virtual void SetShapeText(OfficeArtSpContainer* shape, Document1* text);
     virtual void SetZOrder(OfficeArtSpContainer* shape, uint32_t index);
+    // The anchor's below-text bit and the behind-document bit of its shape's group booleans
+    // (0x3BF), which readers take before the anchor's: set apart, the two disagreed.
+    virtual void SetFloatingItemBelowText(uint32_t cp, bool belowText);
 
     // ---- Pictures and floating shapes: numbering, drawing layer, anchors and blip store ----
     // Called for each inline picture read from the file: the ids and indexes handed out to new

@@ -7,6 +7,7 @@
 #include "engine/containers/CompoundFile.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper1_DataStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -483,6 +484,22 @@ void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blip
         }
     }
     DeleteMainDocumentText(cp, 1);
+}
+
+void DOCDocument::SetFloatingItemBelowText(uint32_t cp, bool belowText) {
+    Spa* spa = FindMainDocumentSpa(cp);
+    if (!spa) return;
+    spa->fBelowText = belowText;
+    if (!m_pOAContent || !m_pOAContent->GetDrawing(0)) return;
+    // fBehindDocument is bit 5, its use bit 21: set with the use bit, the value is read.
+    constexpr uint32_t kBehindDocument = 0x00000020, kUseBehindDocument = 0x00200000;
+    const uint32_t shapeId = spa->lid;
+    DocEditForEachShape(m_pOAContent->GetDrawing(0)->container->groupShape.get(), [&](OfficeArtSpContainer* shape) {
+        if (!shape->shapeProp || shape->shapeProp->spid != shapeId) return;
+        if (!shape->shapePrimaryOptions) shape->shapePrimaryOptions = make<OfficeArtFOPT>();
+        OfficeArtFOPTE* flags = shape->shapePrimaryOptions->GetOrCreateProperty(0x03BF, 0);
+        flags->op = (flags->op & ~kBehindDocument) | kUseBehindDocument | (belowText ? kBehindDocument : 0);
+    });
 }
 
 // The file keeps no z-order of its own for floating items: their order is the drawing's.

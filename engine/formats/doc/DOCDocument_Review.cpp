@@ -244,7 +244,7 @@ void DOCDocument::AddComment(CommentX* comment) {
     }
 }
 
-void DOCDocument::DeleteComment(CommentX* comment) {
+void DOCDocument::DeleteComment(CommentX* comment, bool withMark) {
     uint32_t i = 0;
     if (!GetCommentIndex(comment, &i)) return;
     PLC* references = m_pPlcfandRef.get();
@@ -268,7 +268,8 @@ void DOCDocument::DeleteComment(CommentX* comment) {
             m_pPlcfAtnbkf->DeleteElementEx(s, 0);
         }
     }
-    DeleteMainDocumentText(referenceCp, 1);
+    if (withMark) DeleteMainDocumentText(referenceCp, 1);
+    else references->DeleteElementEx(i, 0);
     DeleteCommentText(textStart, textLength);
     AddOrDeleteCommentDocumentTerminatorAsNecessary();
     // With the last comment gone the text may hold no story besides the main one: its closing

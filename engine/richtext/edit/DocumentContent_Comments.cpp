@@ -57,7 +57,8 @@ void DocumentContent::DoDeleteComment(CommentX* comment) {
     // The annotation text, the comments part's entry and the range markers go with the mark, so a
     // saved file keeps no comment without a place in the text.
     if (Document1* document = GetDocument()) {
-        if (DOCDocument* doc = document->m_pDOCDocument.get()) doc->DeleteComment(comment);
+        // The file's mark goes with the model's, below.
+        if (DOCDocument* doc = document->m_pDOCDocument.get()) doc->DeleteComment(comment, false);
         else if (DOCXDocument* docx = document->GetDOCXDocument()) DOCXModifier::DeleteComment(docx, comment);
     }
     DoDeleteParagraphObject(reference);

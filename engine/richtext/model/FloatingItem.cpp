@@ -158,7 +158,8 @@ void FloatingItem::DoSetBelowText(bool belowText) {
 void FloatingItem::LowLevelSetBelowText(bool belowText) {
     Document1* document = GetDocument();
     if (document && document->m_pDOCDocument) {
-        if (Spa* spa = FindSpa()) spa->fBelowText = belowText;
+        if (ObjectAnchor* anchor = GetObjectAnchor())
+            document->m_pDOCDocument->SetFloatingItemBelowText(anchor->GetDOCOffset(), belowText);
         return;
     }
     DOCXDocumentObject* paragraph = nullptr;

@@ -263,8 +263,11 @@ bool Tsr_Field::ForEachResultLeaf(const std::function<bool(BaseChildObject1*)>& 
 
 bool Tsr_Field::GoesWithAllOfItsText() {
     Document1* document = GetDocument();
-    if (!m_pFieldContent || !document || document->m_bTrackChanges || !cast<DOCXFieldBase>(GetDOCXParagraphObject()))
-        return false;
+    if (!m_pFieldContent || !document || document->m_bTrackChanges) return false;
+    // A kept DOC file loses the field's marks and instruction with its last text (the deletion's
+    // CPs run from before the begin mark to past the end mark); a field left in the model would
+    // still count them, and everything typed after it would land that many CPs further on.
+    if (!document->m_pDOCDocument && !cast<DOCXFieldBase>(GetDOCXParagraphObject())) return false;
     return ForEachResultLeaf([](BaseChildObject1* leaf) { return !cast<HiddenTextRun>(leaf); });
 }
 

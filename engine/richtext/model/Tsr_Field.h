@@ -73,11 +73,12 @@ public:
     // Calls visit on each leaf of the result's paragraphs in order, until it answers false; false
     // then, true when every leaf was visited (also with no result).
     bool ForEachResultLeaf(const std::function<bool(BaseChildObject1*)>& visit);
-    // Whether a deletion that takes all of the field's text takes the field as well: a package's
-    // hyperlink or simple field, whose element the package removes with its last text, while no
-    // change is tracked and its result holds no deleted text (the package keeps the link for a
-    // tracked deletion inside it). Left in the model, the empty field stayed linked to the removed
-    // element, and what was later put or typed there went into it.
+    // Whether a deletion that takes all of the field's text takes the field as well: any field of
+    // a kept DOC file, whose marks and instruction the file's deletion takes with the text, and a
+    // package's hyperlink or simple field, whose element the package removes with its last text;
+    // both while no change is tracked and its result holds no deleted text (the package keeps the
+    // link for a tracked deletion inside it). Left in the model, the empty field stayed linked to
+    // the removed element, and what was later put or typed there went into it.
     bool GoesWithAllOfItsText();
     // A field put back whole (a deletion undone): its result's text goes into the package paragraph
     // at the position, as the text of a run put back there would; the package's own link comes back

@@ -389,9 +389,9 @@ TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
         ASSERT_NE(from, std::string::npos) << run.output;
         const size_t to = run.output.find("file ", from + head.size());
         const std::string read = run.output.substr(from, to == std::string::npos ? std::string::npos : to - from);
-        for (const char* fact :
-             {"tables 1\ngrid 3 3\n", "inline-pictures 0\nanchored-pictures 1\n", "anchored-picture wrap=square",
-              "shapes 1\n", "page-breaks 1\n", "footnote Typed in the dialog.\n", "comment A comment on beta.\n"})
+        for (const char* fact : {"tables 1\ngrid 3 3\n", "inline-pictures 0\nanchored-pictures 1\n",
+                                 "anchored-picture wrap=square behind=1\n", "shapes 1\n", "page-breaks 1\n",
+                                 "footnote Typed in the dialog.\n", "comment A comment on beta.\n"})
             EXPECT_NE(read.find(fact), std::string::npos) << fact << " in\n" << read;
         // A next-page section starts a page style there; a continuous one is a section of the text.
         EXPECT_NE(read.find(std::string(device) == "tablet" ? "page-style-starts 1\n" : "text-sections 1\n"),

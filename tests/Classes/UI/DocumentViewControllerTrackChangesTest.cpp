@@ -431,8 +431,9 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
     expectReviewLines(reviewed.output,
                       {"ins Reviewer A", "ins Ann Author", "del Ann Author more", "comment Bob Editor Second remark"},
                       {"del Bob Editor", "comment Cy Reviewer"});
-    // Only the start: the binary writer drops the space after a deleted comment (" notedword.").
-    EXPECT_NE(reviewed.output.find("text The third typed paragraph has a noted"), std::string::npos) << reviewed.output;
+    // Whole: the space after the deleted comment stays.
+    EXPECT_NE(reviewed.output.find("text The third typed paragraph has a noted word.\n"), std::string::npos)
+        << reviewed.output;
     const ToolRun accepted = RunPythonChecker(reader + " '" + kept.native("lo/accepted.fodt") + "'");
     ASSERT_EQ(accepted.status, 0) << accepted.output;
     expectReviewLines(accepted.output,

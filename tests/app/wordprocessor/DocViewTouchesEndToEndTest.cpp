@@ -132,8 +132,6 @@ struct TouchRun {
     std::vector<std::string> paragraphs;
     int tables;
     bool spelling = false;
-    // Why the binary writer's copy of this run is not read back (see the NOTE).
-    const char* uncheckedInDoc = nullptr;
 };
 
 const char kFirst[] = "The quick brown fox jumps over the lazy dog.";
@@ -183,9 +181,7 @@ std::vector<TouchRun> touchRuns() {
              EXPECT_TRUE(s.view->IsFieldSelected());
          },
          {kFirst, kSecond, "X for more.", kFourth},
-         1,
-         false,
-         "a field replaced in a document read from .doc is saved with the letter in the wrong place"},
+         1},
         {"an end handle dragged into the table takes the whole table",
          [](TouchSession& s) {
              s.doubleTap(s.find(u"more") + 1);
@@ -276,7 +272,6 @@ TEST_P(DocViewTouchRuns, WhatTheFingersSelectIsWhatTheLetterReplaces) {
         readable = folder.native("lo/");
     }
     for (const auto& [run, name] : saved) {
-        if (binary && run->uncheckedInDoc) continue;
         {
             std::ofstream expected(folder.native(name + ".txt"));
             for (const std::string& p : run->paragraphs) expected << p << "\n";

@@ -97,7 +97,9 @@ public:
         if (reference) shadowInsert(reference->GetDOCOffset(), u"\x05");
         else ++m_unprojectedCalls;
     }
-    void DeleteComment(CommentX* comment) override { m_log.add("DeleteComment", {m_log.name(comment)}); }
+    void DeleteComment(CommentX* comment, bool /*withMark*/) override {
+        m_log.add("DeleteComment", {m_log.name(comment)});
+    }
     void SetCommentText(CommentX* comment, const String* text) override {
         m_log.add("SetCommentText", {m_log.name(comment), RecordingLog::text(text)});
     }
