@@ -19,7 +19,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIColor.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
@@ -38,6 +40,8 @@ PresentationViewController::~PresentationViewController() {
     stopObserving();
     if (_singleSlideView) _singleSlideView->setViewDelegate(nullptr);
     if (_scrollView) _scrollView->setDelegate(nullptr);
+    if (UIPanGestureRecognizer* pan = _scrollView ? _scrollView->panGestureRecognizer() : nullptr)
+        if (pan->delegate() == m_selectedObjectTouches.get()) pan->setDelegate(nullptr);
     if (m_newSlideChooser) m_newSlideChooser->setViewDelegate(nullptr);
 }
 
@@ -86,6 +90,7 @@ void PresentationViewController::loadView() {
     _scrollView->setShowsHorizontalScrollIndicator(false);
     _scrollView->setShowsVerticalScrollIndicator(false);
     root->addSubview(_scrollView);
+    keepSelectedObjectTouchesFromScrolling();
 
     _scrollingSlideList = make<ScrollingSlideList>(Rect{});
     _scrollingSlideList->setVertical(isLandscape());

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include <memory>
+
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/Choosers/BackgroundImageOrColorViewController.h"
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
@@ -324,6 +326,10 @@ private:
     Ref<BackgroundImageOrColorViewController> m_backgroundChooser;
     Ref<SwitchableViewController> m_objectPanel;
     uint64_t m_externalScreenObserver = 0;
+    // The slide's scroll view leaves a finger on the selected object to the object, which moves
+    // under it (PresentationViewController_Objects.cpp).
+    void keepSelectedObjectTouchesFromScrolling();
+    std::shared_ptr<UIGestureRecognizerDelegate> m_selectedObjectTouches;
 };
 
 }  // namespace tsr

@@ -17,8 +17,11 @@
 #include "engine/presentation/SlideBase.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIEvent.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
+#include "platform/ui/UIScrollView.h"
 
 namespace tsr {
 
@@ -206,6 +209,36 @@ void PresentationViewController::SetZOrder(uint32_t zOrder, BaseOfficeDocumentFr
     _singleSlideView->SetObjectZOrder(zOrder, frameView->GetQuilletObjectBase());
     _singleSlideView->setNeedsDisplay();
     contentChangedInSingleSlideView(_singleSlideView.get());
+}
+
+// --- dragging objects -----------------------------------------------------------------------------
+
+namespace {
+
+// A finger that lands on the slide's selected object is that object's: without this the slide's
+// scroll view took the touch over once it had moved a few points, and the object stopped there.
+class SelectedSlideObjectTouches : public UIGestureRecognizerDelegate {
+public:
+    explicit SelectedSlideObjectTouches(PresentationViewController* editor) : m_editor(editor) {}
+    bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch) override {
+        Ref<PresentationViewController> editor = m_editor.lock();
+        SingleSlideView* slide = editor ? editor->singleSlideView() : nullptr;
+        BaseOfficeDocumentFrameView* selected = slide ? slide->activeFrameView() : nullptr;
+        UIView* landed = touch ? touch->view() : nullptr;
+        return !(selected && landed && landed->isDescendantOfView(selected));
+    }
+
+private:
+    WeakRef<PresentationViewController> m_editor;
+};
+
+}  // namespace
+
+void PresentationViewController::keepSelectedObjectTouchesFromScrolling() {
+    UIPanGestureRecognizer* pan = _scrollView ? _scrollView->panGestureRecognizer() : nullptr;
+    if (!pan) return;
+    m_selectedObjectTouches = std::make_shared<SelectedSlideObjectTouches>(this);
+    pan->setDelegate(m_selectedObjectTouches.get());
 }
 
 // --- rulers while dragging ------------------------------------------------------------------------

@@ -72,15 +72,20 @@ struct PlaceholderBox {
     int32_t shapeType;
 };
 
+// The shape types are the drawing model's placeholder kinds: 1 title, 18 subtitle, 2 body. With 0
+// for the subtitle and bodies they were saved as plain boxes, which no reader lays out as the
+// layout's placeholders.
+constexpr int32_t kTitlePlaceholder = 1, kSubtitlePlaceholder = 18, kBodyPlaceholder = 2;
+
 // clang-format off
 constexpr PlaceholderBox kPlaceholderBoxes[] = {
-    {1, 0.075, 0.3,  0.925, 0.45, 44, 0x000000FF, 4, 1, false, 1},
-    {1, 0.15,  0.48, 0.85,  0.65, 32, 0xA0A0A0FF, 3, 1, false, 0},
-    {2, 0.05,  0.05, 0.95,  0.2,  44, 0x000000FF, 4, 1, false, 1},
-    {2, 0.05,  0.22, 0.95,  0.95, 32, 0x000000FF, 0, 0, true,  0},
-    {3, 0.05,  0.05, 0.95,  0.2,  44, 0x000000FF, 4, 1, false, 1},
-    {3, 0.05,  0.22, 0.48,  0.95, 32, 0x000000FF, 0, 0, true,  0},
-    {3, 0.52,  0.22, 0.95,  0.95, 32, 0x000000FF, 0, 0, true,  0},
+    {1, 0.075, 0.3,  0.925, 0.45, 44, 0x000000FF, 4, 1, false, kTitlePlaceholder},
+    {1, 0.15,  0.48, 0.85,  0.65, 32, 0xA0A0A0FF, 3, 1, false, kSubtitlePlaceholder},
+    {2, 0.05,  0.05, 0.95,  0.2,  44, 0x000000FF, 4, 1, false, kTitlePlaceholder},
+    {2, 0.05,  0.22, 0.95,  0.95, 32, 0x000000FF, 0, 0, true,  kBodyPlaceholder},
+    {3, 0.05,  0.05, 0.95,  0.2,  44, 0x000000FF, 4, 1, false, kTitlePlaceholder},
+    {3, 0.05,  0.22, 0.48,  0.95, 32, 0x000000FF, 0, 0, true,  kBodyPlaceholder},
+    {3, 0.52,  0.22, 0.95,  0.95, 32, 0x000000FF, 0, 0, true,  kBodyPlaceholder},
 };
 // clang-format on
 

@@ -11,7 +11,9 @@
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
+#include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/records/PPTDocumentRecords.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
@@ -164,8 +166,40 @@ void SetNotesShapeIndex(NotesContainer* notes, OfficeArtSpContainer* shape, uint
 
 // --- a shape's kind and geometry -------------------------------------------------------------
 
-void SetShapeType(OfficeArtSpContainer* shape, int32_t placeholderShapeType, PPTInfo*) {
+namespace {
+
+// A slide's own placeholder kinds (title, body, centre title, subtitle and the content kinds) are
+// what a reader lays out as the layout's boxes; the master and notes kinds belong to other pages.
+constexpr int32_t kFirstSlidePlacementId = 13, kLastSlidePlacementId = 26;
+
+// The shape's placeholder record for a slide placeholder kind: a reader knows the box as the
+// layout's title or body only by it, not by the text type. Other kinds leave the records as
+// they are.
+void setSlidePlaceholderRecord(OfficeArtSpContainer* shape, int32_t placeholderShapeType, PPTInfo* info) {
+    const int32_t placementId = PlaceholderEnumFromShapeType(placeholderShapeType);
+    if (placementId < kFirstSlidePlacementId || placementId > kLastSlidePlacementId) return;
+    auto* data = dynamic_cast<PPTOfficeArtClientData*>(shape->clientData.get());
+    if (!data) {
+        if (shape->clientData) return;  // records of another kind are not replaced
+        Ref<PPTOfficeArtClientData> created = make<PPTOfficeArtClientData>();
+        created->SetupRecordHeader(0xF, 0, 0xF011);
+        shape->clientData = created;
+        data = created.get();
+    }
+    if (!data->placeholderAtom) {
+        data->placeholderAtom = make<PlaceholderAtom>();
+        auto* state = info ? cast<PPTReadWriteHelper>(info->m_pReadWriteHelper_.get()) : nullptr;
+        data->placeholderAtom->position = state ? state->GetNextPlaceholderPosition() : 0;
+    }
+    data->placeholderAtom->placementId = placementId;
+    data->placeholderAtom->size = GetPlaceholderSize(placeholderShapeType);
+}
+
+}  // namespace
+
+void SetShapeType(OfficeArtSpContainer* shape, int32_t placeholderShapeType, PPTInfo* info) {
     if (!shape) return;
+    setSlidePlaceholderRecord(shape, placeholderShapeType, info);
     auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(shape->GetOrCreateClientTextBox());
     if (!box) return;
     const int32_t textType = TextTypeEnumFromShapeType(placeholderShapeType);

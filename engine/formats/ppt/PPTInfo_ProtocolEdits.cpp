@@ -11,6 +11,7 @@
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtProperties.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
@@ -369,8 +370,15 @@ void PPTInfo::SetTextAlignment(TessaryObjectBase* object, int32_t anchoring) {
 }
 
 void PPTInfo::SetShapeType(TessaryObjectBase* object, int32_t type) {
-    routePPTRecordEdit(object,
-                       [&](OfficeArtSpContainer* container) { PPTHelper::SetShapeType(container, type, this); });
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { PPTHelper::SetShapeType(container, type, this); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            // Only a slide's own top-level shapes are its placeholders; a group member is not one.
+            auto* page = cast<Slide>(shape->GetRootParent());
+            if (page && shape->m_pParent == page->m_pTopLevelObjects.get())
+                PPTXHelper::SetShapePlaceholder(page->m_pPPTXSlideBase, element, type);
+        },
+        PPTEditWrites::kText);
 }
 
 void PPTInfo::SetShapeGeometryValue(TessaryObjectBase* object, int32_t value, uint16_t propertyId) {

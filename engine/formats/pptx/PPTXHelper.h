@@ -51,6 +51,16 @@ XMLTag* DoAddShape(PPTXSlideBase* slide, const String* presetName, double x1, do
 // that has no media name or without bytes.
 XMLTag* AddImage(PPTXSlideBase* slide, double x1, double y1, double x2, double y2, ImageAttributes1* picture);
 
+// --- placeholders of a slide ----------------------------------------------------------------------
+// The drawing model's shape type code of a slide placeholder's "p:ph" (1 title, 3 centre title, 2
+// body, 18 subtitle, and the content kinds; a "p:ph" without a type is a content one); 0 for a shape
+// that is no placeholder, or one of a kind a slide does not lay out itself (date, footer, number).
+int32_t ShapeTypeOfPlaceholder(const XMLTag* shape);
+// Makes a "p:sp" the slide's placeholder of that shape type code: a "p:ph" with its type and, but
+// for a title, an "idx" one above the largest on the slide, so that two bodies stay apart. A code
+// of no slide placeholder kind changes nothing.
+void SetShapePlaceholder(PPTXSlideBase* slide, XMLTag* shape, int32_t shapeType);
+
 // --- media parts ---------------------------------------------------------------------------------
 // The relationship id of a new image relationship of the slide, its media name ("media/img3.png")
 // handed out through the holder; null, and nothing added, for a picture type without a media name.

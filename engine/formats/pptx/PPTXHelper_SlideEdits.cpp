@@ -1,4 +1,5 @@
 // Slide and shape edits written into the kept slide parts.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -448,6 +449,76 @@ XMLTag* AddImage(PPTXSlideBase* slide, double x1, double y1, double x2, double y
     setAttribute(geometry, u"prst", u"rect"_xmlValue);
     OpenXMLHelper::AppendConstantTag(geometry, u"a:avLst");
     return shape;
+}
+
+// --- placeholders of a slide ----------------------------------------------------------------------
+
+namespace {
+
+struct SlidePlaceholderKind {
+    int32_t shapeType;
+    std::u16string_view type;
+};
+
+// The drawing model's codes of the kinds a slide lays out itself, as the binary slide show's
+// placement ids give them; "obj" is also what a "p:ph" without a type is.
+constexpr SlidePlaceholderKind kSlidePlaceholderKinds[] = {
+    {1, u"title"}, {3, u"ctrTitle"}, {2, u"body"}, {18, u"subTitle"}, {21, u"obj"}, {22, u"chart"},
+    {23, u"tbl"},  {24, u"clipArt"}, {25, u"dgm"}, {26, u"media"},    {28, u"pic"},
+};
+
+const SlidePlaceholderKind* slidePlaceholderKindOf(int32_t shapeType) {
+    for (const SlidePlaceholderKind& kind : kSlidePlaceholderKinds)
+        if (kind.shapeType == shapeType) return &kind;
+    return nullptr;
+}
+
+// The largest "idx" of the placeholders in the tree, groups included; 0 when there is none.
+int32_t largestPlaceholderIndex(const XMLTag* tree, uint32_t depth) {
+    int32_t largest = 0;
+    if (!tree || depth > 64) return largest;
+    static const Ref<String> indexName = String::literal(u"idx");
+    for (XMLTag* child : tree->m_pSubTags) {
+        if (child->NameView() == u"p:grpSp") {
+            largest = std::max(largest, largestPlaceholderIndex(child, depth + 1));
+            continue;
+        }
+        int32_t index = 0;
+        if (OpenXMLHelper::readIntegerAttribute(OpenXMLHelper::GetShapePlaceholderTag(child), indexName.get(), &index))
+            largest = std::max(largest, index);
+    }
+    return largest;
+}
+
+}  // namespace
+
+int32_t ShapeTypeOfPlaceholder(const XMLTag* shape) {
+    const XMLTag* placeholder = shape ? OpenXMLHelper::GetShapePlaceholderTag(shape) : nullptr;
+    if (!placeholder) return 0;
+    Ref<String> type = placeholder->GetUnquotedAttributeValue(String::literal(u"type").get());
+    const std::u16string_view name = type ? type->view() : std::u16string_view(u"obj");
+    for (const SlidePlaceholderKind& kind : kSlidePlaceholderKinds)
+        if (kind.type == name) return kind.shapeType;
+    return 0;
+}
+
+void SetShapePlaceholder(PPTXSlideBase* slide, XMLTag* shape, int32_t shapeType) {
+    const SlidePlaceholderKind* kind = slidePlaceholderKindOf(shapeType);
+    if (!kind || !shape || shape->NameView() != u"p:sp") return;
+    XMLTag* properties = getOrCreateInSequence(firstChildNamed(shape, u"p:nvSpPr"), u"p:nvPr", kNonVisualChildren);
+    if (!properties) return;
+    XMLTag* placeholder = firstChildNamed(properties, u"p:ph");
+    const bool isNew = placeholder == nullptr;
+    // The placeholder comes first among the application's non-visual properties.
+    if (isNew) placeholder = OpenXMLHelper::InsertConstantTag(properties, u"p:ph", 0);
+    OpenXMLHelper::SetAttributeText(placeholder, u"type", kind->type);
+    const bool title = shapeType == 1 || shapeType == 3;
+    if (title) {
+        placeholder->DeleteAttributeByName(String::literal(u"idx").get());
+    } else if (isNew || !placeholder->GetUnquotedAttributeValue(String::literal(u"idx").get())) {
+        const int32_t largest = largestPlaceholderIndex(shapeTree(slide), 0);
+        OpenXMLHelper::SetAttributeInteger(placeholder, u"idx", largest < INT32_MAX ? largest + 1 : largest);
+    }
 }
 
 // --- media parts ----------------------------------------------------------------------------------

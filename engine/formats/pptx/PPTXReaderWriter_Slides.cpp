@@ -4,6 +4,7 @@
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/pptx/PPTXDocument.h"
+#include "engine/formats/pptx/PPTXHelper.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/formats/pptx/PPTXSetupShapeHelper.h"
@@ -89,6 +90,12 @@ void SetupSlideFromPPTXSlide(SlideBase* slide, PPTXSlideBase* part) {
     auto idMap = make<MutableDictionary>();
     SetupSlideObjectsFromPPTXSlide(slide, part, idMap.get());
     if (showSlide) {
+        // A slide's placeholders keep their kind in the model, so that a copy of the slide, or a
+        // save into another format, keeps its title a title.
+        for (const Ref<TessaryObjectBase>& member : slide->m_pTopLevelObjects->GetSubObjects())
+            if (auto* shape = cast<TessaryGraphicObjectBase>(member.get());
+                shape && !shape->m_bBackground_ && shape->m_pXMLShapeTag && shape->GetShapeType() == 0)
+                shape->SetShapeType_(PPTXHelper::ShapeTypeOfPlaceholder(shape->m_pXMLShapeTag));
         AddPPTXTransitionToSlide(part->GetRootTag(), showSlide);
         SetupPPTXSlideAnimations(part, showSlide, idMap.get());
         SetupPPTXNotesSlideForSlide(part, slide);

@@ -62,10 +62,7 @@ struct DocumentsDeckEditor {
     }
     PresentationDocument* deck() const { return editor->presentationDocument(); }
     ScrollingSlideList* strip() const { return editor->scrollingSlideList(); }
-    Point thumbnail(int32_t i) const {
-        const Rect r = strip()->GetSlideRectAtIndex(i);
-        return strip()->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
-    }
+    Point thumbnail(int32_t i) const { return StripThumbnailCentre(strip(), i); }
     // A person scrolls a thumbnail off the screen into view first (the phone's strip shows three).
     void bringIntoView(int32_t i) {
         const Rect r = strip()->GetSlideRectAtIndex(i), visible = strip()->bounds();
@@ -124,18 +121,7 @@ struct DocumentsDeckEditor {
     // Held 0.6 s, then carried thumbnail by thumbnail to the target and let go.
     void dragSlide(int32_t from, int32_t to) {
         bringIntoView(from);
-        host.touchDown(3, thumbnail(from));
-        host.advance(0.65);
-        ASSERT_TRUE(strip()->isMovingThumbnail());
-        const Point start = thumbnail(from), end = thumbnail(to);
-        for (int step = 1; step <= 6; ++step) {
-            host.touchMove(3, {start.x + (end.x - start.x) * step / 6, start.y + (end.y - start.y) * step / 6});
-            host.advance(0.1);
-        }
-        host.advance(0.3);
-        host.touchUp(3, end);
-        host.advance(0.4);
-        host.runUntilIdle();
+        EXPECT_TRUE(DragStripThumbnail(host, strip(), from, to)) << "the strip took the thumbnail up";
     }
     // Two fingers on the slide moved apart (or together) by the factor.
     void pinch(double factor) {
@@ -252,19 +238,20 @@ TEST(PresentationEditorDecks, EditedSavedAndPrintedAsLibreOfficeAndOlefileReadTh
                                          pptx + "' '" + ppt + "' '" + pdf + "'");
     if (run.status == kToolMissing) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
-    // Slide 1 dragged behind the duplicate of slide 2 (hidden) and slide 2; slide 3 deleted; the
-    // two new slides at the end with their empty placeholders.
+    // Slide 1 dragged behind the duplicate of slide 2 (hidden, its title still a title) and slide
+    // 2; slide 3 deleted; the two new slides at the end with their empty title and outline
+    // placeholders.
     const std::vector<std::string> rows = {
-        "title=Slide 2 hidden=0 shapes=1 classes=title", "title=Slide 2 hidden=1 shapes=1 classes=-",
-        "title=Slide 1 hidden=0 shapes=1 classes=title", "title=Slide 4 hidden=0 shapes=1 classes=title",
-        "title=Slide 5 hidden=1 shapes=1 classes=title", "title=Slide 6 hidden=0 shapes=1 classes=title",
-        "title=- hidden=0 shapes=2 classes=-",           "title=- hidden=0 shapes=3 classes=-",
+        "title=Slide 2 hidden=0 shapes=1 classes=title",   "title=Slide 2 hidden=1 shapes=1 classes=title",
+        "title=Slide 1 hidden=0 shapes=1 classes=title",   "title=Slide 4 hidden=0 shapes=1 classes=title",
+        "title=Slide 5 hidden=1 shapes=1 classes=title",   "title=Slide 6 hidden=0 shapes=1 classes=title",
+        "title=- hidden=0 shapes=2 classes=title,outline", "title=- hidden=0 shapes=3 classes=title,outline,outline",
     };
     EXPECT_EQ(linesStartingWith(run.output, "pptx "), expectedListing("pptx", rows)) << run.output;
     // The copy of a slide read from slide-show records also brings an empty box of no size at the
     // corner along (NOTE): invisible, and kept as the model's slide copy makes it.
     std::vector<std::string> binaryRows = rows;
-    binaryRows[1] = "title=Slide 2 hidden=1 shapes=2 classes=-";
+    binaryRows[1] = "title=Slide 2 hidden=1 shapes=2 classes=title";
     EXPECT_EQ(linesStartingWith(run.output, "ppt "), expectedListing("ppt", binaryRows)) << run.output;
     EXPECT_EQ(linesStartingWith(run.output, "olefile "), "olefile slides=8\n");
     // Two slides a page, each title in its half.

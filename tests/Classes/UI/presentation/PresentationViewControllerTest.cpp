@@ -152,9 +152,9 @@ TEST(PresentationEditor, NewSlidesGoAtTheEndWithTheirLayoutsPlaceholders) {
         std::vector<int32_t> shapeTypes;
     };
     const Case cases[] = {{kSlideLayoutBlank, {}},
-                          {kSlideLayoutTitleSlide, {1, 0}},
-                          {kSlideLayoutTitleAndContent, {1, 0}},
-                          {kSlideLayoutTwoContent, {1, 0, 0}}};
+                          {kSlideLayoutTitleSlide, {1, 18}},
+                          {kSlideLayoutTitleAndContent, {1, 2}},
+                          {kSlideLayoutTwoContent, {1, 2, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         DeckEditorOnHost h(4);
@@ -188,7 +188,7 @@ TEST(PresentationEditor, ANewBlankDeckGetsItsTitleAndGreySubtitle) {
         double top, bottom;
         int32_t shapeType;
     };
-    const Case cases[] = {{0.3, 0.45, 1}, {0.48, 0.65, 0}};
+    const Case cases[] = {{0.3, 0.45, 1}, {0.48, 0.65, 18}};
     for (uint32_t i = 0; i < 2; ++i) {
         auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(slide->GetObjectAtIndex(i));
         ASSERT_NE(shape, nullptr);

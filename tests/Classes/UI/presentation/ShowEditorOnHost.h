@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/UI/PresentationViewController.h"
+#include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
@@ -31,6 +32,30 @@ inline void OpenPresentationEditorOnHost(HeadlessHost& host, UINavigationControl
     editor->doLoadSheet();
     host.advance(1);
     host.runUntilIdle();
+}
+
+// The centre of the strip's thumbnail in window coordinates.
+inline Point StripThumbnailCentre(ScrollingSlideList* strip, int32_t i) {
+    const Rect r = strip->GetSlideRectAtIndex(i);
+    return strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
+}
+
+// A finger held 0.65 s on thumbnail `from`, then carried to `to` in six steps and let go; whether
+// the strip had taken the thumbnail up once the hold was over.
+inline bool DragStripThumbnail(HeadlessHost& host, ScrollingSlideList* strip, int32_t from, int32_t to) {
+    host.touchDown(3, StripThumbnailCentre(strip, from));
+    host.advance(0.65);
+    const bool moving = strip->isMovingThumbnail();
+    const Point start = StripThumbnailCentre(strip, from), end = StripThumbnailCentre(strip, to);
+    for (int step = 1; step <= 6; ++step) {
+        host.touchMove(3, {start.x + (end.x - start.x) * step / 6, start.y + (end.y - start.y) * step / 6});
+        host.advance(0.1);
+    }
+    host.advance(0.3);
+    host.touchUp(3, end);
+    host.advance(0.4);
+    host.runUntilIdle();
+    return moving;
 }
 
 struct ShowEditorOnHost {

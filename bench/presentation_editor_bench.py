@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""A 200-slide deck in the presentation editor: opened with every thumbnail made, 50 reorders,
+20 duplicates and deletes, saved; against LibreOffice doing what it can of the same through UNO;
+and the instructions of twice the slides.
+
+usage: bench/presentation_editor_bench.py [--slides N] [--rounds R] [--keep DIR] [--no-growth]
+
+Writes a flat presentation of N slides (200 by default), each with its title "Slide n" and a box,
+and one of twice the slides, saved as .pptx by LibreOffice headless.
+  ours      bench_presentation_editor_bench --edit (Release tree, build/release): the editor on the
+            headless host opens a copy of the deck and fills its strip, a held finger drags the
+            first thumbnail to third place 50 times, the strip's duplicate and delete requests come
+            20 times each, and the editor saves; processor time of the process, median of R (3)
+  soffice   one office through UNO (tests/fixtures/ooxml/libreoffice_uno.py): the processor time of
+            its processes over loading the deck, 20 duplicates (XDrawPageDuplicator) and removals
+            and storing it as .pptx; median of R rounds after one uncounted load. A hidden
+            document offers no way to move a slide (the slide-moving commands of the dispatcher do
+            nothing without a slide sorter), so the peer does the 50 reorders not at all: its
+            figure is the lower for it. Goal: soffice / ours at least 10
+Then callgrind's instructions of the editor's run (editPresentationBench) on each deck (goal:
+twice the slides at most 2.2 times). Not run by CI.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
+from benchtools import build_release_bench, callgrind_instructions, headless_soffice, measured  # noqa: E402
+from convert_bench import make_with_libreoffice  # noqa: E402
+from xls_record_edit_bench import office_processes, processor_seconds  # noqa: E402
+
+COLOURS = ["#c0392b", "#2980b9", "#27ae60", "#8e44ad", "#d35400", "#16a085", "#2c3e50", "#f1c40f"]
+
+
+def write_deck(path, slides):
+    """A flat presentation of the slides, each with its title and a coloured box at a place of its own."""
+    styles = "".join('<style:style style:name="box%d" style:family="graphic"><style:graphic-properties '
+                     'draw:fill="solid" draw:fill-color="%s" draw:stroke="none"/></style:style>' % (i, c)
+                     for i, c in enumerate(COLOURS))
+    pages = "".join(
+        '<draw:page draw:name="s%d" draw:master-page-name="Default" presentation:presentation-page-layout-name="AL1">'
+        '<draw:frame presentation:class="title" svg:x="2cm" svg:y="1cm" svg:width="24cm" svg:height="3cm">'
+        '<draw:text-box><text:p>Slide %d</text:p></draw:text-box></draw:frame>'
+        '<draw:rect draw:style-name="box%d" svg:x="%dcm" svg:y="%dcm" svg:width="8cm" svg:height="6cm"/>'
+        '</draw:page>' % (n, n, n % len(COLOURS), 2 + n % 10, 5 + n % 6) for n in range(1, slides + 1))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?><office:document '
+                'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
+                'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
+                'xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" '
+                'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" '
+                'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" '
+                'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3" '
+                'office:mimetype="application/vnd.oasis.opendocument.presentation">'
+                '<office:styles>' + styles + '</office:styles><office:automatic-styles>'
+                '<style:page-layout style:name="PM1"><style:page-layout-properties fo:page-width="28cm" '
+                'fo:page-height="21cm" style:print-orientation="landscape"/></style:page-layout>'
+                '</office:automatic-styles><office:master-styles><style:master-page style:name="Default" '
+                'style:page-layout-name="PM1"/></office:master-styles><office:body><office:presentation>' + pages +
+                '</office:presentation></office:body></office:document>')
+
+
+def make_decks(work, slides, extension, filter_name):
+    """The deck of the slides and one of twice the slides, made once under work."""
+    soffice = headless_soffice(work, "lo-profile")
+    paths = []
+    for count in (slides, 2 * slides):
+        folder = os.path.join(work, "slides-%d" % count)
+        os.makedirs(folder, exist_ok=True)
+        target = os.path.join(folder, "deck." + extension)
+        make_with_libreoffice(soffice, lambda p, n=count: write_deck(p, n), os.path.join(folder, "deck.fodp"), target,
+                              filter_name)
+        paths.append(target)
+    return paths
+
+
+def libreoffice_edit_seconds(path, rounds, work):
+    import uno
+    from libreoffice_uno import office_desktop, property_value
+    pipe = "tsr_presentation_editor_bench_%d" % os.getpid()
+    times = []
+    with office_desktop(os.path.join(work, "lo-profile-uno"), pipe) as desktop:
+        pids = office_processes(pipe)
+        source = uno.systemPathToFileUrl(path)
+        target = uno.systemPathToFileUrl(os.path.join(work, "lo-saved.pptx"))
+
+        def run():
+            start = processor_seconds(pids)
+            document = desktop.loadComponentFromURL(source, "_blank", 0, (property_value("Hidden", True),))
+            pages = document.DrawPages
+            # As the editor's requests do: slide 3 + i duplicated, then the copy removed.
+            for i in range(20):
+                pages.remove(document.duplicate(pages.getByIndex(2 + i)))
+            document.storeToURL(target, (property_value("FilterName", "Impress MS PowerPoint 2007 XML"),))
+            document.close(True)
+            return processor_seconds(pids) - start
+
+        run()  # the first load sets the profile up
+        for _ in range(rounds):
+            times.append(run())
+    return statistics.median(times)
+
+
+def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1):
+    """The runs both scripts make: the editor program with --MODE on the deck of the slides and the
+    peer's seconds from peer_seconds(path, rounds, work) on the same deck, what naming the two,
+    then callgrind's count of --once-MODE inside function on both decks; decks of fewer than
+    least_slides slides are refused."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--slides", type=int, default=200)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--keep", help="make the decks in this folder and keep them")
+    parser.add_argument("--no-growth", action="store_true", help="leave callgrind's count out")
+    args = parser.parse_args()
+    if args.slides < least_slides:
+        parser.error("at least %d slides" % least_slides)
+    bench = build_release_bench(ROOT, "bench_presentation_editor_bench")
+    work = args.keep or tempfile.mkdtemp(prefix="tessary-presentation-%s-bench-" % mode)
+    os.makedirs(work, exist_ok=True)
+    try:
+        decks = make_decks(work, args.slides, "pptx", "pptx:Impress MS PowerPoint 2007 XML")
+        print("deck: %d slides, %.1f MB" % (args.slides, os.path.getsize(decks[0]) / 1e6))
+        load_before = os.getloadavg()[0]
+        ours = statistics.median(measured([bench, "--" + mode, decks[0]])[0] for _ in range(args.rounds))
+        lo = peer_seconds(decks[0], args.rounds, work)
+        print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
+        print("%s: ours %.3f s, soffice %.3f s, soffice / ours %.2f (goal >= 10)" % (what, ours, lo, lo / ours))
+        if shutil.which("valgrind") and not args.no_growth:
+            counts = [callgrind_instructions([bench, "--once-" + mode, path], function, work) for path in decks]
+            print("instructions: %d and %d million; twice the slides: %.3f (goal <= 2.2)" %
+                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    run_editor_bench(__doc__, "edit", libreoffice_edit_seconds,
+                     "open with thumbnails, 50 reorders, 20 duplicates and deletes, save (soffice: no reorders)",
+                     "editPresentationBench", least_slides=23)
+
+
+if __name__ == "__main__":
+    main()
