@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/DrawingContext.h"
@@ -194,6 +195,82 @@ TEST(DrawingShadow, AShadowDrawnUnderAClipEqualsThatPartOfTheWholeDrawing) {
             }
         EXPECT_EQ(wrongInside, 0);
         EXPECT_EQ(drawnOutside, 0);
+    }
+}
+
+// The window keeps blurred shadows from one drawing to the next by the alpha that casts them. A
+// shadow drawn again moved, under another clip, on another context or from another shape of the
+// same size must be, pixel for pixel, what a first drawing of it gives (one on a thread of its
+// own, where nothing is kept yet).
+TEST(DrawingShadow, AShadowKeptFromAnEarlierDrawingIsTheOneDrawnAfresh) {
+    struct Scene {
+        const char* name;
+        uint32_t width, height;
+        Rect clip, shape;
+        bool round;
+        double blur;
+    };
+    const Scene scenes[] = {
+        {"a box and its shadow", 200, 200, {{0, 0}, {200, 200}}, {{30, 30}, {60, 50}}, false, 12},
+        {"the box moved by whole pixels", 200, 200, {{0, 0}, {200, 200}}, {{70, 50}, {60, 50}}, false, 12},
+        {"the box moved by half a pixel", 200, 200, {{0, 0}, {200, 200}}, {{70.5, 50}, {60, 50}}, false, 12},
+        {"under a clip that moved, still holding it",
+         200,
+         200,
+         {{40, 30}, {150, 150}},
+         {{70, 50}, {60, 50}},
+         false,
+         12},
+        {"under a clip cutting the box", 200, 200, {{0, 0}, {100, 200}}, {{70, 50}, {60, 50}}, false, 12},
+        {"under a clip cutting only its shadow", 200, 200, {{60, 40}, {80, 70}}, {{70, 50}, {60, 50}}, false, 12},
+        {"an ellipse the box's size", 200, 200, {{0, 0}, {200, 200}}, {{70, 50}, {60, 50}}, true, 12},
+        {"a second, smaller window, the shadow at its edge",
+         110,
+         90,
+         {{0, 0}, {110, 90}},
+         {{40, 20}, {60, 50}},
+         false,
+         12},
+        {"the first box, a little less blurred", 200, 200, {{0, 0}, {200, 200}}, {{30, 30}, {60, 50}}, false, 11},
+        {"the first box again", 200, 200, {{0, 0}, {200, 200}}, {{30, 30}, {60, 50}}, false, 12},
+    };
+    const auto draw = [](const Scene& scene) {
+        Ref<Context> context = CreateBitmapContext(scene.width, scene.height);
+        context->saveGState();
+        context->clipToRect(scene.clip);
+        context->setShadowWithColor({7, -9}, scene.blur, Color::rgb(0, 0, 0.4, 0.6));
+        context->setFillColor(Color::rgb(1, 0.5, 0));
+        if (scene.round) {
+            context->addEllipseInRect(scene.shape);
+            context->fillPath();
+        } else {
+            context->fillRect(scene.shape);
+        }
+        context->restoreGState();
+        return context->makeImage();
+    };
+    // Twice through on this thread: the second time every shadow has been kept.
+    for (const Scene& scene : scenes) draw(scene);
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const Ref<Image> got = draw(scene);
+        Ref<Image> fresh;
+        std::thread([&] { fresh = draw(scene); }).join();
+        int differing = 0;
+        for (uint32_t y = 0; y < scene.height; ++y)
+            for (uint32_t x = 0; x < scene.width; ++x) {
+                uint8_t want[4], have[4];
+                fresh->pixelAt(x, y, want);
+                got->pixelAt(x, y, have);
+                for (int k = 0; k < 4; ++k)
+                    if (want[k] != have[k]) {
+                        ++differing;
+                        break;
+                    }
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shadowAlphaAt(*got, uint32_t(scene.shape.origin.x) + 8, uint32_t(scene.shape.origin.y) + 53), 0)
+            << "a shadow is drawn below the shape";
     }
 }
 
