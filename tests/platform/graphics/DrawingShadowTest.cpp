@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -195,6 +196,30 @@ TEST(DrawingShadow, AShadowDrawnUnderAClipEqualsThatPartOfTheWholeDrawing) {
             }
         EXPECT_EQ(wrongInside, 0);
         EXPECT_EQ(drawnOutside, 0);
+    }
+}
+
+// A shadow is the blur of the whole alpha plane of what casts it, however little of the plane the
+// platform blurs: its tail, as far as the blur carries, is there.
+TEST(DrawingShadow, AShadowIsTheBlurOfTheWholePlane) {
+    for (double blur : {3.0, 8.0, 20.0}) {
+        SCOPED_TRACE(blur);
+        const int size = 200;
+        Ref<Context> context = CreateBitmapContext(size, size);
+        context->setShadowWithColor({100, 0}, blur, Color::blackColor());
+        context->fillRect({{20, 60}, {40, 30}});
+        const Ref<Image> image = context->makeImage();
+        std::vector<uint8_t> plane(size_t(size) * size, 0);
+        for (int y = 60; y < 90; ++y)
+            for (int x = 20; x < 60; ++x) plane[size_t(y) * size + x] = 255;
+        BlurAlphaPlane(plane.data(), size, size, size, blur / 2);
+        int differing = 0;
+        // The shadow's right half and its tail, 100 points right of the drawing.
+        for (int y = 0; y < size; ++y)
+            for (int x = 100; x < size; ++x)
+                if (std::abs(shadowAlphaAt(*image, uint32_t(x), uint32_t(y)) - plane[size_t(y) * size + x - 100]) > 1)
+                    ++differing;
+        EXPECT_EQ(differing, 0);
     }
 }
 
