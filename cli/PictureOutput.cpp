@@ -84,7 +84,8 @@ bool writeMetafilePicture(const std::string& out, WMFPictureFormat format, doubl
     if (format == WMFPictureFormat::PNG) {
         image = context->makeImage();
         Ref<Picture> picture = image ? image->toPicture() : nullptr;
-        Ref<Data> png = picture ? picture::EncodePictureAsPNG(picture.get()) : nullptr;
+        // Pages and slides are written by the hundred: the faster compression.
+        Ref<Data> png = picture ? picture::EncodePictureAsPNG(picture.get(), picture::PNGCompression::Fast) : nullptr;
         written = png && file.Write(png->bytes(), png->length());
     } else {
         written = context->finish();

@@ -136,6 +136,11 @@ bool DocumentViewController::handleAlertView(UIAlertView* alert, int32_t buttonI
         handleEditorAlertView(alert, buttonIndex);
         return true;
     }
+    // The shake's question; it reports itself unhandled, as the page-layout prompt's caller expects.
+    if (alert->tag() == kShakeAlertTag) {
+        if (buttonIndex == 0) DoUndo();
+        else DoRedo();
+    }
     return false;
 }
 

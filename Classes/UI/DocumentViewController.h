@@ -293,7 +293,7 @@ public:
     void showInsertCommentAt(DocumentRange* range) override;
     void coreTextScrollViewDidBecomeFirstResponder() override;
     void coreTextScrollViewDidResignFirstResponder() override;
-    void shakeGestureReceived() override {}
+    void shakeGestureReceived() override;
     void InsertBreakOfType(int32_t type) override;
     void characterStyleDidChange() override;
     void scrollViewDidEndZooming(CoreTextScrollView* view, UIView* zoomed, float scale) override;
@@ -446,6 +446,9 @@ public:
     UIBarButtonItem* toolsButton() const { return m_toolsButton.get(); }
     // The print page view printChosen made; none before.
     CoreTextScrollView* printPageView() const { return m_printPageView.get(); }
+    // ---- rulers and the shake
+    static constexpr int32_t kShakeAlertTag = 3002;  // the shake's undo-or-redo question
+    void SetRulerZoomFromPage();
 
 private:
     // The document's author: the stored name, else the device owner's.

@@ -6,6 +6,8 @@
 #include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/UIFoundationFunctions.h"
+#include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/presentation/PresentationText.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
@@ -19,6 +21,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
+#include "platform/ui/UIAlertView.h"
 
 namespace tsr {
 
@@ -50,7 +53,16 @@ void DocumentViewController::SetRulerScaleFromPageDimensions() {
     r->SetEndingNumber(float(paperWidth));
     r->SetUnscaledAssociatedViewFrame(
         {{0, 0}, {paperWidth * pixels, std::isfinite(paperHeight) ? paperHeight * pixels : 0.0}});
-    const double zoom = page->zoomScale();
+    SetRulerZoomFromPage();
+}
+
+void DocumentViewController::SetRulerZoomFromPage() {
+    DocumentRuler* r = documentRuler();
+    CoreTextScrollView* page = pageView();
+    if (!r || !page) return;
+    // A pinch is folded into the page's scale factor when it ends: the ruler measures the page as
+    // drawn, through both.
+    const double zoom = page->zoomScale() * page->scaleFactor();
     r->SetZoomScale(std::isfinite(zoom) && zoom > 0 ? float(zoom) : 1.0f);
     r->setNeedsDisplay();
 }
@@ -161,6 +173,16 @@ void DocumentViewController::returnInserted() {
 }
 
 void DocumentViewController::characterStyleDidChange() { updateFontStyleToolbar(); }
+
+// A shake asks whether to take the last step back or do it again; the answer comes to
+// handleAlertView.
+void DocumentViewController::shakeGestureReceived() {
+    Ref<UIAlertView> alert =
+        ext::UIAlertView::alertWithTitle(nullptr, presentationText(u"Undo or Redo recent changes.").get(), this,
+                                         presentationText(u"Undo").get(), {presentationText(u"Redo").get(), nullptr});
+    alert->setTag(kShakeAlertTag);
+    alert->show();
+}
 
 void DocumentViewController::subObjectDidBeginRotating() {
     CoreTextScrollView* page = pageView();

@@ -303,6 +303,7 @@ void DocumentViewController::scrollViewDidZoom(UIScrollView* scrollView) {
     CoreTextScrollView* view = pageView();
     if (!view || scrollView != view) return;
     view->didZoom();
+    SetRulerZoomFromPage();
     updateZoomLabel(float(scrollView->zoomScale() * view->scaleFactor()));
 }
 
@@ -328,11 +329,13 @@ void DocumentViewController::scrollViewDidEndZooming(CoreTextScrollView* view, U
         if (CoreTextPageInfo* first = info->GetPageInfo(0, false)) info->invalidateLayoutFrom(first);
         relayOutShownPages(view);
         view->didFinishZooming();
+        SetRulerZoomFromPage();
         showZoomLabel(false);
         SetPageScrollInfo(m_previousScrollInfo);
     } else {
         view->didFinishZooming();
         SetRulerOffsetFromPage();
+        SetRulerZoomFromPage();
         showZoomLabel(false);
         m_bScrollViewZooming = false;
         scrollViewDidScroll(view);

@@ -65,6 +65,10 @@ void WorkSheetDocumentViewController::configureNavigationButtons() {
         ext::UIBarButtonItem::itemWithImageNamed(String::literal(u"keyboard.png").get(), UIBarButtonItem::StylePlain,
                                                  [this] { m_worksheet->showKeyboard(m_showKeyboardButton.get()); });
     item->setRightBarButtonItem(m_showKeyboardButton);
+    // Pictures and shapes go over the grid through the insert chooser, beside the keyboard.
+    m_insertPictureButton = ext::UIBarButtonItem::itemWithImageNamed(
+        String::literal(u"insert_picture.png").get(), UIBarButtonItem::StylePlain, [this] { showNoteObjectChooser(); });
+    item->setRightBarButtonItems({m_showKeyboardButton, m_insertPictureButton});
 }
 
 void WorkSheetDocumentViewController::viewDidLayoutSubviews() {

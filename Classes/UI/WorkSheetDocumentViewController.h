@@ -5,6 +5,7 @@
 // class hands it the base's operations and answers the base's questions from it.
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/Choosers/FillChooserView.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 
 namespace tsr {
@@ -12,7 +13,8 @@ namespace tsr {
 class WorkSheetDocumentViewController : public AbstractOfficeDocumentViewController,
                                         public WorkSheetEditorBase,
                                         public WorkSheetBarHost,
-                                        public PageableFillChooserViewDelegate {
+                                        public PageableFillChooserViewDelegate,
+                                        public NewNoteObjectViewControllerDelegate {
 public:
     WorkSheetDocumentViewController();
     ~WorkSheetDocumentViewController() override;
@@ -131,6 +133,20 @@ public:
     Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
     void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
     void showBarPage(UIView* barView, int32_t page) override;
+
+    // --- the insert chooser: pictures and shapes placed over the grid
+    // (WorkSheetDocumentViewController_Insert.cpp)
+    static constexpr int32_t kInsertedPictureWidth = 500;
+    UIBarButtonItem* insertPictureButton() const { return m_insertPictureButton.get(); }
+    void showNoteObjectChooser();
+    void imageAdded(UIImage* image) override;
+    // A table has no place on a sheet: the chooser closes.
+    void tableChosen(TableProperties* properties) override;
+    void shapeChosen(TessaryObjectBase* shape) override;
+
+private:
+    void closeNoteObjectChooser();
+    Ref<UIBarButtonItem> m_insertPictureButton;
 
 private:
     Ref<WorkSheetViewController> m_worksheet;

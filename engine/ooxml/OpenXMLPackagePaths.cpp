@@ -135,4 +135,22 @@ Ref<String> OpenXMLPackagePaths::FirstFreeNumberedName(const String* format, uin
     }
 }
 
+std::u16string OpenXMLPackagePaths::RootedPartName(const String* name) {
+    if (!name) return std::u16string();
+    std::u16string text(name->view());
+    if (!text.starts_with(u'/')) text.insert(text.begin(), u'/');
+    return text;
+}
+
+std::u16string OpenXMLPackagePaths::FolderOfPartName(std::u16string_view partName) {
+    const size_t slash = partName.find_last_of(u'/');
+    return std::u16string(slash == std::u16string_view::npos ? std::u16string_view() : partName.substr(0, slash));
+}
+
+std::u16string OpenXMLPackagePaths::RelationshipsPartOf(std::u16string_view partName) {
+    const size_t slash = partName.find_last_of(u'/');
+    const std::u16string_view file = slash == std::u16string_view::npos ? partName : partName.substr(slash + 1);
+    return FolderOfPartName(partName) + u"/_rels/" + std::u16string(file) + u".rels";
+}
+
 }  // namespace tsr

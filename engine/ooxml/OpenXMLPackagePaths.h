@@ -40,4 +40,12 @@ std::optional<uint32_t> NumberInNumberedName(std::u16string_view name, std::u16s
 Ref<String> FirstFreeNumberedName(const String* format, uint32_t first,
                                   const std::function<bool(const String* candidate)>& taken);
 
+// --- part names as written from the root: "/xl/worksheets/sheet1.xml"
+// The name with a leading "/" (empty for null).
+std::u16string RootedPartName(const String* name);
+// "/xl/worksheets" of "/xl/worksheets/sheet1.xml"; empty at the root.
+std::u16string FolderOfPartName(std::u16string_view partName);
+// "/xl/worksheets/_rels/sheet1.xml.rels" of "/xl/worksheets/sheet1.xml".
+std::u16string RelationshipsPartOf(std::u16string_view partName);
+
 }  // namespace tsr::OpenXMLPackagePaths

@@ -45,6 +45,24 @@ public:
     double m_luColOff;
     double m_luRowOff;
     Ref<Object> m_pGraphic;
+
+    // --- where a save writes it
+    // The item's place among the anchors of its sheet's drawing as the file was read, or
+    // kPlacedInEditor for one made in the editor (a save adds it as a new anchor).
+    static constexpr uint32_t kPlacedInEditor = 0xFFFFFFFFu;
+    uint32_t m_uiSourceAnchor = kPlacedInEditor;
+    // Made in the editor (shown from here), not read from the file (shown from its drawing).
+    bool m_bMadeInEditor = false;
+    // Its top-left corner from A1's and its size, in inches at zoom 1, and the cell and offset its
+    // bottom-right corner lies in.
+    double m_luX = 0;
+    double m_luY = 0;
+    double m_luWidth = 0;
+    double m_luHeight = 0;
+    uint32_t m_uiToCol = 0;
+    uint32_t m_uiToRow = 0;
+    double m_luToColOff = 0;
+    double m_luToRowOff = 0;
 };
 
 class Worksheet : public Object {

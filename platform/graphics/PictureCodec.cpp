@@ -80,10 +80,10 @@ Ref<Picture> OrientPicture(Ref<Picture> picture, int orientation) {
     return make<Picture>(outWidth, outHeight, picture->layout(), std::move(pixels));
 }
 
-Ref<Data> EncodePictureAsPNG(const Picture* picture) {
+Ref<Data> EncodePictureAsPNG(const Picture* picture, PNGCompression compression) {
     if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
     std::vector<uint8_t> out;
-    if (!EncodePNGPicture(*picture, out)) return nullptr;
+    if (!EncodePNGPicture(*picture, out, compression)) return nullptr;
     return Data::create(std::move(out));
 }
 

@@ -26,9 +26,15 @@ Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length);
 // ("picture of 20000 x 20000 pixels is larger than 16384 a side or 67108864 pixels").
 Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length, std::string& error);
 
-// The picture as a PNG of its own layout (zlib's default compression, adaptive row filters); none
-// for no picture, an empty one, or when the encoder fails.
-Ref<Data> EncodePictureAsPNG(const Picture* picture);
+// How hard the PNG writer works on flat pictures (pages, slides, screens: mostly runs of one
+// colour). Small: zlib's default level, which pictures kept in documents and sent to a tab use;
+// Fast: level 3, twice as fast for a file about a sixth larger, for pictures written out by the
+// hundred. Smooth pictures always get the default level and libpng's choice of row filters.
+enum class PNGCompression : uint8_t { Small, Fast };
+
+// The picture as a PNG of its own layout; none for no picture, an empty one, or when the encoder
+// fails.
+Ref<Data> EncodePictureAsPNG(const Picture* picture, PNGCompression compression = PNGCompression::Small);
 
 // A new picture holding a copy of the other's pixels; none for none.
 Ref<Picture> PictureFromBitmap(const Picture* picture);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureCodec.h"
 
 namespace tsr::picture {
 
@@ -18,7 +19,7 @@ Ref<Picture> DecodeTIFFPicture(const uint8_t* bytes, size_t length);
 // turned half round, 5 to 8 transposed; another value leaves it as it is.
 Ref<Picture> OrientPicture(Ref<Picture> picture, int orientation);
 // False when libpng fails; out then holds nothing of use.
-bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out);
+bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out, PNGCompression compression);
 
 // Whether a width and height the header announces may be decoded.
 bool PictureSizeAllowed(uint64_t width, uint64_t height);

@@ -150,7 +150,7 @@ bool pictureIsMostlyFlat(const Picture& picture) {
 
 }  // namespace
 
-bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out) {
+bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out, PNGCompression compression) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, ignorePngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -170,7 +170,7 @@ bool EncodePNGPicture(const Picture& picture, std::vector<uint8_t>& out) {
         // zlib's faster matching from level 3 down: a text page in 13.8 ms against 29.5 ms at
         // the default level 6, for a file 17 % larger (6 % larger than libpng's own choice of
         // filters made it); converting many pages is bound by this.
-        png_set_compression_level(png, 3);
+        if (compression == PNGCompression::Fast) png_set_compression_level(png, 3);
     }
     std::vector<png_bytep> rows(picture.pixelHeight());
     for (uint32_t y = 0; y < picture.pixelHeight(); ++y) rows[y] = const_cast<png_bytep>(picture.row(y));

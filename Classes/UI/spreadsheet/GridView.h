@@ -493,6 +493,19 @@ public:
     UIView* floatingTouchTarget() const { return m_floatingTouchTarget.lock().get(); }
     // A touch that began on a floating object's frame view goes on to that view.
     bool forwardTouchesToFloatingFrame(const UITouchSet& touches, UIEvent* event, UITouchPhase phase);
+    // Told when a chosen shape or picture was placed (insertQuilletObjectFromObject, insertImage):
+    // its frame view, its object and its rectangle at zoom 1 in sheet points from A1.
+    std::function<void(BaseOfficeDocumentFrameView*, TessaryObjectBase*, const Rect&)> floatingObjectInserted;
+    // An object placed earlier shown again at its anchor: the cell its top-left corner lies in,
+    // the offset into it and its size, in inches; none when the place is unusable.
+    BaseOfficeDocumentFrameView* showPlacedObject(TessaryObjectBase* object, uint32_t column, uint32_t row,
+                                                  double columnOffsetInches, double rowOffsetInches,
+                                                  double widthInches, double heightInches);
+
+    // A group's members (groups inside it followed), none for an object that is no group; and
+    // their bounds at zoom 1 in sheet points, as their extents now lie.
+    static std::vector<TessaryObjectBase*> floatingGroupMembers(TessaryObjectBase* group);
+    static bool floatingGroupBounds(TessaryObjectBase* group, Rect& rect);
 
 protected:
     void boundsSizeChanged(Size size) override;

@@ -3,6 +3,8 @@
 // position lies over the cells the object is anchored to, whatever the scroll and zoom.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
@@ -12,6 +14,7 @@
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/graphics/DrawingImage.h"
@@ -60,11 +63,59 @@ public:
         const Rect f = view->frame();
         const Rect sheet = RectMake(float((f.origin.x + m) / scale), float((f.origin.y + m) / scale),
                                     float((f.size.width - 2 * m) / scale), float((f.size.height - 2 * m) / scale));
+        const Rect before = *layer->sheetRectOfFrameView(view);
+        // A touch that picked the object up without moving it leaves its anchor as the file has it.
+        if (std::fabs(sheet.origin.x - before.origin.x) < 0.01f &&
+            std::fabs(sheet.origin.y - before.origin.y) < 0.01f &&
+            std::fabs(sheet.size.width - before.size.width) < 0.01f &&
+            std::fabs(sheet.size.height - before.size.height) < 0.01f)
+            return;
         layer->setSheetRectOfFrameView(view, sheet);
-        if (TessaryObjectBase* object = view->GetQuilletObjectBase())
+        TessaryObjectBase* object = view->GetQuilletObjectBase();
+        if (object)
             object->SetExtent_(sheet.origin.x / 72.0, sheet.origin.y / 72.0, (sheet.origin.x + sheet.size.width) / 72.0,
                                (sheet.origin.y + sheet.size.height) / 72.0);
+        // A group's members move together: the others follow the one dragged.
+        if (TessaryObjectBase* group = outermostGroupOf(object)) {
+            const float dx = sheet.origin.x - before.origin.x, dy = sheet.origin.y - before.origin.y;
+            for (const Ref<UIView>& other : layer->subviews()) {
+                auto* mate = dynamic_cast<BaseOfficeDocumentFrameView*>(other.get());
+                const Rect* at = mate && mate != view ? layer->sheetRectOfFrameView(mate) : nullptr;
+                TessaryObjectBase* member = mate ? mate->GetQuilletObjectBase() : nullptr;
+                if (!at || !member || outermostGroupOf(member) != group) continue;
+                const Rect shifted = RectMake(at->origin.x + dx, at->origin.y + dy, at->size.width, at->size.height);
+                layer->setSheetRectOfFrameView(mate, shifted);
+                member->SetExtent_(shifted.origin.x / 72.0, shifted.origin.y / 72.0,
+                                   (shifted.origin.x + shifted.size.width) / 72.0,
+                                   (shifted.origin.y + shifted.size.height) / 72.0);
+            }
+            grid->syncFloatingItemLayer();
+        }
         if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
+    }
+    // A handle dragged: the object's extent is its new rectangle on the sheet.
+    bool RespondsToFrameViewMessage(FrameViewMessage message) const override {
+        return message == FrameViewMessage::frameExtentModified ||
+               FloatingItemContainerView::RespondsToFrameViewMessage(message);
+    }
+    void frameExtentModified(BaseOfficeDocumentFrameView* view) override {
+        Ref<GridView> grid = m_grid.lock();
+        WorksheetFloatingItemView* layer = grid ? grid->floatingItemView() : nullptr;
+        TessaryObjectBase* object = view ? view->GetQuilletObjectBase() : nullptr;
+        if (!layer || !object || !layer->sheetRectOfFrameView(view)) return;
+        const Rect sheet = GetAdjustedFrameRect(object);
+        if (!(sheet.size.width >= 0 && sheet.size.height >= 0 && sheet.size.width + sheet.size.height > 0)) return;
+        layer->setSheetRectOfFrameView(view, sheet);
+        grid->syncFloatingItemLayer();
+        if (grid->floatingFrameMoved) grid->floatingFrameMoved(view, sheet);
+    }
+    // The group an object belongs to at the top of its groups, or none.
+    static TessaryObjectBase* outermostGroupOf(TessaryObjectBase* object) {
+        TessaryObjectBase* group = nullptr;
+        for (Object* parent = object ? object->m_pParent : nullptr; auto* g = dynamic_cast<TessaryObjectGroup*>(parent);
+             parent = g->m_pParent)
+            group = g;
+        return group;
     }
     void clearFrames() {
         setActiveFrameView(nullptr);
@@ -134,6 +185,68 @@ void setSheetExtent(TessaryObjectBase* object, const Rect& rect) {
                        (rect.origin.y + rect.size.height) / 72.0);
 }
 
+// Groups inside groups are followed this deep, as the frame container follows them.
+constexpr uint32_t kFloatingGroupDepth = 16;
+
+void collectFloatingGroupLeaves(TessaryObjectBase* object, std::vector<TessaryObjectBase*>& leaves, uint32_t depth) {
+    auto* group = dynamic_cast<TessaryObjectGroup*>(object);
+    if (!group) {
+        if (object) leaves.push_back(object);
+        return;
+    }
+    if (depth >= kFloatingGroupDepth) return;
+    for (const Ref<TessaryObjectBase>& member : group->GetSubObjects())
+        collectFloatingGroupLeaves(member.get(), leaves, depth + 1);
+}
+
+}  // namespace
+
+std::vector<TessaryObjectBase*> GridView::floatingGroupMembers(TessaryObjectBase* group) {
+    std::vector<TessaryObjectBase*> leaves;
+    if (dynamic_cast<TessaryObjectGroup*>(group)) collectFloatingGroupLeaves(group, leaves, 0);
+    return leaves;
+}
+
+bool GridView::floatingGroupBounds(TessaryObjectBase* group, Rect& rect) {
+    const std::vector<TessaryObjectBase*> leaves = floatingGroupMembers(group);
+    if (leaves.empty()) return false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        double l = 0, t = 0, r = 0, b = 0;
+        leaves[i]->GetExtent(&l, &t, &r, &b);
+        if (r < l) std::swap(l, r);
+        if (b < t) std::swap(t, b);
+        left = i ? std::min(left, l) : l;
+        top = i ? std::min(top, t) : t;
+        right = i ? std::max(right, r) : r;
+        bottom = i ? std::max(bottom, b) : b;
+    }
+    rect = RectMake(float(left * 72), float(top * 72), float((right - left) * 72), float((bottom - top) * 72));
+    return std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
+}
+
+namespace {
+
+// The group's members laid out in the rectangle (sheet points at zoom 1) as they lie in the
+// group's own bounds: a group is anchored as a whole, its members in its own coordinates.
+bool placeFloatingGroup(TessaryObjectBase* group, const Rect& rect) {
+    const std::vector<TessaryObjectBase*> leaves = GridView::floatingGroupMembers(group);
+    Rect bounds;
+    if (leaves.empty() || !GridView::floatingGroupBounds(group, bounds)) return false;
+    // The reader's units are not the sheet's: the bounds came out in 72nds of them.
+    const double left = bounds.origin.x / 72.0, top = bounds.origin.y / 72.0;
+    const double width = bounds.size.width / 72.0, height = bounds.size.height / 72.0;
+    const double sx = width > 0 ? rect.size.width / 72.0 / width : 1.0;
+    const double sy = height > 0 ? rect.size.height / 72.0 / height : 1.0;
+    for (TessaryObjectBase* leaf : leaves) {
+        double l = 0, t = 0, r = 0, b = 0;
+        leaf->GetExtent(&l, &t, &r, &b);
+        leaf->SetExtent_(rect.origin.x / 72.0 + (l - left) * sx, rect.origin.y / 72.0 + (t - top) * sy,
+                         rect.origin.x / 72.0 + (r - left) * sx, rect.origin.y / 72.0 + (b - top) * sy);
+    }
+    return true;
+}
+
 }  // namespace
 
 void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
@@ -193,6 +306,10 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
         Rect rect;
         // A line may lie flat.
         if (shape.place.sheetIndex != sheetIndex || !shape.shape || !place(shape.place, rect, true)) continue;
+        if (dynamic_cast<TessaryObjectGroup*>(shape.shape.get())) {
+            if (placeFloatingGroup(shape.shape.get(), rect)) frames->insertQuilletObject(shape.shape.get());
+            continue;
+        }
         setSheetExtent(shape.shape.get(), rect);
         frames->insertQuilletObject(shape.shape.get());
     }
@@ -239,6 +356,9 @@ BaseOfficeDocumentFrameView* GridView::insertQuilletObjectFromObject(TessaryObje
     object->SetExtent(left, top, left + width, top + height);
     BaseOfficeDocumentFrameView* view = insertQuilletObject(object);
     if (view) m_floatingFrames->setActiveFrameView(view);
+    if (view && floatingObjectInserted)
+        floatingObjectInserted(view, object,
+                               RectMake(float(left * 72), float(top * 72), float(width * 72), float(height * 72)));
     return view;
 }
 
@@ -264,18 +384,48 @@ BaseOfficeDocumentFrameView* GridView::NewImageFrameAtPoint(Point point, graphic
 
 void GridView::insertImage(graphics::Image* image) {
     BaseOfficeDocumentFrameView* view = NewImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
-    if (view) m_floatingFrames->setActiveFrameView(view);
+    if (!view) return;
+    m_floatingFrames->setActiveFrameView(view);
+    TessaryObjectBase* picture = view->GetQuilletObjectBase();
+    if (!picture || !floatingObjectInserted) return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    picture->GetExtent(&left, &top, &right, &bottom);
+    floatingObjectInserted(
+        view, picture,
+        RectMake(float(left * 72), float(top * 72), float((right - left) * 72), float((bottom - top) * 72)));
+}
+
+BaseOfficeDocumentFrameView* GridView::showPlacedObject(TessaryObjectBase* object, uint32_t column, uint32_t row,
+                                                        double columnOffsetInches, double rowOffsetInches,
+                                                        double widthInches, double heightInches) {
+    if (!object || !m_floatingItemView) return nullptr;
+    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
+    const auto c = int32_t(std::min<double>(column, double(GetColumnCount())));
+    const auto r = int32_t(std::min<double>(row, double(GetRowCount())));
+    const double x = XFromColNormalised(c) / scale + columnOffsetInches * 72;
+    const double y = YFromRowNormalised(r) / scale + rowOffsetInches * 72;
+    const double width = widthInches * 72, height = heightInches * 72;
+    for (double v : {x, y, width, height})
+        if (!std::isfinite(v) || std::fabs(v) > kFloatingDrawingLimit) return nullptr;
+    if (!(width >= 0 && height >= 0 && width + height > 0)) return nullptr;
+    setSheetExtent(object, RectMake(float(x), float(y), float(width), float(height)));
+    auto* frames = gridFrameContainer(this, m_floatingFrames);
+    if (auto* picture = dynamic_cast<TessaryImage*>(object))
+        return frames->addImageFrameFromQuilletImage(picture).get();
+    return frames->insertQuilletObject(object);
 }
 
 void GridView::anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
                                  double& rowOffsetInches) {
     const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
-    const int32_t c = std::max(0, colFromXNormalised(float(std::max(0.0f, float(rect.origin.x)) * scale)));
-    const int32_t r = std::max(0, rowFromYNormalised(float(std::max(0.0f, float(rect.origin.y)) * scale)));
+    // A corner on a cell's edge belongs to the cell it starts, whatever the zoom's rounding.
+    constexpr double kEdge = 1e-3;
+    const int32_t c = std::max(0, colFromXNormalised(float(std::max(0.0, rect.origin.x * scale + kEdge))));
+    const int32_t r = std::max(0, rowFromYNormalised(float(std::max(0.0, rect.origin.y * scale + kEdge))));
     column = uint32_t(c);
     row = uint32_t(r);
-    columnOffsetInches = (rect.origin.x - XFromColNormalised(c) / scale) / 72.0;
-    rowOffsetInches = (rect.origin.y - YFromRowNormalised(r) / scale) / 72.0;
+    columnOffsetInches = std::max(0.0, (rect.origin.x - XFromColNormalised(c) / scale) / 72.0);
+    rowOffsetInches = std::max(0.0, (rect.origin.y - YFromRowNormalised(r) / scale) / 72.0);
 }
 
 void GridView::boundsSizeChanged(Size) { syncFloatingItemLayer(); }

@@ -1,13 +1,17 @@
 // The file's charts and pictures over the grid: read once when the workbook is opened, kept with
 // the sheet they were anchored on (found again by the worksheet, not by its place or name, which
 // the tabs may change), and given to the grid's layer whenever a sheet is shown.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -47,6 +51,33 @@ void WorkSheetViewController::bindFloatingDrawingsToWorkbook() {
         drawings->sheets.emplace_back(book->FindWorksheetByIndex(i));
 }
 
+namespace {
+
+// The item's anchors and size from the object's rectangle at zoom 1 in sheet points.
+void placeFloatingItemAt(GridView* grid, FloatingWorksheetItem* item, const Rect& rect) {
+    grid->anchorOfSheetRect(rect, item->m_uiCol, item->m_uiRow, item->m_luColOff, item->m_luRowOff);
+    const Rect corner = RectMake(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height, 0, 0);
+    grid->anchorOfSheetRect(corner, item->m_uiToCol, item->m_uiToRow, item->m_luToColOff, item->m_luToRowOff);
+    item->m_luX = rect.origin.x / 72.0;
+    item->m_luY = rect.origin.y / 72.0;
+    item->m_luWidth = rect.size.width / 72.0;
+    item->m_luHeight = rect.size.height / 72.0;
+}
+
+// The sheet's record of a file object the editor moved, made on its first move.
+FloatingWorksheetItem* floatingItemOfFileAnchor(Worksheet* sheet, uint32_t anchor) {
+    for (uint32_t i = 0; i < sheet->GetFloatingItemCount(); ++i) {
+        FloatingWorksheetItem* item = sheet->GetFloatingItem(i);
+        if (item && !item->m_bMadeInEditor && item->m_uiSourceAnchor == anchor) return item;
+    }
+    Ref<FloatingWorksheetItem> item = make<FloatingWorksheetItem>(0, 0, 0.0, 0.0);
+    item->m_uiSourceAnchor = anchor;
+    sheet->AddFloatingItem(item);
+    return item.get();
+}
+
+}  // namespace
+
 void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     GridView* grid = worksheetView();
     if (!grid) return;
@@ -54,44 +85,93 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     static const std::vector<XLSXWorkbookCharts::WorkbookPicture> noPictures;
     static const std::vector<XLSXWorkbookCharts::WorkbookShape> noShapes;
     bindFloatingDrawingsToWorkbook();
-    const FloatingDrawings* drawings = m_floatingDrawings.get();
+    FloatingDrawings* drawings = m_floatingDrawings.get();
     Worksheet* sheet = currentSheet();
     uint32_t place = UINT32_MAX;
     if (drawings && sheet)
         for (uint32_t i = 0; i < drawings->sheets.size(); ++i)
             if (drawings->sheets[i].lock().get() == sheet) place = i;
-    if (place == UINT32_MAX) {
-        grid->showFloatingDrawings(noCharts, noPictures, noShapes, 0);
-        return;
-    }
-    grid->showFloatingDrawings(drawings->charts, drawings->pictures, drawings->shapes, place);
+    if (place == UINT32_MAX) grid->showFloatingDrawings(noCharts, noPictures, noShapes, 0);
+    else grid->showFloatingDrawings(drawings->charts, drawings->pictures, drawings->shapes, place);
     // A dragged object keeps its new place when its sheet is shown again: the entry shown in that
     // frame view (the n-th of the sheet's, charts then pictures then shapes, as the grid adds
-    // them) takes the cell and offset it was dropped at.
+    // them) takes the cell and offset it was dropped at, and the sheet records it for the save.
     std::vector<XLSXWorkbookCharts::WorkbookChart*> shown;
-    for (auto& chart : m_floatingDrawings->charts)
-        if (chart.sheetIndex == place && chart.chart) shown.push_back(&chart);
-    for (auto& picture : m_floatingDrawings->pictures)
-        if (picture.place.sheetIndex == place && picture.bytes) shown.push_back(&picture.place);
-    for (auto& shape : m_floatingDrawings->shapes)
-        if (shape.place.sheetIndex == place && shape.shape) shown.push_back(&shape.place);
+    std::vector<TessaryObjectBase*> groups;
+    if (place != UINT32_MAX) {
+        for (auto& chart : drawings->charts)
+            if (chart.sheetIndex == place && chart.chart) shown.push_back(&chart);
+        for (auto& picture : drawings->pictures)
+            if (picture.place.sheetIndex == place && picture.bytes) shown.push_back(&picture.place);
+        groups.assign(shown.size(), nullptr);
+        for (auto& shape : drawings->shapes) {
+            if (shape.place.sheetIndex != place || !shape.shape) continue;
+            // A group shows as its members' views, each standing for the whole group.
+            const std::vector<TessaryObjectBase*> members = GridView::floatingGroupMembers(shape.shape.get());
+            for (size_t i = 0; i < std::max<size_t>(1, members.size()); ++i) {
+                shown.push_back(&shape.place);
+                groups.push_back(members.empty() ? nullptr : shape.shape.get());
+            }
+        }
+    }
     std::vector<const UIView*> views;
     for (const Ref<UIView>& view : grid->floatingItemView()->subviews()) views.push_back(view.get());
-    if (views.size() != shown.size()) {
-        grid->floatingFrameMoved = nullptr;
-        return;
+    grid->floatingFrameMoved = nullptr;
+    grid->floatingObjectInserted = nullptr;
+    if (!sheet || views.size() != shown.size()) return;
+    // Then the objects placed in the editor, after the file's.
+    std::vector<std::pair<const UIView*, Ref<FloatingWorksheetItem>>> placed;
+    for (uint32_t i = 0; i < sheet->GetFloatingItemCount(); ++i) {
+        FloatingWorksheetItem* item = sheet->GetFloatingItem(i);
+        auto* object =
+            item && item->m_bMadeInEditor ? dynamic_cast<TessaryObjectBase*>(item->m_pGraphic.get()) : nullptr;
+        if (!object) continue;
+        if (BaseOfficeDocumentFrameView* view =
+                grid->showPlacedObject(object, item->m_uiCol, item->m_uiRow, item->m_luColOff, item->m_luRowOff,
+                                       item->m_luWidth, item->m_luHeight))
+            placed.emplace_back(view, Ref<FloatingWorksheetItem>(item));
     }
+    if (!placed.empty()) grid->syncFloatingItemLayer();
     WeakRef<GridView> weakGrid(grid);
-    grid->floatingFrameMoved = [weakGrid, views, shown, keep = m_floatingDrawings](BaseOfficeDocumentFrameView* view,
-                                                                                   const Rect& rect) {
+    WeakRef<Worksheet> weakSheet(sheet);
+    auto placedObjects = std::make_shared<decltype(placed)>(std::move(placed));
+    grid->floatingFrameMoved = [weakGrid, weakSheet, views, shown, groups, placedObjects, keep = m_floatingDrawings](
+                                   BaseOfficeDocumentFrameView* view, const Rect& moved) {
         Ref<GridView> grid = weakGrid.lock();
-        if (!grid) return;
+        Ref<Worksheet> sheet = weakSheet.lock();
+        if (!grid || !sheet) return;
+        for (auto& [shownView, item] : *placedObjects)
+            if (shownView == view) {
+                placeFloatingItemAt(grid.get(), item.get(), moved);
+                sheet->SetDirty();
+                return;
+            }
         for (size_t i = 0; i < views.size(); ++i) {
             if (views[i] != view) continue;
+            // A member moved or resized moves the group's anchor to its members' bounds.
+            Rect rect = moved;
+            if (groups[i] && !GridView::floatingGroupBounds(groups[i], rect)) return;
             XLSXWorkbookCharts::WorkbookChart& place = *shown[i];
             grid->anchorOfSheetRect(rect, place.column, place.row, place.columnOffsetInches, place.rowOffsetInches);
+            place.widthInches = rect.size.width / 72.0;
+            place.heightInches = rect.size.height / 72.0;
+            placeFloatingItemAt(grid.get(), floatingItemOfFileAnchor(sheet.get(), place.anchorIndex), rect);
+            sheet->SetDirty();
             return;
         }
+    };
+    grid->floatingObjectInserted = [weakGrid, weakSheet, placedObjects](BaseOfficeDocumentFrameView* view,
+                                                                        TessaryObjectBase* object, const Rect& rect) {
+        Ref<GridView> grid = weakGrid.lock();
+        Ref<Worksheet> sheet = weakSheet.lock();
+        if (!grid || !sheet || !object) return;
+        Ref<FloatingWorksheetItem> item = make<FloatingWorksheetItem>(0, 0, 0.0, 0.0);
+        item->m_pGraphic = Ref<Object>(object);
+        item->m_bMadeInEditor = true;
+        placeFloatingItemAt(grid.get(), item.get(), rect);
+        sheet->AddFloatingItem(item);
+        sheet->SetDirty();
+        placedObjects->emplace_back(view, item);
     };
 }
 

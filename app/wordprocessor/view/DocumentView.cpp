@@ -14,6 +14,7 @@
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextFont.h"
 #include "platform/ui/UIApplication.h"
@@ -38,6 +39,10 @@ DocumentView::DocumentView(const Rect& frame) : DocumentView(getInitialScaleFact
 }
 
 DocumentView::~DocumentView() {
+    // The timers reach the view only while it lives, but a repeating one would go on firing on
+    // the loop for good (the caret's blink, after every editor that closed).
+    for (uint64_t timer : {caretTimer, rangeTimer, scrollTimer, selectionTimer, keyboardTimer, spellTimer})
+        if (timer) RunLoop::mainRunLoop().invalidateTimer(timer);
     m_pUndoManager->setDelegate(nullptr);
     if (m_pDocument) m_pDocument->unregisterView(this);
 }

@@ -14,6 +14,7 @@
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_SheetDrawings.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Write.h"
@@ -370,6 +371,7 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
         noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
+        if (!WriteSheetDrawingChanges(workbook, document)) return false;
         // The package read (its sheets' trees above all) is let go before the new one is written.
         kept = KeptPackageParts();
         // Edits made to the package read earlier never reach the file: it is written from the model.
@@ -403,6 +405,7 @@ Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo*
         workbook->SetSpreadsheetModifier(modifier);
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
         noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
+        if (!WriteSheetDrawingChanges(workbook, document)) return nullptr;
         kept = KeptPackageParts();
         document->m_pCompoundFile = compound;
         Ref<Data> bytes = compound ? WorkbookToEncryptedXLSXData(workbook, error, uiInfo) : document->SaveToData();

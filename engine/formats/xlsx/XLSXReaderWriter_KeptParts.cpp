@@ -142,25 +142,13 @@ void keptInsertInOrder(XMLTag* root, Ref<XMLTag> element, const std::array<std::
     root->m_pSubTags.insertObject(std::move(element), at);
 }
 
-// "/xl/worksheets" of "/xl/worksheets/sheet1.xml"; empty at the root.
-std::u16string keptFolderOf(std::u16string_view partName) {
-    const size_t slash = partName.find_last_of(u'/');
-    return std::u16string(slash == std::u16string_view::npos ? std::u16string_view() : partName.substr(0, slash));
-}
+std::u16string keptFolderOf(std::u16string_view partName) { return OpenXMLPackagePaths::FolderOfPartName(partName); }
 
-// "/xl/worksheets/_rels/sheet1.xml.rels" of "/xl/worksheets/sheet1.xml".
 std::u16string keptRelationshipsPartOf(std::u16string_view partName) {
-    const size_t slash = partName.find_last_of(u'/');
-    const std::u16string_view file = slash == std::u16string_view::npos ? partName : partName.substr(slash + 1);
-    return keptFolderOf(partName) + u"/_rels/" + std::u16string(file) + u".rels";
+    return OpenXMLPackagePaths::RelationshipsPartOf(partName);
 }
 
-std::u16string keptPartName(const String* name) {
-    if (!name) return std::u16string();
-    std::u16string text(name->view());
-    if (!text.starts_with(u'/')) text.insert(text.begin(), u'/');
-    return text;
-}
+std::u16string keptPartName(const String* name) { return OpenXMLPackagePaths::RootedPartName(name); }
 
 std::u16string keptKey(std::u16string_view partName) { return OpenXMLPackagePaths::EntryKey(partName); }
 

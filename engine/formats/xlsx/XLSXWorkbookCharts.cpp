@@ -113,6 +113,12 @@ public:
     }
     // The series take their colours from the theme's accents.
     XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
+    // A shape's own transform: what places a group's members inside the group (a sheet's
+    // top-level objects are placed by their anchors).
+    void SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr*,
+                             OpenXMLGrpXfrm* groupTransform) override {
+        OpenXMLReaderWriter::setupShapeTransformThroughHook(this, object, shapeTag, groupTransform);
+    }
 
 private:
     XLSXDocument* m_pPackage;
@@ -366,24 +372,30 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
             picture.place.sheetIndex = sheetIndex;
             sizeFromAnchor(anchor, chartLookupChild(pic, u"spPr"), picture.place);
             placeFromAnchor(anchor, picture.place);
+            picture.place.anchorIndex = i;
             pictures->push_back(std::move(picture));
             continue;
         }
         XMLTag* shapeTag = shapes ? chartLookupChild(anchor, u"sp") : nullptr;
         if (shapes && !shapeTag) shapeTag = chartLookupChild(anchor, u"cxnSp");
+        XMLTag* groupTag = shapes && !shapeTag ? chartLookupChild(anchor, u"grpSp") : nullptr;
+        if (groupTag) shapeTag = groupTag;
         if (shapeTag) {
             OpenXMLReaderWriter::DrawingObjectList made;
             Ref<TessaryObjectBase> object =
                 OpenXMLReaderWriter::AddShapeToContainer(shapeTag, nullptr, &made, nullptr, hook.get(), nullptr);
+            // A group is given back as the list's one entry, its members inside it.
+            if (!object && groupTag && made.size() == 1) object = made.front();
             if (!object) continue;
             WorkbookShape shape;
             shape.shape = std::move(object);
             shape.drawingPart = drawing;
             shape.place.sheet = sheetName;
             shape.place.sheetIndex = sheetIndex;
-            sizeFromAnchor(anchor, chartLookupChild(shapeTag, u"spPr"), shape.place,
+            sizeFromAnchor(anchor, chartLookupChild(shapeTag, groupTag ? u"grpSpPr" : u"spPr"), shape.place,
                            chartLookupLocalName(shapeTag) == u"cxnSp");
             placeFromAnchor(anchor, shape.place);
+            shape.place.anchorIndex = i;
             shapes->push_back(std::move(shape));
             continue;
         }
@@ -399,6 +411,7 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
         entry.sheetIndex = sheetIndex;
         sizeFromAnchor(anchor, frame, entry);
         placeFromAnchor(anchor, entry);
+        entry.anchorIndex = i;
         charts.push_back(std::move(entry));
     }
 }

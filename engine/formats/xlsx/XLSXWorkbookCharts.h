@@ -37,6 +37,8 @@ struct WorkbookChart {
     uint32_t row = 0;
     double columnOffsetInches = 0;
     double rowOffsetInches = 0;
+    // The anchor's place among the children of its sheet's drawing part.
+    uint32_t anchorIndex = 0;
 };
 
 // A picture of a sheet's drawing part: its bytes as stored, their kind (ImageAttributes1's type,
@@ -62,7 +64,8 @@ bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::strin
 // The charts as ReadCharts finds them and the pictures beside them, in sheet and drawing order.
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::string& error);
-// The same, with the drawings' shapes and connectors too (groups are not read).
+// The same, with the drawings' shapes, connectors and groups of them too (a group is one entry,
+// its members inside it).
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::vector<WorkbookShape>& shapes, std::string& error);
 

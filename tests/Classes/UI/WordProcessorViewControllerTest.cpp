@@ -683,18 +683,19 @@ std::string e2eSqueezed(const std::string& text) {
 // python-docx's reading of the session's package (check_light_docx.py describe): the two
 // paragraphs with their bold copies and the pasted picture, the table of four rows of five empty
 // cells, and the paragraph with the inserted picture (the extent is its natural size; the writer
-// puts the shown size in the picture's own frame).
+// puts the shown size in the picture's own frame); the pictures' part lengths are our PNG
+// writer's for these two pictures.
 std::string e2eDescribedPackage() {
     const std::string plain = "|font=Helvetica|size=10|b=0|i=0|u=0|color=000000|hl=none\n";
     const std::string bold = "|font=Helvetica|size=10|b=1|i=0|u=0|color=000000|hl=none\n";
     std::string out = "p line=1\n  r \"alpha \"" + plain + "  r \"beta\"" + bold + "  r \" gamma\"" + plain +
                       "p line=1\n  r \"delta gamma end\"" + plain + "  r \"betabeta\"" + bold + "  r \" plain\"" +
-                      plain + "  pic cx=457200 cy=228600 bytes=108\ntable cols=5\n";
+                      plain + "  pic cx=457200 cy=228600 bytes=117\ntable cols=5\n";
     for (int row = 0; row < 4; ++row) {
         out += "row\n";
         for (int cell = 0; cell < 5; ++cell) out += "cell fill=none\n  p line=1\n";
     }
-    return out + "p line=1\n  pic cx=1143000 cy=571500 bytes=200\n";
+    return out + "p line=1\n  pic cx=1143000 cy=571500 bytes=250\n";
 }
 
 // A point inside the character at the index, in the window: where a finger lands on it.

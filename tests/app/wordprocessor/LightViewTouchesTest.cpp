@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextServices.h"
 #include "platform/foundation/Utf.h"
 #include "platform/services/TextChecker.h"
@@ -241,6 +242,31 @@ TEST(LightTimers, TheCaretBlinksWhileFirstAndStopsHiddenWhenResigning) {
     v.host.advance(1.0);
     EXPECT_FALSE(v.view->caretOn);
     EXPECT_EQ(v.view->caretTimer, 0u);
+}
+
+// A view freed while its caret blinks and its timers wait takes them with it: the blink repeats,
+// and was left firing on the loop for good after every closed editor.
+TEST(LightTimers, AViewFreedWhileBlinkingLeavesNoTimerOnTheLoop) {
+    HeadlessHost host({768, 1024});
+    Ref<Document> document = make<Document>();
+    Ref<Paragraph> paragraph = make<Paragraph>();
+    paragraph->AddObject(
+        textBlock(u"text", make<StyleChange>(false, false, false, 0, 10.0f, kLightOpaqueBlack, kLightNoColor)));
+    document->addDocumentObject(paragraph);
+    host.runUntilIdle();
+    ASSERT_FALSE(RunLoop::mainRunLoop().hasPendingWork());
+    {
+        Ref<DocumentView> view = make<DocumentView>(RectMake(0, 0, 768, 1024));
+        host.window()->addSubview(view);
+        view->setDocument(document);
+        view->startCaretTimer();
+        view->startKeyboardTimer();
+        host.advance(0.2);
+        ASSERT_NE(view->caretTimer, 0u);
+        view->removeFromSuperview();
+    }
+    host.runUntilIdle();
+    EXPECT_FALSE(RunLoop::mainRunLoop().hasPendingWork());
 }
 
 TEST(LightTimers, TheKeyboardTimerStaysValidAfterFiringUntilStopped) {

@@ -18,12 +18,17 @@
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/drawing/ChartFrameView.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/Data.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -380,3 +385,187 @@ TEST(WorksheetFloatingShapes, ObjectsFollowTheCellsUnderFrozenPanes) {
 }
 
 }  // namespace
+
+// A shape and a picture chosen in the insert chooser join the sheet's objects: they come back
+// when the sheet is shown again, the picture can be resized by its handle, and with the chart
+// dragged on another sheet they are saved where they lie, as openpyxl reads the file.
+TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMovedOnes) {
+    DrawingsEditor on;
+    on.zoomAndScroll(1, {0, 0});
+    on.sheet->showWorksheetAtIndex(1);
+    on.host.runUntilIdle();
+    ASSERT_TRUE(on.frames().empty());
+    Ref<QuilletRectangle> box = make<QuilletRectangle>(nullptr);
+    box->SetShapeType_(1);
+    box->SetFillColor_(0x3366CCFF);
+    on.editor->shapeChosen(box.get());
+    std::vector<uint8_t> pixels(80 * 40 * 4, 0xC0);
+    on.editor->imageAdded(UIImage::imageWithCGImage(graphics::Image::create(80, 40, graphics::ImageFormat::ARGB32,
+                                                                            80 * 4, pixels.data(), pixels.size()))
+                              .get());
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 2u);
+    const Rect shapeFrame = on.frames()[0]->frame(), pictureFrame = on.frames()[1]->frame();
+    EXPECT_NE(dynamic_cast<ImageFrameView*>(on.frames()[1]), nullptr);
+
+    // Another sheet, then this one again: both where they were placed.
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    on.sheet->showWorksheetAtIndex(1);
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 2u);
+    for (const auto& [view, before] :
+         {std::pair{on.frames()[0], shapeFrame}, std::pair{on.frames()[1], pictureFrame}}) {
+        EXPECT_NEAR(view->frame().origin.x, before.origin.x, 1);
+        EXPECT_NEAR(view->frame().origin.y, before.origin.y, 1);
+        EXPECT_NEAR(view->frame().size.width, before.size.width, 1);
+    }
+    // The picture (over the shape), selected, has its bottom-right handle dragged out 40 x 20
+    // points: it grows from its top-left corner.
+    UIView* pictureView = on.frames()[1];
+    const Rect pictureSheet = *on.layer()->sheetRectOfFrameView(pictureView);
+    const Point middle = on.windowPoint(pictureSheet.origin.x + pictureSheet.size.width / 2,
+                                        pictureSheet.origin.y + pictureSheet.size.height / 2);
+    on.host.advance(1);
+    on.host.touchDown(1, middle);
+    on.host.advance(0.05);
+    on.host.touchUp(1, middle);
+    on.host.advance(1);
+    const Point handle = on.windowPoint(pictureSheet.origin.x + pictureSheet.size.width - 1,
+                                        pictureSheet.origin.y + pictureSheet.size.height - 1);
+    on.host.touchDown(1, handle);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {handle.x + 20, handle.y + 10});
+    on.host.touchMove(1, {handle.x + 40, handle.y + 20});
+    on.host.touchUp(1, {handle.x + 40, handle.y + 20});
+    on.host.runUntilIdle();
+    const Rect resized = *on.layer()->sheetRectOfFrameView(pictureView);
+    EXPECT_NEAR(resized.origin.x, pictureSheet.origin.x, 0.5);
+    EXPECT_NEAR(resized.size.width, pictureSheet.size.width + 40, 1);
+    EXPECT_NEAR(resized.size.height, pictureSheet.size.height + 20, 1);
+    EXPECT_NEAR(pictureView->frame().size.width, pictureFrame.size.width + 40, 1);
+
+    const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+    uint32_t shapeColumn = 0, shapeRow = 0, pictureColumn = 0, pictureRow = 0;
+    double ignored = 0;
+    on.grid()->anchorOfSheetRect(RectMake(shapeFrame.origin.x + margin, shapeFrame.origin.y + margin, 0, 0),
+                                 shapeColumn, shapeRow, ignored, ignored);
+    on.grid()->anchorOfSheetRect(RectMake(pictureFrame.origin.x + margin, pictureFrame.origin.y + margin, 0, 0),
+                                 pictureColumn, pictureRow, ignored, ignored);
+
+    // The chart at G2 of the first sheet dragged 80 x 40 points.
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 1u);
+    const Rect chartBefore = on.frames()[0]->frame();
+    const Point corner = on.cellCorner(6, 1);
+    const Point start = on.windowPoint(corner.x + 30, corner.y + 30);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {start.x + 40, start.y + 20});
+    on.host.touchMove(1, {start.x + 80, start.y + 40});
+    on.host.touchUp(1, {start.x + 80, start.y + 40});
+    on.host.runUntilIdle();
+    ASSERT_NEAR(on.frames()[0]->frame().origin.x, chartBefore.origin.x + 80, 0.5);
+    ASSERT_NEAR(on.frames()[0]->frame().origin.y, chartBefore.origin.y + 40, 0.5);
+    uint32_t chartColumn = 0, chartRow = 0;
+    on.grid()->anchorOfSheetRect(RectMake(corner.x + 80, corner.y + 40, 0, 0), chartColumn, chartRow, ignored, ignored);
+    // Two rows down at least, whatever the columns' widths.
+    ASSERT_GE(chartRow, 3u);
+
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    on.folder.write("check.py",
+                    "import sys, openpyxl\n"
+                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                    "sales, costs, pictures = book['Sales'], book['Costs'], book['Pictures']\n"
+                    "chart = sales._charts[0].anchor._from\n"
+                    "image = costs._images[0].anchor._from\n"
+                    "kept = pictures._images[0].anchor._from\n"
+                    "print(chart.col, chart.row, len(costs._images), image.col, image.row, kept.col, kept.row)\n");
+    const ToolRun run =
+        RunPythonChecker("'" + on.folder.native("check.py") + "' '" + on.item->filename()->toUTF8() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, std::to_string(chartColumn) + " " + std::to_string(chartRow) + " 1 " +
+                              std::to_string(pictureColumn) + " " + std::to_string(pictureRow) + " 4 4\n");
+    // The shape, which openpyxl does not keep, is in the sheet's drawing for our reader.
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string error;
+    const Ref<Data> saved = Data::createWithContentsOfFile(on.item->filename()->toUTF8().c_str());
+    ASSERT_TRUE(saved && XLSXWorkbookCharts::ReadDrawings(saved.get(), charts, pictures, shapes, error)) << error;
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].place.sheetIndex, 1u);
+    EXPECT_EQ(shapes[0].place.column, shapeColumn);
+    EXPECT_EQ(shapes[0].place.row, shapeRow);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].place.sheetIndex, 1u);
+    EXPECT_NEAR(pictures[0].place.widthInches, resized.size.width / 72, 0.01);
+    EXPECT_NEAR(pictures[0].place.heightInches, resized.size.height / 72, 0.01);
+}
+
+// A group of the file shows as its members at its anchor, each drawn with its fill; dragging one
+// member moves the group, and the save anchors the group where it was dropped.
+TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
+    DrawingsEditor on("groups.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    ASSERT_EQ(on.frames().size(), 2u);
+    const Point corner = on.cellCorner(1, 1);
+    for (size_t i = 0; i < 2; ++i) {
+        const Rect sheet = *on.layer()->sheetRectOfFrameView(on.frames()[i]);
+        EXPECT_NEAR(sheet.origin.x, corner.x + 72 * i, 0.5) << i;
+        EXPECT_NEAR(sheet.origin.y, corner.y, 0.5) << i;
+        EXPECT_NEAR(sheet.size.width, 72, 0.5) << i;
+        EXPECT_NEAR(sheet.size.height, 72, 0.5) << i;
+    }
+    // The square's middle green, the circle's blue (±3 levels).
+    const struct {
+        float x;
+        uint8_t r, g, b;
+    } probes[] = {{36, 0, 160, 0}, {108, 0, 0, 192}};
+    const Ref<graphics::Image> shot = on.host.image();
+    for (const auto& probe : probes) {
+        const Point at = on.windowPoint(corner.x + probe.x, corner.y + 36);
+        uint8_t rgba[4];
+        shot->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
+        EXPECT_NEAR(rgba[0], probe.r, 3) << probe.x;
+        EXPECT_NEAR(rgba[1], probe.g, 3) << probe.x;
+        EXPECT_NEAR(rgba[2], probe.b, 3) << probe.x;
+    }
+
+    // The circle dragged 80 x 40 points: the square comes with it.
+    const Point start = on.windowPoint(corner.x + 108, corner.y + 36);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {start.x + 40, start.y + 20});
+    on.host.touchMove(1, {start.x + 80, start.y + 40});
+    on.host.touchUp(1, {start.x + 80, start.y + 40});
+    on.host.runUntilIdle();
+    for (size_t i = 0; i < 2; ++i) {
+        const Rect sheet = *on.layer()->sheetRectOfFrameView(on.frames()[i]);
+        EXPECT_NEAR(sheet.origin.x, corner.x + 72 * i + 80, 0.5) << i;
+        EXPECT_NEAR(sheet.origin.y, corner.y + 40, 0.5) << i;
+    }
+    uint32_t column = 0, row = 0;
+    double columnOffset = 0, rowOffset = 0;
+    on.grid()->anchorOfSheetRect(RectMake(corner.x + 80, corner.y + 40, 0, 0), column, row, columnOffset, rowOffset);
+
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string error;
+    const Ref<Data> saved = Data::createWithContentsOfFile(on.item->filename()->toUTF8().c_str());
+    ASSERT_TRUE(saved && XLSXWorkbookCharts::ReadDrawings(saved.get(), charts, pictures, shapes, error)) << error;
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].place.column, column);
+    EXPECT_EQ(shapes[0].place.row, row);
+    EXPECT_NEAR(shapes[0].place.columnOffsetInches, columnOffset, 0.01);
+    EXPECT_NEAR(shapes[0].place.widthInches, 2, 0.01);
+    EXPECT_NEAR(shapes[0].place.heightInches, 1, 0.01);
+}

@@ -179,3 +179,28 @@ TEST(WorksheetFloatingItemLayer, AnInsertedImageIsDrawnAtTheGridsMiddleAndTakesT
 }
 
 }  // namespace
+
+// A sheet rectangle as an anchor: a corner on a cell's top-left edge is that cell with no offset
+// at every zoom (the zoom's rounding never gives the cell before it a whole cell's offset), and
+// a corner inside a cell is the offset into it.
+TEST(WorksheetFloatingItemLayer, ARectanglesAnchorIsTheCellItsCornerLiesIn) {
+    SheetEditorHarness on;
+    for (const float zoom : {0.3f, 0.5f, 0.7f, 1.0f, 1.3f, 1.7f, 2.3f}) {
+        on.grid->setScaleFactor(zoom);
+        on.grid->recalculateContentSize();
+        for (const int32_t cell : {1, 6, 7, 33, 97, 150}) {
+            SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " cell " << cell);
+            const float x = on.grid->XFromColNormalised(cell) / zoom, y = on.grid->YFromRowNormalised(cell) / zoom;
+            for (const float inside : {0.0f, 9.0f}) {
+                uint32_t column = 0, row = 0;
+                double columnOffset = -1, rowOffset = -1;
+                on.grid->anchorOfSheetRect(RectMake(x + inside, y + inside / 3, 10, 10), column, row, columnOffset,
+                                           rowOffset);
+                EXPECT_EQ(column, uint32_t(cell));
+                EXPECT_EQ(row, uint32_t(cell));
+                EXPECT_NEAR(columnOffset, inside / 72.0, 1e-4);
+                EXPECT_NEAR(rowOffset, inside / 3 / 72.0, 1e-4);
+            }
+        }
+    }
+}

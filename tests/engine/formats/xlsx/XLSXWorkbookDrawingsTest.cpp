@@ -9,6 +9,7 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "tests/support/Files.h"
@@ -102,6 +103,35 @@ TEST(XLSXWorkbookDrawings, ShapesAndConnectorsCarryTheirOutlineFillAndAnchor) {
     // ReadCharts and the two-list form leave shapes alone.
     EXPECT_TRUE(XLSXWorkbookCharts::ReadDrawings(data.get(), charts, pictures, error));
     EXPECT_EQ(pictures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// A group is one entry at its anchor, 2 x 1 inch, its two members side by side inside it.
+TEST(XLSXWorkbookDrawings, AGroupIsOneEntryWithItsMembersInside) {
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string error;
+    const Ref<Data> data =
+        RirizoReruzu::ReadDataFromFile(String::fromUTF8(testing::FixturePath("sheet-editor/sheets/groups.xlsx")).get());
+    ASSERT_TRUE(data && XLSXWorkbookCharts::ReadDrawings(data.get(), charts, pictures, shapes, error)) << error;
+    ASSERT_EQ(shapes.size(), 1u);
+    expectPlace(shapes[0].place, {0, 1, 1, 0, 0, 2, 1});
+    auto* group = dynamic_cast<TessaryObjectGroup*>(shapes[0].shape.get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetSubObjects().size(), 2u);
+    double l0 = 0, t0 = 0, r0 = 0, b0 = 0, l1 = 0, t1 = 0, r1 = 0, b1 = 0;
+    group->GetSubObjects()[0]->GetExtent(&l0, &t0, &r0, &b0);
+    group->GetSubObjects()[1]->GetExtent(&l1, &t1, &r1, &b1);
+    EXPECT_GT(r0 - l0, 0);
+    EXPECT_NEAR(r0 - l0, r1 - l1, 1e-9);
+    EXPECT_NEAR(l1, r0, 1e-9);
+    EXPECT_NEAR(t0, t1, 1e-9);
 }
 
 }  // namespace

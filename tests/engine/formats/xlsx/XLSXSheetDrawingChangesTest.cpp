@@ -1,0 +1,150 @@
+// A sheet's floating objects as the editor leaves them, written by a save: a chart moved to
+// another cell, a picture and a shape placed on a sheet that had no drawing. openpyxl and our own
+// reader find them where the sheet put them, and a second save neither loses nor repeats them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/formats/xlsx/XLSXWorkbookCharts.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+struct SheetDrawingsRead {
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+};
+
+SheetDrawingsRead sheetDrawingsOf(const Data* data) {
+    SheetDrawingsRead read;
+    std::string error;
+    EXPECT_TRUE(XLSXWorkbookCharts::ReadDrawings(data, read.charts, read.pictures, read.shapes, error)) << error;
+    return read;
+}
+
+Ref<FloatingWorksheetItem> sheetItemAt(uint32_t column, uint32_t row, uint32_t toColumn, uint32_t toRow) {
+    Ref<FloatingWorksheetItem> item = make<FloatingWorksheetItem>(column, row, 0.125, 0.0625);
+    item->m_uiToCol = toColumn;
+    item->m_uiToRow = toRow;
+    // The default sheet's columns are 0.89 inch wide and its rows 0.2 inch high, near enough.
+    item->m_luWidth = 0.89 * (toColumn - column);
+    item->m_luHeight = 0.2 * (toRow - row);
+    item->m_luX = 0.89 * column + 0.125;
+    item->m_luY = 0.2 * row + 0.0625;
+    return item;
+}
+
+TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
+    const Ref<Data> source = RirizoReruzu::ReadDataFromFile(
+        String::fromUTF8(testing::FixturePath("sheet-editor/sheets/four-sheets.xlsx")).get());
+    ASSERT_TRUE(source);
+    const SheetDrawingsRead before = sheetDrawingsOf(source.get());
+    ASSERT_EQ(before.pictures.size(), 1u);
+    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXData(source.get(), nullptr, nullptr);
+    ASSERT_TRUE(book && book->GetWorksheetCount() == 4);
+
+    // The chart of the first sheet (its drawing's first anchor) dragged from G2 to B10.
+    Ref<FloatingWorksheetItem> moved = sheetItemAt(1, 9, 8, 24);
+    moved->m_uiSourceAnchor = 0;
+    book->FindWorksheetByIndex(0)->AddFloatingItem(moved);
+    // A picture and an ellipse placed on the second sheet, which has no drawing.
+    Ref<TessaryImage> picture = make<TessaryImage>(nullptr);
+    picture->SetDataFromFileEx_(before.pictures[0].bytes.get(), ImageAttributes1::PNG);
+    Ref<FloatingWorksheetItem> placedPicture = sheetItemAt(2, 2, 5, 12);
+    placedPicture->m_pGraphic = picture;
+    placedPicture->m_bMadeInEditor = true;
+    Ref<QuilletEllipse> ellipse = make<QuilletEllipse>(nullptr);
+    ellipse->SetFillColor_(0x3366CCFF);
+    Ref<FloatingWorksheetItem> placedShape = sheetItemAt(7, 1, 9, 6);
+    placedShape->m_pGraphic = ellipse;
+    placedShape->m_bMadeInEditor = true;
+    book->FindWorksheetByIndex(1)->AddFloatingItem(placedPicture);
+    book->FindWorksheetByIndex(1)->AddFloatingItem(placedShape);
+
+    const Ref<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(book.get(), nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    // Saved again from the package just written: each object once, where it was.
+    const Ref<Data> again = XLSXReaderWriter::WorkbookToXLSXData(book.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    for (const Data* bytes : {saved.get(), again.get()}) {
+        const SheetDrawingsRead read = sheetDrawingsOf(bytes);
+        ASSERT_EQ(read.charts.size(), 1u);
+        EXPECT_EQ(read.charts[0].sheetIndex, 0u);
+        EXPECT_EQ(read.charts[0].column, 1u);
+        EXPECT_EQ(read.charts[0].row, 9u);
+        EXPECT_NEAR(read.charts[0].columnOffsetInches, 0.125, 1e-6);
+        ASSERT_EQ(read.pictures.size(), 2u);
+        EXPECT_EQ(read.pictures[0].place.sheetIndex, 1u);
+        EXPECT_EQ(read.pictures[0].place.column, 2u);
+        EXPECT_EQ(read.pictures[0].place.row, 2u);
+        EXPECT_EQ(read.pictures[0].bytes->length(), before.pictures[0].bytes->length());
+        EXPECT_EQ(read.pictures[1].place.sheetIndex, 2u);
+        EXPECT_EQ(read.pictures[1].place.column, 4u);
+        ASSERT_EQ(read.shapes.size(), 1u);
+        EXPECT_EQ(read.shapes[0].place.sheetIndex, 1u);
+        EXPECT_EQ(read.shapes[0].place.column, 7u);
+        EXPECT_EQ(read.shapes[0].place.row, 1u);
+        EXPECT_NEAR(read.shapes[0].place.widthInches, 0.89 * 2, 1e-6);
+    }
+
+    // openpyxl finds the chart at B10 and the placed picture at C3 of its sheet.
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    testing::TemporaryFolder folder;
+    folder.write("saved.xlsx", std::vector<uint8_t>(again->bytes(), again->bytes() + again->length()));
+    folder.write("check.py",
+                 "import sys, openpyxl\n"
+                 "book = openpyxl.load_workbook(sys.argv[1])\n"
+                 "sheets = book.worksheets\n"
+                 "chart = sheets[0]._charts[0].anchor._from\n"
+                 "assert (chart.col, chart.row) == (1, 9), (chart.col, chart.row)\n"
+                 "assert len(sheets[1]._images) == 1, len(sheets[1]._images)\n"
+                 "image = sheets[1]._images[0].anchor._from\n"
+                 "assert (image.col, image.row) == (2, 2), (image.col, image.row)\n"
+                 "assert len(sheets[2]._images) == 1\n"
+                 "print('ok')\n");
+    const testing::ToolRun run =
+        testing::RunPythonChecker(folder.native("check.py") + " " + folder.native("saved.xlsx"));
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    // LibreOffice opens the file with the objects on their sheets: the chart on Sales, the
+    // placed picture and ellipse on Costs, the file's picture on Pictures.
+    if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const testing::ToolRun converted = testing::RunShell(
+        "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+        folder.native("profile") + " --convert-to ods saved.xlsx 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.output;
+    folder.write("objects.py",
+                 "import sys, zipfile\n"
+                 "from lxml import etree\n"
+                 "ns = {'table': 'urn:oasis:names:tc:opendocument:xmlns:table:1.0',\n"
+                 "      'draw': 'urn:oasis:names:tc:opendocument:xmlns:drawing:1.0'}\n"
+                 "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))\n"
+                 "for sheet in root.iterfind('.//table:table', ns):\n"
+                 "    frames = sheet.findall('.//draw:frame', ns)\n"
+                 "    charts = sum(1 for f in frames if f.find('draw:object', ns) is not None)\n"
+                 "    images = sum(1 for f in frames if f.find('draw:object', ns) is None and f.find('draw:image', ns) "
+                 "is not None)\n"
+                 "    shapes = [g.get('{%s}type' % ns['draw']) for g in "
+                 "sheet.findall('.//draw:custom-shape/draw:enhanced-geometry', ns)]\n"
+                 "    print(sheet.get('{%s}name' % ns['table']), charts, images, ' '.join(shapes))\n");
+    const testing::ToolRun objects =
+        testing::RunPythonChecker(folder.native("objects.py") + " " + folder.native("saved.ods"));
+    ASSERT_EQ(objects.status, 0) << objects.output;
+    EXPECT_EQ(objects.output, "Sales 1 0 \nCosts 0 1 ooxml-ellipse\nPictures 0 1 \nNotes 0 0 \n");
+}
+
+}  // namespace
+}  // namespace tsr
