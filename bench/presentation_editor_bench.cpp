@@ -5,8 +5,8 @@
 //                  deletes a slide 20 times through the strip's requests and saves; prints what it
 //                  did
 //   --show FILE    opens FILE, plays it on a second 1920 x 1080 window and steps through every
-//                  visible slide, drawing the device's window (1024 x 768) and the copy on the
-//                  second window at each step; prints the steps
+//                  visible slide, drawing the device's window (1024 x 768) and the second window,
+//                  each onto a bitmap of its own made once, at each step; prints the steps
 //   --once-edit FILE, --once-show FILE   the same inside one function each, for callgrind
 // Files go into a temporary folder, removed at the end.
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/host/WindowCompositor.h"
 #include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
 
 namespace {
@@ -103,13 +104,14 @@ UIActionSheet* visibleBenchActionSheet(UIView* view) {
     screen.editor->actionSheet(prompt, 1);
     screen.host.advance(2.5);
     screen.host.runUntilIdle();
+    // The second screen's window drawn as a host draws it: onto one bitmap, made at the first
+    // step, its damage only.
+    WindowCompositor secondScreen(external.get(), 1);
     int steps = 0;
     while (screen.editor->isPlaying() && steps < 100000) {
         screen.host.image();
-        SingleSlideView* copy = screen.editor->externalScreenView();
-        if (!copy) break;
-        copy->layoutSubviews();
-        if (!copy->imageOfSlide()) break;
+        if (!screen.editor->externalScreenView()) break;
+        if (secondScreen.compose().empty()) break;
         ++steps;
         screen.editor->showNextSlideInPlayList();
         screen.host.runUntilIdle();

@@ -77,10 +77,12 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
 
 namespace {
 
-// The blurred planes of the last few shadows, by the exact plane they were made from. A window
-// redrawing a shadowed view (a page under the caret, a popover) blurs the same alpha plane again
-// and again: the view's content changes, its coverage does not. Kept per thread, as the contexts
-// are, and few, since a plane is a byte a pixel of the window.
+// The blurred planes of recent shadows, by the exact plane they were made from: the alpha of what
+// casts the shadow, from its first to its last covered pixel each way with the blur's reach around
+// it. A window redrawing a shadowed view (a page under the caret, a thumbnail beside one being
+// dragged, a popover) blurs the same alpha again and again: the view's content changes, its
+// coverage does not, and where the view or the clip lies changes neither. Kept per thread, as the
+// contexts are, and within a budget, since a plane is two bytes a pixel of the shadow.
 struct BlurredShadowPlane {
     int width = 0, height = 0;
     double deviation = 0;
@@ -88,35 +90,81 @@ struct BlurredShadowPlane {
     uint64_t lastUse = 0;
 };
 
-constexpr size_t kKeptShadowPlanes = 4;
+constexpr size_t kKeptShadowPlanes = 24;
+constexpr size_t kKeptShadowPlaneBytes = size_t(32) << 20;
 
-// Blurs the plane in place, from a plane kept when the same pixels were blurred before.
+// How far three box passes of that deviation carry alpha each way, in pixels.
+int shadowBlurReach(double deviation) {
+    if (!(deviation > 0)) return 0;
+    const int box = std::max(1, int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)));
+    return box == 1 ? 0 : 3 * (box / 2 + 1);
+}
+
+bool shadowPlaneMatches(const BlurredShadowPlane& plane, const uint8_t* pixels, int width, int height, int stride,
+                        double deviation) {
+    if (plane.width != width || plane.height != height || plane.deviation != deviation) return false;
+    const size_t rowBytes = size_t(width);
+    for (int y = 0; y < height; ++y)
+        if (std::memcmp(plane.source.data() + rowBytes * y, pixels + size_t(stride) * y, rowBytes) != 0) return false;
+    return true;
+}
+
+// Blurs the plane in place, as BlurAlphaPlane does, from a plane kept when the same alpha was
+// blurred before. Only the covered part and its reach are looked at: beyond them the plane is
+// clear before and after, and a blur of the part alone gives the same pixels as one of the whole,
+// since both take what lies outside as clear.
 void BlurAlphaPlaneKept(uint8_t* pixels, int width, int height, int stride, double deviation) {
-    if (!(deviation > 0) || width <= 0 || height <= 0) return;
+    const int reach = shadowBlurReach(deviation);
+    // Too small a deviation leaves the plane as it is.
+    if (reach == 0 || width <= 0 || height <= 0) return;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(stride) * y;
+        int first = 0;
+        while (first < width && row[first] == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (row[last] == 0) --last;
+        left = std::min(left, first), right = std::max(right, last);
+        top = std::min(top, y), bottom = y;
+    }
+    // A clear plane blurs to a clear plane.
+    if (right < 0) return;
+    left = std::max(0, left - reach), top = std::max(0, top - reach);
+    right = std::min(width - 1, right + reach), bottom = std::min(height - 1, bottom + reach);
+    uint8_t* const part = pixels + size_t(stride) * top + left;
+    const int partWidth = right - left + 1, partHeight = bottom - top + 1;
+    const size_t rowBytes = size_t(partWidth), size = rowBytes * size_t(partHeight);
+
     thread_local std::vector<BlurredShadowPlane> kept;
     thread_local uint64_t uses = 0;
-    const size_t rowBytes = size_t(width), size = rowBytes * size_t(height);
-    std::vector<uint8_t> source(size);
-    for (int y = 0; y < height; ++y) std::memcpy(source.data() + rowBytes * y, pixels + size_t(stride) * y, rowBytes);
     for (BlurredShadowPlane& plane : kept)
-        if (plane.width == width && plane.height == height && plane.deviation == deviation &&
-            plane.source == source) {
-            for (int y = 0; y < height; ++y)
-                std::memcpy(pixels + size_t(stride) * y, plane.blurred.data() + rowBytes * y, rowBytes);
+        if (shadowPlaneMatches(plane, part, partWidth, partHeight, stride, deviation)) {
+            for (int y = 0; y < partHeight; ++y)
+                std::memcpy(part + size_t(stride) * y, plane.blurred.data() + rowBytes * y, rowBytes);
             plane.lastUse = ++uses;
             return;
         }
-    BlurAlphaPlane(pixels, width, height, stride, deviation);
-    BlurredShadowPlane made{width, height, deviation, std::move(source), std::vector<uint8_t>(size), ++uses};
-    for (int y = 0; y < height; ++y)
-        std::memcpy(made.blurred.data() + rowBytes * y, pixels + size_t(stride) * y, rowBytes);
-    if (kept.size() < kKeptShadowPlanes) {
-        kept.push_back(std::move(made));
-    } else {
-        *std::min_element(kept.begin(), kept.end(), [](const BlurredShadowPlane& a, const BlurredShadowPlane& b) {
-            return a.lastUse < b.lastUse;
-        }) = std::move(made);
+    BlurredShadowPlane made{partWidth, partHeight, deviation, std::vector<uint8_t>(size), std::vector<uint8_t>(size),
+                            ++uses};
+    for (int y = 0; y < partHeight; ++y)
+        std::memcpy(made.source.data() + rowBytes * y, part + size_t(stride) * y, rowBytes);
+    BlurAlphaPlane(part, partWidth, partHeight, stride, deviation);
+    for (int y = 0; y < partHeight; ++y)
+        std::memcpy(made.blurred.data() + rowBytes * y, part + size_t(stride) * y, rowBytes);
+    // A plane larger than the whole budget is blurred each time; otherwise the least recently
+    // used go until the new one fits.
+    if (2 * size > kKeptShadowPlaneBytes) return;
+    size_t held = 2 * size;
+    for (const BlurredShadowPlane& plane : kept) held += 2 * plane.source.size();
+    while (!kept.empty() && (kept.size() >= kKeptShadowPlanes || held > kKeptShadowPlaneBytes)) {
+        auto oldest = std::min_element(
+            kept.begin(), kept.end(),
+            [](const BlurredShadowPlane& a, const BlurredShadowPlane& b) { return a.lastUse < b.lastUse; });
+        held -= 2 * oldest->source.size();
+        kept.erase(oldest);
     }
+    kept.push_back(std::move(made));
 }
 
 bool vectorSizeAllowed(double width, double height) {

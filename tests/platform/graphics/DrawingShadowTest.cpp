@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/DrawingContext.h"
@@ -194,6 +196,94 @@ TEST(DrawingShadow, AShadowDrawnUnderAClipEqualsThatPartOfTheWholeDrawing) {
             }
         EXPECT_EQ(wrongInside, 0);
         EXPECT_EQ(drawnOutside, 0);
+    }
+}
+
+// A shadow is the blur of the whole alpha plane of what casts it, however little of the plane the
+// platform blurs: its tail, as far as the blur carries, is there.
+TEST(DrawingShadow, AShadowIsTheBlurOfTheWholePlane) {
+    for (double blur : {3.0, 8.0, 20.0}) {
+        SCOPED_TRACE(blur);
+        const int size = 200;
+        Ref<Context> context = CreateBitmapContext(size, size);
+        context->setShadowWithColor({100, 0}, blur, Color::blackColor());
+        context->fillRect({{20, 60}, {40, 30}});
+        const Ref<Image> image = context->makeImage();
+        std::vector<uint8_t> plane(size_t(size) * size, 0);
+        for (int y = 60; y < 90; ++y)
+            for (int x = 20; x < 60; ++x) plane[size_t(y) * size + x] = 255;
+        BlurAlphaPlane(plane.data(), size, size, size, blur / 2);
+        int differing = 0;
+        // The shadow's right half and its tail, 100 points right of the drawing.
+        for (int y = 0; y < size; ++y)
+            for (int x = 100; x < size; ++x)
+                if (std::abs(shadowAlphaAt(*image, uint32_t(x), uint32_t(y)) - plane[size_t(y) * size + x - 100]) > 1)
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The window keeps blurred shadows from one drawing to the next by the alpha that casts them. A
+// shadow drawn again moved, under another clip, on another context or from another shape of the
+// same size must be, pixel for pixel, what a first drawing of it gives (one on a thread of its
+// own, where nothing is kept yet).
+TEST(DrawingShadow, AShadowKeptFromAnEarlierDrawingIsTheOneDrawnAfresh) {
+    struct Scene {
+        const char* name;
+        uint32_t width, height;
+        Rect clip, shape;
+        bool round;
+        double blur;
+    };
+    const Scene scenes[] = {
+        {"a box and its shadow", 200, 200, {{0, 0}, {200, 200}}, {{30, 30}, {60, 50}}, false, 12},
+        {"the box moved by whole pixels", 200, 200, {{0, 0}, {200, 200}}, {{70, 50}, {60, 50}}, false, 12},
+        {"the box moved by half a pixel", 200, 200, {{0, 0}, {200, 200}}, {{70.5, 50}, {60, 50}}, false, 12},
+        {"under a moved clip holding it", 200, 200, {{40, 30}, {150, 150}}, {{70, 50}, {60, 50}}, false, 12},
+        {"under a clip cutting the box", 200, 200, {{0, 0}, {100, 200}}, {{70, 50}, {60, 50}}, false, 12},
+        {"under a clip cutting only its shadow", 200, 200, {{60, 40}, {80, 70}}, {{70, 50}, {60, 50}}, false, 12},
+        {"an ellipse the box's size", 200, 200, {{0, 0}, {200, 200}}, {{70, 50}, {60, 50}}, true, 12},
+        {"a smaller context, the shadow at its edge", 110, 90, {{0, 0}, {110, 90}}, {{40, 20}, {60, 50}}, false, 12},
+        {"the first box, a little less blurred", 200, 200, {{0, 0}, {200, 200}}, {{30, 30}, {60, 50}}, false, 11},
+        {"the first box again", 200, 200, {{0, 0}, {200, 200}}, {{30, 30}, {60, 50}}, false, 12},
+    };
+    const auto draw = [](const Scene& scene) {
+        Ref<Context> context = CreateBitmapContext(scene.width, scene.height);
+        context->saveGState();
+        context->clipToRect(scene.clip);
+        context->setShadowWithColor({7, -9}, scene.blur, Color::rgb(0, 0, 0.4, 0.6));
+        context->setFillColor(Color::rgb(1, 0.5, 0));
+        if (scene.round) {
+            context->addEllipseInRect(scene.shape);
+            context->fillPath();
+        } else {
+            context->fillRect(scene.shape);
+        }
+        context->restoreGState();
+        return context->makeImage();
+    };
+    // Twice through on this thread: the second time every shadow has been kept.
+    for (const Scene& scene : scenes) draw(scene);
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const Ref<Image> got = draw(scene);
+        Ref<Image> fresh;
+        std::thread([&] { fresh = draw(scene); }).join();
+        int differing = 0;
+        for (uint32_t y = 0; y < scene.height; ++y)
+            for (uint32_t x = 0; x < scene.width; ++x) {
+                uint8_t want[4], have[4];
+                fresh->pixelAt(x, y, want);
+                got->pixelAt(x, y, have);
+                for (int k = 0; k < 4; ++k)
+                    if (want[k] != have[k]) {
+                        ++differing;
+                        break;
+                    }
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shadowAlphaAt(*got, uint32_t(scene.shape.origin.x) + 8, uint32_t(scene.shape.origin.y) + 53), 0)
+            << "a shadow is drawn below the shape";
     }
 }
 

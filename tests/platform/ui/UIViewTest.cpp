@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/host/WindowCompositor.h"
 
 namespace tsr {
 namespace {
@@ -406,6 +408,81 @@ TEST(UIViewDrawing, DamageUnderAShadowedViewGrowsOnlyWhereTheShadowCanShow) {
             }
         EXPECT_EQ(differing, 0);
     }
+}
+
+// Shadows are kept from one composition to the next by the alpha that casts them. A strip of
+// shadowed thumbnails beside a shadowed slide, one thumbnail dragged over its neighbours turn by
+// turn, a second window showing a copy: each window, drawn damage by damage, must be what drawing
+// all of it afresh gives (on a thread of its own, where no shadow is kept yet).
+TEST(UIViewDrawing, KeptShadowsLeaveAMovedViewAndItsNeighboursAsDrawnAfresh) {
+    const auto shadowed = [](Rect frame, double radius, double r, double g, double b) {
+        Ref<UIView> view = make<UIView>(frame);
+        view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(r, g, b, 1));
+        view->layer()->shadowOpacity = 0.6;
+        view->layer()->shadowRadius = radius;
+        view->layer()->shadowOffset = {2, 4};
+        return view;
+    };
+    const auto expectDrawnAfresh = [](UIWindow* window, const graphics::Image& shown, double scale) {
+        Ref<graphics::Image> fresh;
+        std::thread([&] {
+            const Size size = window->bounds().size;
+            Ref<graphics::Context> context = graphics::CreateBitmapContext(uint32_t(std::ceil(size.width * scale)),
+                                                                           uint32_t(std::ceil(size.height * scale)));
+            context->scaleCTM(scale, scale);
+            context->setFillColor(graphics::Color::blackColor());
+            context->fillRect(window->bounds());
+            window->drawHierarchyInContext(context.get(), window->bounds());
+            fresh = context->makeImage();
+        }).join();
+        ASSERT_EQ(fresh->width(), shown.width());
+        ASSERT_EQ(fresh->height(), shown.height());
+        ASSERT_EQ(fresh->bytesPerRow(), shown.bytesPerRow());
+        // The stored pixels themselves, row by row: exactly the same or not.
+        int differingRows = 0;
+        for (uint32_t y = 0; y < shown.height(); ++y)
+            if (std::memcmp(fresh->bytes() + size_t(y) * shown.bytesPerRow(),
+                            shown.bytes() + size_t(y) * shown.bytesPerRow(), size_t(shown.width()) * 4) != 0)
+                ++differingRows;
+        EXPECT_EQ(differingRows, 0);
+    };
+    HeadlessHost host(HeadlessHost::kPhoneSize);
+    Ref<UIView> slide = shadowed(RectMake(100, 40, 200, 150), 10, 1, 1, 1);
+    host.window()->addSubview(slide);
+    std::vector<Ref<UIView>> thumbnails;
+    for (int i = 0; i < 4; ++i) {
+        thumbnails.push_back(shadowed(RectMake(10, 20 + 70 * i, 70, 52), 4, 0.9, 0.9, 1));
+        host.window()->addSubview(thumbnails.back());
+    }
+    host.runOnce();
+    // The first thumbnail goes down past the second and third in steps, a fraction of a point
+    // among them, its neighbours stepping up as a strip's do.
+    const double steps[] = {5, 17.5, 45, 70, 140};
+    for (double dy : steps) {
+        SCOPED_TRACE(dy);
+        thumbnails[0]->setFrame(RectMake(10, 20 + dy, 70, 52));
+        if (dy == 70) thumbnails[1]->setFrame(RectMake(10, 20, 70, 52));
+        if (dy == 140) thumbnails[2]->setFrame(RectMake(10, 90, 70, 52));
+        host.runOnce();
+        expectDrawnAfresh(host.window(), *host.image(), host.scale());
+    }
+    // A clip cutting the slide's shadow, the slide half out of the window's right edge.
+    slide->setFrame(RectMake(220, 40, 200, 150));
+    host.runOnce();
+    expectDrawnAfresh(host.window(), *host.image(), host.scale());
+
+    // A second window, at another scale, showing a copy of the slide at another place.
+    Ref<UIWindow> second = make<UIWindow>(RectMake(0, 0, 480, 270));
+    second->addSubview(shadowed(RectMake(140, 60, 200, 150), 10, 1, 1, 1));
+    WindowCompositor secondScreen(second.get(), 2);
+    secondScreen.compose();
+    expectDrawnAfresh(second.get(), *secondScreen.image(), 2);
+    second->subviews()[0]->setFrame(RectMake(150, 70, 200, 150));
+    host.window()->setNeedsDisplay();
+    host.runOnce();
+    secondScreen.compose();
+    expectDrawnAfresh(host.window(), *host.image(), host.scale());
+    expectDrawnAfresh(second.get(), *secondScreen.image(), 2);
 }
 
 // Drawn on demand, a host answers each turn's damage as a host drawing every turn does (a move
