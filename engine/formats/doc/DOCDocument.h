@@ -131,6 +131,9 @@ public:
     void SetParagraphPropertyWORD(uint32_t cp, uint32_t length, uint16_t opCode, uint16_t value);
     void SetParagraphPropertyDWORD(uint32_t cp, uint32_t length, uint16_t opCode, uint32_t value);
     void DeleteParagraphProperty(uint32_t cp, uint32_t length, uint16_t opCode);
+    // Sets the logical indent on one side and its older physical form on the side the paragraph's
+    // direction puts it.
+    void SetParagraphSideIndent(uint32_t cp, uint32_t length, bool logicalLeft, uint16_t twips);
     // The run of the page at pageIndex that begins at fc, splitting the run at runIndex (which
     // holds or ends at fc) when fc lies inside it; none when fc ends the last run. The new run
     // copies the old one's modifiers and extra value and gets a zero extra-bytes slot.

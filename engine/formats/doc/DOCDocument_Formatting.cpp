@@ -163,8 +163,7 @@ void DOCDocument::SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t al
 }
 
 void DOCDocument::SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips) {
-    SetParagraphPropertyWORD(cp, length, sprmPDxaLeft, twips);
-    SetParagraphPropertyWORD(cp, length, sprmPDxaLeft80, twips);
+    SetParagraphSideIndent(cp, length, true, twips);
 }
 
 }  // namespace tsr

@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
@@ -285,8 +286,22 @@ void DOCDocument::SetupCommentCharacterProperties(uint32_t cp) {
 }
 
 void DOCDocument::SetParagraphRightMargin(uint32_t cp, uint32_t length, uint16_t twips) {
-    SetParagraphPropertyWORD(cp, length, 0x845D, twips);
-    SetParagraphPropertyWORD(cp, length, 0x840E, twips);
+    SetParagraphSideIndent(cp, length, false, twips);
+}
+
+// The older indents name the page's sides, so in a right-to-left paragraph the logical left indent
+// is written as the physical right one. Readers take the paragraph's direction as it stands when
+// the older indent is applied, so that indent is moved behind everything else in the run.
+void DOCDocument::SetParagraphSideIndent(uint32_t cp, uint32_t length, bool logicalLeft, uint16_t twips) {
+    SetParagraphPropertyWORD(cp, length, logicalLeft ? sprmPDxaLeft : sprmPDxaRight, twips);
+    docEditRange(this, DocRangeRuns::Paragraphs, cp, length, false, sprmPDxaLeft80, [&](PX* run) {
+        PAP pap;
+        pap.AdjustWithPAPX(this, static_cast<const PAPX*>(run));
+        const bool physicalLeft = logicalLeft != (pap.m_fBiDi != 0);
+        const uint16_t opCode = physicalLeft ? sprmPDxaLeft80 : sprmPDxaRight80;
+        DocHelper::DeleteProperty(run, opCode);
+        DocHelper::SetPropertyWORD(run, opCode, twips);
+    });
 }
 
 void DOCDocument::SetParagraphFirstLeftIndent(uint32_t cp, uint32_t length, uint16_t twips) {

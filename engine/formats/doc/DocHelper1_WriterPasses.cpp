@@ -38,6 +38,8 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
@@ -198,16 +200,36 @@ uint32_t writerLineSpacingOperand(const LineSpacing* spacing) {
     return operand.GetValue();
 }
 
-void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style) {
+// The older indents name the page's sides: a right-to-left paragraph's logical left indent is its
+// physical right one, read so once the paragraph's direction is set before them.
+void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightToLeft) {
     if (MarginInfo* margins = style->GetMarginInfo()) {
         const auto left = uint16_t(twipsFromInches16(margins->GetLeftMargin()));
         const auto right = uint16_t(twipsFromInches16(margins->GetRightMargin()));
         writerAddWord(run, sprmPDxaLeft, left);
-        writerAddWord(run, sprmPDxaLeft80, left);
+        writerAddWord(run, sprmPDxaLeft80, rightToLeft ? right : left);
         writerAddWord(run, sprmPDxaRight, right);
-        writerAddWord(run, sprmPDxaRight80, right);
+        writerAddWord(run, sprmPDxaRight80, rightToLeft ? left : right);
         writerAddWord(run, sprmPDyaBefore, uint16_t(twipsFromInches16(margins->GetTopMargin())));
         writerAddWord(run, sprmPDyaAfter, uint16_t(twipsFromInches16(margins->GetBottomMargin())));
+    }
+    double firstLine = 0;
+    if (style->GetFirstLineOffset(&firstLine) && firstLine != 0) {
+        const auto first = uint16_t(twipsFromInches16(firstLine));
+        writerAddWord(run, sprmPDxaLeft180, first);
+        writerAddWord(run, sprmPDxaLeft1, first);
+    }
+    // Stops the paragraph only clears name no stop of the styles this writer lays down.
+    if (TabInfo* tabs = style->GetTabInfo(); tabs && tabs->GetTabStops_()) {
+        Ref<MutableArray> stops = MutableArray::create();
+        for (const Ref<Object>& object : tabs->GetTabStops_()->objects()) {
+            const auto* stop = cast<TabStop1>(object.get());
+            if (stop && !stop->IsIgnoreStop()) stops->addObject(object);
+        }
+        if (stops->count() != 0) {
+            Ref<Data> operand = DocHelper1::CreateTabsPapxOperand(stops.get());
+            run->m_pSPRMs->addObject(SPRM::initWithData(sprmPChgTabsPapx, operand->bytes() + 1, operand->bytes()[0]));
+        }
     }
     if (LineSpacing* spacing = style->GetLineSpacing()) {
         writerAddDWord(run, sprmPDyaLine, writerLineSpacingOperand(spacing));
@@ -451,8 +473,10 @@ void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int32_t, i
     PAPX* run = appendRun(uint32_t(m_fc));
     m_bRunAwaitsMark = false;
     paragraph->SetSaveLoadCookie(run);
-    if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) writerAddParagraphProperties(run, style);
-    writerAddByte(run, sprmPFBiDi, paragraph->GetRTL() ? 1 : 0);
+    const bool rightToLeft = paragraph->GetRTL();
+    if (rightToLeft) writerAddByte(run, sprmPFBiDi, 1);
+    if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) writerAddParagraphProperties(run, style, rightToLeft);
+    if (!rightToLeft) writerAddByte(run, sprmPFBiDi, 0);
 }
 
 void PAPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t) {

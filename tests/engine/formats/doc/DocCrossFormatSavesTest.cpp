@@ -14,7 +14,9 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "platform/foundation/Data.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
@@ -114,6 +116,31 @@ TEST(DocCrossFormatSaves, ADocumentWithoutAFileKeepsTheFirstOneBuilt) {
         EXPECT_EQ(model->m_pDOCDocument != nullptr, keepsDOC);
         EXPECT_EQ(model->GetDOCXDocument() != nullptr, !keepsDOC);
     }
+}
+
+// Indents and tab stops of a python-docx file saved as .doc, as LibreOffice reads both: the
+// writer left first-line indents and tab stops out, and wrote a right-to-left paragraph's logical
+// indents as the older physical ones, so LibreOffice put its left indent on both sides.
+TEST(DocCrossFormatSaves, IndentsAndTabStopsOfADOCXSavedAsDOCReachLibreOffice) {
+    if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!testing::HavePythonModule("docx") || !testing::HavePythonModule("lxml"))
+        GTEST_SKIP() << "python3-docx or python3-lxml is not installed";
+    const std::string source = testing::FixturePath("wpeditor/ruler/ruler.docx");
+    Ref<Document1> model = crossFormatOpen("wpeditor/ruler/ruler.docx", CrossFormat::DOCX);
+    ASSERT_TRUE(model);
+    Ref<Data> saved = crossFormatSave(model.get(), CrossFormat::DOC);
+    ASSERT_TRUE(saved);
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(saved->writeToFile(folder.native("saved.doc").c_str(), true));
+    const std::string reader = "'" + testing::FixturePath("wpeditor/ruler/read_ruler.py") + "' ";
+    const testing::ToolRun theirs = testing::RunPythonChecker(reader + "'" + source + "'");
+    const testing::ToolRun ours = testing::RunPythonChecker(reader + "'" + folder.native("saved.doc") + "'");
+    ASSERT_EQ(theirs.status, 0) << theirs.output;
+    ASSERT_EQ(ours.status, 0) << ours.output;
+    // Each prints its file's name first.
+    const auto body = [](const std::string& out) { return out.substr(out.find('\n') + 1); };
+    EXPECT_EQ(body(ours.output), body(theirs.output)) << "python-docx's reading of the source:\n" << theirs.output;
+    EXPECT_NE(body(theirs.output).find("720 0 360 2160:left"), std::string::npos) << theirs.output;
 }
 
 }  // namespace

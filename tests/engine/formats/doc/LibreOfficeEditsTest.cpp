@@ -409,6 +409,21 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesThePropertyListAndTableEdits) {
              editsSetAfter(l, "p Body style paragraph two.", 1,
                            "para style=Tessary Body align=end margin-top=0in margin-bottom=0.1in writing-mode=rl-tb");
          }},
+        // The older indents are physical, so a right-to-left paragraph's logical left indent is
+        // its right one there; written as the logical values, LibreOffice read the left indent on
+        // both sides.
+        {"rtl-indents76", "lo_edits76",
+         [](tsr::DOCDocument* d) {
+             const uint32_t cp = editsFind(d, u"Body style paragraph two");
+             d->SetParagraphRTL(cp, 1, true);
+             d->SetParagraphLeftMargin(cp, 1, 720);
+             d->SetParagraphRightMargin(cp, 1, 360);
+         },
+         [](EditsLines& l) {
+             editsSetAfter(l, "p Body style paragraph two.", 1,
+                           "para style=Tessary Body align=end margin-top=0in margin-bottom=0.1in margin-left=0.5in "
+                           "margin-right=0.25in indent=0in writing-mode=rl-tb");
+         }},
         {"heading76", "lo_edits76",
          [](tsr::DOCDocument* d) { d->SetParagraphSTI(editsFind(d, u"Before the table"), 1, 1); },
          [](EditsLines& l) {
