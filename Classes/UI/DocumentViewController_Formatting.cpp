@@ -417,8 +417,9 @@ void fontAtCaret(CoreTextScrollView* page, int32_t* index, int32_t* size) {
         ObjectRef name;
         pending->GetFontName(&name);
         *index = GetFontFamilyIndex(name.Str());
-        double points = 0;
-        *size = pending->GetFontSize(&points) && std::isfinite(points) ? int32_t(std::trunc(points)) : 0;
+        double points = DocumentInfo::kDefaultFontSize;
+        pending->GetFontSize(&points);
+        *size = std::isfinite(points) ? int32_t(std::trunc(points)) : 0;
     } else {
         *index = page->fontIndexFromInsertionPoint();
         *size = page->fontSizeFromInsertionPoint();

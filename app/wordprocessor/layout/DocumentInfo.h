@@ -61,6 +61,8 @@ struct ParagraphStyleSettingValue {
 
 class DocumentInfo : public Object {
 public:
+    // The size text is laid out at when no style in its chain gives one.
+    static constexpr double kDefaultFontSize = 11.0;
     // The document is held for as long as its layout state lives. Nothing is laid out.
     DocumentInfo(Document1* document, float pixelsPerLogicalUnit);
     ~DocumentInfo() override;

@@ -43,7 +43,7 @@ namespace {
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
 constexpr std::u16string_view kDefaultFace = u"Helvetica";
-constexpr double kDefaultFontSize = 11.0;
+constexpr double kDefaultFontSize = DocumentInfo::kDefaultFontSize;
 constexpr std::u16string_view kNoteFace = u"ArialMT";
 constexpr double kNoteLabelSize = 9.0;
 // The largest size the font cache makes; a document asking for more gets the default font.

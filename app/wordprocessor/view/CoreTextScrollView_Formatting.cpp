@@ -401,8 +401,11 @@ int32_t CoreTextScrollView::underlineFromInsertionPoint() {
 int32_t CoreTextScrollView::fontSizeFromInsertionPoint() {
     CharacterStyle* style = TableSelectionOverlayVisible() ? GetCharacterStyleFromTableOverlaySelection()
                                                            : styleForValueQuery(documentInfo());
-    double size = 0;
-    if (!style || !style->GetFontSize(&size) || !std::isfinite(size)) return 0;
+    if (!style) return 0;
+    // Text no style sizes is drawn at the layout's own size, which the toolbar shows too.
+    double size = DocumentInfo::kDefaultFontSize;
+    style->GetFontSize(&size);
+    if (!std::isfinite(size)) return 0;
     return int32_t(std::trunc(std::clamp(size, -kFormattingMostFontSize, kFormattingMostFontSize)));
 }
 

@@ -306,7 +306,7 @@ Rect CoreTextScrollView::firstRectForRange(UITextRange* range) {
 
 CoreTextScrollView::TextStyling CoreTextScrollView::textStylingAtPosition(UITextPosition* position, int32_t) {
     TextStyling styling;
-    double size = 11.0;
+    double size = DocumentInfo::kDefaultFontSize;
     ObjectRef name;
     const CoreTextPosition* p = asDocumentViewPosition(position);
     Ref<DocumentPosition> at = p ? p->GetDocumentPosition() : nullptr;

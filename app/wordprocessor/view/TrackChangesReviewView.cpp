@@ -182,6 +182,8 @@ void TrackChangesReviewView::didLoad() {
     m_accept = makeButton(u"Accept", {{W / 2 + 10, H - 55}, {W / 2 - 20, 50}}, &TrackChangesReviewView::acceptChange);
     m_delete = make<UISegmentedControl>(std::vector<Ref<String>>{LocalizedText(String::literal(u"Delete").get())});
     m_delete->setMomentary(true);
+    m_delete->setLegacyTintColor(UIColor::colorWithRedGreenBlueAlpha(0.8, 0.3, 0.3, 1));
+    m_delete->setTitleFontSize(15);
     m_delete->setFrame({{10, H - 55}, {W - 20, 50}});
     m_delete->addTarget(
         [weak](UIControl*, UIEvent*) {

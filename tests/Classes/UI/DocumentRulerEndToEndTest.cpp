@@ -2,7 +2,8 @@
 // LibreOffice wrote (tests/fixtures/wpeditor/ruler, see its NOTE): indents and tab stops dragged,
 // retyped, inserted and deleted with the finger on the virtual clock, at zoom 1 and 1.5, then
 // saved and read back by python-docx and by LibreOffice's flat export; the edited ruler against
-// a reviewed picture; and the shake's undo-or-redo question.
+// a reviewed picture; the shake's undo-or-redo question; and what the editor answers to the page
+// view's reports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -247,16 +248,12 @@ TEST(DocumentRulerSession, DraggedIndentsAndTabStopsSaveWhereIndependentReadersF
             ExpectWindowLooksAsReviewed(h.host, "wpeditor/ruler", "tablet-ruler-edited", "TSR_WRITE_RULER_SCREENS");
 
         // A right-to-left paragraph: its left indent is measured from the right edge, so the
-        // marker moves left to widen it. (The .doc session leaves it: editing a .doc in place
-        // writes the older, physical indents of such a paragraph with its logical values, which
-        // LibreOffice reads as the other side.)
+        // marker moves left to widen it.
         h.caretInParagraph(2);
         ASSERT_TRUE(ruler->GetRTL());
-        if (fixture.ends_with(".docx")) {
-            const double rtlLeft0 = h.left();
-            h.dragBy(ruler->leftIndent(), -0.25 * h.inch());
-            EXPECT_NEAR(h.left(), rtlLeft0 + 0.25, 0.01);
-        }
+        const double rtlLeft0 = h.left();
+        h.dragBy(ruler->leftIndent(), -0.25 * h.inch());
+        EXPECT_NEAR(h.left(), rtlLeft0 + 0.25, 0.01);
 
         // At zoom 1.5 the same half inch is half as far again on screen.
         CoreTextScrollView* page = h.page();
@@ -291,7 +288,7 @@ TEST(DocumentRulerSession, DraggedIndentsAndTabStopsSaveWhereIndependentReadersF
         want[0].left += twipsOf(0.5);
         want[0].firstLine = 0;
         want[0].tabs[twipsOf(4.0)] = "right";
-        if (fixtures[i].ends_with(".docx")) want[2].left += twipsOf(0.25);
+        want[2].left += twipsOf(0.25);
         want[1].left += twipsOf(0.5);
         // The right indent is where the ruler stopped it.
         want[0].right = twipsOf(rightIndents[i]);
@@ -338,4 +335,52 @@ TEST(DocumentRulerSession, AShakeAsksUndoOrRedoAndTheAnswerTakesOneStep) {
         EXPECT_EQ(UIAlertView::currentAlert(), nullptr);
         EXPECT_EQ(h.document()->GetGlyphLength(), a.lengthAfter);
     }
+}
+
+// What the editor answers to each of the page view's reports, one log line a step on a tablet:
+// the ruler shown, the info and insert buttons, the word count's label, the font toolbar's size
+// and the ruler's direction.
+TEST(DocumentRulerSession, ThePageViewsReportsAnswerAsTheLogSays) {
+    TemporaryFolder folder;
+    RulerEditorOnHost h(folder, "wpeditor/ruler/ruler.docx");
+    ASSERT_NE(h.document(), nullptr);
+    ASSERT_NE(h.ruler(), nullptr);
+    const auto state = [&h] {
+        UISegmentedControl* font = h.editor->fontControl();
+        String* size = font ? font->titleForSegmentAtIndex(1) : nullptr;
+        ZoomLabel* words = h.editor->wordCountLabel();
+        UIBarButtonItem* info = h.editor->infoButton();
+        UIBarButtonItem* insert = h.editor->insertObjectButton();
+        return std::string("ruler=") + (h.editor->rulerVisible() ? "shown" : "hidden") +
+               " info=" + (info ? (info->isEnabled() ? "on" : "off") : "none") +
+               " insert=" + (insert ? (insert->isEnabled() ? "on" : "off") : "none") +
+               " words=" + (words && words->text() ? words->text()->toUTF8() : "-") +
+               " size=" + (size ? size->toUTF8() : "-") + " rtl=" + (h.ruler()->GetRTL() ? "yes" : "no");
+    };
+    std::vector<std::string> log;
+    const auto step = [&](const std::string& name) { log.push_back(name + ": " + state()); };
+    step("opened");
+    h.caretInParagraph(0);
+    step("caret in the first paragraph");
+    ASSERT_TRUE(h.host.insertText(u"Two more "));
+    h.host.advance(1);
+    step("two words and a space typed");
+    ASSERT_TRUE(h.host.key("Return"));
+    h.host.advance(1);
+    step("return");
+    h.caretInParagraph(3);
+    step("caret in the right-to-left paragraph");
+    h.page()->resignFirstResponder();
+    h.host.advance(1);
+    step("keyboard down");
+    // The file sets no size, so the bar shows the size the text is drawn at (it showed 0 pt).
+    const std::vector<std::string> expected = {
+        "opened: ruler=hidden info=off insert=on words=42 words size=11 pt rtl=no",
+        "caret in the first paragraph: ruler=shown info=on insert=on words=42 words size=11 pt rtl=no",
+        "two words and a space typed: ruler=shown info=on insert=on words=44 words size=11 pt rtl=no",
+        "return: ruler=shown info=on insert=on words=44 words size=11 pt rtl=no",
+        "caret in the right-to-left paragraph: ruler=shown info=on insert=on words=44 words size=11 pt rtl=yes",
+        "keyboard down: ruler=hidden info=off insert=on words=44 words size=11 pt rtl=yes",
+    };
+    EXPECT_EQ(log, expected);
 }

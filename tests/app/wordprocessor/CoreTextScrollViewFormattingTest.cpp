@@ -96,8 +96,9 @@ struct FormattingView {
         for (uint32_t i = from; i < to; ++i) out.push_back(trait(i, getter) ? '1' : '0');
         return out;
     }
+    // As the layout draws it: unsized text at the layout's own size.
     double fontSize(uint32_t offset) const {
-        double size = 0;
+        double size = DocumentInfo::kDefaultFontSize;
         if (CharacterStyle* style = d.at(offset + 1)->GetCharacterStyle()) style->GetFontSize(&size);
         return size;
     }
