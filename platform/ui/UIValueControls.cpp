@@ -1,10 +1,14 @@
 #include "platform/ui/UIValueControls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/ui/UIApplication.h"
 
 namespace tsr {
 
@@ -23,6 +27,14 @@ void drawCentredTitle(graphics::Context* context, const String* title, const Rec
     context->setFillColor(ink);
     text::DrawStringAtPoint(context, title->u16(), font.get(),
                             {float(RectGetMidX(r) - s.width / 2), float(RectGetMidY(r) - s.height / 2)});
+}
+
+// The legacy style is the one of system versions before 7 (the version's leading number).
+bool segmentedControlUsesLegacyStyle() {
+    String* version = UIDevice::currentDevice()->systemVersion();
+    if (!version) return false;
+    const std::string text = version->toUTF8();
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) && std::atoi(text.c_str()) < 7;
 }
 
 graphics::Color lighter(const graphics::Color& c, double lift) {
@@ -154,8 +166,14 @@ void UISegmentedControl::endTrackingWithTouch(UITouch* touch, UIEvent* event) {
     }
 }
 
+void UISegmentedControl::setLegacyTintColor(Ref<UIColor> color) {
+    m_legacyTintColor = std::move(color);
+    setNeedsDisplay();
+}
+
 void UISegmentedControl::drawRect(const Rect&, graphics::Context* context) {
-    const graphics::Color tint = effectiveTintColor()->color();
+    const bool legacy = m_legacyTintColor && segmentedControlUsesLegacyStyle();
+    const graphics::Color tint = legacy ? m_legacyTintColor->color() : effectiveTintColor()->color();
     const Rect box = RectInset(bounds(), 0.5, 0.5);
     context->saveGState();
     context->beginPath();
@@ -183,7 +201,7 @@ void UISegmentedControl::drawRect(const Rect&, graphics::Context* context) {
             image->drawInRect(context,
                               RectMake(RectGetMidX(r) - s.width / 2, RectGetMidY(r) - s.height / 2, s.width, s.height));
         } else {
-            drawCentredTitle(context, m_segments[i].title.get(), r, ink, 13);
+            drawCentredTitle(context, m_segments[i].title.get(), r, ink, m_titleFontSize);
         }
     }
     context->restoreGState();

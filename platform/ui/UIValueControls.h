@@ -37,6 +37,13 @@ public:
     void setSelectedSegmentIndex(int32_t index);
     bool isMomentary() const { return m_momentary; }
     void setMomentary(bool momentary) { m_momentary = momentary; }
+    // Titles are drawn in the bold system font of this size (13 unless set).
+    float titleFontSize() const { return m_titleFontSize; }
+    void setTitleFontSize(float size) { m_titleFontSize = size; }
+    // The control's own colour in the legacy style (a system version before 7), where it takes the
+    // tint's place; from 7 on the view's tint colours the control and this is kept but not drawn.
+    UIColor* legacyTintColor() const { return m_legacyTintColor.get(); }
+    void setLegacyTintColor(Ref<UIColor> color);
     // The segment's rectangle in the bounds.
     Rect rectForSegmentAtIndex(size_t index) const;
 
@@ -56,6 +63,8 @@ private:
     int32_t m_selected = kNoSegment;
     int32_t m_pressed = kNoSegment;
     bool m_momentary = false;
+    float m_titleFontSize = 13;
+    Ref<UIColor> m_legacyTintColor;
 };
 
 class UISlider : public UIControl {

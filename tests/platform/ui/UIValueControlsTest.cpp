@@ -65,6 +65,52 @@ TEST(UISegmentedControl, TapsPickSegmentsAndMomentaryOnesLightOnlyWhilePressed) 
     EXPECT_EQ(control->selectedSegmentIndex(), UISegmentedControl::kNoSegment);
 }
 
+// A legacy tint colours the control only in the legacy style (system versions before 7), and the
+// title's size sets how much of the segment its ink covers.
+TEST(UISegmentedControl, ALegacyTintShowsOnlyBeforeVersionSevenAndTitlesTakeTheirSize) {
+    HeadlessHost host;
+    UIDevice* device = UIDevice::currentDevice();
+    const Ref<String> version = device->systemVersion();
+    Ref<UISegmentedControl> control = make<UISegmentedControl>(std::vector<Ref<String>>{String::literal(u"Delete")});
+    control->setFrame(RectMake(20, 20, 200, 50));
+    control->setLegacyTintColor(UIColor::colorWithRedGreenBlueAlpha(0.8, 0.3, 0.3, 1));
+    host.window()->addSubview(control);
+    host.runUntilIdle();
+    // The outline's left edge, halfway down, and the count of inked pixels inside the segment.
+    const auto outline = [&] {
+        uint8_t rgba[4];
+        host.image()->pixelAt(20, 45, rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const auto ink = [&] {
+        int inked = 0;
+        for (uint32_t y = 24; y < 66; ++y)
+            for (uint32_t x = 24; x < 216; ++x) {
+                uint8_t rgba[4];
+                host.image()->pixelAt(x, y, rgba);
+                inked += rgba[0] + rgba[1] + rgba[2] < 600 ? 1 : 0;
+            }
+        return inked;
+    };
+    const std::vector<int> modern = outline();
+    const int at13 = ink();
+    device->setSystemVersion(String::literal(u"6.1"));
+    control->setNeedsDisplay();
+    host.runUntilIdle();
+    const std::vector<int> legacy = outline();
+    device->setSystemVersion(version);
+    EXPECT_NE(modern, legacy);
+    EXPECT_NEAR(legacy[0], 204, 40);
+    EXPECT_NEAR(legacy[1], 77, 40);
+    EXPECT_NEAR(legacy[2], 77, 40);
+    control->setTitleFontSize(15);
+    control->setNeedsDisplay();
+    host.runUntilIdle();
+    EXPECT_EQ(outline(), modern);
+    // Ink grows with the square of the size: (15 / 13)^2 is 1.33.
+    EXPECT_GT(ink(), at13 * 1.2);
+}
+
 TEST(UISlider, TheThumbDraggedSetsTheValueWithinTheLimits) {
     for (bool continuous : {true, false}) {
         SCOPED_TRACE(continuous ? "continuous" : "at the end");
