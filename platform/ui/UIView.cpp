@@ -447,14 +447,60 @@ void UIView::composeInSuperview(graphics::Context* context, const Rect& limit) {
 void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     if (m_hidden || !(m_shown.alpha > 0)) return;
     const CALayer& layer = *m_layer;
-    const Rect bounds = m_shown.bounds;
     const bool shadowed = layer.shadowOpacity > 0 && layer.shadowColor.alpha > 0;
+    if (shadowed && m_window) m_window->noteShadowedView(this);
+    // A shadow lies under its view: where the region lies on the view's own opaque background
+    // (square corners, the view not faded), none of it shows, and drawing there straight into
+    // the context gives the pixels the shadowed group gives. When the region crosses only the
+    // view's left and right edges (a redrawn band of a page), the group is made only for a strip
+    // at each edge, wide enough inward that every pixel the shadow reaches outside the view
+    // comes from the same drawing as before; the plain part is drawn over the strips' insides.
+    const Rect bounds = m_shown.bounds;
+    const Rect inner = RectInset(bounds, 1, 1);
+    if (!shadowed || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0 ||
+        RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
+        RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner)) {
+        composeLayer(context, limit, shadowed);
+        return;
+    }
+    // The blur's reach (three box passes of up to 0.94 of the deviation each, plus rounding) and
+    // the offset, in the view's points.
+    const Transform& ctm = context->getCTM();
+    const double scale = std::max(1e-3, std::sqrt(std::fabs(ctm.determinant())));
+    const double reach = 3 * layer.shadowRadius + std::fabs(layer.shadowOffset.width) +
+                         std::fabs(layer.shadowOffset.height) + 8 / std::min(1.0, scale) + 2;
+    const double x0 = RectGetMinX(limit), x1 = RectGetMaxX(limit);
+    const double y0 = RectGetMinY(limit), height = limit.size.height;
+    if (x0 < RectGetMinX(inner)) {
+        const Rect strip = RectMake(x0, y0, std::min(x1, RectGetMinX(inner) + reach) - x0, height);
+        context->saveGState();
+        context->clipToRect(strip);
+        composeLayer(context, strip, true);
+        context->restoreGState();
+    }
+    if (x1 > RectGetMaxX(inner)) {
+        const double from = std::max(x0, RectGetMaxX(inner) - reach);
+        const Rect strip = RectMake(from, y0, x1 - from, height);
+        context->saveGState();
+        context->clipToRect(strip);
+        composeLayer(context, strip, true);
+        context->restoreGState();
+    }
+    const Rect plain = RectIntersection(limit, inner);
+    context->saveGState();
+    context->clipToRect(plain);
+    composeLayer(context, plain, false);
+    context->restoreGState();
+}
+
+void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool shadowed) {
+    const CALayer& layer = *m_layer;
+    const Rect bounds = m_shown.bounds;
     const bool grouped = shadowed || m_shown.alpha < 1;
     // Only a group needs a state of its own here: the colours and line set below are set again
     // by whoever draws next, and drawRect starts from the defaults in a state of its own.
     if (grouped) {
         context->saveGState();
-        if (shadowed && m_window) m_window->noteShadowedView(this);
         if (shadowed) {
             // The shadow's offset and blur are in the layer's points; the context takes them in
             // its base space, which the transform in force maps the view's points to.

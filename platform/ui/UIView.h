@@ -260,6 +260,8 @@ private:
     void composeInSuperview(graphics::Context* context, const Rect& limit);
     // Drawn in the view's own coordinates (what its transform and place map to the superview).
     void composeContent(graphics::Context* context, const Rect& limit);
+    // composeContent's drawing of the layer and its subtree over the limit, in a shadowed group or not.
+    void composeLayer(graphics::Context* context, const Rect& limit, bool shadowed);
     Rect coveredRect(const Presentation& shown) const;
     Transform toSuperview(const Presentation& p) const;
     Rect contentRect() const;
