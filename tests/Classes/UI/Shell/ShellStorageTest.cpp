@@ -1,13 +1,15 @@
-// The detail pane with documents that live on a storage service and in a managed build: a
-// workbook and a PDF listed on a WebDAV account (lighttpd's WebDAV module, started here on a
-// loopback port chosen at run time and stopped when the test ends) open through the file browser
-// in the real editor and in the viewer, each once its download has arrived; a document gone from
-// the server before it is opened is reported and leaves the empty page. The management status
-// label shows the management text above the picture and follows its changes.
+// The detail pane with documents that do not lie in the document folder: a workbook and a PDF
+// listed on a WebDAV account (lighttpd's WebDAV module, started here on a loopback port chosen at
+// run time and stopped when the test ends) are tapped in the browser's level for the account and
+// open in the real editor and in the viewer once their downloads have arrived; a document gone
+// from the server before it is tapped is reported and leaves the empty page; a workbook opened
+// where it lives loads through its wrapper. The management status label shows the management
+// text above the picture and follows its changes.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -84,15 +86,11 @@ protected:
         account->setServer(String::fromUTF8("127.0.0.1/docs"));
         account->setPort(server->port());
         account->setup();
-        // The account's first listing, as the browser's level for it asks.
-        listingWaiter = make<ListingWaiter>();
-        account->setGetDocumentsDelegate(listingWaiter.get(),
-                                         [](Object* t, Object*) { static_cast<ListingWaiter*>(t)->listed = true; });
-        ASSERT_TRUE(account->loadFilesInBackground(false));
-        ASSERT_TRUE(turnUntil(app.host, [&] { return listingWaiter->listed; }));
-        delegate->setCurrentService(account);
-        delegate->setCurrentFolder(nullptr);
-        delegate->reloadData();
+        // The browser's level for the account lists its top folder as it comes on screen.
+        app.host.advance(1);
+        master->pushService(account.get(), false);
+        app.host.advance(1);
+        ASSERT_TRUE(turnUntil(app.host, [&] { return rowOf("Budget.xlsx").has_value(); }));
         UIAlertView::takeShownAlerts();
     }
     void TearDown() override {
@@ -104,19 +102,35 @@ protected:
         app.host.advance(1);
         platformstore::setDocumentsFolder(std::nullopt);
     }
-    // The listed item of the service's folder with that file name.
-    Ref<ZozuraVerazEzazed> listedItem(const std::string& filename) {
-        for (int32_t i = 0; i < delegate->getCountOfSpreadSheets(); ++i) {
-            ZozuraVerazEzazed* item = delegate->objectInListAtIndex(i);
-            if (item && item->filename() && item->filename()->toUTF8() == filename) return Ref<ZozuraVerazEzazed>(item);
-        }
-        return nullptr;
+    RootViewController* topLevel() const {
+        return dynamic_cast<RootViewController*>(
+            delegate->splitController()->masterNavigationController()->topViewController());
     }
-
-    class ListingWaiter : public Object {
-    public:
-        bool listed = false;
-    };
+    // The row of the top level that lists the document of that file name.
+    std::optional<UIIndexPath> rowOf(const std::string& filename) {
+        RootViewController* level = topLevel();
+        if (!level) return std::nullopt;
+        for (int32_t section = 0; section < level->numberOfSectionsInTableView(nullptr); ++section)
+            for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(nullptr, section); ++row) {
+                ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
+                if (item && item->filename() && item->filename()->toUTF8() == filename)
+                    return UIIndexPath{section, row};
+            }
+        return std::nullopt;
+    }
+    // A person's tap in the middle of the document's row; the item it opened.
+    Ref<ZozuraVerazEzazed> tapDocument(const std::string& filename) {
+        const std::optional<UIIndexPath> path = rowOf(filename);
+        if (!path) return nullptr;
+        RootViewController* level = topLevel();
+        Ref<ZozuraVerazEzazed> item(level->sheetFromIndexPath(*path));
+        UITableView* table = level->tableView();
+        const Rect r = table->convertRectToView(table->rectForRowAtIndexPath(*path), nullptr);
+        app.host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+        // The editor loads its document as it comes on screen.
+        app.host.advance(1);
+        return item;
+    }
 
     TemporaryFolder served;
     TemporaryFolder documents;
@@ -126,22 +140,18 @@ protected:
     DetailViewController* pane = nullptr;
     MasterViewController* master = nullptr;
     Ref<WebDAVService> account;
-    Ref<ListingWaiter> listingWaiter;
 };
 
 TEST_F(ShellStorage, WorkbookAndPDFOnTheServiceOpenOnceDownloaded) {
     const std::filesystem::path docs = served.path() / "root" / "docs";
 
-    // The workbook: the browser asks the pane, whose editor's load starts the download.
-    Ref<ZozuraVerazEzazed> budget = listedItem("Budget.xlsx");
+    // The workbook: a tap on its row opens the editor, whose load starts the download.
+    Ref<ZozuraVerazEzazed> budget = tapDocument("Budget.xlsx");
     ASSERT_NE(budget, nullptr);
     ASSERT_EQ(budget->service(), account.get());
-    master->editSheet(budget.get());
     auto* editor = dynamic_cast<WorkSheetDocumentViewController*>(pane->openDocument());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(delegate->openSheet(), budget.get());
-    // The editor loads its document as it comes on screen.
-    app.host.advance(1);
     ASSERT_TRUE(turnUntil(app.host, [&] { return budget->workbook() != nullptr; }));
     // The local copy holds the served bytes, and the editor shows the served cells.
     ASSERT_NE(budget->filename(), nullptr);
@@ -157,9 +167,8 @@ TEST_F(ShellStorage, WorkbookAndPDFOnTheServiceOpenOnceDownloaded) {
     EXPECT_EQ(pane->openDocument(), nullptr);
 
     // The PDF: the pane starts the download itself and the viewer shows the copy once it is there.
-    Ref<ZozuraVerazEzazed> guide = listedItem("Guide.pdf");
+    Ref<ZozuraVerazEzazed> guide = tapDocument("Guide.pdf");
     ASSERT_NE(guide, nullptr);
-    master->viewSheet(guide.get());
     auto* viewer = dynamic_cast<GenericFileViewController*>(pane->openDocument());
     ASSERT_NE(viewer, nullptr);
     ASSERT_NE(guide->filename(), nullptr);
@@ -183,20 +192,12 @@ TEST_F(ShellStorage, WorkbookAndPDFOnTheServiceOpenOnceDownloaded) {
 }
 
 TEST_F(ShellStorage, ADocumentGoneFromTheServerIsReportedAndLeavesTheEmptyPage) {
-    struct Case {
-        const char* file;
-        bool editing;
-    };
-    const Case cases[] = {{"Budget.xlsx", true}, {"Gone.pdf", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Ref<ZozuraVerazEzazed> item = listedItem(c.file);
-        ASSERT_NE(item, nullptr);
-        std::filesystem::remove(served.path() / "root" / "docs" / c.file);
-        if (c.editing) master->editSheet(item.get());
-        else master->viewSheet(item.get());
-        ASSERT_NE(pane->openDocument(), nullptr);
-        app.host.advance(1);
+    // The workbook goes to the editor, the PDF to the viewer.
+    for (const char* file : {"Budget.xlsx", "Gone.pdf"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove(served.path() / "root" / "docs" / file);
+        // The failed download may already have come back while the tap's turn ran.
+        ASSERT_NE(tapDocument(file), nullptr);
         std::vector<Ref<UIAlertView>> alerts;
         ASSERT_TRUE(turnUntil(app.host, [&] {
             for (Ref<UIAlertView>& alert : UIAlertView::takeShownAlerts()) alerts.push_back(alert);
@@ -208,6 +209,8 @@ TEST_F(ShellStorage, ADocumentGoneFromTheServerIsReportedAndLeavesTheEmptyPage) 
         EXPECT_EQ(alerts[0]->title()->toUTF8(), "Error");
         ASSERT_NE(alerts[0]->message(), nullptr);
         EXPECT_FALSE(alerts[0]->message()->toUTF8().empty());
+        // The person's OK, before the next row can be tapped.
+        alerts[0]->dismissWithClickedButtonIndex(0);
         EXPECT_EQ(delegate->openSheet(), nullptr);
         // The detail area shows the empty page again.
         UIViewController* shown = delegate->splitController()->detailViewController();
@@ -291,4 +294,48 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
         app.host.window()->rotateToInterfaceOrientation(UIInterfaceOrientation::LandscapeLeft, 0);
         app.host.advance(1);
     }
+}
+
+// With documents opened where they live, the wrapper's opening reports to the editor the pane made,
+// which then reads the document; without that wiring the editor waited for ever.
+TEST(ShellSandboxDocument, AWorkbookOpenedWhereItLivesLoadsInTheEditor) {
+    ScopedConfigurationOverride sandbox(ConfigurationValue::UseSandboxDocuments, true);
+    TemporaryFolder documents;
+    platformstore::setDocumentsFolder(documents.path().string());
+    std::filesystem::copy_file(FixturePath("app/shell/documents/Budget.xlsx"), documents.path() / "Budget.xlsx");
+    OfficeFileManager::defaultManager()->setBoolSettingForKey(true, String::literal(u"user_guide_copied").get());
+    HeadlessApplicationHost app;
+    struct Cleanup {
+        HeadlessApplicationHost* app;
+        ~Cleanup() {
+            if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared())
+                delegate->setFullScreenOnLoad(true);
+            app->host.advance(1);
+            platformstore::setDocumentsFolder(std::nullopt);
+        }
+    } cleanup{&app};
+    app.launch<RozadeDirudAzaRazuzedi>();
+    RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
+    ASSERT_NE(delegate, nullptr);
+    delegate->setFullScreenOnLoad(false);
+    app.host.advance(1);
+    delegate->reloadData();
+    Ref<ZozuraVerazEzazed> budget;
+    for (int32_t i = 0; i < delegate->getCountOfSpreadSheets(); ++i)
+        if (ZozuraVerazEzazed* item = delegate->objectInListAtIndex(i); item && item->sandboxDocument())
+            budget = Ref<ZozuraVerazEzazed>(item);
+    ASSERT_NE(budget, nullptr);
+    delegate->masterViewController()->editSheet(budget.get());
+    DetailViewController* pane = delegate->detailViewController();
+    auto* editor = dynamic_cast<AbstractOfficeDocumentViewController*>(pane->openDocument());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(budget->sandboxDocument()->viewController().get(), editor);
+    app.host.advance(1);
+    app.host.runUntilIdle();
+    Workbook* workbook = cast<Workbook>(budget->workbook());
+    ASSERT_NE(workbook, nullptr);
+    EXPECT_EQ(workbook->FindWorksheetByIndex(0)->GetCellValue(1, 1)->toUTF8(), "12");
+    pane->closeSheet(budget.get());
+    app.host.advance(1);
+    EXPECT_EQ(pane->openDocument(), nullptr);
 }
