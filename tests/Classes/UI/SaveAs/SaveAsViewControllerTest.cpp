@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
@@ -24,8 +23,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/ApplicationOverDocuments.h"
 #include "tests/Classes/UI/DialogTaps.h"
-#include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -33,7 +32,20 @@ using tsr::testing::TapDialogRow;
 
 namespace {
 
-// The form as the editor fills it for a workbook "Budget.xlsx", presented on the tablet host.
+// The form as the editor fills it for a workbook "Budget.xlsx".
+void FillBudgetForm(SaveAsViewController* form) {
+    form->setFilename(u"Budget"_s);
+    form->setExtension(u"xlsx"_s);
+    form->setExportFormat(11);
+    Ref<MutableDictionary> formats = MutableDictionary::create();
+    formats->setObjectForKey(u"Excel Workbook"_s, Number::withInt(11));
+    formats->setObjectForKey(u"Excel 97-2004 Workbook"_s, Number::withInt(0));
+    formats->setObjectForKey(u"Comma Separated Values"_s, Number::withInt(2));
+    formats->setObjectForKey(u"PDF"_s, Number::withInt(7));
+    form->setExportFormats(formats);
+}
+
+// That form presented on the tablet host.
 struct FormOnHost {
     tsr::testing::TemporaryFolder documents;
     HeadlessHost host;
@@ -42,15 +54,7 @@ struct FormOnHost {
 
     FormOnHost() {
         platformstore::setDocumentsFolder(documents.path().string());
-        form->setFilename(u"Budget"_s);
-        form->setExtension(u"xlsx"_s);
-        form->setExportFormat(11);
-        Ref<MutableDictionary> formats = MutableDictionary::create();
-        formats->setObjectForKey(u"Excel Workbook"_s, Number::withInt(11));
-        formats->setObjectForKey(u"Excel 97-2004 Workbook"_s, Number::withInt(0));
-        formats->setObjectForKey(u"Comma Separated Values"_s, Number::withInt(2));
-        formats->setObjectForKey(u"PDF"_s, Number::withInt(7));
-        form->setExportFormats(formats);
+        FillBudgetForm(form.get());
         navigation = make<GenericNavigationController>(form);
         host.window()->setRootViewController(navigation);
         host.runUntilIdle();
@@ -211,32 +215,17 @@ TEST(SaveAsViewController, FormatAndLocationRowsOpenTheirPickers) {
 // behind the form shows the same folder after the picker as before it, whether a folder was
 // chosen or the picker cancelled, and the format chosen before the picker is kept across it.
 TEST(SaveAsViewController, ThePickerLeavesTheBrowsingPositionAsItFoundIt) {
-    tsr::testing::TemporaryFolder documents;
-    platformstore::setDocumentsFolder(documents.path().string());
-    std::filesystem::create_directories(documents.path() / "Reports");
-    std::filesystem::create_directories(documents.path() / "Letters");
-    OfficeFileManager::defaultManager()->setBoolSettingForKey(true, String::literal(u"user_guide_copied").get());
-    tsr::testing::HeadlessApplicationHost app;
-    struct Cleanup {
-        tsr::testing::HeadlessApplicationHost* app;
-        ~Cleanup() {
-            app->host.advance(1);
-            platformstore::setDocumentsFolder(std::nullopt);
-        }
-    } cleanup{&app};
-    app.launch<RozadeDirudAzaRazuzedi>();
-    RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
+    tsr::testing::ApplicationOverDocuments running([](const std::filesystem::path& documents) {
+        std::filesystem::create_directories(documents / "Reports");
+        std::filesystem::create_directories(documents / "Letters");
+    });
+    tsr::testing::HeadlessApplicationHost& app = running.app;
+    RozadeDirudAzaRazuzedi* delegate = running.delegate;
     ASSERT_NE(delegate, nullptr);
-    app.host.advance(1);
+    const tsr::testing::TemporaryFolder& documents = running.documents;
 
     Ref<SaveAsViewController> form = make<SaveAsViewController>();
-    form->setFilename(u"Budget"_s);
-    form->setExtension(u"xlsx"_s);
-    form->setExportFormat(11);
-    Ref<MutableDictionary> formats = MutableDictionary::create();
-    formats->setObjectForKey(u"Excel Workbook"_s, Number::withInt(11));
-    formats->setObjectForKey(u"PDF"_s, Number::withInt(7));
-    form->setExportFormats(formats);
+    FillBudgetForm(form.get());
     Ref<GenericNavigationController> navigation = make<GenericNavigationController>(form);
     delegate->splitController()->presentViewController(navigation, false);
     app.host.advance(1);

@@ -32,6 +32,7 @@
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIControls.h"
+#include "tests/Classes/UI/ApplicationOverDocuments.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
@@ -300,25 +301,12 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
 // which then reads the document; without that wiring the editor waited for ever.
 TEST(ShellSandboxDocument, AWorkbookOpenedWhereItLivesLoadsInTheEditor) {
     ScopedConfigurationOverride sandbox(ConfigurationValue::UseSandboxDocuments, true);
-    TemporaryFolder documents;
-    platformstore::setDocumentsFolder(documents.path().string());
-    std::filesystem::copy_file(FixturePath("app/shell/documents/Budget.xlsx"), documents.path() / "Budget.xlsx");
-    OfficeFileManager::defaultManager()->setBoolSettingForKey(true, String::literal(u"user_guide_copied").get());
-    HeadlessApplicationHost app;
-    struct Cleanup {
-        HeadlessApplicationHost* app;
-        ~Cleanup() {
-            if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared())
-                delegate->setFullScreenOnLoad(true);
-            app->host.advance(1);
-            platformstore::setDocumentsFolder(std::nullopt);
-        }
-    } cleanup{&app};
-    app.launch<RozadeDirudAzaRazuzedi>();
-    RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
+    ApplicationOverDocuments running([](const std::filesystem::path& documents) {
+        std::filesystem::copy_file(FixturePath("app/shell/documents/Budget.xlsx"), documents / "Budget.xlsx");
+    });
+    HeadlessApplicationHost& app = running.app;
+    RozadeDirudAzaRazuzedi* delegate = running.delegate;
     ASSERT_NE(delegate, nullptr);
-    delegate->setFullScreenOnLoad(false);
-    app.host.advance(1);
     delegate->reloadData();
     Ref<ZozuraVerazEzazed> budget;
     for (int32_t i = 0; i < delegate->getCountOfSpreadSheets(); ++i)
