@@ -142,8 +142,12 @@ void SaveAsViewController::folderChosen(RootViewController* chosen) {
     dismissFolderPicker();
 }
 
+// The picker browsed with the application's own position: the browser behind the form goes back
+// to the folder it showed before the picker came up.
 void SaveAsViewController::dismissFolderPicker() {
-    if (presentedViewController()) dismissViewControllerAnimated(true);
+    if (!presentedViewController()) return;
+    dismissViewControllerAnimated(true);
+    if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->restorePosition();
 }
 
 void SaveAsViewController::hideKeyboard() {

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "Classes/BuildConfiguration.h"
+#include "Classes/Management/MobileIronHelper.h"
+#include "Classes/OfficeSandboxDocument.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/PlatformExtensions.h"
@@ -16,6 +18,7 @@
 #include "Classes/UI/WordProcessorViewController.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "CloudSDK/Services/StorageService.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/text/TextFont.h"
@@ -194,6 +197,8 @@ void DetailViewController::viewDidLoad() {
     };
     makeLabel(kHeadingTag, u"Arial-BoldMT", 16)->setText(detailText(u"NO_FILE_OPENED"));
     makeLabel(kHintTag, u"ArialMT", 12)->setNumberOfLines(2);
+    if (EnterpriseManagementBuild())
+        makeLabel(kStatusTag, u"Arial-BoldMT", 16)->setText(MobileIronHelper::defaultInstance()->GetStatusText());
     root->addSubview(container);
     repositionDocumentView();
     if (!ShellStatusBarIsLandscape()) showOpenButton();
@@ -228,11 +233,24 @@ void DetailViewController::repositionDocumentView() {
     picture->setFrame(RectMake(static_cast<int32_t>((w - image.width) / 2), top, image.width, image.height));
     heading->setFrame(RectMake(0, top + image.height + 30, w, 30));
     hint->setFrame(RectMake(0, top + image.height + 60, w, 30));
+    placeStatusLabel(top, w);
 }
 
-// The management label waits for the management glue's status text; until it comes no build
-// of this tree makes the label.
-void DetailViewController::UpdateMobileIronStatusMessage() { repositionDocumentView(); }
+// Above the picture while the application is managed; otherwise the label stays where it was.
+void DetailViewController::placeStatusLabel(double pictureTop, double width) {
+    if (!EnterpriseManagementBuild() || !MobileIronHelper::defaultInstance()->IsUnderMobileIronControl()) return;
+    UIView* container = view()->viewWithTag(kContainerTag);
+    if (UIView* status = container ? container->viewWithTag(kStatusTag) : nullptr)
+        status->setFrame(RectMake(0, pictureTop - 50, width, 30));
+}
+
+void DetailViewController::UpdateMobileIronStatusMessage() {
+    if (isViewLoaded())
+        if (UIView* container = view()->viewWithTag(kContainerTag))
+            if (auto* status = dynamic_cast<UILabel*>(container->viewWithTag(kStatusTag)))
+                status->setText(MobileIronHelper::defaultInstance()->GetStatusText());
+    repositionDocumentView();
+}
 
 Rect DetailViewController::getAppRect() {
     Size size = UIScreen::mainScreen()->applicationFrame().size;
@@ -280,6 +298,7 @@ void DetailViewController::openSheet(ZozuraVerazEzazed* item) {
     editor->setRootViewController(this);
     RozadeDirudAzaRazuzedi* delegate = detailPaneDelegate();
     editor->setSupportsAutoSave(!(delegate && delegate->autoSaveDisabled()));
+    wireEditorToStorage(editor.get(), item);
     if (delegate) delegate->setOpenSheet(item);
     dismissPopover();
     showCloseButtonForViewController(editor.get());
@@ -295,12 +314,71 @@ void DetailViewController::viewSheet(ZozuraVerazEzazed* item) {
     Ref<GenericFileViewController> viewer = make<GenericFileViewController>();
     viewer->setTitle(item->name() ? String::create(item->name()->view()) : nullptr);
     viewer->setDelegate(this);
+    if (StorageService* service = item->service()) {
+        service->setLoadedDelegate(viewer.get(), [](Object* target, Object*) {
+            if (auto* shown = cast<GenericFileViewController>(target)) shown->fileDownloadedFromService();
+        });
+        service->setErrorDelegate(viewer.get(), [](Object* target, Object* error) {
+            Ref<GenericFileViewController> shown(cast<GenericFileViewController>(target));
+            if (!shown) return;
+            shown->serviceError(error);
+            // The viewer is the root of the detail area, so its own retreat moves nothing: the
+            // pane closes it, or the please-wait page would stay up with nothing to come.
+            if (auto* pane = dynamic_cast<DetailViewController*>(shown->delegate()))
+                if (pane->openDocument() == shown.get()) pane->closeSheet(shown->sheet());
+        });
+        // The local copy's name is the item's file from here on, none when no download started.
+        Ref<String> local;
+        service->loadFile(item->cookie(), &local);
+        item->setFilename(local);
+    }
     viewer->setSheet(held);
     if (RozadeDirudAzaRazuzedi* delegate = detailPaneDelegate()) delegate->setOpenSheet(item);
     dismissPopover();
     m_openDocument = viewer;
     pushController(viewer, true);
     showCloseButtonForViewController(nullptr);
+}
+
+// The download the editor's load starts reports to the editor; so do a failure and the end of an
+// upload. A failure is reported to the person through the browser before the editor leaves the
+// document, which the editor tells the pane as any closing.
+void DetailViewController::wireEditorToStorage(AbstractOfficeDocumentViewController* editor, ZozuraVerazEzazed* item) {
+    if (StorageService* service = item->service()) {
+        service->setLoadedDelegate(editor, [](Object* target, Object* cookie) {
+            if (auto* opened = cast<AbstractOfficeDocumentViewController>(target))
+                opened->loadDownloadedSheet(Ref<CloudBaseItem>(cast<CloudBaseItem>(cookie)));
+        });
+        service->setErrorDelegate(editor, [](Object* target, Object* error) { editorStorageFailed(target, error); });
+        service->setSavedDelegate(editor, [](Object* target, Object*) {
+            if (auto* opened = cast<AbstractOfficeDocumentViewController>(target)) opened->closeSheet();
+        });
+    } else if (OfficeSandboxDocument* document = item->sandboxDocument()) {
+        document->setViewController(editor);
+        document->setLoadedDelegate(editor);
+        document->setLoadedSelector([](Object* target) {
+            // The document was opened where it lives: the item keeps what it knew of its place.
+            if (auto* opened = cast<AbstractOfficeDocumentViewController>(target))
+                opened->loadDownloadedSheet(Ref<CloudBaseItem>(opened->sheet() ? opened->sheet()->cookie() : nullptr));
+        });
+        document->setErrorDelegate(editor);
+        document->setErrorSelector([](Object* target) { editorStorageFailed(target, nullptr); });
+        document->setSavedDelegate(editor);
+        document->setSavedSelector([](Object* target) {
+            if (auto* opened = cast<AbstractOfficeDocumentViewController>(target)) opened->closeSheet();
+        });
+    }
+}
+
+void DetailViewController::editorStorageFailed(Object* target, Object* error) {
+    Ref<AbstractOfficeDocumentViewController> opened(cast<AbstractOfficeDocumentViewController>(target));
+    if (!opened) return;
+    Ref<DetailViewController> pane(dynamic_cast<DetailViewController*>(opened->rootViewController()));
+    if (pane) pane->serviceError(error);
+    opened->serviceError(error);
+    // Not every editor reports its leaving as a closing; one that did not still goes, or its
+    // empty screen would stay in the detail area with nothing to come.
+    if (pane && pane->openDocument() == opened.get()) pane->documentWasClosed(opened->sheet());
 }
 
 void DetailViewController::playMovie(ZozuraVerazEzazed* item) {

@@ -146,6 +146,11 @@ private:
     // from a rotation that cut it short.
     ScreenAnimation m_screenAnimation = ScreenAnimation::None;
     uint64_t m_screenAnimationSerial = 0;
+
+    // Documents on a storage service and the management status
+    void wireEditorToStorage(AbstractOfficeDocumentViewController* editor, ZozuraVerazEzazed* item);
+    static void editorStorageFailed(Object* target, Object* error);
+    void placeStatusLabel(double pictureTop, double width);
 };
 
 }  // namespace tsr

@@ -33,7 +33,6 @@ public:
     void didRestoreScreen(Object* ignored);
     // The toolbar's place after the column came back; the browser's toolbar lays itself out.
     void repositionToolbar() {}
-    void serviceError(Object*) {}
 
     void presentCopyOrMoveViewController(Ref<UIViewController> chooser);
     bool presentModalViewController(Ref<UIViewController> controller, bool animated);

@@ -1,21 +1,29 @@
 // The Save As form on the headless host: its table, the format switches and their extensions, the
-// name that stands in for an empty field, and the target kept inside the documents folder.
+// name that stands in for an empty field, the target kept inside the documents folder, and the
+// folder picker that leaves the application's browsing position as it found it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/Number.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIControls.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/ApplicationOverDocuments.h"
 #include "tests/Classes/UI/DialogTaps.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -24,7 +32,20 @@ using tsr::testing::TapDialogRow;
 
 namespace {
 
-// The form as the editor fills it for a workbook "Budget.xlsx", presented on the tablet host.
+// The form as the editor fills it for a workbook "Budget.xlsx".
+void FillBudgetForm(SaveAsViewController* form) {
+    form->setFilename(u"Budget"_s);
+    form->setExtension(u"xlsx"_s);
+    form->setExportFormat(11);
+    Ref<MutableDictionary> formats = MutableDictionary::create();
+    formats->setObjectForKey(u"Excel Workbook"_s, Number::withInt(11));
+    formats->setObjectForKey(u"Excel 97-2004 Workbook"_s, Number::withInt(0));
+    formats->setObjectForKey(u"Comma Separated Values"_s, Number::withInt(2));
+    formats->setObjectForKey(u"PDF"_s, Number::withInt(7));
+    form->setExportFormats(formats);
+}
+
+// That form presented on the tablet host.
 struct FormOnHost {
     tsr::testing::TemporaryFolder documents;
     HeadlessHost host;
@@ -33,15 +54,7 @@ struct FormOnHost {
 
     FormOnHost() {
         platformstore::setDocumentsFolder(documents.path().string());
-        form->setFilename(u"Budget"_s);
-        form->setExtension(u"xlsx"_s);
-        form->setExportFormat(11);
-        Ref<MutableDictionary> formats = MutableDictionary::create();
-        formats->setObjectForKey(u"Excel Workbook"_s, Number::withInt(11));
-        formats->setObjectForKey(u"Excel 97-2004 Workbook"_s, Number::withInt(0));
-        formats->setObjectForKey(u"Comma Separated Values"_s, Number::withInt(2));
-        formats->setObjectForKey(u"PDF"_s, Number::withInt(7));
-        form->setExportFormats(formats);
+        FillBudgetForm(form.get());
         navigation = make<GenericNavigationController>(form);
         host.window()->setRootViewController(navigation);
         host.runUntilIdle();
@@ -196,4 +209,87 @@ TEST(SaveAsViewController, FormatAndLocationRowsOpenTheirPickers) {
     on.host.advance(1);
     EXPECT_EQ(on.form->presentedViewController(), nullptr);
     EXPECT_EQ(on.form->getFullPath()->toUTF8(), on.documentsPath("Reports/Budget.pdf"));
+}
+
+// In the running application the picker browses with the application's own position: the browser
+// behind the form shows the same folder after the picker as before it, whether a folder was
+// chosen or the picker cancelled, and the format chosen before the picker is kept across it.
+TEST(SaveAsViewController, ThePickerLeavesTheBrowsingPositionAsItFoundIt) {
+    tsr::testing::ApplicationOverDocuments running([](const std::filesystem::path& documents) {
+        std::filesystem::create_directories(documents / "Reports");
+        std::filesystem::create_directories(documents / "Letters");
+    });
+    tsr::testing::HeadlessApplicationHost& app = running.app;
+    RozadeDirudAzaRazuzedi* delegate = running.delegate;
+    ASSERT_NE(delegate, nullptr);
+    const tsr::testing::TemporaryFolder& documents = running.documents;
+
+    Ref<SaveAsViewController> form = make<SaveAsViewController>();
+    FillBudgetForm(form.get());
+    Ref<GenericNavigationController> navigation = make<GenericNavigationController>(form);
+    delegate->splitController()->presentViewController(navigation, false);
+    app.host.advance(1);
+
+    // PDF, through the list of formats.
+    TapDialogRow(app.host, form->tableView(), UIIndexPath{2, 0});
+    auto* list = dynamic_cast<GenericChooserViewController*>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    const std::vector<int32_t> offered = form->exportFormatChoices();
+    const auto pdf = std::find(offered.begin(), offered.end(), 7);
+    ASSERT_NE(pdf, offered.end());
+    TapDialogRow(app.host, list->myTableView(), UIIndexPath{0, int32_t(pdf - offered.begin())});
+    app.host.advance(1);
+    ASSERT_EQ(navigation->topViewController(), form.get());
+
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "cancelled");
+        // Where the browser stands while the form is up.
+        delegate->setSubDir123(String::literal(u"Letters"));
+        TapDialogRow(app.host, form->tableView(), UIIndexPath{1, 0});
+        app.host.advance(1);
+        auto* picker = dynamic_cast<ChooseFolderViewController*>(form->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        UINavigationController* pickerStack = picker->chooserNavigationController();
+        // The kept picker opens where it was left: back to the documents folder, as with Back.
+        while (pickerStack->viewControllers().size() > 2) {
+            pickerStack->popViewControllerAnimated(false);
+            app.host.advance(1);
+        }
+        auto* level = dynamic_cast<RootViewController*>(pickerStack->topViewController());
+        ASSERT_NE(level, nullptr);
+        // Into Reports: the picker's browsing moves the application's position.
+        std::optional<UIIndexPath> reports;
+        for (int32_t section = 0; section < level->numberOfSectionsInTableView(nullptr); ++section)
+            for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(nullptr, section); ++row)
+                if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
+                    item && item->name() && item->name()->toUTF8() == "Reports")
+                    reports = UIIndexPath{section, row};
+        ASSERT_TRUE(reports.has_value());
+        TapDialogRow(app.host, level->tableView(), *reports);
+        app.host.advance(1);
+        auto* inside = dynamic_cast<RootViewController*>(pickerStack->topViewController());
+        ASSERT_NE(inside, level);
+        ASSERT_NE(delegate->subDir123(), nullptr);
+        EXPECT_EQ(delegate->subDir123()->toUTF8(), "Reports");
+        if (choose) {
+            // The level's Choose button, as drawn in the picker's toolbar.
+            UIBarButtonItem* chooseItem = inside->toolbarItems().at(1).get();
+            UIView* button = nullptr;
+            pickerStack->toolbar()->layoutIfNeeded();
+            for (UIView* v : pickerStack->toolbar()->itemViews())
+                if (auto* itemView = dynamic_cast<UIBarButtonItemView*>(v); itemView && itemView->item() == chooseItem)
+                    button = v;
+            ASSERT_NE(button, nullptr);
+            app.host.tap(tsr::testing::DialogMiddleOf(button));
+        } else {
+            picker->folderPickerCancelAction()(picker->folderPickerTarget());
+        }
+        app.host.advance(1);
+        EXPECT_EQ(form->presentedViewController(), nullptr);
+        ASSERT_NE(delegate->subDir123(), nullptr);
+        EXPECT_EQ(delegate->subDir123()->toUTF8(), "Letters");
+        EXPECT_EQ(form->exportFormat(), 7);
+        EXPECT_EQ(form->getFullPath()->toUTF8(), documents.native(choose ? "Reports/Budget.pdf" : "Budget.pdf"));
+    }
+    delegate->splitController()->dismissViewControllerAnimated(false);
 }
