@@ -4,6 +4,9 @@
 // row or an account's row; typing into a form's fields; waiting for an alert.
 #include <gtest/gtest.h>
 
+// The application launched by each test starts the storage facade itself.
+#define TSR_CLOUD_FIXTURES_WITHOUT_ENVIRONMENT 1
+
 #include <cstdlib>
 #include <memory>
 #include <string>

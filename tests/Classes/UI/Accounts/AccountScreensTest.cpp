@@ -24,7 +24,6 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Accounts/AccountScreensOnHost.h"
 #include "tests/Classes/UI/DialogTaps.h"
-#include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/CloudSDK/Services/CloudFakeServerLog.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
