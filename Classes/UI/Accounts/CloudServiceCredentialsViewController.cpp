@@ -98,6 +98,15 @@ CloudServiceCredentialsViewController::CloudServiceCredentialsViewController(UIT
 
 CloudServiceCredentialsViewController::~CloudServiceCredentialsViewController() {
     if (m_bObserving) CloudServiceSDK::sharedManager()->releaseKVOForServiceTypesChange(this);
+    releaseControls();
+}
+
+void CloudServiceCredentialsViewController::releaseControls() {
+    for (const Ref<UITextField>& field : m_textFields) field->setDelegate(nullptr);
+    if (!m_pServiceAccount) return;
+    for (int32_t group = 0; group < m_pServiceAccount->groupCount(); ++group)
+        for (int32_t row = 0; row < m_pServiceAccount->fieldCountForGroup(group); ++row)
+            m_pServiceAccount->setUIControlForIndexPath({group, row}, nullptr);
 }
 
 void CloudServiceCredentialsViewController::setServiceAccount(StorageService* account, bool newAccount) {
@@ -302,6 +311,7 @@ void CloudServiceCredentialsViewController::alertView(UIAlertView* alert, int32_
 void CloudServiceCredentialsViewController::saveServiceAndClose() {
     if (m_pServiceAccount) m_pServiceAccount->saveAccountData();
     m_bNewAccount = false;
+    releaseControls();
     if (UINavigationController* stack = navigationController()) stack->popToRootViewControllerAnimated(true);
 }
 
@@ -313,6 +323,7 @@ void CloudServiceCredentialsViewController::cancel() {
         if (m_bNewAccount) CloudServiceAccountManager::sharedManager()->deleteAccount(m_pServiceAccount.get());
         else m_pServiceAccount->cancelAccountEdit();
     }
+    releaseControls();
     if (UINavigationController* stack = navigationController()) stack->popToRootViewControllerAnimated(true);
 }
 

@@ -90,6 +90,9 @@ private:
     void setSaveEnabled(bool enabled);
     // Ends the form's part in a check under way: a result arriving later is dropped.
     void detachFromCheck();
+    // The account outlives the form in the account list: it lets go of the form's controls, so
+    // that a later edit reads none of them.
+    void releaseControls();
 
     Ref<StorageService> m_pServiceAccount;
     bool m_bNewAccount = false;

@@ -219,6 +219,9 @@ TEST_F(AccountScreensOnHost, CancelOnAnExistingAccountKeepsItsSavedValues) {
     EXPECT_FALSE(account->editing());
     EXPECT_EQ(cast<String>(account->valueAtIndexPath({1, 1}).get())->toUTF8(), "80");
     EXPECT_EQ(CloudServiceAccountManager::sharedManager()->accountsCount(), 1u);
+    // The account, which stays in the list, keeps none of the closed form's controls.
+    EXPECT_EQ(account->UIControlForIndexPath({0, 2}), nullptr);
+    EXPECT_EQ(account->UIControlForIndexPath({1, 2}), nullptr);
 }
 
 // One server for the check: a wrong password is refused ("CREDENTIALS_FAILED", Edit keeps the
