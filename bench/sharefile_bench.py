@@ -49,6 +49,14 @@ def start_server(work, entries, files):
     return server, cert, 'localhost:%d' % port
 
 
+def run_ours(command, env):
+    """The program's one printed number; its complaint and exit when it fails."""
+    run = subprocess.run(command, env=env, capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit('%s failed:\n%s' % (command[1], run.stderr))
+    return float(run.stdout)
+
+
 def rest(domain, page, op, identifier):
     return 'https://acme.%s/rest/%s?fmt=json&authid=%s&op=%s&id=%s' % (domain, page, AUTH_ID, op, identifier)
 
@@ -90,11 +98,10 @@ def main():
     try:
         server, cert, domain = start_server(work, args.entries, args.files)
         env = dict(os.environ, TESSARY_HOME=os.path.join(work, 'home'))
+        os.makedirs(env['TESSARY_HOME'])
         sign_in = [cert, domain, USER, PASSWORD]
-        ours_list = float(subprocess.run([bench, '--list'] + sign_in + ['Big', str(args.rounds)], check=True, env=env,
-                                         capture_output=True, text=True).stdout)
-        ours_files = float(subprocess.run([bench, '--download'] + sign_in + ['Files'], check=True, env=env,
-                                          capture_output=True, text=True).stdout)
+        ours_list = run_ours([bench, '--list'] + sign_in + ['Big', str(args.rounds)], env)
+        ours_files = run_ours([bench, '--download'] + sign_in + ['Files'], env)
         curl, parse = peer(cert, domain, args.rounds, args.files, work)
         assert all(os.path.getsize(os.path.join(work, 'peer-%d.bin' % i)) == 1 << 20 for i in range(args.files))
         ours = ours_list * args.rounds + ours_files
