@@ -124,12 +124,11 @@ void CloudServiceCredentialsViewController::viewWillAppear(bool animated) {
     UITableViewController::viewWillAppear(animated);
     if (!m_bObserving) CloudServiceSDK::sharedManager()->registerKVOForServiceTypesChange(this);
     m_bObserving = true;
-    // Back from a screen a check pushed (the subdomain choice) with the check still open: Save
-    // stays off until its result.
-    if (!m_bChecking) {
-        setSaveEnabled(true);
-        hideActivityWheel();
-    }
+    // Back from a screen a check pushed (the subdomain choice) without choosing: that check can
+    // no longer end, so the form lets go of it and may start another.
+    if (m_bChecking) detachFromCheck();
+    setSaveEnabled(true);
+    hideActivityWheel();
 }
 
 void CloudServiceCredentialsViewController::viewDidDisappear(bool animated) {

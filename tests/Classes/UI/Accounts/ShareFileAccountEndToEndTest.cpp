@@ -59,13 +59,26 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     UITableView* table = form->tableView();
     typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 0})), std::u16string(u"ann@example.com"));
     typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 1})), std::u16string(u"p&ss word"));
-    testing::PressDialogBarButton(app.host, stack(), "Save");
     CloudServiceOptionsViewController* options = nullptr;
-    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
-        app.host.runUntilIdle();
-        options = dynamic_cast<CloudServiceOptionsViewController*>(stack()->topViewController());
-        return options != nullptr;
-    }));
+    auto saveUntilTheChoice = [&] {
+        testing::PressDialogBarButton(app.host, stack(), "Save");
+        return testing::RunMainLoopUntil([&] {
+            app.host.runUntilIdle();
+            options = dynamic_cast<CloudServiceOptionsViewController*>(stack()->topViewController());
+            return options != nullptr;
+        });
+    };
+    ASSERT_TRUE(saveUntilTheChoice());
+    app.host.advance(1);
+    // Back without choosing: the form may be saved again, and the lookup runs anew.
+    ASSERT_NE(stack()->navigationBar()->backButton(), nullptr);
+    app.host.tap(testing::DialogMiddleOf(stack()->navigationBar()->backButton()));
+    app.host.advance(1);
+    app.host.runUntilIdle();
+    ASSERT_EQ(stack()->topViewController(), form);
+    EXPECT_TRUE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+    EXPECT_EQ(form->activityWheel(), nullptr);
+    ASSERT_TRUE(saveUntilTheChoice());
     app.host.advance(1);
     EXPECT_EQ(options->title()->toUTF8(), "Subdomain");
     EXPECT_EQ(options->tableViewNumberOfRowsInSection(options->tableView(), 0), 2);
