@@ -226,7 +226,7 @@ TEST_F(AccountScreensOnHost, CancelOnAnExistingAccountKeepsItsSavedValues) {
 
 // One server for the check: a wrong password is refused ("CREDENTIALS_FAILED", Edit keeps the
 // form), the right one saves; the password lands in the key file and not in the settings, and the
-// saved account lists the served folder.
+// saved account lists the served folder, downloads from it and uploads to it.
 TEST_F(AccountScreensOnHost, AWebDAVAccountIsCheckedAgainstTheServerBeforeItIsStored) {
     const std::string tessary = std::string(TSR_BINARY_DIR) + "/cli/tessary";
     if (!testing::HaveProgram(tessary)) GTEST_SKIP() << "the tessary program is not built";
@@ -297,7 +297,20 @@ TEST_F(AccountScreensOnHost, AWebDAVAccountIsCheckedAgainstTheServerBeforeItIsSt
     const Ref<MutableArray> entries = account->enumerateFiles(nullptr);
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->count(), 1u);
-    EXPECT_EQ(cast<CloudBaseItem>(entries->objectAtIndex(0))->GetName()->toUTF8(), "minutes");
+    auto* minutes = cast<CloudBaseItem>(entries->objectAtIndex(0));
+    EXPECT_EQ(minutes->GetName()->toUTF8(), "minutes");
+    // A download and an upload with the stored sign-in, checked on the served disk.
+    Ref<String> local;
+    ASSERT_TRUE(account->loadFile(minutes, &local));
+    ASSERT_TRUE(recorder->waitForReport());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(testing::ReadFileText(local->toUTF8()), "minutes");
+    testing::WriteFileText(served.native("agenda.txt"), "agenda for monday");
+    ASSERT_TRUE(account->saveFile(String::fromUTF8(served.native("agenda.txt")).get(), String::fromUTF8("agenda").get(),
+                                  nullptr, nullptr));
+    ASSERT_TRUE(recorder->waitForReport());
+    EXPECT_EQ(recorder->reports.back().rfind("error", 0), std::string::npos) << recorder->reports.back();
+    EXPECT_EQ(testing::ReadFileText(served.native("root/agenda.txt")), "agenda for monday");
 }
 
 }  // namespace
