@@ -199,6 +199,11 @@ public:
     static Ref<StorageService> accountFromArchivedRecord(const Data* data);
     // The property-list dictionary in those bytes; none when they hold none.
     static Ref<Dictionary> recordFromArchivedData(const Data* data);
+    // An adapter's own keys in the record: encodeWithCoder calls the first last, outside the
+    // values' lock, to add them; initWithCoder the second after the base values and before
+    // setup, to read them back. The base adds and reads nothing.
+    virtual void encodeAdapterValues(MutableDictionary* record) const { (void)record; }
+    virtual void decodeAdapterValues(const Dictionary* record) { (void)record; }
 
     // Storage-service classes by name, so a record can make an object of the class it names.
     using ServiceFactory = Ref<StorageService> (*)();

@@ -156,6 +156,7 @@ Ref<StorageService> StorageService::initWithCoder(const Dictionary* record) {
     if (!account) return nullptr;
     account->createStructure(definition, record);
     account->readSecrets(record);
+    account->decodeAdapterValues(record);
     account->setup();
     return account;
 }
@@ -212,18 +213,21 @@ Ref<MutableDictionary> StorageService::encodeWithCoder() {
         u"serviceClass"_s);
     record->setObjectForKey(String::fromUTF8(m_sSecretsId), String::fromUTF8(kRecordSecretsKey));
     const CloudIndexPath* password = m_pDefinition ? m_pDefinition->passwordFieldIndex() : nullptr;
-    std::lock_guard<std::mutex> hold(m_ValueLock);
-    for (int32_t group = 0; group < static_cast<int32_t>(m_pGroupValues.size()); ++group) {
-        for (int32_t row = 0; row < static_cast<int32_t>(m_pGroupValues[group].size()); ++row) {
-            if (password && *password == CloudIndexPath{group, row}) continue;
-            const CloudServicePropertyField* field = m_pDefinition->fieldAtIndexPath({group, row});
-            const Ref<Object>& value = m_pGroupValues[group][row];
-            // A property list has no null: the null marker is written as an absent key, which
-            // reads back as the null marker.
-            if (!field || !field->key() || value == Null::null() || !PS::IsPropertyListValue(value)) continue;
-            record->setObjectForKey(value, String::create(field->key()->view()));
+    {
+        std::lock_guard<std::mutex> hold(m_ValueLock);
+        for (int32_t group = 0; group < static_cast<int32_t>(m_pGroupValues.size()); ++group) {
+            for (int32_t row = 0; row < static_cast<int32_t>(m_pGroupValues[group].size()); ++row) {
+                if (password && *password == CloudIndexPath{group, row}) continue;
+                const CloudServicePropertyField* field = m_pDefinition->fieldAtIndexPath({group, row});
+                const Ref<Object>& value = m_pGroupValues[group][row];
+                // A property list has no null: the null marker is written as an absent key, which
+                // reads back as the null marker.
+                if (!field || !field->key() || value == Null::null() || !PS::IsPropertyListValue(value)) continue;
+                record->setObjectForKey(value, String::create(field->key()->view()));
+            }
         }
     }
+    encodeAdapterValues(record.get());
     return record;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/Accounts/NewServiceViewController.h"
 #include "Classes/UI/FileBrowser/EditSheetViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/PresentationViewController.h"
@@ -73,7 +74,15 @@ std::optional<UIIndexPath> RootViewController::tableViewWillSelectRowAtIndexPath
 void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* table, UIIndexPath indexPath) {
     Ref<RootViewController> self(this);
     if (!m_parentFolder) {
-        if (isEditing()) return;  // the services list's editing rows are the accounts screens' business
+        // Storage accounts: while editing, the add row and an account's row open the account screens.
+        if (isEditing()) {
+            if (indexPath.section == 0) PushAddAccountList(navigationController());
+            else
+                PushAccountForm(navigationController(),
+                                CloudServiceAccountManager::sharedManager()->accountAtIndex(indexPath.row));
+            if (table) table->deselectRowAtIndexPath(indexPath, true);
+            return;
+        }
         if (indexPath.section == 0) {
             if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared())
                 delegate->setCurrentService(nullptr);

@@ -53,6 +53,14 @@ std::string ShareFileService::accountLookupHost() {
     return gShareFileLookupHost.empty() ? std::string(kAccountLookupHost) : gShareFileLookupHost;
 }
 
+void ShareFileService::encodeAdapterValues(MutableDictionary* record) const {
+    if (record) record->setObjectForKey(String::fromUTF8(m_psDomain), String::fromUTF8("Sharefile_Domain"));
+}
+
+void ShareFileService::decodeAdapterValues(const Dictionary* record) {
+    m_psDomain = shareFileMember(record, "Sharefile_Domain");
+}
+
 void ShareFileService::setup() {
     StorageService::setup();
     m_pRootFolder = nullptr;
@@ -130,8 +138,21 @@ void ShareFileService::processfetchUserAccountsResult(Dictionary* answer) {
             m_pSubDomains.push_back(shareFileMember(account, "Subdomain"));
         }
         // The choice arrives through setOptionsSelection, from the options screen.
+        showSubdomainChoice();
     }
     m_pShareFileClient = nullptr;
+}
+
+void ShareFileService::showSubdomainChoice() {
+    Ref<MutableArray> choices = MutableArray::create();
+    for (const std::string& subdomain : m_pSubDomains) choices->addObject(String::fromUTF8(subdomain));
+    Ref<CloudServiceOptionsViewController> screen = make<CloudServiceOptionsViewController>(UITableView::StyleGrouped);
+    screen->setOptions(choices.get(), String::fromUTF8(subdomain()).get(),
+                       shareFileLocalized(u"Select required subdomain").get(), this);
+    screen->setTitle(shareFileLocalized(u"Subdomain"));
+    UIViewController* form = viewController();
+    UINavigationController* stack = form ? form->navigationController() : nullptr;
+    if (stack) stack->pushViewControllerAnimated(screen, true);
 }
 
 void ShareFileService::setOptionsSelection(uint32_t index) {

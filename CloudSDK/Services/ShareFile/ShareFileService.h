@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "CloudSDK/Services/CloudServiceOptionsViewController.h"
 #include "CloudSDK/Services/ShareFile/ShareFileClient.h"
 #include "CloudSDK/Services/ShareFile/ShareFileItems.h"
 #include "CloudSDK/Services/StorageService.h"
 
 namespace tsr {
 
-class ShareFileService : public StorageService, public ShareFileDelegate {
+class ShareFileService : public StorageService, public ShareFileDelegate, public CloudServiceOptionsSelection {
 public:
     // The public account domain, for accounts that name none, and the host of the account lookup.
     static constexpr const char* kDefaultDomain = "sharefile.com";
@@ -24,6 +25,9 @@ public:
     const char* serviceClassName() const override { return "ShareFileService"; }
     void setup() override;
     void takeOverLegacyRecord(const RedundantCloudService* legacy) override;
+    // The domain travels in the record under "Sharefile_Domain".
+    void encodeAdapterValues(MutableDictionary* record) const override;
+    void decodeAdapterValues(const Dictionary* record) override;
 
     const std::string& domain() const { return m_psDomain; }
     void setDomain(std::string domain) { m_psDomain = std::move(domain); }
@@ -38,7 +42,7 @@ public:
     void checkCredentials() override;
     bool fetchUserAccounts(const std::string& userName, const std::string& password);
     void processfetchUserAccountsResult(Dictionary* answer);
-    void setOptionsSelection(uint32_t index);
+    void setOptionsSelection(uint32_t index) override;
     void authenticationSucceeded(Object* object) override;
     void authenticationFailed(ShareFileError* error, Object* state) override;
     bool loadFilesInBackground(bool force) override;
@@ -67,6 +71,8 @@ public:
 
 private:
     void runAuthenticateCallback(Object* argument);
+    // The options screen with the offered subdomains, pushed over the screen that asked for the check.
+    void showSubdomainChoice();
     void genericReport(ShareFileError* error);
     void processFolderContentsResult(ShareFileFolder* folder, Dictionary* answer);
     void processUploadFileResult(ShareFileUploadFileHelper* record, Dictionary* answer);

@@ -160,13 +160,18 @@ private:
     platformstore::PlatformUserDefaults m_store;
 };
 
-// The facade started once per test program, with no identifiers.
+// The facade started once per test program, with no identifiers. A program whose tests launch
+// the application (which starts the facade itself, in the home a test chooses) defines
+// TSR_CLOUD_FIXTURES_WITHOUT_ENVIRONMENT before including this header: started here, the facade
+// would have read the settings of the program's home before any test could choose another.
+#ifndef TSR_CLOUD_FIXTURES_WITHOUT_ENVIRONMENT
 class CloudServicesEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { CloudServiceSDK::sharedManager()->initialiseCloudServices(nullptr); }
 };
 inline ::testing::Environment* const kCloudServicesEnvironment =
     ::testing::AddGlobalTestEnvironment(new CloudServicesEnvironment);
+#endif
 
 // For one test: every kind enabled, the shared account list empty and kept in a settings file of
 // the test's own (settingsPath), the key file in a folder of its own; all undone at the end.

@@ -76,6 +76,30 @@ TEST(ShareFileAccount, ANewAccountUsesTheDefaultDomain) {
     EXPECT_EQ(service->domain(), ShareFileService::kDefaultDomain);
 }
 
+// The domain is the adapter's own key: it must survive the record, and a record without it (an
+// older one) must fall back to the default domain rather than keep an empty one.
+TEST(ShareFileAccount, TheDomainTravelsInTheRecord) {
+    testing::CloudServicesScope scope;
+    Ref<ShareFileService> service = newShareFileAccount();
+    ASSERT_TRUE(service);
+    service->setDomain("acme.example.net");
+    service->setSubDomain("acme");
+    Ref<MutableDictionary> record = service->encodeWithCoder();
+    auto* stored = cast<String>(record->objectForKey(String::fromUTF8("Sharefile_Domain").get()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toUTF8(), "acme.example.net");
+
+    Ref<ShareFileService> back = cast<ShareFileService>(StorageService::initWithCoder(record.get()).get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->domain(), "acme.example.net");
+    EXPECT_EQ(back->subdomain(), "acme");
+
+    record->removeObjectForKey(String::fromUTF8("Sharefile_Domain").get());
+    Ref<ShareFileService> older = cast<ShareFileService>(StorageService::initWithCoder(record.get()).get());
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->domain(), ShareFileService::kDefaultDomain);
+}
+
 TEST_F(ShareFileServiceWire, ALookupWithOneAccountTakesItAndSignsIn) {
     start(R"([{"ApiCP":"localhost:{port}","Subdomain":"acme"}])");
     service->checkCredentials();
