@@ -153,6 +153,27 @@ std::u16string sheetDrawingPresetOf(const TessaryGraphicObjectBase* shape) {
     return u"rect";
 }
 
+// The preset's adjust guides for the shape's own corner, apex or slant, as the outline is drawn
+// in the item's frame (the guides are fractions of 100,000; a slant is one of the shorter side).
+std::u16string sheetDrawingGuidesOf(const TessaryGraphicObjectBase* shape, const FloatingWorksheetItem* item) {
+    double adjust = -1;
+    if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape)) {
+        if (rectangle->GetHasCornerRadius()) adjust = rectangle->GetCornerRadiusRatio();
+    } else if (auto* triangle = dynamic_cast<const QuilletTriangle*>(shape)) {
+        adjust = triangle->GetApexRatio();
+    } else if (auto* parallelogram = dynamic_cast<const QuilletParallelogram*>(shape)) {
+        const double width = parallelogram->GetWidth();
+        // The top edge's start as a share of the width, as the outline is drawn.
+        double share = width > 0 ? parallelogram->GetSlantDistance() / width : 0;
+        if (!parallelogram->GetSlantedRight()) share = 1 - share;
+        const double shorter = std::fmin(item->m_luWidth, item->m_luHeight);
+        adjust = shorter > 0 ? share * item->m_luWidth / shorter : 0;
+    }
+    if (!(adjust >= 0) || !std::isfinite(adjust)) return u"<a:avLst/>";
+    return u"<a:avLst><a:gd name=\"adj\" fmla=\"val " + sheetDrawingNumber(std::fmin(adjust, 1e4) * 100000.0) +
+           u"\"/></a:avLst>";
+}
+
 // The anchor of an object placed in the editor: a two-cell anchor that moves with its cells
 // (as other writers place a new picture), or nothing for an object of no kind a drawing holds.
 Ref<XMLTag> sheetDrawingNewAnchor(const FloatingWorksheetItem* item, uint32_t id, const std::u16string& pictureId) {
@@ -178,8 +199,8 @@ Ref<XMLTag> sheetDrawingNewAnchor(const FloatingWorksheetItem* item, uint32_t id
             fill ? u"<a:solidFill><a:srgbClr val=\"" + sheetDrawingHex(fill->GetColor_()) + u"\"/></a:solidFill>"
                  : std::u16string(u"<a:noFill/>");
         body = u"<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + number + u"\" name=\"Shape " +
-               number + u"\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>" + xfrm + u"<a:prstGeom prst=\"" + prst +
-               u"\"><a:avLst/></a:prstGeom>" + fillText +
+               number + u"\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>" + xfrm + u"<a:prstGeom prst=\"" + prst + u"\">" +
+               sheetDrawingGuidesOf(shape, item) + u"</a:prstGeom>" + fillText +
                u"<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln></xdr:spPr></xdr:sp>";
     } else {
         return nullptr;
