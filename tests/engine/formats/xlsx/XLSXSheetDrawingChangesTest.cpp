@@ -194,5 +194,62 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
               "Notes 0 0 ooxml-roundRect:30000 ooxml-triangle:20000 ooxml-parallelogram:60000\n");
 }
 
+// Deleting a sheet leaves its chart out of another sheet's drawing, so the anchors after it move
+// up in the file written: the objects moved on that sheet, before and after the save, still land
+// on their own anchors, and the chart of the deleted sheet stays out.
+TEST(XLSXSheetDrawingChanges, MovesAfterAChartLeftOutLandOnTheirOwnAnchors) {
+    const Ref<Data> source = RirizoReruzu::ReadDataFromFile(
+        String::fromUTF8(testing::FixturePath("sheet-editor/sheets/dropped-chart.xlsx")).get());
+    ASSERT_TRUE(source);
+    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXData(source.get(), nullptr, nullptr);
+    ASSERT_TRUE(book && book->GetWorksheetCount() == 2);
+    book->DeleteWorksheet(1);
+    Worksheet* summary = book->FindWorksheetByIndex(0);
+    // The picture (the drawing's third anchor as read) dragged from C20 to H20.
+    Ref<FloatingWorksheetItem> picture = sheetItemAt(7, 19, 8, 21);
+    picture->m_uiSourceAnchor = 2;
+    summary->AddFloatingItem(picture);
+    const Ref<Data> first = XLSXReaderWriter::WorkbookToXLSXData(book.get(), nullptr, nullptr);
+    ASSERT_TRUE(first);
+    // After that save, Summary's own chart (the second anchor as read) dragged from L2 to B30.
+    Ref<FloatingWorksheetItem> chart = sheetItemAt(1, 29, 9, 44);
+    chart->m_uiSourceAnchor = 1;
+    summary->AddFloatingItem(chart);
+    const Ref<Data> second = XLSXReaderWriter::WorkbookToXLSXData(book.get(), nullptr, nullptr);
+    ASSERT_TRUE(second);
+
+    struct Expected {
+        const Data* bytes;
+        uint32_t chartColumn, chartRow;
+    };
+    for (const Expected& expected : {Expected{first.get(), 11, 1}, Expected{second.get(), 1, 29}}) {
+        const SheetDrawingsRead read = sheetDrawingsOf(expected.bytes);
+        ASSERT_EQ(read.charts.size(), 1u);
+        EXPECT_EQ(read.charts[0].column, expected.chartColumn);
+        EXPECT_EQ(read.charts[0].row, expected.chartRow);
+        ASSERT_EQ(read.pictures.size(), 1u);
+        EXPECT_EQ(read.pictures[0].place.column, 7u);
+        EXPECT_EQ(read.pictures[0].place.row, 19u);
+    }
+
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    testing::TemporaryFolder folder;
+    folder.write("saved.xlsx", std::vector<uint8_t>(second->bytes(), second->bytes() + second->length()));
+    folder.write("check.py",
+                 "import sys, openpyxl\n"
+                 "book = openpyxl.load_workbook(sys.argv[1])\n"
+                 "assert book.sheetnames == ['Summary'], book.sheetnames\n"
+                 "sheet = book['Summary']\n"
+                 "charts = [(c.anchor._from.col, c.anchor._from.row) for c in sheet._charts]\n"
+                 "images = [(i.anchor._from.col, i.anchor._from.row) for i in sheet._images]\n"
+                 "assert charts == [(1, 29)], charts\n"
+                 "assert images == [(7, 19)], images\n"
+                 "print('ok')\n");
+    const testing::ToolRun run =
+        testing::RunPythonChecker(folder.native("check.py") + " " + folder.native("saved.xlsx"));
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
 }  // namespace tsr
