@@ -140,11 +140,11 @@ public:
         if (!container || !container->shapeProp || m_pObject) return;
         const OfficeArtFSP* fsp = container->shapeProp.get();
         const int32_t msospt = fsp->GetInstance();
-        // A shape is the object its preset's name makes on the SpreadsheetML road; a connector or
-        // a kind without a preset name, the one its shape type makes.
+        // A preset shape is the object its preset's name makes on the SpreadsheetML road; a
+        // connector or a free form (no preset), the one its shape type makes.
         Ref<String> preset = OfficeDocumentHelper::PrstFromMSOSPT(msospt);
         if (msospt == kXLSDrawingPictureFrame) m_pObject = make<TessaryImage>(nullptr);
-        else if (preset && !preset->empty() && !fsp->fConnector)
+        else if (msospt > 0 && msospt <= kXLSDrawingTextBox && preset && !preset->empty() && !fsp->fConnector)
             m_pObject = OpenXMLReaderWriter::GetShapeFromPrst_(nullptr, preset.get());
         if (!m_pObject)
             m_pObject = TessaryObjectBase::CreateObjectFromType_(OfficeBinaryReaderWriter::ShapeTypeFromMSOSPT(msospt),

@@ -51,7 +51,7 @@ struct DrawingsEditor {
     explicit DrawingsEditor(const std::string& fixture = "four-sheets.xlsx") {
         std::filesystem::copy_file(FixturePath("sheet-editor/sheets/") + fixture, folder.native(fixture));
         item->setFilename(folder.engine(fixture));
-        item->setName(String::create(std::u16string(fixture.begin(), fixture.end() - 5)));
+        item->setName(String::create(std::u16string(fixture.begin(), fixture.begin() + fixture.rfind('.'))));
         item->setFileSize(std::filesystem::file_size(folder.native(fixture)));
         editor->setSheet(item);
         host.window()->setRootViewController(navigation);
@@ -568,4 +568,41 @@ TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
     EXPECT_NEAR(shapes[0].place.columnOffsetInches, columnOffset, 0.01);
     EXPECT_NEAR(shapes[0].place.widthInches, 2, 0.01);
     EXPECT_NEAR(shapes[0].place.heightInches, 1, 0.01);
+}
+
+// The same book as a binary workbook (LibreOffice's .xls of shapes.xlsx): its picture and shapes
+// show at the same cells and sizes (within 2 %: the binary anchors name cells and shares of them,
+// which LibreOffice rounds), the rectangle and the picture drawn. (LibreOffice writes its ellipse
+// as a free form whose points name guide formulas, which the free-form outline does not work out.)
+TEST(WorksheetFloatingShapes, ABinaryWorkbooksShapesShowAsThePackagesDo) {
+    DrawingsEditor on("shapes.xls");
+    on.zoomAndScroll(1, {0, 0});
+    const std::vector<UIView*> frames = on.frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_NE(dynamic_cast<ImageFrameView*>(frames[0]), nullptr);
+    const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const ShapeCase& c = kSheetShapes[i];
+        SCOPED_TRACE(c.name);
+        const Rect frame = frames[i]->frame();
+        const Point corner = on.cellCorner(c.col, c.row);
+        EXPECT_NEAR(frame.origin.x + margin, corner.x, 0.5);
+        EXPECT_NEAR(frame.origin.y + margin, corner.y, 0.5);
+        EXPECT_NEAR(frame.size.width - 2 * margin, c.width, 3);
+        EXPECT_NEAR(frame.size.height - 2 * margin, c.height, 3);
+    }
+    const struct {
+        Point at;
+        uint8_t r, g, b;
+    } probes[] = {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
+                  {{on.cellCorner(0, 14).x + 18, on.cellCorner(0, 14).y + 13}, 200, 40, 40}};
+    for (const auto& probe : probes) {
+        const Point at = on.windowPoint(probe.at.x, probe.at.y);
+        uint8_t rgba[4];
+        on.host.image()->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
+        SCOPED_TRACE(::testing::Message() << "probe " << probe.at.x << "," << probe.at.y);
+        EXPECT_NEAR(rgba[0], probe.r, 3);
+        EXPECT_NEAR(rgba[1], probe.g, 3);
+        EXPECT_NEAR(rgba[2], probe.b, 3);
+    }
 }
