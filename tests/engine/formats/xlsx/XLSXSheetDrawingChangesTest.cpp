@@ -47,6 +47,12 @@ Ref<FloatingWorksheetItem> sheetItemAt(uint32_t column, uint32_t row, uint32_t t
     return item;
 }
 
+// The Python script run on the folder's saved.xlsx.
+testing::ToolRun sheetDrawingsChecked(testing::TemporaryFolder& folder, const std::string& script) {
+    folder.write("check.py", script);
+    return testing::RunPythonChecker(folder.native("check.py") + " " + folder.native("saved.xlsx"));
+}
+
 TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
     const Ref<Data> source = RirizoReruzu::ReadDataFromFile(
         String::fromUTF8(testing::FixturePath("sheet-editor/sheets/four-sheets.xlsx")).get());
@@ -135,32 +141,31 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
     if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::TemporaryFolder folder;
     folder.write("saved.xlsx", std::vector<uint8_t>(again->bytes(), again->bytes() + again->length()));
-    folder.write("check.py",
-                 "import sys, openpyxl\n"
-                 "book = openpyxl.load_workbook(sys.argv[1])\n"
-                 "sheets = book.worksheets\n"
-                 "chart = sheets[0]._charts[0].anchor._from\n"
-                 "assert (chart.col, chart.row) == (1, 9), (chart.col, chart.row)\n"
-                 "assert len(sheets[1]._images) == 1, len(sheets[1]._images)\n"
-                 "image = sheets[1]._images[0].anchor._from\n"
-                 "assert (image.col, image.row) == (2, 2), (image.col, image.row)\n"
-                 "assert len(sheets[2]._images) == 1\n"
-                 "import zipfile\n"
-                 "from lxml import etree\n"
-                 "package = zipfile.ZipFile(sys.argv[1])\n"
-                 "a = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
-                 "guides = []\n"
-                 "for name in sorted(n for n in package.namelist() if n.startswith('xl/drawings/drawing')):\n"
-                 "    for geometry in etree.fromstring(package.read(name)).iter('{%s}prstGeom' % a):\n"
-                 "        gd = geometry.find('{%s}avLst/{%s}gd' % (a, a))\n"
-                 "        if gd is not None:\n"
-                 "            guides.append((geometry.get('prst'), gd.get('name'), gd.get('fmla')))\n"
-                 "want = [('roundRect', 'adj', 'val 30000'), ('triangle', 'adj', 'val 20000'),\n"
-                 "        ('parallelogram', 'adj', 'val 60000')]\n"
-                 "assert sorted(guides) == sorted(want), guides\n"
-                 "print('ok')\n");
-    const testing::ToolRun run =
-        testing::RunPythonChecker(folder.native("check.py") + " " + folder.native("saved.xlsx"));
+    const testing::ToolRun run = sheetDrawingsChecked(
+        folder,
+        "import sys, openpyxl\n"
+        "book = openpyxl.load_workbook(sys.argv[1])\n"
+        "sheets = book.worksheets\n"
+        "chart = sheets[0]._charts[0].anchor._from\n"
+        "assert (chart.col, chart.row) == (1, 9), (chart.col, chart.row)\n"
+        "assert len(sheets[1]._images) == 1, len(sheets[1]._images)\n"
+        "image = sheets[1]._images[0].anchor._from\n"
+        "assert (image.col, image.row) == (2, 2), (image.col, image.row)\n"
+        "assert len(sheets[2]._images) == 1\n"
+        "import zipfile\n"
+        "from lxml import etree\n"
+        "package = zipfile.ZipFile(sys.argv[1])\n"
+        "a = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+        "guides = []\n"
+        "for name in sorted(n for n in package.namelist() if n.startswith('xl/drawings/drawing')):\n"
+        "    for geometry in etree.fromstring(package.read(name)).iter('{%s}prstGeom' % a):\n"
+        "        gd = geometry.find('{%s}avLst/{%s}gd' % (a, a))\n"
+        "        if gd is not None:\n"
+        "            guides.append((geometry.get('prst'), gd.get('name'), gd.get('fmla')))\n"
+        "want = [('roundRect', 'adj', 'val 30000'), ('triangle', 'adj', 'val 20000'),\n"
+        "        ('parallelogram', 'adj', 'val 60000')]\n"
+        "assert sorted(guides) == sorted(want), guides\n"
+        "print('ok')\n");
     if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
 
@@ -235,18 +240,17 @@ TEST(XLSXSheetDrawingChanges, MovesAfterAChartLeftOutLandOnTheirOwnAnchors) {
     if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::TemporaryFolder folder;
     folder.write("saved.xlsx", std::vector<uint8_t>(second->bytes(), second->bytes() + second->length()));
-    folder.write("check.py",
-                 "import sys, openpyxl\n"
-                 "book = openpyxl.load_workbook(sys.argv[1])\n"
-                 "assert book.sheetnames == ['Summary'], book.sheetnames\n"
-                 "sheet = book['Summary']\n"
-                 "charts = [(c.anchor._from.col, c.anchor._from.row) for c in sheet._charts]\n"
-                 "images = [(i.anchor._from.col, i.anchor._from.row) for i in sheet._images]\n"
-                 "assert charts == [(1, 29)], charts\n"
-                 "assert images == [(7, 19)], images\n"
-                 "print('ok')\n");
     const testing::ToolRun run =
-        testing::RunPythonChecker(folder.native("check.py") + " " + folder.native("saved.xlsx"));
+        sheetDrawingsChecked(folder,
+                             "import sys, openpyxl\n"
+                             "book = openpyxl.load_workbook(sys.argv[1])\n"
+                             "assert book.sheetnames == ['Summary'], book.sheetnames\n"
+                             "sheet = book['Summary']\n"
+                             "charts = [(c.anchor._from.col, c.anchor._from.row) for c in sheet._charts]\n"
+                             "images = [(i.anchor._from.col, i.anchor._from.row) for i in sheet._images]\n"
+                             "assert charts == [(1, 29)], charts\n"
+                             "assert images == [(7, 19)], images\n"
+                             "print('ok')\n");
     if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
 }
