@@ -112,8 +112,9 @@ void WorkSheetDocumentViewController::doLoadSheet() {
     // The copied blocks' pasteboard item names the file they came from.
     m_worksheet->setDocumentFileName(sheet() && sheet()->filename() ? Ref<String>(sheet()->filename()) : nullptr);
     // The file's charts and pictures, for the layer over the grid.
-    m_worksheet->setFloatingDrawingsFromFile(sheet() ? sheet()->GetFilePath() : nullptr);
-    m_worksheet->doLoadSheet(sheet() ? cast<Workbook>(sheet()->workbook()) : nullptr);
+    Workbook* workbook = sheet() ? cast<Workbook>(sheet()->workbook()) : nullptr;
+    m_worksheet->setFloatingDrawingsFromFile(sheet() ? sheet()->GetFilePath() : nullptr, workbook);
+    m_worksheet->doLoadSheet(workbook);
 }
 
 Rect WorkSheetDocumentViewController::getAppRect() { return m_worksheet->getAppRect(); }

@@ -1,5 +1,6 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -209,6 +210,18 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
         double value = 0.0;
         if (presetHasGuides(prstGeom) && OpenXMLHelper::GetAdjustPercentage(prstGeom, &value))
             triangle->SetApexRatio_(value);
+        return;
+    }
+    if (auto* parallelogram = dynamic_cast<QuilletParallelogram*>(object)) {
+        // The guide is the top edge's start as a share of the shorter side, at most the width.
+        double value = 0.0, width = 0.0, height = 0.0;
+        object->GetSize(&width, &height);
+        const double shorter = std::fmin(width, height);
+        if (presetHasGuides(prstGeom) && OpenXMLHelper::GetAdjustPercentage(prstGeom, &value) &&
+            std::isfinite(value) && shorter > 0) {
+            parallelogram->SetSlantedRight_(true);
+            parallelogram->SetSlantDistance_(std::fmin(std::fmax(value, 0.0) * shorter, width));
+        }
         return;
     }
     auto* shape = drawingObjectAs<TessaryComplexShape>(object);

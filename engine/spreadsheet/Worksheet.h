@@ -833,6 +833,10 @@ public:
     void AddFloatingItem(Ref<FloatingWorksheetItem> item);
     uint32_t GetFloatingItemCount() const { return m_pFloatingItems->count(); }
     FloatingWorksheetItem* GetFloatingItem(uint32_t index) const;
+    // The places, as the sheet's drawing was read, of anchors a save left out of it (charts of a
+    // deleted sheet), in order: the anchors after them moved up in the file written, and the
+    // items' source anchors still count them.
+    std::vector<uint32_t>& GetLeftOutDrawingAnchors() { return m_leftOutDrawingAnchors; }
 
     // The ids of functions at the top of this sheet's formulas, appended to the list when new.
     void GetFunctionsUsed(std::vector<int32_t>& list);
@@ -991,6 +995,7 @@ public:
 
 private:
     Ref<MutableArray> m_pFloatingItems = MutableArray::create();
+    std::vector<uint32_t> m_leftOutDrawingAnchors;
     Ref<LowLevelWorksheet> m_pLowLevelWorksheet;
     // Stores into a list, first padding it with null markers up to the index.
     static void StoreAt(MutableArray* list, uint32_t index, Object* object);

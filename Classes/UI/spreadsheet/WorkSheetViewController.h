@@ -548,7 +548,8 @@ public:
     // --- the charts and pictures over the grid (WorkSheetViewController_FloatingItems.cpp) -----
     // Reads the charts and pictures of the workbook file before the workbook is shown; a file
     // that is no package, or holds none, leaves the layer empty.
-    void setFloatingDrawingsFromFile(const String* path);
+    // The workbook read from the same file places a binary workbook's objects by its cell sizes.
+    void setFloatingDrawingsFromFile(const String* path, Workbook* workbook = nullptr);
     // The layer over the grid filled with the frame views of the shown sheet's objects: each sheet
     // keeps its own after renames and reorders.
     void showFloatingDrawingsOfCurrentSheet();

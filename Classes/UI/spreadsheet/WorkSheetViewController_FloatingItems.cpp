@@ -2,6 +2,7 @@
 // the sheet they were anchored on (found again by the worksheet, not by its place or name, which
 // the tabs may change), and given to the grid's layer whenever a sheet is shown.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/formats/xls/XLSSheetDrawings.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -28,14 +30,19 @@ struct WorkSheetViewController::FloatingDrawings {
     bool bound = false;
 };
 
-void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path) {
+void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Workbook* workbook) {
     m_floatingDrawings.reset();
     if (!path) return;
     const Ref<Data> bytes = Data::createWithContentsOfFile(path->toUTF8().c_str());
     if (!bytes) return;
     auto drawings = std::make_shared<FloatingDrawings>();
     std::string error;
-    if (!XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures, drawings->shapes, error))
+    // A compound file is a binary workbook: its pictures and shapes, placed by its cell sizes.
+    static constexpr uint8_t kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0};
+    const bool binary = bytes->length() >= 4 && std::equal(kCompoundSignature, kCompoundSignature + 4, bytes->bytes());
+    if (binary ? !XLSSheetDrawings::ReadDrawings(bytes.get(), workbook, drawings->pictures, drawings->shapes, error)
+               : !XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures,
+                                                   drawings->shapes, error))
         return;
     if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty()) return;
     m_floatingDrawings = std::move(drawings);

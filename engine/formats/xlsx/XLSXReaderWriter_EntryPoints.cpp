@@ -371,7 +371,7 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
         noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
-        if (!WriteSheetDrawingChanges(workbook, document)) return false;
+        if (!WriteSheetDrawingChanges(workbook, document, &kept.DroppedAnchors())) return false;
         // The package read (its sheets' trees above all) is let go before the new one is written.
         kept = KeptPackageParts();
         // Edits made to the package read earlier never reach the file: it is written from the model.
@@ -405,7 +405,7 @@ Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo*
         workbook->SetSpreadsheetModifier(modifier);
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
         noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
-        if (!WriteSheetDrawingChanges(workbook, document)) return nullptr;
+        if (!WriteSheetDrawingChanges(workbook, document, &kept.DroppedAnchors())) return nullptr;
         kept = KeptPackageParts();
         document->m_pCompoundFile = compound;
         Ref<Data> bytes = compound ? WorkbookToEncryptedXLSXData(workbook, error, uiInfo) : document->SaveToData();

@@ -429,6 +429,7 @@ std::unordered_set<std::u16string> KeptPackageParts::removedSheetNames() const {
 WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
     XLSXDocument* source = m_source.get();
     XLSXWorkbook* targetBook = target ? target->GetXLSXWorkbook() : nullptr;
+    m_droppedAnchors.clear();
     if (!source || !targetBook || !target->m_pZipFile) return {};
     const Ref<String> relationshipsNamespace = String::literal(kKeptRelationshipsNamespace.data());
 
@@ -662,8 +663,12 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         const Ref<Relationships> relationships = keptRelationshipsOfPart(source, drawing);
         XMLTag* root = tree ? tree->GetRootTag() : nullptr;
         if (!root || !relationships || !relationships->m_pXMLDocument) continue;
+        std::vector<uint32_t> left;
         for (uint32_t i = root->GetSubTagCount(); i-- > 0;)
-            if (keptRefersToChart(root->GetSubTag(i), ids)) root->DeleteSubTag(root->GetSubTag(i));
+            if (keptRefersToChart(root->GetSubTag(i), ids)) {
+                root->DeleteSubTag(root->GetSubTag(i));
+                left.insert(left.begin(), i);
+            }
         for (const std::u16string& id : ids) relationships->DeleteRelationship(String::create(id).get());
         const std::u16string relsName = keptRelationshipsPartOf(drawing);
         Ref<MutableArray> entries = MutableArray::create();
@@ -672,6 +677,7 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
                                   entries.get()))
             continue;
         for (const auto& entry : *entries) target->m_pZipFile->m_pZippedFiles->addObject(entry);
+        if (!left.empty()) m_droppedAnchors[keptKey(drawing)] = std::move(left);
         rewritten.insert(keptKey(drawing));
         rewritten.insert(keptKey(relsName));
     }

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/formats/xlsx/XLSXReaderWriter_SheetDrawings.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "platform/foundation/Object.h"
 
@@ -42,6 +43,8 @@ public:
     // Adds the kept parts to the new package, whose sheets the workbook writer made in the
     // workbook's sheet order, and answers what of the source it leaves out.
     WorkbookPartCounts AddTo(XLSXDocument* target) const;
+    // What the last AddTo left out of the drawings it wrote again.
+    const DroppedDrawingAnchors& DroppedAnchors() const { return m_droppedAnchors; }
 
 private:
     // The sheets (names case-folded) the source's workbook part listed when read whose parts no
@@ -51,6 +54,7 @@ private:
     Ref<XLSXDocument> m_source;
     // Null for a sheet that came from no part of the source.
     std::vector<Ref<XLSXWorksheet>> m_sheetParts;
+    mutable DroppedDrawingAnchors m_droppedAnchors;
 };
 
 }  // namespace tsr::XLSXReaderWriter

@@ -153,6 +153,27 @@ std::u16string sheetDrawingPresetOf(const TessaryGraphicObjectBase* shape) {
     return u"rect";
 }
 
+// The preset's adjust guides for the shape's own corner, apex or slant, as the outline is drawn
+// in the item's frame (the guides are fractions of 100,000; a slant is one of the shorter side).
+std::u16string sheetDrawingGuidesOf(const TessaryGraphicObjectBase* shape, const FloatingWorksheetItem* item) {
+    double adjust = -1;
+    if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape)) {
+        if (rectangle->GetHasCornerRadius()) adjust = rectangle->GetCornerRadiusRatio();
+    } else if (auto* triangle = dynamic_cast<const QuilletTriangle*>(shape)) {
+        adjust = triangle->GetApexRatio();
+    } else if (auto* parallelogram = dynamic_cast<const QuilletParallelogram*>(shape)) {
+        const double width = parallelogram->GetWidth();
+        // The top edge's start as a share of the width, as the outline is drawn.
+        double share = width > 0 ? parallelogram->GetSlantDistance() / width : 0;
+        if (!parallelogram->GetSlantedRight()) share = 1 - share;
+        const double shorter = std::fmin(item->m_luWidth, item->m_luHeight);
+        adjust = shorter > 0 ? share * item->m_luWidth / shorter : 0;
+    }
+    if (!(adjust >= 0) || !std::isfinite(adjust)) return u"<a:avLst/>";
+    return u"<a:avLst><a:gd name=\"adj\" fmla=\"val " + sheetDrawingNumber(std::fmin(adjust, 1e4) * 100000.0) +
+           u"\"/></a:avLst>";
+}
+
 // The anchor of an object placed in the editor: a two-cell anchor that moves with its cells
 // (as other writers place a new picture), or nothing for an object of no kind a drawing holds.
 Ref<XMLTag> sheetDrawingNewAnchor(const FloatingWorksheetItem* item, uint32_t id, const std::u16string& pictureId) {
@@ -178,8 +199,8 @@ Ref<XMLTag> sheetDrawingNewAnchor(const FloatingWorksheetItem* item, uint32_t id
             fill ? u"<a:solidFill><a:srgbClr val=\"" + sheetDrawingHex(fill->GetColor_()) + u"\"/></a:solidFill>"
                  : std::u16string(u"<a:noFill/>");
         body = u"<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + number + u"\" name=\"Shape " +
-               number + u"\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>" + xfrm + u"<a:prstGeom prst=\"" + prst +
-               u"\"><a:avLst/></a:prstGeom>" + fillText +
+               number + u"\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>" + xfrm + u"<a:prstGeom prst=\"" + prst + u"\">" +
+               sheetDrawingGuidesOf(shape, item) + u"</a:prstGeom>" + fillText +
                u"<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln></xdr:spPr></xdr:sp>";
     } else {
         return nullptr;
@@ -267,21 +288,54 @@ std::u16string sheetDrawingOfSheet(XLSXWorksheet* sheet, std::u16string_view she
     return OpenXMLPackagePaths::RootedPartName(name.get());
 }
 
+// An item's source anchor counts the anchors earlier saves left out of the drawing: its place
+// in the drawing now, or none for one left out itself.
+constexpr uint32_t kSheetDrawingNoAnchor = 0xFFFFFFFFu;
+
+uint32_t sheetDrawingCurrentAnchor(const std::vector<uint32_t>& leftOut, uint32_t source) {
+    const auto after = std::lower_bound(leftOut.begin(), leftOut.end(), source);
+    if (after != leftOut.end() && *after == source) return kSheetDrawingNoAnchor;
+    return source - uint32_t(after - leftOut.begin());
+}
+
+// The source anchor of the drawing's child at the place, the inverse of the above.
+uint32_t sheetDrawingSourceAnchor(const std::vector<uint32_t>& leftOut, uint32_t place) {
+    uint32_t source = place;
+    for (uint32_t gone : leftOut)
+        if (gone <= source) ++source;
+    return source;
+}
+
+// Records the anchors this save's kept parts left out of the sheet's drawing (places in the
+// package the save started from) as source anchors.
+void sheetDrawingNoteLeftOut(std::vector<uint32_t>& leftOut, const std::vector<uint32_t>& places) {
+    std::vector<uint32_t> sources;
+    for (uint32_t place : places) sources.push_back(sheetDrawingSourceAnchor(leftOut, place));
+    leftOut.insert(leftOut.end(), sources.begin(), sources.end());
+    std::sort(leftOut.begin(), leftOut.end());
+    leftOut.erase(std::unique(leftOut.begin(), leftOut.end()), leftOut.end());
+}
+
 }  // namespace
 
-bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
+bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target, const DroppedDrawingAnchors* dropped) {
     XLSXWorkbook* book = target ? target->GetXLSXWorkbook() : nullptr;
     if (!workbook || !book || !target->m_pZipFile) return true;
     const uint32_t count = std::min(workbook->GetWorksheetCount(), book->GetWorksheetCount());
     for (uint32_t i = 0; i < count; ++i) {
         Worksheet* worksheet = workbook->FindWorksheetByIndex(i);
         auto* sheet = static_cast<XLSXWorksheet*>(book->m_pWorksheets->objectAtIndex(i));
-        if (!worksheet || !sheet || worksheet->GetFloatingItemCount() == 0 || !sheet->m_pXMLWorksheetDocument_)
-            continue;
+        if (!worksheet || !sheet || !sheet->m_pXMLWorksheetDocument_) continue;
         const Ref<MutableString> path = sheet->GetPath();
         const std::u16string sheetName = OpenXMLPackagePaths::RootedPartName(path.get());
         if (sheetName.empty()) continue;
         std::u16string drawingName = sheetDrawingOfSheet(sheet, sheetName);
+        std::vector<uint32_t>& leftOut = worksheet->GetLeftOutDrawingAnchors();
+        if (dropped && !drawingName.empty()) {
+            const auto found = dropped->find(OpenXMLPackagePaths::EntryKey(drawingName));
+            if (found != dropped->end()) sheetDrawingNoteLeftOut(leftOut, found->second);
+        }
+        if (worksheet->GetFloatingItemCount() == 0) continue;
         Ref<XMLDocument> drawing;
         Ref<Relationships> drawingRels;
         if (!drawingName.empty()) {
@@ -334,7 +388,8 @@ bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
         for (uint32_t j = 0; j < worksheet->GetFloatingItemCount(); ++j) {
             const FloatingWorksheetItem* item = worksheet->GetFloatingItem(j);
             if (!item || item->m_uiSourceAnchor == FloatingWorksheetItem::kPlacedInEditor) continue;
-            if (item->m_uiSourceAnchor < anchors) sheetDrawingMoveAnchor(root->GetSubTag(item->m_uiSourceAnchor), item);
+            const uint32_t place = sheetDrawingCurrentAnchor(leftOut, item->m_uiSourceAnchor);
+            if (place < anchors) sheetDrawingMoveAnchor(root->GetSubTag(place), item);
         }
         for (uint32_t j = 0; j < worksheet->GetFloatingItemCount(); ++j) {
             FloatingWorksheetItem* item = worksheet->GetFloatingItem(j);
@@ -365,7 +420,7 @@ bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target) {
                 root->AddTag(std::move(anchor), true);
                 // The package written is the one the next save starts from: there the object is
                 // this anchor, to be moved rather than added again.
-                item->m_uiSourceAnchor = root->GetSubTagCount() - 1;
+                item->m_uiSourceAnchor = sheetDrawingSourceAnchor(leftOut, root->GetSubTagCount() - 1);
             }
         }
         if (!sheetDrawingPut(target, drawingName, drawing.get()) ||

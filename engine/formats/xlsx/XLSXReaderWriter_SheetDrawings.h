@@ -4,6 +4,11 @@
 // copy of that part, and a picture or shape placed in the editor is added to it (the sheet given
 // a drawing part of its own when it had none). Runs after the kept parts were added.
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace tsr {
 class Workbook;
 class XLSXDocument;
@@ -11,7 +16,13 @@ class XLSXDocument;
 
 namespace tsr::XLSXReaderWriter {
 
-// False when a part the changes need cannot be read back from the package being written.
-bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target);
+// The anchors the kept parts left out of each drawing they wrote again, by the drawing's entry key
+// (OpenXMLPackagePaths::EntryKey of its part name): their places among the drawing's children as
+// the source package held them, in order.
+using DroppedDrawingAnchors = std::unordered_map<std::u16string, std::vector<uint32_t>>;
+
+// False when a part the changes need cannot be read back from the package being written. With
+// the anchors left out of the drawings, the moves that follow them land on their own anchors.
+bool WriteSheetDrawingChanges(Workbook* workbook, XLSXDocument* target, const DroppedDrawingAnchors* dropped = nullptr);
 
 }  // namespace tsr::XLSXReaderWriter

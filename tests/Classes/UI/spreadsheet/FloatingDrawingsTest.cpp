@@ -51,7 +51,7 @@ struct DrawingsEditor {
     explicit DrawingsEditor(const std::string& fixture = "four-sheets.xlsx") {
         std::filesystem::copy_file(FixturePath("sheet-editor/sheets/") + fixture, folder.native(fixture));
         item->setFilename(folder.engine(fixture));
-        item->setName(String::create(std::u16string(fixture.begin(), fixture.end() - 5)));
+        item->setName(String::create(std::u16string(fixture.begin(), fixture.begin() + fixture.rfind('.'))));
         item->setFileSize(std::filesystem::file_size(folder.native(fixture)));
         editor->setSheet(item);
         host.window()->setRootViewController(navigation);
@@ -258,16 +258,11 @@ struct ShapeCase {
 constexpr ShapeCase kSheetShapes[] = {
     {"picture", 0, 14, 36, 27}, {"rectangle", 2, 2, 144, 90}, {"ellipse", 7, 2, 72, 36}, {"connector", 1, 11, 72, 0}};
 
-TEST(WorksheetFloatingShapes, ShapesShowAtTheirCellsAndDrawTheirFills) {
-    DrawingsEditor on("shapes.xlsx");
-    on.zoomAndScroll(1, {0, 0});
+// The frames of shapes.xlsx's objects at their cells and sizes (within the tolerance).
+void expectSheetShapeFrames(const DrawingsEditor& on, float sizeTolerance) {
     const std::vector<UIView*> frames = on.frames();
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_NE(dynamic_cast<ImageFrameView*>(frames[0]), nullptr);
-    EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[1]), nullptr);
-    EXPECT_EQ(dynamic_cast<ImageFrameView*>(frames[1]), nullptr);
-    EXPECT_NE(dynamic_cast<EllipseFrameView*>(frames[2]), nullptr);
-    EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[3]), nullptr);
     const float margin = BaseOfficeDocumentFrameView::GetFrameMargin(1);
     for (size_t i = 0; i < frames.size(); ++i) {
         const ShapeCase& c = kSheetShapes[i];
@@ -276,18 +271,18 @@ TEST(WorksheetFloatingShapes, ShapesShowAtTheirCellsAndDrawTheirFills) {
         const Point corner = on.cellCorner(c.col, c.row);
         EXPECT_NEAR(frame.origin.x + margin, corner.x, 0.5);
         EXPECT_NEAR(frame.origin.y + margin, corner.y, 0.5);
-        EXPECT_NEAR(frame.size.width - 2 * margin, c.width, 0.5);
-        EXPECT_NEAR(frame.size.height - 2 * margin, c.height, 0.5);
+        EXPECT_NEAR(frame.size.width - 2 * margin, c.width, sizeTolerance);
+        EXPECT_NEAR(frame.size.height - 2 * margin, c.height, sizeTolerance);
     }
-    // The fills as the file gives them: the rectangle's middle green, the ellipse's blue, and the
-    // cell beside the rectangle the grid's white.
-    const struct {
-        Point at;
-        uint8_t r, g, b;
-    } probes[] = {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
-                  {{on.cellCorner(7, 2).x + 36, on.cellCorner(7, 2).y + 18}, 0, 0, 192},
-                  {{on.cellCorner(6, 6).x + 10, on.cellCorner(6, 6).y + 8}, 255, 255, 255}};
-    for (const auto& probe : probes) {
+}
+
+struct ColourProbe {
+    Point at;  // sheet points at zoom 1
+    uint8_t r, g, b;
+};
+
+void expectProbedColours(DrawingsEditor& on, const std::vector<ColourProbe>& probes) {
+    for (const ColourProbe& probe : probes) {
         const Point at = on.windowPoint(probe.at.x, probe.at.y);
         uint8_t rgba[4];
         on.host.image()->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
@@ -296,6 +291,23 @@ TEST(WorksheetFloatingShapes, ShapesShowAtTheirCellsAndDrawTheirFills) {
         EXPECT_NEAR(rgba[1], probe.g, 3);
         EXPECT_NEAR(rgba[2], probe.b, 3);
     }
+}
+
+TEST(WorksheetFloatingShapes, ShapesShowAtTheirCellsAndDrawTheirFills) {
+    DrawingsEditor on("shapes.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    expectSheetShapeFrames(on, 0.5f);
+    const std::vector<UIView*> frames = on.frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[1]), nullptr);
+    EXPECT_EQ(dynamic_cast<ImageFrameView*>(frames[1]), nullptr);
+    EXPECT_NE(dynamic_cast<EllipseFrameView*>(frames[2]), nullptr);
+    EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[3]), nullptr);
+    // The fills as the file gives them: the rectangle's middle green, the ellipse's blue, and the
+    // cell beside the rectangle the grid's white.
+    expectProbedColours(on, {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
+                             {{on.cellCorner(7, 2).x + 36, on.cellCorner(7, 2).y + 18}, 0, 0, 192},
+                             {{on.cellCorner(6, 6).x + 10, on.cellCorner(6, 6).y + 8}, 255, 255, 255}});
 }
 
 TEST(WorksheetFloatingShapes, ADraggedShapeMovesAndKeepsItsPlaceWhenTheSheetIsShownAgain) {
@@ -568,4 +580,16 @@ TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
     EXPECT_NEAR(shapes[0].place.columnOffsetInches, columnOffset, 0.01);
     EXPECT_NEAR(shapes[0].place.widthInches, 2, 0.01);
     EXPECT_NEAR(shapes[0].place.heightInches, 1, 0.01);
+}
+
+// The same book as a binary workbook (LibreOffice's .xls of shapes.xlsx): its picture and shapes
+// show at the same cells and sizes (within 2 %: the binary anchors name cells and shares of them,
+// which LibreOffice rounds), the rectangle and the picture drawn. (LibreOffice writes its ellipse
+// as a free form whose points name guide formulas, which the free-form outline does not work out.)
+TEST(WorksheetFloatingShapes, ABinaryWorkbooksShapesShowAsThePackagesDo) {
+    DrawingsEditor on("shapes.xls");
+    on.zoomAndScroll(1, {0, 0});
+    expectSheetShapeFrames(on, 3);
+    expectProbedColours(on, {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
+                             {{on.cellCorner(0, 14).x + 18, on.cellCorner(0, 14).y + 13}, 200, 40, 40}});
 }
