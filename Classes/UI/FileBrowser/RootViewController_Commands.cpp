@@ -5,6 +5,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/OperationObject.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -316,11 +317,21 @@ void RootViewController::tableViewCommitEditingStyle(UITableView* table, UITable
     }
 }
 
-// The settings page and the help pages are screens of their own; until they are in the
-// application the buttons leave the browser as it is.
-void RootViewController::importExport() {}
+// The help pages are a screen of their own; until they are in the application the button leaves
+// the browser as it is.
 
-void RootViewController::turnOnFileSharingIfNecessary() {}
+// ---- settings page and sharing
+// One settings page for the process: it owns the sharing server, so the first browser to load
+// makes it (sharing starts at launch when its setting is on) and the toolbar's button shows it.
+void RootViewController::importExport() {
+    ImportExportViewController* page = ImportExportViewController::makeSharedPageIfNeeded(this);
+    page->setTitle(commandText(u"Settings"));
+    // The page may still stand on another stack (the tablet's column was rebuilt): shown once.
+    if (page->navigationController()) return;
+    pushController(Ref<UIViewController>(page), true);
+}
+
+void RootViewController::turnOnFileSharingIfNecessary() { ImportExportViewController::makeSharedPageIfNeeded(this); }
 
 void RootViewController::help() {}
 

@@ -10,6 +10,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
 #include "Classes/UI/Settings/ImportExportViewController.h"
+#include "Classes/UI/Settings/SharingServerOptions.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -55,6 +56,10 @@ PasscodeViewController* presentedSettingsKeypad(RozadeDirudAzaRazuzedi* delegate
 class SettingsPage : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A free loopback port, and a machine on a network, whatever this one is.
+        SetSharingServerPort(0);
+        SetSharingServerAddress("127.0.0.1");
+        SetLocalNetworkProbe([] { return true; });
         ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
         delegate = RozadeDirudAzaRazuzedi::shared();
         ASSERT_NE(delegate, nullptr);
@@ -72,6 +77,8 @@ protected:
         }
         app->host.advance(1);
         app->launchWithoutDelegate();
+        SetLocalNetworkProbe(nullptr);
+        SetSharingServerPort(kSharingServerPort);
     }
     Ref<ImportExportViewController> makePage() {
         Ref<ImportExportViewController> page = make<ImportExportViewController>();
