@@ -365,7 +365,9 @@ void ImportExportViewController::setupSharingCell(UITableViewCell* cell, UILabel
                                                                       : String::literal(u""));
                 }
             }
-            const double contentWidth = cell->contentView()->frame().size.width;
+            // A cell not yet laid out by its table has no width: it will have the page's.
+            double contentWidth = cell->contentView()->frame().size.width;
+            if (contentWidth <= 0) contentWidth = view()->frame().size.width - 20;
             const double third = std::floor(contentWidth / 3);
             const double height = cell->frame().size.height;
             if (title) title->setFrame(RectMake(20, 0, third, height));
@@ -491,19 +493,22 @@ void ImportExportViewController::setupNewDocumentCell(UITableViewCell* cell, UIL
     int32_t stored = 0;
     if (kind == kSectionNewDocuments) {
         if (!m_newDocFormatControl)
-            m_newDocFormatControl = makeFormatControl(u"DOC", u"DOCX", &ImportExportViewController::newDocFormatChanged);
+            m_newDocFormatControl =
+                makeFormatControl(u"DOC", u"DOCX", &ImportExportViewController::newDocFormatChanged);
         control = &m_newDocFormatControl;
         xml = 9;
         stored = application->getNewDocumentFormat();
     } else if (kind == kSectionNewSpreadsheets) {
         if (!m_newXLSFormatControl)
-            m_newXLSFormatControl = makeFormatControl(u"XLS", u"XLSX", &ImportExportViewController::newXLSFormatChanged);
+            m_newXLSFormatControl =
+                makeFormatControl(u"XLS", u"XLSX", &ImportExportViewController::newXLSFormatChanged);
         control = &m_newXLSFormatControl;
         xml = 11;
         stored = application->getNewSpreadsheetFormat();
     } else {
         if (!m_newPPTFormatControl)
-            m_newPPTFormatControl = makeFormatControl(u"PPT", u"PPTX", &ImportExportViewController::newPPTFormatChanged);
+            m_newPPTFormatControl =
+                makeFormatControl(u"PPT", u"PPTX", &ImportExportViewController::newPPTFormatChanged);
         control = &m_newPPTFormatControl;
         xml = 10;
         stored = application->getNewPresentationFormat();

@@ -56,6 +56,9 @@ public:
     UILabel* ipAddress() const { return m_ipAddress.get(); }
     UISwitch* sharingControl() const { return m_sharingControl.get(); }
     UISwitch* passcodeControl() const { return m_passcodeControl.get(); }
+    UISwitch* securityControl() const { return m_securityControl.get(); }
+    UITextField* securityUsernameControl() const { return m_securityUsernameControl.get(); }
+    UITextField* securityPasswordControl() const { return m_securityPasswordControl.get(); }
 
     // The local-network sharing service: the WebDAV server of the document folder on a thread of
     // its own, its announcement, the local-network check.

@@ -19,6 +19,7 @@
 #include "platform/net/NetService.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
 #include "webdav/SimpleWebDAVServer.h"
 
 namespace tsr {
@@ -86,8 +87,8 @@ void ImportExportViewController::startServices() {
             m_sharingAddress)) {
         const Ref<String> reason = String::fromUTF8(m_sharingAddress + " port " + std::to_string(SharingServerPort()) +
                                                     ": " + server->listenError());
-        Log("settings: file sharing could not listen on %s port %u: %s", m_sharingAddress.c_str(),
-            SharingServerPort(), server->listenError().c_str());
+        Log("settings: file sharing could not listen on %s port %u: %s", m_sharingAddress.c_str(), SharingServerPort(),
+            server->listenError().c_str());
         turnSharingOffOnPage();
         // After the stop, which put the disabled text back: the reason stays in view.
         setLabelText(sharingTokenReplaced(u"SHARING_LISTEN_FAILED", reason.get()).get());
@@ -111,10 +112,11 @@ void ImportExportViewController::startServices() {
     if (!SharingAddressIsLoopback(m_sharingAddress)) {
         if (!m_netService->publish()) Log("settings: sharing not announced: %s", m_netService->failureReason().c_str());
         m_resolveService = std::make_unique<NetService>("local.", "_http._tcp", name, static_cast<uint16_t>(port));
-        m_resolveService->resolveWithTimeout(10.0, [alive, page](NetServiceError error, const NetServiceResolution& found) {
-            if (!alive.lock() || error != NetServiceError::None || found.addresses.empty()) return;
-            if (page->m_servicesRunning) page->setSharingStatusText(found.addresses.front(), true);
-        });
+        m_resolveService->resolveWithTimeout(
+            10.0, [alive, page](NetServiceError error, const NetServiceResolution& found) {
+                if (!alive.lock() || error != NetServiceError::None || found.addresses.empty()) return;
+                if (page->m_servicesRunning) page->setSharingStatusText(found.addresses.front(), true);
+            });
     }
 
     if (!m_reachabilityToken)
@@ -195,7 +197,17 @@ void ImportExportViewController::filesChanged() {
     std::weak_ptr<bool> alive = m_alive;
     RunLoop::mainRunLoop().performBlock([alive, this] {
         if (!alive.lock()) return;
-        if (RootViewController* browser = rootViewController()) browser->reloadData();
+        RootViewController* browser = rootViewController();
+        if (!browser) return;
+        // The level on show is the list a person looks at (the page's own browser may be the
+        // services list under it); a level under another screen reads its folder as it appears.
+        RootViewController* shown = browser;
+        if (UINavigationController* navigation = browser->navigationController())
+            if (auto* top = dynamic_cast<RootViewController*>(navigation->topViewController())) shown = top;
+        // The server changed the document folder: a local level reads it again, where a
+        // regrouping alone would list what it read before.
+        if (!shown->service() && shown->parentFolder()) shown->reloadLocalOrServiceDelegate();
+        else shown->reloadData();
     });
 }
 
@@ -226,8 +238,8 @@ void ImportExportViewController::updateReachabilityStatus() {
 void ImportExportViewController::reachabilityChanged() { updateReachabilityStatus(); }
 
 void ImportExportViewController::showSharingAlert(const char16_t* title, const char16_t* message, int32_t tag) {
-    Ref<UIAlertView> alert = ext::UIAlertView::alertWithTitle(sharingPageText(title).get(), sharingPageText(message).get(),
-                                                              this, sharingPageText(u"OK").get(), {});
+    Ref<UIAlertView> alert = ext::UIAlertView::alertWithTitle(
+        sharingPageText(title).get(), sharingPageText(message).get(), this, sharingPageText(u"OK").get(), {});
     alert->setTag(tag);
     alert->show();
 }
