@@ -319,3 +319,35 @@ TEST_F(SharingSettings, NoNetworkBackgroundAndActivation) {
     EXPECT_FALSE(page->servicesRunning());
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
 }
+
+// The browser's toolbar on the tablet's column and on the phone, each 320 points wide: every
+// button whole inside the bar, and the first one showing the settings page.
+TEST_F(SharingSettings, TheBrowserToolbarFitsAndItsSettingsButtonShowsThePage) {
+    const Size sizes[] = {HeadlessHost::kTabletSize, HeadlessHost::kPhoneSize};
+    for (const Size size : sizes) {
+        SCOPED_TRACE(size.width);
+        app->launchWithoutDelegate();
+        app = std::make_unique<HeadlessApplicationHost>(size);
+        ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
+        delegate = RozadeDirudAzaRazuzedi::shared();
+        app->host.runUntilIdle();
+        UIToolbar* toolbar = browserStack()->toolbar();
+        ASSERT_NE(toolbar, nullptr);
+        const std::vector<UIView*> buttons = toolbar->itemViews();
+        ASSERT_GE(buttons.size(), 3u);
+        for (UIView* button : buttons) {
+            const Rect frame = button->frame();
+            EXPECT_GE(frame.origin.x, 0);
+            EXPECT_LE(frame.origin.x + frame.size.width, toolbar->bounds().size.width)
+                << "a button cut off at the bar's end";
+        }
+        ImportExportViewController* page = openSettingsFromBrowser();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page, ImportExportViewController::sharedPage());
+    }
+    // The next test's host is a tablet again.
+    app->launchWithoutDelegate();
+    app = std::make_unique<HeadlessApplicationHost>(HeadlessHost::kTabletSize);
+    ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
+    delegate = RozadeDirudAzaRazuzedi::shared();
+}
