@@ -14,20 +14,8 @@ import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchtools import build_release_bench, free_port, write_megabyte_files  # noqa: E402
+from benchtools import build_release_bench, free_port, start_lighttpd_webdav, write_megabyte_files  # noqa: E402
 from webdav_load import cpu_seconds, wait_for_port  # noqa: E402
-
-
-def start_lighttpd(work, share, port):
-    config = os.path.join(work, 'lighttpd.conf')
-    uploads = os.path.join(work, 'lighttpd-uploads')
-    os.makedirs(uploads, exist_ok=True)
-    with open(config, 'w') as f:
-        f.write('server.document-root = "%s"\nserver.bind = "127.0.0.1"\nserver.port = %d\n'
-                'server.errorlog = "%s"\nserver.modules += ("mod_webdav")\nwebdav.activate = "enable"\n'
-                'webdav.is-readonly = "disable"\nserver.upload-dirs = ("%s")\n' %
-                (share, port, os.path.join(work, 'lighttpd.log'), uploads))
-    return subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def phase_seconds(pid, command):
@@ -75,7 +63,7 @@ def main():
         sides['ours'] = (ours, ours_port)
         if shutil.which('lighttpd'):
             theirs_port = free_port()
-            sides['lighttpd'] = (start_lighttpd(work, theirs_share, theirs_port), theirs_port)
+            sides['lighttpd'] = (start_lighttpd_webdav(work, theirs_share, theirs_port), theirs_port)
             wait_for_port(theirs_port)
         results = {}
         for name, (process, port) in sides.items():

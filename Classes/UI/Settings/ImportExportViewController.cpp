@@ -488,31 +488,30 @@ void ImportExportViewController::setupNewDocumentCell(UITableViewCell* cell, UIL
                                     : kind == kSectionNewSpreadsheets ? u"Spreadsheets"
                                                                       : u"Presentations"));
     // The stored code of the format written in XML selects the second segment.
-    Ref<UISegmentedControl>* control = nullptr;
-    int32_t xml = 0;
-    int32_t stored = 0;
-    if (kind == kSectionNewDocuments) {
-        if (!m_newDocFormatControl)
-            m_newDocFormatControl =
-                makeFormatControl(u"DOC", u"DOCX", &ImportExportViewController::newDocFormatChanged);
-        control = &m_newDocFormatControl;
-        xml = 9;
-        stored = application->getNewDocumentFormat();
-    } else if (kind == kSectionNewSpreadsheets) {
-        if (!m_newXLSFormatControl)
-            m_newXLSFormatControl =
-                makeFormatControl(u"XLS", u"XLSX", &ImportExportViewController::newXLSFormatChanged);
-        control = &m_newXLSFormatControl;
-        xml = 11;
-        stored = application->getNewSpreadsheetFormat();
-    } else {
-        if (!m_newPPTFormatControl)
-            m_newPPTFormatControl =
-                makeFormatControl(u"PPT", u"PPTX", &ImportExportViewController::newPPTFormatChanged);
-        control = &m_newPPTFormatControl;
-        xml = 10;
-        stored = application->getNewPresentationFormat();
-    }
+    struct FormatRow {
+        int kind;
+        const char16_t *binary, *xml;
+        Ref<UISegmentedControl> ImportExportViewController::*control;
+        void (ImportExportViewController::*handler)();
+        int32_t (RozadeDirudAzaRazuzedi::*stored)();
+        int32_t xmlCode;
+    };
+    static const FormatRow kFormatRows[] = {
+        {kSectionNewDocuments, u"DOC", u"DOCX", &ImportExportViewController::m_newDocFormatControl,
+         &ImportExportViewController::newDocFormatChanged, &RozadeDirudAzaRazuzedi::getNewDocumentFormat, 9},
+        {kSectionNewSpreadsheets, u"XLS", u"XLSX", &ImportExportViewController::m_newXLSFormatControl,
+         &ImportExportViewController::newXLSFormatChanged, &RozadeDirudAzaRazuzedi::getNewSpreadsheetFormat, 11},
+        {kSectionNewPresentations, u"PPT", u"PPTX", &ImportExportViewController::m_newPPTFormatControl,
+         &ImportExportViewController::newPPTFormatChanged, &RozadeDirudAzaRazuzedi::getNewPresentationFormat, 10},
+    };
+    const FormatRow* format = nullptr;
+    for (const FormatRow& entry : kFormatRows)
+        if (entry.kind == kind) format = &entry;
+    if (!format) return;
+    Ref<UISegmentedControl>* control = &(this->*format->control);
+    if (!*control) *control = makeFormatControl(format->binary, format->xml, format->handler);
+    const int32_t xml = format->xmlCode;
+    const int32_t stored = (application->*format->stored)();
     (*control)->setSelectedSegmentIndex(stored == xml ? 1 : 0);
     (*control)->setFrame(RectMake(view()->frame().size.width - 170, 5, 140, cell->frame().size.height - 10));
     cell->contentView()->addSubview(*control);
