@@ -127,7 +127,8 @@ void ImportExportViewController::startServices() {
         NotificationCenter::defaultCenter().postNotification(String::literal(kSharingReachabilityNotification).get(),
                                                              nullptr);
     });
-    sharingNetworkMonitor()->setProbeForTesting(LocalNetworkProbe());
+    // Asked afresh at every look, so that a probe put in place later (or taken away) counts.
+    sharingNetworkMonitor()->setProbeForTesting([] { return LocalNetworkReachableNow(); });
     sharingNetworkMonitor()->start();
     updateReachabilityStatus();
 }

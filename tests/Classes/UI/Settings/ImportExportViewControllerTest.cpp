@@ -414,9 +414,10 @@ TEST_F(SettingsPage, LegalRowsFollowThePagesTheBuildHasAndOpenTheirOwn) {
             const std::string log = ::testing::internal::GetCapturedStderr();
             const size_t open = log.find('(');
             const size_t dot = log.find(".pdf)");
-            rows += cell->text()->toUTF8() + ">" +
-                    (open != std::string::npos && dot != std::string::npos ? log.substr(open + 1, dot - open - 1) : "?") +
-                    ";";
+            rows +=
+                cell->text()->toUTF8() + ">" +
+                (open != std::string::npos && dot != std::string::npos ? log.substr(open + 1, dot - open - 1) : "?") +
+                ";";
         }
         EXPECT_EQ(rows, c.rows);
     }
