@@ -149,7 +149,9 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
     EXPECT_EQ(page->netService()->name().rfind("calcora_", 0), 0u);
     EXPECT_EQ(sharingCurl(port, "-X PROPFIND -H 'Depth: 1'"), "207 0");
 
-    // Security on, a user name and a password typed: the server asks for them at once.
+    // Security on, a user name and a password typed: the server asks for them at once. Nothing
+    // the program logs meanwhile holds the password.
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(page->tableViewNumberOfRowsInSection(nullptr, 0), 2);
     app->host.runUntilIdle();
     tapView(page->myTableView()->cellForRowAtIndexPath({0, 1})->accessoryView());
@@ -162,7 +164,7 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
     for (const auto& entry : typed) {
         UITextField* field = entry.row == 2 ? page->securityUsernameControl() : page->securityPasswordControl();
         tapView(field);
-        ASSERT_TRUE(app->host.insertText(entry.text));
+        EXPECT_TRUE(app->host.insertText(entry.text));
         app->host.key("Enter");
         app->host.runUntilIdle();
     }
@@ -173,6 +175,7 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
     EXPECT_EQ(sharingCurl(port, "-X PROPFIND -H 'Depth: 1'"), "401 0");
     EXPECT_EQ(sharingCurl(port, "--digest -u 'ann:wrong' -X PROPFIND -H 'Depth: 1'"), "401 0");
     const std::string listing = sharingCurlBody(port, "--digest -u 'ann:s3cret-9' -X PROPFIND -H 'Depth: 1'");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("s3cret"), std::string::npos);
     EXPECT_NE(listing.find("notes.txt"), std::string::npos) << listing;
 
     // Back in the file list, an upload lands in the folder and the list follows.
