@@ -394,6 +394,7 @@ void RootViewController::registerNotifications() {
     if (m_notificationsRegistered) return;
     m_notificationsRegistered = true;
     CloudServiceSDK::sharedManager()->registerKVOForServiceTypesChange(this);
+    registerTransferNotifications();
 }
 
 void RootViewController::unregisterNotifications() {
@@ -401,6 +402,7 @@ void RootViewController::unregisterNotifications() {
     m_notificationsRegistered = false;
     RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
     CloudServiceSDK::sharedManager()->releaseKVOForServiceTypesChange(this);
+    unregisterTransferNotifications();
 }
 
 void RootViewController::touchesEnded(const UITouchSet& touches, UIEvent* event) {

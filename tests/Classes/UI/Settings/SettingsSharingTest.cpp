@@ -24,7 +24,9 @@
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetService.h"
 #include "platform/ui/UIAlertView.h"
@@ -353,4 +355,84 @@ TEST_F(SharingSettings, TheBrowserToolbarFitsAndItsSettingsButtonShowsThePage) {
     app = std::make_unique<HeadlessApplicationHost>(HeadlessHost::kTabletSize);
     ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
     delegate = RozadeDirudAzaRazuzedi::shared();
+}
+
+// ---- uploads followed on the browser's rows
+
+namespace {
+
+void postSharingNotice(const char16_t* name, const std::string& file, long long size = -1) {
+    Ref<MutableDictionary> info = MutableDictionary::create();
+    info->setObjectForKey(String::fromUTF8(file), String::literal(u"filename"));
+    if (size >= 0) info->setObjectForKey(Number::withInt(size), String::literal(u"size"));
+    NotificationCenter::defaultCenter().postNotification(String::literal(name).get(), info.get());
+}
+
+}  // namespace
+
+TEST_F(SharingSettings, UploadsAreFollowedOnTheirRowsAndChangesReloadTheFolderShown) {
+    const std::string documents = CurrentDocumentsFolder()->toUTF8();
+    WriteFileText(documents + "/Big.bin", "so far");
+    std::filesystem::create_directories(documents + "/Elsewhere");
+    UINavigationController* stack = browserStack();
+    auto* level = dynamic_cast<RootViewController*>(stack->topViewController());
+    ASSERT_NE(level, nullptr);
+    level->reloadLocalOrServiceDelegate();
+    ZozuraVerazEzazed* item = delegate->sheetFromFilename(String::fromUTF8(documents + "/Big.bin").get());
+    ASSERT_NE(item, nullptr);
+    const std::string big = documents + "/Big.bin";
+
+    struct Step {
+        const char16_t* notice;
+        const char* file;  // below the document folder
+        long long size;
+        bool copying;  // the row afterwards
+        float progress;
+        size_t followed;  // progress objects of the level
+    };
+    // clang-format off
+    const Step steps[] = {
+        {u"transfer_progressed", "Big.bin", 500, false, 0, 0},         // no start seen: nothing
+        {u"transfer_started", "Big.bin", 0, false, 0, 1},              // size unknown
+        {u"transfer_progressed", "Big.bin", 500, false, 0, 1},         // adds up, never shown
+        {u"transfer_started", "Big.bin", 1000000, false, 0, 2},        // the same name again
+        {u"transfer_progressed", "Big.bin", 1000, false, 0, 2},        // 0.001: not past 0.00101
+        {u"transfer_progressed", "Big.bin", 500, true, 0.0015f, 2},    // the later one shown
+        {u"transfer_progressed", "Big.bin", 5000000, true, 1.0f, 2},   // more than announced: full
+        {u"transfer_finished", "Big.bin", -1, false, 1.0f, 1},
+        {u"transfer_started", "Gone.bin", 2000000, false, 1.0f, 2},
+        {u"transfer_finished", "Gone.bin", -1, false, 1.0f, 1},        // not listed: still dropped
+        {u"transfer_finished", "Big.bin", -1, false, 1.0f, 0},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(&step - steps));
+        postSharingNotice(step.notice, documents + "/" + step.file, step.size);
+        EXPECT_EQ(item->copying(), step.copying);
+        EXPECT_FLOAT_EQ(item->progress(), step.progress);
+        EXPECT_EQ(level->progresses().size(), step.followed);
+    }
+    EXPECT_FALSE(level->hasProgressTimer());
+
+    // A file added in another folder leaves the list alone; one added here is listed.
+    auto listedNames = [level] {
+        std::string names;
+        for (int32_t section = 0; section < level->numberOfSectionsInTableView(nullptr); ++section)
+            for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(nullptr, section); ++row)
+                if (ZozuraVerazEzazed* entry = level->sheetFromIndexPath({section, row}))
+                    names += entry->name()->toUTF8() + ";";
+        return names;
+    };
+    // (Arrived.txt is there before either notice: only a reload lists it.)
+    WriteFileText(documents + "/Arrived.txt", "x");
+    WriteFileText(documents + "/Elsewhere/Other.txt", "x");
+    postSharingNotice(u"file_added", documents + "/Elsewhere/Other.txt");
+    EXPECT_EQ(listedNames().find("Arrived;"), std::string::npos) << listedNames();
+    postSharingNotice(u"file_added", documents + "/Arrived.txt");
+    EXPECT_NE(listedNames().find("Arrived;"), std::string::npos) << listedNames();
+    std::filesystem::remove(documents + "/Arrived.txt");
+    postSharingNotice(u"file_deleted", documents + "/Arrived.txt");
+    EXPECT_EQ(listedNames().find("Arrived;"), std::string::npos) << listedNames();
+    std::filesystem::remove_all(documents + "/Elsewhere");
+    std::filesystem::remove(big);
 }
