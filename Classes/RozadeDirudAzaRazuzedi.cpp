@@ -11,6 +11,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/NewMagnifierView.h"
+#include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
@@ -80,6 +81,8 @@ RozadeDirudAzaRazuzedi::~RozadeDirudAzaRazuzedi() {
     // The timer would call a delegate that is gone: in a process that runs several applications in
     // turn (tests, a host that restarts one) it goes with its delegate.
     if (m_systemTimer) RunLoop::mainRunLoop().invalidateTimer(m_systemTimer);
+    // The settings page and its sharing server live as long as the application.
+    ImportExportViewController::releaseSharedPage();
 }
 
 RozadeDirudAzaRazuzedi* RozadeDirudAzaRazuzedi::shared() {

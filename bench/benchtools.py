@@ -195,3 +195,17 @@ def office_type_characters(desktop, path, paragraph, right, characters, keys):
     for k in range(characters):
         text.insertString(cursor, keys[k % len(keys)], False)
     document.close(True)
+
+
+def start_lighttpd_webdav(work, share, port, extra=''):
+    """lighttpd -D with mod_webdav serving share read-write on 127.0.0.1:port, its configuration
+    (with extra lines appended), log and upload folder in work; answers the process."""
+    config = os.path.join(work, 'lighttpd.conf')
+    uploads = os.path.join(work, 'lighttpd-uploads')
+    os.makedirs(uploads, exist_ok=True)
+    with open(config, 'w') as f:
+        f.write('server.document-root = "%s"\nserver.bind = "127.0.0.1"\nserver.port = %d\n'
+                'server.errorlog = "%s"\nserver.modules += ("mod_webdav")\nwebdav.activate = "enable"\n'
+                'webdav.is-readonly = "disable"\nserver.upload-dirs = ("%s")\n%s' %
+                (share, port, os.path.join(work, 'lighttpd.log'), uploads, extra))
+    return subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

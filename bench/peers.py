@@ -402,18 +402,10 @@ class Servers:
         self.ours_port, self.theirs_port = free_port(), free_port()
         self.ours = subprocess.Popen([tessary, 'serve', self.share, '--port', str(self.ours_port)],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        config = os.path.join(work, 'lighttpd.conf')
-        uploads = os.path.join(work, 'lighttpd-uploads')
-        os.makedirs(uploads, exist_ok=True)
-        with open(config, 'w') as f:
-            f.write('server.document-root = "%s"\nserver.bind = "127.0.0.1"\nserver.port = %d\n'
-                    'server.errorlog = "%s"\nserver.max-keep-alive-requests = 1000000\n'
-                    'mimetype.assign = (".bin" => "application/octet-stream")\n'
-                    'server.modules += ("mod_webdav")\nwebdav.activate = "enable"\nwebdav.is-readonly = "disable"\n'
-                    'server.upload-dirs = ("%s")\n' % (self.share, self.theirs_port, os.path.join(work, 'lighttpd.log'),
-                                                       uploads))
-        self.theirs = subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
+        from benchtools import start_lighttpd_webdav
+        self.theirs = start_lighttpd_webdav(work, self.share, self.theirs_port,
+                                            'server.max-keep-alive-requests = 1000000\n'
+                                            'mimetype.assign = (".bin" => "application/octet-stream")\n')
         wait_for_port(self.ours_port)
         wait_for_port(self.theirs_port)
 

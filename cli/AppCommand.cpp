@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/Settings/SharingServerOptions.h"
 #include "cli/PasswordSource.h"
 #include "cli/ServeCommand.h"
 #include "cli/StoreCommand.h"
@@ -342,6 +343,8 @@ int Run(const CommandLine& commandLine) {
     if (commandLine.snapshot) return writeAppSnapshot(commandLine, folder);
     BrowserHostServerOptions options;
     options.address = commandLine.bind.value_or("127.0.0.1");
+    // The settings page's file sharing reaches as far as the application's own page does.
+    SetSharingServerAddress(options.address);
     options.port = uint16_t(port);
     if (!readAppPage(options.page, options.script)) {
         std::fprintf(stderr, "tessary: the application's page (resources/app) is missing beside the program\n");

@@ -13,6 +13,7 @@
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/DarkTintedTableViewController.h"
 #include "Classes/UI/FileBrowser/GroupedContainer.h"
+#include "Classes/UI/FileBrowser/ProgressObject.h"
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "platform/foundation/Date.h"
@@ -326,7 +327,31 @@ public:
     ZozuraVerazEzazed* findSheetFromFilename(const String* name);
     const std::vector<Ref<ZozuraVerazEzazed>>& selections() const { return m_selections; }
 
+    // ---- file sharing: uploads followed on their rows, the server's change notices
+    void transferStarted(const Dictionary* info);
+    void transferProgressed(const Dictionary* info);
+    void transferFinished(const Dictionary* info);
+    void fileAdded(const Dictionary* info);
+    void fileDeleted(const Dictionary* info);
+    void timerFired();
+    ProgressObject* progressObjectFromFilename(const String* filename) const;
+    ZozuraVerazEzazed* sheetFromFilename(const String* filename) const;
+    const std::vector<Ref<ProgressObject>>& progresses() const { return m_progresses; }
+    bool hasProgressTimer() const { return m_progressTimer != 0; }
+
 private:
+    // ---- file sharing (transfers)
+    void registerTransferNotifications();
+    void unregisterTransferNotifications();
+    void moveProgressTimer(double seconds);
+    void invalidateProgressTimer();
+    // Whether a change the server reports lies in the folder this level lists.
+    bool listsFolderOf(const Dictionary* info) const;
+    std::vector<Ref<ProgressObject>> m_progresses;
+    std::vector<uint64_t> m_transferTokens;
+    uint64_t m_progressTimer = 0;
+    bool m_progressTimerInvalidated = false;
+
     // The name sort shows the delegate's list as one section.
     bool listsByName() const;
     void takeChosenFolder(RootViewController* picker, bool copying);

@@ -5,6 +5,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/OperationObject.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -31,10 +32,21 @@ Ref<UIBarButtonItem> commandSpace() {
 // A plain item showing the image; where the art is missing it shows the title instead, so that
 // the button is there to see and press.
 Ref<UIBarButtonItem> commandImageItem(const char16_t* image, const char16_t* title, std::function<void()> action) {
-    Ref<UIBarButtonItem> item = make<UIBarButtonItem>(Ref<String>(), UIBarButtonItem::StylePlain, std::move(action));
-    if (Ref<UIImage> picture = ApplicationBundleImageNamed(String::literal(image).get()))
-        item->setImage(Ref<Object>(picture.get()));
-    else item->setTitle(commandText(title));
+    Ref<UIImage> picture = ApplicationBundleImageNamed(String::literal(image).get());
+    if (!picture) return make<UIBarButtonItem>(commandText(title), UIBarButtonItem::StylePlain, std::move(action));
+    // A button of its own shows the picture (the bar's item buttons draw titles only), so that the
+    // toolbar fits a 320-point column; a tap goes through the item, as on any other.
+    Ref<UIButton> button = UIButton::buttonWithType(UIButton::ButtonTypeCustom);
+    button->setImage(picture, UIControlStateNormal);
+    button->setFrame(RectMake(0, 0, 40, 30));
+    Ref<UIBarButtonItem> item = make<UIBarButtonItem>(Ref<UIView>(button));
+    item->setAction(std::move(action));
+    item->setImage(Ref<Object>(picture.get()));
+    button->addTarget(
+        [held = WeakRef<UIBarButtonItem>(item.get())](UIControl*, UIEvent*) {
+            if (UIBarButtonItem* tapped = held.get()) tapped->sendAction();
+        },
+        UIControlEventTouchUpInside);
     return item;
 }
 
@@ -316,11 +328,21 @@ void RootViewController::tableViewCommitEditingStyle(UITableView* table, UITable
     }
 }
 
-// The settings page and the help pages are screens of their own; until they are in the
-// application the buttons leave the browser as it is.
-void RootViewController::importExport() {}
+// The help pages are a screen of their own; until they are in the application the button leaves
+// the browser as it is.
 
-void RootViewController::turnOnFileSharingIfNecessary() {}
+// ---- settings page and sharing
+// One settings page for the process: it owns the sharing server, so the first browser to load
+// makes it (sharing starts at launch when its setting is on) and the toolbar's button shows it.
+void RootViewController::importExport() {
+    ImportExportViewController* page = ImportExportViewController::makeSharedPageIfNeeded(this);
+    page->setTitle(commandText(u"Settings"));
+    // The page may still stand on another stack (the tablet's column was rebuilt): shown once.
+    if (page->navigationController()) return;
+    pushController(Ref<UIViewController>(page), true);
+}
+
+void RootViewController::turnOnFileSharingIfNecessary() { ImportExportViewController::makeSharedPageIfNeeded(this); }
 
 void RootViewController::help() {}
 
@@ -372,6 +394,7 @@ void RootViewController::registerNotifications() {
     if (m_notificationsRegistered) return;
     m_notificationsRegistered = true;
     CloudServiceSDK::sharedManager()->registerKVOForServiceTypesChange(this);
+    registerTransferNotifications();
 }
 
 void RootViewController::unregisterNotifications() {
@@ -379,6 +402,7 @@ void RootViewController::unregisterNotifications() {
     m_notificationsRegistered = false;
     RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
     CloudServiceSDK::sharedManager()->releaseKVOForServiceTypesChange(this);
+    unregisterTransferNotifications();
 }
 
 void RootViewController::touchesEnded(const UITouchSet& touches, UIEvent* event) {

@@ -10,6 +10,7 @@
 #include "Classes/UI/FileBrowser/MultiSelectTableViewCell.h"
 #include "Classes/UI/FileBrowser/OperationObject.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/Viewers/MoviePlayerViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -100,6 +101,9 @@ RootViewController::RootViewController() : DarkTintedTableViewController(UITable
 RootViewController::~RootViewController() {
     unregisterNotifications();
     if (m_service && m_service->viewController() == this) m_service->setViewController(nullptr);
+    // The settings page does not hold its browser: it must not reload one that is gone.
+    if (ImportExportViewController* settings = ImportExportViewController::sharedPage())
+        if (settings->rootViewController() == this) settings->setRootViewController(nullptr);
 }
 
 void RootViewController::setServiceCookie(Ref<CloudBaseItem> cookie) { m_serviceCookie = std::move(cookie); }
@@ -196,6 +200,9 @@ void RootViewController::onViewWillAppear() {
         // Copies an interrupted session left behind become visible documents, once per launch.
         if (!m_folderPickerMode) AutoSaveFileHandler::handleAutoSaveFilesExisting();
     }
+    // The browser on show is the one the sharing server's changes reload.
+    if (ImportExportViewController* settings = ImportExportViewController::sharedPage())
+        settings->setRootViewController(this);
     const bool levelRoot = m_parentFolder && m_subFolder && m_parentFolder->length() == 0 && m_subFolder->length() == 0;
     if (m_hideBackButtonOnLoad || hideBackButtonPermanently() || (levelRoot && hideRootBackButton())) {
         hideBackButton(true);

@@ -7,13 +7,17 @@
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/text/TextFont.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIGeometry.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
@@ -79,7 +83,7 @@ ImportExportViewController::ImportExportViewController() {
     m_ipAddress = make<UILabel>();
     m_ipAddress->setFrame(RectMake(0, 0, width - 80, 60));
     m_ipAddress->setNumberOfLines(3);
-    m_ipAddress->setFont(UISystemFont(14));
+    m_ipAddress->setFont(text::TextFont::fontWithName(u"Helvetica", 14));
     m_ipAddress->setShadowColor(UIColor::whiteColor());
     m_ipAddress->setShadowOffset({1, 1});
     m_ipAddress->setBackgroundColor(UIColor::clearColor());
@@ -88,7 +92,8 @@ ImportExportViewController::ImportExportViewController() {
     const bool stored = application && application->getSharingEnabled();
     setSharing(stored);
     m_sharingControl = makeSwitch(&ImportExportViewController::sharingChanged);
-    m_sharingControl->setOn(stored);
+    // A start that failed (the port taken, no sign-in for the network) never shows as running.
+    m_sharingControl->setOn(stored && (m_sharing || !sharingAvailableAndAllowed()));
     m_bWifiAlertActive = false;
     m_lastFileSharingPolicy = MobileIronHelper::defaultInstance()->fileSharingPolicyEnabled();
     m_policyToken = MobileIronHelper::defaultInstance()->addFileSharingPolicyObserver([this](bool enabled) {
@@ -100,9 +105,33 @@ ImportExportViewController::ImportExportViewController() {
 
 ImportExportViewController::~ImportExportViewController() {
     MobileIronHelper::defaultInstance()->removeFileSharingPolicyObserver(m_policyToken);
-    if (m_passcodeCancelledToken) NotificationCenter::defaultCenter().removeObserver(m_passcodeCancelledToken);
-    if (m_passcodePromptToken) NotificationCenter::defaultCenter().removeObserver(m_passcodePromptToken);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const uint64_t token : {m_passcodeCancelledToken, m_passcodePromptToken, m_backgroundToken, m_activeToken})
+        if (token) center.removeObserver(token);
+    // The listening thread serves through this page: it must be over before the page goes.
+    stopServices();
+    *m_alive = false;
 }
+
+namespace {
+Ref<ImportExportViewController>& sharedSettingsPageSlot() {
+    static Ref<ImportExportViewController>* slot = new Ref<ImportExportViewController>();
+    return *slot;
+}
+}  // namespace
+
+ImportExportViewController* ImportExportViewController::sharedPage() { return sharedSettingsPageSlot().get(); }
+
+ImportExportViewController* ImportExportViewController::makeSharedPageIfNeeded(RootViewController* browser) {
+    Ref<ImportExportViewController>& slot = sharedSettingsPageSlot();
+    if (!slot) {
+        slot = make<ImportExportViewController>();
+        slot->setRootViewController(browser);
+    }
+    return slot.get();
+}
+
+void ImportExportViewController::releaseSharedPage() { sharedSettingsPageSlot() = nullptr; }
 
 Ref<UISwitch> ImportExportViewController::makeSwitch(void (ImportExportViewController::*handler)()) {
     Ref<UISwitch> control = make<UISwitch>();
@@ -129,6 +158,8 @@ int ImportExportViewController::sectionKind(int32_t section) {
 void ImportExportViewController::setSharing(bool sharing) {
     if (sharing && sharingAvailableAndAllowed()) {
         startServices();
+        // A start refused (the port taken, no sign-in for the network) has turned the switch off.
+        if (!m_servicesRunning) return;
         if (m_sharingControl) m_sharingControl->setOn(true);
         m_sharing = true;
     } else {
@@ -141,24 +172,6 @@ void ImportExportViewController::setSharing(bool sharing) {
 void ImportExportViewController::setLabelText(const String* text) {
     m_ipAddress->setText(text ? Ref<String>(String::create(text->view())) : String::literal(u""));
 }
-
-void ImportExportViewController::startServices() {
-    // The server itself comes with the local-network sharing service; until then the page only
-    // keeps track of what it asked for.
-    if (!m_servicesRunning) Log("settings: local-network sharing requested; no sharing service is built yet");
-    m_servicesRunning = true;
-}
-
-void ImportExportViewController::stopServices() {
-    m_servicesRunning = false;
-    setLabelText(sharingAvailableAndAllowed() ? settingsText(u"File sharing is disabled").get() : nullptr);
-}
-
-void ImportExportViewController::startServicesIfEnabled() {
-    if (sharingAvailableAndAllowed() && m_sharingControl && m_sharingControl->isOn()) startServices();
-}
-
-void ImportExportViewController::credentialsChanged() {}
 
 void ImportExportViewController::loadView() {
     Ref<tsr::UIView> root = make<tsr::UIView>(UIScreen::mainScreen()->applicationFrame());
@@ -176,6 +189,40 @@ void ImportExportViewController::loadView() {
         m_passcodeCancelledToken = NotificationCenter::defaultCenter().addObserver(
             String::literal(u"passcode_setting_cancelled").get(),
             [this](const String*, const Dictionary*) { passcodeSettingCancelled(); });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (!m_backgroundToken)
+        m_backgroundToken =
+            center.addObserver(String::literal(UIApplicationDidEnterBackgroundNotification).get(),
+                               [this](const String*, const Dictionary*) { applicationDidEnterBackground(); });
+    if (!m_activeToken)
+        m_activeToken = center.addObserver(String::literal(UIApplicationDidBecomeActiveNotification).get(),
+                                           [this](const String*, const Dictionary*) { applicationDidBecomeActive(); });
+    m_myTableView->setTableFooterView(settingsTableFooter());
+}
+
+Ref<UIView> ImportExportViewController::settingsTableFooter() {
+    UIViewController* parent = parentViewController();
+    const double width = parent && parent->isViewLoaded() ? parent->view()->frame().size.width
+                                                          : UIScreen::mainScreen()->applicationFrame().size.width;
+    Ref<tsr::UIView> footer = make<tsr::UIView>(RectMake(10, 0, width - 40, 30));
+    footer->setBackgroundColor(UIColor::clearColor());
+    Ref<UILabel> label = make<UILabel>();
+    label->setFrame(RectMake(0, 0, width - 40, 30));
+    const Ref<String> name = LocalizedText(String::literal(u"APP_NAME").get());
+    const Ref<String> version = AppVersion();
+    const Ref<String> second = SettingsFooterText();
+    std::u16string text(name ? name->view() : std::u16string_view());
+    text += u' ';
+    if (version) text += version->view();
+    text += u'\n';
+    if (second) text += second->view();
+    label->setText(String::create(std::move(text)));
+    label->setNumberOfLines(2);
+    label->setFont(text::TextFont::fontWithName(u"ArialMT", 11));
+    label->setTextAlignment(UILabel::TextAlignment::Center);
+    label->setBackgroundColor(UIColor::clearColor());
+    footer->addSubview(label);
+    return footer;
 }
 
 void ImportExportViewController::viewDidAppear(bool animated) {
@@ -318,7 +365,9 @@ void ImportExportViewController::setupSharingCell(UITableViewCell* cell, UILabel
                                                                       : String::literal(u""));
                 }
             }
-            const double contentWidth = cell->contentView()->frame().size.width;
+            // A cell not yet laid out by its table has no width: it will have the page's.
+            double contentWidth = cell->contentView()->frame().size.width;
+            if (contentWidth <= 0) contentWidth = view()->frame().size.width - 20;
             const double third = std::floor(contentWidth / 3);
             const double height = cell->frame().size.height;
             if (title) title->setFrame(RectMake(20, 0, third, height));
@@ -389,8 +438,7 @@ void ImportExportViewController::setupViewingOptionsCell(UITableViewCell* cell, 
     const ViewingRow& entry = kViewingRows[row];
     if (title) title->setText(settingsText(entry.key));
     if (!entry.control) {
-        // The sort order's name comes with the settings choosers.
-        setupCell(cell, nullptr);
+        setupCell(cell, sortTextFromCurrentSort().get());
         return;
     }
     cell->setSelectionStyle(UITableViewCell::SelectionStyleNone);
@@ -427,24 +475,53 @@ void ImportExportViewController::setupRegionalOptionsCell(UITableViewCell* cell,
 }
 
 void ImportExportViewController::setupNewDocumentCell(UITableViewCell* cell, UILabel* title, int kind, int32_t row) {
-    // The format controls and the paper size's text come with the settings choosers.
+    RozadeDirudAzaRazuzedi* application = settingsApplication();
     if (kind == kSectionNewDocuments && row == 1) {
         if (title) title->setText(settingsText(u"Paper Size"));
-        setupCell(cell, nullptr);
+        setupCell(cell, paperSizeStringFromPaperSize(application->getDefaultPaperSize()).get());
         return;
     }
+    if (row != 0) return;
     cell->setSelectionStyle(UITableViewCell::SelectionStyleNone);
     if (title)
         title->setText(settingsText(kind == kSectionNewDocuments      ? u"Documents"
                                     : kind == kSectionNewSpreadsheets ? u"Spreadsheets"
                                                                       : u"Presentations"));
+    // The stored code of the format written in XML selects the second segment.
+    struct FormatRow {
+        int kind;
+        const char16_t *binary, *xml;
+        Ref<UISegmentedControl> ImportExportViewController::*control;
+        void (ImportExportViewController::*handler)();
+        int32_t (RozadeDirudAzaRazuzedi::*stored)();
+        int32_t xmlCode;
+    };
+    static const FormatRow kFormatRows[] = {
+        {kSectionNewDocuments, u"DOC", u"DOCX", &ImportExportViewController::m_newDocFormatControl,
+         &ImportExportViewController::newDocFormatChanged, &RozadeDirudAzaRazuzedi::getNewDocumentFormat, 9},
+        {kSectionNewSpreadsheets, u"XLS", u"XLSX", &ImportExportViewController::m_newXLSFormatControl,
+         &ImportExportViewController::newXLSFormatChanged, &RozadeDirudAzaRazuzedi::getNewSpreadsheetFormat, 11},
+        {kSectionNewPresentations, u"PPT", u"PPTX", &ImportExportViewController::m_newPPTFormatControl,
+         &ImportExportViewController::newPPTFormatChanged, &RozadeDirudAzaRazuzedi::getNewPresentationFormat, 10},
+    };
+    const FormatRow* format = nullptr;
+    for (const FormatRow& entry : kFormatRows)
+        if (entry.kind == kind) format = &entry;
+    if (!format) return;
+    Ref<UISegmentedControl>* control = &(this->*format->control);
+    if (!*control) *control = makeFormatControl(format->binary, format->xml, format->handler);
+    const int32_t xml = format->xmlCode;
+    const int32_t stored = (application->*format->stored)();
+    (*control)->setSelectedSegmentIndex(stored == xml ? 1 : 0);
+    (*control)->setFrame(RectMake(view()->frame().size.width - 170, 5, 140, cell->frame().size.height - 10));
+    cell->contentView()->addSubview(*control);
 }
 
 void ImportExportViewController::setupLegalCell(UITableViewCell* cell, int32_t row) {
     std::vector<const char16_t*> pages;
-    if (HasLicenseAgreementPage()) pages.push_back(u"License Agreement");
-    if (HasPrivacyPolicyPage()) pages.push_back(u"Privacy Policy");
-    if (HasOpenSourceStatementPage()) pages.push_back(u"Open Source Statement");
+    if (HasLicenseAgreementPage()) pages.push_back(u"End user license");
+    if (HasPrivacyPolicyPage()) pages.push_back(u"Privacy policy");
+    if (HasOpenSourceStatementPage()) pages.push_back(u"Open source statement");
     if (row < 0 || static_cast<size_t>(row) >= pages.size()) return;
     cell->setText(settingsText(pages[static_cast<size_t>(row)]));
     cell->setAccessoryType(UITableViewCell::AccessoryDisclosureIndicator);
@@ -464,7 +541,67 @@ std::optional<UIIndexPath> ImportExportViewController::tableViewWillSelectRowAtI
 
 void ImportExportViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView, UIIndexPath indexPath) {
     if (tableView) tableView->deselectRowAtIndexPath(indexPath, true);
-    // The choosers and the legal pages come with the settings choosers.
+    openChooserForRow(sectionKind(indexPath.section), indexPath.row);
+}
+
+void ImportExportViewController::openChooserForRow(int kind, int32_t row) {
+    if (kind == kSectionLegal) {
+        std::vector<void (*)(UIViewController*)> openers;
+        if (HasLicenseAgreementPage()) openers.push_back(&ShowLicenseAgreementPage);
+        if (HasPrivacyPolicyPage()) openers.push_back(&ShowPrivacyPolicyPage);
+        if (HasOpenSourceStatementPage()) openers.push_back(&ShowOpenSourceStatementPage);
+        if (row >= 0 && static_cast<size_t>(row) < openers.size()) openers[static_cast<size_t>(row)](this);
+        return;
+    }
+    struct ChooserItem {
+        const char16_t* name;
+        int32_t value;
+    };
+    RozadeDirudAzaRazuzedi* application = settingsApplication();
+    Ref<GenericChooserViewController> chooser = GenericChooserViewController::controllerWithType(0);
+    std::vector<ChooserItem> items;
+    const char16_t* title = nullptr;
+    bool localizedNames = false;
+    if (kind == kSectionRegional && row >= 1 && row <= 4) {
+        static const char16_t* const kTitles[] = {u"Date separator", u"Decimal separator", u"List separator",
+                                                  u"1000 separator"};
+        const char16_t current[] = {cDateSeparator, cDecimalSeparator, cListSeparator, cThousandSeparator};
+        title = kTitles[row - 1];
+        chooser->setValue(current[row - 1]);
+        switch (row) {
+            case 1: items = {{u"/", 0x2F}, {u"-", 0x2D}, {u".", 0x2E}}; break;
+            case 2: items = {{u".", 0x2E}, {u",", 0x2C}}; break;
+            case 3: items = {{u";", 0x3B}, {u",", 0x2C}}; break;
+            default: items = {{u",", 0x2C}, {u".", 0x2E}, {u"'", 0x27}}; break;
+        }
+        const int which = row - 1;
+        chooser->setExitPageAction([this, which](GenericChooserViewController* picked) {
+            if (which == 0) updateFromDateSeparatorPage(picked);
+            else if (which == 1) updateFromDecimalSeparatorPage(picked);
+            else if (which == 2) updateFromListSeparatorPage(picked);
+            else updateFrom1000SeparatorPage(picked);
+        });
+    } else if (kind == kSectionViewing && row == 3) {
+        title = u"File sort options";
+        chooser->setValue(application->getSortType());
+        items = {{u"Name", 1}, {u"Modified Time", 2}, {u"Size", 3}};
+        localizedNames = true;
+        chooser->setExitPageAction([this](GenericChooserViewController* picked) { setSortOption(picked); });
+    } else if (kind == kSectionNewDocuments && row == 1) {
+        title = u"Choose paper size";
+        chooser->setValue(application->getDefaultPaperSize());
+        chooser->setExitPageAction([this](GenericChooserViewController* picked) { setPaperSize(picked); });
+        for (int32_t code = 0; code <= 3; ++code)
+            chooser->selections().push_back(make<SelectionObject>(paperSizeStringFromPaperSize(code).get(), code));
+    } else {
+        return;
+    }
+    chooser->setTitle(settingsText(title));
+    for (const ChooserItem& item : items)
+        chooser->selections().push_back(make<SelectionObject>(
+            localizedNames ? settingsText(item.name).get() : String::literal(item.name).get(), item.value));
+    if (UINavigationController* navigation = navigationController())
+        navigation->loadAndPushViewController(chooser, true);
 }
 
 bool ImportExportViewController::textFieldShouldReturn(UITextField* field) {

@@ -8,10 +8,13 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
 #include "Classes/UI/Settings/ImportExportViewController.h"
+#include "Classes/UI/Settings/SharingServerOptions.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -55,6 +58,10 @@ PasscodeViewController* presentedSettingsKeypad(RozadeDirudAzaRazuzedi* delegate
 class SettingsPage : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A free loopback port, and a machine on a network, whatever this one is.
+        SetSharingServerPort(0);
+        SetSharingServerAddress("127.0.0.1");
+        SetLocalNetworkProbe([] { return true; });
         ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
         delegate = RozadeDirudAzaRazuzedi::shared();
         ASSERT_NE(delegate, nullptr);
@@ -72,6 +79,8 @@ protected:
         }
         app->host.advance(1);
         app->launchWithoutDelegate();
+        SetLocalNetworkProbe(nullptr);
+        SetSharingServerPort(kSharingServerPort);
     }
     Ref<ImportExportViewController> makePage() {
         Ref<ImportExportViewController> page = make<ImportExportViewController>();
@@ -228,4 +237,199 @@ TEST_F(SettingsPage, APolicyTakesSharingAwayAndGivesItBack) {
     EXPECT_TRUE(page->servicesRunning());
     EXPECT_EQ(page->tableViewTitleForHeaderInSection(nullptr, 0)->toUTF8(), "Sharing");
     helper->setFileSharingPolicyEnabled(false);
+}
+
+// ---- choosers, formats for new documents, legal rows
+
+namespace {
+
+// The page as the root of a navigation stack, so that its choosers are pushed and popped.
+struct SettingsPageOnStack {
+    Ref<ImportExportViewController> page = make<ImportExportViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(Ref<UIViewController>(page));
+    SettingsPageOnStack() { page->view(); }
+    // Selects the row, then in the chooser it pushed the item of that value.
+    GenericChooserViewController* open(UIIndexPath row) {
+        page->tableViewDidSelectRowAtIndexPath(page->myTableView(), row);
+        return dynamic_cast<GenericChooserViewController*>(navigation->topViewController());
+    }
+    void choose(UIIndexPath row, int32_t value) {
+        GenericChooserViewController* chooser = open(row);
+        ASSERT_NE(chooser, nullptr);
+        const auto& items = chooser->selections();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->value() == value) {
+                chooser->tableViewDidSelectRowAtIndexPath(chooser->myTableView(), {0, int32_t(i)});
+                EXPECT_EQ(navigation->topViewController(), page.get()) << "the chooser is popped";
+                return;
+            }
+        ADD_FAILURE() << "no item of value " << value;
+    }
+};
+
+// The value label a value row shows.
+std::string settingsValueText(ImportExportViewController* page, UIIndexPath row) {
+    Ref<UITableViewCell> cell = page->tableViewCellForRowAtIndexPath(page->myTableView(), row);
+    auto* label = dynamic_cast<UILabel*>(cell->contentView()->viewWithTag(ImportExportViewController::kValueLabelTag));
+    return label && label->text() ? label->text()->toUTF8() : "<none>";
+}
+
+std::string settingsUTF8(const std::u16string& text) { return String::create(text)->toUTF8(); }
+
+}  // namespace
+
+TEST_F(SettingsPage, ASeparatorChosenMovesTheOthersOutOfItsWay) {
+    delegate->setCustomiseFormatSettings(true);
+    struct Case {
+        const char* before;  // date, decimal, list, thousands
+        int32_t row;  // Regional Options row: 1 date, 2 decimal, 3 list, 4 thousands
+        char16_t chosen;
+        const char* after;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/.,,", 1, u'.', ".,;."},   // date "." with decimal ".": decimal ",", list ";", thousands "."
+        {"/.,,", 4, u'\'', "/,;'"},  // thousands "'": decimal ",", so list ";"
+        {"/.,,", 3, u';', "/.;,"},   // list ";": nothing else
+        {"-,;.", 1, u'/', "/.,."},   // date "/": list "," and decimal "."
+        {".,;.", 2, u'.', "/.;,"},   // decimal ".": date off ".", thousands off "."
+        {"/,;.", 3, u',', "/.,,"},   // list "," with decimal ",": decimal ".", thousands ","
+        {"-,;.", 1, u'-', "-,;."},   // date "-": nothing else
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " row " + std::to_string(c.row));
+        delegate->setLocalSettings(char16_t(c.before[0]), char16_t(c.before[1]), char16_t(c.before[2]),
+                                   char16_t(c.before[3]));
+        SettingsPageOnStack stack;
+        ImportExportViewController* page = stack.page.get();
+        const int32_t regional = 4;
+        ASSERT_EQ(page->tableViewTitleForHeaderInSection(nullptr, regional)->toUTF8(), "Regional Options");
+        // The customise switch made, as its row shows it.
+        page->tableViewCellForRowAtIndexPath(page->myTableView(), {regional, 0});
+        GenericChooserViewController* chooser = stack.open({regional, c.row});
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->value(), int32_t(c.before[c.row - 1]));
+        stack.navigation->popViewControllerAnimated(false);
+        stack.choose({regional, c.row}, c.chosen);
+        EXPECT_EQ(settingsUTF8(page->separators()), c.after);
+        char16_t date = 0, decimal = 0, list = 0, thousands = 0;
+        delegate->getLocalSettings(&date, &decimal, &list, &thousands);
+        EXPECT_EQ(settingsUTF8({date, decimal, list, thousands}), c.after);
+        // The engine parses and formats with them.
+        EXPECT_EQ(RirizoReruzu::GetListSeparator(), char16_t(c.after[2]));
+        EXPECT_EQ(settingsValueText(page, {regional, 3}), std::string(1, c.after[2]));
+    }
+    delegate->setCustomiseFormatSettings(false);
+    delegate->setupLocaleSettings();
+}
+
+TEST_F(SettingsPage, SortAndPaperChoosersStoreAndShowTheirValues) {
+    SettingsPageOnStack stack;
+    ImportExportViewController* page = stack.page.get();
+    const UIIndexPath sortRow{3, 3}, paperRow{5, 1};
+    ASSERT_EQ(page->tableViewTitleForHeaderInSection(nullptr, 5)->toUTF8(), "Options for New Documents");
+    delegate->setSortType(1);
+    GenericChooserViewController* sort = stack.open(sortRow);
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->title()->toUTF8(), "File sort options");
+    std::string names;
+    for (const auto& item : sort->selections()) names += item->description()->toUTF8() + ";";
+    EXPECT_EQ(names, "Name;Modified Time;Size;");
+    stack.navigation->popViewControllerAnimated(false);
+    stack.choose(sortRow, 3);
+    EXPECT_EQ(delegate->getSortType(), 3);
+    EXPECT_EQ(settingsValueText(page, sortRow), "Size");
+
+    struct Paper {
+        int32_t code;
+        const char* text;
+    };
+    const Paper papers[] = {{0, "US Letter"}, {1, "US Legal"}, {2, "A4"}, {3, "A5"}, {7, ""}, {-1, ""}};
+    for (const Paper& paper : papers) {
+        delegate->setDefaultPaperSize(paper.code);
+        EXPECT_EQ(settingsValueText(page, paperRow), paper.text) << paper.code;
+    }
+    stack.choose(paperRow, 2);
+    EXPECT_EQ(delegate->getDefaultPaperSize(), 2);
+    EXPECT_EQ(settingsValueText(page, paperRow), "A4");
+    delegate->setDefaultPaperSize(0);
+    delegate->setSortType(1);
+}
+
+TEST_F(SettingsPage, FormatControlsStoreTheFormatsOfNewDocuments) {
+    Ref<ImportExportViewController> page = makePage();
+    struct Format {
+        int32_t section;
+        UISegmentedControl* (ImportExportViewController::*control)() const;
+        int32_t (RozadeDirudAzaRazuzedi::*stored)();
+        int32_t binary, xml;
+    };
+    const Format formats[] = {
+        {5, &ImportExportViewController::newDocFormatControl, &RozadeDirudAzaRazuzedi::getNewDocumentFormat, 4, 9},
+        {6, &ImportExportViewController::newXLSFormatControl, &RozadeDirudAzaRazuzedi::getNewSpreadsheetFormat, 0, 11},
+        {7, &ImportExportViewController::newPPTFormatControl, &RozadeDirudAzaRazuzedi::getNewPresentationFormat, 6, 10},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.section);
+        Ref<UITableViewCell> cell = page->tableViewCellForRowAtIndexPath(page->myTableView(), {format.section, 0});
+        UISegmentedControl* control = (page.get()->*format.control)();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->superview(), cell->contentView());
+        // Nothing stored yet: the binary formats, as the delegate reports them.
+        EXPECT_EQ(control->selectedSegmentIndex(), 0);
+        control->setSelectedSegmentIndex(1);
+        control->sendActionsForControlEvents(UIControlEventValueChanged);
+        EXPECT_EQ((delegate->*format.stored)(), format.xml);
+        control->setSelectedSegmentIndex(0);
+        control->sendActionsForControlEvents(UIControlEventValueChanged);
+        EXPECT_EQ((delegate->*format.stored)(), format.binary);
+    }
+}
+
+TEST_F(SettingsPage, LegalRowsFollowThePagesTheBuildHasAndOpenTheirOwn) {
+    struct Case {
+        bool licence, privacy, openSource;
+        const char* rows;  // "title>page;..."
+    };
+    const Case cases[] = {
+        {false, true, false, "Privacy policy>privacy;"},
+        {true, false, true, "End user license>eula;Open source statement>oss;"},
+        {true, true, true, "End user license>eula;Privacy policy>privacy;Open source statement>oss;"},
+    };
+    for (const Case& c : cases) {
+        ScopedConfigurationOverride licence(ConfigurationValue::HasLicenseAgreementPage, c.licence);
+        ScopedConfigurationOverride privacy(ConfigurationValue::HasPrivacyPolicyPage, c.privacy);
+        ScopedConfigurationOverride openSource(ConfigurationValue::HasOpenSourceStatementPage, c.openSource);
+        Ref<ImportExportViewController> page = makePage();
+        const int32_t legal = page->numberOfSectionsInTableView(nullptr) - 1;
+        ASSERT_EQ(page->tableViewTitleForHeaderInSection(nullptr, legal)->toUTF8(), "Legal");
+        std::string rows;
+        for (int32_t row = 0; row < page->tableViewNumberOfRowsInSection(nullptr, legal); ++row) {
+            Ref<UITableViewCell> cell = page->tableViewCellForRowAtIndexPath(page->myTableView(), {legal, row});
+            EXPECT_EQ(cell->accessoryType(), UITableViewCell::AccessoryDisclosureIndicator);
+            // Until the PDF screen is in the application, the page asked for is named in the log.
+            ::testing::internal::CaptureStderr();
+            page->tableViewDidSelectRowAtIndexPath(page->myTableView(), {legal, row});
+            const std::string log = ::testing::internal::GetCapturedStderr();
+            const size_t open = log.find('(');
+            const size_t dot = log.find(".pdf)");
+            rows +=
+                cell->text()->toUTF8() + ">" +
+                (open != std::string::npos && dot != std::string::npos ? log.substr(open + 1, dot - open - 1) : "?") +
+                ";";
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_F(SettingsPage, TheTableFooterNamesTheApplicationAndItsVersion) {
+    Ref<ImportExportViewController> page = makePage();
+    UIView* footer = page->myTableView()->tableFooterView();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_EQ(footer->subviews().size(), 1u);
+    auto* label = dynamic_cast<UILabel*>(footer->subviews()[0].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text()->toUTF8(), "Tessary " + AppVersion()->toUTF8() + "\n" + SettingsFooterText()->toUTF8());
+    EXPECT_EQ(label->numberOfLines(), 2);
 }
