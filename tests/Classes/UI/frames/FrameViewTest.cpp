@@ -480,6 +480,23 @@ TEST(FrameViewTouches, SelectionComesBeforeADragAndTheMoveReachesTheModel) {
     EXPECT_FALSE(view->isMoving());
 }
 
+TEST(FrameViewTouches, AClickLiftedAtOnceStillSelects) {
+    Page page;
+    page.top->NewRectangle(100, 100, 200, 150);
+    page.fill();
+    BaseOfficeDocumentFrameView* view = page.view(0);
+    // Down and up at the same instant, as a browser's mouse click arrives: the selection timer
+    // outlives the touch and selects once it fires.
+    page.host.advance(1);
+    page.host.touchDown(0, {150, 120});
+    page.host.touchUp(0, {150, 120});
+    EXPECT_TRUE(view->hasSelectionTimer());
+    page.host.advance(0.02);
+    EXPECT_FALSE(view->hasSelectionTimer());
+    EXPECT_EQ(page.container->activeFrameView(), view);
+    EXPECT_TRUE(page.container->isSelectedFrame(view));
+}
+
 TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
     Page page;
     page.top->NewRectangle(100, 100, 200, 150);
