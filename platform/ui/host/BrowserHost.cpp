@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/net/JSONSerialization.h"
@@ -385,7 +386,12 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         for (UIWindow* window : UIApplication::sharedApplication()->windows())
             if (window != m_window.get() && window->screen() == m_secondScreen.get() && !window->isHidden())
                 shown = window;
-        if (shown != m_secondWindow.get()) {
+        // (A window released since the last turn leaves the weak reference empty but the
+        // compositor still made for it.)
+        if (shown != m_secondWindow.get() || (!shown && m_secondCompositor)) {
+            // A screen left with no window shows nothing: the tab is painted black rather than
+            // keep the last slide of a show that has ended.
+            if (!shown && m_secondCompositor) out.push_back(blankSecondScreenTiles());
             m_secondWindow = shown;
             m_secondCompositor = shown ? std::make_unique<WindowCompositor>(shown, 1) : nullptr;
             if (shown) shown->addDamage(shown->bounds());
@@ -401,6 +407,19 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         }
     }
     return out;
+}
+
+BrowserOutgoing BrowserHost::blankSecondScreenTiles() const {
+    const Size size = m_secondScreen ? m_secondScreen->bounds().size : Size{};
+    const uint32_t width = uint32_t(std::max(1.0, std::ceil(double(size.width))));
+    const uint32_t height = uint32_t(std::max(1.0, std::ceil(double(size.height))));
+    const graphics::Image black(width, height, graphics::ImageFormat::RGB24, width * 4,
+                                std::vector<uint8_t>(size_t(width) * height * 4, 0));
+    BrowserOutgoing tiles;
+    tiles.binary = true;
+    tiles.bytes = encodeTiles(black, {Rect{{0, 0}, {float(width), float(height)}}}, 1, m_deflate);
+    tiles.secondScreen = true;
+    return tiles;
 }
 
 void BrowserHost::offerDownload(const std::string& name, std::vector<uint8_t> bytes) {

@@ -643,9 +643,22 @@ TEST_F(BrowserHostFixture, TheSecondScreensTabShowsTheWindowPutOnIt) {
 
     host->secondScreenResized({1280, 720});
     EXPECT_EQ(shows[0]->bounds().size, (Size{1280, 720}));
+    host->turn();
+    // The show's window hidden and let go (the show ended): the tab is painted black, once, not
+    // left with the last slide, and the window gone is not drawn.
+    shows[0]->setHidden(true);
+    shows.clear();
+    tiles.clear();
+    for (const BrowserOutgoing& message : host->turn())
+        if (message.secondScreen) tiles = decodeBrowserTiles(message.bytes);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].width, 1280u);
+    EXPECT_EQ(tiles[0].height, 720u);
+    EXPECT_EQ(tiles[0].rgba[(size_t(150) * 1280 + 200) * 4], 0);
+    EXPECT_EQ(tiles[0].rgba[(size_t(150) * 1280 + 200) * 4 + 3], 255);
+    for (const BrowserOutgoing& message : host->turn()) EXPECT_FALSE(message.secondScreen);
     host->secondScreenDisconnected();
     EXPECT_EQ(UIScreen::screens().size(), 1u);
-    for (const BrowserOutgoing& message : host->turn()) EXPECT_FALSE(message.secondScreen);
     NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
