@@ -3,8 +3,10 @@
 // or by its bytes: a workbook gets a formula typed into B2, bold from the toolbar, a sorted column
 // and a frozen first row; a document gets a sentence typed after a tap, a double-tapped word made
 // italic from the format bar, a word deleted with tracking on and a table from the insert chooser;
-// a slide show gets a slide from the new-slide chooser and is played, stepped by the arrow keys
-// and ended by Escape; a text file gets typed text and a word found and typed over.
+// a slide show gets a slide from the new-slide chooser, its first slide picked again in the strip
+// and its rectangle dragged, and is played onto a second tab (the second screen), stepped by the
+// arrow keys on both and ended by Escape; a text file gets typed text and a word found and typed
+// over.
 // A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
 // saved without edits reads back as it was, and every saved document's kept version is its
 // original bytes. Run by app_scenarios.mjs in its chromium; steps the editors cannot take yet are
@@ -91,6 +93,7 @@ export async function runEditorScenarios(t) {
   };
 
   let letterPicture = null;
+  let slideEdges = [0, 1];
   let app = await startApp([folder]);
   try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
@@ -155,21 +158,81 @@ export async function runEditorScenarios(t) {
     check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
 
     // The slide show: the slide list's "+" opens the new-slide chooser, whose "Title slide" is at
-    // (251, 453); the bar's Save at (141, 22).
+    // (251, 453); the bar's Save at (141, 22). The slide fills x 163 to 1002 of the editor.
     check(await open(page, "Show.pptx"), "a tapped presentation opens in the slide editor");
     await tap(page, 70, 727);
     await settled(page);
     await tap(page, 251, 453);
     await settled(page);
     await screenshot(page, "app-presentation.png");
-    skip("typing the new slide's title", "the new slide shows no title placeholder to tap (SingleSlideView)");
-    skip("moving a shape by dragging it", "SingleSlideView selects the touched shape but does not move it under a drag yet");
-    // The show from the bar's play button at (1000, 22), from the first slide, full screen on
-    // black: slide 1's title box is blue at (500, 220), the new slide is white there. The arrows
-    // step through the two slides and Escape brings the editor back (its grey bar at the top).
+    skip("typing the new slide's title", "a double tap on a shape does not start editing its text yet (ShapeFrameView)");
+    // Back to the first slide by its thumbnail in the strip; its blue rectangle (x 283 to 463, y 441
+    // to 531) tapped to select it, then dragged by (60, 30) points. A pause between the two, or the
+    // drag's touch would be the tap's second.
+    await tap(page, 70, 114);
+    await settled(page);
+    slideEdges = await page.evaluate(() => {
+      const d = document.getElementById("screen").getContext("2d").getImageData(0, 650, 1024, 1).data;
+      const white = [];
+      for (let x = 0; x < 1024; ++x) if (d[4 * x] > 250 && d[4 * x + 1] > 250 && d[4 * x + 2] > 250) white.push(x);
+      return [white[0], white.at(-1) + 1];
+    });
+    // The leftmost and topmost pixels of the rectangle's own blue (#3465a4) on the slide.
+    const shapeCorner = () => page.evaluate(() => {
+      const d = document.getElementById("screen").getContext("2d").getImageData(163, 330, 840, 340).data;
+      let left = Infinity, top = Infinity;
+      for (let y = 0; y < 340; ++y)
+        for (let x = 0; x < 840; ++x) {
+          const i = 4 * (y * 840 + x);
+          if (Math.abs(d[i] - 52) < 6 && Math.abs(d[i + 1] - 101) < 6 && Math.abs(d[i + 2] - 164) < 6) {
+            left = Math.min(left, x + 163);
+            top = Math.min(top, y + 330);
+          }
+        }
+      return [left, top];
+    });
+    const shapeBefore = await shapeCorner();
+    await tap(page, 370, 486);
+    await settled(page);
+    await page.waitForTimeout(700);
+    await page.mouse.move(370, 486);
+    await page.mouse.down();
+    for (let k = 1; k <= 10; ++k) {
+      await page.mouse.move(370 + 6 * k, 486 + 3 * k);
+      await page.waitForTimeout(40);
+    }
+    await page.mouse.up();
+    await settled(page);
+    const shapeAfter = await shapeCorner();
+    check(shapeAfter[0] - shapeBefore[0] === 60 && shapeAfter[1] - shapeBefore[1] === 30,
+          `the dragged rectangle follows the finger on the slide (${shapeBefore} to ${shapeAfter})`);
+    // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
+    // height, centred on black). With it, play asks which screen; "External screen" at (512, 734).
+    // The copy there shows slide 1's title box blue at (500, 86), the new slide white there; when
+    // the show ends the screen has no window and the tab goes black.
+    const screenTab = await context.newPage();
+    await screenTab.setViewportSize({ width: 1000, height: 540 });
+    await screenTab.goto(new URL("screen2", app.url).href, { timeout: 15000 });
+    check(await until(() => screenTab.evaluate(() => document.getElementById("status").textContent === "")),
+          "the second screen's tab connects");
+    await page.bringToFront();
     await tap(page, 1000, 22);
     await settled(page);
-    // A slide drawn the first time at the show's scale may take longer than a settled pause.
+    await tap(page, 512, 734);
+    await settled(page);
+    const onScreen = async (wanted) => {
+      let now = null;
+      await until(async () => {
+        const [bar, title] = [await pixelAt(screenTab, 5, 270), await pixelAt(screenTab, 500, 86)];
+        const blue = title[2] > 150 && title[2] > title[0] + 60;
+        now = { bar: bar.every((c) => c < 20), slide: blue ? 1 : title.every((c) => c > 240) ? 2 : title.every((c) => c < 20) ? "black" : 0 };
+        return now.bar && now.slide === wanted;
+      });
+      return now;
+    };
+    // The show from the first slide, full screen on black: slide 1's title box is blue at
+    // (500, 220), the new slide is white there. The arrows step through the two slides on both
+    // screens and Escape brings the editor back (its grey bar at the top).
     const showing = async (wanted) => {
       let now = null;
       await until(async () => {
@@ -186,13 +249,19 @@ export async function runEditorScenarios(t) {
     for (const [key, wanted] of steps) {
       if (key) await page.keyboard.press(key);
       const now = await showing(wanted);
-      seen.push(`${key || "play"}: ${now.black ? "show" : "editor"}, slide ${now.slide}`);
-      check(now.black && now.slide === wanted, `the show plays slide ${wanted} full screen after ${key || "play"} (${seen.at(-1)})`);
+      const external = await onScreen(wanted);
+      seen.push(`${key || "play"}: ${now.black ? "show" : "editor"}, slide ${now.slide}; second screen slide ${external.slide}`);
+      check(now.black && now.slide === wanted && external.bar && external.slide === wanted,
+            `the show plays slide ${wanted} full screen and on the second screen after ${key || "play"} (${seen.at(-1)})`);
     }
     await page.keyboard.press("Escape");
     await settled(page);
     const bar = await pixelAt(page, 512, 20);
     check(bar.every((c) => c > 180), `Escape ends the show: the editor's bar is back (${bar})`);
+    const ended = await onScreen("black");
+    check(ended.slide === "black", `the second screen's tab goes black once the show ends (${ended.slide})`);
+    await screenTab.close();
+    await settled(page);
     check(await saveThenClose(page), "the saved presentation closes without a question");
 
     // The same show saved with no edits: nothing may be lost.
@@ -280,7 +349,12 @@ export async function runEditorScenarios(t) {
     a.every((s, k) => Math.abs(s.x - b[k].x) <= 1 && Math.abs(s.y - b[k].y) <= 1 && s.text === b[k].text);
   check(original.length === 1 && original[0].length === 2 && original[0].some((s) => s.text === "Quarterly review"),
         "the untouched show, saved, keeps its slide, title and shape");
-  check(sameSlide(slidesOf("Show.pptx")[0], original[0]), "the edited show's first slide is as it was (within 1 point)");
+  // The rectangle moved by the drag's (60, 30) screen points in slide points (the slide's width
+  // over its width on the screen), the title left where it was; within 1 point.
+  const perPoint = found["Show.pptx"].width / (slideEdges[1] - slideEdges[0]);
+  const moved = original[0].map((s) => s.text === "Quarterly review" ? s : { ...s, x: s.x + 60 * perPoint, y: s.y + 30 * perPoint });
+  check(sameSlide(slidesOf("Show.pptx")[0], moved),
+        `LibreOffice reads the dragged rectangle moved by (${(60 * perPoint).toFixed(1)}, ${(30 * perPoint).toFixed(1)}) points and the title in place (${JSON.stringify(slidesOf("Show.pptx")[0])})`);
 
   const notes = fs.readFileSync(path.join(folder, "Notes.txt"));
   // The text editor writes ISO 8859-1 when every character fits, lines joined by CR LF, and no
