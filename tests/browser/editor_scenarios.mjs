@@ -3,14 +3,13 @@
 // or by its bytes: a workbook gets a formula typed into B2, bold from the toolbar, a sorted column
 // and a frozen first row; a document gets a sentence typed after a tap, a double-tapped word made
 // italic from the format bar, a word deleted with tracking on and a table from the insert chooser;
-// a slide show gets a slide from the new-slide chooser, its first slide picked again in the strip
-// and its rectangle dragged, and is played onto a second tab (the second screen), stepped by the
-// arrow keys on both and ended by Escape; a text file gets typed text and a word found and typed
-// over.
+// a slide show gets a slide from the new-slide chooser with a title typed into its placeholder,
+// its first slide picked again in the strip and its rectangle dragged, and is played onto a second
+// tab (the second screen), stepped by the arrow keys on both and ended by Escape; a text file gets
+// typed text and a word found and typed over.
 // A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
 // saved without edits reads back as it was, and every saved document's kept version is its
-// original bytes. Run by app_scenarios.mjs in its chromium; steps the editors cannot take yet are
-// skipped with the reason printed.
+// original bytes. Run by app_scenarios.mjs in its chromium.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -28,7 +27,6 @@ const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budge
 export async function runEditorScenarios(t) {
   const { browser, check, until, tap, startApp, stopApp, work } = t;
   const settled = (page) => t.settled(page, 2500);
-  const skip = (what, reason) => console.log(`skipped: ${what}: ${reason}`);
   const folder = path.join(work, "Editors");
   fs.mkdirSync(folder, { recursive: true });
   const made = spawnSync(python, [documentsScript, "make", folder], { encoding: "utf8", timeout: 60000 });
@@ -165,7 +163,16 @@ export async function runEditorScenarios(t) {
     await tap(page, 251, 453);
     await settled(page);
     await screenshot(page, "app-presentation.png");
-    skip("typing the new slide's title", "a double tap on a shape does not start editing its text yet (ShapeFrameView)");
+    // The new slide's title placeholder (30 to 45 % down the slide) double-tapped takes the keys;
+    // a tap on the slide's empty foot ends the editing, which writes the text into the slide.
+    await page.waitForTimeout(700);
+    await doubleTap(page, 582, 379);
+    check(await typing(page), "a double tap on the new slide's title placeholder gives it the keys");
+    await page.keyboard.type("Next steps");
+    await settled(page);
+    await page.waitForTimeout(700);
+    await tap(page, 300, 640);
+    await settled(page);
     // Back to the first slide by its thumbnail in the strip; its blue rectangle (x 283 to 463, y 441
     // to 531) tapped to select it, then dragged by (60, 30) points. A pause between the two, or the
     // drag's touch would be the tap's second.
@@ -345,6 +352,8 @@ export async function runEditorScenarios(t) {
   const slidesOf = (name) => found[name].slides;
   const original = slidesOf("Twin.pptx");
   check(slidesOf("Show.pptx").length === 2, `LibreOffice reads the added slide (${slidesOf("Show.pptx").length} slides)`);
+  const added = slidesOf("Show.pptx")[1] || [];
+  check(added.some((s) => s.text === "Next steps"), `LibreOffice reads the new slide's typed title (${added.map((s) => s.text)})`);
   const sameSlide = (a, b) => a.length === b.length &&
     a.every((s, k) => Math.abs(s.x - b[k].x) <= 1 && Math.abs(s.y - b[k].y) <= 1 && s.text === b[k].text);
   check(original.length === 1 && original[0].length === 2 && original[0].some((s) => s.text === "Quarterly review"),
