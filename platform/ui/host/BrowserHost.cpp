@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "platform/foundation/Dictionary.h"
@@ -15,6 +16,7 @@
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextInput.h"
@@ -106,8 +108,27 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
     });
 }
 
+namespace {
+
+// The view under the resting mouse, found by the rule a touch's hit test follows but without
+// asking the views' own hit tests: some act on being asked (an edit menu's backdrop dismisses the
+// menu, as a touch outside it should), and a mouse resting over the window is no touch.
+const UIView* browserViewUnderPointer(const UIView* view, Point point) {
+    if (view->isHidden() || !view->isUserInteractionEnabled() || view->alpha() < 0.01) return nullptr;
+    if (!view->pointInside(point, nullptr)) return nullptr;
+    const std::vector<Ref<UIView>>& children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const std::optional<Transform> back = TransformInvert((*it)->transformToSuperview());
+        if (!back) continue;
+        if (const UIView* hit = browserViewUnderPointer(it->get(), back->apply(point))) return hit;
+    }
+    return view;
+}
+
+}  // namespace
+
 std::string BrowserHost::cursorAt(Point point) const {
-    const UIView* hit = m_window->hitTest(point, nullptr);
+    const UIView* hit = browserViewUnderPointer(m_window.get(), point);
     for (const UIView* view = hit; view; view = view->superview()) {
         if (view->isTextInputResponder()) return "text";
         if (auto* control = dynamic_cast<const UIControl*>(view); control && control->isEnabled()) return "pointer";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/ZipHelper_Inflate.h"
@@ -513,6 +514,39 @@ TEST_F(BrowserHostFixture, ThePointersShapeFollowsWhatTheMouseRestsOn) {
     EXPECT_EQ(cursorAfterHover(151, 320), "{\"t\":\"cursor\",\"shape\":\"default\"}");
     EXPECT_EQ(cursorAfterHover(150, 110), "{\"t\":\"cursor\",\"shape\":\"text\"}");
     EXPECT_EQ(cursorAfterHover(600, 600), "{\"t\":\"cursor\",\"shape\":\"default\"}");
+}
+
+// A responder with a menu: it offers Copy.
+class BrowserTestMenuOwner : public UIView {
+public:
+    using UIView::UIView;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canPerformAction(const std::string& action, Object*) const override { return action == "copy:"; }
+};
+
+// An edit menu stays up while the mouse rests over the window (the pointer's shape is looked
+// up without the hit test a touch makes, which dismisses a menu), and a touch outside it still
+// dismisses it.
+TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
+    Ref<BrowserTestMenuOwner> owner = make<BrowserTestMenuOwner>(Rect{{100, 400}, {200, 100}});
+    host->window()->rootViewController()->view()->addSubview(owner);
+    ASSERT_TRUE(owner->becomeFirstResponder());
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    menu->setTargetRect(owner->bounds(), owner.get());
+    menu->setMenuVisible(true, false);
+    ASSERT_TRUE(menu->isMenuVisible());
+    for (const auto& [x, y] : {std::pair{150, 450}, {600, 600}, {20, 20}}) {
+        send("{\"t\":\"hover\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + "}");
+        host->turn();
+        host->turn();
+        EXPECT_TRUE(menu->isMenuVisible()) << "mouse resting at " << x << ", " << y;
+    }
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":600,\"y\":700}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"up\",\"x\":600,\"y\":700}]}");
+    host->turn();
+    host->turn();
+    EXPECT_FALSE(menu->isMenuVisible());
+    owner->resignFirstResponder();
 }
 
 // What the application opens outside itself goes to the tab as a new tab's address: a web
