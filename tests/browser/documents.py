@@ -127,7 +127,8 @@ def read_with_office(folder, found):
                                        "text": text})
                     slides.append(shapes)
                 width = pages.getByIndex(0).Width * 72 / 2540 if pages.getCount() else 0
-                found[name] = {"slides": slides, "width": width}
+                hidden = [not pages.getByIndex(k).Visible for k in range(pages.getCount())]
+                found[name] = {"slides": slides, "width": width, "hidden": hidden}
                 show.close(True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -4,9 +4,10 @@
 // and a frozen first row; a document gets a sentence typed after a tap, a double-tapped word made
 // italic from the format bar, a word deleted with tracking on and a table from the insert chooser;
 // a slide show gets a slide from the new-slide chooser with a title typed into its placeholder,
-// its first slide picked again in the strip and its rectangle dragged, and is played onto a second
-// tab (the second screen), stepped by the arrow keys on both and ended by Escape; a text file gets
-// typed text and a word found and typed over.
+// its first slide picked again in the strip, its rectangle dragged, the slide duplicated and the
+// copy hidden from the strip's menu, and is played onto a second tab (the second screen), stepped
+// by the arrow keys on both past the hidden copy and ended by Escape; a text file gets typed text
+// and a word found and typed over.
 // A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
 // saved without edits reads back as it was, and every saved document's kept version is its
 // original bytes. Run by app_scenarios.mjs in its chromium.
@@ -213,6 +214,28 @@ export async function runEditorScenarios(t) {
     const shapeAfter = await shapeCorner();
     check(shapeAfter[0] - shapeBefore[0] === 60 && shapeAfter[1] - shapeBefore[1] === 30,
           `the dragged rectangle follows the finger on the slide (${shapeBefore} to ${shapeAfter})`);
+    // The strip's menu (a tap on the selected thumbnail: Delete, Duplicate, Hide to its right)
+    // duplicates the first slide after it; the copy's own menu hides it. The show then skips it.
+    const menuOn = async (y) => {
+      await page.waitForTimeout(700);
+      await tap(page, 70, y);
+      await settled(page);
+      // The menu's dark band above its words; a first tap that only selected the thumbnail
+      // leaves the slide's grey there.
+      if ((await pixelAt(page, 240, y - 14)).some((c) => c > 60)) {
+        await page.waitForTimeout(700);
+        await tap(page, 70, y);
+        await settled(page);
+      }
+      const menu = await pixelAt(page, 240, y - 14);
+      return menu.every((c) => c < 60);
+    };
+    check(await menuOn(114), "a tap on the selected thumbnail opens the strip's menu");
+    await tap(page, 240, 114);
+    await settled(page);
+    check(await menuOn(224), "the duplicate's thumbnail opens the menu");
+    await tap(page, 311, 224);
+    await settled(page);
     // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
     // height, centred on black). With it, play asks which screen; "External screen" at (512, 734).
     // The copy there shows slide 1's title box blue at (500, 86), the new slide white there; when
@@ -350,12 +373,15 @@ export async function runEditorScenarios(t) {
         `the deleted word is a tracked deletion to both readers (${letter.deleted}; ${letter.officeChanges})`);
 
   const slidesOf = (name) => found[name].slides;
-  const original = slidesOf("Twin.pptx");
-  check(slidesOf("Show.pptx").length === 2, `LibreOffice reads the added slide (${slidesOf("Show.pptx").length} slides)`);
-  const added = slidesOf("Show.pptx")[1] || [];
-  check(added.some((s) => s.text === "Next steps"), `LibreOffice reads the new slide's typed title (${added.map((s) => s.text)})`);
   const sameSlide = (a, b) => a.length === b.length &&
     a.every((s, k) => Math.abs(s.x - b[k].x) <= 1 && Math.abs(s.y - b[k].y) <= 1 && s.text === b[k].text);
+  const original = slidesOf("Twin.pptx");
+  check(slidesOf("Show.pptx").length === 3, `LibreOffice reads the duplicate and the added slide (${slidesOf("Show.pptx").length} slides)`);
+  check(JSON.stringify(found["Show.pptx"].hidden) === JSON.stringify([false, true, false]),
+        `LibreOffice reads the duplicate, second, as the hidden one (${found["Show.pptx"].hidden})`);
+  check(sameSlide(slidesOf("Show.pptx")[1] || [], slidesOf("Show.pptx")[0]), "the duplicate holds the first slide's title and moved rectangle");
+  const added = slidesOf("Show.pptx")[2] || [];
+  check(added.some((s) => s.text === "Next steps"), `LibreOffice reads the new slide's typed title (${added.map((s) => s.text)})`);
   check(original.length === 1 && original[0].length === 2 && original[0].some((s) => s.text === "Quarterly review"),
         "the untouched show, saved, keeps its slide, title and shape");
   // The rectangle moved by the drag's (60, 30) screen points in slide points (the slide's width
