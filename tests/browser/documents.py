@@ -126,7 +126,9 @@ def read_with_office(folder, found):
                         shapes.append({"x": shape.Position.X * 72 / 2540, "y": shape.Position.Y * 72 / 2540,
                                        "text": text})
                     slides.append(shapes)
-                found[name] = {"slides": slides}
+                width = pages.getByIndex(0).Width * 72 / 2540 if pages.getCount() else 0
+                hidden = [not pages.getByIndex(k).Visible for k in range(pages.getCount())]
+                found[name] = {"slides": slides, "width": width, "hidden": hidden}
                 show.close(True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -3,12 +3,14 @@
 // or by its bytes: a workbook gets a formula typed into B2, bold from the toolbar, a sorted column
 // and a frozen first row; a document gets a sentence typed after a tap, a double-tapped word made
 // italic from the format bar, a word deleted with tracking on and a table from the insert chooser;
-// a slide show gets a slide from the new-slide chooser and is played, stepped by the arrow keys
-// and ended by Escape; a text file gets typed text and a word found and typed over.
+// a slide show gets a slide from the new-slide chooser with a title typed into its placeholder,
+// its first slide picked again in the strip, its rectangle dragged, the slide duplicated and the
+// copy hidden from the strip's menu, and is played onto a second tab (the second screen), stepped
+// by the arrow keys on both past the hidden copy and ended by Escape; a text file gets typed text
+// and a word found and typed over.
 // A phone-wide tab saves a formula from the phone's layout. Nothing is lost on the way: a show
 // saved without edits reads back as it was, and every saved document's kept version is its
-// original bytes. Run by app_scenarios.mjs in its chromium; steps the editors cannot take yet are
-// skipped with the reason printed.
+// original bytes. Run by app_scenarios.mjs in its chromium.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -26,7 +28,6 @@ const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budge
 export async function runEditorScenarios(t) {
   const { browser, check, until, tap, startApp, stopApp, work } = t;
   const settled = (page) => t.settled(page, 2500);
-  const skip = (what, reason) => console.log(`skipped: ${what}: ${reason}`);
   const folder = path.join(work, "Editors");
   fs.mkdirSync(folder, { recursive: true });
   const made = spawnSync(python, [documentsScript, "make", folder], { encoding: "utf8", timeout: 60000 });
@@ -91,6 +92,7 @@ export async function runEditorScenarios(t) {
   };
 
   let letterPicture = null;
+  let slideEdges = [0, 1];
   let app = await startApp([folder]);
   try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
@@ -155,21 +157,112 @@ export async function runEditorScenarios(t) {
     check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
 
     // The slide show: the slide list's "+" opens the new-slide chooser, whose "Title slide" is at
-    // (251, 453); the bar's Save at (141, 22).
+    // (251, 453); the bar's Save at (141, 22). The slide fills x 163 to 1002 of the editor.
     check(await open(page, "Show.pptx"), "a tapped presentation opens in the slide editor");
     await tap(page, 70, 727);
     await settled(page);
     await tap(page, 251, 453);
     await settled(page);
     await screenshot(page, "app-presentation.png");
-    skip("typing the new slide's title", "the new slide shows no title placeholder to tap (SingleSlideView)");
-    skip("moving a shape by dragging it", "SingleSlideView selects the touched shape but does not move it under a drag yet");
-    // The show from the bar's play button at (1000, 22), from the first slide, full screen on
-    // black: slide 1's title box is blue at (500, 220), the new slide is white there. The arrows
-    // step through the two slides and Escape brings the editor back (its grey bar at the top).
+    // The new slide's title placeholder (30 to 45 % down the slide) double-tapped takes the keys;
+    // a tap on the slide's empty foot ends the editing, which writes the text into the slide.
+    await page.waitForTimeout(700);
+    await doubleTap(page, 582, 379);
+    check(await typing(page), "a double tap on the new slide's title placeholder gives it the keys");
+    await page.keyboard.type("Next steps");
+    await settled(page);
+    await page.waitForTimeout(700);
+    await tap(page, 300, 640);
+    await settled(page);
+    // Back to the first slide by its thumbnail in the strip; its blue rectangle (x 283 to 463, y 441
+    // to 531) tapped to select it, then dragged by (60, 30) points. A pause between the two, or the
+    // drag's touch would be the tap's second.
+    await tap(page, 70, 114);
+    await settled(page);
+    slideEdges = await page.evaluate(() => {
+      const d = document.getElementById("screen").getContext("2d").getImageData(0, 650, 1024, 1).data;
+      const white = [];
+      for (let x = 0; x < 1024; ++x) if (d[4 * x] > 250 && d[4 * x + 1] > 250 && d[4 * x + 2] > 250) white.push(x);
+      return [white[0], white.at(-1) + 1];
+    });
+    // The leftmost and topmost pixels of the rectangle's own blue (#3465a4) on the slide.
+    const shapeCorner = () => page.evaluate(() => {
+      const d = document.getElementById("screen").getContext("2d").getImageData(163, 330, 840, 340).data;
+      let left = Infinity, top = Infinity;
+      for (let y = 0; y < 340; ++y)
+        for (let x = 0; x < 840; ++x) {
+          const i = 4 * (y * 840 + x);
+          if (Math.abs(d[i] - 52) < 6 && Math.abs(d[i + 1] - 101) < 6 && Math.abs(d[i + 2] - 164) < 6) {
+            left = Math.min(left, x + 163);
+            top = Math.min(top, y + 330);
+          }
+        }
+      return [left, top];
+    });
+    const shapeBefore = await shapeCorner();
+    await tap(page, 370, 486);
+    await settled(page);
+    await page.waitForTimeout(700);
+    await page.mouse.move(370, 486);
+    await page.mouse.down();
+    for (let k = 1; k <= 10; ++k) {
+      await page.mouse.move(370 + 6 * k, 486 + 3 * k);
+      await page.waitForTimeout(40);
+    }
+    await page.mouse.up();
+    await settled(page);
+    const shapeAfter = await shapeCorner();
+    check(shapeAfter[0] - shapeBefore[0] === 60 && shapeAfter[1] - shapeBefore[1] === 30,
+          `the dragged rectangle follows the finger on the slide (${shapeBefore} to ${shapeAfter})`);
+    // The strip's menu (a tap on the selected thumbnail: Delete, Duplicate, Hide to its right)
+    // duplicates the first slide after it; the copy's own menu hides it. The show then skips it.
+    const menuOn = async (y) => {
+      await page.waitForTimeout(700);
+      await tap(page, 70, y);
+      await settled(page);
+      // The menu's dark band above its words; a first tap that only selected the thumbnail
+      // leaves the slide's grey there.
+      if ((await pixelAt(page, 240, y - 14)).some((c) => c > 60)) {
+        await page.waitForTimeout(700);
+        await tap(page, 70, y);
+        await settled(page);
+      }
+      const menu = await pixelAt(page, 240, y - 14);
+      return menu.every((c) => c < 60);
+    };
+    check(await menuOn(114), "a tap on the selected thumbnail opens the strip's menu");
+    await tap(page, 240, 114);
+    await settled(page);
+    check(await menuOn(224), "the duplicate's thumbnail opens the menu");
+    await tap(page, 311, 224);
+    await settled(page);
+    // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
+    // height, centred on black). With it, play asks which screen; "External screen" at (512, 734).
+    // The copy there shows slide 1's title box blue at (500, 86), the new slide white there; when
+    // the show ends the screen has no window and the tab goes black.
+    const screenTab = await context.newPage();
+    await screenTab.setViewportSize({ width: 1000, height: 540 });
+    await screenTab.goto(new URL("screen2", app.url).href, { timeout: 15000 });
+    check(await until(() => screenTab.evaluate(() => document.getElementById("status").textContent === "")),
+          "the second screen's tab connects");
+    await page.bringToFront();
     await tap(page, 1000, 22);
     await settled(page);
-    // A slide drawn the first time at the show's scale may take longer than a settled pause.
+    await tap(page, 512, 734);
+    await settled(page);
+    const onScreen = async (wanted) => {
+      let now = null;
+      await until(async () => {
+        const [bar, title] = [await pixelAt(screenTab, 5, 270), await pixelAt(screenTab, 500, 86)];
+        const blue = title[2] > 150 && title[2] > title[0] + 60;
+        now = { bar: bar.every((c) => c < 20), slide: blue ? 1 : title.every((c) => c > 240) ? 2 : title.every((c) => c < 20) ? "black" : 0 };
+        return now.bar && now.slide === wanted;
+      });
+      return now;
+    };
+    // The show from the first slide, full screen on black: slide 1's title box is blue at
+    // (500, 220), the new slide is white there. The arrows step through the two slides on both
+    // screens and Escape brings the editor back (its grey bar at the top).
     const showing = async (wanted) => {
       let now = null;
       await until(async () => {
@@ -186,13 +279,19 @@ export async function runEditorScenarios(t) {
     for (const [key, wanted] of steps) {
       if (key) await page.keyboard.press(key);
       const now = await showing(wanted);
-      seen.push(`${key || "play"}: ${now.black ? "show" : "editor"}, slide ${now.slide}`);
-      check(now.black && now.slide === wanted, `the show plays slide ${wanted} full screen after ${key || "play"} (${seen.at(-1)})`);
+      const external = await onScreen(wanted);
+      seen.push(`${key || "play"}: ${now.black ? "show" : "editor"}, slide ${now.slide}; second screen slide ${external.slide}`);
+      check(now.black && now.slide === wanted && external.bar && external.slide === wanted,
+            `the show plays slide ${wanted} full screen and on the second screen after ${key || "play"} (${seen.at(-1)})`);
     }
     await page.keyboard.press("Escape");
     await settled(page);
     const bar = await pixelAt(page, 512, 20);
     check(bar.every((c) => c > 180), `Escape ends the show: the editor's bar is back (${bar})`);
+    const ended = await onScreen("black");
+    check(ended.slide === "black", `the second screen's tab goes black once the show ends (${ended.slide})`);
+    await screenTab.close();
+    await settled(page);
     check(await saveThenClose(page), "the saved presentation closes without a question");
 
     // The same show saved with no edits: nothing may be lost.
@@ -274,13 +373,23 @@ export async function runEditorScenarios(t) {
         `the deleted word is a tracked deletion to both readers (${letter.deleted}; ${letter.officeChanges})`);
 
   const slidesOf = (name) => found[name].slides;
-  const original = slidesOf("Twin.pptx");
-  check(slidesOf("Show.pptx").length === 2, `LibreOffice reads the added slide (${slidesOf("Show.pptx").length} slides)`);
   const sameSlide = (a, b) => a.length === b.length &&
     a.every((s, k) => Math.abs(s.x - b[k].x) <= 1 && Math.abs(s.y - b[k].y) <= 1 && s.text === b[k].text);
+  const original = slidesOf("Twin.pptx");
+  check(slidesOf("Show.pptx").length === 3, `LibreOffice reads the duplicate and the added slide (${slidesOf("Show.pptx").length} slides)`);
+  check(JSON.stringify(found["Show.pptx"].hidden) === JSON.stringify([false, true, false]),
+        `LibreOffice reads the duplicate, second, as the hidden one (${found["Show.pptx"].hidden})`);
+  check(sameSlide(slidesOf("Show.pptx")[1] || [], slidesOf("Show.pptx")[0]), "the duplicate holds the first slide's title and moved rectangle");
+  const added = slidesOf("Show.pptx")[2] || [];
+  check(added.some((s) => s.text === "Next steps"), `LibreOffice reads the new slide's typed title (${added.map((s) => s.text)})`);
   check(original.length === 1 && original[0].length === 2 && original[0].some((s) => s.text === "Quarterly review"),
         "the untouched show, saved, keeps its slide, title and shape");
-  check(sameSlide(slidesOf("Show.pptx")[0], original[0]), "the edited show's first slide is as it was (within 1 point)");
+  // The rectangle moved by the drag's (60, 30) screen points in slide points (the slide's width
+  // over its width on the screen), the title left where it was; within 1 point.
+  const perPoint = found["Show.pptx"].width / (slideEdges[1] - slideEdges[0]);
+  const moved = original[0].map((s) => s.text === "Quarterly review" ? s : { ...s, x: s.x + 60 * perPoint, y: s.y + 30 * perPoint });
+  check(sameSlide(slidesOf("Show.pptx")[0], moved),
+        `LibreOffice reads the dragged rectangle moved by (${(60 * perPoint).toFixed(1)}, ${(30 * perPoint).toFixed(1)}) points and the title in place (${JSON.stringify(slidesOf("Show.pptx")[0])})`);
 
   const notes = fs.readFileSync(path.join(folder, "Notes.txt"));
   // The text editor writes ISO 8859-1 when every character fits, lines joined by CR LF, and no

@@ -678,7 +678,9 @@ void BaseOfficeDocumentFrameView::touchesEnded(const UITouchSet& touches, UIEven
     if (m_bRotating && d &&
         d->RespondsToFrameViewMessage(FrameViewMessage::BaseOfficeDocumentFrameViewDidFinishRotating))
         d->BaseOfficeDocumentFrameViewDidFinishRotating();
-    endGesture();
+    // A quick tap (a mouse click in a browser tab) lifts before the selection timer fires: the
+    // timer is left to run, so the tap still selects; only a moving finger or a cancel stops it.
+    endGesture(true);
     if (d && d->RespondsToFrameViewMessage(FrameViewMessage::upOnDraggable)) {
         d->upOnDraggable(this);
         m_bLongPressDown = false;
@@ -693,15 +695,15 @@ void BaseOfficeDocumentFrameView::touchesCancelled(const UITouchSet& touches, UI
     m_bDownOnSelectable = false;
 }
 
-// A gesture that ends or is cancelled leaves no timer behind to fire on a released view, and no
-// flag that would make the next touch continue it.
-void BaseOfficeDocumentFrameView::endGesture() {
+// A gesture that ends or is cancelled leaves no long-press timer behind, and no flag that would
+// make the next touch continue it (the timers hold the view weakly, so none fires on a released one).
+void BaseOfficeDocumentFrameView::endGesture(bool keepSelectionTimer) {
     m_bRotating = false;
     m_bMoving = false;
     m_pDraggedHandle = nullptr;
     m_bDownOnDraggable = false;
     stopDraggingTimer();
-    stopSelectionTimer();
+    if (!keepSelectionTimer) stopSelectionTimer();
 }
 
 }  // namespace tsr

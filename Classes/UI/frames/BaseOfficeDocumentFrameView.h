@@ -268,7 +268,7 @@ public:
     void setCallSuperTouchesEnded(bool call) { m_bCallSuperTouchesEnded = call; }
 
 private:
-    void endGesture();
+    void endGesture(bool keepSelectionTimer = false);
     float m_fTopLevelUnits = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/ui/UIEvent.h"
 
 namespace tsr {
 
@@ -96,6 +97,30 @@ void ShapeFrameView::setScaleFactor(float scale) {
     if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get()))
         placement->SetPlacedScaleFactor(m_fTextScaleFactor * scale);
     DoPositionShapeTextView(true);
+}
+
+void ShapeFrameView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
+    Ref<ShapeFrameView> self(this);
+    BaseOfficeDocumentFrameView::touchesEnded(touches, event);
+    UITouch* touch = touches.empty() ? nullptr : touches.front().get();
+    if (touch && touch->tapCount() == 2 && m_pShapeTextView)
+        EditShapeTextAtPoint(touch->locationInView(m_pShapeTextView.get()));
+}
+
+void ShapeFrameView::EditShapeTextAtPoint(Point point) {
+    (void)point;
+    const Ref<UIView> text = m_pShapeTextView;
+    if (!text || !text->canBecomeFirstResponder()) return;
+    DoPositionShapeTextView(true);
+    text->becomeFirstResponder();
+    text->setUserInteractionEnabled(true);
+}
+
+bool ShapeFrameView::IsEditingText() const { return m_pShapeTextView && m_pShapeTextView->isFirstResponder(); }
+
+bool ShapeFrameView::resignFirstResponder() {
+    if (const Ref<UIView> text = m_pShapeTextView; text && text->isFirstResponder()) text->resignFirstResponder();
+    return BaseOfficeDocumentFrameView::resignFirstResponder();
 }
 
 void ShapeFrameView::SetShapeTextView(Ref<UIView> view) {

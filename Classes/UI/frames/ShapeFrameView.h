@@ -93,6 +93,18 @@ public:
     float m_fTextScaleFactor = 1.0f;
     float shapeOpacity = 1.0f;
 
+    // Editing the shape's text by touch: a double tap starts it.
+    // The base's handling, then a touch tapped twice edits the text at that place.
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    // When the text view can take the keys: placed again, made first responder and interactive
+    // (it gives interaction up when it resigns). The caret goes where the text view puts it on
+    // becoming first responder (the text's end); the point is where the finger was.
+    void EditShapeTextAtPoint(Point point);
+    void EditShapeText() { EditShapeTextAtPoint({0, 0}); }
+    bool IsEditingText() const;
+    // Losing the selection ends the text's editing too (the text view writes it back then).
+    bool resignFirstResponder() override;
+
 protected:
     // The move of the shape kinds: the position to (x, y), the end point by as much, so the
     // object keeps its size; nothing without a drawn object.

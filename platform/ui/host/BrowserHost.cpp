@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextInput.h"
@@ -105,8 +108,27 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
     });
 }
 
+namespace {
+
+// The view under the resting mouse, found by the rule a touch's hit test follows but without
+// asking the views' own hit tests: some act on being asked (an edit menu's backdrop dismisses the
+// menu, as a touch outside it should), and a mouse resting over the window is no touch.
+const UIView* browserViewUnderPointer(const UIView* view, Point point) {
+    if (view->isHidden() || !view->isUserInteractionEnabled() || view->alpha() < 0.01) return nullptr;
+    if (!view->pointInside(point, nullptr)) return nullptr;
+    const std::vector<Ref<UIView>>& children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const std::optional<Transform> back = TransformInvert((*it)->transformToSuperview());
+        if (!back) continue;
+        if (const UIView* hit = browserViewUnderPointer(it->get(), back->apply(point))) return hit;
+    }
+    return view;
+}
+
+}  // namespace
+
 std::string BrowserHost::cursorAt(Point point) const {
-    const UIView* hit = m_window->hitTest(point, nullptr);
+    const UIView* hit = browserViewUnderPointer(m_window.get(), point);
     for (const UIView* view = hit; view; view = view->superview()) {
         if (view->isTextInputResponder()) return "text";
         if (auto* control = dynamic_cast<const UIControl*>(view); control && control->isEnabled()) return "pointer";
@@ -385,7 +407,12 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         for (UIWindow* window : UIApplication::sharedApplication()->windows())
             if (window != m_window.get() && window->screen() == m_secondScreen.get() && !window->isHidden())
                 shown = window;
-        if (shown != m_secondWindow.get()) {
+        // (A window released since the last turn leaves the weak reference empty but the
+        // compositor still made for it.)
+        if (shown != m_secondWindow.get() || (!shown && m_secondCompositor)) {
+            // A screen left with no window shows nothing: the tab is painted black rather than
+            // keep the last slide of a show that has ended.
+            if (!shown && m_secondCompositor) out.push_back(blankSecondScreenTiles());
             m_secondWindow = shown;
             m_secondCompositor = shown ? std::make_unique<WindowCompositor>(shown, 1) : nullptr;
             if (shown) shown->addDamage(shown->bounds());
@@ -401,6 +428,19 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         }
     }
     return out;
+}
+
+BrowserOutgoing BrowserHost::blankSecondScreenTiles() const {
+    const Size size = m_secondScreen ? m_secondScreen->bounds().size : Size{};
+    const uint32_t width = uint32_t(std::max(1.0, std::ceil(double(size.width))));
+    const uint32_t height = uint32_t(std::max(1.0, std::ceil(double(size.height))));
+    const graphics::Image black(width, height, graphics::ImageFormat::RGB24, width * 4,
+                                std::vector<uint8_t>(size_t(width) * height * 4, 0));
+    BrowserOutgoing tiles;
+    tiles.binary = true;
+    tiles.bytes = encodeTiles(black, {Rect{{0, 0}, {float(width), float(height)}}}, 1, m_deflate);
+    tiles.secondScreen = true;
+    return tiles;
 }
 
 void BrowserHost::offerDownload(const std::string& name, std::vector<uint8_t> bytes) {

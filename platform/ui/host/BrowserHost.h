@@ -118,6 +118,8 @@ private:
     void scrollAt(Point location, Point delta);
     void pinchAt(Point location, double scale);
     std::string currentTitle() const;
+    // The second screen's tab painted black (its window went away).
+    BrowserOutgoing blankSecondScreenTiles() const;
     // The pointer's shape over the view at the point: "text" over text that takes input, "pointer"
     // over an enabled control, "default" elsewhere.
     std::string cursorAt(Point point) const;

@@ -480,6 +480,67 @@ TEST(FrameViewTouches, SelectionComesBeforeADragAndTheMoveReachesTheModel) {
     EXPECT_FALSE(view->isMoving());
 }
 
+TEST(FrameViewTouches, AClickLiftedAtOnceStillSelects) {
+    Page page;
+    page.top->NewRectangle(100, 100, 200, 150);
+    page.fill();
+    BaseOfficeDocumentFrameView* view = page.view(0);
+    // Down and up at the same instant, as a browser's mouse click arrives: the selection timer
+    // outlives the touch and selects once it fires.
+    page.host.advance(1);
+    page.host.touchDown(0, {150, 120});
+    page.host.touchUp(0, {150, 120});
+    EXPECT_TRUE(view->hasSelectionTimer());
+    page.host.advance(0.02);
+    EXPECT_FALSE(view->hasSelectionTimer());
+    EXPECT_EQ(page.container->activeFrameView(), view);
+    EXPECT_TRUE(page.container->isSelectedFrame(view));
+}
+
+// A text view that takes the keys, as the shape's text view does.
+class FrameTestKeyTakingText : public UIView {
+public:
+    using UIView::UIView;
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+TEST(FrameViewTouches, ADoubleTapEditsTheShapesTextUntilTheShapeLetsGo) {
+    Page page;
+    page.top->NewRectangle(100, 100, 200, 150);
+    page.fill();
+    auto* shape = dynamic_cast<ShapeFrameView*>(page.view(0));
+    ASSERT_NE(shape, nullptr);
+    // A text view that takes no keys: a double tap starts nothing.
+    Ref<UIView> inert = make<UIView>(shape->GetTextFrame());
+    inert->setUserInteractionEnabled(false);
+    shape->SetShapeTextView(inert);
+    page.tap({150, 120});
+    page.host.touchDown(0, {150, 120});
+    page.host.touchUp(0, {150, 120});
+    EXPECT_FALSE(shape->IsEditingText());
+
+    Ref<FrameTestKeyTakingText> text = make<FrameTestKeyTakingText>(shape->GetTextFrame());
+    text->setUserInteractionEnabled(false);
+    shape->SetShapeTextView(text);
+    // A single tap selects and takes the shape, not its text.
+    page.tap({150, 120});
+    EXPECT_FALSE(shape->IsEditingText());
+    EXPECT_FALSE(text->isUserInteractionEnabled());
+    // The second tap of a pair edits the text: it takes the keys and the touches.
+    page.host.advance(1);
+    page.host.touchDown(0, {150, 120});
+    page.host.touchUp(0, {150, 120});
+    page.host.touchDown(0, {150, 120});
+    page.host.touchUp(0, {150, 120});
+    EXPECT_TRUE(shape->IsEditingText());
+    EXPECT_TRUE(text->isFirstResponder());
+    EXPECT_TRUE(text->isUserInteractionEnabled());
+    // The shape losing the selection ends the editing.
+    page.container->setActiveFrameView(nullptr);
+    EXPECT_FALSE(shape->IsEditingText());
+    EXPECT_FALSE(text->isFirstResponder());
+}
+
 TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
     Page page;
     page.top->NewRectangle(100, 100, 200, 150);
@@ -496,7 +557,9 @@ TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
     EXPECT_FALSE(view->isShowingMenu());
     EXPECT_EQ(page.container->count("hideEditMenu"), 1u);
 
-    // The second tap of a double tap starts the selection timer and nothing else.
+    // The second tap of a double tap starts the selection timer and nothing else (the shape's
+    // text here a view that takes no keys: one that does is edited, as the next test shows).
+    if (auto* shape = dynamic_cast<ShapeFrameView*>(view)) shape->SetShapeTextView(make<UIView>(shape->GetTextFrame()));
     page.host.advance(1);
     page.host.touchDown(0, {150, 120});
     page.host.touchUp(0, {150, 120});

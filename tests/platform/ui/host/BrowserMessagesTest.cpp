@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/ZipHelper_Inflate.h"
@@ -515,6 +516,39 @@ TEST_F(BrowserHostFixture, ThePointersShapeFollowsWhatTheMouseRestsOn) {
     EXPECT_EQ(cursorAfterHover(600, 600), "{\"t\":\"cursor\",\"shape\":\"default\"}");
 }
 
+// A responder with a menu: it offers Copy.
+class BrowserTestMenuOwner : public UIView {
+public:
+    using UIView::UIView;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canPerformAction(const std::string& action, Object*) const override { return action == "copy:"; }
+};
+
+// An edit menu stays up while the mouse rests over the window (the pointer's shape is looked
+// up without the hit test a touch makes, which dismisses a menu), and a touch outside it still
+// dismisses it.
+TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
+    Ref<BrowserTestMenuOwner> owner = make<BrowserTestMenuOwner>(Rect{{100, 400}, {200, 100}});
+    host->window()->rootViewController()->view()->addSubview(owner);
+    ASSERT_TRUE(owner->becomeFirstResponder());
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    menu->setTargetRect(owner->bounds(), owner.get());
+    menu->setMenuVisible(true, false);
+    ASSERT_TRUE(menu->isMenuVisible());
+    for (const auto& [x, y] : {std::pair{150, 450}, {600, 600}, {20, 20}}) {
+        send("{\"t\":\"hover\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + "}");
+        host->turn();
+        host->turn();
+        EXPECT_TRUE(menu->isMenuVisible()) << "mouse resting at " << x << ", " << y;
+    }
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":600,\"y\":700}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"up\",\"x\":600,\"y\":700}]}");
+    host->turn();
+    host->turn();
+    EXPECT_FALSE(menu->isMenuVisible());
+    owner->resignFirstResponder();
+}
+
 // What the application opens outside itself goes to the tab as a new tab's address: a web
 // view's link to another site among them. Only web and mail addresses are let through.
 TEST_F(BrowserHostFixture, AddressesTheApplicationOpensGoToTheTabAsNewTabs) {
@@ -643,9 +677,22 @@ TEST_F(BrowserHostFixture, TheSecondScreensTabShowsTheWindowPutOnIt) {
 
     host->secondScreenResized({1280, 720});
     EXPECT_EQ(shows[0]->bounds().size, (Size{1280, 720}));
+    host->turn();
+    // The show's window hidden and let go (the show ended): the tab is painted black, once, not
+    // left with the last slide, and the window gone is not drawn.
+    shows[0]->setHidden(true);
+    shows.clear();
+    tiles.clear();
+    for (const BrowserOutgoing& message : host->turn())
+        if (message.secondScreen) tiles = decodeBrowserTiles(message.bytes);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].width, 1280u);
+    EXPECT_EQ(tiles[0].height, 720u);
+    EXPECT_EQ(tiles[0].rgba[(size_t(150) * 1280 + 200) * 4], 0);
+    EXPECT_EQ(tiles[0].rgba[(size_t(150) * 1280 + 200) * 4 + 3], 255);
+    for (const BrowserOutgoing& message : host->turn()) EXPECT_FALSE(message.secondScreen);
     host->secondScreenDisconnected();
     EXPECT_EQ(UIScreen::screens().size(), 1u);
-    for (const BrowserOutgoing& message : host->turn()) EXPECT_FALSE(message.secondScreen);
     NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
