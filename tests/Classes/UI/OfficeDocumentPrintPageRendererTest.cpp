@@ -9,6 +9,7 @@
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/OfficeDocumentPrintPageRenderer.h"
 #include "platform/graphics/UIPrintPageRenderer.h"
+#include "platform/ui/UIGeometry.h"
 
 using namespace tsr;
 
