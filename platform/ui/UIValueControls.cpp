@@ -272,53 +272,29 @@ void UISlider::endTrackingWithTouch(UITouch*, UIEvent* event) {
     if (!m_continuous && m_movedWhileDragging) sendActionsForControlEvents(UIControlEventValueChanged, event);
 }
 
-UIImage* UISlider::sliderImageForState(const std::vector<StateImage>& images, uint32_t state) {
-    auto find = [&](uint32_t s) -> UIImage* {
-        for (const StateImage& entry : images)
-            if (entry.state == s) return entry.image.get();
-        return nullptr;
-    };
-    if (UIImage* exact = find(state)) return exact;
-    if (state & UIControlStateDisabled)
-        if (UIImage* disabled = find(UIControlStateDisabled)) return disabled;
-    if (state & UIControlStateHighlighted)
-        if (UIImage* highlighted = find(UIControlStateHighlighted)) return highlighted;
-    return find(UIControlStateNormal);
-}
-
-void UISlider::setSliderImage(std::vector<StateImage>& images, Ref<UIImage> image, uint32_t state) {
-    for (auto it = images.begin(); it != images.end(); ++it) {
-        if (it->state != state) continue;
-        if (image) it->image = std::move(image);
-        else images.erase(it);
-        return;
-    }
-    if (image) images.push_back({state, std::move(image)});
-}
-
 void UISlider::setThumbImage(Ref<UIImage> image, uint32_t state) {
-    setSliderImage(m_thumbImages, std::move(image), state);
+    UIControlSetValueForState(m_thumbImages, std::move(image), state);
     setNeedsDisplay();
 }
 
-UIImage* UISlider::thumbImageForState(uint32_t state) const { return sliderImageForState(m_thumbImages, state); }
+UIImage* UISlider::thumbImageForState(uint32_t state) const { return UIControlValueForState(m_thumbImages, state); }
 
 void UISlider::setMinimumTrackImage(Ref<UIImage> image, uint32_t state) {
-    setSliderImage(m_minimumTrackImages, std::move(image), state);
+    UIControlSetValueForState(m_minimumTrackImages, std::move(image), state);
     setNeedsDisplay();
 }
 
 UIImage* UISlider::minimumTrackImageForState(uint32_t state) const {
-    return sliderImageForState(m_minimumTrackImages, state);
+    return UIControlValueForState(m_minimumTrackImages, state);
 }
 
 void UISlider::setMaximumTrackImage(Ref<UIImage> image, uint32_t state) {
-    setSliderImage(m_maximumTrackImages, std::move(image), state);
+    UIControlSetValueForState(m_maximumTrackImages, std::move(image), state);
     setNeedsDisplay();
 }
 
 UIImage* UISlider::maximumTrackImageForState(uint32_t state) const {
-    return sliderImageForState(m_maximumTrackImages, state);
+    return UIControlValueForState(m_maximumTrackImages, state);
 }
 
 void UISlider::drawRect(const Rect&, graphics::Context* context) {

@@ -81,8 +81,7 @@ public:
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
     // --- images of the thumb and the track ---
-    // Per control state, as the buttons keep theirs: a combined state falls back to highlighted
-    // or disabled alone, then to the normal state's. The thumb image is drawn at its own size
+    // Per control state, as the buttons keep theirs (UIControlValueForState). The thumb image is drawn at its own size
     // about the thumb's middle; the track images at their own height about the bounds' middle,
     // the minimum track from the left end to the thumb's middle and the maximum track from
     // there to the right end (stretched as the image says). Without them the slider draws its
@@ -98,12 +97,6 @@ public:
     UIImage* currentMaximumTrackImage() const { return maximumTrackImageForState(state()); }
 
 private:
-    struct StateImage {
-        uint32_t state;
-        Ref<UIImage> image;
-    };
-    static UIImage* sliderImageForState(const std::vector<StateImage>& images, uint32_t state);
-    static void setSliderImage(std::vector<StateImage>& images, Ref<UIImage> image, uint32_t state);
     Size thumbSize() const;
     double valueAt(double x) const;
     double m_value = 0, m_minimum = 0, m_maximum = 1;
@@ -111,7 +104,7 @@ private:
     bool m_continuous = true;
     bool m_dragging = false;
     bool m_movedWhileDragging = false;
-    std::vector<StateImage> m_thumbImages, m_minimumTrackImages, m_maximumTrackImages;
+    std::vector<UIControlStateValue<UIImage>> m_thumbImages, m_minimumTrackImages, m_maximumTrackImages;
 };
 
 class UISwitch : public UIControl {
