@@ -221,6 +221,9 @@ void AbstractOfficeDocumentViewController::showNoteObjectChooserFromButton(UIBar
         dismissExistingPopovers();
         Ref<TintedNavigationController> navigation = make<TintedNavigationController>(chooser);
         Ref<UIPopoverController11> popover = make<UIPopoverController11>(navigation);
+        // Sized by the chooser: its navigation stack has no size of its own, and a box as tall as
+        // the screen put the pages' indicators out of sight.
+        popover->setPopoverContentSize(chooser->contentSizeForViewInPopover());
         setPopover(popover, 0, segmentIndex);
         if (button) popover->presentPopoverFromBarButtonItem(button, UIPopoverArrowDirectionUp, true);
     } else {

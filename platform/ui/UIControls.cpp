@@ -403,64 +403,36 @@ UIButton::UIButton(ButtonType type) : m_type(type) {
     refreshTitle();
 }
 
-template <typename T>
-T* UIButton::forState(const std::vector<PerState<T>>& values, uint32_t state) {
-    // The state's own value; else, for a combined state, highlighted or selected alone; else the
-    // normal state's.
-    auto find = [&](uint32_t s) -> T* {
-        for (const PerState<T>& v : values)
-            if (v.state == s) return v.value.get();
-        return nullptr;
-    };
-    if (T* exact = find(state)) return exact;
-    if (state & UIControlStateDisabled)
-        if (T* disabled = find(UIControlStateDisabled)) return disabled;
-    if (state & UIControlStateHighlighted)
-        if (T* highlighted = find(UIControlStateHighlighted)) return highlighted;
-    if (state & UIControlStateSelected)
-        if (T* selected = find(UIControlStateSelected)) return selected;
-    return find(UIControlStateNormal);
-}
-
-template <typename T>
-void UIButton::setForState(std::vector<PerState<T>>& values, Ref<T> value, uint32_t state) {
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it->state != state) continue;
-        if (value) it->value = std::move(value);
-        else values.erase(it);
-        return;
-    }
-    if (value) values.push_back({state, std::move(value)});
-}
-
 void UIButton::setTitle(Ref<String> title, uint32_t state) {
-    setForState(m_titles, std::move(title), state);
+    UIControlSetValueForState(m_titles, std::move(title), state);
     refreshTitle();
 }
 
-String* UIButton::titleForState(uint32_t state) const { return forState(m_titles, state); }
+String* UIButton::titleForState(uint32_t state) const { return UIControlValueForState(m_titles, state); }
 
 void UIButton::setTitleColor(Ref<UIColor> color, uint32_t state) {
-    setForState(m_titleColors, std::move(color), state);
+    UIControlSetValueForState(m_titleColors, std::move(color), state);
     refreshTitle();
 }
 
-UIColor* UIButton::titleColorForState(uint32_t state) const { return forState(m_titleColors, state); }
+UIColor* UIButton::titleColorForState(uint32_t state) const { return UIControlValueForState(m_titleColors, state); }
 
 void UIButton::setImage(Ref<UIImage> image, uint32_t state) {
-    setForState(m_images, std::move(image), state);
+    UIControlSetValueForState(m_images, std::move(image), state);
     setNeedsLayout();
     setNeedsDisplay();
 }
 
-UIImage* UIButton::imageForState(uint32_t state) const { return forState(m_images, state); }
+UIImage* UIButton::imageForState(uint32_t state) const { return UIControlValueForState(m_images, state); }
 
 void UIButton::setBackgroundImage(Ref<UIImage> image, uint32_t state) {
-    setForState(m_backgroundImages, std::move(image), state);
+    UIControlSetValueForState(m_backgroundImages, std::move(image), state);
     setNeedsDisplay();
 }
 
-UIImage* UIButton::backgroundImageForState(uint32_t state) const { return forState(m_backgroundImages, state); }
+UIImage* UIButton::backgroundImageForState(uint32_t state) const {
+    return UIControlValueForState(m_backgroundImages, state);
+}
 
 void UIButton::setContentEdgeInsets(const UIEdgeInsets& insets) {
     m_contentInsets = insets;

@@ -189,6 +189,44 @@ private:
     bool m_enabled = true;
 };
 
+// A value a control keeps per state (a title, a colour, an image).
+template <typename T>
+struct UIControlStateValue {
+    uint32_t state;
+    Ref<T> value;
+};
+
+// The state's own value; else, for a combined state, disabled, highlighted or selected alone;
+// else the normal state's.
+template <typename T>
+T* UIControlValueForState(const std::vector<UIControlStateValue<T>>& values, uint32_t state) {
+    auto find = [&](uint32_t s) -> T* {
+        for (const UIControlStateValue<T>& v : values)
+            if (v.state == s) return v.value.get();
+        return nullptr;
+    };
+    if (T* exact = find(state)) return exact;
+    if (state & UIControlStateDisabled)
+        if (T* disabled = find(UIControlStateDisabled)) return disabled;
+    if (state & UIControlStateHighlighted)
+        if (T* highlighted = find(UIControlStateHighlighted)) return highlighted;
+    if (state & UIControlStateSelected)
+        if (T* selected = find(UIControlStateSelected)) return selected;
+    return find(UIControlStateNormal);
+}
+
+// None takes the state's value away.
+template <typename T>
+void UIControlSetValueForState(std::vector<UIControlStateValue<T>>& values, Ref<T> value, uint32_t state) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it->state != state) continue;
+        if (value) it->value = std::move(value);
+        else values.erase(it);
+        return;
+    }
+    if (value) values.push_back({state, std::move(value)});
+}
+
 class UIButton : public UIControl {
 public:
     enum ButtonType {
@@ -240,23 +278,14 @@ protected:
     void controlStateChanged() override;
 
 private:
-    template <typename T>
-    struct PerState {
-        uint32_t state;
-        Ref<T> value;
-    };
-    template <typename T>
-    static T* forState(const std::vector<PerState<T>>& values, uint32_t state);
-    template <typename T>
-    static void setForState(std::vector<PerState<T>>& values, Ref<T> value, uint32_t state);
     void refreshTitle();
     Rect contentRectInBounds() const;
 
     ButtonType m_type;
-    std::vector<PerState<String>> m_titles;
-    std::vector<PerState<UIColor>> m_titleColors;
-    std::vector<PerState<UIImage>> m_images;
-    std::vector<PerState<UIImage>> m_backgroundImages;
+    std::vector<UIControlStateValue<String>> m_titles;
+    std::vector<UIControlStateValue<UIColor>> m_titleColors;
+    std::vector<UIControlStateValue<UIImage>> m_images;
+    std::vector<UIControlStateValue<UIImage>> m_backgroundImages;
     Ref<UILabel> m_titleLabel;
     UIEdgeInsets m_contentInsets;
     uint64_t m_touchUpInsideToken = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/UIImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -68,16 +69,62 @@ Ref<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
 
 Size UIImage::size() const { return {float(m_image->width() / m_scale), float(m_image->height() / m_scale)}; }
 
-void UIImage::drawInRect(graphics::Context* context, const Rect& rect) const {
-    if (!context || RectIsEmpty(rect)) return;
-    const Rect r = RectStandardize(rect);
-    // drawImage puts the first row at the rectangle's larger y: turned about the rectangle's
-    // middle, it stands upright in a y-down context.
+namespace {
+
+// One axis of a stretchable image: the source spans (in points) and where each goes in the
+// destination: the cap as it is, the one stretched line, the rest as it is.
+struct StretchSpan {
+    double from, length, to, drawn;
+};
+
+std::vector<StretchSpan> stretchSpans(double image, int32_t cap, double origin, double target) {
+    if (cap <= 0 || image <= cap + 1 || target < image) return {{0, image, origin, target}};
+    const double rest = image - cap - 1;
+    return {{0, double(cap), origin, double(cap)},
+            {double(cap), 1, origin + cap, target - cap - rest},
+            {double(cap) + 1, rest, origin + target - rest, rest}};
+}
+
+// drawImage puts the first row at the rectangle's larger y: turned about the rectangle's middle,
+// it stands upright in a y-down context.
+void drawImageUpright(graphics::Context* context, const graphics::Image& image, const Rect& r) {
     context->saveGState();
     context->translateCTM(0, RectGetMinY(r) + RectGetMaxY(r));
     context->scaleCTM(1, -1);
-    context->drawImage(r, *m_image);
+    context->drawImage(r, image);
     context->restoreGState();
+}
+
+}  // namespace
+
+Ref<UIImage> UIImage::stretchableImageWithLeftCapWidth(int32_t leftCapWidth, int32_t topCapHeight) const {
+    Ref<UIImage> stretchable = make<UIImage>(m_image, m_scale);
+    stretchable->m_leftCap = std::max(0, leftCapWidth);
+    stretchable->m_topCap = std::max(0, topCapHeight);
+    return stretchable;
+}
+
+void UIImage::drawInRect(graphics::Context* context, const Rect& rect) const {
+    if (!context || RectIsEmpty(rect)) return;
+    const Rect r = RectStandardize(rect);
+    if (m_leftCap > 0 || m_topCap > 0) {
+        const Size natural = size();
+        const std::vector<StretchSpan> columns = stretchSpans(natural.width, m_leftCap, r.origin.x, r.size.width);
+        const std::vector<StretchSpan> rows = stretchSpans(natural.height, m_topCap, r.origin.y, r.size.height);
+        if (columns.size() > 1 || rows.size() > 1) {
+            // Each piece of pixels drawn on its own into its place: a piece scaled alone takes
+            // nothing of its neighbours' colours at its edges.
+            for (const StretchSpan& row : rows)
+                for (const StretchSpan& column : columns) {
+                    if (column.drawn <= 0 || row.drawn <= 0) continue;
+                    const Ref<graphics::Image> piece = m_image->createWithImageInRect(RectMake(
+                        column.from * m_scale, row.from * m_scale, column.length * m_scale, row.length * m_scale));
+                    if (piece) drawImageUpright(context, *piece, RectMake(column.to, row.to, column.drawn, row.drawn));
+                }
+            return;
+        }
+    }
+    drawImageUpright(context, *m_image, r);
 }
 
 Ref<Data> UIImage::pngData() const {

@@ -31,9 +31,17 @@ public:
     // The PNG bytes of the image.
     Ref<Data> pngData() const;
 
+    // --- stretchable images ---
+    // The same pixels, drawn larger by stretching the one column after the left cap and the one
+    // row after the top cap (in points); a cap of 0 stretches the whole image that way.
+    Ref<UIImage> stretchableImageWithLeftCapWidth(int32_t leftCapWidth, int32_t topCapHeight) const;
+    int32_t leftCapWidth() const { return m_leftCap; }
+    int32_t topCapHeight() const { return m_topCap; }
+
 private:
     Ref<graphics::Image> m_image;
     double m_scale;
+    int32_t m_leftCap = 0, m_topCap = 0;
 };
 
 class UIImageView : public UIView {

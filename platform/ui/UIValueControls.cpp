@@ -240,17 +240,28 @@ void UISlider::setMaximumValue(double value) {
     setValue(m_value);
 }
 
+Size UISlider::thumbSize() const {
+    // A thumb image is the thumb: its size is what a finger grabs and what travels.
+    if (UIImage* image = currentThumbImage()) {
+        const Size s = image->size();
+        if (s.width > 0 && s.height > 0) return s;
+    }
+    return {kThumbSize, kThumbSize};
+}
+
 Rect UISlider::thumbRect() const {
     const Rect b = bounds();
-    const double travel = std::max(0.0, double(b.size.width) - kThumbSize);
+    const Size thumb = thumbSize();
+    const double travel = std::max(0.0, double(b.size.width) - thumb.width);
     const double fraction = m_maximum > m_minimum ? (m_value - m_minimum) / (m_maximum - m_minimum) : 0;
-    return RectMake(b.origin.x + travel * fraction, RectGetMidY(b) - kThumbSize / 2, kThumbSize, kThumbSize);
+    return RectMake(b.origin.x + travel * fraction, RectGetMidY(b) - thumb.height / 2, thumb.width, thumb.height);
 }
 
 double UISlider::valueAt(double x) const {
     const Rect b = bounds();
-    const double travel = std::max(1.0, double(b.size.width) - kThumbSize);
-    const double fraction = std::clamp((x - b.origin.x - kThumbSize / 2) / travel, 0.0, 1.0);
+    const double thumb = thumbSize().width;
+    const double travel = std::max(1.0, double(b.size.width) - thumb);
+    const double fraction = std::clamp((x - b.origin.x - thumb / 2) / travel, 0.0, 1.0);
     return m_minimum + (m_maximum - m_minimum) * fraction;
 }
 
@@ -279,31 +290,68 @@ void UISlider::endTrackingWithTouch(UITouch*, UIEvent* event) {
     if (!m_continuous && m_movedWhileDragging) sendActionsForControlEvents(UIControlEventValueChanged, event);
 }
 
+void UISlider::setThumbImage(Ref<UIImage> image, uint32_t state) {
+    UIControlSetValueForState(m_thumbImages, std::move(image), state);
+    setNeedsDisplay();
+}
+
+UIImage* UISlider::thumbImageForState(uint32_t state) const { return UIControlValueForState(m_thumbImages, state); }
+
+void UISlider::setMinimumTrackImage(Ref<UIImage> image, uint32_t state) {
+    UIControlSetValueForState(m_minimumTrackImages, std::move(image), state);
+    setNeedsDisplay();
+}
+
+UIImage* UISlider::minimumTrackImageForState(uint32_t state) const {
+    return UIControlValueForState(m_minimumTrackImages, state);
+}
+
+void UISlider::setMaximumTrackImage(Ref<UIImage> image, uint32_t state) {
+    UIControlSetValueForState(m_maximumTrackImages, std::move(image), state);
+    setNeedsDisplay();
+}
+
+UIImage* UISlider::maximumTrackImageForState(uint32_t state) const {
+    return UIControlValueForState(m_maximumTrackImages, state);
+}
+
 void UISlider::drawRect(const Rect&, graphics::Context* context) {
     const Rect b = bounds();
     const Rect thumb = thumbRect();
-    const graphics::Color tint = effectiveTintColor()->color();
+    const double middle = RectGetMidX(thumb);
     const double y = RectGetMidY(b) - kTrackHeight / 2;
+    // Each part by its image where one is set, else in the slider's own style.
+    auto drawTrack = [&](UIImage* image, double from, double to, const graphics::Color& colour) {
+        if (to <= from) return;
+        if (image) {
+            const double h = image->size().height;
+            image->drawInRect(context, RectMake(from, RectGetMidY(b) - h / 2, to - from, h));
+            return;
+        }
+        context->setFillColor(colour);
+        context->beginPath();
+        AddLayerShape(context, RectMake(from, y, to - from, kTrackHeight), kTrackHeight / 2);
+        context->fillPath();
+    };
     context->saveGState();
-    context->setFillColor(graphics::Color::grey(0.78));
-    context->beginPath();
-    AddLayerShape(context, RectMake(b.origin.x + 2, y, b.size.width - 4, kTrackHeight), kTrackHeight / 2);
-    context->fillPath();
-    context->setFillColor(tint);
-    context->beginPath();
-    AddLayerShape(context,
-                  RectMake(b.origin.x + 2, y, std::max(0.0, RectGetMidX(thumb) - b.origin.x - 2), kTrackHeight),
-                  kTrackHeight / 2);
-    context->fillPath();
-    context->setFillColor(graphics::Color::whiteColor());
-    context->beginPath();
-    context->addEllipseInRect(RectInset(thumb, 1, 1));
-    context->fillPath();
-    context->setStrokeColor(graphics::Color::grey(0.55));
-    context->setLineWidth(1);
-    context->beginPath();
-    context->addEllipseInRect(RectInset(thumb, 1, 1));
-    context->strokePath();
+    UIImage* minimumTrack = currentMinimumTrackImage();
+    UIImage* maximumTrack = currentMaximumTrackImage();
+    const double left = b.origin.x + (minimumTrack ? 0 : 2), right = b.origin.x + b.size.width - (maximumTrack ? 0 : 2);
+    drawTrack(maximumTrack, maximumTrack ? middle : left, right, graphics::Color::grey(0.78));
+    drawTrack(minimumTrack, left, std::max(left, middle), effectiveTintColor()->color());
+    if (UIImage* image = currentThumbImage()) {
+        image->drawInRect(context, thumb);
+    } else {
+        context->setFillColor(graphics::Color::whiteColor());
+        context->beginPath();
+        context->addEllipseInRect(RectInset(thumb, 1, 1));
+        context->fillPath();
+        context->setStrokeColor(graphics::Color::grey(0.55));
+        context->setLineWidth(1);
+        context->beginPath();
+        context->addEllipseInRect(RectInset(thumb, 1, 1));
+        context->strokePath();
+    }
     context->restoreGState();
 }
 

@@ -89,13 +89,31 @@ public:
     void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
+    // --- images of the thumb and the track ---
+    // Per control state, as the buttons keep theirs (UIControlValueForState). The thumb image is drawn at its own size
+    // about the thumb's middle; the track images at their own height about the bounds' middle,
+    // the minimum track from the left end to the thumb's middle and the maximum track from
+    // there to the right end (stretched as the image says). Without them the slider draws its
+    // own thumb and track.
+    void setThumbImage(Ref<UIImage> image, uint32_t state);
+    UIImage* thumbImageForState(uint32_t state) const;
+    void setMinimumTrackImage(Ref<UIImage> image, uint32_t state);
+    UIImage* minimumTrackImageForState(uint32_t state) const;
+    void setMaximumTrackImage(Ref<UIImage> image, uint32_t state);
+    UIImage* maximumTrackImageForState(uint32_t state) const;
+    UIImage* currentThumbImage() const { return thumbImageForState(state()); }
+    UIImage* currentMinimumTrackImage() const { return minimumTrackImageForState(state()); }
+    UIImage* currentMaximumTrackImage() const { return maximumTrackImageForState(state()); }
+
 private:
+    Size thumbSize() const;
     double valueAt(double x) const;
     double m_value = 0, m_minimum = 0, m_maximum = 1;
     double m_grabOffset = 0;
     bool m_continuous = true;
     bool m_dragging = false;
     bool m_movedWhileDragging = false;
+    std::vector<UIControlStateValue<UIImage>> m_thumbImages, m_minimumTrackImages, m_maximumTrackImages;
 };
 
 class UISwitch : public UIControl {

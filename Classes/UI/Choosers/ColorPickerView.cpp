@@ -188,6 +188,17 @@ void ColorChooserViewController::loadView() {
     slider->setMaximumValue(359);
     slider->setValue(palette->getHue());
     slider->addTarget([this](UIControl*, UIEvent*) { alphaChanged(); }, UIControlEventValueChanged);
+    slider->setThumbImage(ApplicationBundleImageNamed(String::literal(u"colour_slide_button.png").get()),
+                          UIControlStateNormal);
+    // The track halves stretch between their rounded ends.
+    for (const bool left : {true, false}) {
+        const Ref<tsr::UIImage> track = ApplicationBundleImageNamed(
+            String::literal(left ? u"left_track_image.png" : u"right_track_image.png").get());
+        if (!track) continue;
+        Ref<tsr::UIImage> stretchable = track->stretchableImageWithLeftCapWidth(5, 0);
+        if (left) slider->setMinimumTrackImage(stretchable, UIControlStateNormal);
+        else slider->setMaximumTrackImage(stretchable, UIControlStateNormal);
+    }
     root->addSubview(slider);
     setAlphaSlider(slider);
     ext::UIViewController::setModernEdgesForExtendedLayout(this, 0);

@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
@@ -35,6 +40,31 @@ constexpr ComplexPreset kComplexPresets[] = {
 // clang-format on
 
 uint32_t lineColourOf(TessaryLineStyle* style) { return style ? style->GetColor_() : 0x000000FF; }
+
+constexpr float kShapeChooserTextSize = 28.0f;
+
+// Every shape goes in with an empty text body ready for typing: the body is made from the
+// preview's text view's document (still empty), and what is typed later comes at 28 points. A
+// shape's text sits in the middle; the text box keeps its text at the top.
+void giveShapeChooserPreviewText(BaseOfficeDocumentFrameView* preview, TessaryGraphicObjectBase* shape, bool middle) {
+    Ref<TessaryDocumentObject> body = shape->embeddedText(true);
+    auto* frame = dynamic_cast<ShapeFrameView*>(preview);
+    auto* text = frame ? dynamic_cast<ShapeTextView*>(frame->GetShapeTextView()) : nullptr;
+    if (text && text->document() && body)
+        if (Ref<Document1> engine = CreateEngineDocumentFromDocument(text->document())) body->SetDocument(engine.get());
+    if (middle) {
+        if (text) text->middleAlign();
+        else if (frame) frame->m_eVerticalAlign = 1;
+    }
+    if (!text || !text->document()) return;
+    Ref<StyleChange> defaults = text->defaultParagraphStyle();
+    defaults->setFontSize(kShapeChooserTextSize);
+    text->document()->setDefaultParagraphStyle(defaults);
+    Ref<StyleChange> size = make<StyleChange>();
+    size->setMask(kStyleChangeFontSize);
+    size->setFontSize(kShapeChooserTextSize);
+    text->applyStyle(size.get());
+}
 
 }  // namespace
 
@@ -71,8 +101,7 @@ void ShapeChooserView::setUpShape(BaseOfficeDocumentFrameView* preview, TessaryO
     preview->SetQuilletObjectBase(model);
     auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(model);
     if (!shape) return;
-    // Every shape goes in with an empty text body ready for typing.
-    shape->embeddedText(true);
+    giveShapeChooserPreviewText(preview, shape, true);
     // The style's stored value as it stands: a block may hold a colour of alpha 0.
     const uint32_t fill = fillStyle ? fillStyle->m_color : 0xFFFFFF00;
     shape->SetFillColor(fill);
@@ -99,7 +128,7 @@ void ShapeChooserView::createShapePageWithLineStyle(TessaryLineStyle* lineStyle,
         Ref<QuilletRectangle> model = make<QuilletRectangle>(nullptr);
         model->SetExtent(kShapeModelStart, kShapeModelStart, kShapeModelEnd, kShapeModelEnd);
         preview->SetQuilletObjectBase(model.get());
-        model->embeddedText(true);
+        giveShapeChooserPreviewText(preview.get(), model.get(), false);
         model->GetFillStyle()->SetFillType(kTessaryFillNone);
         model->SetLineStyles(0x000000FF, 0.0, 0);
         model->SetTextBox(true);

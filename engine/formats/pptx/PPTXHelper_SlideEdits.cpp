@@ -626,7 +626,9 @@ XMLTag* GetOrCreateFillXMLTag(XMLTag* shape) {
 }
 
 void SetShapeFillColorWithOpacity(XMLTag* shape, uint32_t rgba, double opacity) {
-    if (rgba == kNoColor) return SetShapeNoFill(shape);
+    // A fill nothing shows through is no fill, and the format says so: readers that drop a
+    // colour's alpha would otherwise paint it opaque. A translucent colour stays a colour.
+    if (rgba == kNoColor || opacity == 0) return SetShapeNoFill(shape);
     XMLTag* properties = shapeProperties(shape);
     if (!properties) return;
     removeChildrenNamed(properties, {u"a:noFill", u"a:gradFill", u"a:blipFill", u"a:pattFill", u"a:grpFill"});

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -134,6 +136,73 @@ TEST(UISlider, TheThumbDraggedSetsTheValueWithinTheLimits) {
         b.tapAt(slider.get(), {20, 11});
         EXPECT_EQ(slider->value(), 20);
     }
+}
+
+// An image of columns of colours: each column's colour from the function of its index.
+template <class ColumnColour>
+Ref<UIImage> sliderTestImage(uint32_t w, uint32_t h, ColumnColour colour) {
+    std::vector<uint8_t> pixels(size_t(w) * h * 3);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t rgb = colour(x);
+            for (int c = 0; c < 3; ++c) pixels[(size_t(y) * w + x) * 3 + c] = uint8_t(rgb >> (16 - 8 * c));
+        }
+    return UIImage::imageWithData(
+        picture::EncodePictureAsPNG(make<Picture>(w, h, PixelLayout::RGB, std::move(pixels)).get()).get());
+}
+
+TEST(UISlider, ThumbAndTrackImagesByStateAreWhatItDraws) {
+    ValueBench b;
+    Ref<UISlider> slider = make<UISlider>(RectMake(100, 100, 220, 30));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(100);
+    slider->setValue(50);
+    b.watch(slider.get());
+    // The thumb a red square of 20; the track halves 11 wide and 6 high, with 5-point caps of a
+    // darker shade each side of the one column that stretches.
+    const Ref<UIImage> thumb = sliderTestImage(20, 20, [](uint32_t) { return 0xFF0000u; });
+    auto track = [](uint32_t cap, uint32_t middle) {
+        return sliderTestImage(11, 6, [=](uint32_t x) { return x == 5 ? middle : cap; })
+            ->stretchableImageWithLeftCapWidth(5, 0);
+    };
+    slider->setThumbImage(thumb, UIControlStateNormal);
+    slider->setMinimumTrackImage(track(0x004000, 0x00FF00), UIControlStateNormal);
+    slider->setMaximumTrackImage(track(0x000040, 0x0000FF), UIControlStateNormal);
+    // The thumb is the image's size, and travels what that leaves: 200 points.
+    EXPECT_EQ(slider->thumbRect(), RectMake(100, 5, 20, 20));
+    struct Probe {
+        int x;
+        uint32_t rgb;
+    };
+    // In the window: the caps at both ends, the stretched middles, the thumb about x = 210.
+    const Probe probes[] = {{102, 0x004000}, {150, 0x00FF00}, {210, 0xFF0000},
+                            {260, 0x0000FF}, {318, 0x000040}, {104, 0x004000}};
+    b.host.runUntilIdle();
+    graphics::Image* drawn = b.host.image();
+    for (const Probe& probe : probes) {
+        uint8_t p[4];
+        drawn->pixelAt(uint32_t(probe.x), 115, p);
+        const uint32_t seen = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        EXPECT_EQ(seen, probe.rgb) << probe.x;
+    }
+    // A state without an image of its own falls back to the normal one; an image set for it
+    // wins; none set takes it away again.
+    EXPECT_EQ(slider->thumbImageForState(UIControlStateHighlighted), thumb.get());
+    const Ref<UIImage> pressed = sliderTestImage(24, 24, [](uint32_t) { return 0x800000u; });
+    slider->setThumbImage(pressed, UIControlStateHighlighted);
+    EXPECT_EQ(slider->thumbImageForState(UIControlStateHighlighted), pressed.get());
+    EXPECT_EQ(slider->thumbImageForState(UIControlStateHighlighted | UIControlStateSelected), pressed.get());
+    slider->setThumbImage(nullptr, UIControlStateHighlighted);
+    EXPECT_EQ(slider->thumbImageForState(UIControlStateHighlighted), thumb.get());
+    // A drag with the image's thumb: the full travel is 200 points for 100.
+    b.host.touchDown(0, {210, 115});
+    b.host.touchMove(0, {250, 115});
+    b.host.touchUp(0, {250, 115});
+    EXPECT_NEAR(slider->value(), 70, 0.01);
+    EXPECT_EQ(b.changes, 1);
+    // Without images it draws its own thumb again, the standard size.
+    slider->setThumbImage(nullptr, UIControlStateNormal);
+    EXPECT_EQ(slider->thumbRect().size, (Size{UISlider::kThumbSize, UISlider::kThumbSize}));
 }
 
 TEST(UISwitchStepperAndPageControl, TapsChangeTheirValues) {

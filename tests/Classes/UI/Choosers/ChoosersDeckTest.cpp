@@ -147,8 +147,9 @@ TEST(ChoosersDeck, FillsChosenOnTheScreenReachTheSavedDeck) {
         testing::RunPythonChecker(std::string(TSR_FIXTURES_DIR) + "/ui/choosers/fill_listing.py '" + saved + "'");
     if (run.status == testing::kToolMissing) GTEST_SKIP() << "LibreOffice is not installed";
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string expected = "fill solid " + deckFillHex(first) + "\nfill solid " + deckFillHex(picked) +
-                                 "\nfill solid #ffffff opacity 0%\n";
+    // "No Fill" is read back as no fill, not as a colour nothing shows through.
+    const std::string expected =
+        "fill solid " + deckFillHex(first) + "\nfill solid " + deckFillHex(picked) + "\nfill none\n";
     EXPECT_EQ(run.output, expected);
 }
 

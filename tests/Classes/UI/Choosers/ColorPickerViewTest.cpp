@@ -197,6 +197,20 @@ TEST(ColorChooserViewController, TheColourGivenIsSelectedAndTheExitActionRunsOnL
     chooser->view();
     EXPECT_EQ(chooser->colorChooserView()->getSelectedColor(), 0x00FF00FFu);
     EXPECT_EQ(chooser->alphaSlider()->value(), 30) << "the slider shows the palette's hue offset";
+    // The slider wears the application's thumb and the two track halves, which stretch between
+    // their rounded ends.
+    tsr::UISlider* slider = chooser->alphaSlider();
+    ASSERT_NE(slider->thumbImageForState(UIControlStateNormal), nullptr);
+    EXPECT_EQ(slider->thumbImageForState(UIControlStateNormal)->size(), (Size{28, 28}));
+    EXPECT_EQ(slider->thumbRect().size, (Size{28, 28}));
+    for (tsr::UIImage* track : {slider->minimumTrackImageForState(UIControlStateNormal),
+                                slider->maximumTrackImageForState(UIControlStateNormal)}) {
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->leftCapWidth(), 5);
+        EXPECT_EQ(track->size(), (Size{11, 9}));
+    }
+    EXPECT_NE(slider->minimumTrackImageForState(UIControlStateNormal)->CGImage(),
+              slider->maximumTrackImageForState(UIControlStateNormal)->CGImage());
     chooser->colorChooserView()->selectColorFromX(10, 10);
     chooser->viewWillDisappear(false);
     EXPECT_EQ(exits, 1);

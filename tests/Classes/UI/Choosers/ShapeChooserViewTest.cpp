@@ -8,10 +8,15 @@
 
 #include "Classes/UI/Choosers/ShapeChooserView.h"
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
+#include "Classes/UI/ShapeTextView.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/richtext/edit/Document1.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr {
@@ -41,6 +46,41 @@ TEST(ShapeChooserView, GridPositionsAndContentSizeByWidth) {
                 << c.width << " " << index;
         }
     }
+}
+
+// Every preview but the lines carries an empty text body made from its text view's document,
+// ready for typing at 28 points; the shapes' text sits in the middle.
+TEST(ShapeChooserView, ShapesComeWithAnEmptyTextBodyReadyForTyping) {
+    Ref<ShapeChooserView> chooser = make<ShapeChooserView>(RectMake(0, 0, 320, 400));
+    int32_t withText = 0;
+    for (size_t i = 0; i < chooser->subviews().size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* preview = dynamic_cast<ShapeFrameView*>(chooser->subviews()[i].get());
+        ASSERT_NE(preview, nullptr);
+        auto* model = dynamic_cast<TessaryGraphicObjectBase*>(preview->GetQuilletObjectBase());
+        ASSERT_NE(model, nullptr);
+        if (!preview->SupportsEmbeddedText()) {
+            EXPECT_NE(dynamic_cast<ExampleLine*>(preview), nullptr);
+            continue;
+        }
+        ++withText;
+        const bool textBox = i == 0;
+        Ref<TessaryDocumentObject> body = model->embeddedText(false);
+        ASSERT_TRUE(body);
+        ASSERT_NE(body->GetDocument(), nullptr);
+        auto* text = dynamic_cast<ShapeTextView*>(preview->GetShapeTextView());
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->document(), nullptr);
+        // The text box sets no alignment of its own: the document's text-box frame places its text.
+        if (!textBox) {
+            EXPECT_EQ(preview->GetVerticalAlign(), 1);
+            EXPECT_EQ(body->GetTextAlignment(), 1);
+        }
+        EXPECT_EQ(text->fontSizeFromInsertionPoint(), 28);
+        EXPECT_EQ(text->document()->defaultParagraphStyle()->fontSize(), 28.0f);
+    }
+    // The text box and 9 shapes on each of the three basic pages, and the 12 preset shapes.
+    EXPECT_EQ(withText, 1 + 27 + 12);
 }
 
 struct ShapeListener : PageableShapeChooserViewDelegate {

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
+#include "Classes/UI/frames/ImageFrameView.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureCodec.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Choosers/ChooserRecording.h"
 
@@ -55,6 +61,69 @@ TEST(ShapePreviewViews, PreviewsDrawFromTheirOwnOrigin) {
     Ref<ExampleImage> image = make<ExampleImage>(RectMake(0, 0, 80, 60));
     EXPECT_EQ(image->FrameMarginOfClass(1), 2);
     EXPECT_EQ(BaseOfficeDocumentFrameView::GetFrameMargin(1), 18) << "the document's frame views keep theirs";
+}
+
+// A picture preview draws the picture, then strokes one rectangle over the object's place, set
+// in by half the line's thickness, in the colour and dash the context holds; the picture frame's
+// own border path is not built.
+TEST(ShapePreviewViews, APicturePreviewStrokesItsBorderAfterThePicture) {
+    Ref<TessaryObjectGroup> page = make<TessaryObjectGroup>(nullptr, true);
+    // At (20, 10), 80 by 40: its end point is (100, 50).
+    TessaryImage* picture = page->NewImage(20, 10, 80, 40);
+    ASSERT_NE(picture, nullptr);
+    std::vector<uint8_t> pixels(8 * 4 * 3, 0x80);
+    Ref<Data> png = picture::EncodePictureAsPNG(make<Picture>(8, 4, PixelLayout::RGB, pixels).get());
+    Ref<ExampleImage> preview = make<ExampleImage>(RectMake(0, 0, 120, 80));
+    preview->setParentFrame(preview.get());
+    // Drawn at one and a half times: the border is in view units, not the model's.
+    preview->setScaleFactor(1.5f);
+    preview->SetQuilletObjectBase(picture);
+    preview->SetImageData(png.get(), ImageAttributes1::PNG);
+    struct Case {
+        double thickness;
+        uint32_t colour;
+        std::vector<double> dashes;
+    };
+    for (const Case& c : {Case{4, 0xCC2233FF, {}}, Case{1, 0x000000FF, {3, 2}}}) {
+        SCOPED_TRACE(c.thickness);
+        picture->GetLineStyle()->SetThickness_(c.thickness);
+        testing::ChooserRecording recording(80);
+        recording.context->setStrokeColor(CGColorFromRGBA(c.colour));
+        recording.context->setLineDash(0, c.dashes);
+        graphics::PushContext(recording.context.get());
+        preview->drawOtherAfter(preview->bounds());
+        graphics::PopContext();
+        const auto strokes = recording.of(RecordedOperation::Kind::Stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        const double px = preview->UnitFromLogicalUnit(20), py = preview->UnitFromLogicalUnit(10);
+        const double ex = preview->UnitFromLogicalUnit(100), ey = preview->UnitFromLogicalUnit(50);
+        const Rect stroked = recording.userBounds(*strokes[0]);
+        const Rect expected = RectMake(px + c.thickness / 2, py + c.thickness / 2, ex - px, ey - py);
+        EXPECT_NEAR(stroked.origin.x, expected.origin.x, 1e-4);
+        EXPECT_NEAR(stroked.origin.y, expected.origin.y, 1e-4);
+        EXPECT_NEAR(stroked.size.width, expected.size.width, 1e-4);
+        EXPECT_NEAR(stroked.size.height, expected.size.height, 1e-4);
+        EXPECT_EQ(testing::PackedOf(strokes[0]->color), c.colour);
+        EXPECT_EQ(strokes[0]->line.dashes, c.dashes);
+    }
+    // The whole drawing: the picture comes first, the border last, and no outline path of the
+    // picture frame's is stroked besides.
+    picture->GetLineStyle()->SetThickness_(2);
+    picture->GetLineStyle()->SetHasLine_(true);
+    testing::ChooserRecording whole(80);
+    static_cast<UIView*>(preview.get())->drawRect(preview->bounds(), whole.context.get());
+    const auto& operations = whole.operations();
+    size_t image = operations.size(), stroke = operations.size(), strokes = 0;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (operations[i].kind == RecordedOperation::Kind::Image && image == operations.size()) image = i;
+        if (operations[i].kind == RecordedOperation::Kind::Stroke) {
+            stroke = i;
+            ++strokes;
+        }
+    }
+    ASSERT_LT(image, operations.size()) << "the picture is drawn";
+    EXPECT_EQ(strokes, 1u);
+    EXPECT_GT(stroke, image);
 }
 
 // Stands in for the chooser: a preview is never moved.

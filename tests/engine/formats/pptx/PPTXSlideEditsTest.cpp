@@ -271,6 +271,22 @@ TEST(PPTXSlideEditsTest, NewChildrenGoWhereTheSequencePutsThem) {
     EXPECT_EQ("a:xfrm a:solidFill a:ln a:effectLst", EditChildNames(EditChild(shape, u"p:spPr")));
     PPTXHelper::SetShapeFillColorWithOpacity(shape, 0xFFFFFF00, 1.0);
     EXPECT_EQ("a:xfrm a:noFill a:ln a:effectLst", EditChildNames(EditChild(shape, u"p:spPr")));
+    // An opaque colour at no opacity is no fill too; one barely seen is still a colour.
+    struct Seen {
+        double opacity;
+        const char* fill;
+    };
+    for (const Seen& seen : {Seen{0.0, "a:noFill"}, Seen{0.01, "a:solidFill"}, Seen{0.0, "a:noFill"}}) {
+        PPTXHelper::SetShapeFillColorWithOpacity(shape, 0xFFFFFFFF, seen.opacity);
+        EXPECT_EQ(std::string("a:xfrm ") + seen.fill + " a:ln a:effectLst", EditChildNames(EditChild(shape, u"p:spPr")))
+            << seen.opacity;
+    }
+    PPTXHelper::SetShapeFillColorWithOpacity(shape, 0xFFFFFFFF, 0.01);
+    EXPECT_EQ("1000",
+              AttributeOf(EditChild(EditChild(EditChild(EditChild(shape, u"p:spPr"), u"a:solidFill"), u"a:srgbClr"),
+                                    u"a:alpha"),
+                          u"val"));
+    PPTXHelper::SetShapeFillColorWithOpacity(shape, 0xFFFFFF00, 1.0);
     PPTXHelper::SetShapeNoLine(shape);
     EXPECT_EQ("a:noFill a:prstDash a:headEnd a:tailEnd", EditChildNames(line));
     PPTXHelper::SetEndArrow(shape, 0, 0, 0);

@@ -1,0 +1,311 @@
+// Objects picked in the insert screens reaching saved files read by independent tools: on the
+// headless tablet the presentation editor's insert chooser places a picture from the photo
+// library and three shapes from three pages of the shape chooser on a slide of a deck LibreOffice
+// made, and LibreOffice's reading of the saved deck shows each with the geometry, fill and line
+// of its preview; the light editor's create-table screen inserts a table style tapped on its
+// last page, and python-docx's reading of the .docx saved shows the table's rows, columns and
+// cell fills as the editor made them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/ShapeChooserView.h"
+#include "Classes/UI/Choosers/ShapePreviewViews.h"
+#include "Classes/UI/Choosers/TableChooserView.h"
+#include "Classes/UI/PresentationViewController.h"
+#include "Classes/UI/WordProcessorViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPopoverController.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+// The chooser the editor's insert button put in its popover.
+NewNoteObjectViewController* insertChooserShown(AbstractOfficeDocumentViewController* editor) {
+    UIPopoverController* popover = editor->popOverController();
+    auto* navigation = popover ? dynamic_cast<UINavigationController*>(popover->contentViewController()) : nullptr;
+    if (!navigation || navigation->viewControllers().empty()) return nullptr;
+    return dynamic_cast<NewNoteObjectViewController*>(navigation->viewControllers().front().get());
+}
+
+// A finger on the preview, held past the frame view's selection delay.
+void pressInsertPreview(HeadlessHost& host, UIView* preview) {
+    const Point at =
+        preview->convertPointToView({preview->bounds().size.width / 2, preview->bounds().size.height / 2}, nullptr);
+    host.touchDown(0, at);
+    host.advance(0.3);
+    host.touchUp(0, at);
+    host.advance(1);
+}
+
+std::string insertedHex(uint32_t rgba) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06x", rgba >> 8);
+    return text;
+}
+
+TEST(InsertObjectsEndToEnd, APictureAndThreeShapesPickedReachLibreOffice) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.native("deck.pptx");
+    std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/ui/choosers/choosers.pptx", path);
+    // A photo of two halves in the library the picker shows.
+    std::filesystem::create_directories(folder.path() / "library");
+    {
+        std::vector<uint8_t> pixels(size_t(64) * 32 * 3, 0);
+        for (size_t p = 0; p < pixels.size() / 3; ++p) pixels[p * 3 + (p % 64 < 32 ? 0 : 2)] = 220;
+        const Ref<Data> png = picture::EncodePictureAsPNG(make<Picture>(64, 32, PixelLayout::RGB, pixels).get());
+        std::ofstream((folder.path() / "library" / "halves.png").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->length()));
+    }
+    UIImagePickerController::setPhotoLibraryFolder((folder.path() / "library").string());
+
+    HeadlessHost host;
+    testing::ShowEditorOpener opener;
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<PresentationViewController> editor = make<PresentationViewController>();
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    item->setFilename(String::fromUTF8(path));
+    item->setName(String::literal(u"deck.pptx"));
+    bool asynchronous = false, password = false;
+    ASSERT_TRUE(item->load(true, &asynchronous, &password));
+    testing::OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
+    ASSERT_NE(editor->presentationDocument(), nullptr);
+    SlideBase* slide = editor->singleSlideView()->GetSlide();
+    ASSERT_NE(slide, nullptr);
+    const uint32_t before = slide->GetObjectCount();
+    // The tablet editor sets its bar's buttons while its view loads, after the navigation bar
+    // took the items it shows: the bar shows them again so that the insert button is there to
+    // tap.
+    navigation->navigationBar()->refresh();
+    host.runUntilIdle();
+    auto tapInsertButton = [&] {
+        UIView* button = UIViewForBarButtonItem(host.window(), editor->insertPictureButtonItem());
+        ASSERT_NE(button, nullptr);
+        host.tap(
+            button->convertPointToView({button->bounds().size.width / 2, button->bounds().size.height / 2}, nullptr));
+        host.advance(1);
+    };
+
+    // The picture: the insert button's chooser opens on its photo library; a picture picked.
+    tapInsertButton();
+    NewNoteObjectViewController* chooser = insertChooserShown(editor.get());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->GetSegmentedControl(), nullptr);
+    ASSERT_EQ(chooser->GetSegmentedControl()->numberOfSegments(), 2u) << "the slides' chooser has no tables page";
+    chooser->imagePicker()->pick("halves.png");
+    host.advance(1);
+    EXPECT_EQ(editor->popOverController(), nullptr) << "the editor closes the chooser";
+    ASSERT_EQ(slide->GetObjectCount(), before + 1);
+
+    // Three shapes, each from a chooser opened again on its shapes page: the ellipse of page 1,
+    // the hexagon of page 2 and the lightning bolt of page 4, the pages turned by taps on the
+    // right of the page indicator.
+    struct Pick {
+        size_t preview;
+        int32_t page;
+    };
+    std::vector<std::string> expected;
+    for (const Pick& pick : {Pick{5, 0}, Pick{23, 1}, Pick{46, 3}}) {
+        SCOPED_TRACE(pick.preview);
+        tapInsertButton();
+        chooser = insertChooserShown(editor.get());
+        ASSERT_NE(chooser, nullptr);
+        const Rect segment = chooser->GetSegmentedControl()->rectForSegmentAtIndex(1);
+        host.tap(
+            chooser->GetSegmentedControl()->convertPointToView({RectGetMidX(segment), RectGetMidY(segment)}, nullptr));
+        host.advance(1);
+        auto* shapes = dynamic_cast<PageableShapeChooserView*>(chooser->GetViewContainer()->subviews().front().get());
+        ASSERT_NE(shapes, nullptr);
+        tsr::UIPageControl* dots = shapes->pageControl();
+        for (int32_t turn = 0; turn < pick.page; ++turn) {
+            const Rect b = dots->bounds();
+            host.tap(dots->convertPointToView({b.size.width - 10, b.size.height / 2}, nullptr));
+            host.advance(1);
+        }
+        ASSERT_EQ(dots->currentPage(), pick.page);
+        // The indicator a person taps is inside the popover, in the window.
+        const Rect box = dots->convertRectToView(dots->bounds(), nullptr);
+        EXPECT_LE(box.origin.y + box.size.height, host.window()->bounds().size.height);
+        UIView* preview = shapes->chooserView()->subviews()[pick.preview].get();
+        auto* model = dynamic_cast<TessaryGraphicObjectBase*>(
+            static_cast<BaseOfficeDocumentFrameView*>(preview)->GetQuilletObjectBase());
+        ASSERT_NE(model, nullptr);
+        const uint32_t fill = model->GetFillStyle()->GetColor_(), line = model->GetLineStyle()->GetColor_();
+        pressInsertPreview(host, preview);
+        EXPECT_EQ(editor->popOverController(), nullptr);
+        ASSERT_EQ(slide->GetObjectCount(), before + 2 + expected.size());
+        // LibreOffice names a package's preset geometry by its own prefix.
+        const char* kinds[] = {"ooxml-ellipse", "ooxml-hexagon", "ooxml-lightningBolt"};
+        // A line of one point, as LibreOffice writes it in centimetres.
+        expected.push_back(std::string("shape ") + kinds[expected.size()] + " fill=solid " + insertedHex(fill) +
+                           " line=solid " + insertedHex(line) + " 0.035cm");
+    }
+    UIImagePickerController::setPhotoLibraryFolder("");
+    EXPECT_TRUE(editor->save());
+    editor->StopAutoSaveTimer();
+
+    const testing::ToolRun run =
+        testing::RunPythonChecker(std::string(TSR_FIXTURES_DIR) + "/ui/insert/inserted_listing.py '" + path + "'");
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u + 4u) << run.output;
+    // The deck's own three rectangles stay; the picture with its pixels, then the shapes.
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i].rfind("shape ooxml-rect fill=solid ", 0), 0u) << lines[i];
+    EXPECT_EQ(lines[3], "picture 64x32");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected) << run.output;
+}
+
+// The light editor on the tablet over a .txt file, as the shell opens it.
+struct InsertTableEditor {
+    HeadlessHost host{HeadlessHost::kTabletSize};
+    testing::TemporaryFolder folder;
+    testing::ShowEditorOpener opener;
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<WordProcessorViewController> editor = make<WordProcessorViewController>();
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+
+    InsertTableEditor() {
+        const std::string path = folder.native("notes.txt");
+        std::ofstream(path, std::ios::binary) << "Before the table";
+        item->setFilename(String::fromUTF8(path));
+        item->setName(String::literal(u"notes.txt"));
+        editor->setSheet(item);
+        editor->setRootViewController(&opener);
+        editor->setSupportsAutoSave(false);
+        host.window()->setRootViewController(navigation);
+        host.window()->makeKeyAndVisible();
+        host.runUntilIdle();
+        navigation->pushViewControllerAnimated(editor, false);
+        host.runUntilIdle();
+        host.advance(1);
+        host.runUntilIdle();
+        UIAlertView::takeShownAlerts();
+    }
+    ~InsertTableEditor() {
+        editor->doCancelDocument();
+        host.runUntilIdle();
+        UIAlertView::takeShownAlerts();
+    }
+};
+
+std::string lowerInsertedText(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(InsertObjectsEndToEnd, ATableStyleTappedInTheCreateTableScreenReachesTheDocx) {
+    InsertTableEditor h;
+    Document* document = h.editor->lightDocument();
+    ASSERT_NE(document, nullptr);
+    DocumentView* view = h.editor->documentView();
+    auto* last = cast<Paragraph>(document->GetObjectAtIndex(int32_t(document->objects()->count() - 1)));
+    ASSERT_NE(last, nullptr);
+    view->insertionPoint()->setParagraph(last);
+    last->moveInsertionPointToEnd(view->insertionPoint());
+    view->selectedRange()->fromInsertionPoint(view->insertionPoint());
+    view->selectedRange()->setSelected(false);
+
+    h.editor->table();
+    h.host.advance(1);
+    UIPopoverController* popover = h.editor->popOverController();
+    ASSERT_NE(popover, nullptr);
+    auto* holder = dynamic_cast<UINavigationController*>(popover->contentViewController());
+    ASSERT_NE(holder, nullptr);
+    auto* screen = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
+    ASSERT_NE(screen, nullptr);
+    PageableTableChooserView* tables = nullptr;
+    for (const Ref<UIView>& sub : screen->view()->subviews())
+        if (auto* found = dynamic_cast<PageableTableChooserView*>(sub.get())) tables = found;
+    ASSERT_NE(tables, nullptr);
+    // The last page, turned by taps on the right of the indicator; its first style tapped.
+    tsr::UIPageControl* dots = tables->pageControl();
+    while (dots->currentPage() + 1 < dots->numberOfPages()) {
+        const int32_t was = dots->currentPage();
+        const Rect b = dots->bounds();
+        h.host.tap(dots->convertPointToView({b.size.width - 10, b.size.height / 2}, nullptr));
+        h.host.advance(1);
+        ASSERT_EQ(dots->currentPage(), was + 1);
+    }
+    const auto& previews = tables->chooserView()->subviews();
+    const size_t perPage = previews.size() / size_t(dots->numberOfPages());
+    auto* example = dynamic_cast<ExampleTable*>(previews[size_t(dots->currentPage()) * perPage].get());
+    ASSERT_NE(example, nullptr);
+    const Ref<TableProperties> preset(example->tableProperties());
+    h.host.tap(
+        example->convertPointToView({example->bounds().size.width / 2, example->bounds().size.height / 2}, nullptr));
+    h.host.advance(1);
+    EXPECT_EQ(h.editor->popOverController(), nullptr) << "the screen closes once the table is made";
+
+    Table* table = nullptr;
+    for (uint32_t k = 0; k < document->objects()->count(); ++k)
+        if (auto* t = cast<Table>(document->GetObjectAtIndex(int32_t(k)))) table = t;
+    ASSERT_NE(table, nullptr);
+    const int32_t rows = preset->numberOfHeaderRows + preset->numberOfNormalRows + preset->numberOfFooterRows;
+    const int32_t columns = preset->numberOfHeaderColumns + preset->numberOfNormalColumns;
+    ASSERT_EQ(int32_t(table->objects()->count()), rows);
+    // What python-docx must read: the grid, and every cell's fill as the editor made it.
+    std::string expected = "table cols=" + std::to_string(columns) + "\n";
+    for (int32_t r = 0; r < rows; ++r) {
+        auto* row = cast<TableRow>(table->GetObjectAtIndex(r));
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->cellCount(), columns);
+        expected += "row\n";
+        for (int32_t c = 0; c < columns; ++c) {
+            const uint32_t fill = row->cellAtIndex(c)->m_colBackground();
+            expected += "cell fill=" + ((fill & 0xFF) == 0 ? std::string("none") : insertedHex(fill).substr(1)) +
+                        "\n  p line=1\n";
+        }
+    }
+    // The preset's colours are the ones used: its header row, and a body row.
+    if (preset->numberOfHeaderRows > 0 && (preset->headerRowColor & 0xFF))
+        EXPECT_NE(expected.find("cell fill=" + insertedHex(preset->headerRowColor).substr(1)), std::string::npos);
+    if (preset->rowColor & 0xFF)
+        EXPECT_NE(expected.find("cell fill=" + insertedHex(preset->rowColor).substr(1)), std::string::npos);
+
+    const std::string docx = h.folder.native("notes.docx");
+    h.item->setFilename(String::fromUTF8(docx));
+    ASSERT_TRUE(h.editor->save());
+    const testing::ToolRun run = testing::RunPythonChecker("'" + std::string(TSR_FIXTURES_DIR) +
+                                                           "/light/check_light_docx.py' describe '" + docx + "'");
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "python-docx is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t at = run.output.find("table cols=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    // The table, and the paragraph the editor leaves after it.
+    const std::string read = lowerInsertedText(run.output.substr(at));
+    EXPECT_EQ(read.substr(0, expected.size()), expected) << run.output;
+}
+
+}  // namespace
+}  // namespace tsr
