@@ -259,6 +259,10 @@ void ShapeTextView::SetPlacedDocumentWidth(int32_t width) {
     if (document()) document()->setWidth(width);
 }
 
+void ShapeTextView::PlaceCaretAtPoint(Point point) {
+    if (document()) updateInsertionPointFromPoint(point);
+}
+
 void ShapeTextView::PlacedViewMoved() {
     if (isFirstResponder()) updateInsertionPointPosition();
 }

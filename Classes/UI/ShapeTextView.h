@@ -77,6 +77,7 @@ public:
     void SetPlacedScaleFactor(float scale) override;
     void RewrapPlacedDocument(int32_t width) override;
     void PlacedOwnerGone() override;
+    void PlaceCaretAtPoint(Point point) override;
 
     // A text view for the shape view, filled from the model object's text: what the shape views
     // build once RegisterShapeTextView has run.

@@ -480,7 +480,7 @@ TEST(FrameViewTouches, SelectionComesBeforeADragAndTheMoveReachesTheModel) {
     EXPECT_FALSE(view->isMoving());
 }
 
-TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
+TEST(FrameViewTouches, TapsShowAndHideTheMenuAndADoubleTapEditsTheText) {
     Page page;
     page.top->NewRectangle(100, 100, 200, 150);
     page.fill();
@@ -504,14 +504,16 @@ TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
     EXPECT_TRUE(view->hasSelectionTimer());
     EXPECT_FALSE(view->hasDraggingTimer());
     EXPECT_FALSE(view->IsDownOnSelectable());
-    // The first tap of the pair showed the menu; the end of the second changes nothing.
-    const size_t shown = page.container->count("showEditMenu"), hidden = page.container->count("hideEditMenu");
+    // The first tap of the pair showed the menu; the end of the second shows no other and, on a
+    // shape that holds text, starts editing that text.
+    const size_t shown = page.container->count("showEditMenu");
     EXPECT_TRUE(view->isShowingMenu());
     page.host.touchUp(0, {150, 120});
     EXPECT_EQ(page.container->count("showEditMenu"), shown);
-    EXPECT_EQ(page.container->count("hideEditMenu"), hidden);
-    EXPECT_TRUE(view->isShowingMenu());
-    EXPECT_TRUE(view->isFirstResponder());
+    auto* shape = dynamic_cast<ShapeFrameView*>(view);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->IsEditingText());
+    EXPECT_FALSE(view->isShowingMenu());
 }
 
 TEST(FrameViewTouches, LongPressIsReportedOnceAndCancelledTouchesLeaveNoTimer) {
