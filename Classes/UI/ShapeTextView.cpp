@@ -100,6 +100,9 @@ void ShapeTextView::PlacedOwnerGone() {
 
 void ShapeTextView::SetPlacedScaleFactor(float scale) {
     if (!(scale > 0) || !std::isfinite(scale)) return;
+    // The shape view hands the scale on at every place and scale change; measuring every line
+    // again at the scale it already has was nearly all of a slide's building.
+    if (getScaleFactor() == noteInitialScaleFactor() * scale) return;
     setNoteScaleFactor(scale);
     resizeLines();
 }
