@@ -27,6 +27,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
+from flat_presentation import RECTANGLE_GEOMETRY, flat_presentation  # noqa: E402
 from benchtools import LAYOUT_WORDS, build_release_bench, callgrind_instructions, measured  # noqa: E402
 from xls_record_edit_bench import office_processes, processor_seconds  # noqa: E402
 
@@ -38,9 +39,7 @@ def shape(i):
     words = " ".join(LAYOUT_WORDS[(i * 7 + k) % len(LAYOUT_WORDS)] for k in range(200))
     x, y = 0.5 + (i % 10) * 2.7, 0.5 + (i // 10 % 5) * 4
     return (f'<draw:custom-shape draw:style-name="gr" svg:x="{x}cm" svg:y="{y}cm" svg:width="2.6cm" '
-            f'svg:height="3.8cm"><text:p text:style-name="p">{words}</text:p>'
-            '<draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="rectangle" '
-            'draw:enhanced-path="M 0 0 L 21600 0 21600 21600 0 21600 0 0 Z N"/></draw:custom-shape>')
+            f'svg:height="3.8cm"><text:p text:style-name="p">{words}</text:p>{RECTANGLE_GEOMETRY}</draw:custom-shape>')
 
 
 def deck(shapes):
@@ -48,24 +47,12 @@ def deck(shapes):
     for s in range(0, shapes, PER_SLIDE):
         body = "".join(shape(i) for i in range(s, min(s + PER_SLIDE, shapes)))
         pages += f'<draw:page draw:name="page{s // PER_SLIDE + 1}" draw:master-page-name="Default">{body}</draw:page>'
-    return f'''<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
-  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
-  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
-  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
-  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
-  xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"
-  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
-  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.presentation">
- <office:automatic-styles>
+    automatic = '''
   <style:style style:name="gr" style:family="graphic"><style:graphic-properties draw:fill="solid"
    draw:fill-color="#eef3fa" draw:stroke="none" draw:textarea-vertical-align="top" draw:auto-grow-height="false"/></style:style>
   <style:style style:name="p" style:family="paragraph"><style:text-properties fo:font-size="4pt"/></style:style>
- </office:automatic-styles>
- <office:master-styles><style:master-page style:name="Default"/></office:master-styles>
- <office:body><office:presentation>{pages}</office:presentation></office:body>
-</office:document>
-'''
+ '''
+    return flat_presentation(pages, automatic)
 
 
 def libreoffice_seconds(path, characters, work):

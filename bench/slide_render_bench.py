@@ -15,8 +15,11 @@ pdf` with a profile made warm by a first run, T rounds (3 by default); medians a
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
-from benchtools import callgrind_total, headless_soffice
+from benchtools import callgrind_total, headless_soffice, measured
 from convert_bench import build_tessary
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures', 'ooxml'))
+from flat_presentation import flat_presentation  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # A 4 x 4 PNG.
@@ -48,36 +51,13 @@ def slide(i):
 
 def deck(slides):
     pages = "".join(slide(i) for i in range(slides))
-    return f'''<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
-  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
-  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
-  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
-  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
-  xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"
-  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
-  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
-  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.presentation">
- <office:automatic-styles>
-  <style:page-layout style:name="PM1"><style:page-layout-properties fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>
+    automatic = '''
   <style:style style:name="grText" style:family="graphic"><style:graphic-properties draw:fill="none" draw:stroke="none"/></style:style>
   <style:style style:name="grFill" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#3366cc" draw:stroke="solid" svg:stroke-color="#000000"/></style:style>
   <style:style style:name="grLine" style:family="graphic"><style:graphic-properties draw:stroke="solid" svg:stroke-color="#000000" svg:stroke-width="0.05cm" draw:marker-end="Arrow" draw:marker-end-width="0.3cm"/></style:style>
   <style:style style:name="pTitle" style:family="paragraph"><style:text-properties fo:font-size="32pt" fo:font-weight="bold"/></style:style>
- </office:automatic-styles>
- <office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
- <office:body><office:presentation>{pages}</office:presentation></office:body>
-</office:document>
-'''
-
-
-def tree_seconds(command, cwd):
-    """User + system seconds of one run of command and the processes it waited for."""
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit('failed: %s' % ' '.join(command))
-    return usage.ru_utime + usage.ru_stime
+ '''
+    return flat_presentation(pages, automatic, width=28, height=21)
 
 
 def main():
@@ -104,12 +84,12 @@ def main():
                                                              '--outdir', work] + sources,
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     decks = [p[:-len('.fodp')] + '.pptx' for p in sources]
-    ours = [tree_seconds([tessary, 'convert', decks[0], os.path.join(work, 'ours.pdf')], work)
+    ours = [measured([tessary, 'convert', decks[0], os.path.join(work, 'ours.pdf')])[0]
             for _ in range(args.rounds)]
     soffice = headless_soffice(work, 'pdf-profile') + ['--convert-to', 'pdf', '--outdir',
                                                        os.path.join(work, 'theirs'), decks[0]]
-    tree_seconds(soffice, work)  # the first run makes the profile; the rounds start warm
-    theirs = [tree_seconds(soffice, work) for _ in range(args.their_rounds)]
+    measured(soffice)  # the first run makes the profile; the rounds start warm
+    theirs = [measured(soffice)[0] for _ in range(args.their_rounds)]
     pages = subprocess.run(['pdfinfo', os.path.join(work, 'ours.pdf')], capture_output=True,
                            text=True).stdout if shutil.which('pdfinfo') else ''
     print('deck of %d slides (%d bytes); our PDF: %s' % (args.slides, os.path.getsize(decks[0]),
