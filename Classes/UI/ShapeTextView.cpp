@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Classes/UI/NewMagnifierView.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
@@ -10,7 +12,9 @@
 #include "app/wordprocessor/view/InsertionPoint.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 
 namespace tsr {
@@ -38,6 +42,7 @@ public:
         return m_owner ? dynamic_cast<TessaryGraphicObjectBase*>(m_owner->GetQuilletObjectBase()) : nullptr;
     }
     bool isWidthFixed() override { return true; }
+    UIView* GetShapeView() override { return m_owner; }
 
 private:
     ShapeFrameView* m_owner;
@@ -95,6 +100,9 @@ void ShapeTextView::PlacedOwnerGone() {
 
 void ShapeTextView::SetPlacedScaleFactor(float scale) {
     if (!(scale > 0) || !std::isfinite(scale)) return;
+    // The shape view hands the scale on at every place and scale change; measuring every line
+    // again at the scale it already has was nearly all of a slide's building.
+    if (getScaleFactor() == noteInitialScaleFactor() * scale) return;
     setNoteScaleFactor(scale);
     resizeLines();
 }
@@ -193,12 +201,69 @@ bool ShapeTextView::resignFirstResponder() {
     return resigned;
 }
 
+void ShapeTextView::willShowLoupe() {
+    ShapeTextViewDelegate* owner = delegate();
+    Ref<UIView> shape(owner ? owner->GetShapeView() : nullptr);
+    TextLoupeView* loupe = loop();
+    if (!shape || !shape->superview() || !loupe) {
+        DocumentNoteView::willShowLoupe();
+        return;
+    }
+    // The wrapper takes the shape's place and turn; the shape inside it stands upright, so the
+    // loupe's copy of it is the text as typed.
+    Ref<UIView> wrapper = make<UIView>(shape->frame());
+    const graphics::Transform turn = shape->transform();
+    shape->setTransform(graphics::Transform{});
+    const Rect place = shape->frame();
+    wrapper->setFrame(place);
+    shape->superview()->insertSubviewAboveSubview(wrapper, shape.get());
+    wrapper->addSubview(shape);
+    shape->setFrame(wrapper->bounds());
+    wrapper->setTransform(turn);
+    loopParentView = wrapper.get();
+    loupe->setViewref(shape.get());
+    const Point offset = GetLoupeOffset();
+    loupe->setXOffset(float(offset.x));
+    loupe->setYOffset(float(offset.y));
+    auto* magnifier = dynamic_cast<NewMagnifierView*>(loupe);
+    auto* object = owner->GetShapeModelObject();
+    if (auto* slide = magnifier && object ? dynamic_cast<SlideBase*>(object->GetRootParent()) : nullptr) {
+        TessaryFillStyle* background = slide->GetBackgroundToUse();
+        magnifier->setBackgroundLoopColor(background && background->GetFillType() == kTessaryFillSolid
+                                              ? background->GetColor_()
+                                              : RGBAFromCGColor(graphics::Color::clearColor()));
+    }
+}
+
+void ShapeTextView::didHideLoupe() {
+    ShapeTextViewDelegate* owner = delegate();
+    Ref<UIView> shape(owner ? owner->GetShapeView() : nullptr);
+    Ref<UIView> wrapper(shape ? shape->superview() : nullptr);
+    if (!wrapper || wrapper.get() != loopParentView || !wrapper->superview()) {
+        DocumentNoteView::didHideLoupe();
+        return;
+    }
+    UIView* outer = wrapper->superview();
+    outer->insertSubviewAboveSubview(shape, wrapper.get());
+    const graphics::Transform turn = wrapper->transform();
+    wrapper->setTransform(graphics::Transform{});
+    shape->setFrame(wrapper->frame());
+    shape->setTransform(turn);
+    wrapper->removeFromSuperview();
+    loopParentView = nullptr;
+    if (TextLoupeView* loupe = loop()) loupe->setViewref(nullptr);
+}
+
 int32_t ShapeTextView::PlacedDocumentTopMargin() const { return document() ? document()->topMargin() : 0; }
 
 float ShapeTextView::PlacedDocumentContentHeight() const { return document() ? document()->contentHeight() : 0; }
 
 void ShapeTextView::SetPlacedDocumentWidth(int32_t width) {
     if (document()) document()->setWidth(width);
+}
+
+void ShapeTextView::PlaceCaretAtPoint(Point point) {
+    if (document()) updateInsertionPointFromPoint(point);
 }
 
 void ShapeTextView::PlacedViewMoved() {

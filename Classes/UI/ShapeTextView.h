@@ -23,6 +23,8 @@ public:
     virtual void textChangedInShapeTextView() {}
     // The model object whose embedded text the view edits; none for none.
     virtual TessaryGraphicObjectBase* GetShapeModelObject() { return nullptr; }
+    // The shape view itself, which the loupe copies; none for none.
+    virtual UIView* GetShapeView() { return nullptr; }
 };
 
 class ShapeTextView : public DocumentNoteView, public ShapeTextPlacement {
@@ -38,7 +40,7 @@ public:
     Ref<StyleChange> defaultParagraphStyle() const override;
     float GetDefaultTopMargin() const override { return 0.0f; }
     float GetDefaultScreenwrapLeftMargin() const override { return 2.0f; }
-    static Point GetLoupeOffset() { return {0, 80}; }
+    Point GetLoupeOffset() const override { return {0, 80}; }
     bool handleTab() override { return false; }
     bool pointInside(Point point, UIEvent* event) const override;
     // The note view's, then the caret at the document's end.
@@ -63,6 +65,9 @@ public:
     // UpdateDocument when something changed since.
     void applyUnsavedChanges();
     bool resignFirstResponder() override;
+    // The loupe copies the shape view unturned: its turn moves onto a wrapper while it shows.
+    void willShowLoupe() override;
+    void didHideLoupe() override;
 
     // The shape view's questions when it places the view.
     int32_t PlacedDocumentTopMargin() const override;
@@ -72,6 +77,7 @@ public:
     void SetPlacedScaleFactor(float scale) override;
     void RewrapPlacedDocument(int32_t width) override;
     void PlacedOwnerGone() override;
+    void PlaceCaretAtPoint(Point point) override;
 
     // A text view for the shape view, filled from the model object's text: what the shape views
     // build once RegisterShapeTextView has run.

@@ -99,30 +99,6 @@ void ShapeFrameView::setScaleFactor(float scale) {
     DoPositionShapeTextView(true);
 }
 
-void ShapeFrameView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
-    Ref<ShapeFrameView> self(this);
-    BaseOfficeDocumentFrameView::touchesEnded(touches, event);
-    UITouch* touch = touches.empty() ? nullptr : touches.front().get();
-    if (touch && touch->tapCount() == 2 && m_pShapeTextView)
-        EditShapeTextAtPoint(touch->locationInView(m_pShapeTextView.get()));
-}
-
-void ShapeFrameView::EditShapeTextAtPoint(Point point) {
-    (void)point;
-    const Ref<UIView> text = m_pShapeTextView;
-    if (!text || !text->canBecomeFirstResponder()) return;
-    DoPositionShapeTextView(true);
-    text->becomeFirstResponder();
-    text->setUserInteractionEnabled(true);
-}
-
-bool ShapeFrameView::IsEditingText() const { return m_pShapeTextView && m_pShapeTextView->isFirstResponder(); }
-
-bool ShapeFrameView::resignFirstResponder() {
-    if (const Ref<UIView> text = m_pShapeTextView; text && text->isFirstResponder()) text->resignFirstResponder();
-    return BaseOfficeDocumentFrameView::resignFirstResponder();
-}
-
 void ShapeFrameView::SetShapeTextView(Ref<UIView> view) {
     if (m_pShapeTextView) m_pShapeTextView->removeFromSuperview();
     m_pShapeTextView = std::move(view);
@@ -306,6 +282,53 @@ void ShapeFrameView::constructPathForPoints(graphics::Context* context, const Re
         if (action->m_bSubActionMode) action->performActionWithPath(path.get(), context);
     }
     if (!action->m_bSubActionMode) action->performActionWithPath(nullptr, context);
+}
+
+// --- editing the shape's text ---------------------------------------------------------------
+
+bool ShapeFrameView::IsEditingText() const { return m_pShapeTextView && m_pShapeTextView->isFirstResponder(); }
+
+void ShapeFrameView::EditShapeTextAtPoint(Point point) {
+    if (!canBecomeFirstResponder() || !m_pShapeTextView || !m_pShapeTextView->canBecomeFirstResponder()) return;
+    Ref<UIView> text = m_pShapeTextView;
+    DoPositionShapeTextView(true);
+    // Interaction after the responder change: this view's resigning switches it off.
+    text->becomeFirstResponder();
+    text->setUserInteractionEnabled(true);
+    if (ShapeTextPlacement* placement = placementOf(text.get())) placement->PlaceCaretAtPoint(point);
+    setNeedsDisplay();
+}
+
+bool ShapeFrameView::becomeFirstResponder() {
+    if (SupportsEmbeddedText()) {
+        if (!m_pShapeTextView) return true;
+        if (m_pShapeTextView->isUserInteractionEnabled()) return m_pShapeTextView->becomeFirstResponder();
+    }
+    return BaseOfficeDocumentFrameView::becomeFirstResponder();
+}
+
+bool ShapeFrameView::resignFirstResponder() {
+    BaseOfficeDocumentFrameView::resignFirstResponder();
+    if (Ref<UIView> text = m_pShapeTextView) {
+        text->setUserInteractionEnabled(false);
+        if (text->isFirstResponder()) text->resignFirstResponder();
+    }
+    setNeedsDisplay();
+    return true;
+}
+
+void ShapeFrameView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
+    Ref<ShapeFrameView> self(this);
+    BaseOfficeDocumentFrameView::touchesEnded(touches, event);
+    if (touches.empty() || !touches[0] || touches[0]->tapCount() != 2 || !m_pShapeTextView) return;
+    EditShapeTextAtPoint(touches[0]->locationInView(m_pShapeTextView.get()));
+}
+
+void ShapeFrameView::applyUnsavedChanges() {
+    if (Ref<UIView> text = m_pShapeTextView) {
+        text->resignFirstResponder();
+        text->becomeFirstResponder();
+    }
 }
 
 }  // namespace tsr

@@ -30,6 +30,8 @@ public:
     virtual void RewrapPlacedDocument(int32_t width) { (void)width; }
     // The shape view is going: the text view must no longer ask it anything.
     virtual void PlacedOwnerGone() {}
+    // The caret to the point, in the text view's coordinates (editing starts there).
+    virtual void PlaceCaretAtPoint(Point point) { (void)point; }
 };
 
 class ShapeFrameView : public BaseOfficeDocumentFrameView {
@@ -93,17 +95,21 @@ public:
     float m_fTextScaleFactor = 1.0f;
     float shapeOpacity = 1.0f;
 
-    // Editing the shape's text by touch: a double tap starts it.
-    // The base's handling, then a touch tapped twice edits the text at that place.
-    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-    // When the text view can take the keys: placed again, made first responder and interactive
-    // (it gives interaction up when it resigns). The caret goes where the text view puts it on
-    // becoming first responder (the text's end); the point is where the finger was.
+    // --- editing the shape's text (a double tap, or the editor's command) ---
+    // The text view is first responder.
+    bool IsEditingText() const;
+    // The text view placed, made first responder and interactive, its caret at the point (in the
+    // text view's coordinates).
     void EditShapeTextAtPoint(Point point);
     void EditShapeText() { EditShapeTextAtPoint({0, 0}); }
-    bool IsEditingText() const;
-    // Losing the selection ends the text's editing too (the text view writes it back then).
+    // The text view's while it is being edited.
+    bool becomeFirstResponder() override;
+    // The text view resigns too (which writes its text into the model) and goes quiet.
     bool resignFirstResponder() override;
+    // A second tap starts editing the text where it fell.
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    // The typed text into the model: the text view resigns and takes first responder again.
+    void applyUnsavedChanges() override;
 
 protected:
     // The move of the shape kinds: the position to (x, y), the end point by as much, so the

@@ -354,6 +354,9 @@ void SingleSlideView::drawSlideBackground(SlideBase* slide, const Rect& r) {
             action->m_bSubActionMode = false;
             context->saveGState();
             context->clipToRect(r);
+            // The gradient fills the current path: without the rectangle as that path, none.
+            context->beginPath();
+            context->addRect(r);
             action->performActionWithPath(nullptr, context);
             context->restoreGState();
             break;

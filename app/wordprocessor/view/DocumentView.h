@@ -444,9 +444,10 @@ public:
     void showSelectionLoop(bool show);
     void showSelectionLoop() { showSelectionLoop(true); }
     void updateLoopWithLastTouchPoint(Point point);
-    Point GetLoupeOffset() const { return {0, contentOffset().y}; }
-    void willShowLoupe();
-    void didHideLoupe();
+    // Replaced by the text inside shapes, whose loupe copies the turned shape.
+    virtual Point GetLoupeOffset() const { return {0, contentOffset().y}; }
+    virtual void willShowLoupe();
+    virtual void didHideLoupe();
     void checkForAutoScroll();
     void startCaretTimer();
     void stopCaretTimer();

@@ -541,7 +541,7 @@ TEST(FrameViewTouches, ADoubleTapEditsTheShapesTextUntilTheShapeLetsGo) {
     EXPECT_FALSE(text->isFirstResponder());
 }
 
-TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
+TEST(FrameViewTouches, TapsShowAndHideTheMenuAndADoubleTapEditsTheText) {
     Page page;
     page.top->NewRectangle(100, 100, 200, 150);
     page.fill();
@@ -557,9 +557,7 @@ TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
     EXPECT_FALSE(view->isShowingMenu());
     EXPECT_EQ(page.container->count("hideEditMenu"), 1u);
 
-    // The second tap of a double tap starts the selection timer and nothing else (the shape's
-    // text here a view that takes no keys: one that does is edited, as the next test shows).
-    if (auto* shape = dynamic_cast<ShapeFrameView*>(view)) shape->SetShapeTextView(make<UIView>(shape->GetTextFrame()));
+    // The second tap of a double tap starts the selection timer and nothing else.
     page.host.advance(1);
     page.host.touchDown(0, {150, 120});
     page.host.touchUp(0, {150, 120});
@@ -567,14 +565,16 @@ TEST(FrameViewTouches, TapsShowAndHideTheMenuAndDoubleTapsDoNothing) {
     EXPECT_TRUE(view->hasSelectionTimer());
     EXPECT_FALSE(view->hasDraggingTimer());
     EXPECT_FALSE(view->IsDownOnSelectable());
-    // The first tap of the pair showed the menu; the end of the second changes nothing.
-    const size_t shown = page.container->count("showEditMenu"), hidden = page.container->count("hideEditMenu");
+    // The first tap of the pair showed the menu; the end of the second shows no other and, on a
+    // shape that holds text, starts editing that text.
+    const size_t shown = page.container->count("showEditMenu");
     EXPECT_TRUE(view->isShowingMenu());
     page.host.touchUp(0, {150, 120});
     EXPECT_EQ(page.container->count("showEditMenu"), shown);
-    EXPECT_EQ(page.container->count("hideEditMenu"), hidden);
-    EXPECT_TRUE(view->isShowingMenu());
-    EXPECT_TRUE(view->isFirstResponder());
+    auto* shape = dynamic_cast<ShapeFrameView*>(view);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->IsEditingText());
+    EXPECT_FALSE(view->isShowingMenu());
 }
 
 TEST(FrameViewTouches, LongPressIsReportedOnceAndCancelledTouchesLeaveNoTimer) {

@@ -6,13 +6,16 @@
 
 #include <string>
 
+#include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/ShapeTextView.h"
+#include "Classes/UI/foundation/TextLoupe.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/foundation/ErrorOb.h"
@@ -121,6 +124,59 @@ TEST(ShapeViewText, LayingOutNarrowerRewrapsAndTheScaleFollowsTheSlide) {
     shape->layoutSubviews();
     EXPECT_GT(lineCountOfView(text), 1);
     EXPECT_LE(text->frame().size.width, f.size.width);
+}
+
+// The loupe over a turned shape copies it upright: while it shows, the turn sits on a wrapper in
+// the shape's place and the loupe lives there; hiding it puts the shape back as it was. The
+// loupe's ground is the slide's solid background, clear for any other fill.
+TEST(ShapeViewText, TheLoupeOverATurnedShapeCopiesItUpright) {
+    const bool hadLoupeMaker = bool(TextLoupeView::Make());
+    NewMagnifierView::InstallAsTextLoupe();
+    struct Row {
+        int32_t fill;
+        uint32_t expected;
+    };
+    const Row rows[] = {{kTessaryFillSolid, 0x336699FFu}, {kTessaryFillGradient, 0x00000000u}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fill);
+        SlideOfDeck s(800);
+        TessaryFillStyle* background = s.deck->slideAtIndex(0)->GetBackground();
+        background->SetFillType_(row.fill);
+        background->SetColor_(0x336699FFu);
+        ShapeFrameView* shape = firstTextShapeView(s.view.get());
+        ASSERT_NE(shape, nullptr);
+        auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+        const graphics::Transform turn = graphics::Transform::rotation(0.5);
+        const Rect upright = shape->frame();
+        shape->setTransform(turn);
+        const Rect turnedFrame = shape->frame();
+
+        text->showSelectionLoop(true);
+        auto* loupe = dynamic_cast<NewMagnifierView*>(text->loop());
+        ASSERT_NE(loupe, nullptr);
+        Ref<UIView> wrapper(shape->superview());
+        ASSERT_NE(wrapper.get(), s.view.get());
+        EXPECT_EQ(wrapper->superview(), s.view.get());
+        EXPECT_EQ(wrapper->transform(), turn);
+        EXPECT_EQ(shape->transform(), graphics::Transform{});
+        EXPECT_EQ(shape->frame().origin.x, 0);
+        EXPECT_EQ(shape->frame().size.width, upright.size.width);
+        EXPECT_NEAR(wrapper->frame().origin.x, turnedFrame.origin.x, 1e-3);
+        EXPECT_EQ(loupe->superview(), wrapper.get());
+        EXPECT_EQ(loupe->viewref(), shape);
+        EXPECT_EQ(loupe->xOffset(), 0);
+        EXPECT_EQ(loupe->yOffset(), 80);
+        EXPECT_EQ(loupe->backgroundLoopColor(), row.expected);
+
+        text->showSelectionLoop(false);
+        EXPECT_EQ(shape->superview(), s.view.get());
+        EXPECT_EQ(wrapper->superview(), nullptr);
+        EXPECT_EQ(shape->transform(), turn);
+        EXPECT_NEAR(shape->frame().origin.x, turnedFrame.origin.x, 1e-3);
+        EXPECT_NEAR(shape->frame().size.height, turnedFrame.size.height, 1e-3);
+        EXPECT_EQ(loupe->viewref(), nullptr);
+    }
+    if (!hadLoupeMaker) TextLoupeView::SetMaker(nullptr);
 }
 
 }  // namespace

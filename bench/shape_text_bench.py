@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Times the text inside shapes, drawn and typed into, against LibreOffice doing the same through UNO.
+
+usage: bench/shape_text_bench.py [--shapes N] [--characters C] [--keep DIR] [--no-grind]
+
+Writes a flat presentation of N text shapes (500 by default, 50 a slide) of 200 words each, and one
+of 2N, and has LibreOffice (one start) save both as .pptx. Then:
+  ours      bench_shape_text_bench --once (Release tree, build/release): the whole run with no
+            typing (the deck read, every shape's text converted from the model into its text view,
+            laid out and every slide drawn into one PDF context), processor time of the process;
+            and the processor time of C characters (1,000 by default) typed through the first
+            shape's hidden field, as the program measures it
+  soffice   one office through UNO (tests/fixtures/ooxml/libreoffice_uno.py), processor time of
+            its processes: the .pptx loaded and exported as PDF; then C insertString calls of one
+            character each at a cursor in the first shape's text (the load before not counted)
+Goal: LibreOffice's time at least 10 times ours, for each. Then callgrind counts the instructions of
+the drawing (shapeTextBenchDraw) for N against 2N shapes and of the typing (shapeTextBenchTyping)
+for C against 2C characters (goal at most 2.2 each). Run with Debian's /usr/bin/python3. Not run by CI.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
+from flat_presentation import RECTANGLE_GEOMETRY, flat_presentation  # noqa: E402
+from benchtools import LAYOUT_WORDS, build_release_bench, callgrind_instructions, measured  # noqa: E402
+from xls_record_edit_bench import office_processes, processor_seconds  # noqa: E402
+
+PER_SLIDE = 50
+KEYS = "the typed words of a sentence go on "
+
+
+def shape(i):
+    words = " ".join(LAYOUT_WORDS[(i * 7 + k) % len(LAYOUT_WORDS)] for k in range(200))
+    x, y = 0.5 + (i % 10) * 2.7, 0.5 + (i // 10 % 5) * 4
+    return (f'<draw:custom-shape draw:style-name="gr" svg:x="{x}cm" svg:y="{y}cm" svg:width="2.6cm" '
+            f'svg:height="3.8cm"><text:p text:style-name="p">{words}</text:p>{RECTANGLE_GEOMETRY}</draw:custom-shape>')
+
+
+def deck(shapes):
+    pages = ""
+    for s in range(0, shapes, PER_SLIDE):
+        body = "".join(shape(i) for i in range(s, min(s + PER_SLIDE, shapes)))
+        pages += f'<draw:page draw:name="page{s // PER_SLIDE + 1}" draw:master-page-name="Default">{body}</draw:page>'
+    automatic = '''
+  <style:style style:name="gr" style:family="graphic"><style:graphic-properties draw:fill="solid"
+   draw:fill-color="#eef3fa" draw:stroke="none" draw:textarea-vertical-align="top" draw:auto-grow-height="false"/></style:style>
+  <style:style style:name="p" style:family="paragraph"><style:text-properties fo:font-size="4pt"/></style:style>
+ '''
+    return flat_presentation(pages, automatic)
+
+
+def libreoffice_seconds(path, characters, work):
+    """(export, typing): processor seconds of the office over loading and exporting the deck as PDF,
+    and over inserting the characters into the first shape's text."""
+    import uno
+    from libreoffice_uno import office_desktop, property_value
+    pipe = "tsr_shape_text_bench_%d" % os.getpid()
+    hidden = (property_value("Hidden", True),)
+    with office_desktop(os.path.join(work, "lo-profile-uno"), pipe) as desktop:
+        pids = office_processes(pipe)
+        # A first load and export sets the profile up.
+        for round_ in range(2):
+            start = processor_seconds(pids)
+            document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, hidden)
+            document.storeToURL(uno.systemPathToFileUrl(os.path.join(work, "theirs%d.pdf" % round_)),
+                                (property_value("FilterName", "impress_pdf_Export"),))
+            export = processor_seconds(pids) - start
+            if round_ == 0:
+                document.close(True)
+        text = document.DrawPages.getByIndex(0).getByIndex(0).getText()
+        cursor = text.createTextCursor()
+        cursor.gotoStart(False)
+        start = processor_seconds(pids)
+        for k in range(characters):
+            text.insertString(cursor, KEYS[k % len(KEYS)], False)
+        typing = processor_seconds(pids) - start
+        document.close(True)
+    return export, typing
+
+
+def ours_typing_seconds(bench, path, characters):
+    out = subprocess.run([bench, "--once", path, str(characters)], check=True, capture_output=True,
+                         text=True).stdout
+    print("  " + out.strip())
+    return float(out.rsplit(" in ", 1)[1].split()[0])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--shapes", type=int, default=500)
+    parser.add_argument("--characters", type=int, default=1000)
+    parser.add_argument("--keep", help="make the files in this folder and keep them")
+    parser.add_argument("--no-grind", action="store_true")
+    args = parser.parse_args()
+    if not shutil.which("soffice"):
+        sys.exit("LibreOffice is not installed: no peer to measure against")
+    bench = build_release_bench(ROOT, "bench_shape_text_bench")
+    work = args.keep or tempfile.mkdtemp(prefix="tessary-shape-text-bench-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        sources = []
+        for n in (args.shapes, 2 * args.shapes):
+            path = os.path.join(work, "shapes%d.fodp" % n)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(deck(n))
+            sources.append(path)
+        subprocess.run(["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" +
+                        os.path.join(work, "save-profile"), "--convert-to", "pptx:Impress MS PowerPoint 2007 XML",
+                        "--outdir", work] + sources, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        decks = [p[:-len(".fodp")] + ".pptx" for p in sources]
+        load = os.getloadavg()[0]
+        ours_draw = min(measured([bench, "--once", decks[0], "0"])[0] for _ in range(3))
+        ours_typing = ours_typing_seconds(bench, decks[0], args.characters)
+        export, typing = libreoffice_seconds(decks[0], args.characters, work)
+        print("load average %.1f, then %.1f" % (load, os.getloadavg()[0]))
+        print("%d shapes read, converted, laid out and drawn to PDF: ours %.3f s (best of 3), soffice load and "
+              "export %.3f s, ratio %.2f (goal >= 10)" % (args.shapes, ours_draw, export, export / ours_draw))
+        print("%d characters typed: ours %.3f s, soffice %.3f s, ratio %.2f (goal >= 10)" %
+              (args.characters, ours_typing, typing, typing / ours_typing if ours_typing else float("inf")))
+        if args.no_grind or not shutil.which("valgrind"):
+            return
+        draw = [callgrind_instructions([bench, "--once", d, "0"], "shapeTextBenchDraw", work) for d in decks]
+        keys = [callgrind_instructions([bench, "--once", decks[0], str(c)], "shapeTextBenchTyping", work)
+                for c in (args.characters, 2 * args.characters)]
+        print("instructions: drawing %d and %d million, twice the shapes %.3f (goal <= 2.2); typing %d and %d "
+              "million, twice the characters %.3f (goal <= 2.2)" %
+              (draw[0] // 10**6, draw[1] // 10**6, draw[1] / draw[0], keys[0] // 10**6, keys[1] // 10**6,
+               keys[1] / keys[0]))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
