@@ -16,6 +16,7 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CursorController.h"
 #include "app/wordprocessor/view/SelectionRangeController.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
@@ -163,7 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text =
         tsr::DOCXPlainText::BodyTextUTF8(document.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
     tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
-    if (!saved) textInputFailure("the typed document does not save");
+    if (!saved) {
+        // A kept part that does not decompress refuses the save by design, rather than writing the
+        // package without it; the package has noted which.
+        const tsr::DOCXDocument* package = document->GetDOCXDocument();
+        if (package && package->GetReadProblem()) return 0;
+        textInputFailure(std::string("the typed document does not save: ") +
+                         (error->ErrorString() ? error->ErrorString()->toUTF8() : std::string("no reason given")));
+    }
     tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
     if (!again) textInputFailure("the typed document saved does not read");
     const std::string read =

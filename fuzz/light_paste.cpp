@@ -65,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view->performCopy();
     view->performUndo();
     view->performUndo();
-    if (lightPasteText(document.get()) != before) lightPasteFailure("undoing the paste did not give the text back");
+    if (const std::u16string after = lightPasteText(document.get()); after != before) {
+        std::fprintf(stderr, "  before %s\n  after  %s\n", String::create(before)->toUTF8().c_str(),
+                     String::create(after)->toUTF8().c_str());
+        lightPasteFailure("undoing the paste did not give the text back");
+    }
     view->setDocument(nullptr);
     Pasteboard::setGeneralPasteboard(nullptr);
     return 0;

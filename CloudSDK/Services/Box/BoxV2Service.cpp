@@ -169,6 +169,8 @@ void BoxV2Service::folderListed(BoxV2Folder* folder, const Array* entries) {
     for (uint32_t i = 0; entries && i < entries->count(); ++i) {
         auto* entry = cast<Dictionary>(entries->objectAtIndex(i));
         const std::string type = boxServiceText(boxMember(entry, "type"));
+        // An entry without a name could be neither shown nor opened by name.
+        if (!boxMember(entry, "name")) continue;
         if (type == "file") {
             Ref<BoxV2Document> document = BoxV2Document::initWithService(this, folder);
             setDocumentProperties(document.get(), entry);

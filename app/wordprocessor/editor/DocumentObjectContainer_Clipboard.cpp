@@ -104,6 +104,7 @@ Ref<MutableArray> DocumentObjectContainer::pasteAtInsertionPoint(InsertionPoint*
     if (!data) return nullptr;
     Ref<MutableArray> objects = documentObjectsFromData(data.get());
     if (!objects) return nullptr;
+    PrepareLightObjectsForPaste(objects.get());
     pasteArray(objects.get(), insertionPoint);
     return objects;
 }

@@ -103,6 +103,7 @@ void DocumentView::performPaste() {
     if (!m_pDocument) return;
     Ref<Data> data = Pasteboard::generalPasteboard()->dataForPasteboardType(kLightPasteboardType);
     Ref<MutableArray> objects = data ? m_pDocument->documentObjectsFromData(data.get()) : nullptr;
+    PrepareLightObjectsForPaste(objects.get());
     if (!objects || objects->count() == 0) {
         // Nothing of the light item is taken: its plain text, when there is one, goes in whole.
         if (Ref<String> text = clipboardTextOfType(kUTTypeUTF8PlainText)) pasteTextHandlingNewlines(text.get());

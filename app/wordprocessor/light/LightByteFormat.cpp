@@ -442,4 +442,39 @@ Ref<MutableArray> DocumentObjectContainer::documentObjectsFromData(const Data* d
     return list;
 }
 
+// --- pasting ---------------------------------------------------------------------------------
+
+namespace {
+
+bool lightTableHoldsACell(const Table* table) {
+    if (const Array* rows = table->objects())
+        for (const Ref<Object>& object : rows->objects())
+            if (const auto* row = cast<TableRow>(object.get()); row && row->cellCount() > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+void PrepareLightObjectsForPaste(MutableArray* objects) {
+    if (!objects) return;
+    for (uint32_t k = objects->count(); k-- > 0;) {
+        auto* table = cast<Table>(objects->objectAtIndex(k));
+        if (!table) continue;
+        if (!lightTableHoldsACell(table)) {
+            objects->removeObjectAtIndex(k);
+            continue;
+        }
+        for (const Ref<Object>& rowObject : table->objects()->objects()) {
+            auto* row = cast<TableRow>(rowObject.get());
+            for (int32_t c = 0, n = row ? row->cellCount() : 0; c < n; ++c) {
+                TableCell* cell = row->cellAtIndex(c);
+                if (!cell) continue;
+                PrepareLightObjectsForPaste(cell->objects());
+                if (cell->objects()->count() == 0)
+                    cell->addDocumentObject(Paragraph::initWithText(String::literal(u"").get()));
+            }
+        }
+    }
+}
+
 }  // namespace tsr

@@ -27,6 +27,14 @@ inline constexpr uint32_t kLightTableKind = 1;
 inline constexpr uint32_t kLightTextBlockKind = 0;
 inline constexpr uint32_t kLightImageBlockKind = 1;
 
+class MutableArray;
+
+// Read selections as the editor can paste them. The format holds cells of nothing and tables of
+// no rows, which the editor never makes: the caret, and the undo of a paste, find their places in
+// a cell through its paragraphs and lost their way in them. Every cell is given an empty paragraph
+// at least, and tables of no rows are taken out.
+void PrepareLightObjectsForPaste(MutableArray* objects);
+
 // A read position that knows where the bytes end. Every read answers false, and changes nothing,
 // when fewer bytes are left than it needs.
 class LightByteReader {

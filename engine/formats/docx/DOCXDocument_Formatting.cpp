@@ -1,6 +1,7 @@
 // Character and paragraph formatting of an open package, sections and breaks: the model's
 // low-level edits written into the main document's tree.
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/formats/docx/DOCXDocument.h"
@@ -280,7 +281,8 @@ void DOCXDocument::SetParagraphLineSpacing(DOCXDocumentObject* first, DOCXDocume
                                            double value, bool multiple) {
     // A multiple is 240ths of a line under "auto"; points arrive as twips, written as a minimum.
     const double line = multiple ? value * 240.0 : value;
-    const uint32_t truncated = line > 0 ? static_cast<uint32_t>(line) : 0;
+    // Held to what the attribute takes: pasted content may bring any number.
+    const uint32_t truncated = !(line > 0) ? 0 : line >= double(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(line);
     const int32_t rule = multiple ? 1 : 3;
     forEachDOCXBodyParagraphInRange(m_pDOCXMainDocument.get(), first, last, includeLast,
                                     [&](DOCXParagraph* paragraph) { paragraph->SetSpacingLine(truncated, rule); });

@@ -64,6 +64,21 @@ uint32_t pptOpenGroupContainers(const std::vector<Object*>& stack) {
     return count;
 }
 
+// The drawing's own shape, after its group, is the page's background slot. One not flagged as the
+// background is read as a drawn object too, and as it is drawn behind the group's shapes it is the
+// page's first object: read after them, the shapes the model adds would stand in front of it while
+// the records add them inside the group, behind it, and a save would read back in another order.
+bool pptIsUnflaggedDrawingShape(const std::vector<Object*>& stack, const OfficeArtSpContainer* container) {
+    auto* drawing = stack.empty() ? nullptr : dynamic_cast<OfficeArtDgContainer*>(stack.back());
+    return drawing && drawing->shape.get() == container && !(container->shapeProp && container->shapeProp->fBackground);
+}
+
+void pptMoveToBack(TessaryObjectGroup* owner, TessaryObjectBase* object) {
+    auto& members = owner->m_pSubObjects;
+    auto it = std::find_if(members.begin(), members.end(), [&](const auto& member) { return member.get() == object; });
+    if (it != members.end()) std::rotate(members.begin(), it, it + 1);
+}
+
 // The drawing object of an OfficeArt shape type, made by the owner group's factory; none for a
 // value that is no shape type.
 TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_t shapeType, const PPTShapeBounds& b) {
@@ -278,6 +293,7 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
     }
     TessaryGraphicObjectBase* object = pptNewDrawingObject(owner, shapeType, bounds);
     if (!object) return;
+    if (!group && pptIsUnflaggedDrawingShape(m_pStack, container)) pptMoveToBack(owner, object);
     parent->m_pCurrentShape = object;
     if (shapeRecord && parent->m_pIdShapeMap)
         parent->m_pIdShapeMap->AddMapEntry(double(shapeRecord->spid), Ref<Object>(object));

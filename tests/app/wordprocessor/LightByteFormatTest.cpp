@@ -344,5 +344,48 @@ TEST(LightByteFormat, TheIndependentReaderAndWriterAgreeWithOurs) {
     EXPECT_GE(checked, 8);
 }
 
+// Pasted data may hold a cell of nothing or a table of no rows, which the editor never makes: the
+// caret and the undo of a paste find their places in a cell through its paragraphs, and lost their
+// way in them. Made ready for a paste, a cell holds an empty paragraph at least, and a table of no
+// rows is left out.
+TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndTablesOfNoRowsAreLeftOut) {
+    Ref<Table> table = make<Table>();
+    table->setWidth(200);
+    Ref<TableRow> row = table->NewRow();
+    Ref<TableCell> holdingARowlessTable = row->NewCell();
+    holdingARowlessTable->NewTable()->setWidth(80);
+    Ref<TableCell> empty = row->NewCell();
+    Ref<TableCell> kept = row->NewCell();
+    kept->addDocumentObject(formatParagraph(u"kept", formatStyle(10.0f, 1), 60));
+    Ref<MutableArray> objects = MutableArray::create();
+    objects->addObject(table);
+    objects->addObject(make<Table>());
+
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<MutableArray> read =
+        container->documentObjectsFromData(container->dataFromDocumentObjects(objects.get()).get());
+    ASSERT_TRUE(read);
+    // The reader gives the tree as the bytes hold it.
+    ASSERT_EQ(read->count(), 2u);
+    PrepareLightObjectsForPaste(read.get());
+    ASSERT_EQ(read->count(), 1u);
+    auto* readTable = cast<Table>(read->objectAtIndex(0));
+    ASSERT_TRUE(readTable);
+    TableRow* readRow = cast<TableRow>(readTable->GetObjectAtIndex(0));
+    ASSERT_TRUE(readRow);
+    ASSERT_EQ(readRow->cellCount(), 3);
+    for (int32_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        TableCell* cell = readRow->cellAtIndex(k);
+        ASSERT_EQ(cell->objects()->count(), 1u);
+        auto* paragraph = cast<Paragraph>(cell->GetObjectAtIndex(0));
+        ASSERT_TRUE(paragraph);
+        EXPECT_EQ(paragraph->textFromDocumentObject()->toUTF8(), "");
+    }
+    auto* keptParagraph = cast<Paragraph>(readRow->cellAtIndex(2)->GetObjectAtIndex(0));
+    ASSERT_TRUE(keptParagraph);
+    EXPECT_EQ(keptParagraph->textFromDocumentObject()->toUTF8(), "kept");
+}
+
 }  // namespace
 }  // namespace tsr

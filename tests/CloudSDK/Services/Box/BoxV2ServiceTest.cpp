@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "CloudSDK/Services/Box/BoxClient.h"
 #include "CloudSDK/Services/Box/BoxV2Service.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
@@ -73,6 +74,33 @@ TEST(BoxV2Items, FindingAndRemovingChildren) {
     EXPECT_EQ(root->m_pSubEntries->count(), 2u);
     root->removeItem(report.get());
     EXPECT_EQ(root->m_pSubEntries->count(), 1u);
+}
+
+// A listing's entries without a name string (left out, or of another type) are passed over: the
+// browser could neither show them nor open them by name. Named files and folders are kept.
+TEST(BoxV2Service, ListedEntriesWithoutANameArePassedOver) {
+    Ref<BoxV2Service> box = newBoxAccount();
+    ASSERT_TRUE(box);
+    const std::string answer = R"({"total_count": 5, "entries": [
+        {"type": "file", "id": "11", "modified_at": "2026-01-02T03:04:05-00:00"},
+        {"type": "folder", "id": "12"},
+        {"type": "file", "id": "13", "name": 7},
+        {"type": "file", "id": "14", "name": "Plan.docx"},
+        {"type": "folder", "id": "15", "name": "Archive"}]})";
+    Ref<Dictionary> parsed = BoxClient::parseAnswer(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
+    Ref<Array> entries = BoxClient::entriesOf(parsed.get());
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->count(), 5u);
+    Ref<BoxV2Folder> folder = BoxV2Folder::initWithService(box.get(), nullptr);
+    folder->m_psId = u"0"_s;
+    box->folderListed(folder.get(), entries.get());
+    std::vector<std::string> listed;
+    for (uint32_t i = 0; i < folder->m_pSubEntries->count(); ++i) {
+        auto* item = cast<CloudBaseItem>(folder->m_pSubEntries->objectAtIndex(i));
+        ASSERT_TRUE(item && item->itemName());
+        listed.push_back(item->itemName()->toUTF8());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Plan", "Archive"}));
 }
 
 TEST(BoxV2Service, ErrorTextsShownAndDropped) {

@@ -10,6 +10,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
@@ -276,10 +277,21 @@ TEST(PPTOfficeArtTraversal, TheBackgroundAndAPictureOutsideAnyGroupLandOnThePage
     drawing->groupShape = groupContainer({groupShapeRecord(1024, true), slideShowShape(1, 2049, {0, 0, 576, 576})});
     drawing->shape = slideShowShape(1, 1025, {0, 0, 5760, 4320});
     scene.Read(drawing.get());
+    // Not flagged as the background, the drawing's own shape is drawn behind the group's shapes:
+    // it is the page's first object.
     ASSERT_EQ(scene.slide->GetObjectCount(), 2u);
-    EXPECT_NE(cast<TessaryObjectGroup>(scene.slide->GetObjectAtIndex(0)), nullptr);
-    auto* background = cast<QuilletRectangle>(scene.slide->GetObjectAtIndex(1));
+    EXPECT_NE(cast<TessaryObjectGroup>(scene.slide->GetObjectAtIndex(1)), nullptr);
+    auto* background = cast<QuilletRectangle>(scene.slide->GetObjectAtIndex(0));
     expectBox(background, 0, 0, 10, 7.5);
+    // Flagged, it is the page's background and stays after the group, where it is read.
+    DrawingScene flagged;
+    drawing->shape->shapeProp->fBackground = true;
+    flagged.Read(drawing.get());
+    ASSERT_EQ(flagged.slide->GetObjectCount(), 2u);
+    EXPECT_NE(cast<TessaryObjectGroup>(flagged.slide->GetObjectAtIndex(0)), nullptr);
+    auto* flaggedShape = cast<TessaryGraphicObjectBase>(flagged.slide->GetObjectAtIndex(1));
+    ASSERT_NE(flaggedShape, nullptr);
+    EXPECT_EQ(flaggedShape->m_pShapeContainer, drawing->shape.get());
 
     // A picture frame met with no group open goes to the page's top-level objects too.
     auto picture = slideShowShape(75, 2060, {576, 576, 1152, 1152});

@@ -9,7 +9,9 @@
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTInfo.h"
@@ -22,6 +24,7 @@
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
@@ -275,4 +278,67 @@ TEST(PPTShapeEdits, HiddenSlidesAndHiddenBackgroundGraphics) {
     SlideBase* master = blank->FindMasterSlideByIndex(0);
     master->SetHideBackgroundGraphics(true);
     EXPECT_FALSE(master->m_pContainer->slideAtom->slideFlags.fMasterObjects);
+}
+
+namespace {
+
+// A page's drawn objects in order, groups walked, the drawing's background shape left out: the
+// kind of each and its left edge in inches.
+std::vector<std::string> drawnObjectsInOrder(TessaryObjectBase* object) {
+    std::vector<std::string> out;
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (const auto& member : group->m_pSubObjects) {
+            std::vector<std::string> inner = drawnObjectsInOrder(member.get());
+            out.insert(out.end(), inner.begin(), inner.end());
+        }
+        return out;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    if (!shape || !shape->m_pShapeContainer || IsDrawingBackgroundShape(shape)) return out;
+    const char* kind = cast<QuilletEllipse>(shape) ? "ellipse" : cast<QuilletRectangle>(shape) ? "rectangle" : "other";
+    double left = 0, top = 0, right = 0, bottom = 0;
+    shape->GetExtent(&left, &top, &right, &bottom);
+    out.push_back(std::string(kind) + " at " + std::to_string(int(left)));
+    return out;
+}
+
+Ref<PresentationDocument> savedAndReadAgain(PresentationDocument* document) {
+    ErrorOb error;
+    Ref<Data> saved = PPTReaderWriter::PresentationToPPTData(document, &error, nullptr);
+    if (!saved) return nullptr;
+    return PPTReaderWriter::PresentationFromPPTData(saved.get(), &error, nullptr);
+}
+
+}  // namespace
+
+// The drawing's own shape, kept after its group, holds the page's background; a file may leave it
+// without the background flag, and it is then a drawn object as well. Drawn behind the group's
+// shapes, it is the page's first object, so that shapes added in front of everything land in the
+// records' order too, and the page keeps its own background colour.
+TEST(PPTShapeEdits, AnUnflaggedBackgroundShapeStaysBehindTheShapesAdded) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    Slide* slide = blank->FindSlideByIndex(0);
+    slide->NewEllipse(1, 1, 2, 2);
+    slide->SetBackgroundColor(0x336699FF);
+    OfficeArtDgContainer* drawing = editedDrawing(slide);
+    ASSERT_TRUE(drawing->shape && drawing->shape->shapeProp);
+    drawing->shape->shapeProp->fBackground = false;
+
+    Ref<PresentationDocument> read = savedAndReadAgain(blank.get());
+    ASSERT_TRUE(read);
+    Slide* readSlide = read->FindSlideByIndex(0);
+    const std::vector<std::string> asRead = drawnObjectsInOrder(readSlide->m_pTopLevelObjects.get());
+    ASSERT_EQ(asRead, (std::vector<std::string>{"rectangle at 0", "ellipse at 1"}));
+    readSlide->NewRectangle(3, 3, 4, 4);
+    readSlide->NewEllipse(5, 5, 6, 6);
+    const std::vector<std::string> edited = drawnObjectsInOrder(readSlide->m_pTopLevelObjects.get());
+
+    Ref<PresentationDocument> again = savedAndReadAgain(read.get());
+    ASSERT_TRUE(again);
+    Slide* againSlide = again->FindSlideByIndex(0);
+    EXPECT_EQ(drawnObjectsInOrder(againSlide->m_pTopLevelObjects.get()), edited);
+    EXPECT_EQ(edited.back(), "ellipse at 5");
+    ASSERT_TRUE(againSlide->m_pBackground);
+    EXPECT_EQ(againSlide->m_pBackground->GetFillType(), kTessaryFillSolid);
+    EXPECT_EQ(againSlide->m_pBackground->GetColor_(), 0x336699FFu);
 }
