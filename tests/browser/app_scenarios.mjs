@@ -193,9 +193,9 @@ try {
     check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
           "an upgrade to a rebound name is refused (400)");
 
-    // The tablet's browser column, 320 points wide: its toolbar's "New Folder" at (132, 746); the
+    // The tablet's browser column, 320 points wide: its toolbar's new-folder button at (100, 746); the
     // prompt's field takes the keys at once, its OK at (578, 430).
-    await tap(page, 132, 746);
+    await tap(page, 100, 746);
     await page.keyboard.type("Reports");
     await tap(page, 578, 430);
     check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into, makes the folder on disk");
@@ -242,7 +242,7 @@ try {
 
     // An input method's composition, marked then committed, reaches the prompt's field whole.
     await settled(page);
-    await tap(page, 132, 746);
+    await tap(page, 100, 746);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Input.imeSetComposition", { text: "か", selectionStart: 1, selectionEnd: 1 });
     await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
