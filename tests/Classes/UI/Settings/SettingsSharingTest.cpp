@@ -204,6 +204,39 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
     EXPECT_TRUE(sharingWaitFor(listed));
     std::filesystem::remove(upload);
 
+    // Another WebDAV client renames the upload and deletes a file; the list follows both.
+    if (HaveCommand("cadaver")) {
+        const std::string cadaverHome = documents + "/../cadaver-home";
+        std::filesystem::create_directories(cadaverHome);
+        WriteFileText(cadaverHome + "/.netrc", "machine 127.0.0.1\nlogin ann\npassword s3cret-9\n");
+        std::filesystem::permissions(cadaverHome + "/.netrc",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const ToolRun session =
+            RunShell("printf 'move Uploaded.txt Renamed.txt\\ndelete notes.txt\\nquit\\n' | HOME='" + cadaverHome +
+                     "' timeout 20 cadaver 'http://127.0.0.1:" + std::to_string(port) + "/' 2>&1");
+        EXPECT_NE(session.output.find("Moving `/Uploaded.txt' to `/Renamed.txt':  succeeded."), std::string::npos)
+            << session.output;
+        EXPECT_NE(session.output.find("Deleting `notes.txt': succeeded."), std::string::npos) << session.output;
+        EXPECT_TRUE(std::filesystem::exists(documents + "/Renamed.txt"));
+        EXPECT_FALSE(std::filesystem::exists(documents + "/notes.txt"));
+        auto names = [browser] {
+            std::string text;
+            for (int32_t row = 0; row < browser->tableViewNumberOfRowsInSection(nullptr, 0); ++row)
+                if (ZozuraVerazEzazed* item = browser->sheetFromIndexPath({0, row}))
+                    text += item->name()->toUTF8() + ";";
+            return text;
+        };
+        app->host.advance(3.5);
+        EXPECT_TRUE(sharingWaitFor([&names] {
+            const std::string text = names();
+            return text.find("Renamed;") != std::string::npos && text.find("Uploaded;") == std::string::npos &&
+                   text.find("notes;") == std::string::npos;
+        })) << names();
+        std::filesystem::remove_all(cadaverHome);
+    } else {
+        std::printf("cadaver is not installed: the rename and delete by another client are not checked\n");
+    }
+
     // Security off while serving: no sign-in asked any more.
     ASSERT_EQ(openSettingsFromBrowser(), page);
     tapView(page->myTableView()->cellForRowAtIndexPath({0, 1})->accessoryView());
