@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
@@ -388,6 +390,67 @@ TEST_F(SharingSettings, TheBrowserToolbarFitsAndItsSettingsButtonShowsThePage) {
     app = std::make_unique<HeadlessApplicationHost>(HeadlessHost::kTabletSize);
     ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
     delegate = RozadeDirudAzaRazuzedi::shared();
+}
+
+// A 20 MB upload paced by the client replaces a listed file: at each turn of the virtual clock
+// the server's notices that came meanwhile reach the row, so its fraction rises step by step
+// while it shows as copying, and the row is plain again with the whole file on disk at the end.
+// (A new file has no row until the server commits it, so the replaced one is watched.)
+TEST_F(SharingSettings, ALargeUploadRisesOnItsRowTurnByTurn) {
+    if (!HaveCommand("curl")) GTEST_SKIP() << "curl is not installed";
+    const std::string documents = CurrentDocumentsFolder()->toUTF8();
+    const std::string target = documents + "/Large.bin";
+    WriteFileText(target, "old");
+    const std::string source = documents + "/../large-source.bin";
+    const size_t size = size_t(20) << 20;
+    WriteFileText(source, std::string(size, 'x'));
+    auto* level = dynamic_cast<RootViewController*>(browserStack()->topViewController());
+    ASSERT_NE(level, nullptr);
+    level->reloadLocalOrServiceDelegate();
+    ASSERT_NE(delegate->sheetFromFilename(String::fromUTF8(target).get()), nullptr);
+    Ref<ImportExportViewController> page = make<ImportExportViewController>();
+    page->view();
+    page->sharingControl()->setOn(true);
+    page->sharingControl()->sendActionsForControlEvents(UIControlEventValueChanged);
+    ASSERT_TRUE(page->servicesRunning());
+    const uint32_t port = page->sharingPort();
+
+    std::atomic<bool> done{false};
+    std::string put;
+    // (Without "Expect:" curl waits a second for an interim answer the server does not give, then
+    // sends most of the file at once to catch up with its average rate.)
+    std::thread client([&] {
+        put = RunShell("curl -s -o /dev/null -w '%{http_code}' --max-time 60 --limit-rate 16M -H 'Expect:' -T '" +
+                       source + "' 'http://127.0.0.1:" + std::to_string(port) + "/Large.bin'")
+                  .output;
+        done = true;
+    });
+    std::vector<float> fractions;
+    while (!done) {
+        app->host.advance(3.5);
+        ZozuraVerazEzazed* item = delegate->sheetFromFilename(String::fromUTF8(target).get());
+        if (item && item->copying() && (fractions.empty() || fractions.back() != item->progress()))
+            fractions.push_back(item->progress());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    client.join();
+    EXPECT_EQ(put, "200");
+    std::string seen;
+    for (const float fraction : fractions) seen += std::to_string(fraction) + " ";
+    EXPECT_GE(fractions.size(), 3u) << seen;
+    for (size_t i = 0; i < fractions.size(); ++i) {
+        EXPECT_GT(fractions[i], 0.0f) << seen;
+        EXPECT_LE(fractions[i], 1.0f) << seen;
+        if (i) EXPECT_GT(fractions[i], fractions[i - 1]) << seen;
+    }
+    app->host.advance(3.5);
+    EXPECT_TRUE(sharingWaitFor([&] {
+        ZozuraVerazEzazed* item = delegate->sheetFromFilename(String::fromUTF8(target).get());
+        return item && !item->copying() && level->progresses().empty();
+    }));
+    EXPECT_EQ(std::filesystem::file_size(target), size);
+    std::filesystem::remove(source);
+    std::filesystem::remove(target);
 }
 
 // ---- uploads followed on the browser's rows
