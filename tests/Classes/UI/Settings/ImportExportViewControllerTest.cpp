@@ -5,8 +5,12 @@
 // that takes sharing away and gives it back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "Classes/BuildConfiguration.h"
 #include "Classes/Management/MobileIronHelper.h"
+#include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
@@ -16,9 +20,12 @@
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/store/PlatformUserDefaults.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Passcode/PasscodeKeypadTaps.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TestApplicationHome.h"
 
@@ -432,4 +439,98 @@ TEST_F(SettingsPage, TheTableFooterNamesTheApplicationAndItsVersion) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text()->toUTF8(), "Tessary " + AppVersion()->toUTF8() + "\n" + SettingsFooterText()->toUTF8());
     EXPECT_EQ(label->numberOfLines(), 2);
+}
+
+// What every control of the page stores, read from the settings file by Python's plistlib: the
+// switches as flags, the sign-in name as a text, the choosers' and format controls' codes as
+// integers, and the password nowhere in the file (it goes to the key file, sealed).
+TEST_F(SettingsPage, TheSettingsFileHoldsWhatThePageSetAndNoPassword) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    delegate->setLocalSettings(u'/', u'.', u',', u',');
+    SettingsPageOnStack stack;
+    ImportExportViewController* page = stack.page.get();
+    auto switchOf = [page](UIIndexPath row) {
+        Ref<UITableViewCell> cell = page->tableViewCellForRowAtIndexPath(page->myTableView(), row);
+        return dynamic_cast<UISwitch*>(cell->accessoryView());
+    };
+    toggleSettingsSwitch(page->sharingControl(), true);
+    toggleSettingsSwitch(switchOf({0, 1}), true);
+    ASSERT_EQ(page->tableViewNumberOfRowsInSection(nullptr, 0), 4);
+    page->tableViewCellForRowAtIndexPath(page->myTableView(), {0, 2});
+    page->tableViewCellForRowAtIndexPath(page->myTableView(), {0, 3});
+    const struct {
+        UITextField* field;
+        const char16_t* text;
+    } typed[] = {{page->securityUsernameControl(), u"ann"}, {page->securityPasswordControl(), u"pl1st-Secret"}};
+    for (const auto& entry : typed) {
+        ASSERT_NE(entry.field, nullptr);
+        entry.field->setText(String::literal(entry.text));
+        page->textFieldDidEndEditing(entry.field);
+    }
+    ASSERT_EQ(page->tableViewTitleForHeaderInSection(nullptr, 1)->toUTF8(), "Sleep Options");
+    toggleSettingsSwitch(switchOf({1, 0}), false);
+    ASSERT_EQ(page->tableViewTitleForHeaderInSection(nullptr, 8)->toUTF8(), "Saving Options");
+    toggleSettingsSwitch(switchOf({8, 0}), false);
+    // The viewing switches keep their older integer form (0 or 1; full screen stored inverted).
+    const bool viewing[] = {delegate->getShowFileExtensions(), delegate->getShowHiddenFiles(), delegate->getShowSizes(),
+                            delegate->getFullScreenOnLoad()};
+    for (const int32_t row : {0, 1, 2}) toggleSettingsSwitch(switchOf({3, row}), true);
+    toggleSettingsSwitch(switchOf({3, 4}), false);
+    toggleSettingsSwitch(switchOf({4, 0}), true);
+    stack.choose({4, 1}, u'.');
+    stack.choose({3, 3}, 3);
+    stack.choose({5, 1}, 2);
+    page->tableViewCellForRowAtIndexPath(page->myTableView(), {5, 0});
+    page->tableViewCellForRowAtIndexPath(page->myTableView(), {6, 0});
+    page->tableViewCellForRowAtIndexPath(page->myTableView(), {7, 0});
+    for (UISegmentedControl* control :
+         {page->newDocFormatControl(), page->newXLSFormatControl(), page->newPPTFormatControl()}) {
+        ASSERT_NE(control, nullptr);
+        control->setSelectedSegmentIndex(1);
+        control->sendActionsForControlEvents(UIControlEventValueChanged);
+    }
+
+    const std::string home = std::getenv("TESSARY_HOME");
+    auto check = [&home](const std::string& expectations) {
+        OfficeFileManager::defaultManager()->synchronize();
+        return RunPythonChecker(FixturePath("app/settings/check_settings_file.py") + " '" +
+                                platformstore::PlatformUserDefaults::standardFilePath() + "' " + expectations +
+                                " --secret pl1st-Secret --keychain '" + home + "/Library/Keychain'")
+            .output;
+    };
+    EXPECT_EQ(check("--expect app_sharing_enabled=true --expect app_sharingSecurity_enabled=true"
+                    " --expect 'app_security_username=\"ann\"' --expect app_prevent_sleep=true"
+                    " --expect app_auto_save_disabled=true --expect app_customise_format_settings=true"
+                    " --expect app_date_separator=46 --expect app_decimal_separator=44"
+                    " --expect app_list_separator=59 --expect app_thousand_separator=46"
+                    " --expect app_sort_files_type=3 --expect newDocumentPaperSize=2"
+                    " --expect newDocumentFormat=9 --expect newSpreadsheetFormat=11"
+                    " --expect newPresentationFormat=10 --expect app_show_file_extensions=1"
+                    " --expect app_show_hidden_files=1 --expect app_show_sizes=1"
+                    " --expect app_supress_full_screen_on_load=1"),
+              "ok\n");
+    // The password is still there for the server, only not in the settings.
+    EXPECT_EQ(delegate->getSecurityPassword()->toUTF8(), "pl1st-Secret");
+
+    // Switched back, the flags read false rather than vanishing or keeping their old value.
+    toggleSettingsSwitch(switchOf({0, 1}), false);
+    toggleSettingsSwitch(page->sharingControl(), false);
+    toggleSettingsSwitch(switchOf({1, 0}), true);
+    EXPECT_EQ(check("--expect app_sharing_enabled=false --expect app_sharingSecurity_enabled=false"
+                    " --expect app_prevent_sleep=false"),
+              "ok\n");
+
+    delegate->setShowFileExtensions(viewing[0]);
+    delegate->setShowHiddenFiles(viewing[1]);
+    delegate->setShowSizes(viewing[2]);
+    delegate->setFullScreenOnLoad(viewing[3]);
+    delegate->setSecurityUserName(nullptr);
+    delegate->setSecurityPassword(nullptr);
+    delegate->setAutoSaveDisabled(false);
+    delegate->setSortType(1);
+    delegate->setDefaultPaperSize(0);
+    delegate->setNewDocumentFormat(4);
+    delegate->setNewSpreadsheetFormat(0);
+    delegate->setNewPresentationFormat(6);
+    delegate->setupLocaleSettings();
 }

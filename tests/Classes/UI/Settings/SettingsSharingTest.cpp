@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
@@ -204,6 +206,39 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
     EXPECT_TRUE(sharingWaitFor(listed));
     std::filesystem::remove(upload);
 
+    // Another WebDAV client renames the upload and deletes a file; the list follows both.
+    if (HaveCommand("cadaver")) {
+        const std::string cadaverHome = documents + "/../cadaver-home";
+        std::filesystem::create_directories(cadaverHome);
+        WriteFileText(cadaverHome + "/.netrc", "machine 127.0.0.1\nlogin ann\npassword s3cret-9\n");
+        std::filesystem::permissions(cadaverHome + "/.netrc",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const ToolRun session =
+            RunShell("printf 'move Uploaded.txt Renamed.txt\\ndelete notes.txt\\nquit\\n' | HOME='" + cadaverHome +
+                     "' timeout 20 cadaver 'http://127.0.0.1:" + std::to_string(port) + "/' 2>&1");
+        EXPECT_NE(session.output.find("Moving `/Uploaded.txt' to `/Renamed.txt':  succeeded."), std::string::npos)
+            << session.output;
+        EXPECT_NE(session.output.find("Deleting `notes.txt': succeeded."), std::string::npos) << session.output;
+        EXPECT_TRUE(std::filesystem::exists(documents + "/Renamed.txt"));
+        EXPECT_FALSE(std::filesystem::exists(documents + "/notes.txt"));
+        auto names = [browser] {
+            std::string text;
+            for (int32_t row = 0; row < browser->tableViewNumberOfRowsInSection(nullptr, 0); ++row)
+                if (ZozuraVerazEzazed* item = browser->sheetFromIndexPath({0, row}))
+                    text += item->name()->toUTF8() + ";";
+            return text;
+        };
+        app->host.advance(3.5);
+        EXPECT_TRUE(sharingWaitFor([&names] {
+            const std::string text = names();
+            return text.find("Renamed;") != std::string::npos && text.find("Uploaded;") == std::string::npos &&
+                   text.find("notes;") == std::string::npos;
+        })) << names();
+        std::filesystem::remove_all(cadaverHome);
+    } else {
+        std::printf("cadaver is not installed: the rename and delete by another client are not checked\n");
+    }
+
     // Security off while serving: no sign-in asked any more.
     ASSERT_EQ(openSettingsFromBrowser(), page);
     tapView(page->myTableView()->cellForRowAtIndexPath({0, 1})->accessoryView());
@@ -355,6 +390,67 @@ TEST_F(SharingSettings, TheBrowserToolbarFitsAndItsSettingsButtonShowsThePage) {
     app = std::make_unique<HeadlessApplicationHost>(HeadlessHost::kTabletSize);
     ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
     delegate = RozadeDirudAzaRazuzedi::shared();
+}
+
+// A 20 MB upload paced by the client replaces a listed file: at each turn of the virtual clock
+// the server's notices that came meanwhile reach the row, so its fraction rises step by step
+// while it shows as copying, and the row is plain again with the whole file on disk at the end.
+// (A new file has no row until the server commits it, so the replaced one is watched.)
+TEST_F(SharingSettings, ALargeUploadRisesOnItsRowTurnByTurn) {
+    if (!HaveCommand("curl")) GTEST_SKIP() << "curl is not installed";
+    const std::string documents = CurrentDocumentsFolder()->toUTF8();
+    const std::string target = documents + "/Large.bin";
+    WriteFileText(target, "old");
+    const std::string source = documents + "/../large-source.bin";
+    const size_t size = size_t(20) << 20;
+    WriteFileText(source, std::string(size, 'x'));
+    auto* level = dynamic_cast<RootViewController*>(browserStack()->topViewController());
+    ASSERT_NE(level, nullptr);
+    level->reloadLocalOrServiceDelegate();
+    ASSERT_NE(delegate->sheetFromFilename(String::fromUTF8(target).get()), nullptr);
+    Ref<ImportExportViewController> page = make<ImportExportViewController>();
+    page->view();
+    page->sharingControl()->setOn(true);
+    page->sharingControl()->sendActionsForControlEvents(UIControlEventValueChanged);
+    ASSERT_TRUE(page->servicesRunning());
+    const uint32_t port = page->sharingPort();
+
+    std::atomic<bool> done{false};
+    std::string put;
+    // (Without "Expect:" curl waits a second for an interim answer the server does not give, then
+    // sends most of the file at once to catch up with its average rate.)
+    std::thread client([&] {
+        put = RunShell("curl -s -o /dev/null -w '%{http_code}' --max-time 60 --limit-rate 16M -H 'Expect:' -T '" +
+                       source + "' 'http://127.0.0.1:" + std::to_string(port) + "/Large.bin'")
+                  .output;
+        done = true;
+    });
+    std::vector<float> fractions;
+    while (!done) {
+        app->host.advance(3.5);
+        ZozuraVerazEzazed* item = delegate->sheetFromFilename(String::fromUTF8(target).get());
+        if (item && item->copying() && (fractions.empty() || fractions.back() != item->progress()))
+            fractions.push_back(item->progress());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    client.join();
+    EXPECT_EQ(put, "200");
+    std::string seen;
+    for (const float fraction : fractions) seen += std::to_string(fraction) + " ";
+    EXPECT_GE(fractions.size(), 3u) << seen;
+    for (size_t i = 0; i < fractions.size(); ++i) {
+        EXPECT_GT(fractions[i], 0.0f) << seen;
+        EXPECT_LE(fractions[i], 1.0f) << seen;
+        if (i) EXPECT_GT(fractions[i], fractions[i - 1]) << seen;
+    }
+    app->host.advance(3.5);
+    EXPECT_TRUE(sharingWaitFor([&] {
+        ZozuraVerazEzazed* item = delegate->sheetFromFilename(String::fromUTF8(target).get());
+        return item && !item->copying() && level->progresses().empty();
+    }));
+    EXPECT_EQ(std::filesystem::file_size(target), size);
+    std::filesystem::remove(source);
+    std::filesystem::remove(target);
 }
 
 // ---- uploads followed on the browser's rows
