@@ -1,16 +1,17 @@
 // Objects picked in the insert screens reaching saved files read by independent tools: on the
 // headless tablet the presentation editor's insert chooser places a picture from the photo
-// library and three shapes from three pages of the shape chooser on a slide of a deck LibreOffice
-// made, and LibreOffice's reading of the saved deck shows each with the geometry, fill and line
-// of its preview; the light editor's create-table screen inserts a table style tapped on its
-// last page, and python-docx's reading of the .docx saved shows the table's rows, columns and
-// cell fills as the editor made them.
+// library and each of the 48 shapes of the shape chooser's four pages on a slide of a deck
+// LibreOffice made, and LibreOffice's reading of the saved deck shows each with the geometry,
+// fill, line and arrowheads of its preview; the light editor's create-table screen inserts table
+// styles tapped on its pages, and python-docx's reading of the .docx saved shows each table's
+// rows, columns and cell fills as the editor made them.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "app/wordprocessor/light/Table.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
@@ -70,7 +72,71 @@ std::string insertedHex(uint32_t rgba) {
     return text;
 }
 
-TEST(InsertObjectsEndToEnd, APictureAndThreeShapesPickedReachLibreOffice) {
+constexpr size_t kInsertedShapesPerPage = 12;
+
+// What LibreOffice names each preview's geometry on the chooser's four pages, in the previews'
+// order, with the adjustment its corners or apex give where the preview sets one: the first row
+// of the first three pages (a text box, which LibreOffice reads as a rectangle, and lines; elbow
+// connectors; curved connectors), the nine basic shapes under it, and the twelve arrows, callouts
+// and figures of the last page.
+const std::vector<std::string> kInsertedShapeKinds = [] {
+    const char* basic[] = {"ooxml-rect",
+                           "ooxml-roundRect adjust=10000",
+                           "ooxml-ellipse",
+                           "ooxml-triangle adjust=0",
+                           "ooxml-triangle adjust=50000",
+                           "ooxml-triangle adjust=100000",
+                           "ooxml-diamond",
+                           "ooxml-pentagon",
+                           "ooxml-hexagon"};
+    const char* rows[][3] = {{"ooxml-rect", "line", "line"},
+                             {"ooxml-bentConnector3", "ooxml-bentConnector3", "ooxml-bentConnector3"},
+                             {"ooxml-curvedConnector3", "ooxml-curvedConnector3", "ooxml-curvedConnector3"}};
+    std::vector<std::string> kinds;
+    for (const auto& row : rows) {
+        kinds.insert(kinds.end(), std::begin(row), std::end(row));
+        kinds.insert(kinds.end(), std::begin(basic), std::end(basic));
+    }
+    for (const char* preset :
+         {"rightArrow", "upArrow", "leftRightArrow", "curvedLeftArrow", "curvedRightArrow", "chevron",
+          "leftArrowCallout", "notchedRightArrow", "upArrowCallout", "wedgeEllipseCallout", "lightningBolt", "sun"})
+        kinds.push_back(std::string("ooxml-") + preset);
+    return kinds;
+}();
+
+// The listing's line for a preview's model placed as the given kind: its fill (none where the
+// model's is of no opacity or no kind), its line in centimetres as LibreOffice writes it, and a
+// line's arrowheads.
+std::string insertedShapeLine(const std::string& kind, TessaryGraphicObjectBase* model) {
+    std::string geometry = kind, adjust;
+    if (const size_t at = kind.find(' '); at != std::string::npos) {
+        geometry = kind.substr(0, at);
+        adjust = kind.substr(at);
+    }
+    TessaryFillStyle* fill = model->GetFillStyle();
+    const bool filled = fill->GetFillType() != kTessaryFillNone && fill->GetOpacity() > 0;
+    TessaryLineStyle* line = model->GetLineStyle();
+    std::string text = "shape " + geometry +
+                       " fill=" + (filled ? "solid " + insertedHex(fill->GetColor_()) : std::string("none")) + " line=";
+    if (line->GetHasLine() && line->GetThickness() > 0) {
+        // Points in centimetres to LibreOffice's three places, its trailing zeros dropped.
+        char width[32];
+        std::snprintf(width, sizeof width, "%.3f", line->GetThickness() * 2.54 / 72);
+        std::string cm = width;
+        while (cm.back() == '0') cm.pop_back();
+        if (cm.back() == '.') cm.pop_back();
+        text += "solid " + insertedHex(line->GetColor_()) + " " + cm + "cm";
+    } else {
+        text += "none";
+    }
+    if (auto* arrowed = dynamic_cast<TessaryLine*>(model)) {
+        if (arrowed->GetStartArrowheadStyle() != 0) text += " start-arrow";
+        if (arrowed->GetEndArrowheadStyle() != 0) text += " end-arrow";
+    }
+    return text + adjust;
+}
+
+TEST(InsertObjectsEndToEnd, APictureAndEveryShapePickedReachLibreOffice) {
     testing::TemporaryFolder folder;
     const std::string path = folder.native("deck.pptx");
     std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/ui/choosers/choosers.pptx", path);
@@ -124,16 +190,12 @@ TEST(InsertObjectsEndToEnd, APictureAndThreeShapesPickedReachLibreOffice) {
     EXPECT_EQ(editor->popOverController(), nullptr) << "the editor closes the chooser";
     ASSERT_EQ(slide->GetObjectCount(), before + 1);
 
-    // Three shapes, each from a chooser opened again on its shapes page: the ellipse of page 1,
-    // the hexagon of page 2 and the lightning bolt of page 4, the pages turned by taps on the
-    // right of the page indicator.
-    struct Pick {
-        size_t preview;
-        int32_t page;
-    };
+    // Every one of the 48 shapes, each from the chooser opened again on its shapes page and the
+    // pages turned by taps on the right of the page indicator, as a person goes through them.
     std::vector<std::string> expected;
-    for (const Pick& pick : {Pick{5, 0}, Pick{23, 1}, Pick{46, 3}}) {
-        SCOPED_TRACE(pick.preview);
+    for (size_t index = 0; index < kInsertedShapeKinds.size(); ++index) {
+        SCOPED_TRACE(index);
+        const int32_t page = int32_t(index / kInsertedShapesPerPage);
         tapInsertButton();
         chooser = insertChooserShown(editor.get());
         ASSERT_NE(chooser, nullptr);
@@ -144,28 +206,24 @@ TEST(InsertObjectsEndToEnd, APictureAndThreeShapesPickedReachLibreOffice) {
         auto* shapes = dynamic_cast<PageableShapeChooserView*>(chooser->GetViewContainer()->subviews().front().get());
         ASSERT_NE(shapes, nullptr);
         tsr::UIPageControl* dots = shapes->pageControl();
-        for (int32_t turn = 0; turn < pick.page; ++turn) {
+        for (int32_t turn = 0; turn < page; ++turn) {
             const Rect b = dots->bounds();
             host.tap(dots->convertPointToView({b.size.width - 10, b.size.height / 2}, nullptr));
             host.advance(1);
         }
-        ASSERT_EQ(dots->currentPage(), pick.page);
+        ASSERT_EQ(dots->currentPage(), page);
         // The indicator a person taps is inside the popover, in the window.
         const Rect box = dots->convertRectToView(dots->bounds(), nullptr);
         EXPECT_LE(box.origin.y + box.size.height, host.window()->bounds().size.height);
-        UIView* preview = shapes->chooserView()->subviews()[pick.preview].get();
+        ASSERT_EQ(shapes->chooserView()->subviews().size(), kInsertedShapeKinds.size());
+        UIView* preview = shapes->chooserView()->subviews()[index].get();
         auto* model = dynamic_cast<TessaryGraphicObjectBase*>(
             static_cast<BaseOfficeDocumentFrameView*>(preview)->GetQuilletObjectBase());
         ASSERT_NE(model, nullptr);
-        const uint32_t fill = model->GetFillStyle()->GetColor_(), line = model->GetLineStyle()->GetColor_();
+        expected.push_back(insertedShapeLine(kInsertedShapeKinds[index], model));
         pressInsertPreview(host, preview);
         EXPECT_EQ(editor->popOverController(), nullptr);
-        ASSERT_EQ(slide->GetObjectCount(), before + 2 + expected.size());
-        // LibreOffice names a package's preset geometry by its own prefix.
-        const char* kinds[] = {"ooxml-ellipse", "ooxml-hexagon", "ooxml-lightningBolt"};
-        // A line of one point, as LibreOffice writes it in centimetres.
-        expected.push_back(std::string("shape ") + kinds[expected.size()] + " fill=solid " + insertedHex(fill) +
-                           " line=solid " + insertedHex(line) + " 0.035cm");
+        ASSERT_EQ(slide->GetObjectCount(), before + 2 + index);
     }
     UIImagePickerController::setPhotoLibraryFolder("");
     EXPECT_TRUE(editor->save());
@@ -178,11 +236,17 @@ TEST(InsertObjectsEndToEnd, APictureAndThreeShapesPickedReachLibreOffice) {
     std::vector<std::string> lines;
     std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 3u + 4u) << run.output;
+    ASSERT_EQ(lines.size(), 3u + 1u + kInsertedShapeKinds.size()) << run.output;
     // The deck's own three rectangles stay; the picture with its pixels, then the shapes.
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i].rfind("shape ooxml-rect fill=solid ", 0), 0u) << lines[i];
     EXPECT_EQ(lines[3], "picture 64x32");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected) << run.output;
+    // LibreOffice lists the adjustments of every preset, its own defaults among them: they are
+    // compared only where the preview sets them from its own model (corners and apexes).
+    for (size_t i = 0; i < expected.size(); ++i) {
+        std::string read = lines[4 + i];
+        if (expected[i].find(" adjust=") == std::string::npos) read = read.substr(0, read.find(" adjust="));
+        EXPECT_EQ(read, expected[i]) << "shape " << i;
+    }
 }
 
 // The light editor on the tablet over a .txt file, as the shell opens it.
