@@ -288,74 +288,99 @@ std::string lowerInsertedText(std::string text) {
     return text;
 }
 
-TEST(InsertObjectsEndToEnd, ATableStyleTappedInTheCreateTableScreenReachesTheDocx) {
+TEST(InsertObjectsEndToEnd, FourTableStylesTappedInTheCreateTableScreenReachTheDocx) {
     InsertTableEditor h;
     Document* document = h.editor->lightDocument();
     ASSERT_NE(document, nullptr);
     DocumentView* view = h.editor->documentView();
-    auto* last = cast<Paragraph>(document->GetObjectAtIndex(int32_t(document->objects()->count() - 1)));
-    ASSERT_NE(last, nullptr);
-    view->insertionPoint()->setParagraph(last);
-    last->moveInsertionPointToEnd(view->insertionPoint());
-    view->selectedRange()->fromInsertionPoint(view->insertionPoint());
-    view->selectedRange()->setSelected(false);
+    // Four styles on four of the screen's pages (by page and place on it), the second page's
+    // banded one among them. Each is of a page's first row: the tablet's popover shows little of
+    // the second.
+    struct TablePick {
+        int32_t page;
+        size_t place;
+    };
+    std::vector<std::string> expected;
+    for (const TablePick& pick : {TablePick{0, 0}, TablePick{1, 1}, TablePick{3, 0}, TablePick{5, 1}}) {
+        SCOPED_TRACE(pick.page);
+        // Each table goes in at the end of the document's last paragraph.
+        auto* last = cast<Paragraph>(document->GetObjectAtIndex(int32_t(document->objects()->count() - 1)));
+        ASSERT_NE(last, nullptr);
+        view->insertionPoint()->setParagraph(last);
+        last->moveInsertionPointToEnd(view->insertionPoint());
+        view->selectedRange()->fromInsertionPoint(view->insertionPoint());
+        view->selectedRange()->setSelected(false);
+        const uint32_t tablesBefore = [&] {
+            uint32_t count = 0;
+            for (uint32_t k = 0; k < document->objects()->count(); ++k)
+                if (cast<Table>(document->GetObjectAtIndex(int32_t(k)))) ++count;
+            return count;
+        }();
 
-    h.editor->table();
-    h.host.advance(1);
-    UIPopoverController* popover = h.editor->popOverController();
-    ASSERT_NE(popover, nullptr);
-    auto* holder = dynamic_cast<UINavigationController*>(popover->contentViewController());
-    ASSERT_NE(holder, nullptr);
-    auto* screen = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
-    ASSERT_NE(screen, nullptr);
-    PageableTableChooserView* tables = nullptr;
-    for (const Ref<UIView>& sub : screen->view()->subviews())
-        if (auto* found = dynamic_cast<PageableTableChooserView*>(sub.get())) tables = found;
-    ASSERT_NE(tables, nullptr);
-    // The last page, turned by taps on the right of the indicator; its first style tapped.
-    tsr::UIPageControl* dots = tables->pageControl();
-    while (dots->currentPage() + 1 < dots->numberOfPages()) {
-        const int32_t was = dots->currentPage();
-        const Rect b = dots->bounds();
-        h.host.tap(dots->convertPointToView({b.size.width - 10, b.size.height / 2}, nullptr));
+        h.editor->table();
         h.host.advance(1);
-        ASSERT_EQ(dots->currentPage(), was + 1);
-    }
-    const auto& previews = tables->chooserView()->subviews();
-    const size_t perPage = previews.size() / size_t(dots->numberOfPages());
-    auto* example = dynamic_cast<ExampleTable*>(previews[size_t(dots->currentPage()) * perPage].get());
-    ASSERT_NE(example, nullptr);
-    const Ref<TableProperties> preset(example->tableProperties());
-    h.host.tap(
-        example->convertPointToView({example->bounds().size.width / 2, example->bounds().size.height / 2}, nullptr));
-    h.host.advance(1);
-    EXPECT_EQ(h.editor->popOverController(), nullptr) << "the screen closes once the table is made";
-
-    Table* table = nullptr;
-    for (uint32_t k = 0; k < document->objects()->count(); ++k)
-        if (auto* t = cast<Table>(document->GetObjectAtIndex(int32_t(k)))) table = t;
-    ASSERT_NE(table, nullptr);
-    const int32_t rows = preset->numberOfHeaderRows + preset->numberOfNormalRows + preset->numberOfFooterRows;
-    const int32_t columns = preset->numberOfHeaderColumns + preset->numberOfNormalColumns;
-    ASSERT_EQ(int32_t(table->objects()->count()), rows);
-    // What python-docx must read: the grid, and every cell's fill as the editor made it.
-    std::string expected = "table cols=" + std::to_string(columns) + "\n";
-    for (int32_t r = 0; r < rows; ++r) {
-        auto* row = cast<TableRow>(table->GetObjectAtIndex(r));
-        ASSERT_NE(row, nullptr);
-        ASSERT_EQ(row->cellCount(), columns);
-        expected += "row\n";
-        for (int32_t c = 0; c < columns; ++c) {
-            const uint32_t fill = row->cellAtIndex(c)->m_colBackground();
-            expected += "cell fill=" + ((fill & 0xFF) == 0 ? std::string("none") : insertedHex(fill).substr(1)) +
-                        "\n  p line=1\n";
+        UIPopoverController* popover = h.editor->popOverController();
+        ASSERT_NE(popover, nullptr);
+        auto* holder = dynamic_cast<UINavigationController*>(popover->contentViewController());
+        ASSERT_NE(holder, nullptr);
+        auto* screen = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
+        ASSERT_NE(screen, nullptr);
+        PageableTableChooserView* tables = nullptr;
+        for (const Ref<UIView>& sub : screen->view()->subviews())
+            if (auto* found = dynamic_cast<PageableTableChooserView*>(sub.get())) tables = found;
+        ASSERT_NE(tables, nullptr);
+        // The page, turned by taps on the right of the indicator; the style tapped.
+        tsr::UIPageControl* dots = tables->pageControl();
+        ASSERT_EQ(dots->currentPage(), 0);
+        while (dots->currentPage() < pick.page) {
+            const int32_t was = dots->currentPage();
+            const Rect b = dots->bounds();
+            h.host.tap(dots->convertPointToView({b.size.width - 10, b.size.height / 2}, nullptr));
+            h.host.advance(1);
+            ASSERT_EQ(dots->currentPage(), was + 1);
         }
+        const auto& previews = tables->chooserView()->subviews();
+        const size_t perPage = previews.size() / size_t(dots->numberOfPages());
+        ASSERT_LT(pick.place, perPage);
+        auto* example = dynamic_cast<ExampleTable*>(previews[size_t(pick.page) * perPage + pick.place].get());
+        ASSERT_NE(example, nullptr);
+        const Ref<TableProperties> preset(example->tableProperties());
+        h.host.tap(example->convertPointToView({example->bounds().size.width / 2, example->bounds().size.height / 2},
+                                               nullptr));
+        h.host.advance(1);
+        EXPECT_EQ(h.editor->popOverController(), nullptr) << "the screen closes once the table is made";
+
+        // The new table: the one after the tables there were.
+        Table* table = nullptr;
+        uint32_t seen = 0;
+        for (uint32_t k = 0; k < document->objects()->count() && !table; ++k)
+            if (auto* t = cast<Table>(document->GetObjectAtIndex(int32_t(k))); t && seen++ == tablesBefore) table = t;
+        ASSERT_NE(table, nullptr);
+        const int32_t rows = preset->numberOfHeaderRows + preset->numberOfNormalRows + preset->numberOfFooterRows;
+        const int32_t columns = preset->numberOfHeaderColumns + preset->numberOfNormalColumns;
+        ASSERT_EQ(int32_t(table->objects()->count()), rows);
+        // What python-docx must read: the grid, and every cell's fill as the editor made it.
+        std::string listing = "table cols=" + std::to_string(columns) + "\n";
+        for (int32_t r = 0; r < rows; ++r) {
+            auto* row = cast<TableRow>(table->GetObjectAtIndex(r));
+            ASSERT_NE(row, nullptr);
+            ASSERT_EQ(row->cellCount(), columns);
+            listing += "row\n";
+            for (int32_t c = 0; c < columns; ++c) {
+                const uint32_t fill = row->cellAtIndex(c)->m_colBackground();
+                listing += "cell fill=" + ((fill & 0xFF) == 0 ? std::string("none") : insertedHex(fill).substr(1)) +
+                           "\n  p line=1\n";
+            }
+        }
+        // The preset's colours are the ones used: its header row, and a body row.
+        if (preset->numberOfHeaderRows > 0 && (preset->headerRowColor & 0xFF))
+            EXPECT_NE(listing.find("cell fill=" + insertedHex(preset->headerRowColor).substr(1)), std::string::npos);
+        if (preset->rowColor & 0xFF)
+            EXPECT_NE(listing.find("cell fill=" + insertedHex(preset->rowColor).substr(1)), std::string::npos);
+        expected.push_back(listing);
     }
-    // The preset's colours are the ones used: its header row, and a body row.
-    if (preset->numberOfHeaderRows > 0 && (preset->headerRowColor & 0xFF))
-        EXPECT_NE(expected.find("cell fill=" + insertedHex(preset->headerRowColor).substr(1)), std::string::npos);
-    if (preset->rowColor & 0xFF)
-        EXPECT_NE(expected.find("cell fill=" + insertedHex(preset->rowColor).substr(1)), std::string::npos);
+    // Four tables of different grids or fills, so that a style tapped but another inserted shows.
+    for (size_t i = 1; i < expected.size(); ++i) EXPECT_NE(expected[i], expected[i - 1]);
 
     const std::string docx = h.folder.native("notes.docx");
     h.item->setFilename(String::fromUTF8(docx));
@@ -364,11 +389,16 @@ TEST(InsertObjectsEndToEnd, ATableStyleTappedInTheCreateTableScreenReachesTheDoc
                                                            "/light/check_light_docx.py' describe '" + docx + "'");
     if (run.status == testing::kToolMissing) GTEST_SKIP() << "python-docx is not installed";
     ASSERT_EQ(run.status, 0) << run.output;
-    const size_t at = run.output.find("table cols=");
-    ASSERT_NE(at, std::string::npos) << run.output;
-    // The table, and the paragraph the editor leaves after it.
-    const std::string read = lowerInsertedText(run.output.substr(at));
-    EXPECT_EQ(read.substr(0, expected.size()), expected) << run.output;
+    // The tables in their order, each followed by the paragraph the editor leaves after it.
+    const std::string read = lowerInsertedText(run.output);
+    size_t at = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        at = read.find("table cols=", at);
+        ASSERT_NE(at, std::string::npos) << "table " << i << "\n" << run.output;
+        EXPECT_EQ(read.substr(at, expected[i].size()), expected[i]) << "table " << i << "\n" << run.output;
+        at += expected[i].size();
+    }
+    EXPECT_EQ(read.find("table cols=", at), std::string::npos) << run.output;
 }
 
 }  // namespace
