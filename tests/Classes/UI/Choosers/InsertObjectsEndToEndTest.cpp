@@ -293,15 +293,15 @@ TEST(InsertObjectsEndToEnd, FourTableStylesTappedInTheCreateTableScreenReachTheD
     Document* document = h.editor->lightDocument();
     ASSERT_NE(document, nullptr);
     DocumentView* view = h.editor->documentView();
-    // Four styles on four of the screen's pages (by page and place on it), the second page's
-    // banded one among them. Each is of a page's first row: the tablet's popover shows little of
-    // the second.
+    // Four styles on four of the screen's pages (by page and place on it), the first page's last
+    // style, unbanded, and the second page's banded one among them. The tablet's popover shows
+    // little of a page's second row: its styles are dragged up into view first.
     struct TablePick {
         int32_t page;
         size_t place;
     };
     std::vector<std::string> expected;
-    for (const TablePick& pick : {TablePick{0, 0}, TablePick{1, 1}, TablePick{3, 0}, TablePick{5, 1}}) {
+    for (const TablePick& pick : {TablePick{0, 3}, TablePick{1, 1}, TablePick{3, 2}, TablePick{5, 0}}) {
         SCOPED_TRACE(pick.page);
         // Each table goes in at the end of the document's last paragraph.
         auto* last = cast<Paragraph>(document->GetObjectAtIndex(int32_t(document->objects()->count() - 1)));
@@ -345,6 +345,16 @@ TEST(InsertObjectsEndToEnd, FourTableStylesTappedInTheCreateTableScreenReachTheD
         auto* example = dynamic_cast<ExampleTable*>(previews[size_t(pick.page) * perPage + pick.place].get());
         ASSERT_NE(example, nullptr);
         const Ref<TableProperties> preset(example->tableProperties());
+        UIScrollView* strip = tables->chooserView();
+        const Rect shown = strip->convertRectToView(strip->bounds(), nullptr);
+        if (pick.place >= 2) {
+            const Point from{RectGetMidX(shown), shown.origin.y + shown.size.height - 10};
+            h.host.drag(from, {from.x, from.y - 80}, 8, 0.3);
+            h.host.advance(1);
+        }
+        const Rect at = example->convertRectToView(example->bounds(), nullptr);
+        EXPECT_GE(at.origin.y, shown.origin.y);
+        EXPECT_LE(at.origin.y + at.size.height, shown.origin.y + shown.size.height) << "the style is in view";
         h.host.tap(example->convertPointToView({example->bounds().size.width / 2, example->bounds().size.height / 2},
                                                nullptr));
         h.host.advance(1);
