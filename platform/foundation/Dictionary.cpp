@@ -8,6 +8,15 @@ namespace tsr {
 
 int64_t Dictionary::indexOfKey(const Object* key) const {
     if (!key) return -1;
+    if (m_index.empty()) {
+        // Small maps (a JSON record, an attribute set) are searched in place: hashing the key
+        // and a node per entry cost more than comparing a handful of keys.
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].first.get() == key) return static_cast<int64_t>(i);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].first->isEqual(key)) return static_cast<int64_t>(i);
+        return -1;
+    }
     auto it = m_index.find(key);
     return it == m_index.end() ? -1 : static_cast<int64_t>(it->second);
 }
@@ -39,16 +48,22 @@ void Dictionary::set(Ref<Object> value, Ref<Object> key) {
         return;
     }
     if (auto* s = dynamic_cast<String*>(key.get()); s && s->isMutable()) key = s->copy();
-    m_index.emplace(key.get(), m_entries.size());
+    if (!m_index.empty()) m_index.emplace(key.get(), m_entries.size());
     m_entries.emplace_back(std::move(key), std::move(value));
+    if (m_index.empty() && m_entries.size() > kUnindexedEntries) {
+        m_index.reserve(m_entries.size() * 2);
+        for (size_t k = 0; k < m_entries.size(); ++k) m_index.emplace(m_entries[k].first.get(), k);
+    }
 }
 
 void Dictionary::remove(const Object* key) {
     const int64_t i = indexOfKey(key);
     if (i < 0) return;
-    m_index.erase(m_entries[static_cast<size_t>(i)].first.get());
+    const bool indexed = !m_index.empty();
+    if (indexed) m_index.erase(m_entries[static_cast<size_t>(i)].first.get());
     m_entries.erase(m_entries.begin() + i);
-    for (size_t k = static_cast<size_t>(i); k < m_entries.size(); ++k) m_index[m_entries[k].first.get()] = k;
+    if (indexed)
+        for (size_t k = static_cast<size_t>(i); k < m_entries.size(); ++k) m_index[m_entries[k].first.get()] = k;
 }
 
 bool Dictionary::isEqual(const Object* other) const {

@@ -38,8 +38,11 @@ protected:
     void set(Ref<Object> value, Ref<Object> key);
     void remove(const Object* key);
 
+    // Up to this many entries the map has no index and lookups compare keys in turn.
+    static constexpr size_t kUnindexedEntries = 8;
+
     std::vector<std::pair<Ref<Object>, Ref<Object>>> m_entries;  // key, value
-    std::unordered_map<const Object*, size_t, KeyHash, KeyEqual> m_index;
+    std::unordered_map<const Object*, size_t, KeyHash, KeyEqual> m_index;  // empty while unindexed
 };
 
 class MutableDictionary : public Dictionary {
@@ -52,6 +55,9 @@ public:
         m_entries.clear();
         m_index.clear();
     }
+
+    // Room for count entries, for a maker that knows how many it will set.
+    void reserve(size_t count) { m_entries.reserve(count); }
 };
 
 }  // namespace tsr

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -103,20 +104,29 @@ private:
         return false;
     }
 
+    // Items and members gather in scratch lists kept per level, so that each array and object
+    // is made once at its full size rather than grown value by value.
+    // Reached by index, not kept by reference: reading a nested value may grow the list of levels.
+    template <typename Item>
+    static void startLevel(std::vector<std::vector<Item>>& levels, size_t depth) {
+        if (levels.size() <= depth) levels.resize(depth + 1);
+        levels[depth].clear();
+    }
+
     Ref<Object> readArray(size_t depth) {
         if (!enter(depth)) return nullptr;
         ++m_at;
-        std::vector<Ref<Object>> items;
         skipSpace();
         if (m_at != m_end && *m_at == ']') {
             ++m_at;
-            return Array::create(std::move(items));
+            return Array::create();
         }
+        startLevel(m_items, depth);
         for (;;) {
             skipSpace();
             Ref<Object> item = readValue(depth + 1);
             if (!item) return nullptr;
-            items.push_back(std::move(item));
+            m_items[depth].push_back(std::move(item));
             skipSpace();
             if (m_at == m_end) return fail("the text ends inside an array");
             if (*m_at == ',') {
@@ -125,19 +135,23 @@ private:
             }
             if (*m_at != ']') return fail("an array's items need a comma between them");
             ++m_at;
-            return Array::create(std::move(items));
+            std::vector<Ref<Object>>& items = m_items[depth];
+            Ref<Array> array = Array::create(
+                std::vector<Ref<Object>>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+            items.clear();
+            return array;
         }
     }
 
     Ref<Object> readObject(size_t depth) {
         if (!enter(depth)) return nullptr;
         ++m_at;
-        Ref<MutableDictionary> dictionary = MutableDictionary::create();
         skipSpace();
         if (m_at != m_end && *m_at == '}') {
             ++m_at;
-            return dictionary;
+            return MutableDictionary::create();
         }
+        startLevel(m_members, depth);
         for (;;) {
             skipSpace();
             if (m_at == m_end || *m_at != '"') return fail("an object's member needs a string for its name");
@@ -149,8 +163,7 @@ private:
             skipSpace();
             Ref<Object> value = readValue(depth + 1);
             if (!value) return nullptr;
-            // A repeated name keeps its first place and takes the last value.
-            dictionary->setObjectForKey(std::move(value), std::move(key));
+            m_members[depth].emplace_back(std::move(key), std::move(value));
             skipSpace();
             if (m_at == m_end) return fail("the text ends inside an object");
             if (*m_at == ',') {
@@ -159,6 +172,12 @@ private:
             }
             if (*m_at != '}') return fail("an object's members need a comma between them");
             ++m_at;
+            std::vector<std::pair<Ref<String>, Ref<Object>>>& members = m_members[depth];
+            Ref<MutableDictionary> dictionary = MutableDictionary::create();
+            dictionary->reserve(members.size());
+            // A repeated name keeps its first place and takes the last value.
+            for (auto& [name, member] : members) dictionary->setObjectForKey(std::move(member), std::move(name));
+            members.clear();
             return dictionary;
         }
     }
@@ -411,6 +430,8 @@ private:
     std::string m_failure;
     std::u16string m_scratch;
     std::unordered_map<std::string_view, Ref<String>> m_keys;
+    std::vector<std::vector<Ref<Object>>> m_items;  // by level
+    std::vector<std::vector<std::pair<Ref<String>, Ref<Object>>>> m_members;  // by level
 };
 
 bool jsonValueFromObject(const Object* object, size_t depth, OrderedJSON& out, std::string* error) {

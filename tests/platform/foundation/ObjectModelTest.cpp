@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -160,6 +161,46 @@ TEST(ObjectModel, DictionaryKeysCompareByValueAndAreCopied) {
     other->removeObjectForKey("key"_s.get());
     EXPECT_FALSE(dict->isEqual(other));
     EXPECT_EQ(other->objectForKey(Number::withInt(1)), other->entries()[0].second.get());
+}
+
+TEST(ObjectModel, DictionaryLookupsHoldAsTheMapGrowsAndShrinks) {
+    // Small maps are searched in place and larger ones indexed: every lookup, replacement and
+    // removal must agree with a plain map on both sides of that change, with keys equal by value.
+    auto dict = MutableDictionary::create();
+    std::map<std::u16string, int64_t> expected;
+    auto keyFor = [](int k) { return String::create(std::u16string(u"key ") + char16_t(u'a' + k)); };
+    auto check = [&] {
+        ASSERT_EQ(dict->count(), expected.size());
+        for (int k = 0; k < 20; ++k) {
+            SCOPED_TRACE(k);
+            auto found = expected.find(std::u16string(keyFor(k)->view()));
+            Object* value = dict->objectForKey(keyFor(k));
+            if (found == expected.end()) {
+                EXPECT_EQ(value, nullptr);
+            } else {
+                ASSERT_NE(value, nullptr);
+                EXPECT_EQ(cast<Number>(value)->longLongValue(), found->second);
+            }
+        }
+    };
+    for (int k = 0; k < 12; ++k) {
+        dict->setObjectForKey(Number::withInt(k), keyFor(k));
+        expected[std::u16string(keyFor(k)->view())] = k;
+        check();
+    }
+    dict->setObjectForKey(Number::withInt(100), keyFor(3));
+    expected[std::u16string(keyFor(3)->view())] = 100;
+    check();
+    EXPECT_TRUE(dict->entries()[3].first->isEqual(keyFor(3)));
+    for (int k : {0, 11, 5, 6, 7, 1}) {
+        dict->removeObjectForKey(keyFor(k));
+        expected.erase(std::u16string(keyFor(k)->view()));
+        check();
+    }
+    dict->setObjectForKey(Number::withInt(-1), keyFor(0));
+    expected[std::u16string(keyFor(0)->view())] = -1;
+    check();
+    EXPECT_TRUE(dict->entries().back().first->isEqual(keyFor(0)));
 }
 
 TEST(ObjectModel, ExceptionsCarryNameAndReason) {

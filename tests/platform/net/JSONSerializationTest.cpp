@@ -131,6 +131,10 @@ TEST(JSONSerialization, ReadsAndRefusesAsTheLibraryReaderDoes) {
         "{\"a\":1 \"b\":2}",
         "{\"ab\":1,\"a\\u0062\":2,\"c\":3,\"ab\":4}",
         "[{\"k\":1},{\"k\":2,\"j\":[]}]",
+        // Siblings and nesting at one level, and a name repeated once an object has many members.
+        "[[1,[2,3]],[4],[[5],[]],{\"a\":[6,{\"b\":[7]}]}]",
+        "{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"i\":9,\"a\":10,\"i\":11}",
+        "[[1,2],[3,",
         "tru",
         "nul",
         "falsey",
