@@ -97,7 +97,7 @@ bool StyleChange::deserialize(LightByteReader& cursor, uint32_t) {
     setUnderline((flags & 4u) != 0);
     setColor(colour);
     setBackColor(background);
-    setFontSize(float(size));
+    setFontSize(LightFontSizeWithinModel(float(size)));
     setFontNameIndex(fontIndex);
     return true;
 }

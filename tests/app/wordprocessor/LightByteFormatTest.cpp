@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <typeinfo>
 
@@ -182,6 +183,31 @@ TEST(LightByteFormat, SizesAreTruncatedAndABlockWithoutItsOwnStyleTakesTheInheri
     EXPECT_EQ(kept->fontNameIndex(), 6);
     EXPECT_EQ(kept->fontSize(), 11.0f);
     EXPECT_EQ(cast<Paragraph>(read->objectAtIndex(1))->blockAtIndex(1)->ownStyle()->fontSize(), 10.0f);
+}
+
+// A record's size field holds sizes far past any page, which layout and drawing would measure
+// words of beyond an int; what reads is held to the model's largest size.
+TEST(LightByteFormat, SizesPastTheLargestTheModelLaysOutReadAsTheLargest) {
+    const struct {
+        float written;
+        float read;
+    } cases[] = {{12.0f, 12.0f},
+                 {kLightMostFontSize, kLightMostFontSize},
+                 {kLightMostFontSize + 1.0f, kLightMostFontSize},
+                 {6.9e9f, kLightMostFontSize}};
+    Ref<MutableArray> objects = MutableArray::create();
+    for (const auto& entry : cases) objects->addObject(formatParagraph(u"word", formatStyle(entry.written, 1)));
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<MutableArray> read =
+        container->documentObjectsFromData(container->dataFromDocumentObjects(objects.get()).get());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->count(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].written);
+        const StyleChange* style = cast<Paragraph>(read->objectAtIndex(uint32_t(k)))->blockAtIndex(1)->ownStyle();
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->fontSize(), cases[k].read);
+    }
 }
 
 // A table holding one cell whose form has the version and, for version 0, the 4 bytes it skips.
