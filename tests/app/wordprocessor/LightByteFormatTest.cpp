@@ -372,11 +372,12 @@ TEST(LightByteFormat, TheIndependentReaderAndWriterAgreeWithOurs) {
 
 // Pasted data may hold a cell of nothing or a table of no rows, which the editor never makes: the
 // caret and the undo of a paste find their places in a cell through its paragraphs, and lost their
-// way in them. Made ready for a paste, a cell holds an empty paragraph at least, and a table of no
-// rows is left out.
-TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndTablesOfNoRowsAreLeftOut) {
+// way in them. Made ready for a paste, a cell holds an empty paragraph at least, and rows of no
+// cells and tables of no rows are left out.
+TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndRowsAndTablesOfNothingAreLeftOut) {
     Ref<Table> table = make<Table>();
     table->setWidth(200);
+    table->NewRow();  // a first row of no cells
     Ref<TableRow> row = table->NewRow();
     Ref<TableCell> holdingARowlessTable = row->NewCell();
     holdingARowlessTable->NewTable()->setWidth(80);
@@ -397,6 +398,7 @@ TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndTablesOfNoRowsAreLeftO
     ASSERT_EQ(read->count(), 1u);
     auto* readTable = cast<Table>(read->objectAtIndex(0));
     ASSERT_TRUE(readTable);
+    ASSERT_EQ(readTable->objects()->count(), 1u);
     TableRow* readRow = cast<TableRow>(readTable->GetObjectAtIndex(0));
     ASSERT_TRUE(readRow);
     ASSERT_EQ(readRow->cellCount(), 3);
