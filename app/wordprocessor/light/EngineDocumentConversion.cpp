@@ -6,6 +6,7 @@
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "engine/foundation/ObjectRef.h"
@@ -30,12 +31,11 @@ constexpr double kEngineTwipsPerInch = 1440.0;
 constexpr double kEngineListItemIndentInches = 0.3;
 constexpr double kEngineDefaultFontPoints = 11.0;
 
-// Whole points, as the light model keeps them; values beyond what a float or an unsigned holds
-// stop at the ends rather than converting out of range.
+// Whole points, as the light model keeps them, and no more than it lays out.
 float engineFontPointsForLight(double points) {
     if (!(points > 0)) return 0.0f;
     const double whole = std::trunc(points);
-    return whole >= double(std::numeric_limits<float>::max()) ? std::numeric_limits<float>::max() : float(whole);
+    return whole >= double(kLightMostFontSize) ? kLightMostFontSize : float(whole);
 }
 
 uint32_t engineSpacingForLight(double value) {

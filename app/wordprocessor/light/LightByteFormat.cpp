@@ -97,7 +97,7 @@ bool StyleChange::deserialize(LightByteReader& cursor, uint32_t) {
     setUnderline((flags & 4u) != 0);
     setColor(colour);
     setBackColor(background);
-    setFontSize(float(size));
+    setFontSize(LightFontSizeWithinModel(float(size)));
     setFontNameIndex(fontIndex);
     return true;
 }
@@ -464,7 +464,12 @@ void PrepareLightObjectsForPaste(MutableArray* objects) {
             objects->removeObjectAtIndex(k);
             continue;
         }
-        for (const Ref<Object>& rowObject : table->objects()->objects()) {
+        // A row of no cells gives the caret and the undo no cell to find their places in either.
+        MutableArray* rows = table->objects();
+        for (uint32_t r = rows->count(); r-- > 0;)
+            if (auto* row = cast<TableRow>(rows->objectAtIndex(r)); row && row->cellCount() == 0)
+                rows->removeObjectAtIndex(r);
+        for (const Ref<Object>& rowObject : rows->objects()) {
             auto* row = cast<TableRow>(rowObject.get());
             for (int32_t c = 0, n = row ? row->cellCount() : 0; c < n; ++c) {
                 TableCell* cell = row->cellAtIndex(c);

@@ -32,7 +32,7 @@ class MutableArray;
 // Read selections as the editor can paste them. The format holds cells of nothing and tables of
 // no rows, which the editor never makes: the caret, and the undo of a paste, find their places in
 // a cell through its paragraphs and lost their way in them. Every cell is given an empty paragraph
-// at least, and tables of no rows are taken out.
+// at least, and rows of no cells and tables of no rows are taken out.
 void PrepareLightObjectsForPaste(MutableArray* objects);
 
 // A read position that knows where the bytes end. Every read answers false, and changes nothing,

@@ -29,6 +29,14 @@ enum StyleChangeMaskBits : int32_t {
 inline constexpr uint32_t kLightOpaqueBlack = 0x000000FF;
 inline constexpr uint32_t kLightNoColor = 0xFFFFFF00;
 
+// The largest size the light model lays out and draws, the word processor's own largest. Layout
+// and drawing keep a word's measured width in an int; sizes far past any page would leave it.
+inline constexpr float kLightMostFontSize = 1638.0f;
+
+// A size that comes from outside the editor (pasted or read) as the model keeps it: one past the
+// largest is held to the largest; smaller ones, and one that is not a number, stay as they are.
+inline float LightFontSizeWithinModel(float size) { return size > kLightMostFontSize ? kLightMostFontSize : size; }
+
 class StyleObject : public Object {
 public:
     // Not bold, italic or underlined, 12 points, the default family, black on no background.

@@ -252,6 +252,26 @@ TEST(EngineDocumentConversion, CharacterFormattingBothWays) {
     EXPECT_EQ(again->fontNameIndex(), family);
 }
 
+// An engine size far past any page is held to the largest the light model lays out.
+TEST(EngineDocumentConversion, EngineSizesPastTheLightModelsLargestComeBackAsTheLargest) {
+    const struct {
+        double engine;
+        float light;
+    } cases[] = {{1638.5, 1638.0f}, {1639.0, kLightMostFontSize}, {3.2e243, kLightMostFontSize}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.engine);
+        Ref<Document1> engine = engineDocumentOfRuns({{u"big"}});
+        cast<TextRun>(engineParagraphAt(engine.get(), 0)->GetObject(0))
+            ->GetOrCreateCharacterStyle()
+            ->SetFontSize(entry.engine);
+        Ref<Document> light = CreateDocumentFromEngineDocument(engine.get());
+        ASSERT_NE(light, nullptr);
+        StyleChange* style = cast<TextBlock>(convertedParagraph(light.get(), 0)->blockAtIndex(0))->ownStyle();
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->fontSize(), entry.light);
+    }
+}
+
 TEST(EngineDocumentConversion, AnEngineRunWithoutOwnFormattingTakesWhatItResolvesTo) {
     Ref<Document1> engine = engineDocumentOfRuns({{u"plain"}});
     Ref<Document> light = CreateDocumentFromEngineDocument(engine.get());

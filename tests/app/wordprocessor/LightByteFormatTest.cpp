@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <typeinfo>
 
@@ -184,6 +185,31 @@ TEST(LightByteFormat, SizesAreTruncatedAndABlockWithoutItsOwnStyleTakesTheInheri
     EXPECT_EQ(cast<Paragraph>(read->objectAtIndex(1))->blockAtIndex(1)->ownStyle()->fontSize(), 10.0f);
 }
 
+// A record's size field holds sizes far past any page, which layout and drawing would measure
+// words of beyond an int; what reads is held to the model's largest size.
+TEST(LightByteFormat, SizesPastTheLargestTheModelLaysOutReadAsTheLargest) {
+    const struct {
+        float written;
+        float read;
+    } cases[] = {{12.0f, 12.0f},
+                 {kLightMostFontSize, kLightMostFontSize},
+                 {kLightMostFontSize + 1.0f, kLightMostFontSize},
+                 {6.9e9f, kLightMostFontSize}};
+    Ref<MutableArray> objects = MutableArray::create();
+    for (const auto& entry : cases) objects->addObject(formatParagraph(u"word", formatStyle(entry.written, 1)));
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<MutableArray> read =
+        container->documentObjectsFromData(container->dataFromDocumentObjects(objects.get()).get());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->count(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].written);
+        const StyleChange* style = cast<Paragraph>(read->objectAtIndex(uint32_t(k)))->blockAtIndex(1)->ownStyle();
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->fontSize(), cases[k].read);
+    }
+}
+
 // A table holding one cell whose form has the version and, for version 0, the 4 bytes it skips.
 std::vector<uint8_t> tableWithCellForm(uint32_t version, uint32_t cellColour) {
     std::vector<uint8_t> bytes;
@@ -346,11 +372,12 @@ TEST(LightByteFormat, TheIndependentReaderAndWriterAgreeWithOurs) {
 
 // Pasted data may hold a cell of nothing or a table of no rows, which the editor never makes: the
 // caret and the undo of a paste find their places in a cell through its paragraphs, and lost their
-// way in them. Made ready for a paste, a cell holds an empty paragraph at least, and a table of no
-// rows is left out.
-TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndTablesOfNoRowsAreLeftOut) {
+// way in them. Made ready for a paste, a cell holds an empty paragraph at least, and rows of no
+// cells and tables of no rows are left out.
+TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndRowsAndTablesOfNothingAreLeftOut) {
     Ref<Table> table = make<Table>();
     table->setWidth(200);
+    table->NewRow();  // a first row of no cells
     Ref<TableRow> row = table->NewRow();
     Ref<TableCell> holdingARowlessTable = row->NewCell();
     holdingARowlessTable->NewTable()->setWidth(80);
@@ -371,6 +398,7 @@ TEST(LightByteFormat, PastedCellsOfNothingGetAParagraphAndTablesOfNoRowsAreLeftO
     ASSERT_EQ(read->count(), 1u);
     auto* readTable = cast<Table>(read->objectAtIndex(0));
     ASSERT_TRUE(readTable);
+    ASSERT_EQ(readTable->objects()->count(), 1u);
     TableRow* readRow = cast<TableRow>(readTable->GetObjectAtIndex(0));
     ASSERT_TRUE(readRow);
     ASSERT_EQ(readRow->cellCount(), 3);
