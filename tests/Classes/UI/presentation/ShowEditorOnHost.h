@@ -1,6 +1,10 @@
 #pragma once
 // The presentation editor pushed over a list screen on the headless host, its item holding a deck
 // already read, loaded and faded in, and the deck marked clean: where the show's tests start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Classes/UI/PresentationViewController.h"
@@ -87,6 +91,35 @@ struct ShowEditorOnHost {
     }
     int32_t current() const { return editor->scrollingSlideList()->selectedSlideIndex(); }
     SlideBase* shown() const { return editor->singleSlideView()->GetSlide(); }
+};
+
+// The editor of a deck file in a folder of its own, opened as the document item opens it, so that
+// a save writes over the file.
+struct ShowEditorOfFile {
+    HeadlessHost host;
+    ShowEditorOpener opener;
+    Ref<UIViewController> list = make<UIViewController>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(list);
+    Ref<PresentationViewController> editor = make<PresentationViewController>();
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+
+    explicit ShowEditorOfFile(const std::string& path) {
+        item->setFilename(String::fromUTF8(path));
+        item->setName(String::fromUTF8(std::filesystem::path(path).filename().string()));
+        bool asynchronous = false, password = false;
+        EXPECT_TRUE(item->load(true, &asynchronous, &password)) << path;
+        OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
+    }
+    ~ShowEditorOfFile() {
+        editor->StopAutoSaveTimer();
+        PresentationViewController::setExternalWindowSource(nullptr);
+    }
+    PresentationDocument* deck() const { return editor->presentationDocument(); }
+    void tapThumbnail(int32_t i) {
+        host.tap(StripThumbnailCentre(editor->scrollingSlideList(), i));
+        host.advance(0.4);
+        host.runUntilIdle();
+    }
 };
 
 }  // namespace tsr::testing

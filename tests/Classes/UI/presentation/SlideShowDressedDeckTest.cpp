@@ -50,32 +50,7 @@ Ref<UIImage> dressedDeckPhoto(uint32_t w, uint32_t h) {
     return UIImage::imageWithData(png.get());
 }
 
-// The editor of a deck file in a folder of its own, opened as the document item opens it.
-struct DressedDeckEditor {
-    HeadlessHost host;
-    tsr::testing::ShowEditorOpener opener;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<PresentationViewController> editor = make<PresentationViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-
-    explicit DressedDeckEditor(const std::string& path) {
-        item->setFilename(String::fromUTF8(path));
-        item->setName(String::fromUTF8(std::filesystem::path(path).filename().string()));
-        bool asynchronous = false, password = false;
-        EXPECT_TRUE(item->load(true, &asynchronous, &password)) << path;
-        tsr::testing::OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
-    }
-    ~DressedDeckEditor() { editor->StopAutoSaveTimer(); }
-    PresentationDocument* deck() const { return editor->presentationDocument(); }
-    void tapThumbnail(int32_t i) {
-        ScrollingSlideList* strip = editor->scrollingSlideList();
-        const Rect r = strip->GetSlideRectAtIndex(i);
-        host.tap(strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr));
-        host.advance(0.4);
-        host.runUntilIdle();
-    }
-};
+using DressedDeckEditor = tsr::testing::ShowEditorOfFile;
 
 struct DressedDeckResult {
     double pictureWidthPoints = 0;
