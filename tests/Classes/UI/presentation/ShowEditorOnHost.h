@@ -1,10 +1,6 @@
 #pragma once
 // The presentation editor pushed over a list screen on the headless host, its item holding a deck
 // already read, loaded and faded in, and the deck marked clean: where the show's tests start.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "Classes/UI/PresentationViewController.h"
@@ -62,13 +58,23 @@ inline bool DragStripThumbnail(HeadlessHost& host, ScrollingSlideList* strip, in
     return moving;
 }
 
-struct ShowEditorOnHost {
+// What every show test's editor stands on: the host, the list screen it is pushed over, the editor
+// and its item; the timers and the second screen's source let go at the end.
+struct ShowEditorParts {
     HeadlessHost host;
     ShowEditorOpener opener;
     Ref<UIViewController> list = make<UIViewController>();
     Ref<UINavigationController> navigation = make<UINavigationController>(list);
     Ref<PresentationViewController> editor = make<PresentationViewController>();
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+
+    ~ShowEditorParts() {
+        editor->StopAutoSaveTimer();
+        PresentationViewController::setExternalWindowSource(nullptr);
+    }
+};
+
+struct ShowEditorOnHost : ShowEditorParts {
     Ref<PresentationDocument> deck;
 
     explicit ShowEditorOnHost(Ref<PresentationDocument> shown) : deck(std::move(shown)) {
@@ -78,10 +84,6 @@ struct ShowEditorOnHost {
     }
     // A deck of n blank slides, those listed hidden.
     ShowEditorOnHost(int32_t n, const std::vector<int32_t>& hidden) : ShowEditorOnHost(blankDeck(n, hidden)) {}
-    ~ShowEditorOnHost() {
-        editor->StopAutoSaveTimer();
-        PresentationViewController::setExternalWindowSource(nullptr);
-    }
     static Ref<PresentationDocument> blankDeck(int32_t n, const std::vector<int32_t>& hidden) {
         Ref<PresentationDocument> made = make<PresentationDocument>();
         MasterSlide* master = made->CreateMasterSlide();
@@ -91,35 +93,6 @@ struct ShowEditorOnHost {
     }
     int32_t current() const { return editor->scrollingSlideList()->selectedSlideIndex(); }
     SlideBase* shown() const { return editor->singleSlideView()->GetSlide(); }
-};
-
-// The editor of a deck file in a folder of its own, opened as the document item opens it, so that
-// a save writes over the file.
-struct ShowEditorOfFile {
-    HeadlessHost host;
-    ShowEditorOpener opener;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<PresentationViewController> editor = make<PresentationViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-
-    explicit ShowEditorOfFile(const std::string& path) {
-        item->setFilename(String::fromUTF8(path));
-        item->setName(String::fromUTF8(std::filesystem::path(path).filename().string()));
-        bool asynchronous = false, password = false;
-        EXPECT_TRUE(item->load(true, &asynchronous, &password)) << path;
-        OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
-    }
-    ~ShowEditorOfFile() {
-        editor->StopAutoSaveTimer();
-        PresentationViewController::setExternalWindowSource(nullptr);
-    }
-    PresentationDocument* deck() const { return editor->presentationDocument(); }
-    void tapThumbnail(int32_t i) {
-        host.tap(StripThumbnailCentre(editor->scrollingSlideList(), i));
-        host.advance(0.4);
-        host.runUntilIdle();
-    }
 };
 
 }  // namespace tsr::testing

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/presentation/ShowDeckFiles.h"
 #include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/ImageSimilarity.h"
@@ -169,41 +169,22 @@ void playShowThroughAndSave(const std::string& path) {
     EXPECT_FALSE(editor->IsDirty());
 }
 
-// The lines of the listing that carry the label, the label taken off.
-std::vector<std::string> showDeckListing(const std::string& output, const std::string& label) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(label + " ", 0) == 0) lines.push_back(line.substr(label.size() + 1));
-    return lines;
-}
-
 TEST(SlideShowDeck, PlayedOnASecondScreenWithTouchesThenSavedAsItWas) {
     tsr::testing::TemporaryFolder folder;
-    const std::string show = std::string(TSR_FIXTURES_DIR) + "/presentation/show/";
-    std::string arguments = " --whole";
-    for (const char* name : {"show.pptx", "show.ppt"}) {
-        SCOPED_TRACE(name);
-        const std::string path = folder.native(name);
-        // LibreOffice reads copies only: it leaves lock files beside what it opens.
-        const std::string source = folder.native(std::string("source-") + name);
-        std::filesystem::copy_file(show + name, path);
-        std::filesystem::copy_file(show + name, source);
-        playShowThroughAndSave(path);
-        if (HasFatalFailure()) return;
-        const std::string kind = std::filesystem::path(name).extension().string().substr(1);
-        arguments += " 'source-" + kind + "=" + source + "' '" + kind + "=" + path + "'";
-    }
+    const std::string arguments =
+        tsr::testing::EditShowDeckCopies(folder, [](const std::string& path, size_t) { playShowThroughAndSave(path); });
+    if (HasFatalFailure()) return;
     // One LibreOffice start reads the four decks: each saved deck's masters' fills, slides, hidden
     // flags, slide fills and shapes with their places are the source's, line for line.
-    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(show + "check_dressed_decks.py" + arguments);
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(
+        std::string(TSR_FIXTURES_DIR) + "/presentation/show/check_dressed_decks.py --whole" + arguments);
     if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     for (const std::string kind : {"pptx", "ppt"}) {
         SCOPED_TRACE(kind);
-        const std::vector<std::string> source = showDeckListing(run.output, "source-" + kind);
+        const std::vector<std::string> source = tsr::testing::ShowDeckListing(run.output, "source-" + kind);
         EXPECT_GE(source.size(), 17u) << run.output;
-        EXPECT_EQ(showDeckListing(run.output, kind), source) << run.output;
+        EXPECT_EQ(tsr::testing::ShowDeckListing(run.output, kind), source) << run.output;
     }
 }
 
