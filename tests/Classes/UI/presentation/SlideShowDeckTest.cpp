@@ -14,6 +14,7 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
+#include "platform/foundation/Data.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
@@ -167,6 +168,44 @@ void playShowThroughAndSave(const std::string& path) {
     EXPECT_TRUE(editor->save());
     EXPECT_GT(std::filesystem::last_write_time(path), before - std::chrono::hours(1));
     EXPECT_FALSE(editor->IsDirty());
+}
+
+// The window's picture as the host draws it.
+std::string showWindowPicture(HeadlessHost& host) {
+    Ref<Data> png = host.pngData();
+    return png ? std::string(reinterpret_cast<const char*>(png->bytes()), png->length()) : std::string();
+}
+
+// The slide's shadow is left out while the show runs, where it changes no pixel (the slide on
+// black, clipped to its bounds), and given back when the show ends.
+TEST(SlideShowDeck, TheSlidesShadowIsLeftOutWhileTheShowRuns) {
+    tsr::testing::ShowEditorOnHost h(3, {});
+    SingleSlideView* device = h.editor->singleSlideView();
+    const float own = make<SingleSlideView>(Rect{{0, 0}, {100, 75}})->layer()->shadowOpacity;
+    ASSERT_GT(own, 0);
+    EXPECT_FLOAT_EQ(device->layer()->shadowOpacity, own);
+    // The whole window drawn again with the slide's shadow as it is then.
+    auto drawnWithShadow = [&](float opacity) {
+        device->layer()->shadowOpacity = opacity;
+        h.host.composeAll();
+        return showWindowPicture(h.host);
+    };
+    h.editor->playPressed();
+    h.host.advance(2.5);
+    h.host.runUntilIdle();
+    ASSERT_TRUE(h.editor->isPlaying());
+    EXPECT_FLOAT_EQ(device->layer()->shadowOpacity, 0);
+    const std::string without = drawnWithShadow(0);
+    // The same turn drawn with the shadow: not a pixel differs.
+    const std::string with = drawnWithShadow(own);
+    ASSERT_FALSE(without.empty());
+    EXPECT_TRUE(without == with) << "the shadow changes the show's picture";
+    device->layer()->shadowOpacity = 0;
+    h.editor->exitPlayMode();
+    h.host.advance(2);
+    h.host.runUntilIdle();
+    EXPECT_FALSE(h.editor->isPlaying());
+    EXPECT_FLOAT_EQ(device->layer()->shadowOpacity, own);
 }
 
 TEST(SlideShowDeck, PlayedOnASecondScreenWithTouchesThenSavedAsItWas) {
