@@ -18,6 +18,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
@@ -26,6 +27,16 @@ namespace {
 
 Ref<String> localizedShowText(const char16_t* key) {
     return RirizoReruzu::LocalizeString(String::literal(key).get(), 0);
+}
+
+// The slide view's own shadow, as SingleSlideView makes it, given back when the show ends.
+constexpr float kShowSlideViewShadowOpacity = 0.7f;
+
+// Once the show stands on opaque black, with the slide clipped to its bounds, the slide view's
+// black shadow leaves every pixel as it was; blurring it again at each step (the view fades in at
+// a new place each time) was half the show's drawing time.
+void dropShowSlideShadow(SingleSlideView* view) {
+    if (UIViewLayer* l = view ? view->layer() : nullptr) l->shadowOpacity = 0;
 }
 
 PresentationViewController::ExternalWindowSource& showExternalWindowSource() {
@@ -127,6 +138,7 @@ void PresentationViewController::setPlayMode(bool play) {
         } else {
             _scrollView->setBackgroundColor(UIColor::blackColor());
             _scrollView->setZoomScale(kFullScreenScale);
+            dropShowSlideShadow(_singleSlideView.get());
         }
         _singleSlideView->setPlayMode(true);
         return;
@@ -134,6 +146,7 @@ void PresentationViewController::setPlayMode(bool play) {
     _playing = false;
     resignFirstResponder();
     _singleSlideView->setClipsToBounds(false);
+    if (UIViewLayer* l = _singleSlideView->layer()) l->shadowOpacity = kShowSlideViewShadowOpacity;
     _disableZooming = false;
     zoomScrollViewToScale(float(kFitScale), 1.0f, true);
     if (!isLandscape()) {
@@ -170,6 +183,7 @@ void PresentationViewController::playAnimationDidFinish() {
         if (std::isfinite(s) && s > 0) zoomScrollViewToScale(float(s), 1.0f);
     }
     _disableZooming = true;
+    dropShowSlideShadow(_singleSlideView.get());
 }
 
 void PresentationViewController::stopPlayAnimationDidFinish() {

@@ -58,13 +58,23 @@ inline bool DragStripThumbnail(HeadlessHost& host, ScrollingSlideList* strip, in
     return moving;
 }
 
-struct ShowEditorOnHost {
+// What every show test's editor stands on: the host, the list screen it is pushed over, the editor
+// and its item; the timers and the second screen's source let go at the end.
+struct ShowEditorParts {
     HeadlessHost host;
     ShowEditorOpener opener;
     Ref<UIViewController> list = make<UIViewController>();
     Ref<UINavigationController> navigation = make<UINavigationController>(list);
     Ref<PresentationViewController> editor = make<PresentationViewController>();
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+
+    ~ShowEditorParts() {
+        editor->StopAutoSaveTimer();
+        PresentationViewController::setExternalWindowSource(nullptr);
+    }
+};
+
+struct ShowEditorOnHost : ShowEditorParts {
     Ref<PresentationDocument> deck;
 
     explicit ShowEditorOnHost(Ref<PresentationDocument> shown) : deck(std::move(shown)) {
@@ -74,10 +84,6 @@ struct ShowEditorOnHost {
     }
     // A deck of n blank slides, those listed hidden.
     ShowEditorOnHost(int32_t n, const std::vector<int32_t>& hidden) : ShowEditorOnHost(blankDeck(n, hidden)) {}
-    ~ShowEditorOnHost() {
-        editor->StopAutoSaveTimer();
-        PresentationViewController::setExternalWindowSource(nullptr);
-    }
     static Ref<PresentationDocument> blankDeck(int32_t n, const std::vector<int32_t>& hidden) {
         Ref<PresentationDocument> made = make<PresentationDocument>();
         MasterSlide* master = made->CreateMasterSlide();

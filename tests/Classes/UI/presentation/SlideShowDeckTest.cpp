@@ -1,36 +1,33 @@
 // A deck saved by LibreOffice (tests/fixtures/presentation/show/NOTE: 8 slides, the first and
 // third hidden) played on the headless host onto a second 1920 x 1080 window with a person's
 // touches: the slides it steps through, the copy on the second window drawn like the slide itself,
-// the laser dot at the same place of both slides, the end of the show, and a deck left unchanged.
+// the laser dot at the same place of both slides, the end of the show, and a deck left unchanged:
+// not marked changed, and once saved over its file, read by LibreOffice as the source was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Classes/UI/PresentationViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "engine/formats/ppt/PPTReaderWriter.h"
-#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
-#include "engine/foundation/ErrorOb.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
+#include "platform/foundation/Data.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/presentation/ShowDeckFiles.h"
 #include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/ImageSimilarity.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
 namespace {
-
-struct ShowDeckSource {
-    const char* name;
-    bool package;
-};
-
-class SlideShowDeck : public ::testing::TestWithParam<ShowDeckSource> {};
 
 // The slide drawn by a slide view of that size of its own: what the copy must look like.
 Ref<graphics::Image> referenceSlideImage(PresentationDocument* deck, Slide* slide, Size size) {
@@ -55,23 +52,19 @@ double showSimilarity(const graphics::Image& a, const graphics::Image& b) {
                                               a.height());
 }
 
-TEST_P(SlideShowDeck, PlayedOnASecondScreenWithTouches) {
-    const ShowDeckSource source = GetParam();
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/presentation/show/" + source.name;
-    Ref<ErrorOb> error = make<ErrorOb>();
-    Ref<String> file = String::fromUTF8(path);
-    Ref<PresentationDocument> deck = source.package
-                                         ? PPTXReaderWriter::PresentationFromPPTXFile(file.get(), error.get(), nullptr)
-                                         : PPTReaderWriter::PresentationFromPPTFile(file.get(), error.get(), nullptr);
-    ASSERT_TRUE(deck) << source.name;
+// The show played through on the editor of a deck file: every check of the run, then the deck
+// saved over its file.
+void playShowThroughAndSave(const std::string& path) {
+    tsr::testing::ShowEditorOfFile h(path);
+    HeadlessHost& host = h.host;
+    Ref<PresentationViewController> editor = h.editor;
+    PresentationDocument* deck = h.deck();
+    ASSERT_TRUE(deck);
     ASSERT_EQ(deck->GetSlideCount(), 8u);
     EXPECT_TRUE(deck->slideAtIndex(0)->GetHidden());
     EXPECT_FALSE(deck->slideAtIndex(1)->GetHidden());
     EXPECT_TRUE(deck->slideAtIndex(2)->GetHidden());
-
-    tsr::testing::ShowEditorOnHost h(deck);
-    HeadlessHost& host = h.host;
-    Ref<PresentationViewController> editor = h.editor;
+    EXPECT_FALSE(editor->IsDirty());
 
     Ref<UIScreen> second = UIScreen::connectScreen({1920, 1080}, 1);
     Ref<UIWindow> external = make<UIWindow>(RectMake(0, 0, 1920, 1080));
@@ -113,11 +106,11 @@ TEST_P(SlideShowDeck, PlayedOnASecondScreenWithTouches) {
         copy->layoutSubviews();
         Ref<graphics::Image> shown = copy->imageOfSlide();
         Ref<graphics::Image> expected =
-            referenceSlideImage(deck.get(), deck->slideAtIndex(uint32_t(index)), copy->frame().size);
+            referenceSlideImage(deck, deck->slideAtIndex(uint32_t(index)), copy->frame().size);
         ASSERT_TRUE(shown && expected);
         EXPECT_GE(showSimilarity(*shown, *expected), 0.98) << "slide " << index;
         Ref<graphics::Image> other =
-            referenceSlideImage(deck.get(), deck->slideAtIndex(uint32_t(index == 7 ? 6 : 7)), copy->frame().size);
+            referenceSlideImage(deck, deck->slideAtIndex(uint32_t(index == 7 ? 6 : 7)), copy->frame().size);
         EXPECT_LT(showSimilarity(*shown, *other), 0.98) << "slide " << index << " is told apart";
     };
     // The first slide shown on the second window is the deck's first, then it follows the device.
@@ -168,12 +161,70 @@ TEST_P(SlideShowDeck, PlayedOnASecondScreenWithTouches) {
     host.advance(2);
     EXPECT_FALSE(editor->IsDirty());
     UIScreen::disconnectScreen(second.get());
+
+    // Saved as it stands: the file is written again even though nothing changed.
+    const auto before = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, before - std::chrono::hours(1));
+    EXPECT_TRUE(editor->save());
+    EXPECT_GT(std::filesystem::last_write_time(path), before - std::chrono::hours(1));
+    EXPECT_FALSE(editor->IsDirty());
 }
 
-INSTANTIATE_TEST_SUITE_P(LibreOfficeDecks, SlideShowDeck,
-                         ::testing::Values(ShowDeckSource{"show.pptx", true}, ShowDeckSource{"show.ppt", false}),
-                         [](const ::testing::TestParamInfo<ShowDeckSource>& info) {
-                             return std::string(info.param.package ? "Package" : "Binary");
-                         });
+// The window's picture as the host draws it.
+std::string showWindowPicture(HeadlessHost& host) {
+    Ref<Data> png = host.pngData();
+    return png ? std::string(reinterpret_cast<const char*>(png->bytes()), png->length()) : std::string();
+}
+
+// The slide's shadow is left out while the show runs, where it changes no pixel (the slide on
+// black, clipped to its bounds), and given back when the show ends.
+TEST(SlideShowDeck, TheSlidesShadowIsLeftOutWhileTheShowRuns) {
+    tsr::testing::ShowEditorOnHost h(3, {});
+    SingleSlideView* device = h.editor->singleSlideView();
+    const float own = make<SingleSlideView>(Rect{{0, 0}, {100, 75}})->layer()->shadowOpacity;
+    ASSERT_GT(own, 0);
+    EXPECT_FLOAT_EQ(device->layer()->shadowOpacity, own);
+    // The whole window drawn again with the slide's shadow as it is then.
+    auto drawnWithShadow = [&](float opacity) {
+        device->layer()->shadowOpacity = opacity;
+        h.host.composeAll();
+        return showWindowPicture(h.host);
+    };
+    h.editor->playPressed();
+    h.host.advance(2.5);
+    h.host.runUntilIdle();
+    ASSERT_TRUE(h.editor->isPlaying());
+    EXPECT_FLOAT_EQ(device->layer()->shadowOpacity, 0);
+    const std::string without = drawnWithShadow(0);
+    // The same turn drawn with the shadow: not a pixel differs.
+    const std::string with = drawnWithShadow(own);
+    ASSERT_FALSE(without.empty());
+    EXPECT_TRUE(without == with) << "the shadow changes the show's picture";
+    device->layer()->shadowOpacity = 0;
+    h.editor->exitPlayMode();
+    h.host.advance(2);
+    h.host.runUntilIdle();
+    EXPECT_FALSE(h.editor->isPlaying());
+    EXPECT_FLOAT_EQ(device->layer()->shadowOpacity, own);
+}
+
+TEST(SlideShowDeck, PlayedOnASecondScreenWithTouchesThenSavedAsItWas) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string arguments =
+        tsr::testing::EditShowDeckCopies(folder, [](const std::string& path, size_t) { playShowThroughAndSave(path); });
+    if (HasFatalFailure()) return;
+    // One LibreOffice start reads the four decks: each saved deck's masters' fills, slides, hidden
+    // flags, slide fills and shapes with their places are the source's, line for line.
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(
+        std::string(TSR_FIXTURES_DIR) + "/presentation/show/check_dressed_decks.py --whole" + arguments);
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const std::string kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::vector<std::string> source = tsr::testing::ShowDeckListing(run.output, "source-" + kind);
+        EXPECT_GE(source.size(), 17u) << run.output;
+        EXPECT_EQ(tsr::testing::ShowDeckListing(run.output, kind), source) << run.output;
+    }
+}
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/presentation/ShowDeckFiles.h"
 #include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -50,32 +50,7 @@ Ref<UIImage> dressedDeckPhoto(uint32_t w, uint32_t h) {
     return UIImage::imageWithData(png.get());
 }
 
-// The editor of a deck file in a folder of its own, opened as the document item opens it.
-struct DressedDeckEditor {
-    HeadlessHost host;
-    tsr::testing::ShowEditorOpener opener;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<PresentationViewController> editor = make<PresentationViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-
-    explicit DressedDeckEditor(const std::string& path) {
-        item->setFilename(String::fromUTF8(path));
-        item->setName(String::fromUTF8(std::filesystem::path(path).filename().string()));
-        bool asynchronous = false, password = false;
-        EXPECT_TRUE(item->load(true, &asynchronous, &password)) << path;
-        tsr::testing::OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
-    }
-    ~DressedDeckEditor() { editor->StopAutoSaveTimer(); }
-    PresentationDocument* deck() const { return editor->presentationDocument(); }
-    void tapThumbnail(int32_t i) {
-        ScrollingSlideList* strip = editor->scrollingSlideList();
-        const Rect r = strip->GetSlideRectAtIndex(i);
-        host.tap(strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr));
-        host.advance(0.4);
-        host.runUntilIdle();
-    }
-};
+using DressedDeckEditor = tsr::testing::ShowEditorOfFile;
 
 struct DressedDeckResult {
     double pictureWidthPoints = 0;
@@ -168,39 +143,20 @@ DressedDeckResult dressDeck(const std::string& path) {
     return result;
 }
 
-// The lines of the listing that carry the label, the label taken off.
-std::vector<std::string> dressedListing(const std::string& output, const std::string& label) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(label + " ", 0) == 0) lines.push_back(line.substr(label.size() + 1));
-    return lines;
-}
-
 TEST(SlideShowDressedDecks, BackgroundsAPictureAndAStarReachLibreOffice) {
     TemporaryFolder folder;
     const std::string show = std::string(TSR_FIXTURES_DIR) + "/presentation/show/";
-    std::string arguments;
     std::vector<double> pictureWidths;
-    for (const char* name : {"show.pptx", "show.ppt"}) {
-        SCOPED_TRACE(name);
-        const std::string path = folder.native(name);
-        // LibreOffice reads copies only: it leaves lock files beside what it opens.
-        const std::string source = folder.native(std::string("source-") + name);
-        std::filesystem::copy_file(show + name, path);
-        std::filesystem::copy_file(show + name, source);
-        pictureWidths.push_back(dressDeck(path).pictureWidthPoints);
-        const std::string kind = std::filesystem::path(name).extension().string().substr(1);
-        arguments += " 'source-" + kind + "=" + source + "' '" + kind + "=" + path + "'";
-    }
+    const std::string arguments = tsr::testing::EditShowDeckCopies(
+        folder, [&](const std::string& path, size_t) { pictureWidths.push_back(dressDeck(path).pictureWidthPoints); });
     const ToolRun run = RunPythonChecker(show + "check_dressed_decks.py" + arguments);
     if (run.status == kToolMissing) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     for (size_t k = 0; k < 2; ++k) {
         const std::string kind = k == 0 ? "pptx" : "ppt";
         SCOPED_TRACE(kind);
-        const std::vector<std::string> source = dressedListing(run.output, "source-" + kind);
-        const std::vector<std::string> saved = dressedListing(run.output, kind);
+        const std::vector<std::string> source = tsr::testing::ShowDeckListing(run.output, "source-" + kind);
+        const std::vector<std::string> saved = tsr::testing::ShowDeckListing(run.output, kind);
         ASSERT_EQ(source.size(), 16u) << run.output;
         // Slides 2 and 3 take their new fills; slide 4 gains the picture and the star after its
         // box; everything else is as LibreOffice wrote it.
