@@ -315,7 +315,8 @@ void DocumentView::performUnderline() {
 void DocumentView::setFontSize(int32_t points) {
     setUndoBoundary();
     Ref<StyleChange> change = styleChangeWithMask(0x08);
-    change->setFontSize(float(points));
+    // Past the model's largest size a word's measure no longer fits layout's integers.
+    change->setFontSize(LightFontSizeWithinModel(float(points)));
     applyStyle(change.get());
 }
 
@@ -336,7 +337,7 @@ void DocumentView::biggerFont() {
     StyleObject* source = formatSource();
     if (!source) return;
     Ref<StyleChange> change = styleChangeWithMask(0x08);
-    change->setFontSize(source->fontSize() * 1.25f);
+    change->setFontSize(LightFontSizeWithinModel(source->fontSize() * 1.25f));
     applyStyle(change.get());
 }
 

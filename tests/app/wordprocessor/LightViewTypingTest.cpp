@@ -373,6 +373,12 @@ TEST(LightFormatting, BiggerFontStaysFractionalAndTheQueryTruncates) {
     }
     v.view->smallerFont();
     EXPECT_FLOAT_EQ(styleAt(v, 0, 1)->fontSize(), 18.75f);
+    // Neither a typed size nor growing past the largest size the model lays out goes beyond it.
+    v.view->setFontSize(2000000000);
+    EXPECT_FLOAT_EQ(styleAt(v, 0, 1)->fontSize(), kLightMostFontSize);
+    v.view->setFontSize(1600);
+    v.view->biggerFont();
+    EXPECT_FLOAT_EQ(styleAt(v, 0, 1)->fontSize(), kLightMostFontSize);
 }
 
 TEST(LightFormatting, BoldThenBiggerIsOneStepAndAParagraphCommandSplitsIt) {
