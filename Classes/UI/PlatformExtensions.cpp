@@ -192,21 +192,7 @@ void NSObject::performSelectorLater(Ref<Object> receiver, std::function<void()> 
 // --- the device ----------------------------------------------------------------------------------
 
 uint32_t UIDevice::systemVersionValueOfText(const String* version) {
-    if (!version) return 0;
-    // The leading number: digits, one dot and the digits after it ("4.3.3" reads as 4.3).
-    std::string number;
-    bool dot = false;
-    for (char16_t c : version->view()) {
-        if (c >= u'0' && c <= u'9') number.push_back(char(c));
-        else if (c == u'.' && !dot && !number.empty()) {
-            dot = true;
-            number.push_back('.');
-        } else break;
-    }
-    if (number.empty()) return 0;
-    const float value = std::strtof(number.c_str(), nullptr) * 1000.0f;
-    if (!std::isfinite(value) || value < 0 || value > 4.0e9f) return 0;
-    return uint32_t(std::lround(value));
+    return tsr::UIDevice::systemVersionValueOfText(version);
 }
 
 uint32_t UIDevice::systemVersionValue() {

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIViewController.h"
@@ -100,6 +103,24 @@ void UIApplication::setStatusBarHidden(bool hidden, bool) { m_statusBarHidden = 
 UIWindow* UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
 
 void UIApplication::removeWindow(UIWindow* window) { std::erase(m_windows, window); }
+
+uint32_t UIDevice::systemVersionValueOfText(const String* version) {
+    if (!version) return 0;
+    // The leading number: digits, one dot and the digits after it ("4.3.3" reads as 4.3).
+    std::string number;
+    bool dot = false;
+    for (char16_t c : version->view()) {
+        if (c >= u'0' && c <= u'9') number.push_back(char(c));
+        else if (c == u'.' && !dot && !number.empty()) {
+            dot = true;
+            number.push_back('.');
+        } else break;
+    }
+    if (number.empty()) return 0;
+    const float value = std::strtof(number.c_str(), nullptr) * 1000.0f;
+    if (!std::isfinite(value) || value < 0 || value > 4.0e9f) return 0;
+    return uint32_t(std::lround(value));
+}
 
 String* UIDevice::name() const {
     if (!m_name) {

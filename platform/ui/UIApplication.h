@@ -165,6 +165,9 @@ public:
     UIUserInterfaceIdiom userInterfaceIdiom() const { return m_idiom; }
     // "7.0" unless a host says otherwise.
     String* systemVersion() const { return m_systemVersion.get(); }
+    // A version text's leading number times 1000, rounded: "7.1" 7100, "4.3.3" 4300; 0 when the
+    // text starts with no digit.
+    static uint32_t systemVersionValueOfText(const String* version);
     // The machine's host name unless a host says otherwise.
     String* name() const;
     void setName(Ref<String> name) { m_name = std::move(name); }

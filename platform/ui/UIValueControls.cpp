@@ -1,10 +1,7 @@
 #include "platform/ui/UIValueControls.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
@@ -29,12 +26,10 @@ void drawCentredTitle(graphics::Context* context, const String* title, const Rec
                             {float(RectGetMidX(r) - s.width / 2), float(RectGetMidY(r) - s.height / 2)});
 }
 
-// The legacy style is the one of system versions before 7 (the version's leading number).
+// The legacy style is the one of system versions before 7 (a text with no version in it is none).
 bool segmentedControlUsesLegacyStyle() {
-    String* version = UIDevice::currentDevice()->systemVersion();
-    if (!version) return false;
-    const std::string text = version->toUTF8();
-    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) && std::atoi(text.c_str()) < 7;
+    const uint32_t version = UIDevice::systemVersionValueOfText(UIDevice::currentDevice()->systemVersion());
+    return version != 0 && version < 7000;
 }
 
 graphics::Color lighter(const graphics::Color& c, double lift) {
