@@ -57,6 +57,10 @@ struct Shadow {
 // blur's cost grows with its radius.
 inline constexpr double kMaximumShadowBlur = 128;
 
+// How far, in base-space pixels, a shadow of this blur carries the alpha that casts it (its offset
+// not counted): every pixel the shadow reaches comes from alpha at most this far away.
+double ShadowBlurReach(double blur);
+
 struct GraphicsState {
     Transform ctm;
     Color fillColor = Color::blackColor();

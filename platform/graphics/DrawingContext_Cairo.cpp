@@ -75,6 +75,13 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
         for (int x = 0; x < width; ++x) blurAlphaRuns(pixels + x, height, stride, befores[pass], afters[pass], scratch);
 }
 
+// Three box passes each way, each reaching at most a box's width, plus a pixel for the offset's
+// fraction.
+double ShadowBlurReach(double blur) {
+    const double deviation = blur / 2;
+    return deviation > 0 ? 3 * std::ceil(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 1) + 1 : 1;
+}
+
 namespace {
 
 // The blurred planes of recent shadows, by the exact plane they were made from: the alpha of what
@@ -306,10 +313,7 @@ public:
         x2 -= shadow.offset.width;
         y1 += shadow.offset.height;
         y2 += shadow.offset.height;
-        // Three box passes each way, each reaching at most a box's width, plus a pixel for the
-        // offset's fraction.
-        const double deviation = shadow.blur / 2;
-        const double reach = deviation > 0 ? 3 * std::ceil(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 1) + 1 : 1;
+        const double reach = ShadowBlurReach(shadow.blur);
         const double left = std::max(0.0, std::floor(x1 - reach)), top = std::max(0.0, std::floor(y1 - reach));
         const double right = std::min(double(fullWidth), std::ceil(x2 + reach));
         const double bottom = std::min(double(fullHeight), std::ceil(y2 + reach));

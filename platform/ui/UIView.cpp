@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIAnimation.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
@@ -463,34 +464,25 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
         composeLayer(context, limit, shadowed);
         return;
     }
-    // The blur's reach (three box passes of up to 0.94 of the deviation each, plus rounding) and
-    // the offset, in the view's points.
+    // How far inward from an edge the shadow outside it takes what casts it, in the view's points.
     const Transform& ctm = context->getCTM();
     const double scale = std::max(1e-3, std::sqrt(std::fabs(ctm.determinant())));
-    const double reach = 3 * layer.shadowRadius + std::fabs(layer.shadowOffset.width) +
-                         std::fabs(layer.shadowOffset.height) + 8 / std::min(1.0, scale) + 2;
+    const double reach = graphics::ShadowBlurReach(layer.shadowRadius * scale) / scale +
+                         std::fabs(layer.shadowOffset.width) + std::fabs(layer.shadowOffset.height) + 2;
+    const auto part = [&](const Rect& region, bool withShadow) {
+        context->saveGState();
+        context->clipToRect(region);
+        composeLayer(context, region, withShadow);
+        context->restoreGState();
+    };
     const double x0 = RectGetMinX(limit), x1 = RectGetMaxX(limit);
     const double y0 = RectGetMinY(limit), height = limit.size.height;
-    if (x0 < RectGetMinX(inner)) {
-        const Rect strip = RectMake(x0, y0, std::min(x1, RectGetMinX(inner) + reach) - x0, height);
-        context->saveGState();
-        context->clipToRect(strip);
-        composeLayer(context, strip, true);
-        context->restoreGState();
-    }
+    if (x0 < RectGetMinX(inner)) part(RectMake(x0, y0, std::min(x1, RectGetMinX(inner) + reach) - x0, height), true);
     if (x1 > RectGetMaxX(inner)) {
         const double from = std::max(x0, RectGetMaxX(inner) - reach);
-        const Rect strip = RectMake(from, y0, x1 - from, height);
-        context->saveGState();
-        context->clipToRect(strip);
-        composeLayer(context, strip, true);
-        context->restoreGState();
+        part(RectMake(from, y0, x1 - from, height), true);
     }
-    const Rect plain = RectIntersection(limit, inner);
-    context->saveGState();
-    context->clipToRect(plain);
-    composeLayer(context, plain, false);
-    context->restoreGState();
+    part(RectIntersection(limit, inner), false);
 }
 
 void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool shadowed) {
