@@ -338,7 +338,15 @@ bool CommandContext::ResolveEncryptedPackage(const std::string& path, InputProbe
     bool refusedEncryption = false;
     Ref<Data> decrypted = ReadWithPasswords<Data>(
         path, true,
-        [&](const std::optional<std::string>& password, ErrorOb* error) {
+        [&](const std::optional<std::string>& password, ErrorOb* error) -> Ref<Data> {
+            // A workbook sealed only against editing opens under the password every spreadsheet
+            // program tries first, without asking, as the workbook road opens it.
+            if (!password) {
+                Ref<Data> opened = OpenXMLReaderWriter::DecryptPackageFile(
+                    String::createFromUTF8(path), XLSReaderWriter::GetDefaultReadOnlyPassword(), nullptr);
+                if (opened && OpenXMLReaderWriter::KindOfPackageData(opened.get()) == DOCXFiles::PackageKind::Workbook)
+                    return opened;
+            }
             return OpenXMLReaderWriter::DecryptPackageFile(
                 String::createFromUTF8(path), password ? String::createFromUTF8(*password).get() : nullptr, error);
         },

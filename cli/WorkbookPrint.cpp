@@ -119,6 +119,11 @@ int writePNG(PrintingGrid& printing, Workbook* workbook, const CommandLine& comm
     return written ? kExitSuccess : kExitFailure;
 }
 
+bool hasWorkbookPackageExtension(const std::string& path) {
+    const std::string extension = InputProbe::Extension(path);
+    return extension == ".xlsx" || extension == ".xlsm" || extension == ".xltx" || extension == ".xltm";
+}
+
 }  // namespace
 
 bool IsPrintableWorkbook(const InputProbe& probe, const std::string& in) {
@@ -126,6 +131,9 @@ bool IsPrintableWorkbook(const InputProbe& probe, const std::string& in) {
         case InputProbe::Kind::CSV: return !IsPlainTextFile(in);
         case InputProbe::Kind::XLS: return true;
         case InputProbe::Kind::Zip: return XLSXFiles::ZipFileContent(in) == XLSXFiles::PackageContent::Workbook;
+        // What a sealed package holds shows only once it is opened, which asks for its password:
+        // its name tells, as it does for a sealed document or presentation.
+        case InputProbe::Kind::EncryptedPackage: return hasWorkbookPackageExtension(in);
         default: return false;
     }
 }

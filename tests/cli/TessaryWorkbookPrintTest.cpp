@@ -2,6 +2,9 @@
 // and the options the road refuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,49 @@ TEST(TessaryWorkbookPrint, EverySheetOnALetterPageOfItsOwn) {
             const std::string text = pageText(out, int(page + 1));
             for (const std::string& word : c.pageWords[page]) EXPECT_NE(text.find(word), std::string::npos) << word;
         }
+    }
+}
+
+// A sealed workbook prints as the workbook it holds, once its password opens it, and the
+// pages are left readable to its owner only.
+TEST(TessaryWorkbookPrint, AProtectedWorkbookPrintsOnceItsPasswordOpensIt) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string xlsxPassword = folder.native("xlsx-password");
+    const std::string xlsPassword = folder.native("xls-password");
+    WriteFileText(xlsxPassword, "p\xC3\xA4ss-W0rd");
+    WriteFileText(xlsPassword, "p\xC3\xA4ssword 1");
+    struct Case {
+        std::string in;
+        std::vector<std::string> options;
+        int status;
+        std::string word;  // a word the first page holds, or what standard error says
+    };
+    const std::string agile = FixturePath("xlsx/lo-agile-sha512-aes256.xlsx");
+    const Case cases[] = {
+        {FixturePath("cli/default-password.xlsx"), {}, 0, "pen"},
+        {agile, {"--password-file", xlsxPassword}, 0, "Amount"},
+        {FixturePath("xlsx/lo-standard-aes128.xlsx"), {"--password-file", xlsxPassword}, 0, "Amount"},
+        {FixturePath("cli/values-protected.xls"), {"--password-file", xlsPassword}, 0, "Plums"},
+        {agile, {"--password-file", xlsPassword}, 1, "tessary: " + agile + ": wrong password\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const std::string out = folder.native("sealed.pdf");
+        std::vector<std::string> arguments = {"convert", c.in, out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const TessaryRun run = RunTessary(arguments);
+        ASSERT_EQ(run.status, c.status) << run.err;
+        if (c.status != 0) {
+            EXPECT_EQ(run.err, c.word);
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        EXPECT_NE(pageText(out, 1).find(c.word), std::string::npos) << pageText(out, 1);
+        struct stat info {};
+        ASSERT_EQ(::stat(out.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0077, 0u);
+        std::filesystem::remove(out);
     }
 }
 
