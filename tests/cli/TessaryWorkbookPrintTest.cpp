@@ -35,6 +35,12 @@ TEST(TessaryWorkbookPrint, EverySheetOnALetterPageOfItsOwn) {
     TemporaryFolder folder;
     const std::string csv = folder.native("in.csv");
     WriteFileText(csv, "name,amount\nfirst,12.5\nsecond,=B2*2\n");
+    // A thousand rows fitted to one page print at a twentieth of their size: the texts' inset
+    // must shrink with them, or every text lands beside its narrow cell and is clipped away.
+    const std::string tall = folder.native("tall.csv");
+    std::string rows;
+    for (int row = 0; row < 1000; ++row) rows += "r" + std::to_string(row) + "," + std::to_string(row * 10) + "\n";
+    WriteFileText(tall, rows);
     struct Case {
         std::string in;
         std::vector<std::vector<std::string>> pageWords;  // words each page holds, in sheet order
@@ -44,6 +50,7 @@ TEST(TessaryWorkbookPrint, EverySheetOnALetterPageOfItsOwn) {
          {{"Item 1", "a longer description of item 40"}, {"note 15", "225"}, {"1", "59"}}},
         {FixturePath("sheet-editor/books/calc-book.xlsx"), {{"Entry 30", "97.5"}, {"only"}}},
         {csv, {{"first", "second", "25"}}},
+        {tall, {{"r0", "10", "r500", "5000", "r999", "9990"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);

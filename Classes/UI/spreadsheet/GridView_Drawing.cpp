@@ -308,9 +308,13 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     context->setStrokeColor(Color::rgb(0.9, 0.9, 0.9));
     context->setLineWidth(1);
     const Rect clip = context->getClipBoundingBox();
-    const float e = m_headerRowHeight == 0 ? 1 : 0;
+    // The point kept clear beside the headers. A page printed at a small scale shrinks it with the
+    // page: a whole point there is most of the first column of a big sheet fitted to its page.
+    const float clear = m_renderingForPrint ? std::min(1.0f, m_scaleFactor) : 1;
+    const float e = m_headerRowHeight == 0 ? clear : 0;
     // Kept for the rest of the pass: nothing below paints over the header column.
-    context->clipToRect(RectMake(rect.origin.x + hcw + 1, rect.origin.y + hrh + e, clip.size.width, clip.size.height));
+    context->clipToRect(
+        RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e, clip.size.width, clip.size.height));
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
@@ -485,9 +489,13 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     else if (halign == 1) alignment = 1;
     else if (halign == 0) alignment = sheet->GetCellDisplayType(uint32_t(i), uint32_t(j)) == 7 || dataType == 1 ? 0 : 2;
 
-    const Size textSize = wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - kGridTextInset,
-                                                                      text::LineBreakMode::WordWrap)
-                               : text::SizeWithFont(value->view(), font.get());
+    // On screen the inset keeps its size at any zoom. A page printed at a small scale would put a
+    // column narrower than the inset's points wholly beside its own text, and clip the text away:
+    // a big sheet fitted to its page printed blank. There the inset shrinks with the page's scale.
+    const float inset = m_renderingForPrint ? kGridTextInset * std::min(1.0f, m_scaleFactor) : kGridTextInset;
+    const Size textSize =
+        wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - inset, text::LineBreakMode::WordWrap)
+             : text::SizeWithFont(value->view(), font.get());
     float textTop = y + std::max(0.0f, H - textSize.height);
     if (valign == 0) textTop = y;
     if (valign == 1) textTop = y + std::max(0.0f, (H - textSize.height) / 2);
@@ -498,8 +506,8 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     const float excess = textSize.width - W;
     float textX = x, textWidth = textSize.width, clipWidth = reach.size.width;
     if (alignment == 0) {
-        textX = x + kGridTextInset;
-        if (!(excess + kGridTextInset > 0)) clipWidth = 2000;
+        textX = x + inset;
+        if (!(excess + inset > 0)) clipWidth = 2000;
     } else if (alignment == 1) {
         if (excess > 0) {
             textX = x - excess / 2;
@@ -508,10 +516,10 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
             clipWidth = 2000;
         }
     } else {
-        if (excess + kGridTextInset > 0) {
-            textX = x - excess - kGridTextInset;
+        if (excess + inset > 0) {
+            textX = x - excess - inset;
         } else {
-            textX = x - kGridTextInset;
+            textX = x - inset;
             textWidth = W;
             clipWidth = 2000;
         }
