@@ -176,8 +176,21 @@ UINavigationBar::UINavigationBar() {
     addSubview(m_titleLabel);
 }
 
+UINavigationBar::~UINavigationBar() {
+    for (const Ref<UINavigationItem>& item : m_items) item->clearChangeObserver(this);
+}
+
 void UINavigationBar::setItems(std::vector<Ref<UINavigationItem>> items) {
+    for (const Ref<UINavigationItem>& item : m_items) item->clearChangeObserver(this);
     m_items = std::move(items);
+    // The top item shows its title and buttons, the one below names the back button.
+    // Rebuilt at the next layout, not at once: a button's own action may change its item, and
+    // several changes in a row are one rebuild.
+    for (const Ref<UINavigationItem>& item : m_items)
+        item->setChangeObserver(this, [this] {
+            m_itemsChanged = true;
+            setNeedsLayout();
+        });
     refresh();
 }
 
@@ -190,6 +203,7 @@ std::vector<UIView*> UINavigationBar::itemViews() const {
 }
 
 void UINavigationBar::refresh() {
+    m_itemsChanged = false;
     for (const Ref<UIView>& v : m_left) v->removeFromSuperview();
     for (const Ref<UIView>& v : m_right) v->removeFromSuperview();
     if (m_backButton) m_backButton->removeFromSuperview();
@@ -239,6 +253,7 @@ void UINavigationBar::refresh() {
 }
 
 void UINavigationBar::layoutSubviews() {
+    if (m_itemsChanged) refresh();
     const Rect b = bounds();
     double left = kBarMargin, right = b.size.width - kBarMargin;
     auto place = [&](UIView* view, bool fromLeft) {

@@ -50,6 +50,7 @@ class UINavigationBar : public UIView {
 public:
     static constexpr double kHeight = 44;
     UINavigationBar();
+    ~UINavigationBar() override;
     // The items bottom to top: the top one is shown, the one below names the back button.
     const std::vector<Ref<UINavigationItem>>& items() const { return m_items; }
     void setItems(std::vector<Ref<UINavigationItem>> items);
@@ -75,6 +76,7 @@ public:
 private:
     int32_t m_barStyle = 0;
     bool m_translucent = false;
+    bool m_itemsChanged = false;
     std::vector<Ref<UINavigationItem>> m_items;
     std::vector<Ref<UIView>> m_left, m_right;
     Ref<UIBarButtonItemView> m_backButton;

@@ -34,11 +34,13 @@ bool UIBarButtonItem::sendAction() {
 void UINavigationItem::setLeftBarButtonItem(Ref<UIBarButtonItem> item) {
     m_left.clear();
     if (item) m_left.push_back(std::move(item));
+    changed();
 }
 
 void UINavigationItem::setRightBarButtonItem(Ref<UIBarButtonItem> item) {
     m_right.clear();
     if (item) m_right.push_back(std::move(item));
+    changed();
 }
 
 UIViewController::UIViewController() { liveControllers().push_back(this); }

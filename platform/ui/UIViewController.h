@@ -105,9 +105,15 @@ private:
 class UINavigationItem : public Object {
 public:
     String* title() const { return m_title.get(); }
-    void setTitle(Ref<String> title) { m_title = std::move(title); }
+    void setTitle(Ref<String> title) {
+        m_title = std::move(title);
+        changed();
+    }
     UIView* titleView() const { return m_titleView.get(); }
-    void setTitleView(Ref<UIView> view) { m_titleView = std::move(view); }
+    void setTitleView(Ref<UIView> view) {
+        m_titleView = std::move(view);
+        changed();
+    }
     String* prompt() const { return m_prompt.get(); }
     void setPrompt(Ref<String> prompt) { m_prompt = std::move(prompt); }
     UIBarButtonItem* leftBarButtonItem() const { return m_left.empty() ? nullptr : m_left.front().get(); }
@@ -115,15 +121,42 @@ public:
     UIBarButtonItem* rightBarButtonItem() const { return m_right.empty() ? nullptr : m_right.front().get(); }
     void setRightBarButtonItem(Ref<UIBarButtonItem> item);
     const std::vector<Ref<UIBarButtonItem>>& leftBarButtonItems() const { return m_left; }
-    void setLeftBarButtonItems(std::vector<Ref<UIBarButtonItem>> items) { m_left = std::move(items); }
+    void setLeftBarButtonItems(std::vector<Ref<UIBarButtonItem>> items) {
+        m_left = std::move(items);
+        changed();
+    }
     const std::vector<Ref<UIBarButtonItem>>& rightBarButtonItems() const { return m_right; }
-    void setRightBarButtonItems(std::vector<Ref<UIBarButtonItem>> items) { m_right = std::move(items); }
+    void setRightBarButtonItems(std::vector<Ref<UIBarButtonItem>> items) {
+        m_right = std::move(items);
+        changed();
+    }
     UIBarButtonItem* backBarButtonItem() const { return m_back.get(); }
-    void setBackBarButtonItem(Ref<UIBarButtonItem> item) { m_back = std::move(item); }
+    void setBackBarButtonItem(Ref<UIBarButtonItem> item) {
+        m_back = std::move(item);
+        changed();
+    }
     bool hidesBackButton() const { return m_hidesBackButton; }
-    void setHidesBackButton(bool hides) { m_hidesBackButton = hides; }
+    void setHidesBackButton(bool hides) {
+        m_hidesBackButton = hides;
+        changed();
+    }
+    // Told when the title, title view, buttons or back button change: the bar that shows the item,
+    // so that buttons a screen sets while its view loads, or later, appear at once. One observer
+    // at a time, known by its owner so that a bar letting go clears only its own.
+    void setChangeObserver(const void* owner, std::function<void()> observer) {
+        m_observerOwner = owner;
+        m_changeObserver = std::move(observer);
+    }
+    void clearChangeObserver(const void* owner) {
+        if (m_observerOwner != owner) return;
+        m_observerOwner = nullptr;
+        m_changeObserver = nullptr;
+    }
 
 private:
+    void changed() {
+        if (m_changeObserver) m_changeObserver();
+    }
     Ref<String> m_title;
     Ref<UIView> m_titleView;
     Ref<String> m_prompt;
@@ -131,6 +164,8 @@ private:
     std::vector<Ref<UIBarButtonItem>> m_right;
     Ref<UIBarButtonItem> m_back;
     bool m_hidesBackButton = false;
+    const void* m_observerOwner = nullptr;
+    std::function<void()> m_changeObserver;
 };
 
 class UIViewController : public UIResponder {

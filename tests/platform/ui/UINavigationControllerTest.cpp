@@ -134,6 +134,50 @@ TEST(UINavigationController, BarItemsAndTitleViewsAreShownAndTapped) {
     EXPECT_EQ(b.navigation->topViewController()->view()->frame().size.height, 568);
 }
 
+// A screen that sets its buttons while its view loads, as the editors do.
+struct ButtonsOnLoadController : LoggedController {
+    using LoggedController::LoggedController;
+    void viewDidLoad() override {
+        navigationItem()->setRightBarButtonItems(
+            {make<UIBarButtonItem>(String::literal(u"Play"), UIBarButtonItem::StyleBordered, nullptr),
+             make<UIBarButtonItem>(String::literal(u"Info"), UIBarButtonItem::StyleBordered, nullptr)});
+    }
+};
+
+// The bar follows its items: buttons set while the pushed screen's view loads show with the push,
+// later changes to the shown or the back item show at once, and an item no longer shown leaves
+// the bar alone.
+TEST(UINavigationController, TheBarFollowsButtonsSetWhileTheViewLoadsAndAfter) {
+    NavigationBench b;
+    // What the bar shows once the turn's layout is done.
+    auto shown = [&] {
+        b.host.runUntilIdle();
+        std::vector<std::string> titles;
+        for (UIView* v : b.navigation->navigationBar()->itemViews())
+            if (auto* item = dynamic_cast<UIBarButtonItemView*>(v)) titles.push_back(item->shownTitle()->toUTF8());
+        return titles;
+    };
+    Ref<ButtonsOnLoadController> editor = make<ButtonsOnLoadController>("editor");
+    b.navigation->pushViewControllerAnimated(editor, false);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"root", "Play", "Info"}));
+    editor->navigationItem()->setRightBarButtonItem(
+        make<UIBarButtonItem>(String::literal(u"Done"), UIBarButtonItem::StyleDone, nullptr));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"root", "Done"}));
+    editor->setTitle(String::literal(u"Deck"));
+    b.host.runUntilIdle();
+    EXPECT_EQ(b.navigation->navigationBar()->titleLabel()->text()->toUTF8(), "Deck");
+    b.navigation->viewControllers().front()->navigationItem()->setBackBarButtonItem(
+        make<UIBarButtonItem>(String::literal(u"Files"), UIBarButtonItem::StyleBordered, nullptr));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Files", "Done"}));
+    editor->navigationItem()->setHidesBackButton(true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Done"}));
+    b.navigation->popViewControllerAnimated(false);
+    editor->navigationItem()->setLeftBarButtonItem(
+        make<UIBarButtonItem>(String::literal(u"Gone"), UIBarButtonItem::StyleBordered, nullptr));
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(b.navigation->navigationBar()->titleLabel()->text()->toUTF8(), "root");
+}
+
 TEST(UINavigationController, ToolbarSpacesShareTheWidth) {
     NavigationBench b;
     Ref<LoggedController> screen = make<LoggedController>("tools");
