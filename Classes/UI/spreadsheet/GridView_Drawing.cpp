@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
@@ -57,20 +58,24 @@ void strokeGridLine(Context* context, double x1, double y1, double x2, double y2
 }
 
 // One line of text in the rectangle, placed by the alignment, from its top; clipped, not wrapped.
-void drawGridTextLine(Context* context, const String* text, const text::TextFont* font, const Rect& rect,
-                      text::TextAlignment alignment) {
-    const float width = text::SizeWithFont(text->view(), font).width;
+// Where a line of the given width starts in its rectangle.
+float gridTextLineLeft(const Rect& rect, float width, text::TextAlignment alignment) {
     float x = rect.origin.x;
     if (alignment == text::TextAlignment::Center) x += (rect.size.width - width) / 2;
     if (alignment == text::TextAlignment::Right) x += rect.size.width - width;
-    text::DrawStringAtPoint(context, text->view(), font, {x, rect.origin.y});
+    return x;
 }
 
+// A line's width, when the caller has measured it, spares measuring it again.
 void drawGridText(Context* context, const String* text, const text::TextFont* font, const Rect& rect, bool wrap,
-                  text::TextAlignment alignment) {
+                  text::TextAlignment alignment, std::optional<float> measuredWidth = std::nullopt) {
     context->setShouldAntialias(true);
-    if (wrap) text::DrawStringInRect(context, text->view(), font, rect, text::LineBreakMode::WordWrap, alignment);
-    else drawGridTextLine(context, text, font, rect, alignment);
+    if (wrap) {
+        text::DrawStringInRect(context, text->view(), font, rect, text::LineBreakMode::WordWrap, alignment);
+    } else {
+        const float width = measuredWidth ? *measuredWidth : text::SizeWithFont(text->view(), font).width;
+        text::DrawStringAtPoint(context, text->view(), font, {gridTextLineLeft(rect, width, alignment), rect.origin.y});
+    }
     context->setShouldAntialias(false);
 }
 
@@ -524,11 +529,26 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
             clipWidth = 2000;
         }
     }
-    context->saveGState();
-    context->clipToRect(RectMake(reach.origin.x, y, clipWidth, H));
-    drawGridText(context, value.get(), font.get(), RectMake(textX, textTop, textWidth, H), wrap,
-                 gridAlignment(alignment));
-    context->restoreGState();
+    const Rect textRect = RectMake(textX, textTop, textWidth, H);
+    if (wrap) {
+        context->saveGState();
+        context->clipToRect(RectMake(reach.origin.x, y, clipWidth, H));
+        drawGridText(context, value.get(), font.get(), textRect, true, gridAlignment(alignment));
+        context->restoreGState();
+        return;
+    }
+    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
+    // the PDF surface's work on them was as much as the texts'.
+    const float left = gridTextLineLeft(textRect, textSize.width, gridAlignment(alignment));
+    const bool inside = m_renderingForPrint && left >= reach.origin.x &&
+                        left + textSize.width <= reach.origin.x + clipWidth && textTop >= y &&
+                        textTop + textSize.height <= y + H;
+    if (!inside) {
+        context->saveGState();
+        context->clipToRect(RectMake(reach.origin.x, y, clipWidth, H));
+    }
+    drawGridText(context, value.get(), font.get(), textRect, false, gridAlignment(alignment), textSize.width);
+    if (!inside) context->restoreGState();
 }
 
 Rect GridView::getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect,
