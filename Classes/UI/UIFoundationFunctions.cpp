@@ -13,6 +13,9 @@
 #include <unordered_set>
 
 #include "Classes/OfficeFileManager.h"
+#include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
+#include "Classes/UI/Tinting.h"
+#include "Classes/UI/Viewers/TsrPDFViewController.h"
 #include "engine/foundation/RirizoReruzu_DateText.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/Dictionary.h"
@@ -406,9 +409,26 @@ void ShowMessageAlert(const String* title, const String* message) {
 }
 
 void ShowBundledDocumentPage(UIViewController* presenting, const String* title, const String* resourceName) {
-    (void)presenting;
-    Log("ShowBundledDocumentPage: '%s' (%s.pdf) waits for the PDF screen; nothing is shown",
-        title ? title->toUTF8().c_str() : "", resourceName ? resourceName->toUTF8().c_str() : "");
+    const Ref<Data> data =
+        resourceName ? ApplicationResourceData(resourceName, String::literal(u"pdf").get()) : nullptr;
+    if (!data || data->length() == 0) {
+        // A build without its documents must say so: a page that never opens looks like a dead row.
+        const std::string file = (resourceName ? resourceName->toUTF8() : std::string()) + ".pdf";
+        Log("ShowBundledDocumentPage: the application's resource %s is missing", file.c_str());
+        const std::string message =
+            uiLocalized(u"This document is missing from the application:")->toUTF8() + " " + file;
+        ShowMessageAlert(title, String::fromUTF8(message).get());
+        return;
+    }
+    Ref<TsrPDFViewController> page =
+        TsrPDFViewController::initWithData(std::string(reinterpret_cast<const char*>(data->bytes()), data->length()));
+    // Titled before the bar is made, which lays out its items once.
+    page->setTitle(title ? String::create(title->view()) : String::literal(u""));
+    Ref<UIDismissableNavigationController> navigation =
+        UIDismissableNavigationController::initWithRootViewController(page);
+    ext::UINavigationController::modernStyle(navigation.get());
+    if (!presenting || !presenting->presentViewController(navigation, true))
+        Log("ShowBundledDocumentPage: nothing could present %s.pdf", resourceName->toUTF8().c_str());
 }
 
 void ShowLicenseAgreementPage(UIViewController* presenting) {

@@ -120,8 +120,9 @@ Ref<String> ServiceDisplayName(int32_t serviceType);
 // An alert with the title, the message and the localized "OK" as its only button, no delegate.
 void ShowMessageAlert(const String* title, const String* message);
 
-// The shipped document (resource NAME.pdf) shown with the title from the presenting controller.
-// Until the read-only PDF screen exists it logs what it would show and shows nothing.
+// The shipped document (resource NAME.pdf) in the PDF screen, under the title, in a navigation
+// controller presented from the presenting controller and closed with Done. A missing document
+// shows an alert naming it instead.
 void ShowBundledDocumentPage(UIViewController* presenting, const String* title, const String* resourceName);
 void ShowLicenseAgreementPage(UIViewController* presenting);
 void ShowPrivacyPolicyPage(UIViewController* presenting);

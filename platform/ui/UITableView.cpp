@@ -1066,8 +1066,10 @@ void UITableView::tapRowAtIndexPath(UIIndexPath indexPath) {
 }
 
 void UITableView::touchesBegan(const UITouchSet& touches, UIEvent*) {
+    m_touchOffRows = false;
     if (touches.empty() || isDecelerating()) return;
     m_touchedRow = rowAtPoint(touches.front()->locationInView(this));
+    m_touchOffRows = !m_touchedRow && !m_confirming;
     if (m_confirming && (!m_touchedRow || !(*m_touchedRow == *m_confirming))) {
         // A touch elsewhere puts the delete confirmation away, and does nothing more.
         if (UITableViewCell* cell = cellForRowAtIndexPath(*m_confirming)) cell->tableShowDeleteConfirmation(false);
@@ -1081,7 +1083,12 @@ void UITableView::touchesBegan(const UITouchSet& touches, UIEvent*) {
 
 void UITableView::touchesMoved(const UITouchSet&, UIEvent*) {}
 
-void UITableView::touchesEnded(const UITouchSet& touches, UIEvent*) {
+void UITableView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
+    if (m_touchOffRows) {
+        m_touchOffRows = false;
+        UIScrollView::touchesEnded(touches, event);
+        return;
+    }
     if (!m_touchedRow || touches.empty()) return;
     const UIIndexPath touched = *m_touchedRow;
     m_touchedRow.reset();

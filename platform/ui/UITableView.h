@@ -335,6 +335,9 @@ private:
     std::unordered_map<std::u16string, std::vector<Ref<UITableViewCell>>> m_pool;
     std::optional<UIIndexPath> m_selected;
     std::optional<UIIndexPath> m_touchedRow;
+    // A touch that began below or between the rows: its end goes on to the next responder (the
+    // table's controller), which may answer a tap on an empty list.
+    bool m_touchOffRows = false;
     std::optional<UIIndexPath> m_confirming;
     ScrollPosition m_scrollPosition = ScrollPositionNone;
     int32_t m_reloadCount = 0;

@@ -139,8 +139,6 @@ public:
     void reloadDelegateData();
     void reloadLocalOrServiceDelegate();
     void showOrHideViews();
-    // A folder level whose list is empty.
-    bool isEmptyFolderListing();
 
     bool loadFilesNeeded() const { return m_loadFilesNeeded; }
     void setLoadFilesNeeded(bool needed) { m_loadFilesNeeded = needed; }
@@ -338,6 +336,10 @@ public:
     ZozuraVerazEzazed* sheetFromFilename(const String* filename) const;
     const std::vector<Ref<ProgressObject>>& progresses() const { return m_progresses; }
     bool hasProgressTimer() const { return m_progressTimer != 0; }
+
+    // ---- the empty-list guide: nothing to list (not authorised, or an empty document folder
+    // with no storage service current); the guide shows on a folder level then
+    bool noSheetsAvailable();
 
 private:
     // ---- file sharing (transfers)

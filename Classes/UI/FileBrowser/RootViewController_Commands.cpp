@@ -8,6 +8,7 @@
 #include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/Viewers/HelpViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudBaseItem.h"
@@ -346,7 +347,9 @@ void RootViewController::turnOnFileSharingIfNecessary() { ImportExportViewContro
 
 void RootViewController::help() {}
 
-void RootViewController::gettingStarted() {}
+void RootViewController::gettingStarted() {
+    ShowHelpPageAnimated(HelpURLForPage(String::literal(u"gettingstarted.asp").get()).get(), this, nullptr);
+}
 
 void RootViewController::viewDidAppear(bool animated) {
     enableButtons();
@@ -406,7 +409,7 @@ void RootViewController::unregisterNotifications() {
 }
 
 void RootViewController::touchesEnded(const UITouchSet& touches, UIEvent* event) {
-    if (OnlineHelpEnabled() && isEmptyFolderListing() && touches.size() == 1 && touches.front()->tapCount() == 1 &&
+    if (OnlineHelpEnabled() && noSheetsAvailable() && touches.size() == 1 && touches.front()->tapCount() == 1 &&
         touches.front()->locationInView(view()).y < view()->bounds().size.height - 40) {
         gettingStarted();
         return;

@@ -1,4 +1,5 @@
 // The browser's levels, its table's sections, rows and cells, and the grouped sections.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -25,6 +26,7 @@
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
 
 namespace tsr {
 
@@ -302,29 +304,46 @@ void RootViewController::reloadLocalOrServiceDelegate() {
     reloadData();
 }
 
-bool RootViewController::isEmptyFolderListing() {
-    if (!m_parentFolder) return false;
+// ---- the empty-list guide
+
+bool RootViewController::noSheetsAvailable() {
     RozadeDirudAzaRazuzedi* delegate = browserDelegate();
-    return !delegate || delegate->getCountOfSpreadSheets() == 0;
+    if (!delegate) return true;
+    // An application the management glue has not authorised lists nothing, whatever is on disk.
+    if (!delegate->isAuthorised()) return true;
+    return delegate->getCountOfSpreadSheets() == 0 && RirizoReruzu::IsEmptySafe(m_subFolder.get()) &&
+           !delegate->currentService();
 }
 
 void RootViewController::showOrHideViews() {
     if (!isViewLoaded()) return;
-    const bool empty = isEmptyFolderListing();
-    const Rect bounds = view()->bounds();
-    const float middle = bounds.size.width / 2;
-    if (UIView* image = view()->viewWithTag(kNoFilesImageTag)) {
-        image->setFrame({{middle - 48, bounds.size.height / 2 - 120}, {96, 96}});
-        image->setHidden(!empty);
-    }
-    if (UIView* label = view()->viewWithTag(kNoFilesLabelTag)) {
-        label->setFrame({{0, bounds.size.height / 2 - 16}, {bounds.size.width, 24}});
-        label->setHidden(!empty);
-    }
-    if (UIView* guide = view()->viewWithTag(kGettingStartedLabelTag)) {
-        guide->setFrame({{10, bounds.size.height / 2 + 12}, {bounds.size.width - 20, 32}});
-        guide->setHidden(!empty);
-    }
+    const bool guide = m_parentFolder && noSheetsAvailable();
+    UIView* image = view()->viewWithTag(kNoFilesImageTag);
+    UIView* noFiles = view()->viewWithTag(kNoFilesLabelTag);
+    UIView* gettingStarted = view()->viewWithTag(kGettingStartedLabelTag);
+    for (UIView* part : {image, noFiles, gettingStarted})
+        if (part) part->setHidden(!guide);
+    if (UIBarButtonItem* left = navigationItem()->leftBarButtonItem()) left->setEnabled(!guide);
+    if (!guide) return;
+    // Placed against the screen, as on the device, where the list fills it below the bars: in
+    // portrait its long side is the height, in landscape its short side.
+    const Rect screen = UIScreen::mainScreen()->bounds();
+    const bool landscape = UIInterfaceOrientationIsLandscape(interfaceOrientation());
+    const double longSide = std::max(screen.size.width, screen.size.height);
+    const double shortSide = std::min(screen.size.width, screen.size.height);
+    UINavigationController* navigation = navigationController();
+    const Rect bar = navigation ? navigation->navigationBar()->frame() : Rect{{0, 0}, {view()->bounds().size.width, 0}};
+    const double available = (landscape ? shortSide : longSide) - bar.size.height - 20;
+    const double offset = landscape ? -20 : 0;
+    const double width = bar.size.width > 0 ? bar.size.width : view()->bounds().size.width;
+    const Size picture = image ? image->sizeThatFits({}) : Size{};
+    const double pictureY = (available - picture.height) / 2 - 40;
+    if (image) image->setFrame({{(width - picture.width) / 2, pictureY}, {picture.width, picture.height}});
+    // The texts stand centred on their lines, one and two lines high.
+    const double noFilesY = offset + pictureY + picture.height + 30;
+    const double gettingStartedY = offset + pictureY + picture.height + 60;
+    if (noFiles) noFiles->setFrame({{0, noFilesY - 12}, {width, 24}});
+    if (gettingStarted) gettingStarted->setFrame({{0, gettingStartedY - 16}, {width, 32}});
 }
 
 void RootViewController::hideBackButton(bool hide) {

@@ -304,6 +304,33 @@ TEST(UITableView, TapSelectsWithTheDelegateAskedAndTold) {
     EXPECT_GT(b.table->contentOffset().y, 0);
 }
 
+// A tap below the rows goes on up the responder chain (a controller may answer a tap on an empty
+// list); one on a row selects it and stops at the table.
+TEST(UITableView, ATapBelowTheRowsGoesOnToTheNextResponder) {
+    struct Holder : UIView {
+        using UIView::UIView;
+        int ended = 0;
+        void touchesEnded(const UITouchSet&, UIEvent*) override { ++ended; }
+    };
+    HeadlessHost host;
+    CountingSource source;
+    source.rows = {3};
+    Ref<Holder> holder = make<Holder>(RectMake(0, 0, 300, 440));
+    Ref<UITableView> table = make<UITableView>(RectMake(0, 0, 300, 440), UITableView::StylePlain);
+    table->setDataSource(&source);
+    table->setDelegate(&source);
+    holder->addSubview(table);
+    host.window()->addSubview(holder);
+    host.runUntilIdle();
+    host.tap({100, 44 * 3 + 100});
+    EXPECT_EQ(holder->ended, 1);
+    EXPECT_TRUE(source.calls.empty());
+    host.advance(1);
+    host.tap({100, 44 + 20});
+    EXPECT_EQ(holder->ended, 1);
+    EXPECT_EQ(source.calls, (std::vector<std::string>{"will select 0.1", "did select 0.1"}));
+}
+
 TEST(UITableView, InsertionAndDeletionKeepTheSelectedRowOrReload) {
     TableBench b;
     b.table->selectRowAtIndexPath({0, 5}, false, UITableView::ScrollPositionNone);

@@ -18,9 +18,12 @@
 #include "Classes/UI/Settings/SharingServerOptions.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
+#include "Classes/UI/UIFoundationFunctions.h"
+#include "Classes/UI/Viewers/TsrPDFViewController.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/PlatformUserDefaults.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Passcode/PasscodeKeypadTaps.h"
@@ -394,40 +397,94 @@ TEST_F(SettingsPage, FormatControlsStoreTheFormatsOfNewDocuments) {
     }
 }
 
+// The share of the rectangle's pixels that are ink (grey below 128).
+static double settingsInkShare(const graphics::Image* image, Rect area) {
+    uint32_t ink = 0, all = 0;
+    for (uint32_t y = uint32_t(area.origin.y); y < uint32_t(area.origin.y + area.size.height); ++y)
+        for (uint32_t x = uint32_t(area.origin.x); x < uint32_t(area.origin.x + area.size.width); ++x) {
+            uint8_t rgba[4];
+            image->pixelAt(x, y, rgba);
+            ink += (rgba[0] * 299 + rgba[1] * 587 + rgba[2] * 114) / 1000 < 128 ? 1 : 0;
+            ++all;
+        }
+    return all ? double(ink) / all : 0;
+}
+
 TEST_F(SettingsPage, LegalRowsFollowThePagesTheBuildHasAndOpenTheirOwn) {
+    if (!graphics::PDFPages::available()) GTEST_SKIP() << "poppler-glib is not installed";
     struct Case {
         bool licence, privacy, openSource;
-        const char* rows;  // "title>page;..."
+        const char* rows;  // "row text>page title;..."
     };
     const Case cases[] = {
-        {false, true, false, "Privacy policy>privacy;"},
-        {true, false, true, "End user license>eula;Open source statement>oss;"},
-        {true, true, true, "End user license>eula;Privacy policy>privacy;Open source statement>oss;"},
+        {false, true, false, "Privacy policy>Privacy Policy;"},
+        {true, false, true, "End user license>End User License Agreement;Open source statement>Open Source Statement;"},
+        {true, true, true,
+         "End user license>End User License Agreement;Privacy policy>Privacy Policy;"
+         "Open source statement>Open Source Statement;"},
     };
+    UINavigationController* stack = delegate->splitController()
+                                        ? delegate->splitController()->masterNavigationController()
+                                        : delegate->navigationController();
+    ASSERT_NE(stack, nullptr);
+    bool pictureLooked = false;
     for (const Case& c : cases) {
         ScopedConfigurationOverride licence(ConfigurationValue::HasLicenseAgreementPage, c.licence);
         ScopedConfigurationOverride privacy(ConfigurationValue::HasPrivacyPolicyPage, c.privacy);
         ScopedConfigurationOverride openSource(ConfigurationValue::HasOpenSourceStatementPage, c.openSource);
         Ref<ImportExportViewController> page = makePage();
+        stack->pushViewControllerAnimated(page, false);
+        app->host.runUntilIdle();
         const int32_t legal = page->numberOfSectionsInTableView(nullptr) - 1;
         ASSERT_EQ(page->tableViewTitleForHeaderInSection(nullptr, legal)->toUTF8(), "Legal");
         std::string rows;
         for (int32_t row = 0; row < page->tableViewNumberOfRowsInSection(nullptr, legal); ++row) {
             Ref<UITableViewCell> cell = page->tableViewCellForRowAtIndexPath(page->myTableView(), {legal, row});
             EXPECT_EQ(cell->accessoryType(), UITableViewCell::AccessoryDisclosureIndicator);
-            // Until the PDF screen is in the application, the page asked for is named in the log.
-            ::testing::internal::CaptureStderr();
             page->tableViewDidSelectRowAtIndexPath(page->myTableView(), {legal, row});
-            const std::string log = ::testing::internal::GetCapturedStderr();
-            const size_t open = log.find('(');
-            const size_t dot = log.find(".pdf)");
-            rows +=
-                cell->text()->toUTF8() + ">" +
-                (open != std::string::npos && dot != std::string::npos ? log.substr(open + 1, dot - open - 1) : "?") +
-                ";";
+            app->host.advance(1);
+            auto* shown = dynamic_cast<UIDismissableNavigationController*>(page->presentedViewController());
+            ASSERT_NE(shown, nullptr) << cell->text()->toUTF8();
+            auto* pdf = dynamic_cast<TsrPDFViewController*>(shown->topViewController());
+            ASSERT_NE(pdf, nullptr);
+            ASSERT_EQ(pdf->webView()->content(), GenericFileView::Content::PDF);
+            EXPECT_EQ(pdf->webView()->pdfPages()->pageCount(), 1);
+            rows += cell->text()->toUTF8() + ">" + pdf->title()->toUTF8() + ";";
+            if (!pictureLooked) {
+                // The page is drawn, not left blank: the text of the page's upper half inks between
+                // 0.3% and 15% of the viewer (a blank page inks none, a failed one all).
+                pictureLooked = true;
+                const Rect viewer = pdf->webView()->convertRectToView(pdf->webView()->bounds(), nullptr);
+                const Rect upper{viewer.origin, {viewer.size.width, viewer.size.height / 2}};
+                const double share = settingsInkShare(app->host.image(), upper);
+                EXPECT_GT(share, 0.003);
+                EXPECT_LT(share, 0.15);
+            }
+            // Done closes it, back to the settings page.
+            UIBarButtonItem* done = pdf->navigationItem()->rightBarButtonItem();
+            ASSERT_NE(done, nullptr);
+            EXPECT_TRUE(done->sendAction());
+            app->host.advance(1);
+            EXPECT_EQ(page->presentedViewController(), nullptr);
         }
         EXPECT_EQ(rows, c.rows);
+        stack->popViewControllerAnimated(false);
+        app->host.runUntilIdle();
     }
+}
+
+TEST_F(SettingsPage, AMissingShippedDocumentIsNamedInAnAlert) {
+    Ref<ImportExportViewController> page = makePage();
+    UIAlertView::takeShownAlerts();
+    ShowBundledDocumentPage(page.get(), String::literal(u"Release Notes").get(),
+                            String::literal(u"release-notes-not-shipped").get());
+    app->host.runUntilIdle();
+    EXPECT_EQ(page->presentedViewController(), nullptr);
+    const std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title()->toUTF8(), "Release Notes");
+    EXPECT_NE(alerts[0]->message()->toUTF8().find("release-notes-not-shipped.pdf"), std::string::npos);
+    alerts[0]->dismissWithClickedButtonIndex(0);
 }
 
 TEST_F(SettingsPage, TheTableFooterNamesTheApplicationAndItsVersion) {
