@@ -276,9 +276,9 @@ void xlsDrawingReadSheet(const std::vector<uint8_t>& bytes, const OfficeArtPictu
             const double centreY =
                 InchesToCell(sheet, place.row, true) + place.rowOffsetInches + place.heightInches / 2;
             std::swap(place.widthInches, place.heightInches);
-            CellAtInches(sheet, std::max(0.0, centreX - place.widthInches / 2), false, place.column,
+            CellAtInches(sheet, 0, std::max(0.0, centreX - place.widthInches / 2), false, place.column,
                          place.columnOffsetInches);
-            CellAtInches(sheet, std::max(0.0, centreY - place.heightInches / 2), true, place.row,
+            CellAtInches(sheet, 0, std::max(0.0, centreY - place.heightInches / 2), true, place.row,
                          place.rowOffsetInches);
         }
         if (dynamic_cast<TessaryImage*>(traverser.m_pObject.get())) {
@@ -330,10 +330,10 @@ double InchesToCell(const Worksheet* sheet, uint32_t cell, bool rows) {
     return inches;
 }
 
-void CellAtInches(const Worksheet* sheet, double inches, bool rows, uint32_t& cell, double& offset) {
+void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool rows, uint32_t& cell, double& offset) {
     const uint32_t last = rows ? kXLSDrawingLastRow : kXLSDrawingLastColumn;
     double left = std::isfinite(inches) ? std::max(0.0, inches) : 0.0;
-    uint32_t at = 0;
+    uint32_t at = from;
     for (; at < last; ++at) {
         const double size = rows ? RowInches(sheet, at) : ColumnInches(sheet, at);
         if (left < size) break;

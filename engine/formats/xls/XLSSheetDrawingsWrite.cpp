@@ -138,20 +138,6 @@ uint16_t xlsWriteShare(double offset, double size, double units) {
     return uint16_t(std::clamp(std::lround(offset / size * units), 0L, long(units) - 1));
 }
 
-// The cell a distance from the start of a cell lies in, and the offset into it.
-void xlsWriteWalk(const Worksheet* sheet, uint32_t from, double inches, bool rows, uint32_t& cell, double& offset) {
-    const uint32_t last = rows ? 65535 : 255;
-    double left = std::max(0.0, inches);
-    uint32_t at = from;
-    for (; at < last; ++at) {
-        const double size = rows ? RowInches(sheet, at) : ColumnInches(sheet, at);
-        if (left < size) break;
-        left -= size;
-    }
-    cell = at;
-    offset = left;
-}
-
 // The anchor of a frame (its cell, its offset into it and its size, in inches, unturned) as the
 // file keeps it: a frame turned by about a quarter is anchored by its turned box.
 void xlsWriteAnchorOf(const Worksheet* sheet, const FloatingWorksheetItem* item, double radians, uint16_t* anchor) {
@@ -165,12 +151,12 @@ void xlsWriteAnchorOf(const Worksheet* sheet, const FloatingWorksheetItem* item,
         const double x = std::max(0.0, InchesToCell(sheet, column, false) + dx + (width - height) / 2);
         const double y = std::max(0.0, InchesToCell(sheet, row, true) + dy + (height - width) / 2);
         std::swap(width, height);
-        CellAtInches(sheet, x, false, column, dx);
-        CellAtInches(sheet, y, true, row, dy);
+        CellAtInches(sheet, 0, x, false, column, dx);
+        CellAtInches(sheet, 0, y, true, row, dy);
     }
     // The far corner from the near one's cell, so that a flat frame never ends before it starts.
-    xlsWriteWalk(sheet, column, dx + width, false, toColumn, toDx);
-    xlsWriteWalk(sheet, row, dy + height, true, toRow, toDy);
+    CellAtInches(sheet, column, dx + width, false, toColumn, toDx);
+    CellAtInches(sheet, row, dy + height, true, toRow, toDy);
     // Move with the cells, keep the size, as a placed picture does.
     anchor[0] = 0x0002;
     anchor[1] = uint16_t(column);
