@@ -6,6 +6,7 @@
 // shared null marker, and a list may be shorter than an index asked for: reads past the end give
 // null and never allocate. Every position takes the column before the row.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/spreadsheet/ExactLookupIndex.h"
@@ -993,6 +994,16 @@ public:
     };
     CSVTextExtent GetCSVTextExtent();
 
+    // --- the .xls writer's drawings: the file's own objects handed over to the model
+    // The pictures and shapes of the file the sheet was read from, each with its source anchor, for
+    // a writer that writes every object from the model; moves and placed objects stay floating items.
+    void AddFileDrawingObject(Ref<FloatingWorksheetItem> item) { m_fileDrawingObjects.push_back(std::move(item)); }
+    uint32_t GetFileDrawingObjectCount() const { return uint32_t(m_fileDrawingObjects.size()); }
+    FloatingWorksheetItem* GetFileDrawingObject(uint32_t index) const {
+        return index < m_fileDrawingObjects.size() ? m_fileDrawingObjects[index].get() : nullptr;
+    }
+    void ClearFileDrawingObjects() { m_fileDrawingObjects.clear(); }
+
 private:
     Ref<MutableArray> m_pFloatingItems = MutableArray::create();
     std::vector<uint32_t> m_leftOutDrawingAnchors;
@@ -1023,6 +1034,8 @@ private:
     bool m_bCacheEnabled = true;
     bool m_bUse1904DateSystem = false;
     ExactLookupIndex m_ExactLookups;
+    // The .xls writer's drawings: the file's own objects (above).
+    std::vector<Ref<FloatingWorksheetItem>> m_fileDrawingObjects;
 };
 
 }  // namespace tsr

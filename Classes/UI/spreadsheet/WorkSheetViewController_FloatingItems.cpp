@@ -14,6 +14,7 @@
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/formats/xls/XLSSheetDrawings.h"
+#include "engine/formats/xls/XLSSheetDrawingsWrite.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -56,6 +57,8 @@ void WorkSheetViewController::bindFloatingDrawingsToWorkbook() {
     drawings->bound = true;
     for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
         drawings->sheets.emplace_back(book->FindWorksheetByIndex(i));
+    // The .xls writer writes every object from the model: the file's own are handed over to it.
+    XLSSheetDrawings::HandOverFileDrawings(book, drawings->pictures, drawings->shapes);
 }
 
 namespace {

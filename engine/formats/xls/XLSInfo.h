@@ -6,6 +6,7 @@
 // On reading the context outlives the read: the workbook's modifier keeps it, because a text cell
 // read from a LABELSST record fetches its text from the shared-string table on first use.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/formats/xls/XFRecord.h"
@@ -149,6 +150,10 @@ struct XLSInfoCurrentSheet {
     uint32_t m_uiTxOLength = 0;
 };
 
+namespace XLSSheetDrawings {
+struct WritePlan;
+}  // namespace XLSSheetDrawings
+
 class XLSInfo : public Object {
 public:
     XLSInfo(Workbook* workbook, WorkbookUIInfo* uiInfo);
@@ -214,6 +219,9 @@ public:
     XLSInfoNames m_names;
     XLSInfoEncryption m_encryption;
     XLSInfoCurrentSheet m_currentSheet;
+
+    // The .xls writer's drawings: the pictures and each sheet's objects this save writes.
+    std::shared_ptr<XLSSheetDrawings::WritePlan> m_pDrawingPlan;
 };
 
 }  // namespace tsr

@@ -9,6 +9,7 @@
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSRichStringHeader.h"
+#include "engine/formats/xls/XLSSheetDrawingsWrite.h"
 #include "engine/formats/xls/XLSWorkbookRecords.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/ErrorOb.h"
@@ -163,6 +164,7 @@ bool WriteWorkbookStream(Workbook* workbook, XLSInfo* info, MemoryOutputStream* 
     WorkbookUIInfo* uiInfo = info->m_pUIInfo;
     if (uiInfo) uiInfo->SetExtent(int32_t(2 * sheets + 2));
     PreParseWorkbookForXLSOutput(workbook, info);
+    info->m_pDrawingPlan = XLSSheetDrawings::PlanDrawings(workbook, uiInfo && uiInfo->m_bForGoogle);
 
     std::vector<uint32_t> boundSheetPositions;
     if (!WriteHeader(stream, info, workbook, boundSheetPositions)) {
@@ -479,8 +481,9 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
         if (!WriteBoundSheet(stream, workbook->FindWorksheetByIndex(i), &positions[i])) return false;
     return WriteCountry(stream, workbook) && WriteSupBook(stream, workbook) &&
            WriteExternalNames(stream, info, workbook) && WriteExternSheet(stream, info, workbook) &&
-           WriteRecalcID(stream) && WriteSST(stream, info) && WriteExtSST(stream) && WriteBookExt(stream) &&
-           WriteCompat12(stream, workbook) && WriteEmptyRecord(stream, kXLSRecordEOF);
+           WriteRecalcID(stream) && XLSSheetDrawings::WriteDrawingGroup(stream, info->m_pDrawingPlan.get()) &&
+           WriteSST(stream, info) && WriteExtSST(stream) && WriteBookExt(stream) && WriteCompat12(stream, workbook) &&
+           WriteEmptyRecord(stream, kXLSRecordEOF);
 }
 
 bool SetupSheetPositions(BaseBinaryOutputStream* stream, const std::vector<uint32_t>& boundSheetPositions,

@@ -95,6 +95,9 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* wor
 // The rows and columns of the sheet that go into the file (the model may hold more defaults).
 uint32_t GetOutputRowExtent(Worksheet* worksheet);
 uint32_t GetOutputColExtent(Worksheet* worksheet);
+// A sheet of the column widths and row heights as the worksheet's records store them, which is
+// what a reader of the file lays the sheet out with.
+Ref<Worksheet> StoredSizesOf(Worksheet* worksheet, bool forGoogle);
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows);
 bool WriteDefaultRowHeight(BaseBinaryOutputStream* stream, Worksheet* worksheet);
 bool WriteGuts(BaseBinaryOutputStream* stream);

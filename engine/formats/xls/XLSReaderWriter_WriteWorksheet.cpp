@@ -7,6 +7,7 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSSheetDrawingsWrite.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -89,6 +90,7 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
            WriteWordRecord(stream, kXLSRecordVCenter, 0) && WriteSetup(stream) &&
            WriteDefaultColWidth(stream, worksheet, positions[0]) && WriteColumnsInfo(stream, worksheet, forGoogle) &&
            WriteDimensions(stream, info) && WriteCellTable(stream, info, positions) &&
+           XLSSheetDrawings::WriteSheetDrawing(stream, info->m_pDrawingPlan.get(), sheetIndex) &&
            WriteWindow2(stream, info, sheetIndex) &&
            // A PANE without frozen panes declares an empty split window, which readers take for a
            // split they cannot show; only frozen sheets get one.
@@ -473,6 +475,34 @@ bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
 bool WritePhoneticPR(BaseBinaryOutputStream* stream) {
     return WriteRecordHeader(stream, kXLSRecordPhoneticPR, 6) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 0x0037) && RirizoReruzu::WriteWord(stream, 0);
+}
+
+Ref<Worksheet> StoredSizesOf(Worksheet* worksheet, bool forGoogle) {
+    Ref<Worksheet> stored = make<Worksheet>();
+    if (!worksheet) return stored;
+    // DEFCOLWIDTH keeps whole characters, COLINFO 1/256 of one, each column not of the default.
+    const double defaultWidth = worksheet->GetDefaultColWidth();
+    const double storedDefaultWidth = ClampToField(defaultWidth / 10, 255) * 10.0;
+    stored->SetDefaultColWidth(storedDefaultWidth);
+    const double extra = forGoogle ? 1.0 : 0.0;
+    for (uint32_t c = 0, columns = GetOutputColExtent(worksheet); c < columns; ++c) {
+        const double width = worksheet->GetColWidth(c);
+        if (width == defaultWidth) continue;
+        const double kept = width == 0 ? 0.0 : ClampToField((width / 10 + extra) * 256, 0xFFFF) / 256.0 * 10.0;
+        if (kept != storedDefaultWidth) stored->SetColWidths(c, 1, kept);
+    }
+    // DEFAULTROWHEIGHT and each ROW in twips; a row of the standard height is marked as of the
+    // default height.
+    const double defaultHeight = worksheet->GetDefaultRowHeight();
+    const double storedDefaultHeight = defaultHeight == 0 ? 0.0 : ClampToField(defaultHeight * 15, 0x7FFF) / 15.0;
+    stored->SetDefaultRowHeight(storedDefaultHeight);
+    for (uint32_t r = 0, rows = GetOutputRowExtent(worksheet); r < rows; ++r) {
+        const double height = worksheet->GetRowHeight(r);
+        if (!forGoogle && height == 20) continue;
+        const double kept = ClampToField(height * 15, 0x7FFF) / 15.0;
+        if (kept != storedDefaultHeight) stored->SetRowHeights(r, 1, kept);
+    }
+    return stored;
 }
 
 }  // namespace XLSReaderWriter

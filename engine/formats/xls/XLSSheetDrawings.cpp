@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -191,18 +192,8 @@ private:
     const OfficeArtPictureList* m_pPictures;
 };
 
-// A column's and a row's size in inches as a reader of the file lays them out: the width (tenths
-// of a character) in whole pixels of a 7-pixel digit with the 5 pixels of margin, at 96 pixels an
-// inch; the height in units of 15 twips. A hidden column or row is none.
-double xlsDrawingColumnInches(const Worksheet* sheet, uint32_t column) {
-    const double characters = sheet->GetColWidth(column) / 10.0;
-    return characters > 0 ? std::floor(characters * 7.0 + 5.0) / 96.0 : 0.0;
-}
-
-double xlsDrawingRowInches(const Worksheet* sheet, uint32_t row) {
-    const double units = sheet->GetRowHeight(row);
-    return units > 0 ? units * 15.0 / 1440.0 : 0.0;
-}
+double xlsDrawingColumnInches(const Worksheet* sheet, uint32_t column) { return ColumnInches(sheet, column); }
+double xlsDrawingRowInches(const Worksheet* sheet, uint32_t row) { return RowInches(sheet, row); }
 
 // The inches from the start of one column (row) to the start of another, summed cell by cell
 // while the budget lasts and by the first cell's size after that, so that a file of many objects
@@ -262,7 +253,10 @@ void xlsDrawingReadSheet(const std::vector<uint8_t>& bytes, const OfficeArtPictu
         drawing = nullptr;
     }
     if (!drawing || !drawing->groupShape) return;
+    // Objects are told apart by their place among the drawing's top-level children.
+    uint32_t anchorIndex = 0;
     for (const auto& block : drawing->groupShape->rgfb) {
+        ++anchorIndex;
         auto* container = block ? dynamic_cast<OfficeArtSpContainer*>(block->m_pContainedObject_.get()) : nullptr;
         const OfficeArtFSP* fsp = container ? container->shapeProp.get() : nullptr;
         if (!fsp || fsp->fPatriarch || fsp->fGroup || fsp->fDeleted || fsp->fBackground) continue;
@@ -270,9 +264,23 @@ void xlsDrawingReadSheet(const std::vector<uint8_t>& bytes, const OfficeArtPictu
         if (msospt == kXLSDrawingHostControl || msospt == kXLSDrawingTextBox) continue;
         XLSXWorkbookCharts::WorkbookChart place;
         if (!xlsDrawingPlace(container, sheet, sheetIndex, budget, place)) continue;
+        place.anchorIndex = anchorIndex - 1;
         XLSShapeTraverser traverser(&pictures);
         container->Traverse(&traverser);
         if (!traverser.m_pObject) continue;
+        // A shape turned by about a quarter keeps its turned box as its anchor: the frame is that
+        // box turned back about its centre.
+        if (QuarterTurned(traverser.m_pObject->GetRotation())) {
+            const double centreX =
+                InchesToCell(sheet, place.column, false) + place.columnOffsetInches + place.widthInches / 2;
+            const double centreY =
+                InchesToCell(sheet, place.row, true) + place.rowOffsetInches + place.heightInches / 2;
+            std::swap(place.widthInches, place.heightInches);
+            CellAtInches(sheet, 0, std::max(0.0, centreX - place.widthInches / 2), false, place.column,
+                         place.columnOffsetInches);
+            CellAtInches(sheet, 0, std::max(0.0, centreY - place.heightInches / 2), true, place.row,
+                         place.rowOffsetInches);
+        }
         if (dynamic_cast<TessaryImage*>(traverser.m_pObject.get())) {
             Ref<ImageAttributes1> image =
                 traverser.m_pPicture ? OfficeDocumentHelper::ImageAttributesFromOABlip(traverser.m_pPicture.get())
@@ -295,6 +303,52 @@ void xlsDrawingReadSheet(const std::vector<uint8_t>& bytes, const OfficeArtPictu
 }
 
 }  // namespace
+
+// A column's and a row's size in inches as a reader of the file lays them out: the width (tenths
+// of a character) in whole pixels of a 7-pixel digit with the 5 pixels of margin, at 96 pixels an
+// inch; the height in units of 15 twips. A hidden column or row is none.
+double ColumnInches(const Worksheet* sheet, uint32_t column) {
+    const double characters = sheet->GetColWidth(column) / 10.0;
+    return characters > 0 ? std::floor(characters * 7.0 + 5.0) / 96.0 : 0.0;
+}
+
+double RowInches(const Worksheet* sheet, uint32_t row) {
+    const double units = sheet->GetRowHeight(row);
+    return units > 0 ? units * 15.0 / 1440.0 : 0.0;
+}
+
+namespace {
+constexpr uint32_t kXLSDrawingLastColumn = 255;
+constexpr uint32_t kXLSDrawingLastRow = 65535;
+}  // namespace
+
+double InchesToCell(const Worksheet* sheet, uint32_t cell, bool rows) {
+    const uint32_t last = rows ? kXLSDrawingLastRow : kXLSDrawingLastColumn;
+    double inches = 0;
+    for (uint32_t i = 0; i < std::min(cell, last + 1); ++i)
+        inches += rows ? RowInches(sheet, i) : ColumnInches(sheet, i);
+    return inches;
+}
+
+void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool rows, uint32_t& cell, double& offset) {
+    const uint32_t last = rows ? kXLSDrawingLastRow : kXLSDrawingLastColumn;
+    double left = std::isfinite(inches) ? std::max(0.0, inches) : 0.0;
+    uint32_t at = from;
+    for (; at < last; ++at) {
+        const double size = rows ? RowInches(sheet, at) : ColumnInches(sheet, at);
+        if (left < size) break;
+        left -= size;
+    }
+    cell = at;
+    offset = left;
+}
+
+bool QuarterTurned(double radians) {
+    if (!std::isfinite(radians)) return false;
+    double degrees = std::fmod(radians * 180.0 / 3.14159265358979323846, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    return (degrees >= 45 && degrees < 135) || (degrees >= 225 && degrees < 315);
+}
 
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::string& error) {

@@ -8,6 +8,7 @@
 //
 // Left out: charts (chart substreams with their own records), comments and form controls (text
 // boxes and host controls of the drawing), groups, and everything of a protected stream.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace tsr {
 class Workbook;
+class Worksheet;
 }  // namespace tsr
 
 namespace tsr::XLSSheetDrawings {
@@ -25,5 +27,16 @@ namespace tsr::XLSSheetDrawings {
 // defaults of a new sheet). A drawing that does not parse gives nothing for its sheet.
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::string& error);
+
+// The sizes a binary workbook's anchors are measured in, as readers of the file lay the sheet out:
+// a column's width and a row's height in inches, the inches from A1's edge to a cell's, and the
+// cell a distance from the start of cell from lies in with the offset into it (within the format's
+// 256 columns and 65,536 rows).
+double ColumnInches(const Worksheet* sheet, uint32_t column);
+double RowInches(const Worksheet* sheet, uint32_t row);
+double InchesToCell(const Worksheet* sheet, uint32_t cell, bool rows);
+void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool rows, uint32_t& cell, double& offset);
+// A shape turned by 45 to 135 degrees (or 225 to 315) is anchored by its box turned a quarter.
+bool QuarterTurned(double radians);
 
 }  // namespace tsr::XLSSheetDrawings

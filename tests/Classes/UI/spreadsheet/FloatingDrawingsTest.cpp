@@ -19,6 +19,8 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/formats/xls/XLSReaderWriter_Read.h"
+#include "engine/formats/xls/XLSSheetDrawings.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -592,4 +594,89 @@ TEST(WorksheetFloatingShapes, ABinaryWorkbooksShapesShowAsThePackagesDo) {
     expectSheetShapeFrames(on, 3);
     expectProbedColours(on, {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
                              {{on.cellCorner(0, 14).x + 18, on.cellCorner(0, 14).y + 13}, 200, 40, 40}});
+}
+
+namespace {
+
+struct XLSSaveDrawings {
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+};
+
+XLSSaveDrawings xlsSaveDrawingsOf(const std::string& path) {
+    XLSSaveDrawings read;
+    const Ref<Data> bytes = Data::createWithContentsOfFile(path.c_str());
+    EXPECT_TRUE(bytes) << path;
+    if (!bytes) return read;
+    Ref<Workbook> book = XLSReaderWriter::WorkbookFromXLSData(bytes.get(), nullptr, nullptr);
+    std::string error;
+    EXPECT_TRUE(book && XLSSheetDrawings::ReadDrawings(bytes.get(), book.get(), read.pictures, read.shapes, error))
+        << error;
+    return read;
+}
+
+}  // namespace
+
+// Saved back as a binary workbook: the rectangle of shapes.xls dragged to another cell is saved
+// there, the picture and the other shapes where they were, and a shape placed in the editor beside
+// them.
+TEST(WorksheetXLSSave, AShapeDraggedInTheEditorIsSavedWhereItWasDropped) {
+    DrawingsEditor on("shapes.xls");
+    const XLSSaveDrawings before = xlsSaveDrawingsOf(on.folder.native("shapes.xls"));
+    ASSERT_EQ(before.pictures.size(), 1u);
+    ASSERT_EQ(before.shapes.size(), 3u);
+    on.zoomAndScroll(1, {0, 0});
+    // The picture, then the rectangle, the ellipse and the connector.
+    ASSERT_EQ(on.frames().size(), 4u);
+    UIView* box = on.frames()[1];
+    const Rect sheetBefore = *on.layer()->sheetRectOfFrameView(box);
+    const Point start = on.windowPoint(sheetBefore.origin.x + 20, sheetBefore.origin.y + 20);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {start.x + 100, start.y + 30});
+    on.host.touchMove(1, {start.x + 200, start.y + 60});
+    on.host.touchUp(1, {start.x + 200, start.y + 60});
+    on.host.runUntilIdle();
+    const Rect sheetAfter = *on.layer()->sheetRectOfFrameView(box);
+    ASSERT_NEAR(sheetAfter.origin.x, sheetBefore.origin.x + 200, 0.5);
+    uint32_t column = 0, row = 0;
+    double columnOffset = 0, rowOffset = 0;
+    on.grid()->anchorOfSheetRect(sheetAfter, column, row, columnOffset, rowOffset);
+    ASSERT_NE(column, before.shapes[0].place.column);
+
+    // A triangle placed through the editor's shape chooser.
+    Ref<QuilletTriangle> triangle = make<QuilletTriangle>(nullptr);
+    triangle->SetFillColor_(0x3366CCFF);
+    on.editor->shapeChosen(triangle.get());
+    on.host.runUntilIdle();
+    ASSERT_EQ(on.frames().size(), 5u);
+
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+    const XLSSaveDrawings after = xlsSaveDrawingsOf(on.item->filename()->toUTF8());
+    ASSERT_EQ(after.pictures.size(), 1u);
+    ASSERT_EQ(after.shapes.size(), 4u);
+    // The rectangle at the cell it was dropped in, its size kept.
+    EXPECT_EQ(after.shapes[0].place.column, column);
+    EXPECT_EQ(after.shapes[0].place.row, row);
+    EXPECT_NEAR(after.shapes[0].place.widthInches, sheetAfter.size.width / 72, 0.05);
+    EXPECT_NEAR(after.shapes[0].place.heightInches, sheetAfter.size.height / 72, 0.05);
+    // The others where the file had them.
+    const std::vector<std::pair<const XLSXWorkbookCharts::WorkbookChart*, const XLSXWorkbookCharts::WorkbookChart*>>
+        kept = {{&after.pictures[0].place, &before.pictures[0].place},
+                {&after.shapes[1].place, &before.shapes[1].place},
+                {&after.shapes[2].place, &before.shapes[2].place}};
+    for (const auto& [saved, file] : kept) {
+        EXPECT_EQ(saved->column, file->column);
+        EXPECT_EQ(saved->row, file->row);
+        EXPECT_NEAR(saved->columnOffsetInches, file->columnOffsetInches, 0.01);
+        EXPECT_NEAR(saved->rowOffsetInches, file->rowOffsetInches, 0.01);
+        EXPECT_NEAR(saved->widthInches, file->widthInches, 0.01);
+        EXPECT_NEAR(saved->heightInches, file->heightInches, 0.01);
+    }
+    ASSERT_TRUE(after.pictures[0].bytes && before.pictures[0].bytes);
+    EXPECT_TRUE(after.pictures[0].bytes->isEqual(before.pictures[0].bytes.get()));
+    // The placed triangle after the file's objects.
+    EXPECT_NE(dynamic_cast<QuilletTriangle*>(after.shapes[3].shape.get()), nullptr);
 }
