@@ -11,6 +11,7 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
@@ -131,9 +132,15 @@ std::u16string sheetDrawingHex(uint32_t rgba) {
     return std::u16string(text, text + 6);
 }
 
-// The preset outline of a shape made in the editor: its kind as the shape chooser makes them,
-// else the preset its shape type names, else a rectangle.
+// The preset outline of a shape made in the editor: its kind as the shape chooser makes them (an
+// arrow or callout by its own preset name), else the preset its shape type names, else a
+// rectangle.
 std::u16string sheetDrawingPresetOf(const TessaryGraphicObjectBase* shape) {
+    if (auto* complex = dynamic_cast<const TessaryComplexShape*>(shape)) {
+        const String* preset = complex->GetPresetShapeType();
+        if (preset && !preset->empty() && OpenXMLReaderWriter::presetNameIsPlainAscii(preset))
+            return std::u16string(preset->view());
+    }
     if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape))
         return rectangle->GetHasCornerRadius() ? u"roundRect" : u"rect";
     if (dynamic_cast<const QuilletEllipse*>(shape)) return u"ellipse";
