@@ -317,8 +317,7 @@ void PPTInfo::SetShapeAdjustValues(TessaryObjectBase* object) {
                 if (!std::isnan(value))
                     OfficeBinaryHelper::SetShapePropertyValue(container, id,
                                                               OfficeBinaryHelper::AdjustValueFromFraction(value));
-                else if (container->shapePrimaryOptions)
-                    container->shapePrimaryOptions->DeleteProperty(id);
+                else if (container->shapePrimaryOptions) container->shapePrimaryOptions->DeleteProperty(id);
             }
         },
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
