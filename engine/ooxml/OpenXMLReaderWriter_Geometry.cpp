@@ -1,11 +1,14 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
@@ -144,6 +147,152 @@ void setupSideArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prs
     shape->SetAdjustValue_(3, 1.0 - adj[3]);
 }
 
+// How a preset's adjust values become its guides: by the preset's own conversion where its reader
+// above turns the guides into points of the outline, else each value is its guide's own share.
+enum class PresetGuideRule { kShares, kRightArrow, kVerticalCallout, kSideCallout };
+
+struct PresetGuideNames {
+    std::u16string_view preset;
+    PresetGuideRule rule;
+    std::initializer_list<std::u16string_view> names;
+};
+
+// The presets whose guides are known by name: those the shape chooser offers, and the callouts
+// whose readers share a conversion with them.
+const PresetGuideNames kPresetGuideNames[] = {
+    {u"rightArrow", PresetGuideRule::kRightArrow, {u"adj1", u"adj2"}},
+    {u"upArrow", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
+    {u"leftRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
+    {u"curvedLeftArrow", PresetGuideRule::kShares, {u"adj1", u"adj2", u"adj3"}},
+    {u"curvedRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2", u"adj3"}},
+    {u"chevron", PresetGuideRule::kShares, {u"adj"}},
+    {u"notchedRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
+    {u"wedgeEllipseCallout", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
+    {u"lightningBolt", PresetGuideRule::kShares, {}},
+    {u"sun", PresetGuideRule::kShares, {u"adj"}},
+    {u"upArrowCallout", PresetGuideRule::kVerticalCallout, {u"adj1", u"adj2", u"adj3", u"adj4"}},
+    {u"downArrowCallout", PresetGuideRule::kVerticalCallout, {u"adj1", u"adj2", u"adj3", u"adj4"}},
+    {u"leftArrowCallout", PresetGuideRule::kSideCallout, {u"adj1", u"adj2", u"adj3", u"adj4"}},
+    {u"rightArrowCallout", PresetGuideRule::kSideCallout, {u"adj1", u"adj2", u"adj3", u"adj4"}},
+};
+
+const PresetGuideNames* presetGuideNamesOf(const TessaryComplexShape* shape) {
+    const String* preset = shape ? shape->GetPresetShapeType() : nullptr;
+    if (!preset) return nullptr;
+    for (const PresetGuideNames& entry : kPresetGuideNames)
+        if (entry.preset == preset->view()) return &entry;
+    return nullptr;
+}
+
+// A guide's value within what any reader takes, or none for a value that is no number.
+void addPresetGuide(std::vector<PresetGuide>* guides, std::u16string_view name, double value) {
+    if (std::isfinite(value)) guides->push_back({name, std::fmin(std::fmax(value, -1e4), 1e4)});
+}
+
+// The four guides of a callout from the four points of its outline (the outline's own defaults
+// for those the shape does not hold), the inverse of its reader's conversion.
+void addCalloutGuides(const TessaryComplexShape* shape, PresetGuideRule rule, double aspect,
+                      std::vector<PresetGuide>* guides) {
+    const double m0 = shape->GetAdjustValueEx(0, 0.1), m1 = shape->GetAdjustValueEx(1, 0.2);
+    const double m2 = shape->GetAdjustValueEx(2, 0.1), m3 = shape->GetAdjustValueEx(3, 0.5);
+    // The arrow's half width across the box; with none the neck's share is any, its default kept.
+    const double half = 0.5 - m0;
+    addPresetGuide(guides, u"adj1", half != 0 ? m2 / half : 0.25);
+    if (rule == PresetGuideRule::kVerticalCallout) {
+        addPresetGuide(guides, u"adj2", aspect > 0 ? half / aspect : 0.25);
+        addPresetGuide(guides, u"adj3", m1);
+    } else {
+        addPresetGuide(guides, u"adj2", half);
+        addPresetGuide(guides, u"adj3", aspect > 0 ? m1 / aspect : 0.25);
+    }
+    addPresetGuide(guides, u"adj4", 1.0 - m3);
+}
+
+}  // namespace
+
+bool PresetGuidesOf(const TessaryGraphicObjectBase* shape, double width, double height,
+                    std::vector<PresetGuide>* guides) {
+    guides->clear();
+    if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape)) {
+        if (rectangle->GetHasCornerRadius() && rectangle->GetCornerRadiusRatio() >= 0)
+            addPresetGuide(guides, u"adj", rectangle->GetCornerRadiusRatio());
+        return true;
+    }
+    if (auto* triangle = dynamic_cast<const QuilletTriangle*>(shape)) {
+        if (triangle->GetApexRatio() >= 0) addPresetGuide(guides, u"adj", triangle->GetApexRatio());
+        return true;
+    }
+    if (auto* parallelogram = dynamic_cast<const QuilletParallelogram*>(shape)) {
+        // The top edge's start as a share of the width, as the outline is drawn, made a share of
+        // the frame's shorter side.
+        const double own = parallelogram->GetWidth();
+        double share = own > 0 ? parallelogram->GetSlantDistance() / own : 0;
+        if (!parallelogram->GetSlantedRight()) share = 1 - share;
+        const double shorter = std::fmin(width, height);
+        const double value = shorter > 0 ? share * width / shorter : 0;
+        if (value >= 0) addPresetGuide(guides, u"adj", value);
+        return true;
+    }
+    auto* complex = dynamic_cast<const TessaryComplexShape*>(shape);
+    const uint32_t count = complex ? complex->GetAdjustorCount() : 0;
+    if (count == 0) return true;
+    const PresetGuideNames* known = presetGuideNamesOf(complex);
+    if (!known) return false;
+    const double aspect = width > 0 && std::isfinite(height / width) ? height / width : 0;
+    switch (known->rule) {
+        case PresetGuideRule::kRightArrow: {
+            // The head's start across the width and the shaft's top edge, with the outline's own
+            // defaults for what the shape does not hold.
+            const double head = complex->GetAdjustValueEx(0, 0.25), shaft = complex->GetAdjustValueEx(1, 0.25);
+            addPresetGuide(guides, u"adj1", (0.5 - shaft) * 2);
+            addPresetGuide(guides, u"adj2", aspect > 0 ? (1 - head) / aspect : 0.5);
+            return count <= 2;
+        }
+        case PresetGuideRule::kVerticalCallout:
+        case PresetGuideRule::kSideCallout: addCalloutGuides(complex, known->rule, aspect, guides); return count <= 4;
+        case PresetGuideRule::kShares: break;
+    }
+    // A value the shape does not hold (one set after it) keeps its guide out: the preset's default.
+    uint32_t index = 0;
+    for (std::u16string_view name : known->names) {
+        if (index >= count) break;
+        const double value = complex->GetAdjustValueEx(index++, std::nan(""));
+        if (!std::isnan(value)) addPresetGuide(guides, name, value);
+    }
+    return count <= known->names.size();
+}
+
+void WritePresetGuides(XMLTag* shapeTag, const std::vector<PresetGuide>& guides) {
+    if (!shapeTag) return;
+    for (const PresetGuide& guide : guides)
+        OpenXMLHelper::DoSetAdjustPercentage(shapeTag, String::create(std::u16string(guide.name)).get(), guide.value);
+}
+
+bool PresetGuidesFollowSize(const TessaryGraphicObjectBase* shape) {
+    if (dynamic_cast<const QuilletParallelogram*>(shape)) return true;
+    const PresetGuideNames* known = presetGuideNamesOf(dynamic_cast<const TessaryComplexShape*>(shape));
+    return known && known->rule != PresetGuideRule::kShares &&
+           dynamic_cast<const TessaryComplexShape*>(shape)->GetAdjustorCount() > 0;
+}
+
+namespace {
+
+// The adjust values of a preset whose guides are known by name, each from the guide of its name
+// (the order a file lists them in is its own).
+bool readNamedPresetGuides(TessaryComplexShape* shape, const XMLTag* prstGeom) {
+    const PresetGuideNames* known = presetGuideNamesOf(shape);
+    if (!known || known->rule != PresetGuideRule::kShares) return false;
+    uint32_t index = 0;
+    for (std::u16string_view name : known->names) {
+        double value = 0;
+        const XMLTag* guide = OpenXMLHelper::FindGuide(prstGeom, String::create(std::u16string(name)).get());
+        if (guide && presetGuideValue(prstGeom, guide, &value) && std::isfinite(value))
+            shape->SetAdjustValue_(index, value);
+        ++index;
+    }
+    return true;
+}
+
 }  // namespace
 
 Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName) {
@@ -252,6 +401,7 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
         default: break;
     }
     if (!presetHasGuides(prstGeom)) return;
+    if (readNamedPresetGuides(shape, prstGeom)) return;
     const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst"sv);
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {
         const XMLTag* guide = avLst->GetSubTag(i);

@@ -3,8 +3,10 @@
 // geometry, and the preset's adjust values carried into the object. Custom geometry is kept as
 // paths in the unit square of the shape's box.
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -12,6 +14,7 @@
 namespace tsr {
 class ObjectRef;
 class TessaryComplexShape;
+class TessaryGraphicObjectBase;
 class TessaryObjectBase;
 class XMLTag;
 }  // namespace tsr
@@ -47,5 +50,21 @@ void SetupUpArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstG
 void SetupDownArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupRightArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupLeftArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+
+// Preset adjust guides written by the slide and sheet drawing writers alike.
+// One a:gd of a preset: its own name and its value as a fraction (the file's 100,000 is 1).
+struct PresetGuide {
+    std::u16string_view name;
+    double value = 0;
+};
+// The guides that carry the shape's corner, apex, slant or adjust values, in the preset's order,
+// as the readers above read them back in a frame of the given size. False when the shape holds
+// adjust values no guide of its preset is known to carry (what can be carried is still given).
+bool PresetGuidesOf(const TessaryGraphicObjectBase* shape, double width, double height,
+                    std::vector<PresetGuide>* guides);
+// The guides into the shape element's a:prstGeom, each replacing one of its name.
+void WritePresetGuides(XMLTag* shapeTag, const std::vector<PresetGuide>& guides);
+// Whether the preset's guides depend on the frame's proportions, so that a resize rewrites them.
+bool PresetGuidesFollowSize(const TessaryGraphicObjectBase* shape);
 
 }  // namespace tsr::OpenXMLReaderWriter

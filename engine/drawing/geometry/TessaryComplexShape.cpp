@@ -153,8 +153,11 @@ void TessaryComplexShape::SetAdjustValue_(uint32_t index, double value) {
 }
 
 void TessaryComplexShape::SetAdjustValue(uint32_t index, double value) {
-    if (auto* info = GetProtocolInfo()) info->SetShapeAdjustValue(this, value);
+    OfficeProtocolInfo* info = GetProtocolInfo();
+    if (info) info->SetShapeAdjustValue(this, value);
     SetAdjustValue_(index, value);
+    // The first call wrote this value as the first one; this writes every value in its place.
+    if (info) info->SetShapeAdjustValues(this);
     SetParentDirty();
 }
 

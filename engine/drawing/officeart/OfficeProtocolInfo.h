@@ -55,6 +55,8 @@ public:
     virtual void SetComplexShapeType(TessaryObjectBase* shape, const String* presetName);
     // Whichever adjust value changed, the first one (0x147) is written: the index is not passed.
     virtual void SetShapeAdjustValue(TessaryObjectBase* shape, double value);
+    // After an adjust value is stored: all of the shape's values, each in its own place.
+    virtual void SetShapeAdjustValues(TessaryObjectBase*) {}
     virtual void SetShapeGeometryValue(TessaryObjectBase*, int32_t, uint16_t) {}
     virtual void SetShapePath(TessaryObjectBase*, int32_t) {}
     virtual void SetShapeVertices(TessaryObjectBase*, Object*) {}

@@ -82,6 +82,7 @@ public:
     // frame's own when the object has one.
     void SetShapeAdjustedPosition(TessaryObjectBase* object, double x, double y) override;
     void SetShapeAdjustedExtent(TessaryObjectBase* object, double width, double height) override;
+    void SetShapeAdjustValues(TessaryObjectBase* object) override;
     void SetShapeFlipX(TessaryObjectBase* object, bool flip) override;
     void SetShapeFlipY(TessaryObjectBase* object, bool flip) override;
     void SetLineConnectorType(TessaryObjectBase* object, int32_t type) override;

@@ -1,9 +1,12 @@
 // Drawing-object edits routed by the presentation's write-back object: into the shape record an
 // object was read from or made with, else into the DrawingML element of a package it was read
 // from, else nowhere.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/containers/XMLTag.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
@@ -23,6 +26,7 @@
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 
@@ -92,6 +96,15 @@ void routePPTRecordEdit(TessaryObjectBase* object, ToRecords toRecords) {
 }
 
 double pptEditRotationDegrees(TessaryGraphicObjectBase* shape) { return pptEditDegrees(shape->GetRotation()); }
+
+// A preset shape's guides in its element; a shape without a preset geometry there has none.
+void writePPTEditGuides(TessaryGraphicObjectBase* shape, XMLTag* element, double width, double height) {
+    XMLTag* properties = element->FindSubTag(String::literal(u"p:spPr").get(), 0);
+    if (!properties || !properties->FindSubTag(String::literal(u"a:prstGeom").get(), 0)) return;
+    std::vector<OpenXMLReaderWriter::PresetGuide> guides;
+    OpenXMLReaderWriter::PresetGuidesOf(shape, width, height, &guides);
+    OpenXMLReaderWriter::WritePresetGuides(element, guides);
+}
 
 }  // namespace
 
@@ -283,8 +296,35 @@ void PPTInfo::SetShapeAdjustedExtent(TessaryObjectBase* object, double width, do
             ShapeHelper::RotatedToActualLocation(shape->GetRotation(), nullptr, nullptr, frameWidth, frameHeight);
             // A frame is sized where it is placed: its table has no transform of its own.
             PPTXHelper::SetShapeExtent(element, left, top, frameWidth, frameHeight);
+            // Guides of shares of the frame's sides keep the outline as it was drawn.
+            if (OpenXMLReaderWriter::PresetGuidesFollowSize(shape))
+                writePPTEditGuides(shape, element, frameWidth, frameHeight);
         },
         PPTEditWrites::kPlacement);
+}
+
+void PPTInfo::SetShapeAdjustValues(TessaryObjectBase* object) {
+    routePPTShapeEdit(
+        object,
+        [&](OfficeArtSpContainer* container) {
+            // The records hold eight adjust values, from 0x147 on; one the shape does not hold
+            // (a later one was set first) is the shape type's default, so no property is left.
+            auto* shape = cast<TessaryComplexShape>(object);
+            const uint32_t count = shape ? std::min<uint32_t>(shape->GetAdjustorCount(), 8) : 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint16_t id = uint16_t(kPPTEditAdjustValue + i);
+                const double value = shape->GetAdjustValueEx(i, std::nan(""));
+                if (!std::isnan(value))
+                    OfficeBinaryHelper::SetShapePropertyValue(container, id,
+                                                              OfficeBinaryHelper::AdjustValueFromFraction(value));
+                else if (container->shapePrimaryOptions) container->shapePrimaryOptions->DeleteProperty(id);
+            }
+        },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            double width = 0, height = 0;
+            shape->GetSize(&width, &height);
+            writePPTEditGuides(shape, element, width, height);
+        });
 }
 
 void PPTInfo::SetShapeFlipX(TessaryObjectBase* object, bool flip) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
@@ -31,6 +32,7 @@
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Password.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -106,6 +108,16 @@ void carryTransformAndText(XMLTag* shape, TessaryGraphicObjectBase* object, bool
         PPTXHelper::SetTextAlignment(shape, object->m_pRareHolders->m_pTextBoxInfo->GetVerticalAlignment());
 }
 
+// The slant or adjust values of a preset shape as its guides; those of a preset whose guides are
+// not known are left named.
+void carryPresetGuides(XMLTag* shape, TessaryGraphicObjectBase* object, double width, double height,
+                       PPTXSlideBase* part) {
+    if (!shape) return;
+    std::vector<OpenXMLReaderWriter::PresetGuide> guides;
+    if (!OpenXMLReaderWriter::PresetGuidesOf(object, width, height, &guides)) noteNotCarried(part, "shape adjustment");
+    OpenXMLReaderWriter::WritePresetGuides(shape, guides);
+}
+
 // The element of one drawn object, or null (with what was left named) for a kind without one.
 XMLTag* addObjectShape(PPTXSlideBase* part, TessaryGraphicObjectBase* object) {
     double l = 0, t = 0, r = 0, b = 0;
@@ -141,8 +153,11 @@ XMLTag* addObjectShape(PPTXSlideBase* part, TessaryGraphicObjectBase* object) {
         if (!shape) noteNotCarried(part, "unsupported polygon");
         return shape;
     }
-    if (dynamic_cast<QuilletParallelogram*>(object))
-        return PPTXHelper::DoAddShape(part, String::literal(u"parallelogram").get(), l, t, r, b);
+    if (dynamic_cast<QuilletParallelogram*>(object)) {
+        XMLTag* shape = PPTXHelper::DoAddShape(part, String::literal(u"parallelogram").get(), l, t, r, b);
+        carryPresetGuides(shape, object, r - l, b - t, part);
+        return shape;
+    }
     if (dynamic_cast<TessaryTable*>(object)) {
         noteNotCarried(part, "table");
         return nullptr;
@@ -158,8 +173,9 @@ XMLTag* addObjectShape(PPTXSlideBase* part, TessaryGraphicObjectBase* object) {
     if (auto* complex = dynamic_cast<TessaryComplexShape*>(object)) {
         const String* preset = complex->GetPresetShapeType();
         if (preset && preset->length() > 0) {
-            if (complex->GetAdjustorCount() > 0) noteNotCarried(part, "shape adjustment");
-            return PPTXHelper::DoAddShape(part, preset, l, t, r, b);
+            XMLTag* shape = PPTXHelper::DoAddShape(part, preset, l, t, r, b);
+            carryPresetGuides(shape, object, r - l, b - t, part);
+            return shape;
         }
         // A shape drawn by its own path keeps its place and text as a rectangle.
         noteNotCarried(part, "custom shape outline");

@@ -11,6 +11,7 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
@@ -20,6 +21,7 @@
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -130,9 +132,15 @@ std::u16string sheetDrawingHex(uint32_t rgba) {
     return std::u16string(text, text + 6);
 }
 
-// The preset outline of a shape made in the editor: its kind as the shape chooser makes them,
-// else the preset its shape type names, else a rectangle.
+// The preset outline of a shape made in the editor: its kind as the shape chooser makes them (an
+// arrow or callout by its own preset name), else the preset its shape type names, else a
+// rectangle.
 std::u16string sheetDrawingPresetOf(const TessaryGraphicObjectBase* shape) {
+    if (auto* complex = dynamic_cast<const TessaryComplexShape*>(shape)) {
+        const String* preset = complex->GetPresetShapeType();
+        if (preset && !preset->empty() && OpenXMLReaderWriter::presetNameIsPlainAscii(preset))
+            return std::u16string(preset->view());
+    }
     if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape))
         return rectangle->GetHasCornerRadius() ? u"roundRect" : u"rect";
     if (dynamic_cast<const QuilletEllipse*>(shape)) return u"ellipse";
@@ -153,25 +161,17 @@ std::u16string sheetDrawingPresetOf(const TessaryGraphicObjectBase* shape) {
     return u"rect";
 }
 
-// The preset's adjust guides for the shape's own corner, apex or slant, as the outline is drawn
-// in the item's frame (the guides are fractions of 100,000; a slant is one of the shorter side).
+// The preset's adjust guides for the shape's own corner, apex, slant or adjust values, as the
+// outline is drawn in the item's frame (the guides are fractions of 100,000).
 std::u16string sheetDrawingGuidesOf(const TessaryGraphicObjectBase* shape, const FloatingWorksheetItem* item) {
-    double adjust = -1;
-    if (auto* rectangle = dynamic_cast<const QuilletRectangle*>(shape)) {
-        if (rectangle->GetHasCornerRadius()) adjust = rectangle->GetCornerRadiusRatio();
-    } else if (auto* triangle = dynamic_cast<const QuilletTriangle*>(shape)) {
-        adjust = triangle->GetApexRatio();
-    } else if (auto* parallelogram = dynamic_cast<const QuilletParallelogram*>(shape)) {
-        const double width = parallelogram->GetWidth();
-        // The top edge's start as a share of the width, as the outline is drawn.
-        double share = width > 0 ? parallelogram->GetSlantDistance() / width : 0;
-        if (!parallelogram->GetSlantedRight()) share = 1 - share;
-        const double shorter = std::fmin(item->m_luWidth, item->m_luHeight);
-        adjust = shorter > 0 ? share * item->m_luWidth / shorter : 0;
-    }
-    if (!(adjust >= 0) || !std::isfinite(adjust)) return u"<a:avLst/>";
-    return u"<a:avLst><a:gd name=\"adj\" fmla=\"val " + sheetDrawingNumber(std::fmin(adjust, 1e4) * 100000.0) +
-           u"\"/></a:avLst>";
+    std::vector<OpenXMLReaderWriter::PresetGuide> guides;
+    OpenXMLReaderWriter::PresetGuidesOf(shape, item->m_luWidth, item->m_luHeight, &guides);
+    if (guides.empty()) return u"<a:avLst/>";
+    std::u16string text = u"<a:avLst>";
+    for (const OpenXMLReaderWriter::PresetGuide& guide : guides)
+        text += u"<a:gd name=\"" + std::u16string(guide.name) + u"\" fmla=\"val " +
+                sheetDrawingNumber(guide.value * 100000.0) + u"\"/>";
+    return text + u"</a:avLst>";
 }
 
 // The anchor of an object placed in the editor: a two-cell anchor that moves with its cells

@@ -197,6 +197,11 @@ TEST(OpenXMLDrawingGeometry, AdjustValuesOfComplexPresets) {
         {u"leftArrowCallout", "<a:gd name=\"adj4\" fmla=\"val 80000\"/>", "0.25 0.125 0.0625 0.2"},
         // A trapezoid's guide moves its handle instead of being stored at its position.
         {u"trapezoid", "<a:gd name=\"adj\" fmla=\"val 25000\"/>", "-1 -1 -1 -1"},
+        // A preset whose guides are known by name takes each from the guide of its name, in
+        // whichever order the file lists them; one the file leaves out stores nothing.
+        {u"upArrow", "<a:gd name=\"adj2\" fmla=\"val 60000\"/><a:gd name=\"adj1\" fmla=\"val 30000\"/>",
+         "0.3 0.6 -1 -1"},
+        {u"curvedLeftArrow", "<a:gd name=\"adj3\" fmla=\"val 20000\"/>", "-1 -1 0.2 -1"},
         // Any other preset takes each guide's value at its position.
         {u"star5",
          "<a:gd name=\"adj\" fmla=\"val 19098\"/><a:gd name=\"hf\" fmla=\"val 105146\"/>"

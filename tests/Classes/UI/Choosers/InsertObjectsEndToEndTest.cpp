@@ -75,7 +75,7 @@ std::string insertedHex(uint32_t rgba) {
 constexpr size_t kInsertedShapesPerPage = 12;
 
 // What LibreOffice names each preview's geometry on the chooser's four pages, in the previews'
-// order, with the adjustment its corners or apex give where the preview sets one: the first row
+// order, with the adjustments its corners, apex or adjust values give: the first row
 // of the first three pages (a text box, which LibreOffice reads as a rectangle, and lines; elbow
 // connectors; curved connectors), the nine basic shapes under it, and the twelve arrows, callouts
 // and figures of the last page.
@@ -97,9 +97,14 @@ const std::vector<std::string> kInsertedShapeKinds = [] {
         kinds.insert(kinds.end(), std::begin(row), std::end(row));
         kinds.insert(kinds.end(), std::begin(basic), std::end(basic));
     }
+    // The last page's shapes keep the adjust values their previews set, as the presets' guides of a
+    // square frame (LibreOffice lists every guide, those left at its defaults too).
     for (const char* preset :
-         {"rightArrow", "upArrow", "leftRightArrow", "curvedLeftArrow", "curvedRightArrow", "chevron",
-          "leftArrowCallout", "notchedRightArrow", "upArrowCallout", "wedgeEllipseCallout", "lightningBolt", "sun"})
+         {"rightArrow adjust=50000 25000", "upArrow adjust=25000 50000", "leftRightArrow adjust=25000 50000",
+          "curvedLeftArrow adjust=75000 50000 25000", "curvedRightArrow adjust=75000 50000 25000",
+          "chevron adjust=75000", "leftArrowCallout adjust=40000 25000 20000 50000",
+          "notchedRightArrow adjust=75000 50000", "upArrowCallout adjust=40000 25000 20000 50000",
+          "wedgeEllipseCallout adjust=-20833 62500", "lightningBolt", "sun adjust=25000"})
         kinds.push_back(std::string("ooxml-") + preset);
     return kinds;
 }();
@@ -241,7 +246,8 @@ TEST(InsertObjectsEndToEnd, APictureAndEveryShapePickedReachLibreOffice) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i].rfind("shape ooxml-rect fill=solid ", 0), 0u) << lines[i];
     EXPECT_EQ(lines[3], "picture 64x32");
     // LibreOffice lists the adjustments of every preset, its own defaults among them: they are
-    // compared only where the preview sets them from its own model (corners and apexes).
+    // compared where the preview sets them from its own model (corners, apexes and the last
+    // page's adjust values) or keeps the preset's own.
     for (size_t i = 0; i < expected.size(); ++i) {
         std::string read = lines[4 + i];
         if (expected[i].find(" adjust=") == std::string::npos) read = read.substr(0, read.find(" adjust="));

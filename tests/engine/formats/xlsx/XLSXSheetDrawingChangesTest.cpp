@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -79,21 +80,25 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
     placedShape->m_bMadeInEditor = true;
     book->FindWorksheetByIndex(1)->AddFloatingItem(placedPicture);
     book->FindWorksheetByIndex(1)->AddFloatingItem(placedShape);
-    // Shapes whose corner, apex and slant are not the preset's defaults, on the last sheet: a
-    // rounded rectangle, a triangle leaning left and a parallelogram twice as wide as high.
+    // Shapes whose corner, apex, slant and head are not the preset's defaults, on the last sheet:
+    // a rounded rectangle, a triangle leaning left, a parallelogram twice as wide as high and a
+    // right arrow whose head starts 0.6 of the way across.
     Ref<QuilletRectangle> rounded = make<QuilletRectangle>(nullptr);
     rounded->SetCornerRadiusRatio_(true, 0.3);
     Ref<QuilletTriangle> triangle = make<QuilletTriangle>(nullptr);
     triangle->SetApexRatio_(0.2);
     Ref<QuilletParallelogram> parallelogram = make<QuilletParallelogram>(nullptr);
+    Ref<TessaryComplexShape> arrow = make<TessaryComplexShape>(nullptr, String::literal(u"rightArrow").get());
+    arrow->SetAdjustValue_(0, 0.6);
     const Ref<FloatingWorksheetItem> adjusted[] = {sheetItemAt(1, 1, 3, 11), sheetItemAt(4, 1, 6, 11),
-                                                   sheetItemAt(1, 14, 3, 22)};
+                                                   sheetItemAt(1, 14, 3, 22), sheetItemAt(4, 14, 6, 22)};
     parallelogram->SetExtent_(0, 0, adjusted[2]->m_luWidth, adjusted[2]->m_luHeight);
     // The top edge starts 0.6 of the height in: 0.6 x 1.6 inches.
     parallelogram->SetSlantDistance_(0.96);
     adjusted[0]->m_pGraphic = rounded;
     adjusted[1]->m_pGraphic = triangle;
     adjusted[2]->m_pGraphic = parallelogram;
+    adjusted[3]->m_pGraphic = arrow;
     for (const auto& item : adjusted) {
         item->m_bMadeInEditor = true;
         book->FindWorksheetByIndex(3)->AddFloatingItem(item);
@@ -118,7 +123,7 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
         EXPECT_EQ(read.pictures[0].bytes->length(), before.pictures[0].bytes->length());
         EXPECT_EQ(read.pictures[1].place.sheetIndex, 2u);
         EXPECT_EQ(read.pictures[1].place.column, 4u);
-        ASSERT_EQ(read.shapes.size(), 4u);
+        ASSERT_EQ(read.shapes.size(), 5u);
         EXPECT_EQ(read.shapes[0].place.sheetIndex, 1u);
         EXPECT_EQ(read.shapes[0].place.column, 7u);
         EXPECT_EQ(read.shapes[0].place.row, 1u);
@@ -135,6 +140,10 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
         ASSERT_TRUE(readParallelogram);
         EXPECT_TRUE(readParallelogram->GetSlantedRight());
         EXPECT_NEAR(readParallelogram->GetSlantDistance() / readParallelogram->GetWidth(), 0.96 / 1.78, 1e-4);
+        auto* readArrow = dynamic_cast<TessaryComplexShape*>(read.shapes[4].shape.get());
+        ASSERT_TRUE(readArrow);
+        EXPECT_NEAR(readArrow->GetAdjustValue(0), 0.6, 1e-4);
+        EXPECT_NEAR(readArrow->GetAdjustValue(1), 0.25, 1e-4);
     }
 
     // openpyxl finds the chart at B10 and the placed picture at C3 of its sheet.
@@ -163,7 +172,7 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
         "        if gd is not None:\n"
         "            guides.append((geometry.get('prst'), gd.get('name'), gd.get('fmla')))\n"
         "want = [('roundRect', 'adj', 'val 30000'), ('triangle', 'adj', 'val 20000'),\n"
-        "        ('parallelogram', 'adj', 'val 60000')]\n"
+        "        ('parallelogram', 'adj', 'val 60000'), ('rightArrow', 'adj1', 'val 50000')]\n"
         "assert sorted(guides) == sorted(want), guides\n"
         "print('ok')\n");
     if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
@@ -196,7 +205,8 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
     ASSERT_EQ(objects.status, 0) << objects.output;
     EXPECT_EQ(objects.output,
               "Sales 1 0 \nCosts 0 1 ooxml-ellipse\nPictures 0 1 \n"
-              "Notes 0 0 ooxml-roundRect:30000 ooxml-triangle:20000 ooxml-parallelogram:60000\n");
+              "Notes 0 0 ooxml-roundRect:30000 ooxml-triangle:20000 ooxml-parallelogram:60000 "
+              "ooxml-rightArrow:50000 44500\n");
 }
 
 // Deleting a sheet leaves its chart out of another sheet's drawing, so the anchors after it move
