@@ -106,9 +106,11 @@ void carryTransformAndText(XMLTag* shape, TessaryGraphicObjectBase* object, bool
         else PPTXModifier::SetShapeText(shape, document);
     }
     if (!document && !placeholder) return;
+    // A text box keeps its anchoring; a shape's text keeps it on its text object.
     if (object->m_pRareHolders && object->m_pRareHolders->m_pTextBoxInfo)
         PPTXHelper::SetTextAlignment(shape, object->m_pRareHolders->m_pTextBoxInfo->GetVerticalAlignment());
-    else if (placeholder) PPTXHelper::SetTextAlignment(shape, 0);
+    else if (document || placeholder)
+        PPTXHelper::SetTextAlignment(shape, document ? object->m_pEmbeddedText->GetTextAlignment() : 0);
 }
 
 // The element of one drawn object, or null (with what was left named) for a kind without one.

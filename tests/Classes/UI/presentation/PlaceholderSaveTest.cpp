@@ -103,29 +103,32 @@ std::string savedLinesStartingWith(const std::string& output, const std::string&
     return kept;
 }
 
-// The listing of the converted deck with every shape's class put back to "-": what the same deck
-// showed when its boxes were saved as plain boxes.
-std::string withoutPlaceholderClasses(const std::string& listing) {
-    std::istringstream lines(listing);
-    std::string line, kept;
-    while (std::getline(lines, line)) {
-        // "N CLASS TEXT|...": the class is the second word.
-        const size_t first = line.find(' ');
-        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-        if (second == std::string::npos) kept += line + "\n";
-        else kept += line.substr(0, first) + " -" + line.substr(second) + "\n";
-    }
-    return kept;
-}
-
-std::string placeholderClassesOf(const std::string& listing) {
+// Each line of a listing ("N CLASS shape|p|r ...") without its class and without the anchoring of
+// its shape: what the plain boxes of the same deck showed, which lost their anchoring.
+std::string withoutClassesAndAnchors(const std::string& listing) {
     std::istringstream lines(listing);
     std::string line, kept;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
-        std::string slide, kind;
+        std::string slide, kind, word, rest;
         words >> slide >> kind;
-        kept += slide + " " + kind + "\n";
+        rest = slide;
+        while (words >> word)
+            if (word.rfind("anchor=", 0) != 0) rest += " " + word;
+        kept += rest + "\n";
+    }
+    return kept;
+}
+
+// "N CLASS anchor=A" for each shape of the listing.
+std::string placeholderShapesOf(const std::string& listing) {
+    std::istringstream lines(listing);
+    std::string line, kept;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string slide, kind, what, name, anchor;
+        words >> slide >> kind >> what >> name >> anchor;
+        if (what == "shape") kept += slide + " " + kind + " " + anchor + "\n";
     }
     return kept;
 }
@@ -202,30 +205,40 @@ TEST(PlaceholderSave, DecksWithoutAPackageSaveTheirBoxesAsPlaceholdersThatKeepTh
     EXPECT_EQ(savedLinesStartingWith(run.output, "converted ph "), "1 title,subTitle\n2 title,body\n3 title,-\n")
         << run.output;
     const std::string listing = savedLinesStartingWith(run.output, "converted lo ");
-    EXPECT_EQ(placeholderClassesOf(listing),
-              "1 title\n1 subtitle\n2 title\n2 outline\n2 outline\n2 outline\n2 outline\n3 title\n3 -\n3 -\n")
+    // Title and subtitle, title and outline, title and plain box, anchored as LibreOffice reads
+    // them from the binary deck itself.
+    EXPECT_EQ(placeholderShapesOf(listing),
+              "1 title anchor=ctr\n1 subtitle anchor=ctr\n2 title anchor=ctr\n"
+              "2 outline anchor=t\n3 title anchor=ctr\n3 - anchor=t\n")
         << run.output;
-    // The same text, sizes, colours, alignment and bullets as the plain boxes had: no bullet on
-    // the title, subtitle or plain box, the outline's three kept.
-    EXPECT_EQ(withoutPlaceholderClasses(listing),
-              savedLinesStartingWith(testing::ReadFileText(kPlaceholderFixtures + "placeholders_before.txt"), "lo "))
+    // Otherwise the same text, insets, alignment, list kinds, spacing, sizes, colours and fonts as
+    // the plain boxes had: no bullet on the title, subtitle, plain box or the outline's last
+    // paragraph, the outline's other three kept.
+    EXPECT_EQ(withoutClassesAndAnchors(listing),
+              withoutClassesAndAnchors(savedLinesStartingWith(
+                  testing::ReadFileText(kPlaceholderFixtures + "placeholders_before.txt"), "lo ")))
         << run.output;
 
-    // The new decks' title and grey subtitle, neither bulleted, in the model's sizes and colours.
-    // The deck made with a package writes its title's text into its own placeholder, whose margin
-    // its master gives (LibreOffice states none).
+    // The new decks' centred title and grey subtitle, neither bulleted, in the model's sizes,
+    // colours and anchoring. The deck made with a package writes its subtitle into a placeholder
+    // of its own package, whose master's body style gives the paragraph its space before.
     const struct {
         const char* name;
-        const char* titleIndent;
-    } blankDecks[] = {{"blank-ppt", "0cm"}, {"blank-pptx", "?"}};
+        const char* subtitleSpaceBefore;
+    } blankDecks[] = {{"blank-ppt", "0"}, {"blank-pptx", "6"}};
     for (const auto& blank : blankDecks) {
         SCOPED_TRACE(blank.name);
         EXPECT_EQ(savedLinesStartingWith(run.output, std::string(blank.name) + " ph "), "1 title,subTitle\n")
             << run.output;
         EXPECT_EQ(savedLinesStartingWith(run.output, std::string(blank.name) + " lo "),
-                  std::string("1 title Annual report|bullet=0|size=44pt|color=#000000|align=center|indent=") +
-                      blank.titleIndent +
-                      "\n1 subtitle Draft for the board|bullet=0|size=32pt|color=#a0a0a0|align=center|indent=0cm\n")
+                  std::string("1 title shape Shape anchor=ctr wrap=1 insets=0.10,0.05,0.10,0.05\n"
+                              "1 title p align=ctr level=0 list=none before=0 line=100\n"
+                              "1 title r 'Annual report' b=0 i=0 u=0 size=44 color=000000 font=Arial\n"
+                              "1 subtitle shape Shape anchor=t wrap=1 insets=0.10,0.05,0.10,0.05\n"
+                              "1 subtitle p align=ctr level=0 list=none before=") +
+                      blank.subtitleSpaceBefore +
+                      " line=100\n"
+                      "1 subtitle r 'Draft for the board' b=0 i=0 u=0 size=32 color=A0A0A0 font=Arial\n")
             << run.output;
     }
     // Title, then centred body: the subtitle's text type in the binary deck.

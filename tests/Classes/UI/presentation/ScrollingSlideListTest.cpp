@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,21 @@ TEST(ScrollingSlideList, ThumbnailRectanglesFollowTheStripsThickness) {
     const Rect button = vertical.strip->addSlideButtonRect();
     EXPECT_DOUBLE_EQ(button.origin.y, 600 - 40);
     EXPECT_DOUBLE_EQ(button.size.width, 140);
+}
+
+// At a thickness whose rows are not whole points high, each row of a vertical strip lies one row
+// and gap below the one above, truncated to a whole point at each step, however far down it is.
+TEST(ScrollingSlideList, RowsFarDownTheStripLieWholeStepsApart) {
+    for (float thickness : {140.0f, 151.3f, 97.7f}) {
+        SCOPED_TRACE(thickness);
+        StripOnHost h(0, true, Size{thickness, 600});
+        const double step = double(thickness) * 80 / 140 + 30;
+        double y = 30;
+        for (int32_t i = 0; i < 400; ++i) {
+            ASSERT_DOUBLE_EQ(h.strip->GetSlideRectAtIndex(i).origin.y, y) << i;
+            y = std::trunc(y + step);
+        }
+    }
 }
 
 TEST(ScrollingSlideList, ACoordinateFindsTheThumbnailWhoseGapFollowsIt) {
