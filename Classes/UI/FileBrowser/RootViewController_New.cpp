@@ -11,6 +11,7 @@
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/FileBrowser/OperationObject.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/UITextAlert.h"
 #include "Classes/UI/ViewFactories.h"
@@ -111,8 +112,14 @@ Ref<Object> blankDocumentFor(int32_t fileType) {
             if (fileType == 4) return DOCReaderWriter::NewDocumentForDOC(paper.get());
             return DOCXReaderWriter::NewDocumentForDOCX(paper.get());
         }
-        case 6: return PPTReaderWriter::NewPresentationForPPT();
-        case 10: return PPTXReaderWriter::NewPresentationForPPTX();
+        case 6:
+        case 10: {
+            // A new deck opens on a title slide with its title and subtitle boxes.
+            Ref<PresentationDocument> deck =
+                fileType == 6 ? PPTReaderWriter::NewPresentationForPPT() : PPTXReaderWriter::NewPresentationForPPTX();
+            PresentationViewController::addMainSubTitlesToBlankPresentation(deck.get());
+            return deck;
+        }
         case 5: return make<Document>();
         default: return nullptr;
     }

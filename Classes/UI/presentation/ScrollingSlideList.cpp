@@ -13,6 +13,7 @@
 #include "platform/text/TextFont.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIMenuController.h"
 
 namespace tsr {
@@ -112,9 +113,16 @@ double ScrollingSlideList::XFromSlideIndex(int32_t index) const {
 
 double ScrollingSlideList::YFromSlideIndex(int32_t index) const {
     if (!m_bVertical) return std::trunc((frame().size.height - slideHeight()) * 0.5);
-    // Truncated after each step, as the rows were laid out one below the other.
+    // Truncated after each step, as the rows were laid out one below the other. From a whole
+    // start every step adds the whole part of the step, so row n lies n whole steps further down:
+    // counted in one go, as the strip asks for every row's place on every turn.
     double y = kSlideSeparation;
     const double step = slideHeight() + kSlideSeparation;
+    if (index <= 0) return y;
+    if (std::isfinite(step) && step >= 0 && y >= 0) {
+        y = std::trunc(y + step);
+        return y + double(index - 1) * std::trunc(step);
+    }
     for (int32_t i = 0; i < index; ++i) y = std::trunc(y + step);
     return y;
 }
@@ -329,9 +337,20 @@ void ScrollingSlideList::drawRect(const Rect& rect, graphics::Context* context) 
     UIScrollView::drawRect(rect, context);
 }
 
-void ScrollingSlideList::drawSlides(const Rect&, graphics::Context* context) {
+void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context) {
     Ref<text::TextFont> font = text::TextFont::fontWithName(u"Arial-BoldMT", 14);
     for (int32_t i = 0; i < int32_t(slides.size()); ++i) {
+        // A number lies within its thumbnail's cell (the thumbnail and the gaps around it, and on a
+        // vertical strip the margin to its left): a cell outside the region drawn is skipped before
+        // its number is measured, as a turn draws a few rows of a long strip.
+        const Rect slide = GetSlideRectAtIndex(i);
+        const Rect cell =
+            m_bVertical
+                ? RectMake(0, slide.origin.y - kSlideSeparation, slide.origin.x + slide.size.width + kSlideSeparation,
+                           slide.size.height + 2 * kSlideSeparation)
+                : RectMake(slide.origin.x - kSlideSeparation, slide.origin.y - kSlideSeparation,
+                           slide.size.width + 2 * kSlideSeparation, slide.size.height + 2 * kSlideSeparation);
+        if (i != m_selectedSlideIndex && !RectIntersectsRect(cell, rect)) continue;
         context->saveGState();
         context->setShouldAntialias(false);
         if (i == m_selectedSlideIndex) {
@@ -344,7 +363,7 @@ void ScrollingSlideList::drawSlides(const Rect&, graphics::Context* context) {
         context->setShouldAntialias(true);
         const std::string digits = std::to_string(i + 1);
         const std::u16string number(digits.begin(), digits.end());
-        const Rect numberRect = GetSlideNumberRect(GetSlideRectAtIndex(i), font.get(), number);
+        const Rect numberRect = GetSlideNumberRect(slide, font.get(), number);
         context->setFillColor(graphics::Color::grey(1));
         context->clipToRect(numberRect);
         text::DrawStringInRect(context, number, font.get(), numberRect, text::LineBreakMode::CharacterWrap,

@@ -264,7 +264,7 @@ int16_t LogicalUnitParaSpacing(double inches);
 // 0 for none and above the last kind the records place, 28.
 int32_t PlaceholderEnumFromShapeType(int32_t shapeType);
 // The text type written for a shape type code: title, body, centre title, centre body and notes
-// text have their own; every other kind is "other" (4).
+// text have their own, and a subtitle (18) is centre body text; every other kind is "other" (4).
 int32_t TextTypeEnumFromShapeType(int32_t shapeType);
 int32_t ShapeTypeFromTextTypeEnum(int32_t textType);
 // Appends a run to the paragraph, formatted from the character run (none: from what the text

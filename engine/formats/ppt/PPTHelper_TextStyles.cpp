@@ -129,6 +129,9 @@ int32_t PlaceholderEnumFromShapeType(int32_t shapeType) {
 }
 
 int32_t TextTypeEnumFromShapeType(int32_t shapeType) {
+    // A subtitle placeholder's text is centred body text.
+    constexpr int32_t kSubtitleShapeType = 18, kCenterBodyTextType = 5;
+    if (shapeType == kSubtitleShapeType) return kCenterBodyTextType;
     static constexpr int32_t kTextTypes[] = {4, 0, 1, 6, 5, 2};
     return uint32_t(shapeType) < std::size(kTextTypes) ? kTextTypes[shapeType] : 4;
 }

@@ -60,6 +60,8 @@ int32_t ShapeTypeOfPlaceholder(const XMLTag* shape);
 // for a title, an "idx" one above the largest on the slide, so that two bodies stay apart. A code
 // of no slide placeholder kind changes nothing.
 void SetShapePlaceholder(PPTXSlideBase* slide, XMLTag* shape, int32_t shapeType);
+// Whether the shape type code is one of a slide placeholder kind SetShapePlaceholder writes.
+bool IsSlidePlaceholderKind(int32_t shapeType);
 
 // --- media parts ---------------------------------------------------------------------------------
 // The relationship id of a new image relationship of the slide, its media name ("media/img3.png")

@@ -502,6 +502,8 @@ int32_t ShapeTypeOfPlaceholder(const XMLTag* shape) {
     return 0;
 }
 
+bool IsSlidePlaceholderKind(int32_t shapeType) { return slidePlaceholderKindOf(shapeType) != nullptr; }
+
 void SetShapePlaceholder(PPTXSlideBase* slide, XMLTag* shape, int32_t shapeType) {
     const SlidePlaceholderKind* kind = slidePlaceholderKindOf(shapeType);
     if (!kind || !shape || shape->NameView() != u"p:sp") return;

@@ -51,16 +51,35 @@ XMLTag* getOrCreateBodyChild(XMLTag* body, ConstantName name, uint32_t position)
     return OpenXMLHelper::InsertConstantTag(body, name, position);
 }
 
-void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style) {
+// What a paragraph or run written with its look stated takes where the model says nothing: what
+// a plain box of a new package inherits from its master's other-text style.
+constexpr int64_t kStatedLookFontSize = 1800;
+
+// A placeholder inherits its master's spacing before each paragraph, which a plain box has none of.
+void writeNoSpaceBefore(XMLTag* properties) {
+    setTextAttribute(newTextChild(newTextChild(properties, u"a:spcBef"), u"a:spcPts"), u"val", int64_t(0));
+}
+
+void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style, bool statedLook) {
     XMLTag* properties = newTextChild(paragraphTag, u"a:pPr");
-    if (int32_t alignment = 0; style->GetAlignment(&alignment)) {
+    int32_t alignment = 0;
+    if (style && style->GetAlignment(&alignment)) {
         const ConstantValue algn = alignment == 1 || alignment == 3 || alignment == 4 ? u"ctr"_xmlValue
                                    : alignment == 2                                   ? u"r"_xmlValue
                                                                                       : u"l"_xmlValue;
         setTextAttribute(properties, u"algn", algn);
+    } else if (statedLook) {
+        setTextAttribute(properties, u"algn", u"l"_xmlValue);
     }
     bool list = false;
-    if (!style->GetList(&list) || !list) return;
+    if (!style || !style->GetList(&list) || !list) {
+        if (!statedLook) return;
+        setTextAttribute(properties, u"marL", int64_t(0));
+        setTextAttribute(properties, u"indent", int64_t(0));
+        writeNoSpaceBefore(properties);
+        newTextChild(properties, u"a:buNone");
+        return;
+    }
     uint32_t level = 0;
     style->GetIndentLevel(&level);
     // The schema's levels are 0 to 8.
@@ -68,6 +87,7 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style) {
     setTextAttribute(properties, u"lvl", int64_t(level));
     setTextAttribute(properties, u"marL", int64_t(level) * 457200 + 342900);
     setTextAttribute(properties, u"indent", u"-342900"_xmlValue);
+    if (statedLook) writeNoSpaceBefore(properties);
     if (style->GetBulletedList()) {
         XMLTag* font = newTextChild(properties, u"a:buFont");
         setTextAttribute(font, u"typeface", u"Arial"_xmlValue);
@@ -81,35 +101,49 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style) {
         // The schema allows 1 to 32767.
         if (uint32_t number = 0; style->GetNumber(&number) && number != 0)
             setTextAttribute(numbering, u"startAt", int64_t(number > 32767 ? 32767 : number));
+    } else if (statedLook) {
+        newTextChild(properties, u"a:buNone");
     }
 }
 
-void writeRun(XMLTag* paragraphTag, TextRun* run) {
+void writeRun(XMLTag* paragraphTag, TextRun* run, bool statedLook) {
     XMLTag* runTag = newTextChild(paragraphTag, u"a:r");
     XMLTag* properties = newTextChild(runTag, u"a:rPr");
     setTextAttribute(properties, u"lang", u"en-GB"_xmlValue);
     CharacterStyle* style = run->GetStyle();
+    // Hundredths of a point, 1 to 400000 in the schema.
+    if (double size = 0; style && style->GetFontSize(&size) && std::isfinite(size) && size > 0)
+        setTextAttribute(properties, u"sz", int64_t(std::fmin(std::trunc(size * 100), 400000)));
+    else if (statedLook) setTextAttribute(properties, u"sz", kStatedLookFontSize);
+    bool bold = false, italic = false, underline = false;
     if (style) {
-        // Hundredths of a point, 1 to 400000 in the schema.
-        if (double size = 0; style->GetFontSize(&size) && std::isfinite(size) && size > 0)
-            setTextAttribute(properties, u"sz", int64_t(std::fmin(std::trunc(size * 100), 400000)));
-        if (bool on = false; style->GetBold(&on) && on) setTextAttribute(properties, u"b", u"1"_xmlValue);
-        if (bool on = false; style->GetItalic(&on) && on) setTextAttribute(properties, u"i", u"1"_xmlValue);
-        if (bool on = false; style->GetUnderline(&on) && on) setTextAttribute(properties, u"u", u"sng"_xmlValue);
+        style->GetBold(&bold);
+        style->GetItalic(&italic);
+        style->GetUnderline(&underline);
     }
+    if (bold || statedLook) setTextAttribute(properties, u"b", bold ? u"1"_xmlValue : u"0"_xmlValue);
+    if (italic || statedLook) setTextAttribute(properties, u"i", italic ? u"1"_xmlValue : u"0"_xmlValue);
+    if (underline || statedLook) setTextAttribute(properties, u"u", underline ? u"sng"_xmlValue : u"none"_xmlValue);
     setTextAttribute(properties, u"dirty", u"0"_xmlValue);
     setTextAttribute(properties, u"smtClean", u"0"_xmlValue);
+    uint32_t rgba = 0;
+    const bool colored = style && style->GetTextColorInternal(&rgba);
+    if (colored && (rgba != 0x000000FF || statedLook)) {
+        XMLTag* color = newTextChild(newTextChild(properties, u"a:solidFill"), u"a:srgbClr");
+        char16_t digits[6];
+        for (int i = 0; i < 6; ++i) digits[i] = u"0123456789ABCDEF"[(rgba >> (8 + 4 * (5 - i))) & 0xF];
+        OpenXMLHelper::SetAttributeText(color, u"val", std::u16string_view(digits, 6));
+    } else if (!colored && statedLook) {
+        setTextAttribute(newTextChild(newTextChild(properties, u"a:solidFill"), u"a:schemeClr"), u"val",
+                         u"tx1"_xmlValue);
+    }
+    bool named = false;
     if (style) {
-        if (uint32_t rgba = 0; style->GetTextColorInternal(&rgba) && rgba != 0x000000FF) {
-            XMLTag* color = newTextChild(newTextChild(properties, u"a:solidFill"), u"a:srgbClr");
-            char16_t digits[6];
-            for (int i = 0; i < 6; ++i) digits[i] = u"0123456789ABCDEF"[(rgba >> (8 + 4 * (5 - i))) & 0xF];
-            OpenXMLHelper::SetAttributeText(color, u"val", std::u16string_view(digits, 6));
-        }
         auto holder = make<ObjectRef>();
         if (style->GetFontName(holder.get())) {
             const Ref<Object> held = holder->Dereference();
             if (auto* typeface = dynamic_cast<String*>(held.get()); typeface && typeface->length() > 0) {
+                named = true;
                 for (ConstantName font : {ConstantName(u"a:latin"), ConstantName(u"a:cs")}) {
                     XMLTag* fontTag = newTextChild(properties, font);
                     setTextAttribute(fontTag, u"typeface", typeface);
@@ -118,6 +152,12 @@ void writeRun(XMLTag* paragraphTag, TextRun* run) {
                 }
             }
         }
+    }
+    // A title placeholder inherits the theme's major font; a plain box shows the minor one.
+    if (!named && statedLook) {
+        setTextAttribute(newTextChild(properties, u"a:latin"), u"typeface", u"+mn-lt"_xmlValue);
+        setTextAttribute(newTextChild(properties, u"a:ea"), u"typeface", u"+mn-ea"_xmlValue);
+        setTextAttribute(newTextChild(properties, u"a:cs"), u"typeface", u"+mn-cs"_xmlValue);
     }
     XMLTag* text = newTextChild(runTag, u"a:t");
     MutableString* runText = run->GetText();
@@ -146,7 +186,9 @@ XMLTag* shapeTextBody(XMLTag* shape) {
 
 }  // namespace
 
-void SetShapeText(XMLTag* shape, Document1* document) {
+namespace {
+
+void writeShapeText(XMLTag* shape, Document1* document, bool statedLook) {
     if (!shape) return;
     XMLTag* body = shapeTextBody(shape);
     for (uint32_t i = body->GetSubTagCount(); i > 0; --i)
@@ -162,6 +204,10 @@ void SetShapeText(XMLTag* shape, Document1* document) {
     getOrCreateBodyChild(body, u"a:bodyPr", 0);
     XMLTag* properties = textChild(body, u"a:bodyPr");
     getOrCreateBodyChild(body, u"a:lstStyle", uint32_t(body->GetSubTagIndex(properties)) + 1);
+    // A master's placeholders shrink text that overflows; a plain box leaves it as it is.
+    if (statedLook && !textChild(properties, u"a:noAutofit") && !textChild(properties, u"a:normAutofit") &&
+        !textChild(properties, u"a:spAutoFit"))
+        OpenXMLHelper::InsertConstantTag(properties, u"a:noAutofit", 0);
 
     Section1* section = document->GetSection(0);
     const uint32_t count = section ? section->GetObjectCount() : 0;
@@ -169,11 +215,18 @@ void SetShapeText(XMLTag* shape, Document1* document) {
         auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(i));
         if (!paragraph) continue;
         XMLTag* paragraphTag = newTextChild(body, u"a:p");
-        if (paragraph->m_style) writeParagraphProperties(paragraphTag, paragraph->m_style.get());
+        if (paragraph->m_style || statedLook)
+            writeParagraphProperties(paragraphTag, paragraph->m_style.get(), statedLook);
         for (uint32_t c = 0; c < paragraph->GetObjectCount(); ++c)
-            if (auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(c))) writeRun(paragraphTag, run);
+            if (auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(c))) writeRun(paragraphTag, run, statedLook);
     }
 }
+
+}  // namespace
+
+void SetShapeText(XMLTag* shape, Document1* document) { writeShapeText(shape, document, false); }
+
+void SetPlaceholderText(XMLTag* shape, Document1* document) { writeShapeText(shape, document, true); }
 
 void SetConnector(XMLTag* shape, int32_t kind, double ratio) {
     PPTXHelper::SetConnector(shape, String::literal(kind == 1 ? u"curvedConnector3" : u"bentConnector3").get(), ratio);

@@ -17,6 +17,12 @@ namespace PPTXModifier {
 // paragraphs. Alignment, list level and bullets, and each run's size, bold, italic, underline,
 // colour (none for opaque black) and font are written; breaks, fields and tables are not.
 void SetShapeText(XMLTag* shape, Document1* document);
+// The same for a placeholder of a package the model's own slides were written into: every
+// paragraph and run also states what the model leaves unsaid as a plain box would show it (left
+// alignment, no indent, no bullet, no space before; 18 points in the theme's minor font and text
+// colour; opaque black as a colour of its own), and the body neither grows nor shrinks its text,
+// so that no layout or master style the placeholder inherits changes how its text looks.
+void SetPlaceholderText(XMLTag* shape, Document1* document);
 // Kind 1 a curved connector, any other an elbow one, with the ratio as its "adj1" guide.
 void SetConnector(XMLTag* shape, int32_t kind, double ratio);
 // A notes slide part for the slide, on the package's first notes master (made when there is none);

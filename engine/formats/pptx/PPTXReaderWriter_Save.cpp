@@ -92,20 +92,27 @@ void carryFill(XMLTag* shape, TessaryGraphicObjectBase* object, PPTXSlideBase* p
     }
 }
 
-// Rotation, flips, text and anchoring of a shape already placed.
-void carryTransformAndText(XMLTag* shape, TessaryGraphicObjectBase* object, bool text) {
+// Rotation, flips, text and anchoring of a shape already placed. A placeholder's text states its
+// whole look and its anchoring, top when the model has none: the new package's layout and master
+// would otherwise lend it their own (a centred title, a bulleted body, a grey subtitle).
+void carryTransformAndText(XMLTag* shape, TessaryGraphicObjectBase* object, bool text, bool placeholder) {
     if (object->GetRotation() != 0 || object->GetFlipX() || object->GetFlipY()) {
         // Radians seldom make whole 60000ths of a degree: rounded to the nearest, a quarter turn
         // stays a quarter turn rather than falling one unit short when truncated.
         const double degrees = std::round(object->GetRotation() * 180.0 / std::numbers::pi * 60000.0) / 60000.0;
         PPTXHelper::SetShapeXFrm(shape, degrees, object->GetFlipX(), object->GetFlipY());
     }
-    if (!text || !object->m_pEmbeddedText) return;
-    Document1* document = object->m_pEmbeddedText->GetDocument();
-    if (!document) return;
-    PPTXModifier::SetShapeText(shape, document);
+    Document1* document = text && object->m_pEmbeddedText ? object->m_pEmbeddedText->GetDocument() : nullptr;
+    if (document) {
+        if (placeholder) PPTXModifier::SetPlaceholderText(shape, document);
+        else PPTXModifier::SetShapeText(shape, document);
+    }
+    if (!document && !placeholder) return;
+    // A text box keeps its anchoring; a shape's text keeps it on its text object.
     if (object->m_pRareHolders && object->m_pRareHolders->m_pTextBoxInfo)
         PPTXHelper::SetTextAlignment(shape, object->m_pRareHolders->m_pTextBoxInfo->GetVerticalAlignment());
+    else if (document || placeholder)
+        PPTXHelper::SetTextAlignment(shape, document ? object->m_pEmbeddedText->GetTextAlignment() : 0);
 }
 
 // The slant or adjust values of a preset shape as its guides; those of a preset whose guides are
@@ -201,8 +208,11 @@ bool isNotesPageContent(TessaryGraphicObjectBase* object, const NotesPageObjects
     return text && documentHasCharacters(text->GetDocument());
 }
 
+// placeholderGroup is the group whose boxes are the slide's own, which keep their placeholder
+// kind: the slide's top level, or the page drawing's own group of a slide read from slide-show
+// records; a box of any other group, or of a notes page, is no placeholder of the slide.
 void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth,
-                  const NotesPageObjects* notes = nullptr) {
+                  const NotesPageObjects* notes = nullptr, const TessaryObjectGroup* placeholderGroup = nullptr) {
     if (!group) return;
     for (const Ref<TessaryObjectBase>& member : group->GetSubObjects()) {
         if (auto* inner = dynamic_cast<TessaryObjectGroup*>(member.get())) {
@@ -210,7 +220,7 @@ void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth
             // show's notes page holds its objects in the drawing's group, which is no group of the
             // speaker's.
             if (depth > (notes ? 1u : 0u)) noteNotCarried(part, "group");
-            if (depth < kMaxSavedGroupDepth) carryObjects(inner, part, depth + 1, notes);
+            if (depth < kMaxSavedGroupDepth) carryObjects(inner, part, depth + 1, notes, placeholderGroup);
             continue;
         }
         auto* object = dynamic_cast<TessaryGraphicObjectBase*>(member.get());
@@ -227,7 +237,10 @@ void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth
         const bool picture = dynamic_cast<TessaryImage*>(object) != nullptr;
         if (!picture) carryFill(shape, object, part);
         if (!picture || object->GetLineStyle()->GetHasLine()) carryLine(shape, object);
-        carryTransformAndText(shape, object, !picture);
+        const bool placeholder = !picture && !notes && group == placeholderGroup &&
+                                 PPTXHelper::IsSlidePlaceholderKind(object->GetShapeType());
+        if (placeholder) PPTXHelper::SetShapePlaceholder(part, shape, object->GetShapeType());
+        carryTransformAndText(shape, object, !picture, placeholder);
         if (!object->m_pXMLShapeTag) object->m_pXMLShapeTag = shape;
     }
 }
@@ -366,7 +379,10 @@ void SetupPPTXSlideFromSlide(Slide* slide, PPTXSlide* pptxSlide) {
     if (slide->GetHidden()) PPTXHelper::SetSlideHidden(pptxSlide, true);
     if (slide->GetHideBackgroundGraphics()) PPTXHelper::SetSlideHideBackgroundGraphics(pptxSlide, true);
     carryBackground(slide, pptxSlide);
-    carryObjects(slide->m_pTopLevelObjects.get(), pptxSlide, 0);
+    TessaryObjectGroup* placeholderGroup = slide->m_pContainer && slide->GetFirstTopLevelGroup()
+                                               ? slide->GetFirstTopLevelGroup()
+                                               : slide->m_pTopLevelObjects.get();
+    carryObjects(slide->m_pTopLevelObjects.get(), pptxSlide, 0, nullptr, placeholderGroup);
     carryNotes(slide, pptxSlide);
     // A plain cut is what a slide without a transition does: nothing of it is left behind.
     if (Transition* transition = slide->GetTransition();

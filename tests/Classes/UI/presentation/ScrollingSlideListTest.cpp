@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -107,6 +109,46 @@ TEST(ScrollingSlideList, ThumbnailRectanglesFollowTheStripsThickness) {
     const Rect button = vertical.strip->addSlideButtonRect();
     EXPECT_DOUBLE_EQ(button.origin.y, 600 - 40);
     EXPECT_DOUBLE_EQ(button.size.width, 140);
+}
+
+// At a thickness whose rows are not whole points high, each row of a vertical strip lies one row
+// and gap below the one above, truncated to a whole point at each step, however far down it is.
+TEST(ScrollingSlideList, RowsFarDownTheStripLieWholeStepsApart) {
+    for (float thickness : {140.0f, 151.3f, 97.7f}) {
+        SCOPED_TRACE(thickness);
+        StripOnHost h(0, true, Size{thickness, 600});
+        const double step = double(thickness) * 80 / 140 + 30;
+        double y = 30;
+        for (int32_t i = 0; i < 400; ++i) {
+            ASSERT_DOUBLE_EQ(h.strip->GetSlideRectAtIndex(i).origin.y, y) << i;
+            y = std::trunc(y + step);
+        }
+    }
+}
+
+// A strip scrolled far down draws in the region it is asked for what it draws there when asked for
+// all of itself: the numbers of the rows in view, and no row's number lost.
+TEST(ScrollingSlideList, ARegionFarDownIsDrawnAsTheWholeStripDrawsIt) {
+    for (bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical);
+        StripOnHost h(60, vertical, vertical ? Size{140, 600} : Size{600, 140});
+        h.strip->setContentOffset(vertical ? Point{0, 2005} : Point{2310, 0});
+        const Rect seen = h.strip->bounds();
+        const Size content = h.strip->contentSize();
+        auto drawn = [&](const Rect& region) {
+            Ref<graphics::Context> context =
+                graphics::CreateBitmapContext(uint32_t(seen.size.width), uint32_t(seen.size.height));
+            context->translateCTM(-seen.origin.x, -seen.origin.y);
+            h.strip->drawRect(region, context.get());
+            Ref<graphics::Image> image = context->makeImage();
+            const uint8_t* bytes = image->bytes();
+            return std::vector<uint8_t>(bytes, bytes + size_t(image->bytesPerRow()) * image->height());
+        };
+        const std::vector<uint8_t> region = drawn(seen);
+        EXPECT_EQ(region, drawn(RectMake(0, 0, content.width, content.height)));
+        // Something (the numbers) was drawn.
+        EXPECT_NE(std::count(region.begin(), region.end(), uint8_t(0)), std::ptrdiff_t(region.size()));
+    }
 }
 
 TEST(ScrollingSlideList, ACoordinateFindsTheThumbnailWhoseGapFollowsIt) {
