@@ -7,11 +7,14 @@
 
 #define ASIO_STANDALONE 1
 #define ASIO_NO_DEPRECATED 1
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
+
+#include "platform/net/TestHostMap.h"
 
 namespace tsr::net {
 
@@ -19,9 +22,8 @@ namespace {
 
 using ClientTcp = asio::ip::tcp;
 
-// Errors that only say the chain does not end in a root the system trusts. Servers on a home or
-// office network mostly present a self-signed certificate, and the client accepts any root; the
-// host name, the dates and the signatures are still checked.
+// Errors that only say the chain does not end in a trusted root: a pinned certificate is taken
+// despite them, never despite a wrong name, a date or a bad signature.
 bool isUntrustedRootError(int error) {
     switch (error) {
         case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
@@ -32,6 +34,14 @@ bool isUntrustedRootError(int error) {
         case X509_V_ERR_CERT_UNTRUSTED: return true;
         default: return false;
     }
+}
+
+std::vector<uint8_t> certificateSHA256(X509* certificate) {
+    std::vector<uint8_t> digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (!certificate || !X509_digest(certificate, EVP_sha256(), digest.data(), &length)) return {};
+    digest.resize(length);
+    return digest;
 }
 
 }  // namespace
@@ -56,6 +66,20 @@ struct ClientSocket::Impl {
     // Handlers outlive a close in the loop's queue; each checks the generation it was made in.
     uint64_t generation = 0;
     std::string lastError;
+    std::vector<std::string> trustedFiles;
+    std::vector<uint8_t> pinnedSHA256;
+    std::vector<uint8_t> peerSHA256;
+
+    // The verdict on one certificate of the chain; the leaf's fingerprint is kept for the owner.
+    bool verifyCertificate(bool preverified, X509_STORE_CTX* context) {
+        // The chain is checked from its top down and a refusal ends the walk, so the leaf's
+        // fingerprint is taken at the first call, not at depth 0.
+        peerSHA256 = certificateSHA256(X509_STORE_CTX_get0_cert(context));
+        const bool pinMatches = !pinnedSHA256.empty() && peerSHA256 == pinnedSHA256;
+        if (!pinnedSHA256.empty() && !pinMatches) return false;
+        if (preverified) return true;
+        return pinMatches && isUntrustedRootError(X509_STORE_CTX_get_error(context));
+    }
 
     ClientTcp::socket& tcp() { return secure ? secure->next_layer() : *plain; }
 
@@ -153,9 +177,10 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
         if (secure) {
             impl.tlsContext.emplace(asio::ssl::context::tls_client);
             impl.tlsContext->set_verify_mode(asio::ssl::verify_peer);
-            impl.tlsContext->set_verify_callback([](bool preverified, asio::ssl::verify_context& context) {
-                if (preverified) return true;
-                return isUntrustedRootError(X509_STORE_CTX_get_error(context.native_handle()));
+            impl.tlsContext->set_default_verify_paths();
+            for (const std::string& file : impl.trustedFiles) impl.tlsContext->load_verify_file(file);
+            impl.tlsContext->set_verify_callback([&impl](bool preverified, asio::ssl::verify_context& context) {
+                return impl.verifyCertificate(preverified, context.native_handle());
             });
             impl.secure.emplace(impl.io, *impl.tlsContext);
             SSL* ssl = impl.secure->native_handle();
@@ -179,8 +204,14 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
         return false;
     }
     const uint64_t at = impl.generation;
+    std::string connectHost = host;
+    uint16_t connectPort = port;
+    if (const std::optional<TestHostRoute> route = TestHostRouteFor(host, port)) {
+        connectHost = route->address;
+        connectPort = route->toPort;
+    }
     impl.resolver.async_resolve(
-        host, std::to_string(port),
+        connectHost, std::to_string(connectPort),
         [&impl, at](const asio::error_code& error, const ClientTcp::resolver::results_type& endpoints) {
             if (at != impl.generation) return;
             if (error) {
@@ -213,6 +244,16 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
         });
     return true;
 }
+
+void ClientSocket::addTrustedCertificateFile(std::string path) {
+    if (!path.empty()) m_pImpl->trustedFiles.push_back(std::move(path));
+}
+
+void ClientSocket::setPinnedCertificateSHA256(std::vector<uint8_t> fingerprint) {
+    m_pImpl->pinnedSHA256 = std::move(fingerprint);
+}
+
+const std::vector<uint8_t>& ClientSocket::peerCertificateSHA256() const { return m_pImpl->peerSHA256; }
 
 void ClientSocket::writeData(std::vector<uint8_t> bytes) {
     Impl& impl = *m_pImpl;
