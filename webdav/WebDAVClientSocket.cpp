@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
@@ -77,6 +78,8 @@ void WebDAVClientSocket::updateActivity() { m_pdtLastActivity = clientSocketNow(
 
 bool WebDAVClientSocket::Connect(const String* server, uint32_t port) {
     if (!server || port == 0 || port > 65535) return false;
+    // The system's store, and a test's own authority when one is set.
+    m_pSocket->addTrustedCertificateFile(CloudTrustedCertificateFileForTesting());
     if (!m_pSocket->connectToHost(server->toUTF8(), static_cast<uint16_t>(port), m_bSecureConnection)) return false;
     m_psServer = String::create(server->view());
     m_port = port;
