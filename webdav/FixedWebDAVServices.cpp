@@ -22,8 +22,6 @@ constexpr const char16_t* kEgnyteHostSuffix = u".egnyte.com";
 constexpr uint32_t kEgnytePort = 443;
 // clang-format on
 
-std::string fixedText(const String* text) { return text ? text->toUTF8() : std::string(); }
-
 Ref<String> userNameRoot(const StorageService* account) {
     const Ref<String> name = account->username();
     return name ? name : String::create(std::u16string_view());

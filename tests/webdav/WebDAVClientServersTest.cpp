@@ -16,12 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Crypto.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ClientSocket.h"
+#include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestCertificates.h"
@@ -200,6 +202,64 @@ TEST(WebDAVClientServers, APinnedCertificateStandsInForATrustedRoot) {
         EXPECT_EQ(outcome.connected, c.connects) << socket.lastError();
         // What the user would be shown before pinning: the presented certificate's fingerprint.
         EXPECT_EQ(socket.peerCertificateSHA256(), own);
+    }
+}
+
+// The account's side of a pin: a refused server's fingerprint is what the account offers, the
+// pin lets that server in and travels with the account's record, and another pin refuses it.
+TEST(WebDAVClientServers, AnAccountTakesItsServersOwnCertificateOncePinned) {
+    if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_openssl"))
+        GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
+    if (!HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
+    CloudServicesScope services;
+    CloudServiceSDK::sharedManager()->initialiseCloudServices(nullptr);
+    TemporaryFolder folder;
+    LighttpdServer server(folder, TestServerAuth::Digest, true);
+    ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+    const std::vector<uint8_t> own = TestCertificateSHA256(folder.native("cert.pem"));
+    ASSERT_EQ(own.size(), 32u);
+    WebDAVServiceDefinition* definition = WebDAVServiceDefinition::sharedManager();
+    Ref<WebDAVService> account = WebDAVService::initForNewAccount(definition);
+    account->setServer(u"localhost/docs"_s);
+    account->setPort(server.port());
+    account->setUseSSL(true);
+    account->setValueAtIndexPath(u"anna"_s, *definition->usernameFieldIndex());
+    account->setValueAtIndexPath(u"s3cret"_s, *definition->passwordFieldIndex());
+    account->setup();
+    const auto lists = [](WebDAVService* service) {
+        const Ref<PairRecorder> recorder = make<PairRecorder>();
+        recorder->attach(service);
+        if (!service->loadFilesInBackground(true) || !recorder->waitForReport()) return std::string("no report");
+        return recorder->reports.back();
+    };
+    EXPECT_EQ(lists(account.get()).rfind("error", 0), 0u);
+    EXPECT_EQ(account->refusedCertificateSHA256(), own);
+
+    account->setPinnedCertificateSHA256(own);
+    EXPECT_EQ(lists(account.get()).rfind("listed", 0), 0u);
+    const Ref<StorageService> read = StorageService::accountFromArchivedRecord(account->archivedRecord());
+    ASSERT_NE(cast<WebDAVService>(read), nullptr);
+    EXPECT_EQ(cast<WebDAVService>(read)->pinnedCertificateSHA256(), own);
+
+    std::vector<uint8_t> other = own;
+    other[31] ^= 0x80;
+    account->setPinnedCertificateSHA256(other);
+    EXPECT_EQ(lists(account.get()).rfind("error", 0), 0u);
+    // A stored pin that is not a whole fingerprint in lower-case hex pins nothing.
+    const struct {
+        std::string stored;
+        size_t bytes;
+    } stored[] = {{std::string(64, 'a'), 32},
+                  {"zz" + std::string(62, '0'), 0},
+                  {std::string(66, '0'), 0},
+                  {std::string(62, '0'), 0},
+                  {std::string(64, 'A'), 0}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.stored);
+        Ref<MutableDictionary> record = make<MutableDictionary>();
+        record->setObjectForKey(String::fromUTF8(c.stored), String::fromUTF8("pinnedCertificate"));
+        account->decodeAdapterValues(record.get());
+        EXPECT_EQ(account->pinnedCertificateSHA256().size(), c.bytes);
     }
 }
 
