@@ -3,7 +3,12 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #define ASIO_STANDALONE 1
 #define ASIO_NO_DEPRECATED 1
@@ -44,6 +49,28 @@ std::vector<uint8_t> certificateSHA256(X509* certificate) {
     return digest;
 }
 
+// A TLS context with the system's store and the given roots, made once and shared by every
+// connection with the same roots: making one and reading the store's hundred-odd certificates
+// cost more processor time than a whole 1 MB transfer. Contexts are safe to share between
+// threads once set up; the verification settings that differ per connection go on its stream.
+std::shared_ptr<asio::ssl::context> sharedClientTLSContext(const std::vector<std::string>& trustedFiles) {
+    static std::mutex lock;
+    static auto* made = new std::vector<std::pair<std::vector<std::string>, std::shared_ptr<asio::ssl::context>>>();
+    std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [files, context] : *made)
+        if (files == trustedFiles) return context;
+    auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
+    context->set_default_verify_paths();
+    for (const std::string& file : trustedFiles) context->load_verify_file(file);
+    // The key exchanges with fast implementations first: each operation is a connection of its
+    // own, and a handshake on a curve without one cost as much as a megabyte's transfer.
+    SSL_CTX_set1_groups_list(context->native_handle(), "X25519:P-256:P-384:P-521");
+    // A few sets of roots at most are in use at once (the store alone, a test's authority).
+    if (made->size() >= 4) made->erase(made->begin());
+    made->emplace_back(trustedFiles, context);
+    return context;
+}
+
 }  // namespace
 
 struct ClientSocket::Impl {
@@ -52,7 +79,7 @@ struct ClientSocket::Impl {
     asio::io_context io{1};
     ClientSocketDelegate* delegate;
     ClientTcp::resolver resolver;
-    std::optional<asio::ssl::context> tlsContext;
+    std::shared_ptr<asio::ssl::context> tlsContext;  // shared with the other sockets of its trust
     std::optional<ClientTcp::socket> plain;
     std::optional<asio::ssl::stream<ClientTcp::socket>> secure;
     std::array<uint8_t, 65536> readBuffer;
@@ -175,14 +202,12 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
     if (host.empty() || port == 0 || impl.plain || impl.secure || impl.closed) return false;
     try {
         if (secure) {
-            impl.tlsContext.emplace(asio::ssl::context::tls_client);
-            impl.tlsContext->set_verify_mode(asio::ssl::verify_peer);
-            impl.tlsContext->set_default_verify_paths();
-            for (const std::string& file : impl.trustedFiles) impl.tlsContext->load_verify_file(file);
-            impl.tlsContext->set_verify_callback([&impl](bool preverified, asio::ssl::verify_context& context) {
+            impl.tlsContext = sharedClientTLSContext(impl.trustedFiles);
+            impl.secure.emplace(impl.io, *impl.tlsContext);
+            impl.secure->set_verify_mode(asio::ssl::verify_peer);
+            impl.secure->set_verify_callback([&impl](bool preverified, asio::ssl::verify_context& context) {
                 return impl.verifyCertificate(preverified, context.native_handle());
             });
-            impl.secure.emplace(impl.io, *impl.tlsContext);
             SSL* ssl = impl.secure->native_handle();
             asio::error_code notAddress;
             asio::ip::make_address(host, notAddress);
