@@ -20,6 +20,7 @@
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/TestHostMap.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Accounts/AccountScreensOnHost.h"
@@ -29,6 +30,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/webdav/WebDAVClientProbe.h"
 #include "tests/webdav/WebDAVTestServers.h"
 #include "webdav/WebDAVService.h"
@@ -383,6 +385,64 @@ TEST_F(AccountScreensOnHost, AServersOwnCertificateIsOfferedByItsFingerprintBefo
     account->loadFilesInBackground(true);
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back().rfind("listed", 0), 0u) << recorder->reports.back();
+}
+
+// A fixed-server kind over TLS from its form: the Egnyte host formed from the typed domain is sent
+// by the test's host map to lighttpd, whose certificate for that name comes from an authority the
+// test made and trusts. The check passes under the kind's own name, the account is stored with its
+// domain and without its password, and it works in its own top folder.
+TEST_F(AccountScreensOnHost, AnEgnyteAccountIsCheckedOverTLSUnderItsOwnHostName) {
+    if (!testing::HaveProgram(testing::kLighttpd) || !testing::haveLighttpdModule("mod_openssl"))
+        GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
+    if (!testing::HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
+    TemporaryFolder folder;
+    const testing::TestCertificateFiles authority = testing::MakeTestAuthority(folder, "authority");
+    const testing::TestCertificateFiles certificate =
+        testing::MakeTestServerCertificate(folder, "server", authority, {"webdav-acme.egnyte.com"});
+    ASSERT_TRUE(authority.made && certificate.made);
+    std::filesystem::create_directories(folder.path() / "root" / "acme-egnyte");
+    testing::WriteFileText(folder.native("root/acme-egnyte/Company.txt"), "company");
+    testing::LighttpdServer server(folder, testing::TestServerAuth::Digest, certificate);
+    ASSERT_TRUE(server.ready()) << testing::ReadFileText(folder.native("error.log"));
+    const net::ScopedTestHostRoute route({"webdav-acme.egnyte.com", 443, "127.0.0.1", server.port()});
+    const testing::ScopedTestTrust trusted(authority.certificate);
+
+    CloudServiceCredentialsViewController* form = openFormFor(EgnyteServiceDefinition::sharedManager());
+    ASSERT_NE(form, nullptr);
+    Ref<StorageService> account(form->serviceAccount());
+    UITableView* table = form->tableView();
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 0})), u"anna");
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 1})), u"s3cret");
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({1, 0})), u"acme");
+    testing::PressDialogBarButton(app.host, stack(), "Save");
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        return stack()->topViewController() == services() || UIAlertView::currentAlert();
+    }));
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    EXPECT_EQ(stack()->topViewController(), services());
+    const std::string record = storedRecord("Egnyte");
+    EXPECT_NE(record.find("\"server\": \"acme\""), std::string::npos) << record;
+    EXPECT_EQ(record.find("s3cret"), std::string::npos) << record;
+
+    Ref<testing::PairRecorder> recorder = make<testing::PairRecorder>();
+    recorder->attach(account.get());
+    account->loadFilesInBackground(true);
+    ASSERT_TRUE(recorder->waitForReport());
+    const Ref<MutableArray> entries = account->enumerateFiles(nullptr);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->count(), 1u);
+    Ref<String> local;
+    ASSERT_TRUE(account->loadFile(cast<CloudBaseItem>(entries->objectAtIndex(0)), &local));
+    ASSERT_TRUE(recorder->waitForReport());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(testing::ReadFileText(local->toUTF8()), "company");
+    testing::WriteFileText(folder.native("agenda.txt"), "agenda");
+    ASSERT_TRUE(
+        account->saveFile(String::fromUTF8(folder.native("agenda.txt")).get(), u"agenda"_s.get(), nullptr, nullptr));
+    ASSERT_TRUE(recorder->waitForReport());
+    EXPECT_EQ(recorder->reports.back().rfind("error", 0), std::string::npos) << recorder->reports.back();
+    EXPECT_EQ(testing::ReadFileText(folder.native("root/acme-egnyte/agenda.txt")), "agenda");
 }
 
 }  // namespace
