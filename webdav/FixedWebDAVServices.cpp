@@ -1,7 +1,5 @@
 #include "webdav/FixedWebDAVServices.h"
 
-#include <map>
-#include <mutex>
 
 #include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
@@ -24,14 +22,6 @@ constexpr const char16_t* kEgnyteHostSuffix = u".egnyte.com";
 constexpr uint32_t kEgnytePort = 443;
 // clang-format on
 
-std::mutex g_fixedOverrideLock;
-std::map<std::string, FixedWebDAVEndpoint>& fixedOverrides() {
-    static auto* overrides = new std::map<std::string, FixedWebDAVEndpoint>();
-    return *overrides;
-}
-
-std::string fixedText(const String* text) { return text ? text->toUTF8() : std::string(); }
-
 Ref<String> userNameRoot(const StorageService* account) {
     const Ref<String> name = account->username();
     return name ? name : String::create(std::u16string_view());
@@ -39,39 +29,13 @@ Ref<String> userNameRoot(const StorageService* account) {
 
 }  // namespace
 
-void FixedWebDAVEndpoint::setOverride(const char* className, FixedWebDAVEndpoint endpoint) {
-    std::lock_guard<std::mutex> hold(g_fixedOverrideLock);
-    if (endpoint.host.empty()) fixedOverrides().erase(className);
-    else fixedOverrides()[className] = std::move(endpoint);
-}
-
-bool FixedWebDAVEndpoint::overrideFor(const char* className, FixedWebDAVEndpoint* endpoint) {
-    std::lock_guard<std::mutex> hold(g_fixedOverrideLock);
-    const auto found = fixedOverrides().find(className);
-    if (found == fixedOverrides().end()) return false;
-    *endpoint = found->second;
-    return true;
-}
-
 // --- the shared part ---
 
-Ref<String> FixedWebDAVService::server() {
-    FixedWebDAVEndpoint to;
-    if (!FixedWebDAVEndpoint::overrideFor(serviceClassName(), &to)) to = endpoint();
-    return String::fromUTF8(to.host);
-}
+Ref<String> FixedWebDAVService::server() { return String::fromUTF8(endpoint().host); }
 
-uint32_t FixedWebDAVService::port() {
-    FixedWebDAVEndpoint to;
-    if (!FixedWebDAVEndpoint::overrideFor(serviceClassName(), &to)) to = endpoint();
-    return to.port;
-}
+uint32_t FixedWebDAVService::port() { return endpoint().port; }
 
-bool FixedWebDAVService::useSSL() {
-    FixedWebDAVEndpoint to;
-    if (!FixedWebDAVEndpoint::overrideFor(serviceClassName(), &to)) to = endpoint();
-    return to.useSSL;
-}
+bool FixedWebDAVService::useSSL() { return endpoint().useSSL; }
 
 // --- the kinds ---
 

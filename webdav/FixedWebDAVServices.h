@@ -5,8 +5,9 @@
 // not among the kinds offered (its definition is not registered).
 //
 // The endpoints are ours to supply (the kinds' definitions name only the services): they are the
-// constants of FixedWebDAVServices.cpp. Tests point a kind at a server of their own with
-// FixedWebDAVEndpoint::setOverride.
+// constants of FixedWebDAVServices.cpp. Tests point a kind's host at a server of their own through
+// the network's test host map (platform/net/TestHostMap.h), so that the host name, the port, the
+// TLS use and the certificate check stay those of the kind.
 #include <cstdint>
 #include <string>
 
@@ -20,12 +21,6 @@ struct FixedWebDAVEndpoint {
     std::string host;
     uint32_t port = 0;
     bool useSSL = false;
-
-    // For tests: the kind whose storage class is className goes to endpoint instead (the host of
-    // Egnyte's included); an empty host puts the kind's own back.
-    static void setOverride(const char* className, FixedWebDAVEndpoint endpoint);
-    // The override of the kind, if any.
-    static bool overrideFor(const char* className, FixedWebDAVEndpoint* endpoint);
 };
 
 class FixedWebDAVService : public WebDAVService {

@@ -4,6 +4,7 @@
 // every operation of an account, each on a thread of its own, so its fields change under its lock.
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
@@ -63,6 +64,12 @@ public:
     // Held by every reader and writer of the fields above; recursive because reading a challenge
     // computes the answer under the same hold.
     mutable std::recursive_mutex m_Lock;
+
+    // The account's pinned server certificate (SHA-256 of its DER form; empty for none), set
+    // before the context is shared, and the fingerprint a server last presented on a refused
+    // connection (under m_Lock), for showing the user before pinning it.
+    std::vector<uint8_t> m_PinnedCertificateSHA256;
+    std::vector<uint8_t> m_RefusedCertificateSHA256;
 
 protected:
     void initContext(const String* userName, const String* password);

@@ -386,7 +386,7 @@ bool WebDAVPutFileClientHelper::doReceivedResponse(WebDAVClientSocket* socket, b
 bool WebDAVClientHelper::GetWebDAVItems(HTTPAuthContext* context, const String* href, const String* server,
                                         uint32_t port, bool ssl, const String*, const String*, int32_t depthMode,
                                         Ref<MutableArray>* items, Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     Ref<WebDAVGetItemsClientHelper> helper = make<WebDAVGetItemsClientHelper>();
     helper->init(href, MakeHostString(server, port), context, error);
@@ -400,7 +400,7 @@ bool WebDAVClientHelper::GetWebDAVItems(HTTPAuthContext* context, const String* 
 bool WebDAVClientHelper::WebDAVGetFile(HTTPAuthContext* context, const String* href, const String* localPath,
                                        const String* server, uint32_t port, bool ssl, const String*, const String*,
                                        Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     Ref<WebDAVGetFileClientHelper> helper = make<WebDAVGetFileClientHelper>();
     helper->init(href, MakeHostString(server, port), context, error);
@@ -411,7 +411,7 @@ bool WebDAVClientHelper::WebDAVGetFile(HTTPAuthContext* context, const String* h
 bool WebDAVClientHelper::WebDAVPutFile(HTTPAuthContext* context, const String* href, const String* localPath, bool,
                                        const String* server, uint32_t port, bool ssl, const String*, const String*,
                                        Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     Ref<WebDAVPutFileClientHelper> helper = make<WebDAVPutFileClientHelper>();
     helper->init(href, MakeHostString(server, port), context, error);
@@ -424,7 +424,7 @@ bool WebDAVClientHelper::WebDAVPutFile(HTTPAuthContext* context, const String* h
 bool WebDAVClientHelper::WebDAVMakeFolder(HTTPAuthContext* context, const String* baseHRef, const String* folderName,
                                           const String* server, uint32_t port, bool ssl, const String*, const String*,
                                           Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     Ref<WebDAVMakeFolderClientHelper> helper = make<WebDAVMakeFolderClientHelper>();
     helper->init(baseHRef, MakeHostString(server, port), context, error);
@@ -435,7 +435,7 @@ bool WebDAVClientHelper::WebDAVMakeFolder(HTTPAuthContext* context, const String
 bool WebDAVClientHelper::WebDAVDeleteFolder(HTTPAuthContext* context, const String* href, bool recurse,
                                             const String* server, uint32_t port, bool ssl, const String*, const String*,
                                             Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     Ref<WebDAVDeleteFolderClientHelper> helper = make<WebDAVDeleteFolderClientHelper>();
     helper->init(href, MakeHostString(server, port), context, error);
@@ -445,7 +445,7 @@ bool WebDAVClientHelper::WebDAVDeleteFolder(HTTPAuthContext* context, const Stri
 
 bool WebDAVClientHelper::WebDAVDeleteFile(HTTPAuthContext* context, const String* href, const String* server,
                                           uint32_t port, bool ssl, const String*, const String*, Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     Ref<WebDAVDeleteFileClientHelper> helper = make<WebDAVDeleteFileClientHelper>();
     helper->init(href, MakeHostString(server, port), context, error);
@@ -457,7 +457,7 @@ namespace {
 bool runMoveOrCopy(Ref<WebDAVMoveFolderClientHelper> helper, HTTPAuthContext* context, const String* href,
                    const String* destinationHRef, bool overwrite, const String* server, uint32_t port, bool ssl,
                    Ref<String>* error) {
-    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl);
+    Ref<WebDAVClientSocket> socket = ConnectWebDAVSocket(server, port, ssl, context);
     if (!socket) return false;
     helper->init(href, MakeHostString(server, port), context, error);
     helper->m_bOverwrite = overwrite;

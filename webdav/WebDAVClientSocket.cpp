@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
@@ -77,6 +78,8 @@ void WebDAVClientSocket::updateActivity() { m_pdtLastActivity = clientSocketNow(
 
 bool WebDAVClientSocket::Connect(const String* server, uint32_t port) {
     if (!server || port == 0 || port > 65535) return false;
+    // The system's store, and a test's own authority when one is set.
+    m_pSocket->addTrustedCertificateFile(CloudTrustedCertificateFileForTesting());
     if (!m_pSocket->connectToHost(server->toUTF8(), static_cast<uint16_t>(port), m_bSecureConnection)) return false;
     m_psServer = String::create(server->view());
     m_port = port;
@@ -135,6 +138,10 @@ void WebDAVClientSocket::onClientSocketDidDisconnect(net::ClientSocket*) {
         std::string reason = m_pSocket->lastError();
         if (!reason.empty()) reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
         if (!reason.empty()) where += (where.empty() ? "(" : " (") + reason + ")";
+        if (helper->m_pAuthContext && m_bSecureConnection && !m_pSocket->peerCertificateSHA256().empty()) {
+            std::lock_guard<std::recursive_mutex> hold(helper->m_pAuthContext->m_Lock);
+            helper->m_pAuthContext->m_RefusedCertificateSHA256 = m_pSocket->peerCertificateSHA256();
+        }
         Ref<String> text = localizedClientText(u"FAILED_CONNECT_SERVER_X");
         helper->SetError(CR::Replace(text, u"{0}"_s, String::fromUTF8(where), false));
         return;
@@ -187,9 +194,11 @@ bool WebDAVClientSocket::pumpFileBody() {
 
 Ref<WebDAVClientSocket> NewWebDAVClientSocket() { return WebDAVClientSocket::init(); }
 
-Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure) {
+Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure,
+                                            HTTPAuthContext* context) {
     Ref<WebDAVClientSocket> socket = WebDAVClientSocket::init();
     socket->m_bSecureConnection = secure;
+    if (context) socket->m_pSocket->setPinnedCertificateSHA256(context->m_PinnedCertificateSHA256);
     try {
         if (!socket->Connect(server, port)) return nullptr;
     } catch (...) {
@@ -389,7 +398,8 @@ void WebDAVClientSocketHelper::receivedResponse(WebDAVClientSocket* socket) {
         return;
     }
     socket->m_pSocket->close();
-    Ref<WebDAVClientSocket> next = ConnectWebDAVSocket(socket->m_psServer, socket->m_port, socket->m_bSecureConnection);
+    Ref<WebDAVClientSocket> next =
+        ConnectWebDAVSocket(socket->m_psServer, socket->m_port, socket->m_bSecureConnection, m_pAuthContext);
     if (!next) {
         // Nothing will answer on the closed connection, so the operation ends without success.
         sendRequest(socket);

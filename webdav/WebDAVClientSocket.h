@@ -134,7 +134,10 @@ private:
     uint64_t bodyBytesWanted(uint64_t arriving) const;
 };
 
-Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure);
+// With a context, its pinned certificate is asked for, and a refused certificate's fingerprint is
+// kept there.
+Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure,
+                                            HTTPAuthContext* context = nullptr);
 Ref<WebDAVClientSocket> NewWebDAVClientSocket();
 Ref<String> MakeHostString(const String* server, uint32_t port);
 // The text as ASCII bytes; text outside ASCII fails with "Failed to send data to server".

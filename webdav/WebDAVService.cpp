@@ -11,6 +11,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "webdav/FixedWebDAVServices.h"
@@ -223,8 +224,67 @@ void WebDAVService::takeOverLegacyRecord(const RedundantCloudService* legacy) {
 
 Ref<WebDAVAuthContext> WebDAVService::authContext() {
     std::lock_guard<std::mutex> hold(m_ContextLock);
-    if (!m_pAuthContext) m_pAuthContext = CreateWebDAVAuthContext(username(), password());
+    if (!m_pAuthContext) {
+        m_pAuthContext = CreateWebDAVAuthContext(username(), password());
+        m_pAuthContext->m_PinnedCertificateSHA256 = m_PinnedCertificateSHA256;
+    }
     return m_pAuthContext;
+}
+
+std::vector<uint8_t> WebDAVService::pinnedCertificateSHA256() {
+    std::lock_guard<std::mutex> hold(m_ContextLock);
+    return m_PinnedCertificateSHA256;
+}
+
+void WebDAVService::setPinnedCertificateSHA256(std::vector<uint8_t> fingerprint) {
+    std::lock_guard<std::mutex> hold(m_ContextLock);
+    m_PinnedCertificateSHA256 = std::move(fingerprint);
+    // Operations under way keep the context they started with; the next one asks for the new pin.
+    m_pAuthContext = nullptr;
+}
+
+std::vector<uint8_t> WebDAVService::refusedCertificateSHA256() {
+    Ref<WebDAVAuthContext> context;
+    {
+        std::lock_guard<std::mutex> hold(m_ContextLock);
+        context = m_pAuthContext;
+    }
+    if (!context) return {};
+    std::lock_guard<std::recursive_mutex> hold(context->m_Lock);
+    return context->m_RefusedCertificateSHA256;
+}
+
+void WebDAVService::encodeAdapterValues(MutableDictionary* record) const {
+    std::string hex;
+    {
+        std::lock_guard<std::mutex> hold(m_ContextLock);
+        for (const uint8_t byte : m_PinnedCertificateSHA256) {
+            static const char digits[] = "0123456789abcdef";
+            hex += digits[byte >> 4];
+            hex += digits[byte & 15];
+        }
+    }
+    if (record && !hex.empty()) record->setObjectForKey(String::fromUTF8(hex), String::fromUTF8("pinnedCertificate"));
+}
+
+void WebDAVService::decodeAdapterValues(const Dictionary* record) {
+    const Ref<String> key = String::fromUTF8("pinnedCertificate");
+    const String* text = record ? cast<String>(record->objectForKey(key.get())) : nullptr;
+    std::vector<uint8_t> fingerprint;
+    const std::string hex = text ? text->toUTF8() : std::string();
+    // Anything but a whole SHA-256 in hex digits pins nothing.
+    const auto digitValue = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (size_t i = 0; hex.size() == 64 && i < hex.size(); i += 2) {
+        const int high = digitValue(hex[i]), low = digitValue(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            fingerprint.clear();
+            break;
+        }
+        fingerprint.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    setPinnedCertificateSHA256(std::move(fingerprint));
 }
 
 Ref<String> WebDAVService::reachabilityHostName() {

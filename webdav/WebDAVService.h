@@ -5,6 +5,7 @@
 // main run loop, where the completions change the tree and report to the registered pairs.
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "CloudSDK/Services/CloudSortHelper.h"
 #include "CloudSDK/Services/StorageService.h"
@@ -88,6 +89,20 @@ public:
 
     WebDAVFolder* rootFolder() const { return m_pRootFolder.get(); }
 
+    // --- a pinned server certificate ---
+    // The SHA-256 fingerprint (of the DER form) of the one server certificate the account takes
+    // though no trusted root vouches for it, a user's server with a certificate of its own that
+    // its user accepted after seeing this fingerprint; empty for none. Kept in the account's
+    // record; its name and dates are still checked, and with a pin any other certificate is refused.
+    std::vector<uint8_t> pinnedCertificateSHA256();
+    void setPinnedCertificateSHA256(std::vector<uint8_t> fingerprint);
+    // The fingerprint of the certificate a server presented on the account's last refused
+    // connection, what a user is shown before pinning it; empty when none was refused.
+    std::vector<uint8_t> refusedCertificateSHA256();
+    // The pin, as lower-case hex digits under "pinnedCertificate".
+    void encodeAdapterValues(MutableDictionary* record) const override;
+    void decodeAdapterValues(const Dictionary* record) override;
+
     Ref<String> m_psRoot;
     Ref<WebDAVFolder> m_pRootFolder;
     Ref<String> m_psConnectServer;
@@ -99,8 +114,9 @@ private:
     // Reports a failed client call on the main thread.
     void postFailure(Ref<String> error, bool leaveFileList);
 
-    std::mutex m_ContextLock;
+    mutable std::mutex m_ContextLock;
     Ref<WebDAVAuthContext> m_pAuthContext;
+    std::vector<uint8_t> m_PinnedCertificateSHA256;  // under m_ContextLock
 };
 
 }  // namespace tsr

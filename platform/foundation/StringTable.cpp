@@ -120,6 +120,10 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"UNKNOWN_ERROR", u"An unknown error occurred."},
     {u"UNSAVED_FILE_FAILED_TO_CLOSE",
      u"The document was not closed properly last time. Its unsaved changes were kept as a copy"},
+    {u"UNTRUSTED_CERTIFICATE", u"Untrusted certificate"},
+    {u"UNTRUSTED_CERTIFICATE_X",
+     u"No authority this device trusts vouches for the server's certificate. Trust it only if its SHA-256 "
+     u"fingerprint is {0}"},
     {u"VIDEO_FILE", u"Video"},
     {u"Volume", u"Volume"},
     {u"WED", u"Wed"},

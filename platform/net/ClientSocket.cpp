@@ -3,15 +3,23 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #define ASIO_STANDALONE 1
 #define ASIO_NO_DEPRECATED 1
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
+
+#include "platform/net/TestHostMap.h"
 
 namespace tsr::net {
 
@@ -19,9 +27,8 @@ namespace {
 
 using ClientTcp = asio::ip::tcp;
 
-// Errors that only say the chain does not end in a root the system trusts. Servers on a home or
-// office network mostly present a self-signed certificate, and the client accepts any root; the
-// host name, the dates and the signatures are still checked.
+// Errors that only say the chain does not end in a trusted root: a pinned certificate is taken
+// despite them, never despite a wrong name, a date or a bad signature.
 bool isUntrustedRootError(int error) {
     switch (error) {
         case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
@@ -34,6 +41,36 @@ bool isUntrustedRootError(int error) {
     }
 }
 
+std::vector<uint8_t> certificateSHA256(X509* certificate) {
+    std::vector<uint8_t> digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (!certificate || !X509_digest(certificate, EVP_sha256(), digest.data(), &length)) return {};
+    digest.resize(length);
+    return digest;
+}
+
+// A TLS context with the system's store and the given roots, made once and shared by every
+// connection with the same roots: making one and reading the store's hundred-odd certificates
+// cost more processor time than a whole 1 MB transfer. Contexts are safe to share between
+// threads once set up; the verification settings that differ per connection go on its stream.
+std::shared_ptr<asio::ssl::context> sharedClientTLSContext(const std::vector<std::string>& trustedFiles) {
+    static std::mutex lock;
+    static auto* made = new std::vector<std::pair<std::vector<std::string>, std::shared_ptr<asio::ssl::context>>>();
+    std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [files, context] : *made)
+        if (files == trustedFiles) return context;
+    auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
+    context->set_default_verify_paths();
+    for (const std::string& file : trustedFiles) context->load_verify_file(file);
+    // The key exchanges with fast implementations first: each operation is a connection of its
+    // own, and a handshake on a curve without one cost as much as a megabyte's transfer.
+    SSL_CTX_set1_groups_list(context->native_handle(), "X25519:P-256:P-384:P-521");
+    // A few sets of roots at most are in use at once (the store alone, a test's authority).
+    if (made->size() >= 4) made->erase(made->begin());
+    made->emplace_back(trustedFiles, context);
+    return context;
+}
+
 }  // namespace
 
 struct ClientSocket::Impl {
@@ -42,7 +79,7 @@ struct ClientSocket::Impl {
     asio::io_context io{1};
     ClientSocketDelegate* delegate;
     ClientTcp::resolver resolver;
-    std::optional<asio::ssl::context> tlsContext;
+    std::shared_ptr<asio::ssl::context> tlsContext;  // shared with the other sockets of its trust
     std::optional<ClientTcp::socket> plain;
     std::optional<asio::ssl::stream<ClientTcp::socket>> secure;
     std::array<uint8_t, 65536> readBuffer;
@@ -56,6 +93,20 @@ struct ClientSocket::Impl {
     // Handlers outlive a close in the loop's queue; each checks the generation it was made in.
     uint64_t generation = 0;
     std::string lastError;
+    std::vector<std::string> trustedFiles;
+    std::vector<uint8_t> pinnedSHA256;
+    std::vector<uint8_t> peerSHA256;
+
+    // The verdict on one certificate of the chain; the leaf's fingerprint is kept for the owner.
+    bool verifyCertificate(bool preverified, X509_STORE_CTX* context) {
+        // The chain is checked from its top down and a refusal ends the walk, so the leaf's
+        // fingerprint is taken at the first call, not at depth 0.
+        peerSHA256 = certificateSHA256(X509_STORE_CTX_get0_cert(context));
+        const bool pinMatches = !pinnedSHA256.empty() && peerSHA256 == pinnedSHA256;
+        if (!pinnedSHA256.empty() && !pinMatches) return false;
+        if (preverified) return true;
+        return pinMatches && isUntrustedRootError(X509_STORE_CTX_get_error(context));
+    }
 
     ClientTcp::socket& tcp() { return secure ? secure->next_layer() : *plain; }
 
@@ -151,13 +202,12 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
     if (host.empty() || port == 0 || impl.plain || impl.secure || impl.closed) return false;
     try {
         if (secure) {
-            impl.tlsContext.emplace(asio::ssl::context::tls_client);
-            impl.tlsContext->set_verify_mode(asio::ssl::verify_peer);
-            impl.tlsContext->set_verify_callback([](bool preverified, asio::ssl::verify_context& context) {
-                if (preverified) return true;
-                return isUntrustedRootError(X509_STORE_CTX_get_error(context.native_handle()));
-            });
+            impl.tlsContext = sharedClientTLSContext(impl.trustedFiles);
             impl.secure.emplace(impl.io, *impl.tlsContext);
+            impl.secure->set_verify_mode(asio::ssl::verify_peer);
+            impl.secure->set_verify_callback([&impl](bool preverified, asio::ssl::verify_context& context) {
+                return impl.verifyCertificate(preverified, context.native_handle());
+            });
             SSL* ssl = impl.secure->native_handle();
             asio::error_code notAddress;
             asio::ip::make_address(host, notAddress);
@@ -179,8 +229,14 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
         return false;
     }
     const uint64_t at = impl.generation;
+    std::string connectHost = host;
+    uint16_t connectPort = port;
+    if (const std::optional<TestHostRoute> route = TestHostRouteFor(host, port)) {
+        connectHost = route->address;
+        connectPort = route->toPort;
+    }
     impl.resolver.async_resolve(
-        host, std::to_string(port),
+        connectHost, std::to_string(connectPort),
         [&impl, at](const asio::error_code& error, const ClientTcp::resolver::results_type& endpoints) {
             if (at != impl.generation) return;
             if (error) {
@@ -213,6 +269,16 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
         });
     return true;
 }
+
+void ClientSocket::addTrustedCertificateFile(std::string path) {
+    if (!path.empty()) m_pImpl->trustedFiles.push_back(std::move(path));
+}
+
+void ClientSocket::setPinnedCertificateSHA256(std::vector<uint8_t> fingerprint) {
+    m_pImpl->pinnedSHA256 = std::move(fingerprint);
+}
+
+const std::vector<uint8_t>& ClientSocket::peerCertificateSHA256() const { return m_pImpl->peerSHA256; }
 
 void ClientSocket::writeData(std::vector<uint8_t> bytes) {
     Impl& impl = *m_pImpl;

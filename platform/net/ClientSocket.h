@@ -35,9 +35,20 @@ public:
     ClientSocket& operator=(const ClientSocket&) = delete;
 
     // Starts resolving and connecting; false when the attempt cannot start. With secure set the
-    // peer's certificate must carry the host name and be within its dates; who issued it is not
-    // checked, so a self-signed certificate passes.
+    // peer's certificate must carry the host name, be within its dates and lead to a root of the
+    // system's store or of a file given to addTrustedCertificateFile. A test's host map
+    // (TestHostMap.h) may send the connection to a loopback address; the name checked stays host.
     bool connectToHost(const std::string& host, uint16_t port, bool secure);
+    // Before connecting: the certificates of this PEM file are trusted as roots too.
+    void addTrustedCertificateFile(std::string path);
+    // Before connecting: the server must present the certificate of this SHA-256 fingerprint (of
+    // its DER form). That one certificate is then taken though no trusted root vouches for it (a
+    // server with a certificate of its own that its user has accepted); its name and dates are
+    // still checked, and any other certificate is refused.
+    void setPinnedCertificateSHA256(std::vector<uint8_t> fingerprint);
+    // The SHA-256 fingerprint of the certificate the server presented on the last secure
+    // attempt, whether or not it was taken: what a user is shown before pinning it. Empty before.
+    const std::vector<uint8_t>& peerCertificateSHA256() const;
     // Sent in order once connected; dropped on a closed socket.
     void writeData(std::vector<uint8_t> bytes);
     // Bytes handed to writeData and not yet written.

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/JSONSerialization.h"
+#include "platform/net/TestHostMap.h"
 #include "platform/store/PlatformFileStream.h"
 
 namespace tsr {
@@ -382,6 +383,16 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &reportProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
 
+        // A test's host map sends a named host elsewhere; the name is still what TLS checks.
+        curl_slist* routes = nullptr;
+        for (const net::TestHostRoute& route : net::TestHostRoutes()) {
+            const std::string address =
+                route.address.find(':') == std::string::npos ? route.address : "[" + route.address + "]";
+            routes = curl_slist_append(routes, (route.host + ":" + std::to_string(route.port) + ":" + address + ":" +
+                                                std::to_string(route.toPort))
+                                                   .c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, routes);
         curl_slist* headers = nullptr;
         for (const auto& [name, value] : request.headers)
             headers = curl_slist_append(headers, (name + (value.empty() ? ";" : ": " + value)).c_str());
@@ -439,6 +450,8 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
         curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
         curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
+        curl_slist_free_all(routes);
         t.easy = nullptr;
         curl_mime_free(mime);
         curl_slist_free_all(headers);

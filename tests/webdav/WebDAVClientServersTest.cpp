@@ -16,12 +16,17 @@
 #include <thread>
 #include <vector>
 
+#include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Crypto.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/ClientSocket.h"
+#include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/webdav/WebDAVClientProbe.h"
 #include "tests/webdav/WebDAVTestServers.h"
 #include "webdav/WebDAVClientHelper.h"
@@ -99,15 +104,24 @@ TEST(WebDAVClientServers, LighttpdListingsEqualCurlAndLxml) {
     }
 }
 
-TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
+TEST(WebDAVClientServers, LighttpdTLSChecksTheRootTheNameAndTheDates) {
     if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_openssl"))
         GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
     if (!HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
     TemporaryFolder folder;
     LighttpdServer server(folder, TestServerAuth::Digest, true);
     ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+    // A self-signed certificate that nothing trusts: refused before any request.
+    Ref<HTTPAuthContext> untrusted = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
+    const WebDAVListingRun refused = RunWebDAVListing("localhost", server.port(), true, "/docs/", untrusted);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.probe->m_Requests.empty());
+    ASSERT_NE(refused.error, nullptr);
+    EXPECT_NE(refused.error->toUTF8().find("certificate verify failed"), std::string::npos) << refused.error->toUTF8();
+
+    // Trusted as the test's authority, it is taken for the name it carries.
+    const ScopedTestTrust trusted(folder.native("cert.pem"));
     Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
-    // A self-signed certificate for "localhost" is taken for that name.
     const WebDAVListingRun run = RunWebDAVListing("localhost", server.port(), true, "/docs/", context);
     EXPECT_TRUE(run.ok) << (run.error ? run.error->toUTF8() : "");
     bool skipped = false;
@@ -125,10 +139,11 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
     EXPECT_TRUE(wrongName.probe->m_Requests.empty());
     ASSERT_NE(wrongName.error, nullptr);
 
-    // The right name on a certificate past its last day: refused as well.
+    // The right name on a trusted certificate past its last day: refused as well.
     TemporaryFolder expiredFolder;
     LighttpdServer expiredServer(expiredFolder, TestServerAuth::None, true, true);
     ASSERT_TRUE(expiredServer.ready()) << ReadFileText(expiredFolder.native("error.log"));
+    const ScopedTestTrust trustedExpired(expiredFolder.native("cert.pem"));
     Ref<HTTPAuthContext> late = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
     const WebDAVListingRun expired = RunWebDAVListing("localhost", expiredServer.port(), true, "/docs/", late);
     EXPECT_FALSE(expired.ok);
@@ -140,6 +155,111 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
             "'https://localhost:" +
             std::to_string(expiredServer.port()) + "/docs/'");
         EXPECT_EQ(unchecked.output, "207");
+    }
+}
+
+// A user's server with a certificate of its own, pinned by its fingerprint: that certificate is
+// taken without a trusted root, under its own name only; another certificate is refused even when
+// a trusted root vouches for it.
+TEST(WebDAVClientServers, APinnedCertificateStandsInForATrustedRoot) {
+    if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_openssl"))
+        GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
+    if (!HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
+    TemporaryFolder folder;
+    LighttpdServer server(folder, TestServerAuth::None, true);
+    ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+    const std::vector<uint8_t> own = TestCertificateSHA256(folder.native("cert.pem"));
+    ASSERT_EQ(own.size(), 32u);
+    std::vector<uint8_t> otherPin = own;
+    otherPin[0] ^= 1;
+    const struct {
+        const char* name;
+        const char* host;
+        std::vector<uint8_t> pin;
+        bool trustTheCertificate;
+        bool connects;
+    } cases[] = {
+        {"its own fingerprint", "localhost", own, false, true},
+        {"another fingerprint", "localhost", otherPin, false, false},
+        {"another fingerprint, the root trusted", "localhost", otherPin, true, false},
+        {"its own fingerprint, a name it lacks", "127.0.0.1", own, false, false},
+        {"no pin, the root trusted", "localhost", {}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Outcome : net::ClientSocketDelegate {
+            bool connected = false, ended = false;
+            void onClientSocketDidConnect(net::ClientSocket*) override { connected = true; }
+            void onClientSocketDidRead(net::ClientSocket*, const uint8_t*, size_t) override {}
+            void onClientSocketDidWrite(net::ClientSocket*, size_t) override {}
+            void onClientSocketDidDisconnect(net::ClientSocket*) override { ended = true; }
+        } outcome;
+        net::ClientSocket socket(&outcome);
+        if (c.trustTheCertificate) socket.addTrustedCertificateFile(folder.native("cert.pem"));
+        socket.setPinnedCertificateSHA256(c.pin);
+        ASSERT_TRUE(socket.connectToHost(c.host, server.port(), true));
+        for (int turn = 0; turn < 200 && !outcome.connected && !outcome.ended; ++turn) socket.runOneFor(0.1);
+        EXPECT_EQ(outcome.connected, c.connects) << socket.lastError();
+        // What the user would be shown before pinning: the presented certificate's fingerprint.
+        EXPECT_EQ(socket.peerCertificateSHA256(), own);
+    }
+}
+
+// The account's side of a pin: a refused server's fingerprint is what the account offers, the
+// pin lets that server in and travels with the account's record, and another pin refuses it.
+TEST(WebDAVClientServers, AnAccountTakesItsServersOwnCertificateOncePinned) {
+    if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_openssl"))
+        GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
+    if (!HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
+    CloudServicesScope services;
+    CloudServiceSDK::sharedManager()->initialiseCloudServices(nullptr);
+    TemporaryFolder folder;
+    LighttpdServer server(folder, TestServerAuth::Digest, true);
+    ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+    const std::vector<uint8_t> own = TestCertificateSHA256(folder.native("cert.pem"));
+    ASSERT_EQ(own.size(), 32u);
+    WebDAVServiceDefinition* definition = WebDAVServiceDefinition::sharedManager();
+    Ref<WebDAVService> account = WebDAVService::initForNewAccount(definition);
+    account->setServer(u"localhost/docs"_s);
+    account->setPort(server.port());
+    account->setUseSSL(true);
+    account->setValueAtIndexPath(u"anna"_s, *definition->usernameFieldIndex());
+    account->setValueAtIndexPath(u"s3cret"_s, *definition->passwordFieldIndex());
+    account->setup();
+    const auto lists = [](WebDAVService* service) {
+        const Ref<PairRecorder> recorder = make<PairRecorder>();
+        recorder->attach(service);
+        if (!service->loadFilesInBackground(true) || !recorder->waitForReport()) return std::string("no report");
+        return recorder->reports.back();
+    };
+    EXPECT_EQ(lists(account.get()).rfind("error", 0), 0u);
+    EXPECT_EQ(account->refusedCertificateSHA256(), own);
+
+    account->setPinnedCertificateSHA256(own);
+    EXPECT_EQ(lists(account.get()).rfind("listed", 0), 0u);
+    const Ref<StorageService> read = StorageService::accountFromArchivedRecord(account->archivedRecord());
+    ASSERT_NE(cast<WebDAVService>(read), nullptr);
+    EXPECT_EQ(cast<WebDAVService>(read)->pinnedCertificateSHA256(), own);
+
+    std::vector<uint8_t> other = own;
+    other[31] ^= 0x80;
+    account->setPinnedCertificateSHA256(other);
+    EXPECT_EQ(lists(account.get()).rfind("error", 0), 0u);
+    // A stored pin that is not a whole fingerprint in lower-case hex pins nothing.
+    const struct {
+        std::string stored;
+        size_t bytes;
+    } stored[] = {{std::string(64, 'a'), 32},
+                  {"zz" + std::string(62, '0'), 0},
+                  {std::string(66, '0'), 0},
+                  {std::string(62, '0'), 0},
+                  {std::string(64, 'A'), 0}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.stored);
+        Ref<MutableDictionary> record = make<MutableDictionary>();
+        record->setObjectForKey(String::fromUTF8(c.stored), String::fromUTF8("pinnedCertificate"));
+        account->decodeAdapterValues(record.get());
+        EXPECT_EQ(account->pinnedCertificateSHA256().size(), c.bytes);
     }
 }
 

@@ -14,12 +14,15 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Crypto.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/webdav/WebDAVClientProbe.h"
 
 namespace tsr::testing {
@@ -66,6 +69,21 @@ inline void fillServedFolder(const std::filesystem::path& root) {
     WriteFileText((root / "docs" / "Ünïcode dir" / "naïve café.txt").string(), "crème");
 }
 
+// The certificates of a PEM file trusted beside the system's store while the object lives (the
+// WebDAV client and the storage services' HTTP clients read it).
+class ScopedTestTrust {
+public:
+    explicit ScopedTestTrust(std::string path) : m_previous(CloudTrustedCertificateFileForTesting()) {
+        CloudSetTrustedCertificateFileForTesting(std::move(path));
+    }
+    ~ScopedTestTrust() { CloudSetTrustedCertificateFileForTesting(m_previous); }
+    ScopedTestTrust(const ScopedTestTrust&) = delete;
+    ScopedTestTrust& operator=(const ScopedTestTrust&) = delete;
+
+private:
+    std::string m_previous;
+};
+
 enum class TestServerAuth { None, Digest, Basic };
 
 class LighttpdServer {
@@ -73,6 +91,33 @@ public:
     // An expired certificate is made valid up to the day before it was made.
     LighttpdServer(const TemporaryFolder& folder, TestServerAuth auth, bool tls, bool expired = false)
         : m_port(freeLoopbackPort()) {
+        if (tls) {
+            const std::string key = folder.native("key.pem"), cert = folder.native("cert.pem");
+            const std::string made =
+                expired
+                    ? "openssl req -new -newkey rsa:2048 -nodes -subj /CN=localhost -keyout '" + key + "' -out '" +
+                          folder.native("req.csr") + "' && printf 'subjectAltName=DNS:localhost\\n' > '" +
+                          folder.native("ext") + "' && openssl x509 -req -days -1 -in '" + folder.native("req.csr") +
+                          "' -signkey '" + key + "' -extfile '" + folder.native("ext") + "' -out '" + cert + "'"
+                    : "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                      "-addext subjectAltName=DNS:localhost -keyout '" +
+                          key + "' -out '" + cert + "'";
+            if (RunShell(made).status != 0) return;
+            start(folder, auth, cert, key);
+        } else {
+            start(folder, auth, "", "");
+        }
+    }
+    // Over TLS with a certificate the test made (tests/support/TestCertificates.h).
+    LighttpdServer(const TemporaryFolder& folder, TestServerAuth auth, const TestCertificateFiles& certificate)
+        : m_port(freeLoopbackPort()) {
+        if (certificate.made) start(folder, auth, certificate.certificate, certificate.key);
+    }
+    bool ready() const { return m_bReady; }
+    uint16_t port() const { return m_port; }
+
+private:
+    void start(const TemporaryFolder& folder, TestServerAuth auth, const std::string& cert, const std::string& key) {
         fillServedFolder(folder.path() / "root");
         std::ostringstream conf;
         conf << "server.document-root = \"" << folder.native("root") << "\"\n"
@@ -93,31 +138,15 @@ public:
                  << (auth == TestServerAuth::Digest ? "digest" : "basic")
                  << "\", \"realm\" => \"dav\", \"require\" => \"valid-user\"))\n";
         }
-        if (tls) {
-            const std::string key = folder.native("key.pem"), cert = folder.native("cert.pem");
-            const std::string made =
-                expired
-                    ? "openssl req -new -newkey rsa:2048 -nodes -subj /CN=localhost -keyout '" + key + "' -out '" +
-                          folder.native("req.csr") + "' && printf 'subjectAltName=DNS:localhost\\n' > '" +
-                          folder.native("ext") + "' && openssl x509 -req -days -1 -in '" + folder.native("req.csr") +
-                          "' -signkey '" + key + "' -extfile '" + folder.native("ext") + "' -out '" + cert + "'"
-                    : "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                      "-addext subjectAltName=DNS:localhost -keyout '" +
-                          key + "' -out '" + cert + "'";
-            if (RunShell(made).status != 0) return;
+        if (!cert.empty())
             conf << "server.modules += (\"mod_openssl\")\nssl.engine = \"enable\"\n"
-                 << "ssl.pemfile = \"" << folder.native("cert.pem") << "\"\nssl.privkey = \""
-                 << folder.native("key.pem") << "\"\n";
-        }
+                 << "ssl.pemfile = \"" << cert << "\"\nssl.privkey = \"" << key << "\"\n";
         folder.write("lighttpd.conf", conf.str());
         m_pProcess = std::make_unique<WebDAVTestProcess>(
             std::vector<std::string>{kLighttpd, "-D", "-f", folder.native("lighttpd.conf")});
         m_bReady = waitForLoopbackPort(m_port);
     }
-    bool ready() const { return m_bReady; }
-    uint16_t port() const { return m_port; }
 
-private:
     uint16_t m_port;
     std::unique_ptr<WebDAVTestProcess> m_pProcess;
     bool m_bReady = false;

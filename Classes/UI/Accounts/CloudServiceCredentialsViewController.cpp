@@ -5,11 +5,13 @@
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "platform/foundation/Number.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
+#include "webdav/WebDAVService.h"
 
 namespace tsr {
 
@@ -294,6 +296,10 @@ void CloudServiceCredentialsViewController::authenticationSucceeded(StorageServi
 void CloudServiceCredentialsViewController::authenticationFailed(Object*, StorageService*) {
     setSaveEnabled(true);
     hideActivityWheel();
+    if (!offerRefusedCertificate()) showFailedCheckAlert();
+}
+
+void CloudServiceCredentialsViewController::showFailedCheckAlert() {
     Ref<MutableArray> others = MutableArray::create();
     others->addObject(accountFormText(u"Edit"));
     Ref<UIAlertView> alert = UIAlertView::alertWithTitle(accountFormText(u"CREDENTIALS_FAILED"),
@@ -305,6 +311,48 @@ void CloudServiceCredentialsViewController::authenticationFailed(Object*, Storag
 
 void CloudServiceCredentialsViewController::alertView(UIAlertView* alert, int32_t buttonIndex) {
     if (alert && alert->tag() == kFailedCheckAlertTag && buttonIndex == 0) saveServiceAndClose();
+    // A refused server certificate offered for pinning.
+    if (alert && alert->tag() == kUntrustedCertificateAlertTag) {
+        auto* account = cast<WebDAVService>(m_pServiceAccount.get());
+        if (!account || buttonIndex != 1) {
+            showFailedCheckAlert();
+            return;
+        }
+        if (!m_bPinChanged) m_pinBeforeEdit = account->pinnedCertificateSHA256();
+        m_bPinChanged = true;
+        account->setPinnedCertificateSHA256(m_offeredPin);
+        save();
+    }
+}
+
+bool CloudServiceCredentialsViewController::offerRefusedCertificate() {
+    auto* account = cast<WebDAVService>(m_pServiceAccount.get());
+    if (!account) return false;
+    const std::vector<uint8_t> refused = account->refusedCertificateSHA256();
+    // Pinning again what was refused under its pin would only refuse it again.
+    if (refused.empty() || refused == account->pinnedCertificateSHA256()) return false;
+    m_offeredPin = refused;
+    Ref<MutableArray> others = MutableArray::create();
+    others->addObject(accountFormText(u"Trust"));
+    Ref<UIAlertView> alert =
+        UIAlertView::alertWithTitle(accountFormText(u"UNTRUSTED_CERTIFICATE"),
+                                    CloudRirizoReruzu::Replace(accountFormText(u"UNTRUSTED_CERTIFICATE_X"), u"{0}"_s,
+                                                               fingerprintText(refused), false),
+                                    this, accountFormText(u"Cancel"), others.get());
+    alert->setTag(kUntrustedCertificateAlertTag);
+    alert->show();
+    return true;
+}
+
+Ref<String> CloudServiceCredentialsViewController::fingerprintText(const std::vector<uint8_t>& fingerprint) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const uint8_t byte : fingerprint) {
+        if (!text.empty()) text += ':';
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return String::fromUTF8(text);
 }
 
 void CloudServiceCredentialsViewController::saveServiceAndClose() {
@@ -321,6 +369,8 @@ void CloudServiceCredentialsViewController::cancel() {
     if (m_pServiceAccount) {
         if (m_bNewAccount) CloudServiceAccountManager::sharedManager()->deleteAccount(m_pServiceAccount.get());
         else m_pServiceAccount->cancelAccountEdit();
+        if (auto* account = cast<WebDAVService>(m_pServiceAccount.get()); account && m_bPinChanged && !m_bNewAccount)
+            account->setPinnedCertificateSHA256(m_pinBeforeEdit);
     }
     releaseControls();
     if (UINavigationController* stack = navigationController()) stack->popToRootViewControllerAnimated(true);

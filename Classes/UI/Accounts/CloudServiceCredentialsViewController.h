@@ -86,7 +86,23 @@ public:
     void tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath) override {}
     bool textFieldShouldBeginEditing(UITextField* field) override;
 
+    // --- a server certificate no trusted root vouches for (WebDAV kinds) ---
+    // A check refused on such a certificate first offers it, by its SHA-256 fingerprint, to be
+    // pinned ("Trust", index 1, which pins it and checks again) or not ("Cancel", index 0, which
+    // goes on to the failed-check alert). The pin is the account's once it is saved; Cancel on
+    // the form puts an existing account's previous pin back.
+    static constexpr int32_t kUntrustedCertificateAlertTag = 10003;
+    // "AB:CD:…", the way the fingerprint is shown.
+    static Ref<String> fingerprintText(const std::vector<uint8_t>& fingerprint);
+
 private:
+    // True when the alert offering the refused certificate was shown.
+    bool offerRefusedCertificate();
+    void showFailedCheckAlert();
+    std::vector<uint8_t> m_offeredPin;
+    std::vector<uint8_t> m_pinBeforeEdit;
+    bool m_bPinChanged = false;
+
     void setSaveEnabled(bool enabled);
     // Ends the form's part in a check under way: a result arriving later is dropped.
     void detachFromCheck();

@@ -1,8 +1,9 @@
 // The HTTP client against a loopback server the test starts (tests/fixtures/net/http_server.py,
 // which stops by itself after two minutes): JSON both ways, a large download to a file with
 // progress, uploads, redirects, a refused sign-in, a time-out, requests side by side, cookies,
-// bounded headers, bodies over the memory cap, and TLS refused for a self-signed server unless its
-// certificate is pinned.
+// bounded headers, bodies over the memory cap, TLS refused for a self-signed server unless its
+// certificate is pinned, and a test's host map sending a named host to the loopback server with the
+// certificate still checked for that name.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -24,8 +25,10 @@
 #include "platform/foundation/String.h"
 #include "platform/foundation/Utf.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/TestHostMap.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestCertificates.h"
 
 namespace tsr {
 namespace {
@@ -379,6 +382,60 @@ TEST(HTTPClientTLS, ASelfSignedServerIsRefusedUnlessItsCertificateIsPinned) {
     HTTPOutcome pinned = sendAndWait(client, request);
     ASSERT_TRUE(pinned.response) << (pinned.error ? pinned.error->message : "no answer");
     EXPECT_EQ(pinned.response->statusCode, 200);
+}
+
+TEST(HTTPClientTLS, AMappedHostIsCheckedUnderItsOwnName) {
+    if (!testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
+    if (!testing::HaveCommand("openssl")) GTEST_SKIP() << "the openssl program is not installed";
+    testing::TemporaryFolder folder;
+    const testing::TestCertificateFiles authority = testing::MakeTestAuthority(folder, "authority");
+    const testing::TestCertificateFiles stranger = testing::MakeTestAuthority(folder, "stranger");
+    ASSERT_TRUE(authority.made && stranger.made);
+    const testing::TestCertificateFiles server =
+        testing::MakeTestServerCertificate(folder, "server", authority, {"files.example.test"});
+    ASSERT_TRUE(server.made);
+    LoopbackHTTPServer loopback("--tls '" + server.certificate + "' '" + server.key + "'");
+    ASSERT_GT(loopback.port(), 0);
+    const uint16_t port = static_cast<uint16_t>(loopback.port());
+    const net::ScopedTestHostRoute named({"files.example.test", 443, "127.0.0.1", port});
+    const net::ScopedTestHostRoute misnamed({"other.example.test", 443, "127.0.0.1", port});
+    ASSERT_TRUE(named.isActive() && misnamed.isActive());
+    HTTPRequest request;
+    request.path = "/json";
+    const struct {
+        const char* name;
+        const char* base;
+        std::string trust;
+        bool answered;
+    } cases[] = {
+        {"its authority trusted", "https://FILES.example.test", authority.certificate, true},
+        {"the system's store alone", "https://files.example.test", "", false},
+        {"another authority trusted", "https://files.example.test", stranger.certificate, false},
+        {"a name the certificate lacks", "https://other.example.test", authority.certificate, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTTPClient client(c.base);
+        client.setPinnedCertificateFile(c.trust);
+        HTTPOutcome outcome = sendAndWait(client, request);
+        if (c.answered) {
+            ASSERT_TRUE(outcome.response) << (outcome.error ? outcome.error->message : "no answer");
+            EXPECT_EQ(outcome.response->statusCode, 200);
+        } else {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->kind, HTTPError::Kind::TLS) << outcome.error->message;
+        }
+    }
+    // Only loopback addresses can be mapped to, and a route lasts as long as its object.
+    EXPECT_FALSE(net::ScopedTestHostRoute({"files.example.test", 443, "192.0.2.1", port}).isActive());
+    EXPECT_FALSE(net::ScopedTestHostRoute({"files.example.test", 443, "localhost", port}).isActive());
+    EXPECT_FALSE(net::ScopedTestHostRoute({"a:1:b", 443, "127.0.0.1", port}).isActive());
+    {
+        const net::ScopedTestHostRoute later({"files.example.test", 443, "::1", 9});
+        EXPECT_EQ(net::TestHostRouteFor("files.example.test", 443)->toPort, 9);
+    }
+    EXPECT_EQ(net::TestHostRouteFor("files.example.test", 443)->toPort, port);
+    EXPECT_FALSE(net::TestHostRouteFor("files.example.test", 80));
 }
 
 }  // namespace

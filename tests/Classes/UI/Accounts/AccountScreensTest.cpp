@@ -20,6 +20,7 @@
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/TestHostMap.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Accounts/AccountScreensOnHost.h"
@@ -29,7 +30,9 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/webdav/WebDAVClientProbe.h"
+#include "tests/webdav/WebDAVTestServers.h"
 #include "webdav/WebDAVService.h"
 
 namespace tsr {
@@ -311,6 +314,135 @@ TEST_F(AccountScreensOnHost, AWebDAVAccountIsCheckedAgainstTheServerBeforeItIsSt
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back().rfind("error", 0), std::string::npos) << recorder->reports.back();
     EXPECT_EQ(testing::ReadFileText(served.native("root/agenda.txt")), "agenda for monday");
+}
+
+// A WebDAV server with a certificate of its own: the check is refused, and the form first offers
+// the certificate by its fingerprint (the one openssl prints for it). "Cancel" goes on to the
+// failed-check alert; "Trust" pins it and checks again, which passes and saves the account with
+// its pin, and the saved account lists the server.
+TEST_F(AccountScreensOnHost, AServersOwnCertificateIsOfferedByItsFingerprintBeforeItIsTrusted) {
+    if (!testing::HaveProgram(testing::kLighttpd) || !testing::haveLighttpdModule("mod_openssl"))
+        GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
+    if (!testing::HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
+    TemporaryFolder folder;
+    testing::LighttpdServer server(folder, testing::TestServerAuth::Digest, true);
+    ASSERT_TRUE(server.ready()) << testing::ReadFileText(folder.native("error.log"));
+    const testing::ToolRun printed =
+        testing::RunShell("openssl x509 -in '" + folder.native("cert.pem") + "' -noout -fingerprint -sha256");
+    const std::string fingerprint = printed.output.substr(printed.output.find('=') + 1, 95);
+    ASSERT_EQ(fingerprint.size(), 95u) << printed.output;
+
+    CloudServiceCredentialsViewController* form = openFormFor(WebDAVServiceDefinition::sharedManager());
+    ASSERT_NE(form, nullptr);
+    Ref<StorageService> account(form->serviceAccount());
+    UITableView* table = form->tableView();
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 0})), u"anna");
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 1})), u"s3cret");
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({1, 0})), u"localhost/docs");
+    auto* ssl = dynamic_cast<UISwitch*>(table->cellForRowAtIndexPath({1, 2})->accessoryView());
+    app.host.tap(testing::DialogMiddleOf(ssl));
+    app.host.advance(0.5);
+    UITextField* portField = textFieldOf(table->cellForRowAtIndexPath({1, 1}));
+    clearField(portField);
+    typeInto(portField, std::u16string(String::fromUTF8(std::to_string(server.port()))->view()));
+
+    for (const int32_t choice : {0, 1}) {
+        SCOPED_TRACE(choice ? "Trust" : "Cancel");
+        testing::PressDialogBarButton(app.host, stack(), "Save");
+        ASSERT_TRUE(waitForAlert());
+        std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->tag(), CloudServiceCredentialsViewController::kUntrustedCertificateAlertTag);
+        EXPECT_EQ(alerts[0]->title()->toUTF8(), "Untrusted certificate");
+        EXPECT_NE(alerts[0]->message()->toUTF8().find(fingerprint), std::string::npos)
+            << alerts[0]->message()->toUTF8();
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0)->toUTF8(), "Cancel");
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(1)->toUTF8(), "Trust");
+        alerts[0]->dismissWithClickedButtonIndex(choice);
+        app.host.runUntilIdle();
+        if (choice == 0) {
+            // Not trusted: the check failed as any other would.
+            alerts = UIAlertView::takeShownAlerts();
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0]->title()->toUTF8(), "CREDENTIALS_FAILED");
+            alerts[0]->dismissWithClickedButtonIndex(1);
+            app.host.runUntilIdle();
+            EXPECT_TRUE(cast<WebDAVService>(account)->pinnedCertificateSHA256().empty());
+        }
+    }
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        return stack()->topViewController() == services();
+    }));
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    std::string hex;
+    for (const char c : fingerprint)
+        if (c != ':') hex += char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string record = storedRecord("WebDAV");
+    EXPECT_NE(record.find("\"pinnedCertificate\": \"" + hex + "\""), std::string::npos) << record;
+    Ref<testing::PairRecorder> recorder = make<testing::PairRecorder>();
+    recorder->attach(account.get());
+    account->loadFilesInBackground(true);
+    ASSERT_TRUE(recorder->waitForReport());
+    EXPECT_EQ(recorder->reports.back().rfind("listed", 0), 0u) << recorder->reports.back();
+}
+
+// A fixed-server kind over TLS from its form: the Egnyte host formed from the typed domain is sent
+// by the test's host map to lighttpd, whose certificate for that name comes from an authority the
+// test made and trusts. The check passes under the kind's own name, the account is stored with its
+// domain and without its password, and it works in its own top folder.
+TEST_F(AccountScreensOnHost, AnEgnyteAccountIsCheckedOverTLSUnderItsOwnHostName) {
+    if (!testing::HaveProgram(testing::kLighttpd) || !testing::haveLighttpdModule("mod_openssl"))
+        GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
+    if (!testing::HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
+    TemporaryFolder folder;
+    const testing::TestCertificateFiles authority = testing::MakeTestAuthority(folder, "authority");
+    const testing::TestCertificateFiles certificate =
+        testing::MakeTestServerCertificate(folder, "server", authority, {"webdav-acme.egnyte.com"});
+    ASSERT_TRUE(authority.made && certificate.made);
+    std::filesystem::create_directories(folder.path() / "root" / "acme-egnyte");
+    testing::WriteFileText(folder.native("root/acme-egnyte/Company.txt"), "company");
+    testing::LighttpdServer server(folder, testing::TestServerAuth::Digest, certificate);
+    ASSERT_TRUE(server.ready()) << testing::ReadFileText(folder.native("error.log"));
+    const net::ScopedTestHostRoute route({"webdav-acme.egnyte.com", 443, "127.0.0.1", server.port()});
+    const testing::ScopedTestTrust trusted(authority.certificate);
+
+    CloudServiceCredentialsViewController* form = openFormFor(EgnyteServiceDefinition::sharedManager());
+    ASSERT_NE(form, nullptr);
+    Ref<StorageService> account(form->serviceAccount());
+    UITableView* table = form->tableView();
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 0})), u"anna");
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({0, 1})), u"s3cret");
+    typeInto(textFieldOf(table->cellForRowAtIndexPath({1, 0})), u"acme");
+    testing::PressDialogBarButton(app.host, stack(), "Save");
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        return stack()->topViewController() == services() || UIAlertView::currentAlert();
+    }));
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    EXPECT_EQ(stack()->topViewController(), services());
+    const std::string record = storedRecord("Egnyte");
+    EXPECT_NE(record.find("\"server\": \"acme\""), std::string::npos) << record;
+    EXPECT_EQ(record.find("s3cret"), std::string::npos) << record;
+
+    Ref<testing::PairRecorder> recorder = make<testing::PairRecorder>();
+    recorder->attach(account.get());
+    account->loadFilesInBackground(true);
+    ASSERT_TRUE(recorder->waitForReport());
+    const Ref<MutableArray> entries = account->enumerateFiles(nullptr);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->count(), 1u);
+    Ref<String> local;
+    ASSERT_TRUE(account->loadFile(cast<CloudBaseItem>(entries->objectAtIndex(0)), &local));
+    ASSERT_TRUE(recorder->waitForReport());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(testing::ReadFileText(local->toUTF8()), "company");
+    testing::WriteFileText(folder.native("agenda.txt"), "agenda");
+    ASSERT_TRUE(
+        account->saveFile(String::fromUTF8(folder.native("agenda.txt")).get(), u"agenda"_s.get(), nullptr, nullptr));
+    ASSERT_TRUE(recorder->waitForReport());
+    EXPECT_EQ(recorder->reports.back().rfind("error", 0), std::string::npos) << recorder->reports.back();
+    EXPECT_EQ(testing::ReadFileText(folder.native("root/acme-egnyte/agenda.txt")), "agenda");
 }
 
 }  // namespace
