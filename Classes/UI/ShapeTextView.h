@@ -78,6 +78,8 @@ public:
     void RewrapPlacedDocument(int32_t width) override;
     void PlacedOwnerGone() override;
     void PlaceCaretAtPoint(Point point) override;
+    bool PlacedCaretLine(Point& caret, float& lineHeight) const override;
+    void HideMenuUntilScrolled() override;
 
     // A text view for the shape view, filled from the model object's text: what the shape views
     // build once RegisterShapeTextView has run.
