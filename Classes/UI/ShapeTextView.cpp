@@ -150,6 +150,11 @@ void ShapeTextView::textChanged() {
     if (ShapeTextViewDelegate* owner = delegate()) owner->textChangedInShapeTextView();
 }
 
+void ShapeTextView::pasteFinished() {
+    DocumentNoteView::pasteFinished();
+    textChanged();
+}
+
 template <class Change>
 void ShapeTextView::overWholeTextUnlessEditing(Change change) {
     Document* text = document();

@@ -47,6 +47,8 @@ public:
     void setDocument(Ref<Document> document) override;
     void drawParagraph(Paragraph* paragraph, int32_t x, int32_t y) override;
     void textChanged() override;
+    // A paste changes the text as typing does: the shape places the text again.
+    void pasteFinished() override;
     using DocumentView::applyStyle;
     // Over the whole text while not editing (nothing left selected), else over the selection;
     // then written back.

@@ -313,6 +313,26 @@ TEST(SlideEditMenu, TextCutOnOneSlideIsPastedOnAnotherAndSaved) {
     editMenuTap(host, emptyCorner);
     EXPECT_EQ(editMenuModelText(pastedInto), u"Anchored topRight mono lineRight mono line");
 
+    // Pasted into a text anchored in the middle until it wraps: the text's top stays where
+    // placing it afresh puts it, centred in the shape.
+    ShapeFrameView* middle = slide.shape(u"Anchored middle");
+    ASSERT_NE(middle, nullptr);
+    UIView* middleText = middle->GetShapeTextView();
+    const double heightBefore = middleText->frame().size.height;
+    editMenuTap(host, slide.centreOf(middle));
+    editShapeTextAtLineEnd(host, middle);
+    ASSERT_TRUE(middle->IsEditingText());
+    for (int k = 0; k < 3; ++k) {
+        static_cast<ShapeTextView*>(middleText)->showMenu();
+        host.runUntilIdle();
+        ASSERT_TRUE(tapMenuItem(host, "paste:")) << k;
+    }
+    const Rect pastedFrame = middleText->frame();
+    EXPECT_GT(pastedFrame.size.height, heightBefore);
+    middle->DoPositionShapeTextView(true);
+    EXPECT_EQ(middleText->frame().origin.y, pastedFrame.origin.y);
+    editMenuTap(host, emptyCorner);
+
     testing::TemporaryFolder folder;
     const std::string out = folder.native("edited.pptx");
     Ref<String> path = String::fromUTF8(out);
@@ -334,6 +354,9 @@ TEST(SlideEditMenu, TextCutOnOneSlideIsPastedOnAnotherAndSaved) {
     ASSERT_NE(second, std::string::npos) << listing.output;
     EXPECT_EQ(listing.output.substr(0, second).find("Right mono line"), std::string::npos) << listing.output;
     EXPECT_NE(listing.output.find("  Anchored topRight mono lineRight mono line\n", second), std::string::npos)
+        << listing.output;
+    EXPECT_NE(listing.output.find("  Anchored middleRight mono lineRight mono lineRight mono line\n", second),
+              std::string::npos)
         << listing.output;
 }
 
