@@ -227,6 +227,15 @@ bool DocumentNoteView::canPerformAction(const std::string& action, Object* sende
     return EncapsulatedDocumentView::canPerformAction(action, sender);
 }
 
+bool DocumentNoteView::resignFirstResponder() {
+    const bool resigned = EncapsulatedDocumentView::resignFirstResponder();
+    hideMenu();
+    if (m_pNoteDelegate) m_pNoteDelegate->viewLostFocus();
+    m_bShowSelectionUntilKeyboardAppears = false;
+    setNeedsDisplay();
+    return resigned;
+}
+
 void DocumentNoteView::scrollCaretIntoView(bool) {
     if (m_pNoteDelegate && m_pNoteDelegate->respondsToPossibleScrollCaret()) m_pNoteDelegate->possibleScrollCaret();
 }

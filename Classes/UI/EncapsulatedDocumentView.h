@@ -130,6 +130,8 @@ public:
     void scrollCaretIntoView(bool evenWithSelection) override;
     // The height follows a paste.
     void pasteFinished() override { updateDocumentHeightIfNecessary(); }
+    // The menu goes with the focus, and the owner is told.
+    bool resignFirstResponder() override;
 
 private:
     DocumentNoteViewDelegate* m_pNoteDelegate = nullptr;  // not retained

@@ -234,6 +234,12 @@ TEST(SlideEditMenu, OffersWhatTheFirstResponderCanDoInEachState) {
     host.runUntilIdle();
     EXPECT_TRUE(text->selectedRange()->selected());
     seen.push_back({"text edited, all selected", shownMenu()});
+    // The editor's keyboard command ends the editing: the text's menu goes with it.
+    slide.view->resignActiveFrame();
+    host.runUntilIdle();
+    EXPECT_FALSE(right->IsEditingText());
+    EXPECT_EQ(slide.view->activeFrameView(), right);
+    seen.push_back({"text editing ended", shownMenu()});
 
     // A show: the slide's menu shows nothing.
     slide.view->setPlayMode(true);
@@ -249,6 +255,7 @@ TEST(SlideEditMenu, OffersWhatTheFirstResponderCanDoInEachState) {
         {"shape selected, tapped again", {}},
         {"text edited, no selection, empty pasteboard", {"paste:", "select:", "selectAll:"}},
         {"text edited, all selected", {"cut:", "copy:", "paste:"}},
+        {"text editing ended", {}},
         {"play mode", {}},
     };
     ASSERT_EQ(seen.size(), expected.size());
