@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <string>
+
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/Document.h"
@@ -218,6 +220,24 @@ void DocumentNoteView::AddRowToTable(Table* table) {
 
 void DocumentNoteView::insertionPointChanged() {
     if (m_pNoteDelegate && m_pNoteDelegate->respondsToInsertionPointChanged()) m_pNoteDelegate->insertionPointChanged();
+}
+
+bool DocumentNoteView::canPerformAction(const std::string& action, Object* sender) const {
+    if (m_bFrameHasFocus) return false;
+    return EncapsulatedDocumentView::canPerformAction(action, sender);
+}
+
+bool DocumentNoteView::resignFirstResponder() {
+    const bool resigned = EncapsulatedDocumentView::resignFirstResponder();
+    hideMenu();
+    if (m_pNoteDelegate) m_pNoteDelegate->viewLostFocus();
+    m_bShowSelectionUntilKeyboardAppears = false;
+    setNeedsDisplay();
+    return resigned;
+}
+
+void DocumentNoteView::scrollCaretIntoView(bool) {
+    if (m_pNoteDelegate && m_pNoteDelegate->respondsToPossibleScrollCaret()) m_pNoteDelegate->possibleScrollCaret();
 }
 
 }  // namespace tsr

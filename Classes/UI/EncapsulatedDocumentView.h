@@ -122,6 +122,17 @@ public:
     void AddRowToTable(Table* table);
     void insertionPointChanged() override;
 
+    // --- the edit menu and the caret's scrolling ---
+    // Nothing while the frame has the focus, else the document view's answer.
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    // A note never scrolls its own content: the owner is told instead, when it listens.
+    using DocumentView::scrollCaretIntoView;
+    void scrollCaretIntoView(bool evenWithSelection) override;
+    // The height follows a paste.
+    void pasteFinished() override { updateDocumentHeightIfNecessary(); }
+    // The menu goes with the focus, and the owner is told.
+    bool resignFirstResponder() override;
+
 private:
     DocumentNoteViewDelegate* m_pNoteDelegate = nullptr;  // not retained
     int32_t m_iAdditionalBottomSpace = 5;

@@ -62,6 +62,8 @@ void PresentationViewController::observeSlideList() {
     observe(kScrollingSlideListSlideDuplicated, &PresentationViewController::slideDuplicated);
     observe(kScrollingSlideListSlideHidden, &PresentationViewController::slideHidden);
     observe(kScrollingSlideListSlideUnhidden, &PresentationViewController::slideUnhidden);
+    // The keyboard's comings and goings (PresentationViewController_Editing.cpp).
+    observeKeyboard();
 }
 
 void PresentationViewController::stopObserving() {
@@ -396,8 +398,7 @@ bool PresentationViewController::handleAlertView(UIAlertView* alert, int32_t but
 
 void PresentationViewController::showKeyboard() {
     popSemiModalViewController();
-    if (!_singleSlideView) return;
-    if (BaseOfficeDocumentFrameView* active = _singleSlideView->activeFrameView()) active->becomeFirstResponder();
+    if (_singleSlideView) _singleSlideView->editTextOfSelectedObject();
 }
 
 void PresentationViewController::toggleKeyboard() {
@@ -406,7 +407,7 @@ void PresentationViewController::toggleKeyboard() {
 }
 
 void PresentationViewController::hideKeyboard() {
-    if (_singleSlideView) _singleSlideView->setActiveFrameView(nullptr);
+    if (_singleSlideView) _singleSlideView->resignActiveFrame();
 }
 
 // --- printing -------------------------------------------------------------------------------------

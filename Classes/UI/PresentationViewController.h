@@ -330,6 +330,18 @@ private:
     // under it (PresentationViewController_Objects.cpp).
     void keepSelectedObjectTouchesFromScrolling();
     std::shared_ptr<UIGestureRecognizerDelegate> m_selectedObjectTouches;
+
+public:
+    // --- the slide's text editing: the keyboard over the slide (PresentationViewController_Editing.cpp)
+    // Shown: its height (in the slide view's points) and the toolbar's on a phone cover the
+    // slide's bottom, and the text being edited is scrolled above them. Hidden: nothing covers it.
+    void keyboardWasShown(const Dictionary* userInfo);
+    void keyboardWasHidden(const Dictionary* userInfo);
+    int32_t keyboardHeight() const { return _keyboardHeight; }
+    bool keyboardVisible() const { return _keyboardVisible; }
+
+private:
+    void observeKeyboard();
 };
 
 }  // namespace tsr

@@ -43,6 +43,10 @@ public:
     }
     bool isWidthFixed() override { return true; }
     UIView* GetShapeView() override { return m_owner; }
+    bool respondsToPossibleScrollCaret() const override { return true; }
+    void possibleScrollCaret() override {
+        if (m_owner) m_owner->possibleScrollCaret();
+    }
 
 private:
     ShapeFrameView* m_owner;
@@ -144,6 +148,11 @@ void ShapeTextView::drawParagraph(Paragraph* paragraph, int32_t x, int32_t y) {
 
 void ShapeTextView::textChanged() {
     if (ShapeTextViewDelegate* owner = delegate()) owner->textChangedInShapeTextView();
+}
+
+void ShapeTextView::pasteFinished() {
+    DocumentNoteView::pasteFinished();
+    textChanged();
 }
 
 template <class Change>
@@ -268,6 +277,21 @@ void ShapeTextView::PlaceCaretAtPoint(Point point) {
 
 void ShapeTextView::PlacedViewMoved() {
     if (isFirstResponder()) updateInsertionPointPosition();
+}
+
+bool ShapeTextView::PlacedCaretLine(Point& caret, float& lineHeight) const {
+    if (!document()) return false;
+    SelectionRange* range = selectedRange();
+    InsertionPoint* at = range && range->selected() ? range->ipstart() : insertionPoint();
+    if (!at) return false;
+    caret = at->pt();
+    lineHeight = heightOfLineAtInsertionPoint(at);
+    return true;
+}
+
+void ShapeTextView::HideMenuUntilScrolled() {
+    hideMenu();
+    setReshowMenuAfterScroll(true);
 }
 
 }  // namespace tsr

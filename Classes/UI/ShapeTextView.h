@@ -47,6 +47,8 @@ public:
     void setDocument(Ref<Document> document) override;
     void drawParagraph(Paragraph* paragraph, int32_t x, int32_t y) override;
     void textChanged() override;
+    // A paste changes the text as typing does: the shape places the text again.
+    void pasteFinished() override;
     using DocumentView::applyStyle;
     // Over the whole text while not editing (nothing left selected), else over the selection;
     // then written back.
@@ -78,6 +80,8 @@ public:
     void RewrapPlacedDocument(int32_t width) override;
     void PlacedOwnerGone() override;
     void PlaceCaretAtPoint(Point point) override;
+    bool PlacedCaretLine(Point& caret, float& lineHeight) const override;
+    void HideMenuUntilScrolled() override;
 
     // A text view for the shape view, filled from the model object's text: what the shape views
     // build once RegisterShapeTextView has run.

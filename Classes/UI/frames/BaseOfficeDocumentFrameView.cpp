@@ -13,6 +13,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIMenuController.h"
+#include "platform/ui/UIScrollView.h"
 
 namespace tsr {
 
@@ -97,9 +99,8 @@ double BaseOfficeDocumentFrameView::LogicalUnitFromUnit(float value) const {
 
 UIView* BaseOfficeDocumentFrameView::getTopLevelViewContainer() {
     BaseOfficeDocumentFrameView* top = getTopLevelView();
-    if (!top || !top->superview()) return nullptr;
-    // The scroll views come with the controls layer; until then no superview is one.
-    return nullptr;
+    if (!top) return nullptr;
+    return dynamic_cast<UIScrollView*>(top->superview());
 }
 
 // --- geometry -------------------------------------------------------------------------------
@@ -494,6 +495,13 @@ float BaseOfficeDocumentFrameView::SnapTo90Degrees(float angle) {
 void BaseOfficeDocumentFrameView::showMenu() {
     if (BaseOfficeDocumentFrameView* d = delegate(); d && d->RespondsToFrameViewMessage(FrameViewMessage::showEditMenu))
         d->showEditMenu(this, GetRectForMenu());
+    // The items shown are those the first responder says it can perform; the base adds none.
+    // Above the point, its arrow down, where there is room; an object at the top of the window
+    // would otherwise have its menu out of sight, so there it opens below.
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    menu->setTargetRect(GetRectForMenu(), this);
+    menu->setArrowDirection(UIMenuController::ArrowDirection::Default);
+    menu->setMenuVisible(true, true);
     m_bShowingMenu = true;
 }
 
@@ -507,6 +515,9 @@ Rect BaseOfficeDocumentFrameView::GetRectForMenu() const {
 void BaseOfficeDocumentFrameView::hideMenuAnimated(bool animated) {
     if (BaseOfficeDocumentFrameView* d = delegate(); d && d->RespondsToFrameViewMessage(FrameViewMessage::hideEditMenu))
         d->hideEditMenu(this, animated);
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    menu->setMenuVisible(false, animated);
+    menu->setMenuItems({});
     m_bShowingMenu = false;
 }
 

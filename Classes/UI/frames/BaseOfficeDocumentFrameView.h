@@ -35,6 +35,9 @@ enum class FrameViewMessage : uint8_t {
     // shows the platform's menu itself.
     showEditMenu,
     hideEditMenu,
+    // Asked of a child's container before its menu offers Delete: the container takes the
+    // object out of the document, not only the view off the screen.
+    frameViewShouldBeRemoved,
 };
 
 // Bearing of p2 seen from p1 on the screen: 0 straight up, growing clockwise, in [0, 2pi).
@@ -194,6 +197,9 @@ public:
     }
     virtual void framePositionModified(BaseOfficeDocumentFrameView* view);
     virtual void contentVisuallyChanged(BaseOfficeDocumentFrameView* view) { (void)view; }
+    // The content of a child changed (its text grew, its caret moved): the container may keep it
+    // in view.
+    virtual void contentChanged(BaseOfficeDocumentFrameView* view) { (void)view; }
     virtual void BaseOfficeDocumentFrameViewDidBeginRotating() {}
     virtual void BaseOfficeDocumentFrameViewDidFinishRotating() {}
     virtual void showEditMenu(BaseOfficeDocumentFrameView* view, const Rect& rect) { (void)view, (void)rect; }

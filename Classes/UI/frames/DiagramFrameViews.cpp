@@ -65,7 +65,18 @@ bool DiagramContainerView::shouldDrawFrame() const {
     return d && d->isSelectedFrame(this);
 }
 
-bool DiagramContainerView::canPerformAction(const std::string& action, Object*) const { return action == "delete"; }
+// The menu's standard Delete item sends its action with the selector's colon.
+bool DiagramContainerView::canPerformAction(const std::string& action, Object*) const {
+    const BaseOfficeDocumentFrameView* d = delegate();
+    return (action == "delete" || action == "delete:") && d &&
+           d->RespondsToFrameViewMessage(FrameViewMessage::frameViewShouldBeRemoved);
+}
+
+bool DiagramContainerView::performAction(const std::string& action, Object* sender) {
+    if (!canPerformAction(action, sender)) return BaseOfficeDocumentFrameView::performAction(action, sender);
+    deleteAction(sender);
+    return true;
+}
 
 void DiagramContainerView::deleteAction(Object*) {
     if (BaseOfficeDocumentFrameView* d = delegate()) d->frameViewShouldBeRemoved(this);

@@ -38,6 +38,7 @@ public:
     // The menu of a selected diagram or table offers "Delete" alone.
     bool canPerformAction(const std::string& action, Object* sender) const override;
     // Asks the delegate to remove the view (and, on a slide, the object).
+    bool performAction(const std::string& action, Object* sender) override;
     void deleteAction(Object* sender);
 
 protected:

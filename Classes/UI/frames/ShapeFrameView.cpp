@@ -332,3 +332,31 @@ void ShapeFrameView::applyUnsavedChanges() {
 }
 
 }  // namespace tsr
+
+namespace tsr {
+
+void ShapeFrameView::possibleScrollCaret() {
+    if (BaseOfficeDocumentFrameView* d = delegate()) d->contentChanged(this);
+}
+
+// --- the edit menu --------------------------------------------------------------------------
+
+bool ShapeFrameView::canPerformAction(const std::string& action, Object*) const {
+    const BaseOfficeDocumentFrameView* d = delegate();
+    return action == "delete:" && !IsEditingText() && d &&
+           d->RespondsToFrameViewMessage(FrameViewMessage::frameViewShouldBeRemoved);
+}
+
+bool ShapeFrameView::performAction(const std::string& action, Object* sender) {
+    if (action != "delete:") return BaseOfficeDocumentFrameView::performAction(action, sender);
+    if (!canPerformAction(action, sender)) return false;
+    deleteShape();
+    return true;
+}
+
+void ShapeFrameView::deleteShape() {
+    Ref<ShapeFrameView> self(this);
+    if (BaseOfficeDocumentFrameView* d = delegate()) d->frameViewShouldBeRemoved(this);
+}
+
+}  // namespace tsr

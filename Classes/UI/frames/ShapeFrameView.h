@@ -6,6 +6,7 @@
 // selection frame is drawn while the container has the shape selected, thicker and without
 // handles for a member of a group.
 #include <cstdint>
+#include <string>
 
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 
@@ -32,6 +33,14 @@ public:
     virtual void PlacedOwnerGone() {}
     // The caret to the point, in the text view's coordinates (editing starts there).
     virtual void PlaceCaretAtPoint(Point point) { (void)point; }
+    // Where the caret stands (a selection's start), in the text view's coordinates, and the
+    // height of its line; false without a text to edit.
+    virtual bool PlacedCaretLine(Point& caret, float& lineHeight) const {
+        (void)caret, (void)lineHeight;
+        return false;
+    }
+    // The text's menu hidden while its container scrolls, and shown again when the scroll ends.
+    virtual void HideMenuUntilScrolled() {}
 };
 
 class ShapeFrameView : public BaseOfficeDocumentFrameView {
@@ -110,6 +119,14 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     // The typed text into the model: the text view resigns and takes first responder again.
     void applyUnsavedChanges() override;
+    // The text view's caret scrolling: the container is told the content changed.
+    void possibleScrollCaret();
+
+    // --- the shape's edit menu: only Delete, and only while its text is not edited ---
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    bool performAction(const std::string& action, Object* sender) override;
+    // The container removes the shape (its object goes from the slide).
+    void deleteShape();
 
 protected:
     // The move of the shape kinds: the position to (x, y), the end point by as much, so the

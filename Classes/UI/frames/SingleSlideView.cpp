@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/frames/ImageFrameView.h"
@@ -22,8 +25,21 @@
 #include "platform/graphics/PictureCodec.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/ui/UIMenuController.h"
+#include "platform/ui/UIScrollView.h"
 
 namespace tsr {
+
+namespace {
+
+// A user-visible text of the slide view: the string table's, or the key itself.
+Ref<String> slideViewText(const char16_t* key) {
+    if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
+    return String::literal(key);
+}
+
+}  // namespace
 
 SingleSlideView::SingleSlideView(const Rect& frame) : FloatingItemContainerView(frame) {
     setAutoresizesSubviews(true);
@@ -204,6 +220,40 @@ bool SingleSlideView::imageSelected() const { return dynamic_cast<ImageFrameView
 
 namespace {
 
+// The text view of the active shape, when the shape holds text.
+UIView* singleSlideActiveText(const SingleSlideView* view) {
+    auto* shape = dynamic_cast<ShapeFrameView*>(view->activeFrameView());
+    return shape && shape->SupportsEmbeddedText() ? shape->GetShapeTextView() : nullptr;
+}
+
+}  // namespace
+
+bool SingleSlideView::textSelected() const {
+    UIView* text = singleSlideActiveText(this);
+    return text && text->isFirstResponder();
+}
+
+void SingleSlideView::editTextOfSelectedObject() {
+    Ref<UIView> text(singleSlideActiveText(this));
+    if (!text || text->isFirstResponder()) return;
+    // Interaction after the responder change, as a double tap starts it: the shape's resigning
+    // switches it off.
+    if (text->becomeFirstResponder()) text->setUserInteractionEnabled(true);
+}
+
+void SingleSlideView::resignActiveFrame() {
+    Ref<UIView> text(singleSlideActiveText(this));
+    if (text && text->isFirstResponder()) text->resignFirstResponder();
+}
+
+bool SingleSlideView::resignFirstResponder() {
+    FloatingItemContainerView::resignFirstResponder();
+    if (BaseOfficeDocumentFrameView* active = activeFrameView()) return active->resignFirstResponder();
+    return true;
+}
+
+namespace {
+
 // The group whose members move as one with the object: its parent group when that is not a
 // control group, or the shapes of the diagram it belongs to.
 const TessaryObjectBase* singleSlideMovingGroup(const TessaryObjectBase* object) {
@@ -261,6 +311,40 @@ void SingleSlideView::setBackground() {
     if (_viewDelegate) _viewDelegate->showSlideBackgroundChooserAtRect(GetRectForMenu());
 }
 
+void SingleSlideView::showMenu() {
+    if (_playMode) return;
+    UIMenuController::sharedMenuController()->setMenuItems(
+        {make<UIMenuItem>(slideViewText(u"Set background"), "setBackground")});
+    FloatingItemContainerView::showMenu();
+}
+
+bool SingleSlideView::canPerformAction(const std::string& action, Object*) const { return action == "setBackground"; }
+
+bool SingleSlideView::performAction(const std::string& action, Object* sender) {
+    if (action != "setBackground") return FloatingItemContainerView::performAction(action, sender);
+    setBackground();
+    return true;
+}
+
+// --- the caret kept in view -------------------------------------------------------------------
+
+void SingleSlideView::scrollActiveObjectIntoView() {
+    auto* shape = dynamic_cast<ShapeFrameView*>(activeFrameView());
+    UIView* text = shape ? shape->GetShapeTextView() : nullptr;
+    auto* placement = dynamic_cast<ShapeTextPlacement*>(text);
+    auto* scroll = dynamic_cast<UIScrollView*>(getTopLevelViewContainer());
+    Point caret;
+    float lineHeight = 0;
+    if (!placement || !scroll || !placement->PlacedCaretLine(caret, lineHeight)) return;
+    const Point inScroll = text->convertPointToView(caret, scroll);
+    const Point offset = scroll->contentOffset();
+    const double bottom = lineHeight + inScroll.y - offset.y;
+    const double visible = GetParentFrame().size.height - _combinedKeyboardAndToolbarHeight;
+    if (!(bottom > visible)) return;
+    scroll->setContentOffset({offset.x, offset.y + (bottom - visible) + 20}, _allowScrollAnimations);
+    if (UIMenuController::sharedMenuController()->isMenuVisible()) placement->HideMenuUntilScrolled();
+}
+
 // --- what the frame views report --------------------------------------------------------------
 
 bool SingleSlideView::RespondsToFrameViewMessage(FrameViewMessage message) const {
@@ -268,12 +352,14 @@ bool SingleSlideView::RespondsToFrameViewMessage(FrameViewMessage message) const
         case FrameViewMessage::downOnDraggable:
         case FrameViewMessage::upOnDraggable:
         case FrameViewMessage::frameExtentModified:
-        case FrameViewMessage::contentVisuallyChanged: return true;
+        case FrameViewMessage::contentVisuallyChanged:
+        case FrameViewMessage::frameViewShouldBeRemoved: return true;
         default: return FloatingItemContainerView::RespondsToFrameViewMessage(message);
     }
 }
 
 void SingleSlideView::contentChanged(BaseOfficeDocumentFrameView*) {
+    scrollActiveObjectIntoView();
     if (_viewDelegate) _viewDelegate->contentChangedInSingleSlideView(this);
 }
 

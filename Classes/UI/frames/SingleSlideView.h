@@ -5,6 +5,7 @@
 // and what happens to its frame views reported to its owner. The same view draws thumbnails,
 // printouts and exported pages off screen, into a bitmap or a PDF page.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
@@ -88,6 +89,14 @@ public:
     bool objectSelected() const { return activeFrameView() != nullptr; }
     bool shapeSelected() const;
     bool imageSelected() const;
+    // The active shape's text is being edited.
+    bool textSelected() const;
+    // The active shape's text edited (the keyboard comes with it), its caret where it was.
+    void editTextOfSelectedObject();
+    // The active shape's text no longer edited; the shape stays selected.
+    void resignActiveFrame();
+    // The active frame view resigns too.
+    bool resignFirstResponder() override;
     std::vector<Ref<BaseOfficeDocumentFrameView>> GetSelectedOrGroupedFrames() override;
     std::vector<Ref<BaseOfficeDocumentFrameView>> FramesToSelectFromFrameView(BaseOfficeDocumentFrameView* view);
     bool frameMayBeResized(BaseOfficeDocumentFrameView* view) override;
@@ -97,10 +106,15 @@ public:
     // --- menu -------------------------------------------------------------------------------
     Rect GetRectForMenu() const override;
     void setBackground();
+    // Outside a show, the shared menu with the one item "Set background".
+    void showMenu() override;
+    bool canPerformAction(const std::string& action, Object* sender) const override;
+    bool performAction(const std::string& action, Object* sender) override;
 
     // --- what the frame views report --------------------------------------------------------
     bool RespondsToFrameViewMessage(FrameViewMessage message) const override;
-    void contentChanged(BaseOfficeDocumentFrameView* view);
+    // The active text kept in view first.
+    void contentChanged(BaseOfficeDocumentFrameView* view) override;
     void contentVisuallyChanged(BaseOfficeDocumentFrameView* view) override;
     void frameExtentModified(BaseOfficeDocumentFrameView* view) override;
     void downOnDraggable(BaseOfficeDocumentFrameView* view) override;
@@ -116,6 +130,10 @@ public:
     void drawSlideBackground(SlideBase* slide, const Rect& rect);
     void layoutSubviews() override;
     void setScaleFactor(float scale) override;
+    // The caret of the text being edited in the active shape scrolled above the keyboard and
+    // toolbar (20 points clear) in the scroll view that holds the slide; the shared menu comes
+    // back once the scroll is over.
+    void scrollActiveObjectIntoView();
     // The view and its frame views into the context, the view's bounds at the context's origin:
     // the drawing of imageOfSlide, for a PDF page as for a bitmap.
     void drawSlideInContext(graphics::Context* context);

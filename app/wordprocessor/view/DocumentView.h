@@ -338,7 +338,8 @@ public:
     void replaceChars(const String* removed, const String* inserted, int32_t count);
     void scrollCaretIntoView() { scrollCaretIntoView(false); }
     // The caret's line into the visible part; a shown selection keeps the view still unless told.
-    void scrollCaretIntoView(bool evenWithSelection);
+    // A view that never scrolls itself (the text in a shape) hands this to its owner.
+    virtual void scrollCaretIntoView(bool evenWithSelection);
     float heightOfLineAtInsertionPoint(InsertionPoint* point) const;
     void setReshowMenuAfterScroll(bool reshow) { m_bReshowMenuAfterScroll = reshow; }
     bool GetReshowMenuAfterScroll() const { return m_bReshowMenuAfterScroll; }

@@ -235,6 +235,14 @@ bool DocumentView::performAction(const std::string& action, Object* sender) {
         selectAll(sender);
         return true;
     }
+    // The menu's clipboard items.
+    if (action == "copy:" || action == "cut:" || action == "paste:") {
+        if (!canPerformAction(action, sender)) return false;
+        if (action == "copy:") copy(sender);
+        else if (action == "cut:") cut(sender);
+        else paste(sender);
+        return true;
+    }
     if (action == "noReplacementsFound:") {
         noReplacementsFound(sender);
         return true;

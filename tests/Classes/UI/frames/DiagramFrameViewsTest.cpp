@@ -109,6 +109,7 @@ TEST(DiagramFrameViews, TappingACellSelectsTheWholeTable) {
     EXPECT_FALSE(s.container(1)->shouldDrawFrame());
     EXPECT_TRUE(s.view->frameMayBeResized(table));
     EXPECT_TRUE(table->canPerformAction("delete", nullptr));
+    EXPECT_TRUE(table->canPerformAction("delete:", nullptr));  // the menu's own Delete item
     EXPECT_FALSE(table->canPerformAction("copy", nullptr));
     // Deleting it takes the table off the slide too.
     table->deleteAction(nullptr);
