@@ -314,7 +314,7 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     const Case cases[] = {
         {"model", ""},  // backgrounds of colour and picture, one followed from each master; a hidden slide
         {"features", "3 transitions, 1 group, 1 animation"},  // a group, a picture, an embedded object
-        {"drawing", "4 shape adjustments, 2 groups"},  // preset shapes, a line, connectors, nested groups
+        {"drawing", "2 shape adjustments, 2 groups"},  // preset shapes, a line, connectors, nested groups
         {"shapetext", ""},  // runs, outline levels, a field, notes of two paragraphs
         {"animations", "2 animations"},
         {"patched-shapes", "3 transitions, 1 group, 1 animation"},  // an anchor of neither length

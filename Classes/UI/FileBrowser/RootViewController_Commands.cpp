@@ -345,7 +345,7 @@ void RootViewController::importExport() {
 
 void RootViewController::turnOnFileSharingIfNecessary() { ImportExportViewController::makeSharedPageIfNeeded(this); }
 
-void RootViewController::help() {}
+void RootViewController::help() { ShowHelpContents(this); }
 
 void RootViewController::gettingStarted() {
     ShowHelpPageAnimated(HelpURLForPage(String::literal(u"gettingstarted.asp").get()).get(), this, nullptr);

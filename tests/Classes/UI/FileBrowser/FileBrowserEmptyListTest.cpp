@@ -194,5 +194,16 @@ TEST_F(FileBrowserEmptyList, ATapOnTheGuideOpensTheGettingStartedPage) {
     ASSERT_TRUE(turnUntil([&] { return helpShown() != nullptr; }));
     EXPECT_NE(helpShown()->url()->toUTF8().find("/gettingstarted.asp"), std::string::npos)
         << helpShown()->url()->toUTF8();
+    // Back on the list, the toolbar's last button (Help) opens the help contents.
+    stack()->popViewControllerAnimated(false);
+    app.host.advance(1);
+    ASSERT_EQ(stack()->topViewController(), level.get());
+    const std::vector<UIView*> buttons = stack()->toolbar()->itemViews();
+    ASSERT_FALSE(buttons.empty());
+    UIView* helpButton = buttons.back();
+    app.host.tap(helpButton->convertPointToView(
+        {float(helpButton->bounds().size.width / 2), float(helpButton->bounds().size.height / 2)}, nullptr));
+    ASSERT_TRUE(turnUntil([&] { return helpShown() != nullptr; }));
+    EXPECT_NE(helpShown()->url()->toUTF8().find("/help.asp"), std::string::npos) << helpShown()->url()->toUTF8();
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
 }
