@@ -8,24 +8,19 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
-#include "Classes/ZozuraVerazEzazed.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
-#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIResponder.h"
-#include "platform/ui/host/HeadlessHost.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
 
 namespace tsr::testing {
 namespace {
@@ -48,32 +43,14 @@ void writeDamageBook(const std::string& path) {
     ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(path).get(), error.get(), nullptr));
 }
 
-struct DamageEditor {
-    HeadlessHost host;
-    TemporaryFolder folder;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<WorkSheetDocumentViewController> editor = make<WorkSheetDocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    WorkSheetViewController* sheetEditor = editor->worksheetController();
-
+struct DamageEditor : SheetDocumentOnHost {
     DamageEditor() {
         writeDamageBook(folder.native("entries.xlsx"));
-        item->setFilename(folder.engine("entries.xlsx"));
-        item->setName(String::literal(u"entries"));
-        item->setFileSize(std::filesystem::file_size(folder.native("entries.xlsx")));
-        editor->setSheet(item);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
+        open("entries.xlsx");
     }
-    ~DamageEditor() { editor->StopAutoSaveTimer(); }
-    GridView* grid() const { return sheetEditor->worksheetView(); }
-    FormulaBar* bar() const { return sheetEditor->formulaBarView(); }
-    Worksheet* sheet() const { return sheetEditor->gridController()->currentWorksheet(); }
+    GridView* grid() const { return sheet->worksheetView(); }
+    FormulaBar* bar() const { return sheet->formulaBarView(); }
+    Worksheet* worksheet() const { return sheet->gridController()->currentWorksheet(); }
 
     static Point centre(UIView* view) {
         const Rect r = view->convertRectToView(view->bounds(), nullptr);
@@ -176,12 +153,12 @@ TEST(GridDamage, EntriesDrawnInPartShowWhatTheWholeWindowDrawnAgainShows) {
         on.enter(step.row, step.col, step.text);
         EXPECT_TRUE(on.drawnInPartEqualsWhole());
     }
-    EXPECT_EQ(on.sheet()->cellValueForColumn(2, 3)->toUTF8(), "42");
-    EXPECT_EQ(on.sheet()->GetEditString(5, 5)->toUTF8(), "x");
+    EXPECT_EQ(on.worksheet()->cellValueForColumn(2, 3)->toUTF8(), "42");
+    EXPECT_EQ(on.worksheet()->GetEditString(5, 5)->toUTF8(), "x");
     // The keyboard shown and taken away with no entry.
     on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
     ASSERT_TRUE(on.bar()->hasFocus());
-    on.sheetEditor->hideKeyboard();
+    on.sheet->hideKeyboard();
     on.host.runUntilIdle();
     EXPECT_FALSE(on.bar()->hasFocus());
     EXPECT_TRUE(on.drawnInPartEqualsWhole());
