@@ -583,6 +583,8 @@ private:
     void damageFormulaOutlineOf(const GridRegion& region);
     CellChange m_cellChange;
     bool m_overlaysShownAtTouch = false;
+    // A merged block was drawn since the last pass over the whole view.
+    bool m_mergesOnView = true;
 };
 
 }  // namespace tsr

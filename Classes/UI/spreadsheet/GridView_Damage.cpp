@@ -14,7 +14,6 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
-#include "platform/foundation/Array.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace tsr {
@@ -41,8 +40,10 @@ bool GridView::drawsChangesInPart() {
     if (sheet->GetFrozenCols() != 0 || sheet->GetFrozenRows() != 0 || sheet->GetFrozenColStart() != 0 ||
         sheet->GetFrozenRowStart() != 0)
         return false;
-    // A merged block draws over its neighbours' places and takes its text across them.
-    if (MutableArray* merges = sheet->GetMergeInfo(); merges && merges->count() != 0) return false;
+    // A merged block draws over its neighbours' places and takes its text across them. The last
+    // pass over the whole view tells whether one is on view (asking the sheet would have it
+    // gather its merged blocks again after every change).
+    if (m_mergesOnView) return false;
     UIScrollView* scroll = worksheetScrollView();
     return !scroll || scroll->zoomScale() == 1;
 }

@@ -163,6 +163,8 @@ Ref<text::TextFont> GridView::FontWithNameSizeBoldItalic(const String* name, flo
 void GridView::drawRect(const Rect& rect, graphics::Context* context) {
     m_additionalContentOffset = {};
     m_renderingForPrint = false;
+    // A pass over the whole view learns afresh whether merged blocks are on view.
+    if (RectContainsRect(rect, bounds())) m_mergesOnView = false;
     context->saveGState();
     context->clipToRect(rect);
     drawPass(bounds(), context);
@@ -446,6 +448,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     uint32_t anchorCol = 0, anchorRow = 0;
     sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
     mc = std::max(mc, 0), mr = std::max(mr, 0);
+    if ((covered || mc != 0 || mr != 0) && !m_renderingForPrint) m_mergesOnView = true;
     float H = h, W = w;
     if (mr != 0) {
         const int32_t last = int32_t(std::min<int64_t>(int64_t(j) + mr, INT32_MAX));

@@ -132,8 +132,9 @@ struct DamageEditor : SheetDocumentOnHost {
 TEST(GridDamage, EntriesDrawnInPartShowWhatTheWholeWindowDrawnAgainShows) {
     DamageEditor on;
     ASSERT_TRUE(on.item->isLoaded());
-    ASSERT_TRUE(on.grid()->drawsChangesInPart());
     ASSERT_TRUE(on.host.image());
+    // Drawn whole once, the grid knows no merged block is on view.
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
     struct Step {
         const char* what;
         int32_t row, col;
