@@ -202,6 +202,16 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
     }
     EXPECT_TRUE(gridDamaged);
     EXPECT_TRUE(on.drawnInPartEqualsWhole());
+
+    // The keyboard coming and going with no entry changes nothing the grid shows.
+    damaged = on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
+    ASSERT_TRUE(on.bar()->hasFocus());
+    on.sheet->hideKeyboard();
+    DamageEditor::append(damaged, on.host.runUntilIdle());
+    ASSERT_FALSE(on.bar()->hasFocus());
+    for (const Rect& r : damaged)
+        EXPECT_FALSE(RectIntersectsRect(r, gridInWindow))
+            << "damaged " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x " << r.size.height;
 }
 
 }  // namespace
