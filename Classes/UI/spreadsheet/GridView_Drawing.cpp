@@ -389,8 +389,9 @@ void GridView::drawCellValues(Context* context) {
     bool reached = false, columnsClipped = false;
     float left = XFromCol(panes.fcs) - off.x;
     const float furthestLeftReach =
-        m_extraClipLeftWidths.empty() ? 0.0f
-                                      : float(*std::max_element(m_extraClipLeftWidths.begin(), m_extraClipLeftWidths.end()));
+        m_extraClipLeftWidths.empty()
+            ? 0.0f
+            : float(*std::max_element(m_extraClipLeftWidths.begin(), m_extraClipLeftWidths.end()));
     for (int32_t i = panes.fcs; i < nc; ++i) {
         const float w = drawnColWidth(i);
         const float colShift = i < panes.fc ? off.x : 0;
@@ -405,7 +406,8 @@ void GridView::drawCellValues(Context* context) {
         }
         // Past the clip, a column further on may still spill its text back into it: the walk ends
         // where no column's reach to the left comes back that far.
-        if (left - float(gridReachAt(m_extraClipLeftWidths, i)) + addl.x >= clip.origin.x + clip.size.width - colShift) {
+        if (left - float(gridReachAt(m_extraClipLeftWidths, i)) + addl.x >=
+            clip.origin.x + clip.size.width - colShift) {
             if (left - furthestLeftReach + addl.x >= clip.origin.x + clip.size.width - colShift) break;
             left += w;
             continue;
