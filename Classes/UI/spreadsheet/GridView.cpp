@@ -52,10 +52,19 @@ Worksheet* GridView::currentWorksheet() const {
     return m_gridController ? m_gridController->currentWorksheet() : nullptr;
 }
 
+// The reach the cell pass found stays good while the sheet keeps its size: a change drawn in part
+// relies on it for the text that spills in from columns outside the part.
 void GridView::recalculateContentSize() {
     GeometryPass pass(this);
-    m_contentSize = {getTotalColumnsWidth(), getTotalRowsHeight()};
-    resetExtraClipWidth();
+    const Size size{getTotalColumnsWidth(), getTotalRowsHeight()};
+    const bool same = size.width == m_contentSize.width && size.height == m_contentSize.height &&
+                      m_extraClipRightWidths.size() == size_t(std::max(0, GetColumnCount())) &&
+                      m_extraClipTopHeights.size() == size_t(std::max(0, GetRowCount()));
+    m_contentSize = size;
+    if (!same) {
+        resetExtraClipWidth();
+        redraw();
+    }
     syncFloatingItemLayer();
 }
 

@@ -162,6 +162,8 @@ public:
 
     // --- scrolling and zoom (GridView_Scrolling.cpp) -------------------------------------------
     void scrollToRange(const GridRegion& region);
+    // The offset part of scrollToRange, with no redraw of its own: true when the offset moved.
+    bool scrollRangeIntoView(const GridRegion& region);
     void scrollToSelection() { scrollToRange(m_selectedRegion); }
     void checkForAutoScroll();
     void scrollViewDidScroll(UIScrollView* scrollView);
@@ -353,6 +355,21 @@ private:
     // the scrolling part off the frozen panes (saved first: *saved tells).
     Rect overlayRectOfRegion(graphics::Context* context, const GridRegion& region, bool* saved);
     void ensureExtraClipArrays();
+    // A cell's text as the cell pass places it: the font, the rectangle it is drawn in, the clip
+    // that keeps it to its reach over empty neighbours, and that reach.
+    struct GridCellText {
+        Ref<String> value;
+        Ref<text::TextFont> font;
+        uint32_t colour = 0;
+        bool wrap = false;
+        int32_t alignment = 0;
+        Rect reach, textRect, clip;
+        Size textSize;  // as measured, so that drawing does not measure again
+    };
+    // False when the cell shows no text. The cell's rectangle (its merged block's) in grid
+    // coordinates.
+    bool layOutCellText(int32_t col, int32_t row, const Rect& cellRect, GridCellText* text);
+    void raiseCellTextReach(int32_t col, const GridCellText& text);
 
     float m_headerRowHeight = 20;
     float m_headerColumnWidth = 30;
@@ -521,6 +538,54 @@ private:
     // Set while a touch is handed to a frame view: what it passes up its responder chain comes back
     // here, and is the frame view's, not the grid's.
     bool m_forwardingFloatingTouch = false;
+
+public:
+    // --- damage (GridView_Damage.cpp): what a change shows, and no more, drawn again ---------------
+    // Whether a change can be drawn in part: on screen, no frozen panes or merged blocks, no zoom
+    // under way. Where not, each of the calls below asks for the whole view.
+    bool drawsChangesInPart();
+    // The selection was before and is the current one now: both outlines (fill, handles and the
+    // auto-fill frame included) and both highlights in the headers.
+    void selectionDidChangeFrom(const GridRegion& before);
+    // The formula region's outline, when shown, taken away.
+    void hideSelectedFormulaRegion();
+    // Around a change of the cells' content (a typed entry): before, what the cells and their
+    // nearest neighbours along the row draw is noted, with the formulas on view; after, that and
+    // what they draw now, and the rows of the formulas whose text changed, are drawn again.
+    void cellsWillChange(const GridRegion& cells);
+    void cellsDidChange();
+    // A tap moved the selection, or the reference a formula being typed takes, from these: what
+    // moved. The whole view when handles, the auto-fill frame or the menu were up as it began.
+    void redrawAfterTap(const GridRegion& selectionBefore, const GridRegion& formulaBefore, bool formulaShownBefore);
+
+private:
+    struct CellChange {
+        struct ShownFormula {
+            int32_t col, row;
+            std::u16string text;
+        };
+        bool pending = false, whole = false;
+        GridRegion cells;
+        Rect before;
+        std::vector<ShownFormula> formulas;
+    };
+    void damageGridRect(const Rect& rect);
+    Rect cellRectOnView(int32_t col, int32_t row);
+    bool cellShowsText(int32_t col, int32_t row);
+    // The cell and its text's ink in view coordinates; raising the walk's reach for it on request.
+    Rect cellDrawnExtent(int32_t col, int32_t row, bool raiseReach);
+    // What a change of the cell's text can change along its row: the cell, and the nearest cells
+    // on either side that show text, or the row to the window's edge where none is on view.
+    Rect rowSpanOfCellChange(int32_t col, int32_t row, bool raiseReach);
+    // The cells the window shows.
+    GridRegion cellsOnView();
+    Rect selectionDamageRect(const GridRegion& region);
+    void damageSelectionOf(const GridRegion& region);
+    void damageFormulaOutlineOf(const GridRegion& region);
+    CellChange m_cellChange;
+    bool m_overlaysShownAtTouch = false;
+    // A merged block was drawn since the last pass over the whole view.
+    bool m_mergesOnView = true;
 };
 
 }  // namespace tsr

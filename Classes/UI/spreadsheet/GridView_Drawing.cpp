@@ -163,10 +163,17 @@ Ref<text::TextFont> GridView::FontWithNameSizeBoldItalic(const String* name, flo
     return font;
 }
 
+// The steps lay out from the view's origin (the headers sit at its top and left edges), so they
+// are given the whole bounds; the part asked for is the clip, which bounds their walks.
 void GridView::drawRect(const Rect& rect, graphics::Context* context) {
     m_additionalContentOffset = {};
     m_renderingForPrint = false;
-    drawPass(rect, context);
+    // A pass over the whole view learns afresh whether merged blocks are on view.
+    if (RectContainsRect(rect, bounds())) m_mergesOnView = false;
+    context->saveGState();
+    context->clipToRect(rect);
+    drawPass(bounds(), context);
+    context->restoreGState();
 }
 
 void GridView::doDrawRect(const Rect& rect) {
@@ -205,8 +212,8 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
     context->setLineWidth(1);
-    strokeGridLine(context, addl.x, rect.origin.y + hrh, addl.x + clip.size.width, rect.origin.y + hrh);
-    strokeGridLine(context, addl.x, rect.origin.y + 1, addl.x + clip.size.width, rect.origin.y + 1);
+    strokeGridLine(context, addl.x, rect.origin.y + hrh, addl.x + RectGetMaxX(clip), rect.origin.y + hrh);
+    strokeGridLine(context, addl.x, rect.origin.y + 1, addl.x + RectGetMaxX(clip), rect.origin.y + 1);
     if (m_headerRowHeight <= 0) return;
     Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
@@ -262,8 +269,9 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
     context->setLineWidth(1);
     const Rect clip = context->getClipBoundingBox();
     // Kept for the rest of the pass: nothing below paints over the header row.
-    context->clipToRect(RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width, clip.size.height));
-    strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, hrh + addl.y + clip.size.height);
+    context->clipToRect(RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width,
+                                 std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
+    strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, addl.y + RectGetMaxY(clip));
     Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
     Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
@@ -278,7 +286,8 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
         }
         const float shift = j < panes.fr ? rect.origin.y + off.y : 0;
         const float h = drawnRowHeight(j);
-        if (top + addl.y <= clip.origin.y - shift) {
+        // A row that reaches into the clip from above is drawn: its title may show there.
+        if (top + h + addl.y <= clip.origin.y - shift) {
             top += h;
             continue;
         }
@@ -318,8 +327,9 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     const float clear = m_renderingForPrint ? std::min(1.0f, m_scaleFactor) : 1;
     const float e = m_headerRowHeight == 0 ? clear : 0;
     // Kept for the rest of the pass: nothing below paints over the header column.
-    context->clipToRect(
-        RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e, clip.size.width, clip.size.height));
+    context->clipToRect(RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
+                                 std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
+                                 std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e))));
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
@@ -340,7 +350,7 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
             }
             if (left >= clip.origin.x + clip.size.width - shift) break;
             const float x = left + shift + addl.x;
-            strokeGridLine(context, x, hrh + addl.y, x, hrh + clip.size.height + addl.y);
+            strokeGridLine(context, x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
             left += w;
         }
         if (saved) context->restoreGState();
@@ -361,7 +371,7 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
             }
             if (top >= clip.origin.y + clip.size.height - shift) break;
             const float y = top + shift + addl.y;
-            strokeGridLine(context, hcw + addl.x, y, hcw + clip.size.width + addl.x, y);
+            strokeGridLine(context, hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
             top += h;
         }
         if (saved) context->restoreGState();
@@ -386,6 +396,10 @@ void GridView::drawCellValues(Context* context) {
     const float topStart = YFromRow(panes.frs) - off.y;
     bool reached = false, columnsClipped = false;
     float left = XFromCol(panes.fcs) - off.x;
+    const float furthestLeftReach =
+        m_extraClipLeftWidths.empty()
+            ? 0.0f
+            : float(*std::max_element(m_extraClipLeftWidths.begin(), m_extraClipLeftWidths.end()));
     for (int32_t i = panes.fcs; i < nc; ++i) {
         const float w = drawnColWidth(i);
         const float colShift = i < panes.fc ? off.x : 0;
@@ -398,8 +412,14 @@ void GridView::drawCellValues(Context* context) {
             left += w;
             continue;
         }
-        if (left - float(gridReachAt(m_extraClipLeftWidths, i)) + addl.x >= clip.origin.x + clip.size.width - colShift)
-            break;
+        // Past the clip, a column further on may still spill its text back into it: the walk ends
+        // where no column's reach to the left comes back that far.
+        if (left - float(gridReachAt(m_extraClipLeftWidths, i)) + addl.x >=
+            clip.origin.x + clip.size.width - colShift) {
+            if (left - furthestLeftReach + addl.x >= clip.origin.x + clip.size.width - colShift) break;
+            left += w;
+            continue;
+        }
         bool rowsClipped = false;
         float top = topStart;
         for (int32_t j = panes.frs; j < nr; ++j) {
@@ -438,6 +458,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     uint32_t anchorCol = 0, anchorRow = 0;
     sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
     mc = std::max(mc, 0), mr = std::max(mr, 0);
+    if ((covered || mc != 0 || mr != 0) && !m_renderingForPrint) m_mergesOnView = true;
     float H = h, W = w;
     if (mr != 0) {
         const int32_t last = int32_t(std::min<int64_t>(int64_t(j) + mr, INT32_MAX));
@@ -464,8 +485,40 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     if (covered) return;
     drawCellBordersRectColRow(context, RectMake(x, y, W, H), i, j);
     *reached = true;
+    GridCellText text;
+    if (!layOutCellText(i, j, RectMake(x, y, W, H), &text)) return;
+    raiseCellTextReach(i, text);
+    context->setFillColor(CGColorFromRGBA(text.colour));
+    if (text.wrap) {
+        context->saveGState();
+        context->clipToRect(text.clip);
+        drawGridText(context, text.value.get(), text.font.get(), text.textRect, true, gridAlignment(text.alignment));
+        context->restoreGState();
+        return;
+    }
+    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
+    // the PDF surface's work on them was as much as the texts'.
+    const float left = gridTextLineLeft(text.textRect, text.textSize.width, gridAlignment(text.alignment));
+    const bool inside = m_renderingForPrint && left >= RectGetMinX(text.clip) &&
+                        left + text.textSize.width <= RectGetMaxX(text.clip) &&
+                        text.textRect.origin.y >= RectGetMinY(text.clip) &&
+                        text.textRect.origin.y + text.textSize.height <= RectGetMaxY(text.clip);
+    if (!inside) {
+        context->saveGState();
+        context->clipToRect(text.clip);
+    }
+    drawGridText(context, text.value.get(), text.font.get(), text.textRect, false, gridAlignment(text.alignment),
+                 text.textSize.width);
+    if (!inside) context->restoreGState();
+}
+
+bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCellText* out) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return false;
+    const float x = float(cellRect.origin.x), y = float(cellRect.origin.y);
+    const float W = float(cellRect.size.width), H = float(cellRect.size.height);
     Ref<String> value = sheet->cellValueForColumn(uint32_t(i), uint32_t(j));
-    if (!value || value->empty()) return;
+    if (!value || value->empty()) return false;
 
     CellFormat* format = sheet->GetCellFormat(uint32_t(i), uint32_t(j));
     float size = kGridDefaultTextSize * m_scaleFactor;
@@ -486,7 +539,6 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     if (RirizoReruzu::IsEmptySafe(fontName.get())) fontName = GridController::GetDefaultFontName();
     Ref<text::TextFont> font =
         FontWithNameSizeBoldItalic(fontName.get(), float(double(size) * kGridCellTextMagnification), bold, italic);
-    context->setFillColor(CGColorFromRGBA(colour));
 
     const int32_t dataType = sheet->GetCellDataType(uint32_t(i), uint32_t(j));
     int32_t alignment = 0;
@@ -504,9 +556,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     float textTop = y + std::max(0.0f, H - textSize.height);
     if (valign == 0) textTop = y;
     if (valign == 1) textTop = y + std::max(0.0f, (H - textSize.height) / 2);
-    const Rect reach = getTextRectIncludingOverflow(textSize, i, j, RectMake(x, y, W, H), textTop, dataType, alignment);
-    if (alignment == 0 || alignment == 1) raiseGridReach(m_extraClipRightWidths, i, reach.size.width);
-    if (alignment == 1 || alignment == 2) raiseGridReach(m_extraClipLeftWidths, i, reach.size.width);
+    const Rect reach = getTextRectIncludingOverflow(textSize, i, j, cellRect, textTop, dataType, alignment);
 
     const float excess = textSize.width - W;
     float textX = x, textWidth = textSize.width, clipWidth = reach.size.width;
@@ -529,26 +579,21 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
             clipWidth = 2000;
         }
     }
-    const Rect textRect = RectMake(textX, textTop, textWidth, H);
-    if (wrap) {
-        context->saveGState();
-        context->clipToRect(RectMake(reach.origin.x, y, clipWidth, H));
-        drawGridText(context, value.get(), font.get(), textRect, true, gridAlignment(alignment));
-        context->restoreGState();
-        return;
-    }
-    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
-    // the PDF surface's work on them was as much as the texts'.
-    const float left = gridTextLineLeft(textRect, textSize.width, gridAlignment(alignment));
-    const bool inside = m_renderingForPrint && left >= reach.origin.x &&
-                        left + textSize.width <= reach.origin.x + clipWidth && textTop >= y &&
-                        textTop + textSize.height <= y + H;
-    if (!inside) {
-        context->saveGState();
-        context->clipToRect(RectMake(reach.origin.x, y, clipWidth, H));
-    }
-    drawGridText(context, value.get(), font.get(), textRect, false, gridAlignment(alignment), textSize.width);
-    if (!inside) context->restoreGState();
+    out->value = value;
+    out->font = font;
+    out->colour = colour;
+    out->wrap = wrap;
+    out->alignment = alignment;
+    out->reach = reach;
+    out->textRect = RectMake(textX, textTop, textWidth, H);
+    out->clip = RectMake(reach.origin.x, y, clipWidth, H);
+    out->textSize = textSize;
+    return true;
+}
+
+void GridView::raiseCellTextReach(int32_t col, const GridCellText& text) {
+    if (text.alignment == 0 || text.alignment == 1) raiseGridReach(m_extraClipRightWidths, col, text.reach.size.width);
+    if (text.alignment == 1 || text.alignment == 2) raiseGridReach(m_extraClipLeftWidths, col, text.reach.size.width);
 }
 
 Rect GridView::getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect,

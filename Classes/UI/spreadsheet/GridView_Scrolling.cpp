@@ -46,6 +46,12 @@ void GridView::SetZoomMinMax(float minimum, float maximum) {
 }
 
 void GridView::scrollToRange(const GridRegion& region) {
+    scrollRangeIntoView(region);
+    redraw();
+}
+
+bool GridView::scrollRangeIntoView(const GridRegion& region) {
+    const Point before = GetContentOffset();
     if (!region.rowSelected && !region.colSelected) {
         GeometryPass pass(this);
         // Kept to the rows and columns the grid shows.
@@ -73,7 +79,8 @@ void GridView::scrollToRange(const GridRegion& region) {
             SetContentOffset({o.x, std::max(0.0f, std::max(0.0f, y) - H)});
         }
     }
-    redraw();
+    const Point after = GetContentOffset();
+    return after.x != before.x || after.y != before.y;
 }
 
 void GridView::checkForAutoScroll() {

@@ -104,6 +104,7 @@ void GridView::stopScrollTimer() {
 void GridView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     if (forwardTouchesToFloatingFrame(touches, event, UITouchPhase::Began)) return;
     justFinishedZooming = false;
+    m_overlaysShownAtTouch = m_bSelectionActive || m_bAutofilling || m_menuShown;
     hideMenu();
     if (touches.size() == 1) {
         UITouch* t = touches.front().get();
@@ -289,7 +290,9 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
         // The platform counts a drag or a hold as the taps it began with; here they are no tap,
         // so that what the drag or the hold selected stays.
         switch (m_touchDraggedOrHeld ? 0 : t->tapCount()) {
-            case 1:
+            case 1: {
+                const GridRegion selectionBefore = m_selectedRegion, formulaBefore = m_selectedFormulaRegion;
+                const bool formulaShownBefore = m_selectedFormulaRegionVisible;
                 if (!justFinishedZooming) {
                     UIScrollView* scroll = worksheetScrollView();
                     const Point q = t->locationInView(scroll ? static_cast<UIView*>(scroll) : this);
@@ -301,10 +304,11 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
                     bSelectionDragging = false;
                     setScrollEnabled(true);
                 }
-                redraw();
+                redrawAfterTap(selectionBefore, formulaBefore, formulaShownBefore);
                 if (!(m_viewController && m_viewController->updatingFormula()) && !bHardwareKeyboardDefinitelyNotUsed)
                     becomeFirstResponder();
                 break;
+            }
             case 2:
                 if (m_viewController) m_viewController->showKeyboard();
                 m_bSelectionActive = false;

@@ -223,20 +223,27 @@ void WorkSheetViewController::cellFormulaChanged(bool moveDown) {
     // Only a cell inside the sheet takes the text; past its limits the text stays in the bar.
     if (row < 0 || col < 0 || !Worksheet::IsInsideSheet(uint32_t(col), uint32_t(row))) return;
     WorksheetError error;
+    // What the entry changes is drawn again, not the whole grid: the cell and what its text spills
+    // over, the formulas on view it changes, the outlines and header highlights that move.
+    const GridRegion edited = GridRegionMake(row, col, 1, 1, false, false);
+    grid->cellsWillChange(edited);
     sheet->SetCellValue(uint32_t(col), uint32_t(row), text.get(), &error);
     m_prevEditString = text;
-    collapseFormulaRegion();
-    grid->ensureColumnWidthAfterCellChange(GridRegionMake(row, col, 1, 1, false, false));
+    grid->hideSelectedFormulaRegion();
+    grid->ensureColumnWidthAfterCellChange(edited);
     grid->recalculateContentSize();
     updateContentSize();
+    grid->cellsDidChange();
     const GridRegion s = grid->selectedRegion();
     // Down one row, but never past the last row the grid shows or the sheet holds.
     if (moveDown && s.rowExtent == 1 && s.colExtent == 1 && s.row + 1 < grid->GetRowCount() && s.col >= 0 &&
         s.row >= -1 && Worksheet::IsInsideSheet(uint32_t(s.col), uint32_t(s.row + 1)))
         grid->setSelectedRegion(GridRegionMake(s.row + 1, s.col, 1, 1, false, false));
+    grid->selectionDidChangeFrom(s);
     didChangeCellSelection();
     pivotCell = grid->selectedRegion();
-    grid->scrollToSelection();
+    // A scroll draws the grid again by itself; the selection in view needs nothing more.
+    grid->scrollRangeIntoView(grid->selectedRegion());
     if (m_base) m_base->notifyDocumentChanged(0);
 }
 
@@ -312,20 +319,16 @@ void WorkSheetViewController::keyboardWasShown(const Dictionary* userInfo) {
         m_bHardwareKeyboard = false;
         if (m_gridView) m_gridView.get()->notifyHardwareKeyboardNotInUse();
     }
-    if (m_gridView) {
-        // The trap's hidden keyboard covers nothing: the sheet stays where the user left it.
-        if (bKeyboardVisible) m_gridView.get()->scrollToSelection();
-        m_gridView.get()->redraw();
-    }
+    // The trap's hidden keyboard covers nothing: the sheet stays where the user left it. The
+    // keyboard's height changes what scrolling keeps in view, not what the grid shows: only a
+    // scroll (which draws the grid again by itself) changes the picture.
+    if (m_gridView && bKeyboardVisible) m_gridView.get()->scrollRangeIntoView(m_gridView.get()->selectedRegion());
 }
 
 void WorkSheetViewController::keyboardWasHidden(const Dictionary*) {
     m_keyboardButtonImage = "keyboard.png";
     bKeyboardVisible = false;
-    if (m_gridView) {
-        m_gridView.get()->setKeyboardHeight(0);
-        m_gridView.get()->redraw();
-    }
+    if (m_gridView) m_gridView.get()->setKeyboardHeight(0);
 }
 
 void WorkSheetViewController::returnPressed() { m_formulaBarView->setFocus(); }

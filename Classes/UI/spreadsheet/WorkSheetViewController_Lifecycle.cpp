@@ -187,6 +187,7 @@ void WorkSheetViewController::repositionIPadTabBar() {
 }
 
 void WorkSheetViewController::viewDidLayoutSubviews() {
+    const Rect gridBefore = m_gridView ? m_gridView.get()->frame() : Rect{};
     repositionWorksheetView();
     repositionToolbar();
     if (worksheetOnTablet()) {
@@ -194,7 +195,9 @@ void WorkSheetViewController::viewDidLayoutSubviews() {
         repositionIPadTabBar();
     }
     repositionFormulaView();
-    if (m_gridView) m_gridView.get()->redraw();
+    // A pass that leaves the grid where it was (the keyboard coming and going, the bars laid out
+    // again) changes nothing the grid shows.
+    if (m_gridView && !(m_gridView.get()->frame() == gridBefore)) m_gridView.get()->redraw();
 }
 
 Rect WorkSheetViewController::rectOfVisibleView() {

@@ -1,0 +1,211 @@
+// What a change on the grid shows, and only that, asked to be drawn again: a typed entry changes
+// one cell's text and what it spills over, the selection's outline and its header highlights
+// move, and the rest of the window stays as it was drawn.
+//
+// The cell pass walks only the columns and rows that reach into the clip, so a part drawn again
+// matches the whole drawn again only when the walk knows how far each column's text reaches
+// (the extra-reach arrays): what a change makes a neighbour's text reach is raised here before
+// the part is drawn. Frozen panes, a zoom under way and printing take the whole view.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "platform/ui/UIScrollView.h"
+
+namespace tsr {
+
+namespace {
+
+// Room around a cell's text for glyphs that ink past their advance, and for the walk's edges.
+constexpr float kGridDamageTextSlack = 3;
+// Around the selection's outline: its stroke (twice the zoom), the handles' blobs (6 points
+// from a corner) and the auto-fill frame (8 points out).
+constexpr float kGridDamageOverlaySlack = 10;
+
+Rect gridDamageUnion(const Rect& a, const Rect& b) {
+    if (RectIsEmpty(a)) return b;
+    if (RectIsEmpty(b)) return a;
+    return RectUnion(a, b);
+}
+
+}  // namespace
+
+bool GridView::drawsChangesInPart() {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || m_renderingForPrint || !(transform() == Transform{})) return false;
+    if (sheet->GetFrozenCols() != 0 || sheet->GetFrozenRows() != 0 || sheet->GetFrozenColStart() != 0 ||
+        sheet->GetFrozenRowStart() != 0)
+        return false;
+    // A merged block draws over its neighbours' places and takes its text across them. The last
+    // pass over the whole view tells whether one is on view (asking the sheet would have it
+    // gather its merged blocks again after every change).
+    if (m_mergesOnView) return false;
+    UIScrollView* scroll = worksheetScrollView();
+    return !scroll || scroll->zoomScale() == 1;
+}
+
+void GridView::damageGridRect(const Rect& rect) {
+    const Rect shown = RectIntersection(rect, bounds());
+    if (!RectIsEmpty(shown)) setNeedsDisplayInRect(shown);
+}
+
+Rect GridView::cellRectOnView(int32_t col, int32_t row) {
+    return RectMake(XFromCol(col) - m_contentOffset.x, YFromRow(row) - m_contentOffset.y, drawnColWidth(col),
+                    drawnRowHeight(row));
+}
+
+bool GridView::cellShowsText(int32_t col, int32_t row) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || !sheet->GetCell(uint32_t(col), uint32_t(row))) return false;
+    Ref<String> value = sheet->cellValueForColumn(uint32_t(col), uint32_t(row));
+    return value && !value->empty();
+}
+
+Rect GridView::cellDrawnExtent(int32_t col, int32_t row, bool raiseReach) {
+    const Rect cell = cellRectOnView(col, row);
+    GridCellText text;
+    if (!layOutCellText(col, row, cell, &text)) return cell;
+    if (raiseReach) raiseCellTextReach(col, text);
+    const Rect ink = RectIntersection(gridDamageUnion(gridDamageUnion(text.textRect, text.reach), cell), text.clip);
+    return RectInset(gridDamageUnion(ink, cell), -kGridDamageTextSlack, 0);
+}
+
+Rect GridView::rowSpanOfCellChange(int32_t col, int32_t row, bool raiseReach) {
+    Rect r = cellDrawnExtent(col, row, raiseReach);
+    const float width = float(bounds().size.width), headers = getHeaderColumnWidth();
+    const int32_t nc = GetColumnCount();
+    // Text can spill into this cell only from the nearest cell that shows some on either side;
+    // with none on view on a side, from the columns beyond the window's edge, if there are any.
+    const auto onViewLeft = [&](int32_t k) { return XFromCol(k) - m_contentOffset.x + drawnColWidth(k) > headers; };
+    const auto onViewRight = [&](int32_t k) { return XFromCol(k) - m_contentOffset.x < width; };
+    int32_t k = col - 1;
+    for (; k >= 0 && onViewLeft(k); --k)
+        if (cellShowsText(k, row)) break;
+    if (k >= 0 && onViewLeft(k)) r = gridDamageUnion(r, cellDrawnExtent(k, row, raiseReach));
+    else if (k >= 0) r = gridDamageUnion(r, RectMake(0, r.origin.y, RectGetMaxX(r), r.size.height));
+    k = col + 1;
+    for (; k < nc && onViewRight(k); ++k)
+        if (cellShowsText(k, row)) break;
+    if (k < nc && onViewRight(k)) r = gridDamageUnion(r, cellDrawnExtent(k, row, raiseReach));
+    else if (k < nc) r = gridDamageUnion(r, RectMake(r.origin.x, r.origin.y, width - r.origin.x, r.size.height));
+    return r;
+}
+
+GridRegion GridView::cellsOnView() {
+    const Point o = m_contentOffset;
+    const Size size = bounds().size;
+    return regionFromRect(RectMake(o.x + getHeaderColumnWidth(), o.y + getHeaderRowHeight(),
+                                   std::max(0.0f, float(size.width - getHeaderColumnWidth()) - 1),
+                                   std::max(0.0f, float(size.height - getHeaderRowHeight()) - 1)));
+}
+
+void GridView::cellsWillChange(const GridRegion& cells) {
+    m_cellChange = {};
+    GeometryPass pass(this);
+    if (!drawsChangesInPart() || cells.rowSelected || cells.colSelected || cells.row < 0 || cells.col < 0 ||
+        int64_t(cells.rowExtent) * cells.colExtent > 64) {
+        m_cellChange.whole = true;
+        return;
+    }
+    m_cellChange.pending = true;
+    m_cellChange.cells = cells;
+    for (int32_t r = cells.row; r < cells.row + cells.rowExtent; ++r)
+        for (int32_t c = cells.col; c < cells.col + cells.colExtent; ++c)
+            m_cellChange.before = gridDamageUnion(m_cellChange.before, rowSpanOfCellChange(c, r, false));
+    // Formulas on view may take another value from the change.
+    Worksheet* sheet = currentWorksheet();
+    const GridRegion view = cellsOnView();
+    for (int32_t r = view.row; r < view.row + view.rowExtent; ++r)
+        for (int32_t c = view.col; c < view.col + view.colExtent; ++c) {
+            Ref<Cell> cell = sheet->GetCell(uint32_t(c), uint32_t(r));
+            if (!cell || !cell->HasFormulaNode()) continue;
+            Ref<String> shown = sheet->cellValueForColumn(uint32_t(c), uint32_t(r));
+            m_cellChange.formulas.push_back({c, r, shown ? std::u16string(shown->view()) : std::u16string()});
+        }
+}
+
+void GridView::cellsDidChange() {
+    CellChange change = std::move(m_cellChange);
+    m_cellChange = {};
+    if (change.whole || !change.pending || !drawsChangesInPart()) {
+        if (change.whole || change.pending) redraw();
+        return;
+    }
+    GeometryPass pass(this);
+    ensureExtraClipArrays();
+    Rect damage = change.before;
+    const GridRegion& cells = change.cells;
+    for (int32_t r = cells.row; r < cells.row + cells.rowExtent; ++r)
+        for (int32_t c = cells.col; c < cells.col + cells.colExtent; ++c)
+            damage = gridDamageUnion(damage, rowSpanOfCellChange(c, r, true));
+    damageGridRect(RectInset(damage, 0, -1));
+    Worksheet* sheet = currentWorksheet();
+    const float width = float(bounds().size.width);
+    for (const CellChange::ShownFormula& f : change.formulas) {
+        Ref<String> shown = sheet->cellValueForColumn(uint32_t(f.col), uint32_t(f.row));
+        if ((shown ? shown->view() : std::u16string_view()) == f.text) continue;
+        // A value that changed may spill differently anywhere along its row: the row on view.
+        const Rect row = cellRectOnView(f.col, f.row);
+        damageGridRect(RectMake(0, row.origin.y - 1, width, row.size.height + 2));
+    }
+}
+
+Rect GridView::selectionDamageRect(const GridRegion& region) {
+    const Rect r = rectFromRegion(region);
+    return RectInset(r, -(kGridDamageOverlaySlack + m_scaleFactor), -(kGridDamageOverlaySlack + m_scaleFactor));
+}
+
+void GridView::damageSelectionOf(const GridRegion& region) {
+    if (region.row < 0 || region.col < 0 || region.rowExtent < 1 || region.colExtent < 1) return;
+    const Rect r = rectFromRegion(region);
+    damageGridRect(selectionDamageRect(region));
+    // Its highlights in the header row and the header column.
+    damageGridRect(RectMake(r.origin.x - 1, 0, r.size.width + 2, getHeaderRowHeight() + 1));
+    damageGridRect(RectMake(0, r.origin.y - 1, getHeaderColumnWidth() + 1, r.size.height + 2));
+}
+
+void GridView::selectionDidChangeFrom(const GridRegion& before) {
+    const GridRegion& now = m_selectedRegion;
+    if (before.row == now.row && before.col == now.col && before.rowExtent == now.rowExtent &&
+        before.colExtent == now.colExtent && before.rowSelected == now.rowSelected &&
+        before.colSelected == now.colSelected)
+        return;
+    GeometryPass pass(this);
+    if (!drawsChangesInPart() || before.rowSelected || before.colSelected || now.rowSelected || now.colSelected)
+        return redraw();
+    damageSelectionOf(before);
+    damageSelectionOf(now);
+}
+
+void GridView::damageFormulaOutlineOf(const GridRegion& f) {
+    if (!drawsChangesInPart() || f.rowSelected || f.colSelected || f.row < 0 || f.col < 0) return redraw();
+    damageGridRect(selectionDamageRect(f));
+}
+
+void GridView::hideSelectedFormulaRegion() {
+    if (!m_selectedFormulaRegionVisible) return;
+    m_selectedFormulaRegionVisible = false;
+    GeometryPass pass(this);
+    damageFormulaOutlineOf(m_selectedFormulaRegion);
+}
+
+void GridView::redrawAfterTap(const GridRegion& selectionBefore, const GridRegion& formulaBefore,
+                              bool formulaShownBefore) {
+    GeometryPass pass(this);
+    if (m_overlaysShownAtTouch || m_bAutofilling || m_bSelectionActive || !drawsChangesInPart()) return redraw();
+    selectionDidChangeFrom(selectionBefore);
+    const GridRegion& f = m_selectedFormulaRegion;
+    const bool moved = formulaShownBefore != m_selectedFormulaRegionVisible || f.row != formulaBefore.row ||
+                       f.col != formulaBefore.col || f.rowExtent != formulaBefore.rowExtent ||
+                       f.colExtent != formulaBefore.colExtent || f.rowSelected != formulaBefore.rowSelected ||
+                       f.colSelected != formulaBefore.colSelected;
+    if (!moved) return;
+    if (formulaShownBefore) damageFormulaOutlineOf(formulaBefore);
+    if (m_selectedFormulaRegionVisible) damageFormulaOutlineOf(f);
+}
+
+}  // namespace tsr

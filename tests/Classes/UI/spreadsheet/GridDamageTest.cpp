@@ -1,0 +1,218 @@
+// What a typed entry draws again in the worksheet editor as the shell shows it, on the headless
+// host at tablet size: the window drawn in part after each entry equals the window drawn whole
+// (every pixel, tolerance 0), for text that spills over its neighbours, is cut short by a new
+// neighbour or shrinks, a formula on view that takes a new value, and the keyboard coming and
+// going; and the region an entry damages lies within the cells it changes, their header
+// highlights and the formula bar.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/spreadsheet/FormulaBar.h"
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "platform/ui/UIResponder.h"
+#include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
+
+namespace tsr::testing {
+namespace {
+
+// A sheet whose texts spill: the heading in A2 over B2 to D2; a formula in C4 that follows B4; a
+// word in G6 for a long text from F6 to run into; a number in A9, which never spills.
+void writeDamageBook(const std::string& path) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Entries"));
+    const auto set = [&](uint32_t col, uint32_t row, const char16_t* text) {
+        WorksheetError error;
+        sheet->SetCellValue(col, row, String::literal(text).get(), &error);
+    };
+    set(0, 1, u"a long heading that spills over three columns");
+    set(1, 3, u"20");
+    set(2, 3, u"=B4*2");
+    set(6, 5, u"right");
+    set(0, 8, u"1234.5");
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(path).get(), error.get(), nullptr));
+}
+
+struct DamageEditor : SheetDocumentOnHost {
+    DamageEditor() {
+        writeDamageBook(folder.native("entries.xlsx"));
+        open("entries.xlsx");
+    }
+    GridView* grid() const { return sheet->worksheetView(); }
+    FormulaBar* bar() const { return sheet->formulaBarView(); }
+    Worksheet* worksheet() const { return sheet->gridController()->currentWorksheet(); }
+
+    static Point centre(UIView* view) {
+        const Rect r = view->convertRectToView(view->bounds(), nullptr);
+        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+    }
+    // A cell's rectangle in the window.
+    Rect cellInWindow(int32_t row, int32_t col) {
+        const Point o = grid()->GetContentOffset();
+        const Rect r = RectMake(grid()->XFromCol(col) - o.x, grid()->YFromRow(row) - o.y,
+                                grid()->XFromCol(col + 1) - grid()->XFromCol(col),
+                                grid()->YFromRow(row + 1) - grid()->YFromRow(row));
+        return grid()->convertRectToView(r, nullptr);
+    }
+    // Each input as the host delivers it, then the turns it causes; what they damaged, in window
+    // points.
+    std::vector<Rect> tapDamage(Point at) {
+        std::vector<Rect> damaged = host.advance(1);
+        host.window()->touchBegan(0, at);
+        append(damaged, host.runUntilIdle());
+        host.window()->touchEnded(0, at);
+        append(damaged, host.runUntilIdle());
+        return damaged;
+    }
+    std::vector<Rect> typeDamage(const std::u16string& text) {
+        auto* input = dynamic_cast<UITextInput*>(UIResponder::currentFirstResponder());
+        EXPECT_TRUE(input);
+        if (!input) return {};
+        input->insertText(text);
+        return host.runUntilIdle();
+    }
+    std::vector<Rect> keyDamage(const std::string& key) {
+        host.window()->sendKey(key);
+        return host.runUntilIdle();
+    }
+    // A person picks the cell, taps the bar's field, types and presses Return.
+    std::vector<Rect> enter(int32_t row, int32_t col, const std::u16string& text) {
+        std::vector<Rect> damaged = tapDamage(centre_of(cellInWindow(row, col)));
+        append(damaged, tapDamage(centre(bar()->formulaField())));
+        EXPECT_TRUE(bar()->hasFocus());
+        UITextField* field = bar()->formulaField();
+        if (field->text() && field->text()->length() != 0) {
+            append(damaged, tapDamage(centre_of(field->convertRectToView(field->clearButtonRect(), nullptr))));
+            EXPECT_EQ(field->text() ? field->text()->length() : 0u, 0u);
+        }
+        if (!text.empty()) append(damaged, typeDamage(text));
+        append(damaged, keyDamage("Enter"));
+        return damaged;
+    }
+    static Point centre_of(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+    static void append(std::vector<Rect>& to, const std::vector<Rect>& more) {
+        to.insert(to.end(), more.begin(), more.end());
+    }
+
+    // The window as drawn so far, then drawn whole: the first pixel that differs, or none.
+    ::testing::AssertionResult drawnInPartEqualsWhole() {
+        const graphics::Image* part = host.image();
+        if (!part) return ::testing::AssertionFailure() << "no picture";
+        const uint32_t w = part->width(), h = part->height(), partRow = part->bytesPerRow();
+        const std::vector<uint8_t> inPart(part->bytes(), part->bytes() + size_t(partRow) * h);
+        host.composeAll();
+        const graphics::Image* whole = host.image();
+        if (!whole || whole->width() != w || whole->height() != h) return ::testing::AssertionFailure() << "size";
+        const size_t row = size_t(whole->bytesPerRow());
+        if (row != size_t(partRow)) return ::testing::AssertionFailure() << "row length";
+        uint32_t differing = 0, firstX = 0, firstY = 0;
+        const size_t pixel = 4;  // the window's bitmap holds 32 bits a pixel
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const size_t at = y * row + x * pixel;
+                if (std::memcmp(inPart.data() + at, whole->bytes() + at, pixel) != 0 && differing++ == 0)
+                    firstX = x, firstY = y;
+            }
+        if (differing == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
+    }
+};
+
+TEST(GridDamage, EntriesDrawnInPartShowWhatTheWholeWindowDrawnAgainShows) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    ASSERT_TRUE(on.host.image());
+    // Drawn whole once, the grid knows no merged block is on view.
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    struct Step {
+        const char* what;
+        int32_t row, col;
+        const char16_t* text;
+    };
+    const Step steps[] = {
+        {"a number cuts the heading short at B2", 1, 1, u"7"},
+        {"emptied, the heading spills over B2 again", 1, 1, u""},
+        {"a long text spills right from F6", 5, 5, u"a second long text that spills right"},
+        {"up to the right-aligned word in G6", 5, 5, u"a second long text that spills right and further"},
+        {"and shrinks", 5, 5, u"x"},
+        {"B4 changes the formula in C4", 3, 1, u"21"},
+        {"a text in B9 beside a number", 8, 1, u"beside"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        on.enter(step.row, step.col, step.text);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    }
+    EXPECT_EQ(on.worksheet()->cellValueForColumn(2, 3)->toUTF8(), "42");
+    EXPECT_EQ(on.worksheet()->GetEditString(5, 5)->toUTF8(), "x");
+    // The keyboard shown and taken away with no entry.
+    on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
+    ASSERT_TRUE(on.bar()->hasFocus());
+    on.sheet->hideKeyboard();
+    on.host.runUntilIdle();
+    EXPECT_FALSE(on.bar()->hasFocus());
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+}
+
+TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+    const Rect barInWindow = on.bar()->convertRectToView(on.bar()->bounds(), nullptr);
+    // What may be drawn again for an entry in F6 (Return then selects F7): the two rows from F's
+    // left edge on (the text spills right, and nothing on view to the right stops it) with room
+    // for the selection's outline, their highlights in the header column, F's in the header row,
+    // and the bar.
+    const Rect f6 = on.cellInWindow(5, 5), f7 = on.cellInWindow(6, 5);
+    const double slack = 12;
+    const Rect rows =
+        RectMake(f6.origin.x - slack, f6.origin.y - slack, RectGetMaxX(gridInWindow) - f6.origin.x + slack,
+                 RectGetMaxY(f7) - f6.origin.y + 2 * slack);
+    const Rect rowHeaders = RectMake(gridInWindow.origin.x, f6.origin.y - 2, on.grid()->getHeaderColumnWidth() + 2,
+                                     RectGetMaxY(f7) - f6.origin.y + 4);
+    const Rect colHeader =
+        RectMake(f6.origin.x - 2, gridInWindow.origin.y, f6.size.width + 4, on.grid()->getHeaderRowHeight() + 2);
+    const auto allowed = [&](const Rect& r) {
+        return RectContainsRect(rows, r) || RectContainsRect(rowHeaders, r) || RectContainsRect(colHeader, r) ||
+               RectContainsRect(barInWindow, r) || !RectIntersectsRect(r, gridInWindow);
+    };
+    // F6 is picked first: its outline and highlights only.
+    on.tapDamage(DamageEditor::centre_of(f6));
+    std::vector<Rect> damaged = on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
+    DamageEditor::append(damaged, on.typeDamage(u"spilling over the empty cells to the right"));
+    DamageEditor::append(damaged, on.keyDamage("Enter"));
+    EXPECT_EQ(on.grid()->selectedRegion().row, 6);
+    bool gridDamaged = false;
+    for (const Rect& r : damaged) {
+        EXPECT_TRUE(allowed(r)) << "damaged " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x "
+                                << r.size.height;
+        gridDamaged = gridDamaged || RectIntersectsRect(r, gridInWindow);
+    }
+    EXPECT_TRUE(gridDamaged);
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+
+    // The keyboard coming and going with no entry changes nothing the grid shows.
+    damaged = on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
+    ASSERT_TRUE(on.bar()->hasFocus());
+    on.sheet->hideKeyboard();
+    DamageEditor::append(damaged, on.host.runUntilIdle());
+    ASSERT_FALSE(on.bar()->hasFocus());
+    for (const Rect& r : damaged)
+        EXPECT_FALSE(RectIntersectsRect(r, gridInWindow))
+            << "damaged " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x " << r.size.height;
+}
+
+}  // namespace
+}  // namespace tsr::testing
