@@ -4,6 +4,7 @@
 #include "engine/formats/ppt/PPTHelper_Setup.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
@@ -186,11 +187,19 @@ void SetupPresentationDocument(PresentationDocument* document) {
     // A notes container names its slide by the slide's id in the slide list. Keyed by the slide's
     // notes id alone, a notes page whose notes id is not its slide's id (a slide's notes given
     // again, or after slides were deleted) would come back on no slide, or another's.
+    // A damaged list may give two slides one id; the later ones take fresh ids, written into their
+    // atoms, or a notes page saved for one of them would be read back on the other.
     std::unordered_map<uint32_t, uint32_t> slideIdsByPersistId;
+    std::unordered_set<uint32_t> slideIdsListed;
     if (documentContainer && documentContainer->slideList)
         for (const Ref<SlideListWithTextSubContainerOrAtom>& child : documentContainer->slideList->rgChildRec)
-            if (auto* atom = child ? cast<SlidePersistAtom>(child->m_pContainedItem_.get()) : nullptr)
+            if (auto* atom = child ? cast<SlidePersistAtom>(child->m_pContainedItem_.get()) : nullptr) {
+                if (!slideIdsListed.insert(atom->slideId).second) {
+                    atom->slideId = state->GetNextSlideId();
+                    slideIdsListed.insert(atom->slideId);
+                }
                 slideIdsByPersistId.emplace(atom->persistIdRef, atom->slideId);
+            }
 
     // A copy: the list stays as it is while the model is built, but a holder must outlive its use.
     const std::vector<Ref<LiveRecordHolder>> records = state->m_pLiveRecords;

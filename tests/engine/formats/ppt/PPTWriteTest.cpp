@@ -388,6 +388,33 @@ TEST(PPTWrite, NotesOnTheBlankSlideGetTheirRecords) {
     EXPECT_EQ(livePersistIds(bare.get()), (std::vector<uint32_t>{1, 2, 4, 5}));
 }
 
+TEST(PPTWrite, SlidesListedUnderOneIdTakeTheirOwnNotes) {
+    // Notes given to either slide of a damaged slide list that gives both one id are read back on
+    // that slide alone.
+    for (const uint32_t noted : {0u, 1u}) {
+        SCOPED_TRACE(noted);
+        Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+        ASSERT_TRUE(blank);
+        blank->CreateSlide(1, nullptr);
+        DocumentContainer* list = PPTHelper::GetDocumentContainer(blank->m_pPPTInfo.get());
+        std::vector<SlidePersistAtom*> atoms;
+        for (const auto& child : list->slideList->rgChildRec)
+            if (auto* atom = cast<SlidePersistAtom>(child->m_pContainedItem_.get())) atoms.push_back(atom);
+        ASSERT_EQ(atoms.size(), 2u);
+        atoms[1]->slideId = atoms[0]->slideId;
+        Ref<PresentationDocument> damaged = reopen(savedBytes(blank.get()));
+        ASSERT_TRUE(damaged);
+        ASSERT_EQ(damaged->GetSlideCount(), 2u);
+
+        damaged->FindSlideByIndex(noted)->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+        Ref<PresentationDocument> again = reopen(savedBytes(damaged.get()));
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->GetSlideCount(), 2u);
+        for (uint32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(again->FindSlideByIndex(i)->GetSlideNotes()->GetNotesSlide() != nullptr, i == noted) << i;
+    }
+}
+
 TEST(PPTWrite, TextClientDataRecords) {
     Ref<PPTOfficeArtClientTextbox> box = make<PPTOfficeArtClientTextbox>();
     Ref<String> text = String::literal(u"Ab\u00e9");
