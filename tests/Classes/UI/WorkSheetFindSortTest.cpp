@@ -28,6 +28,7 @@
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/DialogTaps.h"
+#include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -53,33 +54,17 @@ struct FindSortWindow {
 const FindSortWindow kFindSortWindows[] = {{"tablet", HeadlessHost::kTabletSize}, {"phone", HeadlessHost::kPhoneSize}};
 
 // One editor over a copy of the book, pushed on a navigation controller.
-struct FindSortEditor {
-    HeadlessHost host;
-    TemporaryFolder folder;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<WorkSheetDocumentViewController> editor = make<WorkSheetDocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    WorkSheetViewController* sheet = editor->worksheetController();
+struct FindSortEditor : SheetDocumentOnHost {
     bool tablet;
 
-    explicit FindSortEditor(Size window) : host(window), tablet(window.width > HeadlessHost::kPhoneSize.width) {
+    explicit FindSortEditor(Size window)
+        : SheetDocumentOnHost(window), tablet(window.width > HeadlessHost::kPhoneSize.width) {
         const std::string fixture = "find-sort.xlsx";
         std::filesystem::copy_file(kFindSortFixtures + fixture, folder.native(fixture));
-        item->setFilename(folder.engine(fixture));
-        item->setName(String::literal(u"find-sort"));
-        item->setFileSize(std::filesystem::file_size(folder.native(fixture)));
-        editor->setSheet(item);
         editor->setShowSaveButton(true);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
+        open(fixture);
     }
     ~FindSortEditor() {
-        editor->StopAutoSaveTimer();
         editor->dismissExistingPopovers();
         while (UIAlertView* alert = UIAlertView::currentAlert()) {
             alert->setDelegate(nullptr);

@@ -29,6 +29,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -304,34 +305,14 @@ TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnTheTint) {
 
 // --- the editor over the four-sheet workbook --------------------------------------------------------
 
-struct SheetsEditor {
-    HeadlessHost host;
-    TemporaryFolder folder;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<WorkSheetDocumentViewController> editor = make<WorkSheetDocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    WorkSheetViewController* sheet = editor->worksheetController();
-
-    explicit SheetsEditor(Size window) : host(window) {
+struct SheetsEditor : SheetDocumentOnHost {
+    explicit SheetsEditor(Size window) : SheetDocumentOnHost(window) {
         const std::string fixture = "four-sheets.xlsx";
         std::filesystem::copy_file(FixturePath("sheet-editor/sheets/") + fixture, folder.native(fixture));
-        item->setFilename(folder.engine(fixture));
-        item->setName(String::literal(u"four-sheets"));
-        item->setFileSize(std::filesystem::file_size(folder.native(fixture)));
-        editor->setSheet(item);
         editor->setShowSaveButton(true);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
+        open(fixture);
     }
-    ~SheetsEditor() {
-        editor->StopAutoSaveTimer();
-        dismissAllAlerts();
-    }
+    ~SheetsEditor() { dismissAllAlerts(); }
     Workbook* book() const { return sheet->gridController()->workbook(); }
     ScrollingTabView* tabs() const { return sheet->scrollingTabView(); }
     std::string names() const {
