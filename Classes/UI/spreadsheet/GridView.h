@@ -20,6 +20,7 @@
 // right-hand row or column. Nothing is kept between calls, except while a geometry pass is open
 // (drawing opens one): then the running totals are kept until the pass ends, the zoom changes or
 // another sheet becomes current.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -370,6 +371,12 @@ private:
     // coordinates.
     bool layOutCellText(int32_t col, int32_t row, const Rect& cellRect, GridCellText* text);
     void raiseCellTextReach(int32_t col, const GridCellText& text);
+    // A size the screen keeps in points at every zoom (the text inset, the point clear beside the
+    // headers), as a page printed below full size draws it: shrunk with the page, so that a big
+    // sheet fitted to its page is not drawn beside its own narrow columns.
+    float fixedPointsOnPage(float points) const {
+        return m_renderingForPrint ? points * std::min(1.0f, m_scaleFactor) : points;
+    }
 
     float m_headerRowHeight = 20;
     float m_headerColumnWidth = 30;

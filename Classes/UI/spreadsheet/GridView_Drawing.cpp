@@ -322,9 +322,8 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     context->setStrokeColor(Color::rgb(0.9, 0.9, 0.9));
     context->setLineWidth(1);
     const Rect clip = context->getClipBoundingBox();
-    // The point kept clear beside the headers. A page printed at a small scale shrinks it with the
-    // page: a whole point there is most of the first column of a big sheet fitted to its page.
-    const float clear = m_renderingForPrint ? std::min(1.0f, m_scaleFactor) : 1;
+    // The point kept clear beside the headers.
+    const float clear = fixedPointsOnPage(1);
     const float e = m_headerRowHeight == 0 ? clear : 0;
     // Kept for the rest of the pass: nothing below paints over the header column.
     context->clipToRect(RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
@@ -546,10 +545,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     else if (halign == 1) alignment = 1;
     else if (halign == 0) alignment = sheet->GetCellDisplayType(uint32_t(i), uint32_t(j)) == 7 || dataType == 1 ? 0 : 2;
 
-    // On screen the inset keeps its size at any zoom. A page printed at a small scale would put a
-    // column narrower than the inset's points wholly beside its own text, and clip the text away:
-    // a big sheet fitted to its page printed blank. There the inset shrinks with the page's scale.
-    const float inset = m_renderingForPrint ? kGridTextInset * std::min(1.0f, m_scaleFactor) : kGridTextInset;
+    const float inset = fixedPointsOnPage(kGridTextInset);
     const Size textSize =
         wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - inset, text::LineBreakMode::WordWrap)
              : text::SizeWithFont(value->view(), font.get());
