@@ -19,6 +19,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetService.h"
+#include "platform/net/Reachability.h"
 #include "platform/store/PlatformFileManager.h"
 #include "webdav/SimpleWebDAVServer.h"
 #include "webdav/WebDAVServerNotifications.h"
@@ -92,11 +93,6 @@ std::vector<uint64_t> observeServeNotifications(const std::filesystem::path& fol
             }));
     }
     return tokens;
-}
-
-// Served on loopback only, the folder is not announced: no one else could open it.
-bool serveBindsLoopbackOnly(const std::string& address) {
-    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
 }
 
 // The sharing page's announcement: an "_http._tcp" service named by the start time, registered
@@ -212,7 +208,8 @@ int Run(const CommandLine& commandLine) {
 
     const std::vector<uint64_t> tokens = observeServeNotifications(folder);
     ServeAnnouncement announcement;
-    if (!serveBindsLoopbackOnly(address)) announcement = announceServe(server->boundPort());
+    // Served on loopback only, the folder is not announced: no one else could open it.
+    if (!Reachability::isLoopbackBindAddress(address)) announcement = announceServe(server->boundPort());
     std::thread serverThread([&server] { server->runHostLoop(); });
     const timespec period{0, kServeTimerNanoseconds};
     for (;;) {

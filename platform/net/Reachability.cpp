@@ -13,6 +13,10 @@
 
 namespace tsr {
 
+bool Reachability::isLoopbackBindAddress(const std::string& address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
+}
+
 void Reachability::reachabilityForHostName(std::string host, std::function<void(bool reachable)> answer) {
     std::thread([host = std::move(host), answer = std::move(answer)] {
         addrinfo hints{};

@@ -15,6 +15,9 @@ public:
     static void reachabilityForHostName(std::string host, std::function<void(bool reachable)> answer);
     // Now, from the interfaces' addresses.
     static bool isLocalNetworkReachable();
+    // Whether a server bound to the address (as given on a command line) answers this machine
+    // alone: 127.x.x.x, "::1" or "localhost".
+    static bool isLoopbackBindAddress(const std::string& address);
 };
 
 // Looks at the interfaces every interval on the main run loop and calls back with the first

@@ -42,9 +42,7 @@ uint32_t SharingServerPort() {
     return sharingServerSettings().port;
 }
 
-bool SharingAddressIsLoopback(const std::string& address) {
-    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
-}
+bool SharingAddressIsLoopback(const std::string& address) { return Reachability::isLoopbackBindAddress(address); }
 
 void SetLocalNetworkProbe(std::function<bool()> probe) {
     std::lock_guard<std::mutex> guard(sharingServerSettings().lock);

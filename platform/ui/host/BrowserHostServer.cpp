@@ -13,6 +13,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/net/Reachability.h"
+
 namespace tsr {
 
 namespace {
@@ -24,10 +26,6 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 constexpr auto kBrowserRequestTimeout = std::chrono::seconds(30);
-
-bool isLoopbackBrowserAddress(const std::string& address) {
-    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
-}
 
 bool isWildcardBrowserAddress(const std::string& address) { return address == "0.0.0.0" || address == "::"; }
 
@@ -99,7 +97,7 @@ struct BrowserHostServer::Impl {
         std::string host, givenPort;
         if (!splitBrowserHostHeader(value, host, givenPort) || givenPort != std::to_string(port)) return false;
         if (host == options.address) return true;
-        if (isLoopbackBrowserAddress(options.address))
+        if (Reachability::isLoopbackBindAddress(options.address))
             return host == "localhost" || host == "127.0.0.1" || host == "::1";
         if (isWildcardBrowserAddress(options.address)) {
             boost::system::error_code error;
