@@ -32,6 +32,9 @@ OfficeArtSpContainer* CreateEllipseContainer(OfficeArtDgContainer* drawing, Offi
 OfficeArtSpContainer* CreateTriangleContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info);
 OfficeArtSpContainer* CreateRectangleContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info);
 OfficeArtSpContainer* CreateShapeContainer(OfficeArtDgContainer* drawing, uint16_t shapeType, OfficeBinaryInfo* info);
+// The shape type of a regular polygon of that many sides (diamond, pentagon, hexagon, octagon);
+// 0 for a count no shape type names.
+int32_t ShapeTypeOfRegularPolygon(uint32_t sides);
 
 // ---- edits of a kept shape container (all in its primary property table, made when missing)
 // The container's shape record; a missing one is made as a rectangle with the next shape id of

@@ -107,6 +107,16 @@ OfficeArtSpContainer* buildNamedShape(OfficeArtDgContainer* drawing, uint16_t sh
 
 }  // namespace
 
+int32_t OfficeBinaryHelper::ShapeTypeOfRegularPolygon(uint32_t sides) {
+    switch (sides) {
+        case 4: return 4;
+        case 5: return 56;
+        case 6: return 9;
+        case 8: return 10;
+        default: return 0;
+    }
+}
+
 OfficeArtSpContainer* OfficeBinaryHelper::CreateLineContainer(OfficeArtDgContainer* drawing, uint16_t shapeType,
                                                               uint32_t connectorStyle, OfficeBinaryInfo* info) {
     OfficeArtSpContainer* container = buildNamedShape(drawing, shapeType, String::literal(u"Connector").get(), info,

@@ -182,15 +182,7 @@ OfficeArtSpContainer* CreateShapeContainer(DrawingContainer* drawing, int32_t sh
     return OfficeBinaryHelper::CreateShapeContainer(officeArtDrawingOf(drawing), uint16_t(shapeType), info);
 }
 
-int32_t GetPoligonShape(uint32_t sides) {
-    switch (sides) {
-        case 4: return 4;
-        case 5: return 56;
-        case 6: return 9;
-        case 8: return 10;
-        default: return 0;
-    }
-}
+int32_t GetPoligonShape(uint32_t sides) { return OfficeBinaryHelper::ShapeTypeOfRegularPolygon(sides); }
 
 OfficeArtSpContainer* CreateImageContainer(DrawingContainer* drawing, PPTInfo* info) {
     OfficeArtDgContainer* dg = officeArtDrawingOf(drawing);

@@ -103,15 +103,8 @@ int32_t xlsWriteShapeTypeOf(const TessaryObjectBase* object) {
     if (dynamic_cast<const QuilletEllipse*>(object)) return 3;
     if (dynamic_cast<const QuilletTriangle*>(object)) return 5;
     if (dynamic_cast<const QuilletParallelogram*>(object)) return 7;
-    if (auto* polygon = dynamic_cast<const QuilletPolygon*>(object)) {
-        switch (polygon->GetSides()) {
-            case 4: return 4;
-            case 5: return 56;
-            case 6: return 9;
-            case 8: return 10;
-            default: return 0;
-        }
-    }
+    if (auto* polygon = dynamic_cast<const QuilletPolygon*>(object))
+        return OfficeBinaryHelper::ShapeTypeOfRegularPolygon(polygon->GetSides());
     if (dynamic_cast<const TessaryLine*>(object)) return kXLSWriteLine;
     if (auto* complex = dynamic_cast<const TessaryComplexShape*>(object)) {
         int32_t type = 0;
