@@ -174,6 +174,9 @@ int32_t patternTypeFromPatternText(std::u16string_view name);
 // Preset dash name to dash style: solid 0, dotted 1, dashed 2, long dashes 3, system dots 4.
 int32_t LineStyleFromPrstDash(const String* name);
 int32_t lineStyleFromPrstDashText(std::u16string_view name);
+// The model's dash style nearest a custom pattern's first dash and space (fractions of the line
+// width); 0, solid, for no usable pattern.
+int32_t lineStyleFromCustomDash(double dash, double space);
 // spPr (in the element's own namespace), then its a:xfrm.
 XMLTag* GetXMLXFrmTagFromXMLPicTag(const XMLTag* tag);
 // The line of spPr/a:ln: width (points), solid sRGB colour, its alpha, and a dash style from a

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -189,6 +190,17 @@ int32_t patternTypeFromPatternText(std::u16string_view name) { return drawingInd
 int32_t LineStyleFromPrstDash(const String* name) { return drawingCodeForName(kPresetDashStyles, name, 0); }
 
 int32_t lineStyleFromPrstDashText(std::u16string_view name) { return drawingCodeForText(kPresetDashStyles, name, 0); }
+
+int32_t lineStyleFromCustomDash(double dash, double space) {
+    if (!std::isfinite(dash) || !std::isfinite(space) || dash < 0 || space <= 0) return 0;
+    // The model's dashes are 1, 2 and 4 line widths long with gaps of the same length, and its
+    // dots round points two widths apart: a dash of at most a quarter width is a dot, any other
+    // the dash nearest its length on a logarithmic scale (so 1.5 and 3 widths sit between).
+    if (dash <= 0.25) return 4;
+    if (dash < std::sqrt(2.0)) return 1;
+    if (dash < std::sqrt(8.0)) return 2;
+    return 3;
+}
 
 XMLTag* GetXMLXFrmTagFromXMLPicTag(const XMLTag* tag) {
     const XMLTag* spPr = findDrawingChild(tag, tagPrefixView(tag), u"spPr");

@@ -114,6 +114,7 @@ struct DrawingLineChildren {
     XMLTag* noFill = nullptr;
     XMLTag* solidFill = nullptr;
     XMLTag* prstDash = nullptr;
+    XMLTag* custDash = nullptr;
     XMLTag* headEnd = nullptr;
     XMLTag* tailEnd = nullptr;
 };
@@ -129,7 +130,9 @@ XMLTag** drawingLineChildSlot(std::u16string_view name, DrawingLineChildren* fou
             if constexpr (!ends) return nullptr;
             if (name[2] == u'h') return drawingTextEquals(name, u"a:headEnd"sv) ? &found->headEnd : nullptr;
             return drawingTextEquals(name, u"a:tailEnd"sv) ? &found->tailEnd : nullptr;
-        case 10: return drawingTextEquals(name, u"a:prstDash"sv) ? &found->prstDash : nullptr;
+        case 10:
+            if (name[2] == u'c') return drawingTextEquals(name, u"a:custDash"sv) ? &found->custDash : nullptr;
+            return drawingTextEquals(name, u"a:prstDash"sv) ? &found->prstDash : nullptr;
         case 11: return drawingTextEquals(name, u"a:solidFill"sv) ? &found->solidFill : nullptr;
         default: return nullptr;
     }
@@ -180,6 +183,38 @@ void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* foun
     found->bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr");
 }
 
+const XMLTag* findFillToRect(const XMLTag* path) {
+    for (const XMLTag* child : path->m_pSubTags)
+        if (child && drawingNameEquals(child, u"a:fillToRect"sv)) return child;
+    return nullptr;
+}
+
+// A path gradient's focus is the rectangle its insets leave (its first colour fills that
+// rectangle and spreads out to the shape's edges). The model knows five foci, the centre and
+// the four corners: the nearest to the rectangle's centre. Without it the model's default
+// corner would put the focus of a centred gradient in the bottom right.
+int32_t gradientDirectionOfFillToRect(const XMLTag* fillToRect) {
+    Ref<String> decoded;
+    auto inset = [&](std::u16string_view name) {
+        const double value = OpenXMLHelper::percentageFromText(
+            drawingAttributeText(drawingAttributeValueOf(fillToRect, name), &decoded));
+        return std::isfinite(value) ? value : 0.0;
+    };
+    const double x = (inset(u"l"sv) + 1 - inset(u"r"sv)) / 2, y = (inset(u"t"sv) + 1 - inset(u"b"sv)) / 2;
+    struct Focus {
+        double x, y;
+        int32_t direction;
+    };
+    static constexpr Focus kFoci[] = {{0.5, 0.5, 2}, {1, 1, 0}, {0, 1, 1}, {1, 0, 3}, {0, 0, 4}};
+    const Focus* nearest = &kFoci[0];
+    double best = HUGE_VAL;
+    for (const Focus& focus : kFoci) {
+        const double distance = (focus.x - x) * (focus.x - x) + (focus.y - y) * (focus.y - y);
+        if (distance < best) best = distance, nearest = &focus;
+    }
+    return nearest->direction;
+}
+
 void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
                               DrawingColorScope& scope) {
     if (!gradFillTag || !fillStyle) return;
@@ -197,6 +232,7 @@ void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColo
         if (kind == u"circle"sv) style = 1;
         else if (kind == u"rect"sv) style = 2;
         gradient->SetGradientStyle_(style);
+        if (const XMLTag* focus = findFillToRect(path)) gradient->SetDirection_(gradientDirectionOfFillToRect(focus));
     }
     XMLTag* stops = children.gsLst;
     if (!stops) return;
@@ -258,6 +294,24 @@ DrawingLineValues readDrawingLineValuesOf(const XMLTag* lnTag, const XMLTag* pla
         Ref<String> decoded;
         values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
             drawingAttributeText(drawingAttributeValueOf(dash, u"val"sv), &decoded));
+    } else if (XMLTag* custom = children.custDash) {
+        // Other programs write their own dash styles as a custom pattern; read as solid, such a
+        // line would lose its dashes altogether, so it takes the nearest style the model has.
+        const XMLTag* first = nullptr;
+        for (XMLTag* stop : custom->m_pSubTags)
+            if (stop && drawingNameEquals(stop, u"a:ds"sv)) {
+                first = stop;
+                break;
+            }
+        if (first) {
+            Ref<String> decoded;
+            const double d = OpenXMLHelper::percentageFromText(
+                drawingAttributeText(drawingAttributeValueOf(first, u"d"sv), &decoded));
+            const double sp = OpenXMLHelper::percentageFromText(
+                drawingAttributeText(drawingAttributeValueOf(first, u"sp"sv), &decoded));
+            values.m_bHasDash = true;
+            values.m_iDash = OpenXMLHelper::lineStyleFromCustomDash(d, sp);
+        }
     }
     if (!arrowheads) return values;
     if (children.headEnd) values.m_start = readDrawingArrowhead(children.headEnd);

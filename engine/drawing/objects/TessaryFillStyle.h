@@ -66,6 +66,10 @@ public:
     void SetGradientStyle_(int32_t style) { m_gradientStyle = style; }
     double GetAngle() const { return m_angle_; }
     void SetAngle(double degrees) { SetAngle_(degrees); }
+    // The focus of a radial or rectangular gradient: 0 bottom right, 1 bottom left, 2 the centre,
+    // 3 top right, 4 top left.
+    int32_t GetDirection() const { return m_direction; }
+    void SetDirection_(int32_t direction) { m_direction = direction; }
     // Kept in [-180, 180).
     void SetAngle_(double degrees);
     const std::vector<Ref<TessaryGraduationColor>>& GetGraduationColors() const { return m_pGraduationColors; }

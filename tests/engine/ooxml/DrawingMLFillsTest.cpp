@@ -248,6 +248,32 @@ TEST(DrawingMLFills, PictureCropOpacityAndSize) {
     EXPECT_DOUBLE_EQ(right, 0.25);
 }
 
+// A path gradient's focus rectangle gives the model's focus nearest its centre; without one the
+// model's default corner stays.
+TEST(DrawingMLFills, PathGradientFocus) {
+    const struct {
+        const char* what;
+        const char* fillToRect;
+        int32_t direction;
+    } cases[] = {
+        {"centred", "<a:fillToRect l=\"50000\" t=\"50000\" r=\"50000\" b=\"50000\"/>", 2},
+        {"top left", "<a:fillToRect r=\"100000\" b=\"100000\"/>", 4},
+        {"top right", "<a:fillToRect l=\"100000\" b=\"100000\"/>", 3},
+        {"bottom left", "<a:fillToRect t=\"100000\" r=\"100000\"/>", 1},
+        {"bottom right", "<a:fillToRect l=\"100000\" t=\"100000\"/>", 0},
+        {"a focus area nearer the centre", "<a:fillToRect l=\"30000\" t=\"20000\" r=\"40000\" b=\"30000\"/>", 2},
+        {"none", "", 0},
+    };
+    for (const auto& c : cases) {
+        FillsSlide slide(
+            filledShape(std::string("<a:gradFill><a:path path=\"circle\">") + c.fillToRect + "</a:path></a:gradFill>"));
+        ASSERT_NE(slide.shape(0), nullptr) << c.what;
+        TessaryGradient* gradient = slide.shape(0)->GetFillStyle()->m_pGradient.get();
+        ASSERT_NE(gradient, nullptr) << c.what;
+        EXPECT_EQ(gradient->GetDirection(), c.direction) << c.what;
+    }
+}
+
 TEST(DrawingMLFills, LineWidthColourAndDash) {
     struct {
         const char* what;
@@ -274,6 +300,23 @@ TEST(DrawingMLFills, LineWidthColourAndDash) {
         {"values with references", "<a:ln w=\"&#49;2700\"><a:prstDash val=\"&#100;ash\"/></a:ln>", true, 1.0,
          0x000000FF, 2},
         {"a dash other than a preset's name", "<a:ln><a:prstDash val=\"Dash\"/></a:ln>", true, 0.75, 0x000000FF, 0},
+        // Custom patterns (LibreOffice writes its own dash styles so) take the nearest style by
+        // their first dash, in line widths: a dot up to a quarter width, else 1, 2 or 4 widths.
+        {"custom dash of 4 widths", "<a:ln><a:custDash><a:ds d=\"400000\" sp=\"400000\"/></a:custDash></a:ln>", true,
+         0.75, 0x000000FF, 3},
+        {"custom dots", "<a:ln cap=\"rnd\"><a:custDash><a:ds d=\"10000\" sp=\"300000\"/></a:custDash></a:ln>", true,
+         0.75, 0x000000FF, 4},
+        {"custom dash in percent, first stop counts",
+         "<a:ln><a:custDash><a:ds d=\"200%\" sp=\"100%\"/><a:ds d=\"10000\" sp=\"100000\"/></a:custDash></a:ln>", true,
+         0.75, 0x000000FF, 2},
+        {"custom dash of one width", "<a:ln><a:custDash><a:ds d=\"120000\" sp=\"80000\"/></a:custDash></a:ln>", true,
+         0.75, 0x000000FF, 1},
+        {"a preset wins over a custom dash",
+         "<a:ln><a:custDash><a:ds d=\"400000\" sp=\"400000\"/></a:custDash><a:prstDash val=\"dash\"/></a:ln>", true,
+         0.75, 0x000000FF, 2},
+        {"custom dash without stops", "<a:ln><a:custDash/></a:ln>", true, 0.75, 0x000000FF, 0},
+        {"custom dash without space", "<a:ln><a:custDash><a:ds d=\"400000\" sp=\"0\"/></a:custDash></a:ln>", true, 0.75,
+         0x000000FF, 0},
     };
     for (const auto& c : cases) {
         FillsSlide slide(filledShape(c.ln));
