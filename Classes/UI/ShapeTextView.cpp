@@ -38,6 +38,10 @@ public:
     void textChangedInShapeTextView() override {
         if (m_owner) m_owner->DoPositionShapeTextView(true);
     }
+    // The shape draws again without the text's caret and selection.
+    void shapeTextViewDidResignFirstResponder(ShapeTextView*) override {
+        if (m_owner) m_owner->setNeedsDisplay();
+    }
     TessaryGraphicObjectBase* GetShapeModelObject() override {
         return m_owner ? dynamic_cast<TessaryGraphicObjectBase*>(m_owner->GetQuilletObjectBase()) : nullptr;
     }

@@ -82,6 +82,7 @@ public:
     void PlaceCaretAtPoint(Point point) override;
     bool PlacedCaretLine(Point& caret, float& lineHeight) const override;
     void HideMenuUntilScrolled() override;
+    void ShowPlacedSelection(bool show) override { showSelection(show); }
 
     // A text view for the shape view, filled from the model object's text: what the shape views
     // build once RegisterShapeTextView has run.

@@ -359,4 +359,26 @@ void ShapeFrameView::deleteShape() {
     if (BaseOfficeDocumentFrameView* d = delegate()) d->frameViewShouldBeRemoved(this);
 }
 
+void ShapeFrameView::drawCaretInContext(graphics::Context* context) {
+    auto* text = dynamic_cast<NewMagnifierViewDelegate*>(m_pShapeTextView.get());
+    if (!context || !text) return;
+    const Point origin = m_pShapeTextView->frame().origin;
+    context->saveGState();
+    context->translateCTM(origin.x, origin.y);
+    text->drawCaretInContext(context);
+    context->restoreGState();
+}
+
+void ShapeFrameView::drawSelection() {
+    if (auto* text = dynamic_cast<NewMagnifierViewDelegate*>(m_pShapeTextView.get())) text->drawSelection();
+}
+
+void ShapeFrameView::setCaretOn(bool on) {
+    if (auto* text = dynamic_cast<NewMagnifierViewDelegate*>(m_pShapeTextView.get())) text->setCaretOn(on);
+}
+
+void ShapeFrameView::showSelection(bool show) {
+    if (ShapeTextPlacement* placement = placementOf(m_pShapeTextView.get())) placement->ShowPlacedSelection(show);
+}
+
 }  // namespace tsr

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Classes/UI/foundation/TextLoupe.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 
 namespace tsr {
@@ -41,9 +42,11 @@ public:
     }
     // The text's menu hidden while its container scrolls, and shown again when the scroll ends.
     virtual void HideMenuUntilScrolled() {}
+    // The selection shown or hidden (the loupe of a selection end hides it while it looks).
+    virtual void ShowPlacedSelection(bool show) { (void)show; }
 };
 
-class ShapeFrameView : public BaseOfficeDocumentFrameView {
+class ShapeFrameView : public BaseOfficeDocumentFrameView, public NewMagnifierViewDelegate {
 public:
     explicit ShapeFrameView(const Rect& frame) : BaseOfficeDocumentFrameView(frame) {}
     ~ShapeFrameView() override;
@@ -128,6 +131,15 @@ public:
     // The container removes the shape (its object goes from the slide).
     void deleteShape();
 
+    // --- the loupe: it magnifies the shape, whose text view draws the caret and selection ---
+    // The text view's caret, at the text view's place in the shape.
+    void drawCaretInContext(graphics::Context* context) override;
+    void drawSelection() override;
+    void setCaretOn(bool on) override;
+    void showSelection(bool show);
+    void SetLoopParentView(UIView* view) { m_pLoopParentView = view; }
+    UIView* GetLoopParentView() const { return m_pLoopParentView; }
+
 protected:
     // The move of the shape kinds: the position to (x, y), the end point by as much, so the
     // object keeps its size; nothing without a drawn object.
@@ -135,6 +147,7 @@ protected:
 
 private:
     Ref<UIView> m_pShapeTextView;
+    UIView* m_pLoopParentView = nullptr;  // not held
 };
 
 }  // namespace tsr

@@ -22,6 +22,8 @@
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "platform/graphics/DrawingContext.h"
+#include "tests/support/ImageSimilarity.h"
 
 using namespace tsr;
 
@@ -177,6 +179,45 @@ TEST(ShapeViewText, TheLoupeOverATurnedShapeCopiesItUpright) {
         EXPECT_EQ(loupe->viewref(), nullptr);
     }
     if (!hadLoupeMaker) TextLoupeView::SetMaker(nullptr);
+}
+
+// The loupe magnifies the shape, not its text view: the shape answers it with the text view's
+// caret where the text view lies in the shape, and goes on drawing after the editing ends.
+TEST(ShapeViewText, TheShapeDrawsItsTextsCaretForTheLoupe) {
+    SlideOfDeck s(800);
+    ShapeFrameView* shape = firstTextShapeView(s.view.get());
+    ASSERT_NE(shape, nullptr);
+    auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+    shape->EditShapeText();
+    const Rect bounds = shape->bounds();
+    const Point origin = text->frame().origin;
+    auto caretPicture = [&](auto draw) {
+        Ref<graphics::Context> context =
+            graphics::CreateBitmapContext(uint32_t(bounds.size.width), uint32_t(bounds.size.height));
+        context->setFillColor(graphics::Color::whiteColor());
+        context->fillRect(bounds);
+        draw(context.get());
+        return tsr::testing::GreyOfImage(*context->makeImage());
+    };
+    const std::vector<double> throughShape = caretPicture([&](graphics::Context* c) { shape->drawCaretInContext(c); });
+    const std::vector<double> byHand = caretPicture([&](graphics::Context* c) {
+        c->translateCTM(origin.x, origin.y);
+        text->drawCaretInContext(c);
+    });
+    size_t dark = 0;
+    for (double v : throughShape) dark += v < 128;
+    EXPECT_GT(dark, 0u);
+    EXPECT_EQ(throughShape, byHand);
+
+    shape->setCaretOn(false);
+    EXPECT_FALSE(text->caretOn);
+    shape->setCaretOn(true);
+    EXPECT_TRUE(text->caretOn);
+
+    caretPicture([&](graphics::Context* c) { shape->drawHierarchyInContext(c, bounds); });
+    ASSERT_FALSE(shape->needsDisplay());
+    text->resignFirstResponder();
+    EXPECT_TRUE(shape->needsDisplay());
 }
 
 }  // namespace
