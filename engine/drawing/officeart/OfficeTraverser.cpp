@@ -268,6 +268,14 @@ bool OfficeTraverser::HandleLineProperty(TessaryObjectBase* target, OfficeArtFOP
         case 0x1CB: graphic->SetLineThickness_(int32_t(value) / 12700.0); break;
         case 0x1CE:
         case 0x1D7:
+            // Dashing and cap combine into one style, in either order, but only within a shape: a
+            // shape that states its cap alone has the format's solid dashing, not the dashes of
+            // the shape read before it.
+            if (graphic != m_pLineStylesShape) {
+                m_pLineStylesShape = graphic;
+                m_currentLineDashing = 0;
+                m_currentLineCap = 0;
+            }
             (entry->opid.opid == 0x1CE ? m_currentLineDashing : m_currentLineCap) = int32_t(value);
             graphic->SetLineStyle_(
                 OfficeBinaryHelper::MSOLineStylesToLineStyle(m_currentLineDashing, m_currentLineCap));

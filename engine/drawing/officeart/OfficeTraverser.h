@@ -80,6 +80,7 @@ public:
     std::vector<Ref<TessaryObjectGroup>> m_pGroupStack;  // innermost last
     int32_t m_currentLineDashing = 0;
     int32_t m_currentLineCap = 0;
+    const TessaryGraphicObjectBase* m_pLineStylesShape = nullptr;  // whose dashing and cap those are; not held
 
 private:
     // The length of the area complexData starts: the open property table's, else that of a table

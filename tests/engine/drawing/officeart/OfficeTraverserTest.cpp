@@ -388,13 +388,20 @@ TEST(OfficeTraverserTest, GroupsAndShapesAreFoundThroughTheTraverserChain) {
     EXPECT_NEAR(group->GetRotation(), -3.14159265358979 / 2, 1e-12);
 }
 
-TEST(OfficeTraverserTest, LineDashingAndCapCarryAcrossShapes) {
+// A shape's dashing combines with its cap whichever comes first, and stays with that shape: the
+// next shape stating only its cap keeps the format's solid line (a file saved by LibreOffice
+// writes the cap on every shape, and read so, each shape after a dashed line came out dashed).
+TEST(OfficeTraverserTest, LineDashingAndCapCombineWithinAShapeOnly) {
     tsr::testing::ShapeMakingTraverser traverser;
-    auto first = make<QuilletRectangle>(nullptr), second = make<QuilletRectangle>(nullptr);
+    auto first = make<QuilletRectangle>(nullptr), second = make<QuilletRectangle>(nullptr),
+         third = make<QuilletRectangle>(nullptr);
     traverser.m_pCurrentShape = first.get();
     traverserTable({{0x01D7, 0}, {0x01CE, 2}})->Traverse(&traverser);
     traverser.m_pCurrentShape = second.get();
     traverserTable({{0x01D7, 0}})->Traverse(&traverser);
-    EXPECT_EQ(second->GetLineStyle()->GetStyle(), OfficeBinaryHelper::MSOLineStylesToLineStyle(2, 0));
-    EXPECT_EQ(first->GetLineStyle()->GetStyle(), second->GetLineStyle()->GetStyle());
+    traverser.m_pCurrentShape = third.get();
+    traverserTable({{0x01CE, 2}, {0x01D7, 0}})->Traverse(&traverser);
+    EXPECT_EQ(first->GetLineStyle()->GetStyle(), OfficeBinaryHelper::MSOLineStylesToLineStyle(2, 0));
+    EXPECT_EQ(second->GetLineStyle()->GetStyle(), OfficeBinaryHelper::MSOLineStylesToLineStyle(0, 0));
+    EXPECT_EQ(third->GetLineStyle()->GetStyle(), first->GetLineStyle()->GetStyle());
 }
