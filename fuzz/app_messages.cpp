@@ -1,5 +1,5 @@
 // A page's messages from bytes into the browser host's queue and on to its window (a text field
-// and a small scrolling table to reach), with a turn every few messages: parsing must refuse what is
+// and a scrolling table to reach), with a turn every few messages: parsing must refuse what is
 // not a message, the queue stay bounded and the window take whatever passes, never crashing.
 //
 // Input: records of a kind byte (even: a text message, odd: a binary one), a 16-bit little-endian
@@ -33,9 +33,7 @@ tsr::BrowserHost& fuzzAppHost() {
         host->window()->setRootViewController(controller);
         auto field = tsr::make<tsr::UITextField>(tsr::Rect{{10, 10}, {300, 30}});
         controller->view()->addSubview(field);
-        // Small, so that a scroll or a tap redraws a small part of the window: a turn's cost was
-        // mostly the tiles of a table as wide as the window, encoded again after every scroll.
-        auto table = tsr::make<tsr::UITableView>(tsr::Rect{{0, 50}, {320, 240}}, tsr::UITableView::StylePlain);
+        auto table = tsr::make<tsr::UITableView>(tsr::Rect{{0, 50}, {1024, 700}}, tsr::UITableView::StylePlain);
         table->setDataSource(&list);
         controller->view()->addSubview(table);
         host->tabConnected();
