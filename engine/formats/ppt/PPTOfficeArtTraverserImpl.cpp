@@ -55,6 +55,14 @@ bool pptClientAnchorBounds(const OfficeArtBase* record, PPTShapeBounds* bounds) 
     return true;
 }
 
+// A shape in a group is placed by its child anchor, in the group's own space.
+PPTShapeBounds pptChildAnchorBounds(const OfficeArtChildAnchor* anchor, TessaryObjectGroup* group) {
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+    PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(anchor, group, &left, &right, &top, &bottom);
+    return {left / kPPTMasterUnitsPerInch, top / kPPTMasterUnitsPerInch, right / kPPTMasterUnitsPerInch,
+            bottom / kPPTMasterUnitsPerInch};
+}
+
 // The open group containers around the record being visited: the nesting of the group a shape
 // container's shapes belong to.
 uint32_t pptOpenGroupContainers(const std::vector<Object*>& stack) {
@@ -219,6 +227,24 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
     }
 }
 
+// A shape in a group keeps its box turned by a quarter where its rotation says so, as a shape on
+// the page does (and as the edits write it): the box is turned back once the rotation, which the
+// records give before the anchor, is known. A shape that also has a client anchor is placed by
+// that one.
+void pptPlaceFromChildAnchor(PPTTraverser* parent, const OfficeArtChildAnchor* anchor) {
+    TessaryGraphicObjectBase* shape = parent ? parent->GetCurrentShape() : nullptr;
+    if (!shape || !shape->m_pShapeContainer || shape->m_pShapeContainer->childAnchor.get() != anchor ||
+        shape->m_pShapeContainer->clientAnchor)
+        return;
+    PPTShapeBounds bounds = pptChildAnchorBounds(anchor, parent->GetCurrentGroup());
+    double left = bounds.left, top = bounds.top, width = bounds.Width(), height = bounds.Height();
+    double angle = shape->m_dRotation;
+    if (!ShapeHelper::LocationNeedsAdjusting(angle)) return;
+    ShapeHelper::RotatedToActualLocation(shape->m_dRotation, &left, &top, width, height);
+    shape->SetPosition_(left, top);
+    shape->SetEnd_(left + width, top + height);
+}
+
 }  // namespace
 
 PPTTraverser* PPTOfficeArtTraverserImpl::reader() const { return dynamic_cast<PPTTraverser*>(m_pParentTraverser); }
@@ -227,6 +253,7 @@ void PPTOfficeArtTraverserImpl::RecordStart(Object* record) {
     if (auto* container = dynamic_cast<PPTOfficeArtSpContainer*>(record)) HandlePPTOfficeArtSpContainerStart(container);
     else if (auto* anchor = dynamic_cast<PPTOfficeArtClientAnchor*>(record))
         HandlePPTOfficeArtClientAnchorStart(anchor);
+    else if (auto* child = dynamic_cast<OfficeArtChildAnchor*>(record)) pptPlaceFromChildAnchor(reader(), child);
     PPTOfficeArtTraverser::RecordStart(record);
 }
 
@@ -283,11 +310,7 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
 
     PPTShapeBounds bounds;
     if (container->childAnchor) {
-        int32_t left = 0, right = 0, top = 0, bottom = 0;
-        PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(container->childAnchor.get(), group, &left, &right,
-                                                                     &top, &bottom);
-        bounds = {left / kPPTMasterUnitsPerInch, top / kPPTMasterUnitsPerInch, right / kPPTMasterUnitsPerInch,
-                  bottom / kPPTMasterUnitsPerInch};
+        bounds = pptChildAnchorBounds(container->childAnchor.get(), group);
     } else if (container->clientAnchor) {
         pptClientAnchorBounds(container->clientAnchor.get(), &bounds);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -440,7 +441,7 @@ TEST_F(SheetClipboard, TheWordProcessorPastesTheBlockAsATable) {
     EXPECT_FALSE(other.document->pasteAtInsertionPoint(at.get()));
 }
 
-// The paste fuzz target's seeds are blocks the editor copies. With TSR_WRITE_FUZZ_SEEDS set the
+// The paste fuzz targets' seeds are blocks the editor copies. With TSR_WRITE_FUZZ_SEEDS set the
 // test writes them; otherwise it checks the stored ones are still what a copy writes.
 TEST_F(SheetClipboard, TheFuzzSeedsAreCopiedBlocks) {
     ClipboardEditor e;
@@ -458,9 +459,12 @@ TEST_F(SheetClipboard, TheFuzzSeedsAreCopiedBlocks) {
         Ref<Data> data = e.editor->workbookClipboardFormatFromSelection(seed.region);
         ASSERT_TRUE(data);
         const std::vector<uint8_t> bytes(data->bytes(), data->bytes() + data->length());
-        const std::string path = std::string(TSR_SOURCE_DIR) + "/fuzz/seeds/sheet_paste/" + seed.name;
-        if (std::getenv("TSR_WRITE_FUZZ_SEEDS")) WriteFileBytes(path, bytes);
-        EXPECT_EQ(ReadFileBytes(path), bytes);
+        // The target that pastes at the sheet's last column starts from the same blocks.
+        for (const char* target : {"sheet_paste", "sheet_paste_edge"}) {
+            const std::string path = std::string(TSR_SOURCE_DIR) + "/fuzz/seeds/" + target + "/" + seed.name;
+            if (std::getenv("TSR_WRITE_FUZZ_SEEDS")) WriteFileBytes(path, bytes);
+            EXPECT_EQ(ReadFileBytes(path), bytes) << target;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // shapes and the counters, a shape's placeholder kind and geometry, page backgrounds and slide
 // flags.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "engine/presentation/SlideNotes.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
 #include "tests/support/Files.h"
 
 using namespace tsr;
@@ -341,4 +343,52 @@ TEST(PPTShapeEdits, AnUnflaggedBackgroundShapeStaysBehindTheShapesAdded) {
     ASSERT_TRUE(againSlide->m_pBackground);
     EXPECT_EQ(againSlide->m_pBackground->GetFillType(), kTessaryFillSolid);
     EXPECT_EQ(againSlide->m_pBackground->GetColor_(), 0x336699FFu);
+}
+
+namespace {
+
+// The first shape placed by a child anchor (one inside a group), groups walked in order.
+TessaryGraphicObjectBase* firstGroupMember(TessaryObjectBase* object) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (const auto& member : group->m_pSubObjects)
+            if (TessaryGraphicObjectBase* found = firstGroupMember(member.get())) return found;
+        return nullptr;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    return shape && shape->m_pShapeContainer && shape->m_pShapeContainer->childAnchor ? shape : nullptr;
+}
+
+}  // namespace
+
+// A shape inside a group keeps, as one on the page does, its box turned by a quarter where its
+// rotation is about a quarter or three quarters; turned to such a rotation, the box written must
+// read back as the box the model holds, for every quarter and a rotation of many turns.
+TEST(PPTShapeEdits, AShapeInAGroupTurnedByAQuarterReadsBackInItsBox) {
+    const double kQuarter = 1.5707963267948966;
+    const double rotations[] = {kQuarter, 2 * kQuarter, 3 * kQuarter, -183.26161737};
+    for (double rotation : rotations) {
+        SCOPED_TRACE(rotation);
+        ErrorOb error;
+        Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/drawing.ppt"));
+        Ref<PresentationDocument> deck = PPTReaderWriter::PresentationFromPPTFile(path.get(), &error, nullptr);
+        ASSERT_TRUE(deck);
+        TessaryGraphicObjectBase* member = firstGroupMember(deck->FindSlideByIndex(0)->m_pTopLevelObjects.get());
+        ASSERT_TRUE(member);
+        member->SetRotation(rotation);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        member->GetExtent(&left, &top, &right, &bottom);
+        ASSERT_GT(std::fabs((right - left) - (bottom - top)), 0.1);  // a square box would not show a turn
+
+        Ref<PresentationDocument> read = savedAndReadAgain(deck.get());
+        ASSERT_TRUE(read);
+        TessaryGraphicObjectBase* readMember = firstGroupMember(read->FindSlideByIndex(0)->m_pTopLevelObjects.get());
+        ASSERT_TRUE(readMember);
+        double readLeft = 0, readTop = 0, readRight = 0, readBottom = 0;
+        readMember->GetExtent(&readLeft, &readTop, &readRight, &readBottom);
+        // A master unit is 1/576 inch.
+        EXPECT_NEAR(readLeft, left, 2.0 / 576);
+        EXPECT_NEAR(readTop, top, 2.0 / 576);
+        EXPECT_NEAR(readRight, right, 2.0 / 576);
+        EXPECT_NEAR(readBottom, bottom, 2.0 / 576);
+    }
 }
