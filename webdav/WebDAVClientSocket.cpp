@@ -324,10 +324,10 @@ bool WebDAVClientSocket::StartFileBody(CloudBaseBinaryInputStream* stream, bool 
 }
 
 bool WebDAVClientSocket::pumpFileBody() {
-    std::vector<uint8_t> block;
     while (m_pBodyStream && m_uiBodyRemaining > 0 && m_pSocket->pendingWriteBytes() < kUploadQueueAhead) {
         const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(m_uiBodyRemaining, kUploadBlock));
-        if (block.size() < wanted) block.resize(wanted);
+        // Each piece is read into the buffer that is queued for the socket, not copied there.
+        std::vector<uint8_t> block(wanted);
         const int32_t got = m_pBodyStream->ReadData(block.data(), 0, wanted);
         if (got <= 0) {
             // The file is shorter than it said: the server would wait for the rest for ever.
@@ -343,7 +343,8 @@ bool WebDAVClientSocket::pumpFileBody() {
             std::snprintf(size, sizeof size, "%x\r\n", static_cast<unsigned>(got));
             Send(reinterpret_cast<const uint8_t*>(size), static_cast<int64_t>(std::strlen(size)));
         }
-        Send(block.data(), got);
+        block.resize(static_cast<size_t>(got));
+        m_pSocket->writeData(std::move(block));
         if (m_bBodyChunked) Send(reinterpret_cast<const uint8_t*>("\r\n"), 2);
         m_uiBodyRemaining -= static_cast<uint64_t>(got);
     }
