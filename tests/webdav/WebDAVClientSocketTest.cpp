@@ -256,7 +256,7 @@ TEST(WebDAVClientPeer, ExchangesWithAScriptedPeer) {
         const std::vector<std::string> lines = peerLog(log);
         ASSERT_EQ(lines.size(), c.requests);
         std::set<std::string> connections;
-        for (const std::string& line : lines) connections.insert(line.substr(0, line.find(' ', line.find(' ') + 1)));
+        for (const std::string& line : lines) connections.insert(peerConnectionOf(line));
         EXPECT_EQ(connections.size(), c.connections);
         if (c.items) {
             const WebDAVItem* first = cast<WebDAVItem>(run.probe->m_pItems->objectAtIndex(0));
@@ -368,8 +368,7 @@ bool putEmptyFileThrough(const std::string& server, uint32_t port, HTTPAuthConte
 // "<listener> <connection>" of each logged request.
 std::vector<std::string> peerConnections(const std::string& log) {
     std::vector<std::string> connections;
-    for (const std::string& line : peerLog(log))
-        connections.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+    for (const std::string& line : peerLog(log)) connections.push_back(peerConnectionOf(line));
     return connections;
 }
 
