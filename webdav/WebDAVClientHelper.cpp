@@ -91,12 +91,10 @@ void takeClientLocation(WebDAVClientSocketHelper* helper, WebDAVClientSocket* so
 
 Ref<String> copyClientText(const String* text) { return text ? String::create(text->view()) : nullptr; }
 
-// One operation: the connection, the host text, the helper on the socket, the run.
+// One operation: the helper on the socket, the run (which lets the helper go at its end).
 bool runClientOperation(WebDAVClientSocketHelper* helper, WebDAVClientSocket* socket) {
     socket->m_pClientHelper = helper;
-    const bool done = socket->Run();
-    socket->m_pClientHelper = nullptr;
-    return done;
+    return socket->Run();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The nine synchronous WebDAV client operations the WebDAV account calls from its worker threads:
-// each opens one connection, hands it a helper for its operation, and returns when the helper has
-// decided the outcome. The response readers, one per method, judge every answer.
+// each takes a connection to its server (one kept from an earlier operation, or a new one), hands
+// it a helper for its operation, and returns when the helper has decided the outcome. The response
+// readers, one per method, judge every answer.
 #include <cstdint>
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,122 @@ bool writeClientBody(CloudFileOutputStream* stream, const uint8_t* bytes, uint64
     return true;
 }
 
+// Connections whose last answer ended cleanly, waiting for the next operation to their server.
+struct KeptWebDAVConnection {
+    Ref<WebDAVClientSocket> socket;
+    double since = 0;
+};
+
+std::mutex& keptWebDAVConnectionsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Never destroyed: a kept connection may still be open when the program ends.
+std::vector<KeptWebDAVConnection>& keptWebDAVConnections() {
+    static auto* kept = new std::vector<KeptWebDAVConnection>();
+    return *kept;
+}
+
+std::vector<std::string> webDAVTrustedFiles() {
+    std::string file = CloudTrustedCertificateFileForTesting();
+    if (file.empty()) return {};
+    return {std::move(file)};
+}
+
+std::vector<uint8_t> webDAVPinnedCertificate(HTTPAuthContext* context) {
+    if (!context) return {};
+    std::lock_guard<std::recursive_mutex> hold(context->m_Lock);
+    return context->m_PinnedCertificateSHA256;
+}
+
+// A kept connection made for this server, or null. Connections past their idle time, or that the
+// server has closed meanwhile, are closed on the way.
+Ref<WebDAVClientSocket> takeKeptWebDAVConnection(const String* server, uint32_t port, bool secure,
+                                                 HTTPAuthContext* context) {
+    if (!server || port == 0 || port > 65535) return nullptr;
+    const std::string host = server->toUTF8();
+    const std::vector<std::string> trusted = webDAVTrustedFiles();
+    const std::vector<uint8_t> pin = webDAVPinnedCertificate(context);
+    const double now = clientSocketNow();
+    std::vector<Ref<WebDAVClientSocket>> closing;
+    Ref<WebDAVClientSocket> found;
+    {
+        std::lock_guard<std::mutex> hold(keptWebDAVConnectionsLock());
+        std::vector<KeptWebDAVConnection>& kept = keptWebDAVConnections();
+        for (size_t i = kept.size(); i-- > 0;) {
+            net::ClientSocket& socket = *kept[i].socket->m_pSocket;
+            if (now - kept[i].since > WebDAVClientSocket::kKeptIdleSeconds || !socket.isIdleAndOpen()) {
+                closing.push_back(kept[i].socket);
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (!found && socket.madeFor(host, static_cast<uint16_t>(port), secure, trusted, pin)) {
+                found = kept[i].socket;
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+    for (const Ref<WebDAVClientSocket>& socket : closing) socket->m_pSocket->close();
+    return found;
+}
+
+// Makes a connection; false when the attempt cannot start.
+Ref<WebDAVClientSocket> openNewWebDAVConnection(const String* server, uint32_t port, bool secure,
+                                                HTTPAuthContext* context) {
+    Ref<WebDAVClientSocket> socket = WebDAVClientSocket::init();
+    socket->m_bSecureConnection = secure;
+    if (context) socket->m_pSocket->setPinnedCertificateSHA256(webDAVPinnedCertificate(context));
+    try {
+        if (!socket->Connect(server, port)) return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    return socket;
+}
+
+bool sameClientServer(const WebDAVClientSocket* socket) {
+    const String* asked = socket->m_psServer;
+    const String* made = socket->m_psConnectedServer;
+    if (!asked || !made || asked->view() != made->view()) return false;
+    return socket->m_port == socket->m_uiConnectedPort && socket->m_bSecureConnection == socket->m_bConnectedSecure;
+}
+
+// The connection is kept for the next operation when its last answer allowed it and nothing of
+// this one is still under way; otherwise it is closed.
+void keepOrCloseWebDAVConnection(WebDAVClientSocket* socket, bool idle) {
+    if (!idle) {
+        socket->m_pSocket->close();
+        return;
+    }
+    Ref<WebDAVClientSocket> oldest;
+    {
+        std::lock_guard<std::mutex> hold(keptWebDAVConnectionsLock());
+        std::vector<KeptWebDAVConnection>& kept = keptWebDAVConnections();
+        kept.push_back({Ref<WebDAVClientSocket>(socket), clientSocketNow()});
+        if (kept.size() > WebDAVClientSocket::kMaxKeptConnections) {
+            oldest = kept.front().socket;
+            kept.erase(kept.begin());
+        }
+    }
+    if (oldest) oldest->m_pSocket->close();
+}
+
 }  // namespace
+
+void WebDAVClientSocket::CloseKeptConnections() {
+    std::vector<KeptWebDAVConnection> closing;
+    {
+        std::lock_guard<std::mutex> hold(keptWebDAVConnectionsLock());
+        closing.swap(keptWebDAVConnections());
+    }
+    for (const KeptWebDAVConnection& kept : closing) kept.socket->m_pSocket->close();
+}
+
+size_t WebDAVClientSocket::KeptConnectionCount() {
+    std::lock_guard<std::mutex> hold(keptWebDAVConnectionsLock());
+    return keptWebDAVConnections().size();
+}
 
 // --- base ---
 
@@ -83,16 +199,47 @@ bool WebDAVClientSocket::Connect(const String* server, uint32_t port) {
     if (!m_pSocket->connectToHost(server->toUTF8(), static_cast<uint16_t>(port), m_bSecureConnection)) return false;
     m_psServer = String::create(server->view());
     m_port = port;
+    m_psConnectedServer = m_psServer;
+    m_uiConnectedPort = port;
+    m_bConnectedSecure = m_bSecureConnection;
     return true;
 }
 
 bool WebDAVClientSocket::Run() {
+    Ref<WebDAVClientSocket> keep(this);
+    m_bMayKeep = false;
+    if (m_bSendOnRun) {
+        // A kept connection is open already: nothing will report it connected.
+        m_bSendOnRun = false;
+        updateActivity();
+        if (m_pClientHelper) m_pClientHelper->sendRequest(this);
+        if (!m_bFinished) m_pSocket->readData();
+    }
     while (!m_bFinished) {
         if (m_pSocket->runOneFor(kRunSliceSeconds) == net::ClientSocket::RunNothingToDo) break;
         if (clientSocketNow() - m_pdtLastActivity > idleLimitSeconds()) break;
     }
-    m_pSocket->close();
-    return m_pClientHelper && m_pClientHelper->m_bSuccess;
+    Ref<WebDAVClientSocketHelper> helper = m_pClientHelper;
+    if (m_bRetryOnNewConnection && helper) {
+        // The server had closed the kept connection; the request has not been answered, so it
+        // goes again on a connection of its own, once.
+        m_bRetryOnNewConnection = false;
+        m_pSocket->close();
+        helper->m_bRetriedOnNewConnection = true;
+        helper->ResetResponseState();
+        Ref<WebDAVClientSocket> next =
+            openNewWebDAVConnection(m_psConnectedServer, m_uiConnectedPort, m_bConnectedSecure, helper->m_pAuthContext);
+        m_pClientHelper = nullptr;
+        if (!next) return false;
+        next->m_pClientHelper = helper;
+        return next->Run();
+    }
+    const bool idle = m_bFinished && m_bMayKeep && m_bConnected && !m_pBodyStream &&
+                      m_pSocket->pendingWriteBytes() == 0 && m_pSocket->isIdleAndOpen();
+    // The helper is let go before the connection can be handed to another thread.
+    m_pClientHelper = nullptr;
+    keepOrCloseWebDAVConnection(this, idle);
+    return helper && helper->m_bSuccess;
 }
 
 int64_t WebDAVClientSocket::Send(const uint8_t* bytes, int64_t length) {
@@ -120,15 +267,30 @@ void WebDAVClientSocket::onClientSocketDidRead(net::ClientSocket*, const uint8_t
     updateActivity();
     logReceivedData(bytes, length);
     Ref<WebDAVClientSocket> keep(this);
-    if (m_pClientHelper) m_pClientHelper->receivedResponsePart(this, bytes, length);
-    if (m_bFinished) m_pSocket->close();
-    else m_pSocket->readData();
+    m_bAnswerStarted = true;
+    if (m_pClientHelper && m_pClientHelper->receivedResponsePart(this, bytes, length)) {
+        ++m_uiAnswersOnConnection;
+        m_bAnswerStarted = false;
+    }
+    if (!m_bFinished) m_pSocket->readData();
+    else if (!m_bMayKeep) m_pSocket->close();
 }
 
 void WebDAVClientSocket::onClientSocketDidDisconnect(net::ClientSocket*) {
     Ref<WebDAVClientSocket> keep(this);
     m_pBodyStream = nullptr;
+    m_bMayKeep = false;
     WebDAVClientSocketHelper* helper = m_pClientHelper.get();
+    // A connection that has carried answers before, closed while nothing of the awaited answer
+    // has come: the server let it go (an idle limit, a cap on requests per connection) and has
+    // not acted on the request. It is sent again on a new connection once Run returns.
+    if (m_bConnected && m_uiAnswersOnConnection > 0 && !m_bAnswerStarted && helper &&
+        !helper->m_bRetriedOnNewConnection && !m_bFinished) {
+        m_bRetryOnNewConnection = true;
+        m_bConnected = false;
+        m_bFinished = true;
+        return;
+    }
     if (!m_bConnected) {
         m_bFinished = true;
         if (!helper) return;
@@ -162,10 +324,10 @@ bool WebDAVClientSocket::StartFileBody(CloudBaseBinaryInputStream* stream, bool 
 }
 
 bool WebDAVClientSocket::pumpFileBody() {
-    std::vector<uint8_t> block;
     while (m_pBodyStream && m_uiBodyRemaining > 0 && m_pSocket->pendingWriteBytes() < kUploadQueueAhead) {
         const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(m_uiBodyRemaining, kUploadBlock));
-        if (block.size() < wanted) block.resize(wanted);
+        // Each piece is read into the buffer that is queued for the socket, not copied there.
+        std::vector<uint8_t> block(wanted);
         const int32_t got = m_pBodyStream->ReadData(block.data(), 0, wanted);
         if (got <= 0) {
             // The file is shorter than it said: the server would wait for the rest for ever.
@@ -181,7 +343,8 @@ bool WebDAVClientSocket::pumpFileBody() {
             std::snprintf(size, sizeof size, "%x\r\n", static_cast<unsigned>(got));
             Send(reinterpret_cast<const uint8_t*>(size), static_cast<int64_t>(std::strlen(size)));
         }
-        Send(block.data(), got);
+        block.resize(static_cast<size_t>(got));
+        m_pSocket->writeData(std::move(block));
         if (m_bBodyChunked) Send(reinterpret_cast<const uint8_t*>("\r\n"), 2);
         m_uiBodyRemaining -= static_cast<uint64_t>(got);
     }
@@ -196,15 +359,19 @@ Ref<WebDAVClientSocket> NewWebDAVClientSocket() { return WebDAVClientSocket::ini
 
 Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure,
                                             HTTPAuthContext* context) {
-    Ref<WebDAVClientSocket> socket = WebDAVClientSocket::init();
-    socket->m_bSecureConnection = secure;
-    if (context) socket->m_pSocket->setPinnedCertificateSHA256(context->m_PinnedCertificateSHA256);
-    try {
-        if (!socket->Connect(server, port)) return nullptr;
-    } catch (...) {
-        return nullptr;
+    if (Ref<WebDAVClientSocket> kept = takeKeptWebDAVConnection(server, port, secure, context)) {
+        kept->m_bSendOnRun = true;
+        kept->m_bFinished = false;
+        kept->m_bMayKeep = false;
+        kept->m_bAnswerStarted = false;
+        kept->m_bRetryOnNewConnection = false;
+        kept->m_psServer = kept->m_psConnectedServer;
+        kept->m_port = kept->m_uiConnectedPort;
+        kept->m_bSecureConnection = kept->m_bConnectedSecure;
+        kept->updateActivity();
+        return kept;
     }
-    return socket;
+    return openNewWebDAVConnection(server, port, secure, context);
 }
 
 Ref<String> MakeHostString(const String* server, uint32_t port) {
@@ -276,12 +443,14 @@ void WebDAVClientSocketHelper::ResetResponseState() {
     m_pResponseBody = nullptr;
     m_pContext = nullptr;
     m_HeaderScan.Clear();
+    m_bAnswerFramed = false;
 }
 
 int32_t WebDAVClientSocketHelper::ResponseStatus() const { return GetStatusCode(m_pslHeaderLines); }
 
 bool WebDAVClientSocketHelper::failResponse(WebDAVClientSocket* socket) {
     m_bSuccess = false;
+    socket->m_bMayKeep = false;
     ResetResponseState();
     socket->Finish();
     return false;
@@ -359,6 +528,7 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
             return false;
         }
         m_uiContentLength = decodedLength;
+        m_bAnswerFramed = m_pResponseBody && m_pContext->m_uiBufferOffset == m_pResponseBody->length();
         Ref<MutableData> body = m_pContext->m_pData ? m_pContext->m_pData : MutableData::create();
         if (m_pOutputStream) {
             if (!writeClientBody(m_pOutputStream.get(), body->bytes(), body->length())) return failResponse(socket);
@@ -371,9 +541,15 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         m_pContext = nullptr;
     } else if (m_uiBodyLength < m_uiContentLength) {
         return false;
-    } else if (m_bLengthAnnounced && m_pResponseBody && m_pResponseBody->length() > m_uiContentLength) {
-        // Bytes past the announced length are no part of this body.
-        m_pResponseBody->setLength(m_uiContentLength);
+    } else {
+        const int32_t status = GetStatusCode(m_pslHeaderLines);
+        // Without a length only an answer that has no body by its status ends where it did.
+        m_bAnswerFramed = m_bLengthAnnounced ? m_uiBodyLength == m_uiContentLength
+                                             : (status == 204 || status == 304) && m_uiBodyLength == 0;
+        if (m_bLengthAnnounced && m_pResponseBody && m_pResponseBody->length() > m_uiContentLength) {
+            // Bytes past the announced length are no part of this body.
+            m_pResponseBody->setLength(m_uiContentLength);
+        }
     }
     receivedResponse(socket);
     ResetResponseState();
@@ -383,6 +559,8 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
 void WebDAVClientSocketHelper::receivedResponse(WebDAVClientSocket* socket) {
     Ref<WebDAVClientSocketHelper> keep(this);
     if (ResponseStatus() != 401) m_uiChallengesInRow = 0;
+    // Whatever the operation makes of the answer, the connection may carry another request.
+    socket->m_bMayKeep = m_bAnswerFramed && !ConnectionMustClose(m_pslHeaderLines);
     bool repeat = false;
     if (!doReceivedResponse(socket, &repeat)) {
         socket->Finish();
@@ -393,10 +571,14 @@ void WebDAVClientSocketHelper::receivedResponse(WebDAVClientSocket* socket) {
         socket->Finish();
         return;
     }
-    if (!ConnectionMustClose(m_pslHeaderLines)) {
+    // The next request of the operation goes on this connection when it may and when the server
+    // it is for is still the one the connection was made to.
+    if (socket->m_bMayKeep && sameClientServer(socket)) {
+        socket->m_bMayKeep = false;
         sendRequest(socket);
         return;
     }
+    socket->m_bMayKeep = false;
     socket->m_pSocket->close();
     Ref<WebDAVClientSocket> next =
         ConnectWebDAVSocket(socket->m_psServer, socket->m_port, socket->m_bSecureConnection, m_pAuthContext);
@@ -408,7 +590,6 @@ void WebDAVClientSocketHelper::receivedResponse(WebDAVClientSocket* socket) {
     ResetResponseState();
     next->m_pClientHelper = this;
     m_bSuccess = next->Run();
-    next->m_pClientHelper = nullptr;
     socket->Finish();
 }
 

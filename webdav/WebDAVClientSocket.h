@@ -1,7 +1,8 @@
 #pragma once
 // One WebDAV client connection, driven on the calling thread until its operation's helper is done,
 // and the base of the per-operation helpers, which frames each response and sends the next request
-// on the same connection or, when the server closes it, on a new one.
+// on the same connection or, when the server closes it, on a new one. A connection whose last
+// answer ended cleanly is kept a while for the next operation to the same server (ConnectWebDAVSocket).
 #include <cstdint>
 #include <memory>
 
@@ -50,14 +51,17 @@ public:
     void updateActivity();
     bool Connect(const String* server, uint32_t port) override;
     // Until the helper is done, the connection fails, nothing is left to wait for, or nothing has
-    // happened for the idle limit. The helper's m_bSuccess.
+    // happened for the idle limit. The helper's m_bSuccess. A kept connection sends the helper's
+    // first request itself; one the server had closed meanwhile is replaced by a new connection
+    // and the request sent there. Afterwards the connection is kept when its last answer allows,
+    // and the helper is let go (a kept connection may be taken by another thread at once).
     bool Run();
     void logRequest(const String*) {}
     void logReceivedData(const uint8_t*, size_t) {}
     // Copies and queues the bytes; the length.
     int64_t Send(const uint8_t* bytes, int64_t length) override;
 
-    // Ends Run and closes the connection once the current event is handled.
+    // Ends Run once the current event is handled; the connection is then closed or kept.
     void Finish();
     // Streams a file body a few blocks ahead of the socket (SendFileBody).
     bool StartFileBody(CloudBaseBinaryInputStream* stream, bool chunked, Ref<String>* errorSlot);
@@ -68,6 +72,30 @@ public:
     bool m_bFinished = false;
     Ref<WebDAVClientSocketHelper> m_pClientHelper;
     Ref<String> m_psResponseBuffer;
+
+    // Connection reuse.
+    // A kept connection is closed after this long without use rather than offered again.
+    static constexpr double kKeptIdleSeconds = 20.0;
+    // At most this many connections are kept at once, the least recently used closed first.
+    static constexpr size_t kMaxKeptConnections = 4;
+    // Closes every kept connection (tests; an account whose server changed).
+    static void CloseKeptConnections();
+    // Kept connections waiting for an operation.
+    static size_t KeptConnectionCount();
+    // The answers this connection has carried; more than the operation's own on a kept one.
+    uint32_t m_uiAnswersOnConnection = 0;
+    // Set by the helper when the answer just read leaves the connection fit for another request.
+    bool m_bMayKeep = false;
+    // Where the connection went: server, port, TLS, as asked when it was made.
+    Ref<String> m_psConnectedServer;
+    uint32_t m_uiConnectedPort = 0;
+    bool m_bConnectedSecure = false;
+    // Taken from the kept connections: the first request waits for Run.
+    bool m_bSendOnRun = false;
+    // Bytes of the awaited answer have arrived.
+    bool m_bAnswerStarted = false;
+    // The server closed a kept connection before answering: the request goes on a new one.
+    bool m_bRetryOnNewConnection = false;
 
 private:
     static double& idleLimitSlot() {
@@ -124,6 +152,10 @@ public:
     WebDAVHeaderScan m_HeaderScan;
     uint32_t m_uiChallengesInRow = 0;
     bool m_bLengthAnnounced = false;
+    // The answer just completed ended exactly where its framing said (a length or the last chunk).
+    bool m_bAnswerFramed = false;
+    // The operation has already moved once to a new connection after a kept one was found closed.
+    bool m_bRetriedOnNewConnection = false;
     // Redirects followed so far; an operation follows at most kMaxRedirects.
     uint32_t m_uiRedirects = 0;
     static constexpr uint32_t kMaxRedirects = 5;
@@ -135,7 +167,8 @@ private:
 };
 
 // With a context, its pinned certificate is asked for, and a refused certificate's fingerprint is
-// kept there.
+// kept there. A kept connection made for the same server, port, TLS, trusted roots and pin (and the
+// same test host route) is handed out instead of a new one when there is one.
 Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure,
                                             HTTPAuthContext* context = nullptr);
 Ref<WebDAVClientSocket> NewWebDAVClientSocket();

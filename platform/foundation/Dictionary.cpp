@@ -48,6 +48,10 @@ void Dictionary::set(Ref<Object> value, Ref<Object> key) {
         return;
     }
     if (auto* s = dynamic_cast<String*>(key.get()); s && s->isMutable()) key = s->copy();
+    append(std::move(value), std::move(key));
+}
+
+void Dictionary::append(Ref<Object> value, Ref<Object> key) {
     if (!m_index.empty()) m_index.emplace(key.get(), m_entries.size());
     m_entries.emplace_back(std::move(key), std::move(value));
     if (m_index.empty() && m_entries.size() > kUnindexedEntries) {

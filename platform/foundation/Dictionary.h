@@ -36,6 +36,9 @@ protected:
     };
     int64_t indexOfKey(const Object* key) const;
     void set(Ref<Object> value, Ref<Object> key);
+    // Adds an entry for a key known not to be in the map, indexing the map once it grows past
+    // kUnindexedEntries.
+    void append(Ref<Object> value, Ref<Object> key);
     void remove(const Object* key);
 
     // Up to this many entries the map has no index and lookups compare keys in turn.
@@ -58,6 +61,10 @@ public:
 
     // Room for count entries, for a maker that knows how many it will set.
     void reserve(size_t count) { m_entries.reserve(count); }
+
+    // JSON reader: an entry whose key, an immutable string, the caller knows is not in the map
+    // (the search for it was the reader's largest cost after allocation).
+    void appendObjectForNewKey(Ref<Object> value, Ref<Object> key) { append(std::move(value), std::move(key)); }
 };
 
 }  // namespace tsr

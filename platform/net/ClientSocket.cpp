@@ -1,6 +1,10 @@
 #include "platform/net/ClientSocket.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -96,6 +100,11 @@ struct ClientSocket::Impl {
     std::vector<std::string> trustedFiles;
     std::vector<uint8_t> pinnedSHA256;
     std::vector<uint8_t> peerSHA256;
+    // What the connection was made for: the name asked for and where the host map sent it.
+    std::string targetHost;
+    uint16_t targetPort = 0;
+    std::string routedHost;
+    uint16_t routedPort = 0;
 
     // The verdict on one certificate of the chain; the leaf's fingerprint is kept for the owner.
     bool verifyCertificate(bool preverified, X509_STORE_CTX* context) {
@@ -235,6 +244,10 @@ bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool se
         connectHost = route->address;
         connectPort = route->toPort;
     }
+    impl.targetHost = host;
+    impl.targetPort = port;
+    impl.routedHost = connectHost;
+    impl.routedPort = connectPort;
     impl.resolver.async_resolve(
         connectHost, std::to_string(connectPort),
         [&impl, at](const asio::error_code& error, const ClientTcp::resolver::results_type& endpoints) {
@@ -308,5 +321,37 @@ ClientSocket::RunResult ClientSocket::runOneFor(double seconds) {
 }
 
 const std::string& ClientSocket::lastError() const { return m_pImpl->lastError; }
+
+bool ClientSocket::isIdleAndOpen() const {
+    Impl& impl = *m_pImpl;
+    if (impl.closed || !impl.connected || impl.reading || impl.writing || !impl.writes.empty()) return false;
+    // Decrypted bytes nobody asked for, or a readable socket while no answer is awaited: the peer
+    // has closed (or said something out of turn).
+    if (impl.secure && SSL_has_pending(impl.secure->native_handle())) return false;
+    pollfd check{impl.tcp().native_handle(), POLLIN, 0};
+    return ::poll(&check, 1, 0) == 0;
+}
+
+bool ClientSocket::madeFor(const std::string& host, uint16_t port, bool secure,
+                           const std::vector<std::string>& trustedFiles,
+                           const std::vector<uint8_t>& pinnedSHA256) const {
+    const Impl& impl = *m_pImpl;
+    if (secure != impl.secure.has_value() || port != impl.targetPort) return false;
+    // Host names compare without case, as the certificate check compares them.
+    if (host.size() != impl.targetHost.size() ||
+        !std::equal(host.begin(), host.end(), impl.targetHost.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+        return false;
+    if (secure && (trustedFiles != impl.trustedFiles || pinnedSHA256 != impl.pinnedSHA256)) return false;
+    std::string routedHost = host;
+    uint16_t routedPort = port;
+    if (const std::optional<TestHostRoute> route = TestHostRouteFor(host, port)) {
+        routedHost = route->address;
+        routedPort = route->toPort;
+    }
+    return routedHost == impl.routedHost && routedPort == impl.routedPort;
+}
+
 
 }  // namespace tsr::net

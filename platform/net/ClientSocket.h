@@ -58,6 +58,15 @@ public:
     void close();
     bool isClosed() const;
 
+    // True when the connection is open and idle: nothing being read or written, nothing arrived
+    // unasked, the peer has not closed it. Only such a connection may take another request.
+    bool isIdleAndOpen() const;
+    // True when the connection was made for exactly this host, port, security, set of trusted
+    // roots and pin, to the address a test's host map gives that host now: a request for another
+    // server never goes on it.
+    bool madeFor(const std::string& host, uint16_t port, bool secure, const std::vector<std::string>& trustedFiles,
+                 const std::vector<uint8_t>& pinnedSHA256) const;
+
     // Handles at most one event, waiting for it at most the given time.
     RunResult runOneFor(double seconds);
     // Why the last connection attempt failed, for logs and tests.

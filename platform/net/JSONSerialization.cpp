@@ -152,11 +152,16 @@ private:
             return MutableDictionary::create();
         }
         startLevel(m_members, depth);
+        // Names read through the remembered keys are one string per spelling, so two of them are
+        // the same name exactly when they are the same string.
+        bool allRemembered = true;
         for (;;) {
             skipSpace();
             if (m_at == m_end || *m_at != '"') return fail("an object's member needs a string for its name");
-            Ref<String> key = readKey();
+            bool remembered = false;
+            Ref<String> key = readKey(&remembered);
             if (!key) return nullptr;
+            allRemembered = allRemembered && remembered;
             skipSpace();
             if (m_at == m_end || *m_at != ':') return fail("a member's name needs a colon after it");
             ++m_at;
@@ -175,28 +180,50 @@ private:
             std::vector<std::pair<Ref<String>, Ref<Object>>>& members = m_members[depth];
             Ref<MutableDictionary> dictionary = MutableDictionary::create();
             dictionary->reserve(members.size());
-            // A repeated name keeps its first place and takes the last value.
-            for (auto& [name, member] : members) dictionary->setObjectForKey(std::move(member), std::move(name));
+            if (allRemembered && members.size() <= kMembersCheckedInPlace && namesDistinct(members)) {
+                for (auto& [name, member] : members)
+                    dictionary->appendObjectForNewKey(std::move(member), std::move(name));
+            } else {
+                // A repeated name keeps its first place and takes the last value.
+                for (auto& [name, member] : members) dictionary->setObjectForKey(std::move(member), std::move(name));
+            }
             members.clear();
             return dictionary;
         }
     }
 
+    // Up to this many members an object's names are checked for repeats by comparing them in
+    // turn; larger objects leave it to the dictionary's index.
+    static constexpr size_t kMembersCheckedInPlace = 16;
+
+    static bool namesDistinct(const std::vector<std::pair<Ref<String>, Ref<Object>>>& members) {
+        for (size_t i = 1; i < members.size(); ++i)
+            for (size_t k = 0; k < i; ++k)
+                if (members[i].first.get() == members[k].first.get()) return false;
+        return true;
+    }
+
     // Member names repeat across the records of a listing: one string serves every use of a name
-    // spelt without escapes (strings never change, so sharing them cannot be seen).
-    Ref<String> readKey() {
+    // spelt without escapes (strings never change, so sharing them cannot be seen). remembered
+    // tells whether the name is one of those.
+    Ref<String> readKey(bool* remembered) {
+        *remembered = false;
         const unsigned char* start = m_at + 1;
         const unsigned char* run = start;
         while (run != m_end && *run != '"' && *run != '\\' && *run >= 0x20 && *run < 0x80) ++run;
-        if (run == m_end || *run != '"' || m_keys.size() >= kMaximumRememberedKeys) return readString();
+        if (run == m_end || *run != '"') return readString();
         const std::string_view spelling(reinterpret_cast<const char*>(start), size_t(run - start));
         auto found = m_keys.find(spelling);
         if (found != m_keys.end()) {
             m_at = run + 1;
+            *remembered = true;
             return found->second;
         }
         Ref<String> key = readString();
-        if (key) m_keys.emplace(spelling, key);
+        if (key && m_keys.size() < kMaximumRememberedKeys) {
+            m_keys.emplace(spelling, key);
+            *remembered = true;
+        }
         return key;
     }
 

@@ -171,4 +171,9 @@ inline std::vector<std::string> peerLog(const std::string& path) {
     return lines;
 }
 
+// "<listener> <connection>" of a line of the peer's log: where the request arrived.
+inline std::string peerConnectionOf(const std::string& line) {
+    return line.substr(0, line.find(' ', line.find(' ') + 1));
+}
+
 }  // namespace tsr::testing

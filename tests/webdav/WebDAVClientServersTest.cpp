@@ -148,6 +148,13 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheRootTheNameAndTheDates) {
     const WebDAVListingRun expired = RunWebDAVListing("localhost", expiredServer.port(), true, "/docs/", late);
     EXPECT_FALSE(expired.ok);
     EXPECT_TRUE(expired.probe->m_Requests.empty());
+    // With only the other authority trusted, the first server is refused again, though the
+    // connection made to it while its certificate was trusted is still kept: that one is not taken.
+    EXPECT_GE(WebDAVClientSocket::KeptConnectionCount(), 1u);
+    Ref<HTTPAuthContext> again = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
+    const WebDAVListingRun distrusted = RunWebDAVListing("localhost", server.port(), true, "/docs/", again);
+    EXPECT_FALSE(distrusted.ok);
+    EXPECT_TRUE(distrusted.probe->m_Requests.empty());
     // The server does serve over TLS with that certificate: a client that checks nothing lists.
     if (HaveCommand("curl")) {
         const ToolRun unchecked = RunShell(

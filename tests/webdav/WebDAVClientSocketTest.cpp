@@ -13,9 +13,11 @@
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "platform/net/TestHostMap.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/webdav/WebDAVClientProbe.h"
+#include "webdav/WebDAVClientHelper.h"
 
 using namespace tsr;
 using namespace tsr::testing;
@@ -254,7 +256,7 @@ TEST(WebDAVClientPeer, ExchangesWithAScriptedPeer) {
         const std::vector<std::string> lines = peerLog(log);
         ASSERT_EQ(lines.size(), c.requests);
         std::set<std::string> connections;
-        for (const std::string& line : lines) connections.insert(line.substr(0, line.find(' ', line.find(' ') + 1)));
+        for (const std::string& line : lines) connections.insert(peerConnectionOf(line));
         EXPECT_EQ(connections.size(), c.connections);
         if (c.items) {
             const WebDAVItem* first = cast<WebDAVItem>(run.probe->m_pItems->objectAtIndex(0));
@@ -352,4 +354,99 @@ TEST(WebDAVClientPeer, SilentServerEndsTheOperationAfterTheIdleLimit) {
     EXPECT_EQ(run.error, nullptr);
     EXPECT_GE(seconds, kLimit);
     EXPECT_LT(seconds, kLimit + 5);
+}
+
+namespace {
+
+// One operation (an empty file's single PUT) against the peer; the peer's log is read by the test.
+bool putEmptyFileThrough(const std::string& server, uint32_t port, HTTPAuthContext* context, const std::string& file) {
+    Ref<String> error;
+    return WebDAVClientHelper::WebDAVPutFile(context, u"/dav/e.txt"_s, String::fromUTF8(file), false,
+                                             String::fromUTF8(server), port, false, nullptr, nullptr, &error);
+}
+
+// "<listener> <connection>" of each logged request.
+std::vector<std::string> peerConnections(const std::string& log) {
+    std::vector<std::string> connections;
+    for (const std::string& line : peerLog(log)) connections.push_back(peerConnectionOf(line));
+    return connections;
+}
+
+}  // namespace
+
+TEST(WebDAVClientPeer, OperationsShareAConnectionUntilTheServerLetsItGo) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    TemporaryFolder folder;
+    folder.write("e.txt", "");
+    const struct {
+        const char* scenario;
+        std::vector<std::string> connections;  // per logged request
+        bool keptAfter;  // the connection is kept after the second operation
+    } cases[] = {
+        // The second operation goes on the first one's connection, which stays kept.
+        {"status-201", {"first 1", "first 1"}, true},
+        // A server that closed after answering: the closed connection is seen before the second
+        // operation sends anything, and a new one carries it. (Whether the second connection is
+        // kept depends on how soon its close arrives.)
+        {"close-after-answer", {"first 1", "first 2"}, false},
+        // A server that closes at the second request without answering it: the request goes
+        // again on a new connection, once, and the operation succeeds.
+        {"drop-second", {"first 1", "first 1", "first 2"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        WebDAVClientSocket::CloseKeptConnections();
+        const std::string log = folder.native(std::string(c.scenario) + ".log");
+        const PeerRun peer = startPeer(c.scenario, log);
+        ASSERT_NE(peer.first, 0u);
+        Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"u"_s, u"p"_s);
+        EXPECT_TRUE(putEmptyFileThrough("127.0.0.1", peer.first, context, folder.native("e.txt")));
+        EXPECT_TRUE(putEmptyFileThrough("127.0.0.1", peer.first, context, folder.native("e.txt")));
+        EXPECT_EQ(peerConnections(log), c.connections);
+        if (c.keptAfter) EXPECT_EQ(WebDAVClientSocket::KeptConnectionCount(), 1u);
+    }
+    WebDAVClientSocket::CloseKeptConnections();
+}
+
+TEST(WebDAVClientPeer, AKeptConnectionNeverCarriesAnotherServersRequest) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    TemporaryFolder folder;
+    folder.write("e.txt", "");
+    WebDAVClientSocket::CloseKeptConnections();
+    const std::string log = folder.native("log");
+    const PeerRun peer = startPeer("status-201", log);
+    ASSERT_NE(peer.first, 0u);
+    const uint16_t first = static_cast<uint16_t>(peer.first), second = static_cast<uint16_t>(peer.second);
+    Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"u"_s, u"p"_s);
+    const struct {
+        const char* step;
+        std::string server;
+        uint16_t port;
+        uint16_t routedTo;  // a test route for the name to this loopback port; 0 for none
+        const char* connection;  // the listener and connection the request arrived on
+    } steps[] = {
+        {"first port", "127.0.0.1", first, 0, "first 1"},
+        {"same server again", "127.0.0.1", first, 0, "first 1"},
+        {"the other port", "127.0.0.1", second, 0, "second 2"},
+        {"a name for the same address", "localhost", first, 0, "first 3"},
+        {"back on the first port", "127.0.0.1", first, 0, "first 1"},
+        {"a routed name", "dav.example.com", 80, first, "first 4"},
+        {"the routed name again", "dav.example.com", 80, first, "first 4"},
+        // The same name and port routed elsewhere: the connection made under the old route is
+        // not the server this request is for any more.
+        {"the name routed to the other port", "dav.example.com", 80, second, "second 5"},
+    };
+    size_t logged = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        std::unique_ptr<net::ScopedTestHostRoute> route;
+        if (step.routedTo)
+            route = std::make_unique<net::ScopedTestHostRoute>(
+                net::TestHostRoute{step.server, step.port, "127.0.0.1", step.routedTo});
+        EXPECT_TRUE(putEmptyFileThrough(step.server, step.port, context, folder.native("e.txt")));
+        const std::vector<std::string> connections = peerConnections(log);
+        ASSERT_EQ(connections.size(), ++logged);
+        EXPECT_EQ(connections.back(), step.connection);
+    }
+    WebDAVClientSocket::CloseKeptConnections();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A scripted HTTP peer for the WebDAV client's tests: it answers what real servers will not do
 on demand (a redirect to another port, a cookie, a close after 401, a body in pieces, silence,
-redirects without end, one status for every request, a refused second upload).
+redirects without end, one status for every request, a refused second upload, a connection
+closed after its answer or dropped at its second request).
 
 Usage: webdav_client_peer.py SCENARIO LOGFILE
 Prints "PORT <first> <second>" once it listens on two free loopback ports, then serves the
@@ -74,6 +75,7 @@ def serve_connection(scenario, listener, conn, number):
     with conn:
         rest = [b'']
         puts = [0]
+        served = [0]
         while True:
             head = read_head(conn, rest)
             if head is None:
@@ -85,6 +87,18 @@ def serve_connection(scenario, listener, conn, number):
                 page = b'<html>not here</html>'
                 conn.sendall(b'HTTP/1.1 %s Status\r\nContent-Length: %d\r\n\r\n' % (scenario[7:].encode(), len(page))
                              + page)
+                continue
+            if scenario in ('close-after-answer', 'drop-second'):
+                # As a server's idle limit or its cap on requests per connection would: the first
+                # request is answered (with nothing saying the connection will close), then the
+                # connection closes at once, or when the next request has come, unanswered.
+                read_body(conn, head, rest)
+                served[0] = served[0] + 1 if scenario == 'drop-second' else 0
+                if served[0] == 2:
+                    return
+                conn.sendall(b'HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n')
+                if scenario == 'close-after-answer':
+                    return
                 continue
             if scenario == 'redirect-forever':
                 conn.sendall(('HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/again%d/\r\n'

@@ -2,6 +2,8 @@
 // create folder, each continued by the dispatcher when its answer arrives.
 #include <unistd.h>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "CloudSDK/Services/CloudDigits.h"
 #include "CloudSDK/Services/CloudErrorOb.h"
@@ -25,9 +27,20 @@ Object* shareFileValueOf(const Dictionary* answer) {
     return answer ? answer->objectForKey(String::fromUTF8("value").get()) : nullptr;
 }
 
-std::string shareFileRecordText(const Dictionary* record, const char* key) {
-    auto* text = record ? cast<String>(record->objectForKey(String::fromUTF8(key).get())) : nullptr;
-    return text ? text->toUTF8() : std::string();
+// A listing's records are read member by member: a name compared as it stands, and the value as
+// the answer holds it. Making a key string for each lookup and each value's UTF-8 copy cost a
+// listing more than reading its answer.
+Object* shareFileRecordValue(const Dictionary* record, std::u16string_view key) {
+    if (!record) return nullptr;
+    for (const auto& [name, value] : record->entries())
+        if (auto* text = cast<String>(name.get()); text && text->view() == key) return value.get();
+    return nullptr;
+}
+
+// The member's text; an empty string when it is missing or not text.
+Ref<String> shareFileRecordString(const Dictionary* record, std::u16string_view key) {
+    if (auto* text = cast<String>(shareFileRecordValue(record, key))) return Ref<String>(text);
+    return String::create(std::u16string_view());
 }
 
 std::string shareFileText(const String* text) { return text ? text->toUTF8() : std::string(); }
@@ -110,14 +123,14 @@ void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dict
     if (auto* list = cast<Array>(shareFileValueOf(answer))) {
         for (uint32_t i = 0; i < list->count(); ++i) {
             auto* record = cast<Dictionary>(list->objectAtIndex(i));
-            const std::string type = shareFileRecordText(record, "type");
-            if (type == "folder") {
+            const Ref<String> type = shareFileRecordString(record, u"type");
+            if (type->view() == u"folder") {
                 Ref<ShareFileFolder> sub = ShareFileFolder::initWithService(this, folder);
-                sub->setItemName(String::fromUTF8(shareFileRecordText(record, "filename")));
-                sub->m_psId = String::fromUTF8(shareFileRecordText(record, "id"));
+                sub->setItemName(shareFileRecordString(record, u"filename"));
+                sub->m_psId = shareFileRecordString(record, u"id");
                 sub->setIsFolderTemp(true);
                 folder->m_pSubEntries->addObject(sub);
-            } else if (type == "file") {
+            } else if (type->view() == u"file") {
                 Ref<ShareFileDocument> document = ShareFileDocument::initWithService(this, folder);
                 setDocumentProperties(document.get(), record);
                 folder->m_pSubEntries->addObject(document);
@@ -142,16 +155,15 @@ void ShareFileService::putFileFinished(CloudBaseItem* item) {
 
 void ShareFileService::setDocumentProperties(CloudBaseItem* item, Dictionary* record) {
     if (!item || !record) return;
-    const Ref<String> filename = String::fromUTF8(shareFileRecordText(record, "filename"));
+    const Ref<String> filename = shareFileRecordString(record, u"filename");
     item->setItemName(CR::GetFileStubEx(filename.get()));
     Ref<String> extension = CR::GetFileExtension(filename.get());
     item->setItemExtension(extension ? extension.get() : String::fromUTF8("").get());
-    if (auto* base = dynamic_cast<ShareFileDocBase*>(item))
-        base->m_psId = String::fromUTF8(shareFileRecordText(record, "id"));
-    Object* size = record->objectForKey(String::fromUTF8("size").get());
+    if (auto* base = dynamic_cast<ShareFileDocBase*>(item)) base->m_psId = shareFileRecordString(record, u"id");
+    Object* size = shareFileRecordValue(record, u"size");
     if (auto* number = cast<Number>(size)) item->setFileSize(uint64_t(number->longLongValue()));
     else if (auto* text = cast<String>(size)) item->setFileSize(std::strtoull(text->toUTF8().c_str(), nullptr, 10));
-    item->setModifiedTime(shareFileCreationDate(shareFileRecordText(record, "creationdate")));
+    item->setModifiedTime(shareFileCreationDate(shareFileRecordString(record, u"creationdate")->toUTF8()));
 }
 
 bool ShareFileService::createFolder(const String* name, CloudBaseItem* parentFolder) {
@@ -267,7 +279,7 @@ void ShareFileService::processUploadFileResult(ShareFileUploadFileHelper* record
                 return;
             }
             auto* base = dynamic_cast<ShareFileDocBase*>(record->m_pFileItem);
-            const std::string id = shareFileRecordText(stored, "id");
+            const std::string id = shareFileRecordString(stored, u"id")->toUTF8();
             if (base) base->m_psId = String::fromUTF8(id);
             if (auto* size = cast<Number>(stored->objectForKey(String::fromUTF8("size").get())))
                 record->m_pFileItem->setFileSize(uint64_t(size->longLongValue()));

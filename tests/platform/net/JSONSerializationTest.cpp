@@ -166,6 +166,43 @@ TEST(JSONSerialization, ReadsAndRefusesAsTheLibraryReaderDoes) {
     }
 }
 
+// Names are checked for repeats by the strings the reader shares per spelling where it can, and
+// by value where it cannot (escaped names, large objects, names past those it remembers): either
+// way a repeated name keeps its first place and takes the last value, and every name is found.
+TEST(JSONSerialization, RepeatedNamesWhereverTheReaderChecksThem) {
+    const auto members = [](const std::string& prefix, size_t count) {
+        std::string text;
+        for (size_t k = 0; k < count; ++k) text += "\"" + prefix + std::to_string(k) + "\":" + std::to_string(k) + ",";
+        return text;
+    };
+    // More names than the reader remembers, so that the objects after the first meet names it
+    // reads afresh.
+    const std::string many = "{" + members("k", 4200) + "\"end\":0}";
+    const std::string texts[] = {
+        "{" + members("m", 12) + "\"m3\":99}",
+        "{" + members("m", 20) + "\"m0\":98,\"m19\":99}",
+        "[" + many + ",{\"k5\":1,\"k5\":2},{\"k4199\":1,\"x\":2,\"k4199\":3},{\"k4199\":1,\"k41\\u00399\":2}]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::string error;
+        Ref<Object> read = readJSONText(text, &error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(JSONSerialization::stringWithJSONObject(read.get()), nlohmann::ordered_json::parse(text).dump());
+    }
+    // Looked up by a name made elsewhere, each member of an object past the size kept without an
+    // index is found with its own value.
+    Ref<Object> read = readJSONText("{" + members("m", 12) + "\"last\":12}");
+    auto* object = cast<Dictionary>(read.get());
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->count(), 13u);
+    for (int k = 0; k < 12; ++k) {
+        auto* value = cast<Number>(object->objectForKey(String::fromUTF8("m" + std::to_string(k)).get()));
+        ASSERT_TRUE(value) << k;
+        EXPECT_EQ(value->longLongValue(), k);
+    }
+}
+
 TEST(JSONSerialization, ATighterDepthBoundIsKeptAndToldApart) {
     const auto nested = [](size_t levels, const std::string& tail) {
         return std::string(levels, '[') + tail + std::string(levels, ']');
