@@ -682,8 +682,15 @@ std::shared_ptr<WritePlan> PlanDrawings(Workbook* workbook, bool forGoogle) {
         // Anchors are measured in the sizes the file will state.
         const Ref<Worksheet> stored = XLSReaderWriter::StoredSizesOf(sheet, forGoogle);
         uint32_t room = kXLSWriteMostObjects;
-        for (uint32_t j = 0; j < sheet->GetFileDrawingObjectCount(); ++j) {
-            const FloatingWorksheetItem* item = sheet->GetFileDrawingObject(j);
+        // The file's objects one above another as the file had them, whatever their kind.
+        std::vector<const FloatingWorksheetItem*> fileObjects;
+        for (uint32_t j = 0; j < sheet->GetFileDrawingObjectCount(); ++j)
+            if (const FloatingWorksheetItem* item = sheet->GetFileDrawingObject(j)) fileObjects.push_back(item);
+        std::stable_sort(fileObjects.begin(), fileObjects.end(),
+                         [](const FloatingWorksheetItem* a, const FloatingWorksheetItem* b) {
+                             return a->m_uiSourceAnchor < b->m_uiSourceAnchor;
+                         });
+        for (const FloatingWorksheetItem* item : fileObjects) {
             if (!item) continue;
             // Where the editor moved it, if it did.
             const FloatingWorksheetItem* place = item;
