@@ -20,6 +20,7 @@
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryPathPoint.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
@@ -101,6 +102,9 @@ struct XLSWrittenObject {
     // A kept chart's OBJ body and chart substream, its references pointed at the sheets as saved.
     std::vector<uint8_t> obj;
     std::vector<uint8_t> chart;
+    // A free form's outline: its vertices' and segments' arrays as the properties hold them.
+    std::vector<uint8_t> vertices;
+    std::vector<uint8_t> segments;
 };
 
 // The shape containers an object takes, its members' included.
@@ -389,6 +393,115 @@ bool xlsWriteMakeChart(const XLSKeptChartObject* kept, Workbook* workbook, XLSWr
     return true;
 }
 
+// A free form's geometry box: its vertices are shares of the frame in these units.
+constexpr int32_t kXLSWriteGeometryUnits = 21600;
+// Segment kinds of a free form's path (the top three bits) with their counts.
+constexpr uint16_t kXLSWriteSegmentLine = 0x0001, kXLSWriteSegmentCurve = 0x2001, kXLSWriteSegmentMove = 0x4000,
+                   kXLSWriteSegmentClose = 0x6001, kXLSWriteSegmentEnd = 0x8000;
+// An arc goes as cubic curves of at most a quarter turn each.
+constexpr double kXLSWriteQuarterTurn = 3.14159265358979323846 / 2;
+
+struct XLSFreeFormOutline {
+    std::vector<int32_t> points;  // x, y pairs in the geometry box
+    std::vector<uint16_t> segments;
+    double x = 0, y = 0;  // the pen, in shares of the frame
+    bool flipX = false, flipY = false;
+
+    void add(double px, double py) {
+        const double fx = flipX ? 1 - px : px, fy = flipY ? 1 - py : py;
+        points.push_back(int32_t(std::lround(std::clamp(fx, -100.0, 100.0) * kXLSWriteGeometryUnits)));
+        points.push_back(int32_t(std::lround(std::clamp(fy, -100.0, 100.0) * kXLSWriteGeometryUnits)));
+    }
+    void curve(double x1, double y1, double x2, double y2, double x3, double y3) {
+        add(x1, y1);
+        add(x2, y2);
+        add(x3, y3);
+        segments.push_back(kXLSWriteSegmentCurve);
+        x = x3;
+        y = y3;
+    }
+};
+
+// The outline's arc from the pen: radii as shares of the frame's sides, angles in 60,000ths of a
+// degree (a custom geometry's, as its reader keeps them), the pen on the ellipse at the start.
+void xlsWriteArc(XLSFreeFormOutline& outline, const TessaryPathPoint* arc) {
+    const double rx = arc->m_wR_, ry = arc->m_hR_;
+    const double start = arc->m_stAng / 60000.0 * 3.14159265358979323846 / 180.0;
+    const double sweep = arc->m_swAng / 60000.0 * 3.14159265358979323846 / 180.0;
+    if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(start) || !std::isfinite(sweep)) return;
+    const double cx = outline.x - rx * std::cos(start), cy = outline.y - ry * std::sin(start);
+    const int pieces = std::clamp(int(std::ceil(std::fabs(sweep) / kXLSWriteQuarterTurn)), 1, 16);
+    const double step = sweep / pieces;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    for (int i = 0; i < pieces; ++i) {
+        const double a = start + step * i, b = a + step;
+        const double x0 = cx + rx * std::cos(a), y0 = cy + ry * std::sin(a);
+        const double x3 = cx + rx * std::cos(b), y3 = cy + ry * std::sin(b);
+        outline.curve(x0 - k * rx * std::sin(a), y0 + k * ry * std::cos(a), x3 + k * rx * std::sin(b),
+                      y3 - k * ry * std::cos(b), x3, y3);
+    }
+}
+
+std::vector<uint8_t> xlsWriteArrayOf(const std::vector<uint8_t>& elements, uint16_t count, uint16_t size) {
+    std::vector<uint8_t> array = {uint8_t(count),      uint8_t(count >> 8), uint8_t(count),
+                                  uint8_t(count >> 8), uint8_t(size),       uint8_t(size >> 8)};
+    array.insert(array.end(), elements.begin(), elements.end());
+    return array;
+}
+
+// A custom geometry's outline (its paths as the model draws them, unflipped again since the
+// shape record carries the flips) as a free form's vertices and segments; false for a shape
+// without one or with more points than the arrays count.
+bool xlsWriteFreeFormOf(TessaryComplexShape* shape, XLSWrittenObject& written) {
+    XLSFreeFormOutline outline;
+    outline.flipX = shape->GetFlipX();
+    outline.flipY = shape->GetFlipY();
+    for (const Ref<TessaryPath>& path : shape->GetPaths()) {
+        if (!path || path->m_pPoints.empty()) continue;
+        for (const Ref<TessaryPathPoint>& point : path->m_pPoints) {
+            if (!point) continue;
+            switch (point->m_type) {
+                case TessaryPathPoint::kMove:
+                case TessaryPathPoint::kLine:
+                    outline.add(point->m_x1_, point->m_y1_);
+                    outline.segments.push_back(point->m_type == TessaryPathPoint::kMove ? kXLSWriteSegmentMove
+                                                                                        : kXLSWriteSegmentLine);
+                    outline.x = point->m_x1_;
+                    outline.y = point->m_y1_;
+                    break;
+                case TessaryPathPoint::kCubic:
+                    outline.curve(point->m_x1_, point->m_y1_, point->m_x2_, point->m_y2_, point->m_x3_, point->m_y3_);
+                    break;
+                case TessaryPathPoint::kQuadratic: {
+                    // The same curve as a cubic one: its controls two thirds of the way to the
+                    // quadratic's.
+                    const double qx = point->m_x1_, qy = point->m_y1_, ex = point->m_x2_, ey = point->m_y2_;
+                    outline.curve(outline.x + 2.0 / 3 * (qx - outline.x), outline.y + 2.0 / 3 * (qy - outline.y),
+                                  ex + 2.0 / 3 * (qx - ex), ey + 2.0 / 3 * (qy - ey), ex, ey);
+                    break;
+                }
+                case TessaryPathPoint::kArc: xlsWriteArc(outline, point.get()); break;
+                case TessaryPathPoint::kClose: outline.segments.push_back(kXLSWriteSegmentClose); break;
+                default: break;
+            }
+        }
+        outline.segments.push_back(kXLSWriteSegmentEnd);
+    }
+    const size_t vertices = outline.points.size() / 2;
+    if (vertices == 0 || vertices > 0xFFFF || outline.segments.size() > 0xFFFF) return false;
+    std::vector<uint8_t> points;
+    for (int32_t value : outline.points)
+        for (int shift = 0; shift < 32; shift += 8) points.push_back(uint8_t(uint32_t(value) >> shift));
+    std::vector<uint8_t> segments;
+    for (uint16_t segment : outline.segments) {
+        segments.push_back(uint8_t(segment));
+        segments.push_back(uint8_t(segment >> 8));
+    }
+    written.vertices = xlsWriteArrayOf(points, uint16_t(vertices), 8);
+    written.segments = xlsWriteArrayOf(segments, uint16_t(outline.segments.size()), 2);
+    return true;
+}
+
 // The written form of one object (a group's with its members); false for what is not written.
 // room counts down the shape ids the sheet's drawing has left.
 bool xlsWriteMake(WritePlan& plan, Object* graphic, XLSWrittenObject& written, const XLSGroupScale* scale,
@@ -412,10 +525,11 @@ bool xlsWriteMake(WritePlan& plan, Object* graphic, XLSWrittenObject& written, c
         written.shapeType = xlsWriteShapeTypeOf(object);
         auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
         OfficeArtSpContainer* source = shape ? shape->m_pShapeContainer : nullptr;
+        auto* complex = dynamic_cast<TessaryComplexShape*>(object);
         if (!written.shapeType && source && source->shapeProp && source->shapePrimaryOptions) {
             written.kept = Ref<OfficeArtSpContainer>(source);
             written.shapeType = source->shapeProp->GetInstance();
-        } else if (!written.shapeType) {
+        } else if (!written.shapeType && !(complex && xlsWriteFreeFormOf(complex, written))) {
             return false;
         }
     }
@@ -457,6 +571,16 @@ Ref<OfficeArtFOPT> xlsWritePropertiesOf(const XLSWrittenObject& object) {
     if (object.blip) {
         table->AddProperty(0x0104, true, false, object.blip);
         return table;
+    }
+    if (!object.vertices.empty()) {
+        // The geometry box, a path of lines and curves, its vertices and segments.
+        table->AddProperty(0x0142, false, false, uint32_t(kXLSWriteGeometryUnits));
+        table->AddProperty(0x0143, false, false, uint32_t(kXLSWriteGeometryUnits));
+        table->AddProperty(0x0144, false, false, 4);
+        for (const auto& [id, bytes] :
+             {std::pair{uint16_t(0x0145), &object.vertices}, std::pair{uint16_t(0x0146), &object.segments}})
+            if (OfficeArtFOPTE* entry = table->AddPropertyWithComplexData(id, bytes->data(), uint32_t(bytes->size())))
+                entry->opid.fBid = false;
     }
     if (auto* rectangle = dynamic_cast<QuilletRectangle*>(graphic); rectangle && rectangle->GetHasCornerRadius())
         table->AddProperty(0x0147, false, false,

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
@@ -124,6 +125,27 @@ std::vector<uint16_t> xlsChartReferenceSheets(const std::vector<uint8_t>& record
     return entries;
 }
 
+// A package's drawings handed over to its workbook and saved as a binary workbook.
+Ref<MutableData> xlsPackageSavedAsBinary(const std::string& name, XLSXWorkbookCharts::WorkbookShape* firstShape,
+                                         size_t* shapeCount) {
+    const Ref<Data> package = xlsGroupChartFixture(name);
+    EXPECT_TRUE(package) << name;
+    if (!package) return nullptr;
+    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXData(package.get(), nullptr, nullptr);
+    EXPECT_TRUE(book) << name;
+    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::string readError;
+    EXPECT_TRUE(XLSXWorkbookCharts::ReadDrawings(package.get(), charts, pictures, shapes, readError)) << readError;
+    if (!book) return nullptr;
+    if (firstShape && !shapes.empty()) *firstShape = shapes[0];
+    if (shapeCount) *shapeCount = shapes.size();
+    XLSSheetDrawings::HandOverFileDrawings(book.get(), pictures, shapes);
+    ErrorOb error;
+    return XLSReaderWriter::WorkbookToXLSData(book.get(), &error, nullptr);
+}
+
 // In the fixture: members as shares of the group's box, the rectangle left, the ellipse right.
 const std::vector<XLSGroupMember> kXLSFixtureGroup = {{8, 0x00A000FF, 0, 0, 0.5, 1}, {6, 0x0000C0FF, 0.5, 0, 1, 1}};
 
@@ -207,13 +229,17 @@ TEST(XLSSheetGroupsCharts, AGroupAndAChartAreKeptThroughAnEditAndASave) {
     EXPECT_EQ(twice.charts.size(), 1u);
 
     // LibreOffice: its package of the saved file holds the edited cell, the group with its two
-    // members and the chart of Data's columns where the file had them.
+    // members and the chart of Data's columns where the file had them; of freeform.xlsx saved as
+    // a binary workbook (converted in the same start), the two free forms.
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     testing::TemporaryFolder folder;
     testing::WriteFileBytes(folder.native("saved.xls"), saved->bytes(), saved->length());
+    const Ref<MutableData> forms = xlsPackageSavedAsBinary("freeform.xlsx", nullptr, nullptr);
+    ASSERT_TRUE(forms);
+    testing::WriteFileBytes(folder.native("forms.xls"), forms->bytes(), forms->length());
     const testing::ToolRun converted = testing::RunShell(
         "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-        folder.native("profile") + " --convert-to xlsx saved.xls 2>&1");
+        folder.native("profile") + " --convert-to xlsx saved.xls forms.xls 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const testing::ToolRun checked =
         testing::RunPythonChecker(testing::FixturePath("sheet-editor/sheets/check_sheet_objects.py") + " '" +
@@ -225,28 +251,23 @@ TEST(XLSSheetGroupsCharts, AGroupAndAChartAreKeptThroughAnEditAndASave) {
               "Notes shape 2 2 rect:C02020\n"
               "Data group 3 1 rect:00A000 ellipse:0000C0\n"
               "Data chart 3 11 Data!$A$1:$A$6 Data!$B$1:$B$6\n");
+    const testing::ToolRun formsSeen = testing::RunPythonChecker(
+        testing::FixturePath("sheet-editor/sheets/check_sheet_objects.py") + " '" + folder.native("forms.xlsx") + "'");
+    ASSERT_EQ(formsSeen.status, 0) << formsSeen.output;
+    EXPECT_EQ(formsSeen.output, "Forms shape 1 1 custom:E08020\nForms shape 1 7 custom:2080E0\n");
 }
 
 // groups.xlsx's group (a green square and a blue circle side by side at B2, 2 x 1 inch) handed
 // over and saved as a binary workbook: our reader finds one group of the same members, laid out
 // alike, at the same cell and size.
 TEST(XLSSheetGroupsCharts, APackagesGroupIsWrittenAsAGroup) {
-    const Ref<Data> package = xlsGroupChartFixture("groups.xlsx");
-    ASSERT_TRUE(package);
-    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXData(package.get(), nullptr, nullptr);
-    ASSERT_TRUE(book);
-    std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
-    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
-    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
-    std::string readError;
-    ASSERT_TRUE(XLSXWorkbookCharts::ReadDrawings(package.get(), charts, pictures, shapes, readError)) << readError;
-    ASSERT_EQ(shapes.size(), 1u);
-    const std::vector<XLSGroupMember> want = xlsGroupLayout(xlsGroupMembersOf(shapes[0].shape.get()));
-    ASSERT_EQ(want.size(), 2u);
-    XLSSheetDrawings::HandOverFileDrawings(book.get(), pictures, shapes);
-    ErrorOb error;
-    const Ref<MutableData> saved = XLSReaderWriter::WorkbookToXLSData(book.get(), &error, nullptr);
+    XLSXWorkbookCharts::WorkbookShape source;
+    size_t count = 0;
+    const Ref<MutableData> saved = xlsPackageSavedAsBinary("groups.xlsx", &source, &count);
     ASSERT_TRUE(saved);
+    ASSERT_EQ(count, 1u);
+    const std::vector<XLSGroupMember> want = xlsGroupLayout(xlsGroupMembersOf(source.shape.get()));
+    ASSERT_EQ(want.size(), 2u);
     const XLSGroupChartRead back = xlsGroupChartRead(saved.get());
     ASSERT_EQ(back.shapes.size(), 1u);
     const XLSXWorkbookCharts::WorkbookChart& place = back.shapes[0].place;
@@ -255,6 +276,41 @@ TEST(XLSSheetGroupsCharts, APackagesGroupIsWrittenAsAGroup) {
     EXPECT_NEAR(place.widthInches, 2.0, 0.02);
     EXPECT_NEAR(place.heightInches, 1.0, 0.02);
     expectXLSGroupLayout(xlsGroupLayout(xlsGroupMembersOf(back.shapes[0].shape.get())), want, "the written group");
+}
+
+// freeform.xlsx's custom outlines (lines and a cubic curve; an arc of half a circle) saved as a
+// binary workbook: our reader finds free forms whose vertices lie where the outlines ran, the arc
+// as curves through the circle's right and bottom points, with their fills, at their cells.
+TEST(XLSSheetGroupsCharts, APackagesFreeFormsAreWrittenWithTheirOutlines) {
+    const Ref<MutableData> saved = xlsPackageSavedAsBinary("freeform.xlsx", nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    const XLSGroupChartRead back = xlsGroupChartRead(saved.get());
+    ASSERT_EQ(back.shapes.size(), 2u);
+    const struct {
+        uint32_t row;
+        uint32_t fill;
+        std::vector<std::pair<uint32_t, std::pair<double, double>>> vertices;  // index, (x, y)
+        uint32_t count;
+    } cases[] = {
+        {1, 0xE08020FF, {{0, {0, 1}}, {1, {0.5, 0}}, {2, {0.7, 0}}, {3, {1, 0.3}}, {4, {1, 1}}}, 5},
+        {7, 0x2080E0FF, {{0, {0.5, 0}}, {3, {1, 0.5}}, {6, {0.5, 1}}}, 7},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string what = "free form " + std::to_string(i);
+        EXPECT_EQ(back.shapes[i].place.column, 1u) << what;
+        EXPECT_EQ(back.shapes[i].place.row, cases[i].row) << what;
+        auto* form = dynamic_cast<TessaryComplexShape*>(back.shapes[i].shape.get());
+        ASSERT_TRUE(form) << what;
+        ASSERT_TRUE(form->GetFillStyle()) << what;
+        EXPECT_EQ(form->GetFillStyle()->GetColor_(), cases[i].fill) << what;
+        ASSERT_EQ(form->GetVertexCount(), cases[i].count) << what;
+        for (const auto& [index, point] : cases[i].vertices) {
+            double x = -1, y = -1;
+            ASSERT_TRUE(form->GetVertex(index, &x, &y)) << what;
+            EXPECT_NEAR(x, point.first, 0.001) << what << ", vertex " << index;
+            EXPECT_NEAR(y, point.second, 0.001) << what << ", vertex " << index;
+        }
+    }
 }
 
 }  // namespace
