@@ -744,7 +744,8 @@ TEST(WorksheetXLSSave, ABinaryWorkbooksGroupShowsAndItAndItsChartAreSaved) {
     std::vector<XLSXWorkbookCharts::WorkbookPicture> savedPictures;
     std::vector<XLSXWorkbookCharts::WorkbookShape> savedShapes;
     std::vector<XLSSheetDrawings::KeptChart> savedCharts;
-    ASSERT_TRUE(XLSSheetDrawings::ReadDrawings(saved.get(), book.get(), savedPictures, savedShapes, savedCharts, error));
+    ASSERT_TRUE(
+        XLSSheetDrawings::ReadDrawings(saved.get(), book.get(), savedPictures, savedShapes, savedCharts, error));
     ASSERT_EQ(savedShapes.size(), 2u);
     auto* group = dynamic_cast<TessaryObjectGroup*>(savedShapes[0].shape.get());
     ASSERT_NE(group, nullptr);

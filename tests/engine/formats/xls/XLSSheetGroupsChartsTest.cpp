@@ -313,5 +313,32 @@ TEST(XLSSheetGroupsCharts, APackagesFreeFormsAreWrittenWithTheirOutlines) {
     }
 }
 
+// Damaged copies of group-chart.xls (one byte changed every 61, through the groups' and the
+// chart's records as well) read whatever they still hold and save without fault: a group's
+// members, a chart's substream and its references are walked only within the bytes they have.
+TEST(XLSSheetGroupsCharts, DamagedGroupsAndChartsReadAndSaveWithinTheirBytes) {
+    const Ref<Data> fixture = xlsGroupChartFixture("group-chart.xls");
+    ASSERT_TRUE(fixture);
+    std::vector<uint8_t> bytes(fixture->bytes(), fixture->bytes() + fixture->length());
+    size_t saves = 0;
+    for (size_t at = 512; at < bytes.size(); at += 61) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] ^= 0x5A;
+        const Ref<Data> data = Data::create(damaged.data(), damaged.size());
+        Ref<Workbook> book = XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+        std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+        std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+        std::vector<XLSSheetDrawings::KeptChart> charts;
+        std::string error;
+        if (!XLSSheetDrawings::ReadDrawings(data.get(), book.get(), pictures, shapes, charts, error) || !book) continue;
+        EXPECT_LE(shapes.size(), 2u) << at;
+        EXPECT_LE(charts.size(), 1u) << at;
+        XLSSheetDrawings::HandOverFileDrawings(book.get(), pictures, shapes, charts);
+        ErrorOb saveError;
+        if (XLSReaderWriter::WorkbookToXLSData(book.get(), &saveError, nullptr)) ++saves;
+    }
+    EXPECT_GT(saves, 0u);
+}
+
 }  // namespace
 }  // namespace tsr
