@@ -358,14 +358,7 @@ bool xlsDrawingChildBox(const OfficeArtSpContainer* container, double radians, d
     box[1] = std::min(anchor->yTop_, anchor->yBottom_);
     box[2] = std::max(anchor->xLeft_, anchor->xRight_);
     box[3] = std::max(anchor->yTop_, anchor->yBottom_);
-    if (QuarterTurned(radians)) {
-        const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
-        const double halfWidth = (box[3] - box[1]) / 2, halfHeight = (box[2] - box[0]) / 2;
-        box[0] = cx - halfWidth;
-        box[2] = cx + halfWidth;
-        box[1] = cy - halfHeight;
-        box[3] = cy + halfHeight;
-    }
+    if (QuarterTurned(radians)) TurnBoxAQuarter(box);
     return true;
 }
 
@@ -583,6 +576,15 @@ void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool row
     }
     cell = at;
     offset = left;
+}
+
+void TurnBoxAQuarter(double box[4]) {
+    const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+    const double halfWidth = (box[3] - box[1]) / 2, halfHeight = (box[2] - box[0]) / 2;
+    box[0] = cx - halfWidth;
+    box[2] = cx + halfWidth;
+    box[1] = cy - halfHeight;
+    box[3] = cy + halfHeight;
 }
 
 bool QuarterTurned(double radians) {

@@ -59,5 +59,7 @@ double InchesToCell(const Worksheet* sheet, uint32_t cell, bool rows);
 void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool rows, uint32_t& cell, double& offset);
 // A shape turned by 45 to 135 degrees (or 225 to 315) is anchored by its box turned a quarter.
 bool QuarterTurned(double radians);
+// A box (left, top, right, bottom) turned a quarter about its centre.
+void TurnBoxAQuarter(double box[4]);
 
 }  // namespace tsr::XLSSheetDrawings

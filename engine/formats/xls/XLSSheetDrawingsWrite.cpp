@@ -274,14 +274,8 @@ void xlsWriteChildBoxOf(const TessaryObjectBase* member, const XLSGroupScale& sc
     double bounds[4] = {};
     bool any = false;
     xlsWriteBoundsOf(member, bounds, any, 0);
-    if (!dynamic_cast<const TessaryObjectGroup*>(member) && QuarterTurned(member->GetRotation())) {
-        const double cx = (bounds[0] + bounds[2]) / 2, cy = (bounds[1] + bounds[3]) / 2;
-        const double halfWidth = (bounds[3] - bounds[1]) / 2, halfHeight = (bounds[2] - bounds[0]) / 2;
-        bounds[0] = cx - halfWidth;
-        bounds[2] = cx + halfWidth;
-        bounds[1] = cy - halfHeight;
-        bounds[3] = cy + halfHeight;
-    }
+    if (!dynamic_cast<const TessaryObjectGroup*>(member) && QuarterTurned(member->GetRotation()))
+        TurnBoxAQuarter(bounds);
     box[0] = scale.x(bounds[0]);
     box[1] = scale.y(bounds[1]);
     box[2] = scale.x(bounds[2]);
