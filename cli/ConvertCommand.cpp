@@ -20,6 +20,7 @@
 #include "cli/WMFFiles.h"
 #include "cli/WordPageOutput.h"
 #include "cli/WorkbookPrint.h"
+#include "cli/XLSFiles.h"
 #include "cli/XLSXFiles.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/foundation/ErrorOb.h"
@@ -223,11 +224,15 @@ int Run(const CommandLine& commandLine) {
     // A package's charts, comments and pictures are not in the model: a package saved again
     // copies them, a copy in another format is named short of them rather than losing them
     // quietly. They are counted from the read before the save lets go of it.
-    // A binary workbook's are counted as it is read; none of them reaches any copy.
-    const std::string lost = probe.kind == InputProbe::Kind::XLS
-                                 ? XLSXFiles::NamePartCounts(session.Progress()->m_readPartsNotHeld)
-                             : format == OutputFormat::XLSX ? std::string()
-                                                            : XLSXFiles::PartsNotCarriedOver(workbook);
+    // A binary workbook's are counted as it is read. A .xls is written with the file's pictures,
+    // shapes and groups (and a .xls's charts) handed over, as the editor hands them over, and is
+    // named short of the rest.
+    const std::string lost =
+        format == OutputFormat::XLS           ? XLSFiles::CarryDrawingsOver(workbook, in, probe, session.KeptPassword(),
+                                                                            session.Progress()->m_readPartsNotHeld)
+        : probe.kind == InputProbe::Kind::XLS ? XLSXFiles::NamePartCounts(session.Progress()->m_readPartsNotHeld)
+        : format == OutputFormat::XLSX        ? std::string()
+                                              : XLSXFiles::PartsNotCarriedOver(workbook);
     const bool saved = session.Save(workbook, out);
     if (!saved) return kExitFailure;
     if (!lost.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());

@@ -1,17 +1,26 @@
 #include "cli/XLSFiles.h"
 
+#include <algorithm>
 #include <map>
 
 #include "cli/ExitRelease.h"
+#include "cli/InputProbe.h"
+#include "cli/XLSXFiles.h"
 
 #include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSGlobalSubstream.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSSheet.h"
+#include "engine/formats/xls/XLSSheetDrawingsWrite.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
+#include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 
@@ -23,6 +32,37 @@ Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiIn
 
 bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
     return XLSReaderWriter::WorkbookToXLSFile(workbook, String::createFromUTF8(path), error, uiInfo);
+}
+
+std::string CarryDrawingsOver(Workbook* workbook, const std::string& in, const InputProbe& probe,
+                              const std::optional<std::string>& password, const WorkbookPartCounts& readNotHeld) {
+    const bool binary = probe.kind == InputProbe::Kind::XLS;
+    const bool package = probe.kind == InputProbe::Kind::Zip || probe.kind == InputProbe::Kind::EncryptedPackage;
+    if (!workbook || (!binary && !package)) return std::string();
+    WorkbookPartCounts lost = readNotHeld;
+    if (package) {
+        auto* modifier = dynamic_cast<XLSXSpreadsheetModifier*>(workbook->GetSpreadsheetModifier());
+        lost = modifier ? XLSXReaderWriter::CountPartsNotHeld(modifier->m_pXLSXDocument_.get()) : WorkbookPartCounts{};
+    }
+    const Ref<String> path = String::createFromUTF8(in);
+    // A protected package's drawings are in its decrypted bytes; a protected .xls gives none (its
+    // drawing records are read from the stream as stored).
+    const Ref<Data> bytes = probe.kind == InputProbe::Kind::EncryptedPackage
+                                ? OpenXMLReaderWriter::DecryptPackageFile(
+                                      path.get(), password ? String::createFromUTF8(*password).get() : nullptr, nullptr)
+                                : RirizoReruzu::ReadDataFromFile(path.get());
+    std::string error;
+    if (bytes) XLSSheetDrawings::HandOverDrawingsOfFile(bytes.get(), workbook, error);
+    const XLSSheetDrawings::WrittenCounts written = XLSSheetDrawings::CountWritten(workbook);
+    if (binary) {
+        // Counted as objects, as the read counted them.
+        lost.pictures -= std::min(lost.pictures, written.pictureObjects);
+        lost.charts -= std::min(lost.charts, written.charts);
+    } else {
+        // A package's pictures are counted by their parts, one a distinct picture.
+        lost.pictures -= std::min(lost.pictures, written.pictures);
+    }
+    return XLSXFiles::NamePartCounts(lost);
 }
 
 namespace {

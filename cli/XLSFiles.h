@@ -1,6 +1,7 @@
 #pragma once
 // The program's road to the binary workbook reader and writer, and to the record-level workbook.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Object.h"
@@ -8,8 +9,10 @@
 namespace tsr {
 
 class ErrorOb;
+struct InputProbe;
 class Workbook;
 class WorkbookUIInfo;
+struct WorkbookPartCounts;
 
 namespace XLSFiles {
 
@@ -22,6 +25,14 @@ bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, Workbook
 // charts) included; a Continue record is counted with the record it continues. False, with
 // nothing printed, when the file does not read as one.
 bool PrintRecords(const std::string& path, FILE* out);
+
+// A workbook read from in (a .xls, or a package, plain or opened with password) about to be written
+// as a .xls: the file's pictures, shapes and groups (and a .xls's charts) handed over to the model
+// for the writer, as the editor does when it opens a file. Gives what the copy is still short of,
+// named as XLSXFiles::NamePartCounts names it: readNotHeld (a .xls's count of what its model does
+// not hold) or the package's parts, less what the writer now carries.
+std::string CarryDrawingsOver(Workbook* workbook, const std::string& in, const InputProbe& probe,
+                              const std::optional<std::string>& password, const WorkbookPartCounts& readNotHeld);
 
 }  // namespace XLSFiles
 }  // namespace tsr

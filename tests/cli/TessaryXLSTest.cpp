@@ -420,3 +420,52 @@ TEST_F(TessaryProtected, InfoNamesTheSchemeAndNeedsThePasswordForTheSheets) {
 
 }  // namespace
 }  // namespace tsr::testing
+
+namespace tsr::testing {
+namespace {
+
+// A workbook converted to a binary workbook keeps its drawings: the package's pictures and shapes
+// and a binary workbook's groups and charts are handed over to the writer as the editor hands them
+// over, and the line of what was not carried over names only the rest. LibreOffice (one start for
+// both copies) finds each object where the source had it.
+TEST(TessaryXLS, ConvertToXLSKeepsTheDrawings) {
+    TemporaryFolder folder;
+    const struct {
+        const char* source;
+        const char* out;
+    } copies[] = {
+        {"sheet-editor/sheets/shapes.xlsx", "shapes.xls"},
+        {"sheet-editor/sheets/group-chart.xls", "group-chart.xls"},
+    };
+    for (const auto& c : copies) {
+        const TessaryRun run = RunTessary({"convert", FixturePath(c.source), folder.native(c.out)});
+        EXPECT_EQ(run.status, 0) << c.source << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.source;
+    }
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const ToolRun converted = RunShell("cd '" + folder.native("") +
+                                       "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                                       folder.native("profile") + " --convert-to xlsx shapes.xls group-chart.xls 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.output;
+    const std::string checker = FixturePath("sheet-editor/sheets/check_sheet_objects.py");
+    const struct {
+        const char* package;
+        const char* objects;
+    } seen[] = {
+        {"shapes.xlsx",
+         "Shapes shape 2 2 rect:00A000\nShapes shape 7 2 ellipse:0000C0\nShapes shape 1 11 line:none\n"
+         "Shapes picture 0 14\n"},
+        {"group-chart.xlsx",
+         "Data group 3 1 rect:00A000 ellipse:0000C0\nData chart 3 11 Data!$A$1:$A$6 Data!$B$1:$B$6\n"
+         "Notes shape 2 2 rect:C02020\n"},
+    };
+    for (const auto& s : seen) {
+        const ToolRun checked = RunPythonChecker(checker + " '" + folder.native(s.package) + "'");
+        if (checked.status == kToolMissing) GTEST_SKIP() << checked.output;
+        EXPECT_EQ(checked.status, 0) << checked.output;
+        EXPECT_EQ(checked.output, s.objects) << s.package;
+    }
+}
+
+}  // namespace
+}  // namespace tsr::testing

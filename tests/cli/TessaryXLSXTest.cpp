@@ -304,16 +304,17 @@ TEST(TessaryXLSX, RoundTripsThroughEachFormatKeepTheValues) {
 // independent reader finds them.
 TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamedOrKept) {
     TemporaryFolder folder;
-    // A binary workbook's charts, comments and pictures reach no copy, not even a binary one.
+    // A binary workbook's charts, comments and pictures reach no package or text copy; a binary
+    // copy keeps the pictures and a binary workbook's charts, and is short of the rest.
     const struct {
         const char* source;
         const char* out;
         const char* lost;
     } named[] = {
-        {"xlsx/kept/parts.xlsx", "copy.xls", "1 chart, 2 comments, 1 picture"},
+        {"xlsx/kept/parts.xlsx", "copy.xls", "1 chart, 2 comments"},
         {"xlsx/kept/parts.xlsx", "copy.csv", "1 chart, 2 comments, 1 picture"},
         {"xls/kept/lo-parts.xls", "copy.xlsx", "2 charts, 3 comments, 1 picture"},
-        {"xls/kept/lo-parts.xls", "copy.xls", "2 charts, 3 comments, 1 picture"},
+        {"xls/kept/lo-parts.xls", "copy.xls", "3 comments"},
         {"xls/kept/lo-parts.xls", "copy.csv", "2 charts, 3 comments, 1 picture"},
     };
     for (const auto& c : named) {

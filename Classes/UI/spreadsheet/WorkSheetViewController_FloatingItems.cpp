@@ -26,6 +26,8 @@ struct WorkSheetViewController::FloatingDrawings {
     std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
     std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
     std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    // A binary workbook's charts, not shown (the tree has no model of them) but kept for a save.
+    std::vector<XLSSheetDrawings::KeptChart> keptCharts;
     // The workbook's sheet at each place of the file's sheet list, once bound.
     std::vector<WeakRef<Worksheet>> sheets;
     bool bound = false;
@@ -41,11 +43,14 @@ void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Wo
     // A compound file is a binary workbook: its pictures and shapes, placed by its cell sizes.
     static constexpr uint8_t kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0};
     const bool binary = bytes->length() >= 4 && std::equal(kCompoundSignature, kCompoundSignature + 4, bytes->bytes());
-    if (binary ? !XLSSheetDrawings::ReadDrawings(bytes.get(), workbook, drawings->pictures, drawings->shapes, error)
+    if (binary ? !XLSSheetDrawings::ReadDrawings(bytes.get(), workbook, drawings->pictures, drawings->shapes,
+                                                 drawings->keptCharts, error)
                : !XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures,
                                                    drawings->shapes, error))
         return;
-    if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty()) return;
+    if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty() &&
+        drawings->keptCharts.empty())
+        return;
     m_floatingDrawings = std::move(drawings);
 }
 
@@ -58,7 +63,7 @@ void WorkSheetViewController::bindFloatingDrawingsToWorkbook() {
     for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
         drawings->sheets.emplace_back(book->FindWorksheetByIndex(i));
     // The .xls writer writes every object from the model: the file's own are handed over to it.
-    XLSSheetDrawings::HandOverFileDrawings(book, drawings->pictures, drawings->shapes);
+    XLSSheetDrawings::HandOverFileDrawings(book, drawings->pictures, drawings->shapes, drawings->keptCharts);
 }
 
 namespace {

@@ -12,8 +12,10 @@
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryReaderWriter.h"
 #include "engine/drawing/officeart/OfficeTraverser.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
@@ -63,14 +65,44 @@ Ref<MutableData> xlsDrawingWorkbookStream(const Data* data, std::string& error) 
     return nullptr;
 }
 
+// An OBJ record of a worksheet, in the order of the drawing's shapes, and the chart substream
+// that follows it when it is a chart's.
+struct XLSDrawingObj {
+    std::vector<uint8_t> body;
+    std::vector<uint8_t> chart;
+};
+
 // The worksheet's OfficeArt drawing bytes and the drawing group's, as the records carry them.
 struct XLSDrawingStreams {
     std::vector<uint8_t> group;
     // By worksheet, in the workbook's order of worksheets (charts, macro sheets and modules not
     // counted, as the workbook reader leaves them out).
     std::vector<std::vector<uint8_t>> sheets;
+    std::vector<std::vector<XLSDrawingObj>> objs;
+    // The worksheet each XTI entry of the globals names, -1 for none.
+    std::vector<int32_t> sheetOfXti;
     bool protectedStream = false;
 };
+
+constexpr uint16_t kXLSDrawingChartSubstream = 0x0020;
+constexpr uint16_t kXLSDrawingSelfSupBook = 0x0401;
+
+// The XTI entries (book, first and last sheet) resolved to worksheets: an entry of this book's own
+// SUPBOOK naming one sheet, that sheet's place among the worksheets.
+std::vector<int32_t> xlsDrawingSheetsOfXti(const std::vector<uint8_t>& externSheet, const std::vector<bool>& selfBooks,
+                                           const std::vector<int32_t>& worksheetOfTab) {
+    std::vector<int32_t> sheets;
+    const LittleEndianReader fields(externSheet.data(), uint32_t(externSheet.size()));
+    if (!fields.HasAt(0, 2)) return sheets;
+    const uint16_t count = fields.WordAt(0);
+    for (uint32_t i = 0; i < count && fields.HasAt(2 + 6 * uint64_t(i), 6); ++i) {
+        const uint16_t book = fields.WordAt(2 + 6 * i), first = fields.WordAt(4 + 6 * i),
+                       last = fields.WordAt(6 + 6 * i);
+        const bool self = book < selfBooks.size() && selfBooks[book];
+        sheets.push_back(self && first == last && first < worksheetOfTab.size() ? worksheetOfTab[first] : -1);
+    }
+    return sheets;
+}
 
 XLSDrawingStreams xlsDrawingStreamsOf(const uint8_t* bytes, uint32_t length) {
     XLSDrawingStreams streams;
@@ -78,36 +110,82 @@ XLSDrawingStreams xlsDrawingStreamsOf(const uint8_t* bytes, uint32_t length) {
     // Substreams nest (a sheet's embedded charts): the kind of each one open.
     std::vector<uint16_t> open;
     std::vector<uint8_t>* joining = nullptr;
+    std::vector<uint8_t> externSheet;
+    std::vector<bool> selfBooks;
+    std::vector<int32_t> worksheetOfTab;
+    int32_t worksheets = 0;
+    // The chart substream being copied, its records whole, and the depth it started at.
+    std::vector<uint8_t>* chart = nullptr;
+    size_t chartDepth = 0;
+    bool chartTooBig = false;
+    size_t kept = 0;
     for (uint64_t at = 0; stream.HasAt(at, 4);) {
+        const uint64_t start = at;
         const uint16_t number = stream.WordAt(at);
         const uint16_t size = stream.WordAt(at + 2);
         const uint64_t body = at + 4;
         at = body + size;
         if (!stream.HasAt(body, size)) break;
+        const bool globals = open.size() == 1 && streams.sheets.empty();
+        const bool inSheet = open.size() == 1 && !streams.sheets.empty() && open.back() == kXLSWorksheetSubstream;
         std::vector<uint8_t>* target = nullptr;
         if (number == kXLSRecordBOF) {
             const uint16_t kind = size >= 4 ? stream.WordAt(body + 2) : 0;
+            // A chart substream right after a chart's OBJ is that chart's.
+            if (inSheet && kind == kXLSDrawingChartSubstream && !chart && !streams.objs.back().empty() &&
+                streams.objs.back().back().chart.empty()) {
+                chart = &streams.objs.back().back().chart;
+                chartDepth = open.size();
+                chartTooBig = false;
+            }
             open.push_back(kind);
             // Only the outermost substreams after the globals are the workbook's sheets.
-            if (open.size() == 1 && kind == kXLSWorksheetSubstream) streams.sheets.emplace_back();
+            if (open.size() == 1 && kind == kXLSWorksheetSubstream) {
+                streams.sheets.emplace_back();
+                streams.objs.emplace_back();
+            }
         } else if (number == kXLSRecordEOF) {
             if (!open.empty()) open.pop_back();
-        } else if (number == kXLSRecordFilePass && open.size() == 1 && streams.sheets.empty()) {
+        } else if (number == kXLSRecordFilePass && globals) {
             streams.protectedStream = true;
             return streams;
-        } else if (open.size() == 1 && streams.sheets.empty() && number == kXLSDrawingGroupRecord) {
+        } else if (globals && number == kXLSDrawingGroupRecord) {
             target = &streams.group;
-        } else if (open.size() == 1 && !streams.sheets.empty() && open.back() == kXLSWorksheetSubstream &&
-                   number == kXLSDrawingRecord) {
+        } else if (globals && number == kXLSRecordSupBook) {
+            selfBooks.push_back(size >= 4 && stream.WordAt(body + 2) == kXLSDrawingSelfSupBook);
+        } else if (globals && number == kXLSRecordExternSheet) {
+            externSheet.clear();
+            target = &externSheet;
+        } else if (globals && number == kXLSRecordBoundSheet) {
+            // A BOUNDSHEET's type byte: 0 a worksheet (or dialog sheet), others not read as one.
+            const bool worksheet = size >= 6 && bytes[body + 5] == 0;
+            worksheetOfTab.push_back(worksheet ? worksheets++ : -1);
+        } else if (inSheet && number == kXLSDrawingRecord) {
             target = &streams.sheets.back();
+        } else if (inSheet && number == kXLSRecordObj && kept + size <= kXLSDrawingMaxBytes) {
+            streams.objs.back().push_back(XLSDrawingObj{std::vector<uint8_t>(bytes + body, bytes + body + size), {}});
+            kept += size;
         } else if (number == kXLSRecordContinue && joining) {
             // A long drawing record goes on in the continue records right after it.
             target = joining;
+        }
+        if (chart) {
+            if (!chartTooBig && kept + (at - start) <= kXLSDrawingMaxBytes) {
+                chart->insert(chart->end(), bytes + start, bytes + at);
+                kept += at - start;
+            } else if (!chartTooBig) {
+                // Too big to keep whole: not kept at all.
+                chartTooBig = true;
+                chart->clear();
+                chart->shrink_to_fit();
+            }
+            if (number == kXLSRecordEOF && open.size() == chartDepth) chart = nullptr;
         }
         joining = target;
         if (!target || target->size() + size > kXLSDrawingMaxBytes) continue;
         target->insert(target->end(), bytes + body, bytes + body + size);
     }
+    streams.sheetOfXti = xlsDrawingSheetsOfXti(externSheet, selfBooks, worksheetOfTab);
     return streams;
 }
 
@@ -240,10 +318,148 @@ bool xlsDrawingPlace(const OfficeArtSpContainer* container, const Worksheet* she
     return true;
 }
 
-void xlsDrawingReadSheet(const std::vector<uint8_t>& bytes, const OfficeArtPictureList& pictures,
-                         const Worksheet* sheet, uint32_t sheetIndex, uint64_t& budget,
+constexpr uint32_t kXLSDrawingGroupDepth = 16;
+constexpr uint16_t kXLSDrawingObjChart = 0x0005;
+
+// The object of one shape container, a picture's bytes set on it; none for what the sheet shows
+// no object of.
+Ref<TessaryObjectBase> xlsDrawingShapeOf(OfficeArtSpContainer* container, const OfficeArtPictureList& pictures) {
+    XLSShapeTraverser traverser(&pictures);
+    container->Traverse(&traverser);
+    Ref<TessaryObjectBase> object = traverser.m_pObject;
+    if (auto* image = dynamic_cast<TessaryImage*>(object.get())) {
+        Ref<ImageAttributes1> attributes =
+            traverser.m_pPicture ? OfficeDocumentHelper::ImageAttributesFromOABlip(traverser.m_pPicture.get())
+                                 : nullptr;
+        if (!attributes || !attributes->m_pData_ || attributes->m_pData_->length() == 0) return nullptr;
+        image->SetImage(attributes.get());
+    }
+    return object;
+}
+
+// The shape containers of a group at every depth, each of which has its OBJ record.
+uint32_t xlsDrawingShapeCount(const OfficeArtSpgrContainer* group, uint32_t depth) {
+    uint32_t count = 0;
+    for (const auto& block : group->rgfb) {
+        const Object* contained = block ? block->m_pContainedObject_.get() : nullptr;
+        if (dynamic_cast<const OfficeArtSpContainer*>(contained)) ++count;
+        else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(contained); nested && depth < 64)
+            count += xlsDrawingShapeCount(nested, depth + 1);
+    }
+    return count;
+}
+
+// The box a member's child anchor gives, in its group's coordinates, unturned: a member turned by
+// about a quarter is anchored by its turned box.
+bool xlsDrawingChildBox(const OfficeArtSpContainer* container, double radians, double box[4]) {
+    const OfficeArtChildAnchor* anchor = container->childAnchor.get();
+    if (!anchor) return false;
+    box[0] = std::min(anchor->xLeft_, anchor->xRight_);
+    box[1] = std::min(anchor->yTop_, anchor->yBottom_);
+    box[2] = std::max(anchor->xLeft_, anchor->xRight_);
+    box[3] = std::max(anchor->yTop_, anchor->yBottom_);
+    if (QuarterTurned(radians)) TurnBoxAQuarter(box);
+    return true;
+}
+
+// Every member at any depth moved from one box to another (a nested group's own coordinates into
+// its group's), so that all of a group's members are in the outermost group's coordinates.
+void xlsDrawingMapMembers(TessaryObjectBase* object, const double from[4], const double to[4]) {
+    if (auto* group = dynamic_cast<TessaryObjectGroup*>(object)) {
+        for (const Ref<TessaryObjectBase>& member : group->m_pSubObjects)
+            if (member) xlsDrawingMapMembers(member.get(), from, to);
+        return;
+    }
+    const double sx = from[2] > from[0] ? (to[2] - to[0]) / (from[2] - from[0]) : 1.0;
+    const double sy = from[3] > from[1] ? (to[3] - to[1]) / (from[3] - from[1]) : 1.0;
+    double l = 0, t = 0, r = 0, b = 0;
+    object->GetExtent(&l, &t, &r, &b);
+    object->SetExtent_(to[0] + (l - from[0]) * sx, to[1] + (t - from[1]) * sy, to[0] + (r - from[0]) * sx,
+                       to[1] + (b - from[1]) * sy);
+}
+
+// A group container made into its group: the first shape container is the group's own (its box of
+// coordinates, its anchor), the rest its members, each placed by its child anchor. objs counts the
+// OBJ records its shapes take. None for a group without a member the sheet shows.
+Ref<TessaryObjectGroup> xlsDrawingGroupOf(const OfficeArtSpgrContainer* group, const OfficeArtPictureList& pictures,
+                                          uint32_t depth, uint32_t& objs) {
+    Ref<TessaryObjectGroup> made = make<TessaryObjectGroup>(nullptr, false);
+    bool head = true;
+    for (const auto& block : group->rgfb) {
+        Object* contained = block ? block->m_pContainedObject_.get() : nullptr;
+        if (auto* nested = dynamic_cast<OfficeArtSpgrContainer*>(contained)) {
+            head = false;
+            if (depth + 1 >= kXLSDrawingGroupDepth) {
+                objs += xlsDrawingShapeCount(nested, 0);
+                continue;
+            }
+            Ref<TessaryObjectGroup> inner = xlsDrawingGroupOf(nested, pictures, depth + 1, objs);
+            auto* innerHead = nested->rgfb.empty() || !nested->rgfb[0]
+                                  ? nullptr
+                                  : dynamic_cast<OfficeArtSpContainer*>(nested->rgfb[0]->m_pContainedObject_.get());
+            double to[4] = {};
+            if (!inner || !innerHead || !innerHead->shapeGroup || !xlsDrawingChildBox(innerHead, 0, to)) continue;
+            const OfficeArtFSPGR* box = innerHead->shapeGroup.get();
+            const double from[4] = {double(box->xLeft), double(box->yTop), double(box->xRight), double(box->yBottom)};
+            xlsDrawingMapMembers(inner.get(), from, to);
+            inner->m_pParent = made.get();
+            made->m_pSubObjects.push_back(std::move(inner));
+            continue;
+        }
+        auto* container = dynamic_cast<OfficeArtSpContainer*>(contained);
+        if (!container) continue;
+        ++objs;
+        if (head) {
+            head = false;
+            made->m_pShapeContainer = container;
+            continue;
+        }
+        const OfficeArtFSP* fsp = container->shapeProp.get();
+        if (!fsp || fsp->fDeleted || fsp->fGroup) continue;
+        const int32_t msospt = fsp->GetInstance();
+        if (msospt == kXLSDrawingHostControl || msospt == kXLSDrawingTextBox) continue;
+        Ref<TessaryObjectBase> member = xlsDrawingShapeOf(container, pictures);
+        double box[4] = {};
+        if (!member || !xlsDrawingChildBox(container, member->GetRotation(), box)) continue;
+        member->SetExtent_(box[0], box[1], box[2], box[3]);
+        member->m_pParent = made.get();
+        made->m_pSubObjects.push_back(std::move(member));
+    }
+    if (made->m_pSubObjects.empty()) return nullptr;
+    return made;
+}
+
+// The OBJ record's kind (ftCmo's ot), or 0xFFFF for a body that starts with no ftCmo.
+uint16_t xlsDrawingObjKind(const XLSDrawingObj* obj) {
+    if (!obj || obj->body.size() < 6) return 0xFFFF;
+    const LittleEndianReader fields(obj->body.data(), uint32_t(obj->body.size()));
+    return fields.WordAt(0) == 0x0015 ? fields.WordAt(4) : 0xFFFF;
+}
+
+// The turned box of a frame turned by about a quarter, turned back about its centre.
+void xlsDrawingUnturn(const Worksheet* sheet, XLSXWorkbookCharts::WorkbookChart& place) {
+    const double centreX = InchesToCell(sheet, place.column, false) + place.columnOffsetInches + place.widthInches / 2;
+    const double centreY = InchesToCell(sheet, place.row, true) + place.rowOffsetInches + place.heightInches / 2;
+    std::swap(place.widthInches, place.heightInches);
+    CellAtInches(sheet, 0, std::max(0.0, centreX - place.widthInches / 2), false, place.column,
+                 place.columnOffsetInches);
+    CellAtInches(sheet, 0, std::max(0.0, centreY - place.heightInches / 2), true, place.row, place.rowOffsetInches);
+}
+
+struct XLSDrawingSheetInput {
+    const std::vector<uint8_t>* bytes = nullptr;
+    const std::vector<XLSDrawingObj>* objs = nullptr;
+    const std::vector<int32_t>* sheetOfXti = nullptr;
+    const Worksheet* sheet = nullptr;
+    uint32_t sheetIndex = 0;
+};
+
+void xlsDrawingReadSheet(const XLSDrawingSheetInput& input, const OfficeArtPictureList& pictures, uint64_t& budget,
                          std::vector<XLSXWorkbookCharts::WorkbookPicture>& readPictures,
-                         std::vector<XLSXWorkbookCharts::WorkbookShape>& readShapes) {
+                         std::vector<XLSXWorkbookCharts::WorkbookShape>& readShapes,
+                         std::vector<KeptChart>* readCharts) {
+    const std::vector<uint8_t>& bytes = *input.bytes;
+    const Worksheet* sheet = input.sheet;
     if (bytes.empty()) return;
     ErrorOb error;
     Ref<OfficeArtDgContainer> drawing;
@@ -253,48 +469,67 @@ void xlsDrawingReadSheet(const std::vector<uint8_t>& bytes, const OfficeArtPictu
         drawing = nullptr;
     }
     if (!drawing || !drawing->groupShape) return;
-    // Objects are told apart by their place among the drawing's top-level children.
+    // Objects are told apart by their place among the drawing's top-level children; each shape
+    // container but the drawing's own group has its OBJ record, in the same order.
     uint32_t anchorIndex = 0;
+    uint32_t objIndex = 0;
     for (const auto& block : drawing->groupShape->rgfb) {
         ++anchorIndex;
-        auto* container = block ? dynamic_cast<OfficeArtSpContainer*>(block->m_pContainedObject_.get()) : nullptr;
-        const OfficeArtFSP* fsp = container ? container->shapeProp.get() : nullptr;
-        if (!fsp || fsp->fPatriarch || fsp->fGroup || fsp->fDeleted || fsp->fBackground) continue;
-        const int32_t msospt = fsp->GetInstance();
-        if (msospt == kXLSDrawingHostControl || msospt == kXLSDrawingTextBox) continue;
-        XLSXWorkbookCharts::WorkbookChart place;
-        if (!xlsDrawingPlace(container, sheet, sheetIndex, budget, place)) continue;
-        place.anchorIndex = anchorIndex - 1;
-        XLSShapeTraverser traverser(&pictures);
-        container->Traverse(&traverser);
-        if (!traverser.m_pObject) continue;
-        // A shape turned by about a quarter keeps its turned box as its anchor: the frame is that
-        // box turned back about its centre.
-        if (QuarterTurned(traverser.m_pObject->GetRotation())) {
-            const double centreX =
-                InchesToCell(sheet, place.column, false) + place.columnOffsetInches + place.widthInches / 2;
-            const double centreY =
-                InchesToCell(sheet, place.row, true) + place.rowOffsetInches + place.heightInches / 2;
-            std::swap(place.widthInches, place.heightInches);
-            CellAtInches(sheet, 0, std::max(0.0, centreX - place.widthInches / 2), false, place.column,
-                         place.columnOffsetInches);
-            CellAtInches(sheet, 0, std::max(0.0, centreY - place.heightInches / 2), true, place.row,
-                         place.rowOffsetInches);
+        Object* contained = block ? block->m_pContainedObject_.get() : nullptr;
+        if (auto* group = dynamic_cast<OfficeArtSpgrContainer*>(contained)) {
+            Ref<TessaryObjectGroup> made = xlsDrawingGroupOf(group, pictures, 0, objIndex);
+            XLSXWorkbookCharts::WorkbookChart place;
+            if (!made || !made->m_pShapeContainer ||
+                !xlsDrawingPlace(made->m_pShapeContainer, sheet, input.sheetIndex, budget, place))
+                continue;
+            place.anchorIndex = anchorIndex - 1;
+            XLSXWorkbookCharts::WorkbookShape shape;
+            shape.shape = std::move(made);
+            shape.drawingPart = drawing;
+            shape.place = place;
+            readShapes.push_back(std::move(shape));
+            continue;
         }
-        if (dynamic_cast<TessaryImage*>(traverser.m_pObject.get())) {
-            Ref<ImageAttributes1> image =
-                traverser.m_pPicture ? OfficeDocumentHelper::ImageAttributesFromOABlip(traverser.m_pPicture.get())
-                                     : nullptr;
-            if (!image || !image->m_pData_ || image->m_pData_->length() == 0) continue;
+        auto* container = dynamic_cast<OfficeArtSpContainer*>(contained);
+        const OfficeArtFSP* fsp = container ? container->shapeProp.get() : nullptr;
+        if (!fsp || fsp->fPatriarch) continue;
+        const uint32_t obj = objIndex++;
+        if (fsp->fGroup || fsp->fDeleted || fsp->fBackground) continue;
+        const int32_t msospt = fsp->GetInstance();
+        if (msospt == kXLSDrawingHostControl) {
+            const XLSDrawingObj* record = obj < input.objs->size() ? &(*input.objs)[obj] : nullptr;
+            XLSXWorkbookCharts::WorkbookChart place;
+            if (!readCharts || xlsDrawingObjKind(record) != kXLSDrawingObjChart || record->chart.empty() ||
+                !xlsDrawingPlace(container, sheet, input.sheetIndex, budget, place))
+                continue;
+            place.anchorIndex = anchorIndex - 1;
+            KeptChart chart;
+            chart.place = place;
+            chart.container = Ref<Object>(container);
+            chart.drawing = drawing;
+            chart.obj = record->body;
+            chart.substream = record->chart;
+            chart.sheetOfXti = *input.sheetOfXti;
+            readCharts->push_back(std::move(chart));
+            continue;
+        }
+        if (msospt == kXLSDrawingTextBox) continue;
+        XLSXWorkbookCharts::WorkbookChart place;
+        if (!xlsDrawingPlace(container, sheet, input.sheetIndex, budget, place)) continue;
+        place.anchorIndex = anchorIndex - 1;
+        Ref<TessaryObjectBase> object = xlsDrawingShapeOf(container, pictures);
+        if (!object) continue;
+        if (QuarterTurned(object->GetRotation())) xlsDrawingUnturn(sheet, place);
+        if (auto* image = dynamic_cast<TessaryImage*>(object.get())) {
             XLSXWorkbookCharts::WorkbookPicture picture;
-            picture.bytes = image->m_pData_;
-            picture.type = image->m_type;
+            picture.bytes = image->GetImage()->m_pData_;
+            picture.type = image->GetImage()->m_type;
             picture.place = place;
             readPictures.push_back(std::move(picture));
             continue;
         }
         XLSXWorkbookCharts::WorkbookShape shape;
-        shape.shape = traverser.m_pObject;
+        shape.shape = std::move(object);
         // The shape's reader keeps a pointer to its container: the drawing stays with it.
         shape.drawingPart = drawing;
         shape.place = place;
@@ -343,6 +578,15 @@ void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool row
     offset = left;
 }
 
+void TurnBoxAQuarter(double box[4]) {
+    const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+    const double halfWidth = (box[3] - box[1]) / 2, halfHeight = (box[2] - box[0]) / 2;
+    box[0] = cx - halfWidth;
+    box[2] = cx + halfWidth;
+    box[1] = cy - halfHeight;
+    box[3] = cy + halfHeight;
+}
+
 bool QuarterTurned(double radians) {
     if (!std::isfinite(radians)) return false;
     double degrees = std::fmod(radians * 180.0 / 3.14159265358979323846, 360.0);
@@ -352,8 +596,16 @@ bool QuarterTurned(double radians) {
 
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::string& error) {
+    std::vector<KeptChart> charts;
+    return ReadDrawings(data, workbook, pictures, shapes, charts, error);
+}
+
+bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                  std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::vector<KeptChart>& charts,
+                  std::string& error) {
     pictures.clear();
     shapes.clear();
+    charts.clear();
     const Ref<MutableData> stream = xlsDrawingWorkbookStream(data, error);
     if (!stream) return false;
     const XLSDrawingStreams streams =
@@ -374,7 +626,13 @@ bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbook
     uint64_t budget = uint64_t(1) << 24;
     for (uint32_t i = 0; i < streams.sheets.size(); ++i) {
         Worksheet* sheet = workbook && i < workbook->GetWorksheetCount() ? workbook->FindWorksheetByIndex(i) : nullptr;
-        xlsDrawingReadSheet(streams.sheets[i], blips, sheet ? sheet : defaults.get(), i, budget, pictures, shapes);
+        XLSDrawingSheetInput input;
+        input.bytes = &streams.sheets[i];
+        input.objs = &streams.objs[i];
+        input.sheetOfXti = &streams.sheetOfXti;
+        input.sheet = sheet ? sheet : defaults.get();
+        input.sheetIndex = i;
+        xlsDrawingReadSheet(input, blips, budget, pictures, shapes, &charts);
     }
     return true;
 }

@@ -6,8 +6,11 @@
 // column's width and 1/256 of the row's height, which the workbook's own sizes turn into inches.
 // The drawing group's blip store gives the pictures' bytes.
 //
-// Left out: charts (chart substreams with their own records), comments and form controls (text
-// boxes and host controls of the drawing), groups, and everything of a protected stream.
+// A group is one entry, its members inside it placed by their child anchors in the group's own
+// coordinates. A chart (a host control whose OBJ is followed by a chart substream) is kept as the
+// file holds it, for a save to write back: the tree has no model for a binary workbook's chart.
+// Left out: comments and form controls (text boxes and host controls of the drawing), and
+// everything of a protected stream.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,11 +25,29 @@ class Worksheet;
 
 namespace tsr::XLSSheetDrawings {
 
+// A chart of a worksheet's drawing, kept as read: its place (the entry's chart is none), its
+// shape container (with the drawing it belongs to, which it points into), its OBJ record's body
+// and the chart substream's records that follow the OBJ, BOF to EOF. The chart's references name
+// sheets through the file's XTI table: sheetOfXti gives the worksheet (from 0) each entry names,
+// -1 for one that names another book or more than one sheet.
+struct KeptChart {
+    XLSXWorkbookCharts::WorkbookChart place;
+    Ref<Object> container;
+    Ref<Object> drawing;
+    std::vector<uint8_t> obj;
+    std::vector<uint8_t> substream;
+    std::vector<int32_t> sheetOfXti;
+};
+
 // False (error set) when the bytes hold no workbook stream. The workbook, when given, is the one
 // read from the same bytes: its column widths and row heights place the offsets (without it, the
 // defaults of a new sheet). A drawing that does not parse gives nothing for its sheet.
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::string& error);
+// The same, with the sheets' charts kept as the file holds them.
+bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                  std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::vector<KeptChart>& charts,
+                  std::string& error);
 
 // The sizes a binary workbook's anchors are measured in, as readers of the file lay the sheet out:
 // a column's width and a row's height in inches, the inches from A1's edge to a cell's, and the
@@ -38,5 +59,7 @@ double InchesToCell(const Worksheet* sheet, uint32_t cell, bool rows);
 void CellAtInches(const Worksheet* sheet, uint32_t from, double inches, bool rows, uint32_t& cell, double& offset);
 // A shape turned by 45 to 135 degrees (or 225 to 315) is anchored by its box turned a quarter.
 bool QuarterTurned(double radians);
+// A box (left, top, right, bottom) turned a quarter about its centre.
+void TurnBoxAQuarter(double box[4]);
 
 }  // namespace tsr::XLSSheetDrawings

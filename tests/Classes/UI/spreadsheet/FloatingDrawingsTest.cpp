@@ -11,6 +11,7 @@
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/frames/ShapeFrameViews.h"
+#include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
@@ -19,8 +20,10 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/formats/xls/XLSSheetDrawings.h"
+#include "engine/formats/xls/XLSSheetDrawingsWrite.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -679,4 +682,81 @@ TEST(WorksheetXLSSave, AShapeDraggedInTheEditorIsSavedWhereItWasDropped) {
     EXPECT_TRUE(after.pictures[0].bytes->isEqual(before.pictures[0].bytes.get()));
     // The placed triangle after the file's objects.
     EXPECT_NE(dynamic_cast<QuilletTriangle*>(after.shapes[3].shape.get()), nullptr);
+}
+
+// The binary workbook's group and chart through the editor: LibreOffice's group-chart.xls opened on
+// the headless tablet shows the group as its two members side by side at D2 (the rectangle green,
+// the ellipse blue); a cell typed into and the book saved, our reader finds the group with its
+// members and the chart at the cells the file had them, the chart's records as they were.
+TEST(WorksheetXLSSave, ABinaryWorkbooksGroupShowsAndItAndItsChartAreSaved) {
+    DrawingsEditor on("group-chart.xls");
+    on.zoomAndScroll(1, {0, 0});
+    const Ref<Data> original = Data::createWithContentsOfFile(on.folder.native("group-chart.xls").c_str());
+    ASSERT_TRUE(original);
+    Ref<Workbook> originalBook = XLSReaderWriter::WorkbookFromXLSData(original.get(), nullptr, nullptr);
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    std::vector<XLSSheetDrawings::KeptChart> charts;
+    std::string error;
+    ASSERT_TRUE(XLSSheetDrawings::ReadDrawings(original.get(), originalBook.get(), pictures, shapes, charts, error));
+    ASSERT_EQ(charts.size(), 1u);
+
+    // Two member views, the rectangle's left edge on D's, the ellipse's on the group's middle.
+    ASSERT_EQ(on.frames().size(), 2u);
+    const Point corner = on.cellCorner(3, 1);
+    const Rect left = *on.layer()->sheetRectOfFrameView(on.frames()[0]);
+    const Rect right = *on.layer()->sheetRectOfFrameView(on.frames()[1]);
+    EXPECT_NEAR(left.origin.x, corner.x, 1);
+    EXPECT_NEAR(left.origin.y, corner.y, 1);
+    EXPECT_NEAR(right.origin.x, left.origin.x + left.size.width, 1);
+    EXPECT_NEAR(right.origin.y, left.origin.y, 1);
+    EXPECT_NEAR(right.size.width, left.size.width, 1);
+    EXPECT_GT(left.size.width, left.size.height);
+    const Ref<graphics::Image> shot = on.host.image();
+    const struct {
+        const Rect* member;
+        uint8_t r, g, b;
+    } probes[] = {{&left, 0, 160, 0}, {&right, 0, 0, 192}};
+    for (const auto& probe : probes) {
+        const Point at = on.windowPoint(probe.member->origin.x + probe.member->size.width / 2,
+                                        probe.member->origin.y + probe.member->size.height / 2);
+        uint8_t rgba[4];
+        shot->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
+        EXPECT_NEAR(rgba[0], probe.r, 3);
+        EXPECT_NEAR(rgba[1], probe.g, 3);
+        EXPECT_NEAR(rgba[2], probe.b, 3);
+    }
+
+    // 99 typed into B2, saved.
+    on.sheet->setSelectedRegion(GridRegionMake(1, 1, 1, 1, false, false));
+    FormulaBar* bar = on.sheet->formulaBarView();
+    ASSERT_TRUE(bar->setFocus());
+    bar->setFormula(String::literal(u"99"));
+    ASSERT_TRUE(on.host.key("Enter"));
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+
+    const Ref<Data> saved = Data::createWithContentsOfFile(on.item->filename()->toUTF8().c_str());
+    ASSERT_TRUE(saved);
+    Ref<Workbook> book = XLSReaderWriter::WorkbookFromXLSData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->FindWorksheetByIndex(0)->GetEditString(1, 1)->toUTF8(), "99");
+    std::vector<XLSXWorkbookCharts::WorkbookPicture> savedPictures;
+    std::vector<XLSXWorkbookCharts::WorkbookShape> savedShapes;
+    std::vector<XLSSheetDrawings::KeptChart> savedCharts;
+    ASSERT_TRUE(
+        XLSSheetDrawings::ReadDrawings(saved.get(), book.get(), savedPictures, savedShapes, savedCharts, error));
+    ASSERT_EQ(savedShapes.size(), 2u);
+    auto* group = dynamic_cast<TessaryObjectGroup*>(savedShapes[0].shape.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetSubObjectCount(), 2u);
+    EXPECT_EQ(savedShapes[0].place.column, 3u);
+    EXPECT_EQ(savedShapes[0].place.row, 1u);
+    EXPECT_NEAR(savedShapes[0].place.widthInches, shapes[0].place.widthInches, 0.02);
+    EXPECT_NEAR(savedShapes[0].place.heightInches, shapes[0].place.heightInches, 0.02);
+    ASSERT_EQ(savedCharts.size(), 1u);
+    EXPECT_EQ(savedCharts[0].place.sheetIndex, 0u);
+    EXPECT_EQ(savedCharts[0].place.column, 3u);
+    EXPECT_EQ(savedCharts[0].place.row, 11u);
+    EXPECT_EQ(savedCharts[0].substream, charts[0].substream);
 }
