@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <unordered_map>
 
 #include "platform/foundation/Number.h"
 #include "platform/graphics/DrawingContext.h"
@@ -176,18 +178,64 @@ bool isNeutralLayoutScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
 
-void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                     hb_script_t script, LayoutItem& item) {
-    const FontFace* face = item.font->face();
-    const double scale = item.font->pointSize() / face->unitsPerEm();
+// --- shaped pieces kept between layouts -------------------------------------------------------
+//
+// A paragraph is laid out again after every keystroke, and its text repeats its words: its items
+// are shaped piece by piece (a piece starts where whitespace follows other text), each piece kept
+// by what its glyphs depend on, so a relayout shapes only the pieces that changed. The shaper says
+// where joining two separately shaped texts could change either side (a kerning pair or a
+// ligature across the join): there the pieces are shaped together, so the glyphs and positions are
+// those of the item shaped whole. Positions are kept in the face's units, scaled as the whole item
+// is, so the result does not depend on which way it was shaped.
+
+struct ShapedPieceGlyph {
+    uint32_t glyph = 0;
+    uint32_t cluster = 0;  // from the piece's start
+    int32_t xAdvance = 0, xOffset = 0, yOffset = 0;
+};
+
+struct ShapedPiece {
+    Ref<FontFace> face;  // held, so that no other face takes its address while the piece is kept
+    std::vector<ShapedPieceGlyph> glyphs;  // visual order
+    bool startJoins = false, endJoins = false;  // text joined on that side may change its glyphs
+};
+
+struct ShapedPieceCache {
+    // Two generations: a piece found in the older one moves to the newer; when the newer is full
+    // the older is dropped, so what stays is bounded and what is in use survives.
+    std::unordered_map<std::u16string, ShapedPiece> current, previous;
+    size_t currentUnits = 0;
+    bool enabled = true;
+};
+
+constexpr size_t kShapedPieceGenerationBound = size_t(1) << 18;  // glyphs and key units per generation
+constexpr size_t kShapedPieceLongest = 4096;  // longer pieces are shaped without being kept
+
+ShapedPieceCache& shapedPieceCache() {
+    thread_local ShapedPieceCache cache;
+    return cache;
+}
+
+size_t shapedPieceUnits(const std::u16string& key, const ShapedPiece& piece) {
+    return key.size() + piece.glyphs.size() * 4;
+}
+
+hb_buffer_t* layoutShapingBuffer() {
     // One buffer per thread, reused from item to item.
     thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> held(hb_buffer_create(), hb_buffer_destroy);
-    hb_buffer_t* buffer = held.get();
+    return held.get();
+}
+
+// Shapes [from, to) of the paragraph's content, the rest of the paragraph its context, and gives
+// the glyphs in visual order with clusters from the content's start.
+void shapeLayoutText(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                     hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t to, bool joins,
+                     std::vector<ShapedPieceGlyph>& out, bool* startJoins, bool* endJoins) {
+    hb_buffer_t* buffer = layoutShapingBuffer();
     hb_buffer_clear_contents(buffer);
+    hb_buffer_set_flags(buffer, joins ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : HB_BUFFER_FLAG_DEFAULT);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data() + paragraph.start),
-                        int(paragraph.contentEnd - paragraph.start), item.start - paragraph.start,
-                        int(item.end - item.start));
-    const bool rightToLeft = item.level & 1;
+                        int(paragraph.contentEnd - paragraph.start), from - paragraph.start, int(to - from));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, isNeutralLayoutScript(script) ? HB_SCRIPT_LATIN : script);
     hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
@@ -205,10 +253,209 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    item.glyphs.reserve(count);
+    out.clear();
+    out.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        item.glyphs.push_back({infos[i].codepoint, paragraph.start + infos[i].cluster, positions[i].x_advance * scale,
-                               positions[i].x_offset * scale, positions[i].y_offset * scale});
+        out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
+                       positions[i].y_offset});
+    if (joins && count > 0) {
+        // Logical order runs right to left through a right-to-left buffer.
+        const hb_glyph_info_t& first = rightToLeft ? infos[count - 1] : infos[0];
+        const hb_glyph_info_t& last = rightToLeft ? infos[0] : infos[count - 1];
+        *startJoins = hb_glyph_info_get_glyph_flags(&first) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT;
+        *endJoins = hb_glyph_info_get_glyph_flags(&last) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT;
+    } else {
+        *startJoins = *endJoins = count > 0;
+    }
+}
+
+bool isPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+
+// The context a piece's glyphs may depend on: the shaper reads up to five characters either side,
+// and what lies beyond whitespace cannot reach across it; a piece that starts with whitespace
+// depends on nothing before it.
+void appendPieceContext(std::u16string& key, const std::u16string& text, const LayoutParagraph& paragraph,
+                        uint32_t from, uint32_t to) {
+    size_t before = 0;
+    if (!isPieceWhitespace(text[from]))
+        for (uint32_t i = from; i > paragraph.start && before < 5;) {
+            --i;
+            ++before;
+            if (isPieceWhitespace(text[i])) break;
+        }
+    size_t after = 0;
+    for (uint32_t i = to; i < paragraph.contentEnd && after < 5; ++i) {
+        ++after;
+        if (isPieceWhitespace(text[i])) break;
+    }
+    key.push_back(char16_t(before));
+    key.push_back(char16_t(after));
+    key.append(text, from - before, before);
+    key.append(text, to, after);
+}
+
+const ShapedPiece& shapedPiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                               hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t to,
+                               std::u16string& key, ShapedPiece& scratch) {
+    ShapedPieceCache& cache = shapedPieceCache();
+    if (!cache.enabled || to - from > kShapedPieceLongest) {
+        shapeLayoutText(text, paragraph, span, script, face, rightToLeft, from, to, true, scratch.glyphs,
+                        &scratch.startJoins, &scratch.endJoins);
+        for (ShapedPieceGlyph& glyph : scratch.glyphs) glyph.cluster -= from - paragraph.start;
+        return scratch;
+    }
+    key.clear();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(face);
+    for (int shift = 0; shift < 64; shift += 16) key.push_back(char16_t((address >> shift) & 0xFFFF));
+    key.push_back(char16_t((span.kerningOff ? 1 : 0) | (span.ligaturesOff ? 2 : 0) | (rightToLeft ? 4 : 0)));
+    key.push_back(char16_t(uint32_t(script) >> 16));
+    key.push_back(char16_t(uint32_t(script) & 0xFFFF));
+    appendPieceContext(key, text, paragraph, from, to);
+    key.append(text, from, to - from);
+    if (auto found = cache.current.find(key); found != cache.current.end()) return found->second;
+    ShapedPiece piece;
+    if (auto old = cache.previous.find(key); old != cache.previous.end()) {
+        piece = std::move(old->second);
+        cache.previous.erase(old);
+    } else {
+        piece.face = Ref<FontFace>(const_cast<FontFace*>(face));
+        shapeLayoutText(text, paragraph, span, script, face, rightToLeft, from, to, true, piece.glyphs,
+                        &piece.startJoins, &piece.endJoins);
+        for (ShapedPieceGlyph& glyph : piece.glyphs) glyph.cluster -= from - paragraph.start;
+    }
+    const size_t units = shapedPieceUnits(key, piece);
+    if (cache.currentUnits + units > kShapedPieceGenerationBound) {
+        cache.previous = std::move(cache.current);
+        cache.current.clear();
+        cache.currentUnits = 0;
+    }
+    cache.currentUnits += units;
+    return cache.current.emplace(key, std::move(piece)).first->second;
+}
+
+// Where the item may be cut into pieces: before whitespace that follows other text, and within a
+// long stretch without such a place (text without spaces) at its line-break opportunities.
+std::vector<uint32_t> pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutItem& item) {
+    std::vector<uint32_t> cuts;
+    uint32_t last = item.start;
+    for (uint32_t i = item.start + 1; i < item.end; ++i) {
+        const bool atWhitespace = isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1]);
+        const bool longStretch = i - last >= 48 && paragraph.lineBreakBefore[i - paragraph.start];
+        if (atWhitespace || longStretch) {
+            cuts.push_back(i);
+            last = i;
+        }
+    }
+    cuts.push_back(item.end);
+    return cuts;
+}
+
+void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                     hb_script_t script, LayoutItem& item) {
+    const FontFace* face = item.font->face();
+    const double scale = item.font->pointSize() / face->unitsPerEm();
+    const bool rightToLeft = item.level & 1;
+    auto append = [&](const std::vector<ShapedPieceGlyph>& glyphs, uint32_t from) {
+        for (const ShapedPieceGlyph& glyph : glyphs)
+            item.glyphs.push_back({glyph.glyph, from + glyph.cluster, glyph.xAdvance * scale, glyph.xOffset * scale,
+                                   glyph.yOffset * scale});
+    };
+    if (!shapedPieceCache().enabled) {
+        std::vector<ShapedPieceGlyph> whole;
+        bool startJoins = false, endJoins = false;
+        shapeLayoutText(text, paragraph, span, script, face, rightToLeft, item.start, item.end, false, whole,
+                        &startJoins, &endJoins);
+        item.glyphs.reserve(whole.size());
+        append(whole, paragraph.start);
+        return;
+    }
+    const std::vector<uint32_t> cuts = pieceCuts(text, paragraph, item);
+    // Pieces in logical order; a right-to-left item's visual order is theirs reversed.
+    struct Taken {
+        uint32_t from;
+        std::vector<ShapedPieceGlyph> glyphs;
+    };
+    std::vector<Taken> taken;
+    std::u16string key;
+    ShapedPiece scratch, nextScratch;
+    size_t cut = 0;
+    uint32_t from = item.start;
+    while (from < item.end) {
+        uint32_t to = cuts[cut++];
+        const ShapedPiece* piece =
+            &shapedPiece(text, paragraph, span, script, face, rightToLeft, from, to, key, scratch);
+        // Grown over the next piece while the join either side of the cut may change glyphs.
+        while (to < item.end) {
+            bool joined = piece->endJoins;
+            if (!joined) {
+                const ShapedPiece& next =
+                    shapedPiece(text, paragraph, span, script, face, rightToLeft, to, cuts[cut], key, nextScratch);
+                joined = next.startJoins;
+            }
+            if (!joined) break;
+            to = cuts[cut++];
+            piece = &shapedPiece(text, paragraph, span, script, face, rightToLeft, from, to, key, scratch);
+        }
+        taken.push_back({from, piece->glyphs});
+        from = to;
+    }
+    size_t total = 0;
+    for (const Taken& each : taken) total += each.glyphs.size();
+    item.glyphs.reserve(total);
+    if (rightToLeft)
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) append(it->glyphs, it->from);
+    else
+        for (const Taken& each : taken) append(each.glyphs, each.from);
+}
+
+// A paragraph's break opportunities depend on its text alone: those of the last few paragraphs
+// laid out are kept, as the same paragraph is laid out again and again (measured, then framed; a
+// page's last paragraph again at the top of the next; each pass of a print).
+struct LayoutBreaks {
+    std::u16string text;
+    bool lines = false;
+    std::vector<uint8_t> lineBreakBefore, graphemeBefore;
+};
+
+void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>& marks) {
+    if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
+        const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
+        iterator->setText(unicode);
+        for (int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next())
+            if (b >= 0 && size_t(b) <= text.size()) marks[size_t(b)] = 1;
+    } else {
+        std::fill(marks.begin(), marks.end(), 1);
+    }
+}
+
+constexpr size_t kLayoutBreaksKept = 8;
+constexpr size_t kLayoutBreaksLongest = size_t(1) << 16;
+
+// lines: line breaks as well as graphemes. The marks are sized one past the text, all clear.
+void layoutBreakOpportunities(std::u16string_view text, bool lines, std::vector<uint8_t>& lineBreakBefore,
+                              std::vector<uint8_t>& graphemeBefore) {
+    thread_local std::vector<LayoutBreaks> kept;
+    thread_local size_t next = 0;
+    if (!shapedPieceCache().enabled || text.size() > kLayoutBreaksLongest) {
+        if (lines) findLayoutBreaks(text, true, lineBreakBefore);
+        findLayoutBreaks(text, false, graphemeBefore);
+        return;
+    }
+    for (const LayoutBreaks& each : kept)
+        if ((each.lines || !lines) && each.text == text) {
+            if (lines) lineBreakBefore = each.lineBreakBefore;
+            graphemeBefore = each.graphemeBefore;
+            return;
+        }
+    if (lines) findLayoutBreaks(text, true, lineBreakBefore);
+    findLayoutBreaks(text, false, graphemeBefore);
+    LayoutBreaks entry{std::u16string(text), lines, lines ? lineBreakBefore : std::vector<uint8_t>{}, graphemeBefore};
+    if (kept.size() < kLayoutBreaksKept) {
+        kept.push_back(std::move(entry));
+    } else {
+        kept[next] = std::move(entry);
+        next = (next + 1) % kLayoutBreaksKept;
+    }
 }
 
 // The face for each character: the span's own where it has the character, else a fallback that
@@ -283,19 +530,10 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     paragraph.rightToLeft = baseLevel & 1;
 
     // Break opportunities.
-    const icu::UnicodeString unicode(false, text.data() + start, int32_t(length));
     const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
-    for (bool lines : {true, false}) {
-        if (!breaking && (lines || !tracked)) continue;
-        std::vector<uint8_t>& marks = lines ? paragraph.lineBreakBefore : paragraph.graphemeBefore;
-        if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
-            iterator->setText(unicode);
-            for (int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next())
-                if (b >= 0 && uint32_t(b) <= length) marks[size_t(b)] = 1;
-        } else {
-            std::fill(marks.begin(), marks.end(), 1);
-        }
-    }
+    if (breaking || tracked)
+        layoutBreakOpportunities(std::u16string_view(text).substr(start, length), breaking, paragraph.lineBreakBefore,
+                                 paragraph.graphemeBefore);
     if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
         paragraph.lineBreakBefore = paragraph.graphemeBefore;
     // A forced line break within the paragraph ends its line.
@@ -1002,24 +1240,55 @@ Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& pat
     return frame;
 }
 
+namespace {
+
+// The size suggestFrameSizeWithConstraints answers for lines laid out.
+Size suggestedSizeOfLaid(const CTFramesetter::Laid& laid) {
+    double width = 0;
+    for (const CTFramesetter::Laid::PlacedLine& placed : laid.lines) {
+        double ascent = 0;
+        const double lineWidth = placed.line->typographicBounds(&ascent, nullptr, nullptr);
+        width = std::max(width, placed.x + lineWidth - placed.line->trailingWhitespaceWidth());
+    }
+    return {float(std::ceil(width * 64) / 64), float(std::ceil(laid.bottomFromTop * 64) / 64)};
+}
+
+double boundedFrameExtent(float value) {
+    return std::isfinite(value) && value > 0 && value < kUnboundedExtent ? double(value) : kUnboundedExtent;
+}
+
+}  // namespace
+
+Ref<CTFrame> CTFramesetter::createFrameFittingWidth(CFRange range, double width, Size* suggested) const {
+    uint32_t start = 0;
+    const uint32_t limit = clampedLimit(m_string.get(), range, &start);
+    // Laid out as for the suggested size; every line fits the height that follows from it, so
+    // the frame of that height holds the same lines.
+    const LayoutRegion region(0, 0, boundedFrameExtent(float(width)), kUnboundedExtent);
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region);
+    const Size size = suggestedSizeOfLaid(laid);
+    if (suggested) *suggested = size;
+    const double height = std::ceil(double(size.height));
+    Ref<CTFrame> frame = make<CTFrame>();
+    frame->m_path.addRect({{0, 0}, {float(width), float(height)}});
+    frame->m_range = {start, int64_t(limit) - start};
+    for (const Laid::PlacedLine& placed : laid.lines) {
+        frame->m_lines.push_back(placed.line);
+        frame->m_origins.push_back({float(placed.x), float(height - placed.baselineFromTop)});
+    }
+    frame->m_visible = {start, int64_t(laid.visibleEnd) - start};
+    return frame;
+}
+
 Size CTFramesetter::suggestFrameSizeWithConstraints(CFRange range, const Dictionary* frameAttributes, Size constraints,
                                                     CFRange* fitRange) const {
     (void)frameAttributes;
     uint32_t start = 0;
     const uint32_t limit = clampedLimit(m_string.get(), range, &start);
-    auto bounded = [](float value) {
-        return std::isfinite(value) && value > 0 && value < kUnboundedExtent ? double(value) : kUnboundedExtent;
-    };
-    const LayoutRegion region(0, 0, bounded(constraints.width), bounded(constraints.height));
+    const LayoutRegion region(0, 0, boundedFrameExtent(constraints.width), boundedFrameExtent(constraints.height));
     const Laid laid = layOutInRegion(m_string.get(), start, limit, region);
-    double width = 0;
-    for (const Laid::PlacedLine& placed : laid.lines) {
-        double ascent = 0;
-        const double lineWidth = placed.line->typographicBounds(&ascent, nullptr, nullptr);
-        width = std::max(width, placed.x + lineWidth - placed.line->trailingWhitespaceWidth());
-    }
     if (fitRange) *fitRange = {start, int64_t(laid.visibleEnd) - start};
-    return {float(std::ceil(width * 64) / 64), float(std::ceil(laid.bottomFromTop * 64) / 64)};
+    return suggestedSizeOfLaid(laid);
 }
 
 void CTFrame::draw(graphics::Context* context) const {
@@ -1076,6 +1345,26 @@ double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
     double width = 0;
     for (double advance : paragraph.advance) width += advance;
     return width;
+}
+
+text::ShapingCacheSize text::ShapingCacheSizeNow() {
+    const ShapedPieceCache& cache = shapedPieceCache();
+    ShapingCacheSize size;
+    size.pieces = cache.current.size() + cache.previous.size();
+    for (const auto* generation : {&cache.current, &cache.previous})
+        for (const auto& [key, piece] : *generation) size.units += shapedPieceUnits(key, piece);
+    size.bound = 2 * kShapedPieceGenerationBound;
+    return size;
+}
+
+void text::SetShapingCacheEnabled(bool enabled) { shapedPieceCache().enabled = enabled; }
+bool text::ShapingCacheEnabled() { return shapedPieceCache().enabled; }
+
+void text::ClearShapingCache() {
+    ShapedPieceCache& cache = shapedPieceCache();
+    cache.current.clear();
+    cache.previous.clear();
+    cache.currentUnits = 0;
 }
 
 Ref<CTLine> CTLine::createWithAttributedString(const AttributedString* string) {

@@ -151,6 +151,12 @@ public:
     Size suggestFrameSizeWithConstraints(CFRange range, const Dictionary* frameAttributes, Size constraints,
                                          CFRange* fitRange) const;
 
+    // One layout for both: the range in a frame of the width and of the height its lines take,
+    // rounded up to a whole point, and that height as suggestFrameSizeWithConstraints gives it
+    // for the width (with the widest line) in suggested. The frame is the one createFrame gives for
+    // a rectangle of that size at the origin.
+    Ref<CTFrame> createFrameFittingWidth(CFRange range, double width, Size* suggested) const;
+
     struct Laid;
 
 private:
@@ -161,6 +167,18 @@ namespace text {
 // The width of the text as one line in the font, measured as lines are laid out (characters the
 // font lacks in their fallback face; tabs as wide as the font's own), without making the line.
 double MeasureLineWidth(std::u16string_view line, const TextFont* font);
+
+// Shaped pieces of text this thread keeps between layouts, so that a relayout shapes only what
+// changed. Off, every item is shaped whole: the glyphs are the same either way.
+struct ShapingCacheSize {
+    size_t pieces = 0;
+    size_t units = 0;  // what the bound counts: glyphs and key characters
+    size_t bound = 0;
+};
+ShapingCacheSize ShapingCacheSizeNow();
+void SetShapingCacheEnabled(bool enabled);
+bool ShapingCacheEnabled();
+void ClearShapingCache();
 }  // namespace text
 
 // The platform's calls, over the classes above.
