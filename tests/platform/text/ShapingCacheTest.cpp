@@ -116,7 +116,15 @@ struct ShapingCacheEdit {
 TEST(ShapingCache, AnEditedParagraphLaysOutAsIfShapedWhole) {
     if (!shapingCacheFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
     ShapingCacheRestorer restorer;
+    // Long enough that its break opportunities are found again only about the edit.
+    std::u16string longBefore;
+    for (int i = 0; i < 12; ++i)
+        longBefore += u"Words (quoted \"and\" bracketed) go on, 12.5% and 3-4 times; hyphen-ated too. ";
+    std::u16string longAfter = longBefore;
+    longAfter.insert(400, u"typed in, ");
+    longAfter.erase(430, 3);
     const std::vector<ShapingCacheEdit> edits = {
+        {"a long paragraph typed into", longBefore, longAfter, {{380, 420, u"LiberationSerif", 12, 0.5}}},
         {"ligatures",
          u"a ofice of fine flowers, affluent and baffling fjords",
          u"a office of fine flowers, afluent and baffling fjords",
@@ -125,6 +133,7 @@ TEST(ShapingCache, AnEditedParagraphLaysOutAsIfShapedWhole) {
          u"AVA Tao WAVE To Yes. LT Av Type A Year, Tea",
          u"AWA Tyo WAVE Te Yes. LT AV Type A Year, Tea",
          {}},
+        {"a kerning pair across the first cut", u"A paragraph, T. A", u"A paragraphs, T. Y", {}},
         {"a kerning pair made across a space", u"Type AYear and T Ao", u"Type A Year and T A o", {}},
         {"mixed fonts in a word",
          u"mixedfonts within words and sizes changing mid word",
@@ -225,6 +234,41 @@ TEST(ShapingCache, AFrameFittingAWidthIsTheFrameOfItsSuggestedHeight) {
         EXPECT_EQ(shapingCacheDumpOf(once.get()), twice);
         EXPECT_EQ(once->visibleStringRange().length, string->length());
     }
+}
+
+// Pages of one framesetter, counted and then drawn as a print does, keep each paragraph's break
+// opportunities between frames: the second pass makes the frames the first made, and both are
+// the frames of a framesetter that keeps nothing.
+TEST(ShapingCache, PagesMadeAgainFromOneFramesetterAreTheSame) {
+    if (!shapingCacheFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    ShapingCacheRestorer restorer;
+    std::u16string text;
+    for (int i = 0; i < 12; ++i)
+        text +=
+            u"A paragraph long enough to go over the foot of a page, wrapped at spaces and at "
+            u"hyphen-ated words, once more and again.\n";
+    Ref<MutableAttributedString> string = shapingCacheString(text, {{100, 400, u"LiberationSerif", 13, 0.8}});
+    auto pages = [&](const CTFramesetter* setter) {
+        std::vector<std::string> dumps;
+        graphics::Path page;
+        page.addRect({{0, 0}, {150, 90}});
+        for (int64_t start = 0; start < string->length() && dumps.size() < 200;) {
+            Ref<CTFrame> frame = setter->createFrame({start, 0}, page, nullptr);
+            dumps.push_back(shapingCacheDumpOf(frame.get()));
+            if (frame->visibleStringRange().length <= 0) break;
+            start = frame->visibleStringRange().location + frame->visibleStringRange().length;
+        }
+        return dumps;
+    };
+    text::SetShapingCacheEnabled(false);
+    const std::vector<std::string> plain = pages(CTFramesetterCreateWithAttributedString(string.get()).get());
+    text::SetShapingCacheEnabled(true);
+    Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(string.get());
+    const std::vector<std::string> counted = pages(setter.get());
+    const std::vector<std::string> drawn = pages(setter.get());
+    EXPECT_GT(plain.size(), 5u);
+    EXPECT_EQ(counted, plain);
+    EXPECT_EQ(drawn, plain);
 }
 
 }  // namespace
