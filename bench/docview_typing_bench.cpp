@@ -29,6 +29,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 namespace {
@@ -105,6 +106,8 @@ void TypeThroughTheView(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // For a comparison in one session, under one load: the text layer keeping nothing between layouts.
+    if (std::getenv("TSR_BENCH_TEXT_CACHE_OFF")) tsr::text::SetShapingCacheEnabled(false);
     if (argc == 5 && std::strcmp(argv[1], "--once") == 0) {
         TypingBenchView built = makeTypingBenchView(std::atoi(argv[3]), std::atoi(argv[4]) - 1);
         if (!built.ready) return 1;
@@ -120,7 +123,9 @@ int main(int argc, char** argv) {
         std::printf("page %s drawn again %s times\n", argv[4], argv[2]);
         return 0;
     }
-    benchmark::RegisterBenchmark("TypeThroughTheView", TypeThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("TypeThroughTheView", TypeThroughTheView)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

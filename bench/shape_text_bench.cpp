@@ -24,6 +24,7 @@
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/text/CTFramesetter.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ __attribute__((noinline)) void shapeTextBenchTyping(ShapeTextView* text, int cha
 }  // namespace
 
 int main(int argc, char** argv) {
+    // For a comparison in one session, under one load: the text layer keeping nothing between layouts.
+    if (std::getenv("TSR_BENCH_TEXT_CACHE_OFF")) tsr::text::SetShapingCacheEnabled(false);
     if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
         std::fprintf(stderr, "usage: %s --once DECK.pptx CHARACTERS\n", argv[0]);
         return 2;

@@ -12,6 +12,7 @@
 //                                           pass over the pages to count them, one to draw them,
 //                                           and the PDF surface
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -96,6 +98,8 @@ int printTextOnly(const char* path, const char* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // For a comparison in one session, under one load: the text layer keeping nothing between layouts.
+    if (std::getenv("TSR_BENCH_TEXT_CACHE_OFF")) tsr::text::SetShapingCacheEnabled(false);
     if (argc == 3 && std::strcmp(argv[1], "--pages") == 0) return drawPages(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--print") == 0) return printFile(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--print-only") == 0) return printTextOnly(argv[2], argv[3]);

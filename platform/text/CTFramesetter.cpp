@@ -10,7 +10,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <string>
+#include <unordered_map>
 
 #include "platform/foundation/Number.h"
 #include "platform/graphics/DrawingContext.h"
@@ -176,18 +179,76 @@ bool isNeutralLayoutScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
 
-void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                     hb_script_t script, LayoutItem& item) {
-    const FontFace* face = item.font->face();
-    const double scale = item.font->pointSize() / face->unitsPerEm();
+// --- shaped pieces kept between layouts -------------------------------------------------------
+//
+// A paragraph is laid out again after every keystroke, and its text repeats its words: its items
+// are shaped piece by piece (a piece starts where whitespace follows other text), each piece kept
+// by what its glyphs depend on, so a relayout shapes only the pieces that changed. The shaper says
+// where joining two separately shaped texts could change either side (a kerning pair or a
+// ligature across the join): there the pieces are shaped together, so the glyphs and positions are
+// those of the item shaped whole. Positions are kept in the face's units, scaled as the whole item
+// is, so the result does not depend on which way it was shaped.
+
+struct ShapedPieceGlyph {
+    uint32_t glyph = 0;
+    uint32_t cluster = 0;  // from the piece's start
+    int32_t xAdvance = 0, xOffset = 0, yOffset = 0;
+};
+
+using ShapedPieceGlyphs = std::shared_ptr<const std::vector<ShapedPieceGlyph>>;
+
+struct ShapedPiece {
+    ShapedPieceGlyphs glyphs;  // visual order
+    bool cutJoins = false;  // shaped apart from the text after it, either side could come out otherwise
+};
+
+struct KeptShapedPiece {
+    Ref<FontFace> face;  // held, so that no other face takes its address while the piece is kept
+    ShapedPiece piece;
+};
+
+struct ShapedPieceCache {
+    // Two generations: a piece found in the older one moves to the newer; when the newer is full
+    // the older is dropped, so what stays is bounded and what is in use survives.
+    std::unordered_map<std::u16string, KeptShapedPiece> current, previous;
+    size_t currentUnits = 0;
+    bool enabled = true;
+};
+
+constexpr size_t kShapedPieceGenerationBound = size_t(1) << 18;  // glyphs and key units per generation
+constexpr size_t kShapedPieceLongest = 4096;  // longer pieces are shaped without being kept
+
+ShapedPieceCache& shapedPieceCache() {
+    thread_local ShapedPieceCache cache;
+    return cache;
+}
+
+size_t shapedPieceUnits(const std::u16string& key, const KeptShapedPiece& kept) {
+    return key.size() + kept.piece.glyphs->size() * 4;
+}
+
+hb_buffer_t* layoutShapingBuffer() {
     // One buffer per thread, reused from item to item.
     thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> held(hb_buffer_create(), hb_buffer_destroy);
-    hb_buffer_t* buffer = held.get();
+    return held.get();
+}
+
+// Shapes [from, to) of the paragraph's content, the rest of the paragraph its context, and gives
+// the glyphs in visual order with clusters from the content's start.
+// Shapes [from, to) of the paragraph's content, the rest of the paragraph its context, and gives
+// the glyphs in visual order with clusters from the content's start. With cut (from < cut < to),
+// only the glyphs before it are given, and cutJoins says whether the shaper marks the cut as a
+// place where text shaped apart on its two sides could come out otherwise: the shaper can mark a
+// join only where it sees text on both sides, so the text after the cut is shaped too.
+void shapeLayoutText(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                     hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t to,
+                     uint32_t cut, std::vector<ShapedPieceGlyph>& out, bool* cutJoins) {
+    hb_buffer_t* buffer = layoutShapingBuffer();
     hb_buffer_clear_contents(buffer);
+    const bool marked = cut > from && cut < to;
+    hb_buffer_set_flags(buffer, marked ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : HB_BUFFER_FLAG_DEFAULT);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data() + paragraph.start),
-                        int(paragraph.contentEnd - paragraph.start), item.start - paragraph.start,
-                        int(item.end - item.start));
-    const bool rightToLeft = item.level & 1;
+                        int(paragraph.contentEnd - paragraph.start), from - paragraph.start, int(to - from));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, isNeutralLayoutScript(script) ? HB_SCRIPT_LATIN : script);
     hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
@@ -205,10 +266,321 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    item.glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        item.glyphs.push_back({infos[i].codepoint, paragraph.start + infos[i].cluster, positions[i].x_advance * scale,
-                               positions[i].x_offset * scale, positions[i].y_offset * scale});
+    out.clear();
+    out.reserve(count);
+    const uint32_t cutCluster = cut - paragraph.start;
+    bool cutSeen = false, joins = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (marked && infos[i].cluster >= cutCluster) {
+            // The cut's own cluster must begin a glyph of its own and carry no mark.
+            if (infos[i].cluster == cutCluster) {
+                cutSeen = true;
+                if (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) joins = true;
+            }
+            continue;
+        }
+        out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
+                       positions[i].y_offset});
+    }
+    if (cutJoins) *cutJoins = marked && (joins || !cutSeen);
+}
+
+bool isPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+
+// The context a piece's glyphs may depend on: the shaper reads up to five characters either side,
+// and what lies beyond whitespace cannot reach across it; a piece that starts with whitespace
+// depends on nothing before it.
+void appendPieceContext(std::u16string& key, const std::u16string& text, const LayoutParagraph& paragraph,
+                        uint32_t from, uint32_t cut, uint32_t to) {
+    size_t before = 0;
+    if (!isPieceWhitespace(text[from]))
+        for (uint32_t i = from; i > paragraph.start && before < 5;) {
+            --i;
+            ++before;
+            if (isPieceWhitespace(text[i])) break;
+        }
+    size_t after = 0;
+    for (uint32_t i = to; i < paragraph.contentEnd && after < 5; ++i) {
+        ++after;
+        if (isPieceWhitespace(text[i])) break;
+    }
+    key.push_back(char16_t(before));
+    key.push_back(char16_t(after));
+    key.push_back(char16_t((cut - from) & 0xFFFF));
+    key.push_back(char16_t((cut - from) >> 16));
+    key.append(text, from - before, before);
+    key.append(text, to, after);
+}
+
+// [from, cut) shaped with the text up to `to` after it (to == cut at the item's end).
+ShapedPiece shapeOnePiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                          hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t cut,
+                          uint32_t to) {
+    auto glyphs = std::make_shared<std::vector<ShapedPieceGlyph>>();
+    ShapedPiece piece;
+    shapeLayoutText(text, paragraph, span, script, face, rightToLeft, from, to, cut, *glyphs, &piece.cutJoins);
+    for (ShapedPieceGlyph& glyph : *glyphs) glyph.cluster -= from - paragraph.start;
+    piece.glyphs = std::move(glyphs);
+    return piece;
+}
+
+ShapedPiece shapedPiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                        hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t cut,
+                        uint32_t to, std::u16string& key) {
+    ShapedPieceCache& cache = shapedPieceCache();
+    if (!cache.enabled || to - from > kShapedPieceLongest)
+        return shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
+    key.clear();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(face);
+    for (int shift = 0; shift < 64; shift += 16) key.push_back(char16_t((address >> shift) & 0xFFFF));
+    key.push_back(char16_t((span.kerningOff ? 1 : 0) | (span.ligaturesOff ? 2 : 0) | (rightToLeft ? 4 : 0)));
+    key.push_back(char16_t(uint32_t(script) >> 16));
+    key.push_back(char16_t(uint32_t(script) & 0xFFFF));
+    appendPieceContext(key, text, paragraph, from, cut, to);
+    key.append(text, from, to - from);
+    if (auto found = cache.current.find(key); found != cache.current.end()) return found->second.piece;
+    KeptShapedPiece kept;
+    if (auto old = cache.previous.find(key); old != cache.previous.end()) {
+        kept = std::move(old->second);
+        cache.previous.erase(old);
+    } else {
+        kept.face = Ref<FontFace>(const_cast<FontFace*>(face));
+        kept.piece = shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
+    }
+    const size_t units = shapedPieceUnits(key, kept);
+    if (cache.currentUnits + units > kShapedPieceGenerationBound) {
+        cache.previous = std::move(cache.current);
+        cache.current.clear();
+        cache.currentUnits = 0;
+    }
+    cache.currentUnits += units;
+    ShapedPiece piece = kept.piece;
+    cache.current.emplace(key, std::move(kept));
+    return piece;
+}
+
+// Where the item may be cut into pieces: before whitespace that follows other text, and within a
+// long stretch without such a place (text without spaces) at its line-break opportunities.
+std::vector<uint32_t> pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutItem& item) {
+    std::vector<uint32_t> cuts;
+    uint32_t last = item.start;
+    for (uint32_t i = item.start + 1; i < item.end; ++i) {
+        const bool atWhitespace = isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1]);
+        const bool longStretch = i - last >= 48 && paragraph.lineBreakBefore[i - paragraph.start];
+        if (atWhitespace || longStretch) {
+            cuts.push_back(i);
+            last = i;
+        }
+    }
+    cuts.push_back(item.end);
+    return cuts;
+}
+
+void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                     hb_script_t script, LayoutItem& item) {
+    const FontFace* face = item.font->face();
+    const double scale = item.font->pointSize() / face->unitsPerEm();
+    const bool rightToLeft = item.level & 1;
+    auto append = [&](const std::vector<ShapedPieceGlyph>& glyphs, uint32_t from) {
+        for (const ShapedPieceGlyph& glyph : glyphs)
+            item.glyphs.push_back({glyph.glyph, from + glyph.cluster, glyph.xAdvance * scale, glyph.xOffset * scale,
+                                   glyph.yOffset * scale});
+    };
+    if (!shapedPieceCache().enabled) {
+        std::vector<ShapedPieceGlyph> whole;
+        shapeLayoutText(text, paragraph, span, script, face, rightToLeft, item.start, item.end, item.end, whole,
+                        nullptr);
+        item.glyphs.reserve(whole.size());
+        append(whole, paragraph.start);
+        return;
+    }
+    const std::vector<uint32_t> cuts = pieceCuts(text, paragraph, item);
+    item.glyphs.reserve(item.end - item.start);
+    // A right-to-left item's visual order is its pieces' reversed.
+    std::vector<std::pair<uint32_t, ShapedPieceGlyphs>> backwards;
+    std::u16string key;
+    size_t cut = 0;
+    uint32_t from = item.start;
+    while (from < item.end) {
+        uint32_t to = cuts[cut++];
+        ShapedPiece piece;
+        // Grown over the next piece while the join at its end may change glyphs.
+        for (;;) {
+            const uint32_t after = to < item.end ? cuts[cut] : to;
+            piece = shapedPiece(text, paragraph, span, script, face, rightToLeft, from, to, after, key);
+            if (!piece.cutJoins) break;
+            to = cuts[cut++];
+        }
+        if (rightToLeft) backwards.emplace_back(from, std::move(piece.glyphs));
+        else append(*piece.glyphs, from);
+        from = to;
+    }
+    for (auto it = backwards.rbegin(); it != backwards.rend(); ++it) append(*it->second, it->first);
+}
+
+// A paragraph's break opportunities depend on its text alone: those of the last few paragraphs
+// laid out are kept, as the same paragraph is laid out again and again (measured, then framed; a
+// page's last paragraph again at the top of the next; each pass of a print).
+struct LayoutBreaks {
+    std::u16string text;
+    bool lines = false;
+    std::vector<uint8_t> lineBreakBefore, graphemeBefore;
+};
+
+void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>& marks) {
+    if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
+        const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
+        iterator->setText(unicode);
+        for (int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next())
+            if (b >= 0 && size_t(b) <= text.size()) marks[size_t(b)] = 1;
+    } else {
+        std::fill(marks.begin(), marks.end(), 1);
+    }
+}
+
+// The marks of a text edited from one whose marks are known: found again from a little before
+// the change until, after it, they fall in step with the old text's again (two marks in a row
+// where the old text had them, with none of its own between), and the rest taken from the old.
+// A paragraph typed into is broken again at every key; only the words about the edit need it.
+// False where the texts share too little for it to pay.
+bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
+                               const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
+    const size_t shorter = std::min(text.size(), oldText.size());
+    size_t prefix = 0;
+    while (prefix < shorter && text[prefix] == oldText[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix && text[text.size() - 1 - suffix] == oldText[oldText.size() - 1 - suffix])
+        ++suffix;
+    if (text.size() < 256 || text.size() - prefix - suffix > 256) return false;
+    icu::BreakIterator* iterator = layoutBreakIterator(lines);
+    if (!iterator) return false;
+    // Two of the old marks back from a little before the change.
+    size_t start = prefix > 8 ? prefix - 8 : 0;
+    for (int seen = 0; start > 0;) {
+        --start;
+        if (oldMarks[start] && ++seen == 2) break;
+    }
+    std::copy(oldMarks.begin(), oldMarks.begin() + ptrdiff_t(start) + 1, marks.begin());
+    const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
+    iterator->setText(unicode);
+    const ptrdiff_t shift = ptrdiff_t(text.size()) - ptrdiff_t(oldText.size());
+    const size_t changeEnd = text.size() - suffix;
+    size_t lastInStep = SIZE_MAX;
+    for (int32_t b = iterator->following(int32_t(start)); b != icu::BreakIterator::DONE; b = iterator->next()) {
+        if (b < 0 || size_t(b) > text.size()) continue;
+        marks[size_t(b)] = 1;
+        if (size_t(b) < changeEnd + 8) continue;
+        const size_t old = size_t(ptrdiff_t(b) - shift);
+        if (!oldMarks[old]) {
+            lastInStep = SIZE_MAX;
+            continue;
+        }
+        if (lastInStep != SIZE_MAX &&
+            std::find(oldMarks.begin() + ptrdiff_t(lastInStep) + 1, oldMarks.begin() + ptrdiff_t(old), 1) ==
+                oldMarks.begin() + ptrdiff_t(old)) {
+            std::copy(oldMarks.begin() + ptrdiff_t(old), oldMarks.end(), marks.begin() + b);
+            return true;
+        }
+        lastInStep = old;
+    }
+    return true;
+}
+
+constexpr size_t kLayoutBreaksKept = 8;
+
+struct KeptLayoutBreaks {
+    std::vector<LayoutBreaks> paragraphs;
+    size_t next = 0;  // where the next goes once there are kLayoutBreaksKept
+};
+
+KeptLayoutBreaks& keptLayoutBreaks() {
+    thread_local KeptLayoutBreaks kept;
+    return kept;
+}
+constexpr size_t kFramesetterBreaksBound = size_t(1) << 26;  // positions a framesetter keeps marks for
+constexpr size_t kLayoutBreaksLongest = size_t(1) << 16;
+
+// lines: line breaks as well as graphemes. The marks are sized one past the text, all clear.
+void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vector<uint8_t>& lineBreakBefore,
+                                  std::vector<uint8_t>& graphemeBefore) {
+    std::vector<LayoutBreaks>& kept = keptLayoutBreaks().paragraphs;
+    size_t& next = keptLayoutBreaks().next;
+    if (!shapedPieceCache().enabled || text.size() > kLayoutBreaksLongest) {
+        if (lines) findLayoutBreaks(text, true, lineBreakBefore);
+        findLayoutBreaks(text, false, graphemeBefore);
+        return;
+    }
+    for (const LayoutBreaks& each : kept)
+        if ((each.lines || !lines) && each.text == text) {
+            if (lines) lineBreakBefore = each.lineBreakBefore;
+            graphemeBefore = each.graphemeBefore;
+            return;
+        }
+    // The paragraph laid out last, if this is it edited.
+    const LayoutBreaks* edited = kept.empty() ? nullptr : &kept[(next + kept.size() - 1) % kept.size()];
+    if (kept.size() < kLayoutBreaksKept) edited = kept.empty() ? nullptr : &kept.back();
+    if (edited && !(edited->lines || !lines)) edited = nullptr;
+    if (lines &&
+        !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->lineBreakBefore, true, lineBreakBefore)))
+        findLayoutBreaks(text, true, lineBreakBefore);
+    if (!(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
+        findLayoutBreaks(text, false, graphemeBefore);
+    LayoutBreaks entry{std::u16string(text), lines, lines ? lineBreakBefore : std::vector<uint8_t>{}, graphemeBefore};
+    if (kept.size() < kLayoutBreaksKept) {
+        kept.push_back(std::move(entry));
+    } else {
+        kept[next] = std::move(entry);
+        next = (next + 1) % kLayoutBreaksKept;
+    }
+}
+
+}  // namespace framesetting
+
+// A framesetter's string never changes: the marks of each of its paragraphs, found once, serve
+// every frame made of it (the print of a long text counts its pages, then draws each), two bits a
+// position.
+struct CTFramesetter::KeptBreaks {
+    struct Marks {
+        bool lines = false;
+        std::vector<uint64_t> bits;  // position p: line break at bit 2p, grapheme at 2p + 1
+    };
+    std::unordered_map<uint64_t, Marks> paragraphs;  // by start and length
+    size_t positions = 0;
+    // Kept from the framesetter's second layout on: most make one frame and are dropped.
+    size_t layouts = 0;
+    std::mutex lock;
+};
+
+namespace framesetting {
+
+void layoutBreakOpportunities(CTFramesetter::KeptBreaks* kept, uint32_t start, std::u16string_view text, bool lines,
+                              std::vector<uint8_t>& lineBreakBefore, std::vector<uint8_t>& graphemeBefore) {
+    if (!kept || !shapedPieceCache().enabled) {
+        layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore);
+        return;
+    }
+    const uint64_t key = (uint64_t(start) << 32) | uint64_t(text.size());
+    std::lock_guard<std::mutex> guard(kept->lock);
+    if (auto found = kept->paragraphs.find(key); found != kept->paragraphs.end() && (found->second.lines || !lines)) {
+        const std::vector<uint64_t>& bits = found->second.bits;
+        for (size_t p = 0; p <= text.size(); ++p) {
+            const uint64_t word = bits[(2 * p) / 64] >> ((2 * p) % 64);
+            if (lines) lineBreakBefore[p] = word & 1;
+            graphemeBefore[p] = (word >> 1) & 1;
+        }
+        return;
+    }
+    layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore);
+    if (kept->layouts == 0 || kept->positions + text.size() + 1 > kFramesetterBreaksBound) return;
+    CTFramesetter::KeptBreaks::Marks marks;
+    marks.lines = lines;
+    marks.bits.assign((2 * (text.size() + 1) + 63) / 64, 0);
+    for (size_t p = 0; p <= text.size(); ++p) {
+        const uint64_t pair = uint64_t(lines && lineBreakBefore[p] ? 1 : 0) | uint64_t(graphemeBefore[p] ? 2 : 0);
+        marks.bits[(2 * p) / 64] |= pair << ((2 * p) % 64);
+    }
+    kept->positions += text.size() + 1;
+    kept->paragraphs[key] = std::move(marks);
 }
 
 // The face for each character: the span's own where it has the character, else a fallback that
@@ -234,7 +606,7 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
 // breaking: whether the paragraph's lines are to be broken (a single line needs no break
 // opportunities, only graphemes for tracking).
 LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
-                                uint32_t limit, bool breaking = true) {
+                                uint32_t limit, bool breaking = true, CTFramesetter::KeptBreaks* kept = nullptr) {
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = start;
@@ -283,19 +655,10 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     paragraph.rightToLeft = baseLevel & 1;
 
     // Break opportunities.
-    const icu::UnicodeString unicode(false, text.data() + start, int32_t(length));
     const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
-    for (bool lines : {true, false}) {
-        if (!breaking && (lines || !tracked)) continue;
-        std::vector<uint8_t>& marks = lines ? paragraph.lineBreakBefore : paragraph.graphemeBefore;
-        if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
-            iterator->setText(unicode);
-            for (int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next())
-                if (b >= 0 && uint32_t(b) <= length) marks[size_t(b)] = 1;
-        } else {
-            std::fill(marks.begin(), marks.end(), 1);
-        }
-    }
+    if (breaking || tracked)
+        layoutBreakOpportunities(kept, start, std::u16string_view(text).substr(start, length), breaking,
+                                 paragraph.lineBreakBefore, paragraph.graphemeBefore);
     if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
         paragraph.lineBreakBefore = paragraph.graphemeBefore;
     // A forced line break within the paragraph ends its line.
@@ -829,7 +1192,7 @@ struct CTFramesetter::Laid {
 namespace {
 
 CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t start, uint32_t limit,
-                                   const LayoutRegion& region) {
+                                   const LayoutRegion& region, CTFramesetter::KeptBreaks* kept) {
     CTFramesetter::Laid laid;
     laid.visibleEnd = start;
     if (region.empty() || start >= limit) return laid;
@@ -843,7 +1206,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     // region, so a region with little interior ends.
     const double minimumStep = std::max(height / 100000.0, 1e-3);
     while (at < limit) {
-        LayoutParagraph paragraph = layoutParagraph(text, spans, at, limit);
+        LayoutParagraph paragraph = layoutParagraph(text, spans, at, limit, true, kept);
         CTLineBuilder builder(text, spans, paragraph);
         const CTParagraphStyle* style = paragraph.style;
         if (!firstLine) top += std::max(0.0, style->paragraphSpacingBefore);
@@ -944,6 +1307,10 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
         at = paragraph.end;
         top += std::max(0.0, style->paragraphSpacing);
     }
+    if (kept) {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        ++kept->layouts;
+    }
     return laid;
 }
 
@@ -983,7 +1350,9 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
 String* kCTFramePathFillRuleAttributeName() { return frameFillRuleKey(); }
 
 CTFramesetter::CTFramesetter(const AttributedString* string)
-    : m_string(string ? string->copy() : make<AttributedString>()) {}
+    : m_string(string ? string->copy() : make<AttributedString>()), m_keptBreaks(std::make_unique<KeptBreaks>()) {}
+
+CTFramesetter::~CTFramesetter() = default;
 
 Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& path,
                                         const Dictionary* frameAttributes) const {
@@ -993,10 +1362,50 @@ Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& pat
     frame->m_path = path;
     frame->m_range = {start, int64_t(limit) - start};
     const LayoutRegion region(path, frameIsEvenOdd(frameAttributes));
-    const Laid laid = layOutInRegion(m_string.get(), start, limit, region);
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
     for (const Laid::PlacedLine& placed : laid.lines) {
         frame->m_lines.push_back(placed.line);
         frame->m_origins.push_back({float(placed.x), float(region.height() - placed.baselineFromTop)});
+    }
+    frame->m_visible = {start, int64_t(laid.visibleEnd) - start};
+    return frame;
+}
+
+namespace {
+
+// The size suggestFrameSizeWithConstraints answers for lines laid out.
+Size suggestedSizeOfLaid(const CTFramesetter::Laid& laid) {
+    double width = 0;
+    for (const CTFramesetter::Laid::PlacedLine& placed : laid.lines) {
+        double ascent = 0;
+        const double lineWidth = placed.line->typographicBounds(&ascent, nullptr, nullptr);
+        width = std::max(width, placed.x + lineWidth - placed.line->trailingWhitespaceWidth());
+    }
+    return {float(std::ceil(width * 64) / 64), float(std::ceil(laid.bottomFromTop * 64) / 64)};
+}
+
+double boundedFrameExtent(float value) {
+    return std::isfinite(value) && value > 0 && value < kUnboundedExtent ? double(value) : kUnboundedExtent;
+}
+
+}  // namespace
+
+Ref<CTFrame> CTFramesetter::createFrameFittingWidth(CFRange range, double width, Size* suggested) const {
+    uint32_t start = 0;
+    const uint32_t limit = clampedLimit(m_string.get(), range, &start);
+    // Laid out as for the suggested size; every line fits the height that follows from it, so
+    // the frame of that height holds the same lines.
+    const LayoutRegion region(0, 0, boundedFrameExtent(float(width)), kUnboundedExtent);
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
+    const Size size = suggestedSizeOfLaid(laid);
+    if (suggested) *suggested = size;
+    const double height = std::ceil(double(size.height));
+    Ref<CTFrame> frame = make<CTFrame>();
+    frame->m_path.addRect({{0, 0}, {float(width), float(height)}});
+    frame->m_range = {start, int64_t(limit) - start};
+    for (const Laid::PlacedLine& placed : laid.lines) {
+        frame->m_lines.push_back(placed.line);
+        frame->m_origins.push_back({float(placed.x), float(height - placed.baselineFromTop)});
     }
     frame->m_visible = {start, int64_t(laid.visibleEnd) - start};
     return frame;
@@ -1007,19 +1416,10 @@ Size CTFramesetter::suggestFrameSizeWithConstraints(CFRange range, const Diction
     (void)frameAttributes;
     uint32_t start = 0;
     const uint32_t limit = clampedLimit(m_string.get(), range, &start);
-    auto bounded = [](float value) {
-        return std::isfinite(value) && value > 0 && value < kUnboundedExtent ? double(value) : kUnboundedExtent;
-    };
-    const LayoutRegion region(0, 0, bounded(constraints.width), bounded(constraints.height));
-    const Laid laid = layOutInRegion(m_string.get(), start, limit, region);
-    double width = 0;
-    for (const Laid::PlacedLine& placed : laid.lines) {
-        double ascent = 0;
-        const double lineWidth = placed.line->typographicBounds(&ascent, nullptr, nullptr);
-        width = std::max(width, placed.x + lineWidth - placed.line->trailingWhitespaceWidth());
-    }
+    const LayoutRegion region(0, 0, boundedFrameExtent(constraints.width), boundedFrameExtent(constraints.height));
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
     if (fitRange) *fitRange = {start, int64_t(laid.visibleEnd) - start};
-    return {float(std::ceil(width * 64) / 64), float(std::ceil(laid.bottomFromTop * 64) / 64)};
+    return suggestedSizeOfLaid(laid);
 }
 
 void CTFrame::draw(graphics::Context* context) const {
@@ -1076,6 +1476,27 @@ double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
     double width = 0;
     for (double advance : paragraph.advance) width += advance;
     return width;
+}
+
+text::ShapingCacheSize text::ShapingCacheSizeNow() {
+    const ShapedPieceCache& cache = shapedPieceCache();
+    ShapingCacheSize size;
+    size.pieces = cache.current.size() + cache.previous.size();
+    for (const auto* generation : {&cache.current, &cache.previous})
+        for (const auto& [key, piece] : *generation) size.units += shapedPieceUnits(key, piece);
+    size.bound = 2 * kShapedPieceGenerationBound;
+    return size;
+}
+
+void text::SetShapingCacheEnabled(bool enabled) { shapedPieceCache().enabled = enabled; }
+bool text::ShapingCacheEnabled() { return shapedPieceCache().enabled; }
+
+void text::ClearShapingCache() {
+    ShapedPieceCache& cache = shapedPieceCache();
+    cache.current.clear();
+    cache.previous.clear();
+    cache.currentUnits = 0;
+    keptLayoutBreaks() = {};
 }
 
 Ref<CTLine> CTLine::createWithAttributedString(const AttributedString* string) {

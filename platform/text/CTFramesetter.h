@@ -11,6 +11,7 @@
 // a word is wider than the line), ordered by the Unicode bidirectional algorithm, and characters
 // the font lacks are drawn from a fallback face.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -141,6 +142,7 @@ private:
 class CTFramesetter : public Object {
 public:
     explicit CTFramesetter(const AttributedString* string);
+    ~CTFramesetter() override;
 
     const AttributedString* attributedString() const { return m_string.get(); }
     // The text from range.location (to its end for a zero length) laid out in the path.
@@ -151,16 +153,37 @@ public:
     Size suggestFrameSizeWithConstraints(CFRange range, const Dictionary* frameAttributes, Size constraints,
                                          CFRange* fitRange) const;
 
+    // One layout for both: the range in a frame of the width and of the height its lines take,
+    // rounded up to a whole point, and that height as suggestFrameSizeWithConstraints gives it
+    // for the width (with the widest line) in suggested. The frame is the one createFrame gives for
+    // a rectangle of that size at the origin.
+    Ref<CTFrame> createFrameFittingWidth(CFRange range, double width, Size* suggested) const;
+
     struct Laid;
+    struct KeptBreaks;
 
 private:
     Ref<AttributedString> m_string;
+    std::unique_ptr<KeptBreaks> m_keptBreaks;
 };
 
 namespace text {
 // The width of the text as one line in the font, measured as lines are laid out (characters the
 // font lacks in their fallback face; tabs as wide as the font's own), without making the line.
 double MeasureLineWidth(std::u16string_view line, const TextFont* font);
+
+// Shaped pieces of text, and the break opportunities of the last paragraphs, this thread keeps
+// between layouts, so that a relayout shapes and breaks only what changed. Off, every item is
+// shaped whole and every paragraph broken from its start: the frames are the same either way.
+struct ShapingCacheSize {
+    size_t pieces = 0;
+    size_t units = 0;  // what the bound counts: glyphs and key characters
+    size_t bound = 0;
+};
+ShapingCacheSize ShapingCacheSizeNow();
+void SetShapingCacheEnabled(bool enabled);
+bool ShapingCacheEnabled();
+void ClearShapingCache();
 }  // namespace text
 
 // The platform's calls, over the classes above.

@@ -569,12 +569,11 @@ void UIWebView::relayout() {
         m_textView->setNeedsDisplay();
         return;
     }
+    // The text laid out once: the height its lines take is the frame's.
     Ref<CTFramesetter> setter = make<CTFramesetter>(m_document.text.get());
-    const Size fit = setter->suggestFrameSizeWithConstraints({0, 0}, nullptr, {float(width), 0}, nullptr);
+    Size fit;
+    m_textView->frame = setter->createFrameFittingWidth({0, 0}, width, &fit);
     m_contentHeight = std::ceil(fit.height);
-    graphics::Path path;
-    path.addRect(RectMake(0, 0, width, m_contentHeight));
-    m_textView->frame = setter->createFrame({0, 0}, path, nullptr);
     m_textView->setFrame(RectMake(kMargin, kMargin, width, m_contentHeight));
     m_textView->setNeedsDisplay();
     setContentSize({bounds().size.width, float(m_contentHeight + 2 * kMargin)});
