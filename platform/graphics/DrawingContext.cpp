@@ -337,6 +337,29 @@ void Context::endTransparencyLayer() {
     m_layers.pop_back();
 }
 
+// The box in base space around a rectangle in user space.
+static Rect baseBoxOfUserRect(const Rect& rect, const Transform& ctm) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = rect.origin.x + (corner & 1 ? rect.size.width : 0);
+        double y = rect.origin.y + (corner & 2 ? rect.size.height : 0);
+        ctm.apply(x, y);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    return {{float(x0), float(y0)}, {float(x1 - x0), float(y1 - y0)}};
+}
+
+Ref<ShadowedDrawing> Context::makeShadowedDrawing(const Rect& extent, const Rect& baseClip,
+                                                  const std::function<void(Context*)>& draw) {
+    if (!m_state.ctm.isInvertible() || m_state.blend != BlendMode::Normal) return nullptr;
+    return m_backend->makeShadowedDrawing(m_state, baseBoxOfUserRect(extent, m_state.ctm), baseClip, draw);
+}
+
+bool Context::drawShadowedDrawing(const ShadowedDrawing& kept, const Rect& extent, const Rect& baseClip) {
+    if (!m_state.ctm.isInvertible() || m_state.blend != BlendMode::Normal) return false;
+    return m_backend->drawShadowedDrawing(kept, m_state, baseBoxOfUserRect(extent, m_state.ctm), baseClip);
+}
+
 bool Context::imageToBase(const Rect& rect, const Image& image, Transform& toBase) const {
     if (image.width() == 0 || image.height() == 0) return false;
     // Image pixels to user space: the first row at the rectangle's larger y.

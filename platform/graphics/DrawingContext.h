@@ -91,6 +91,31 @@ struct GlyphRun {
     std::u16string text;
 };
 
+class Context;
+
+// A transparency layer and the shadow it casts, drawn once on pixels of their own and composited
+// again while neither changes: a window composing the same shadowed view turn after turn (a
+// thumbnail beside one being dragged, a page while the window scrolls) would otherwise draw it,
+// blur its alpha and composite the shadow each time. Made and composited by a bitmap context
+// (Context::makeShadowedDrawing); what it holds is the backend's.
+class ShadowedDrawing : public Object {
+public:
+    ~ShadowedDrawing() override;
+    // The pixels held, for a budget.
+    size_t byteCount() const;
+
+    struct Pixels;
+    std::unique_ptr<Pixels> pixels;
+    // What it was made under: the transform, shadow, alpha and blend mode in force, the box of
+    // the surface's pixels it covers and the part of the clip given that lies in that box.
+    Transform ctm;
+    Shadow shadow;
+    double alpha = 1;
+    BlendMode blend = BlendMode::Normal;
+    int x = 0, y = 0, width = 0, height = 0;
+    Rect clipInBox;
+};
+
 // What a context draws onto. Paths are in base space (the CTM already applied); ctm is the
 // transform in force, always invertible when given, for what is drawn in user space.
 class DrawingBackend {
@@ -160,6 +185,24 @@ public:
     // context, its user space set to the transform; false on a surface that is not Cairo's.
     virtual bool drawWithCairo(const Transform& ctm, const std::function<void(void* cairo)>& draw) {
         (void)ctm, (void)draw;
+        return false;
+    }
+    // Kept shadowed drawings (Context::makeShadowedDrawing): none on a surface without pixels.
+    virtual Ref<ShadowedDrawing> makeShadowedDrawing(const GraphicsState& state, const Rect& baseExtent,
+                                                     const Rect& baseClip, const std::function<void(Context*)>& draw) {
+        (void)state, (void)baseExtent, (void)baseClip, (void)draw;
+        return nullptr;
+    }
+    virtual bool drawShadowedDrawing(const ShadowedDrawing& kept, const GraphicsState& state, const Rect& baseExtent,
+                                     const Rect& baseClip) {
+        (void)kept, (void)state, (void)baseExtent, (void)baseClip;
+        return false;
+    }
+    // Moves the pixels of a rectangle of the surface (in its pixels, x right and y down) by whole
+    // pixels, within the surface; what lay there before is overwritten. False where the surface
+    // has no pixels.
+    virtual bool moveBitmapPixels(int x, int y, int width, int height, int dx, int dy) {
+        (void)x, (void)y, (void)width, (void)height, (void)dx, (void)dy;
         return false;
     }
 };
@@ -287,6 +330,20 @@ public:
     // for a box that is empty or not finite, or a context without pages.
     bool beginPage(const Rect& mediaBox);
     bool endPage() { return m_backend->endPage(); }
+
+    // What beginTransparencyLayer, draw and endTransparencyLayer would composite now, the shadow
+    // in force beneath it, made on pixels of its own over all it covers: draw is given a context
+    // whose user space is this one's and paints what the layer would hold. extent: all that draw
+    // paints, in user space; baseClip: a rectangle in base space outside which nothing of it
+    // shows (the clips around it, not the region being redrawn). None on a surface without
+    // pixels, under a mask, in a blend mode but Normal, or when it would take too many pixels.
+    Ref<ShadowedDrawing> makeShadowedDrawing(const Rect& extent, const Rect& baseClip,
+                                             const std::function<void(Context*)>& draw);
+    // Composited under the clip as the layer it was made from would be composited now, pixel for
+    // pixel: true only when the transform (but for a move by whole pixels), shadow, alpha, blend
+    // mode and where the extent and the clip lie are those it was made under; otherwise nothing
+    // is drawn.
+    bool drawShadowedDrawing(const ShadowedDrawing& kept, const Rect& extent, const Rect& baseClip);
 
     Ref<Image> makeImage() { return m_backend->makeImage(); }
     bool finish() { return m_backend->finish(); }

@@ -206,6 +206,28 @@ std::string utf8Of(const std::u16string& text) {
     return out;
 }
 
+// A shadowed drawing is at most this many pixels: a window's worth at twice the scale.
+constexpr uint64_t kMostShadowedDrawingPixels = uint64_t(2048) * 1536 * 2;
+
+}  // namespace
+
+struct ShadowedDrawing::Pixels {
+    Ref<Context> drawing;
+    cairo_surface_t* plane = nullptr;  // the blurred alpha, A8, the box's size
+    ~Pixels() {
+        if (plane) cairo_surface_destroy(plane);
+    }
+};
+
+ShadowedDrawing::~ShadowedDrawing() = default;
+
+size_t ShadowedDrawing::byteCount() const {
+    if (!pixels) return 0;
+    return size_t(width) * size_t(height) * (pixels->plane ? 5 : 4);
+}
+
+namespace {
+
 class CairoBackend : public DrawingBackend {
     struct ActiveMask;
 
@@ -356,6 +378,157 @@ public:
         cairo_set_source(m_cairo, drawn);
         cairo_paint(m_cairo);
         cairo_restore(m_cairo);
+    }
+
+    // --- kept shadowed drawings ---
+
+    // The surface's pixels that a shadowed drawing of the extent under the clip needs: all the
+    // drawing can paint there, and all its shadow can reach, within the surface.
+    bool shadowedDrawingBox(const Shadow& shadow, const Rect& baseExtent, const Rect& baseClip, int& x, int& y,
+                            int& width, int& height) const {
+        const double x0 = std::max(double(baseExtent.origin.x), double(baseClip.origin.x));
+        const double y0 = std::max(double(baseExtent.origin.y), double(baseClip.origin.y));
+        const double x1 = std::min(double(baseExtent.origin.x) + baseExtent.size.width,
+                                   double(baseClip.origin.x) + baseClip.size.width);
+        const double y1 = std::min(double(baseExtent.origin.y) + baseExtent.size.height,
+                                   double(baseClip.origin.y) + baseClip.size.height);
+        if (!(x1 > x0) || !(y1 > y0)) return false;
+        const double margin = shadow.casts() ? ShadowBlurReach(shadow.blur) + std::fabs(shadow.offset.width) +
+                                                   std::fabs(shadow.offset.height) + 2
+                                             : 1;
+        const double fullWidth = std::ceil(m_width), fullHeight = std::ceil(m_height);
+        const double left = std::max(0.0, std::floor(x0 - margin));
+        const double right = std::min(fullWidth, std::ceil(x1 + margin));
+        const double top = std::max(0.0, std::floor(m_height - y1 - margin));
+        const double bottom = std::min(fullHeight, std::ceil(m_height - y0 + margin));
+        if (!(right > left) || !(bottom > top)) return false;
+        x = int(left), y = int(top), width = int(right - left), height = int(bottom - top);
+        return true;
+    }
+
+    // The clip's part within the box, from the box's corner in base space.
+    Rect clipInShadowedBox(const Rect& baseClip, int x, int y, int width, int height) const {
+        const double bx0 = x, by0 = m_height - y - height;
+        const double x0 = std::max(double(baseClip.origin.x), bx0), y0 = std::max(double(baseClip.origin.y), by0);
+        const double x1 = std::min(double(baseClip.origin.x) + baseClip.size.width, bx0 + width);
+        const double y1 = std::min(double(baseClip.origin.y) + baseClip.size.height, by0 + height);
+        if (!(x1 > x0) || !(y1 > y0)) return {};
+        return {{float(x0 - bx0), float(y0 - by0)}, {float(x1 - x0), float(y1 - y0)}};
+    }
+
+    Ref<ShadowedDrawing> makeShadowedDrawing(const GraphicsState& state, const Rect& baseExtent, const Rect& baseClip,
+                                             const std::function<void(Context*)>& draw) override {
+        if (!m_isBitmap || masksApply()) return nullptr;
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return nullptr;
+        if (uint64_t(width) * uint64_t(height) > kMostShadowedDrawingPixels) return nullptr;
+        Ref<Context> drawing = CreateBitmapContext(uint32_t(width), uint32_t(height));
+        if (!drawing) return nullptr;
+        // The box's pixels are the surface's, moved to its corner: what is drawn there lands on
+        // the pixels it would land on here.
+        const Transform toBox = Transform::translation(-x, y + height - m_height);
+        drawing->setCTM(toBox);
+        drawing->clipToRect(baseClip);
+        drawing->setCTM(state.ctm.concat(toBox));
+        // The layer as beginTransparencyLayer makes it inside the shadow's group: on clear pixels,
+        // composited with the alpha in force.
+        drawing->setAlpha(state.alpha);
+        drawing->beginTransparencyLayer();
+        draw(drawing.get());
+        drawing->endTransparencyLayer();
+        cairo_surface_t* drawn = static_cast<CairoBackend*>(drawing->backend())->surface();
+        cairo_surface_flush(drawn);
+        Ref<ShadowedDrawing> kept = make<ShadowedDrawing>();
+        kept->pixels = std::make_unique<ShadowedDrawing::Pixels>();
+        kept->pixels->drawing = drawing;
+        if (state.shadow.casts()) {
+            // The blur of the whole box's alpha: the box holds all the drawing and the blur's
+            // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
+            cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+            if (!alpha) return nullptr;
+            cairo_t* painter = cairo_create(alpha);
+            cairo_set_source_surface(painter, drawn, 0, 0);
+            cairo_paint(painter);
+            cairo_destroy(painter);
+            cairo_surface_flush(alpha);
+            BlurAlphaPlane(cairo_image_surface_get_data(alpha), width, height, cairo_image_surface_get_stride(alpha),
+                           state.shadow.blur / 2);
+            cairo_surface_mark_dirty(alpha);
+            kept->pixels->plane = alpha;
+        }
+        kept->ctm = state.ctm;
+        kept->shadow = state.shadow;
+        kept->alpha = state.alpha;
+        kept->blend = state.blend;
+        kept->x = x, kept->y = y, kept->width = width, kept->height = height;
+        kept->clipInBox = clipInShadowedBox(baseClip, x, y, width, height);
+        return kept;
+    }
+
+    bool drawShadowedDrawing(const ShadowedDrawing& kept, const GraphicsState& state, const Rect& baseExtent,
+                             const Rect& baseClip) override {
+        if (!m_isBitmap || masksApply() || !kept.pixels || !kept.pixels->drawing) return false;
+        const Transform& t = state.ctm;
+        const Transform& k = kept.ctm;
+        if (t.a != k.a || t.b != k.b || t.c != k.c || t.d != k.d) return false;
+        const double moveX = t.tx - k.tx, moveY = t.ty - k.ty;
+        if (moveX != std::floor(moveX) || moveY != std::floor(moveY)) return false;
+        if (!(state.shadow == kept.shadow) || state.alpha != kept.alpha || state.blend != kept.blend) return false;
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return false;
+        // Base space's y grows upwards, the pixels' downwards.
+        if (double(x) != kept.x + moveX || double(y) != kept.y - moveY || width != kept.width || height != kept.height)
+            return false;
+        if (!(clipInShadowedBox(baseClip, x, y, width, height) == kept.clipInBox)) return false;
+        cairo_surface_t* drawn = static_cast<CairoBackend*>(kept.pixels->drawing->backend())->surface();
+        // As compositeShadow composites: the shadow's colour through the blurred alpha, moved by
+        // the offset, then the drawing over it.
+        masked([&] {
+            if (kept.pixels->plane) {
+                cairo_save(m_cairo);
+                cairo_identity_matrix(m_cairo);
+                const Color& c = kept.shadow.color;
+                cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
+                cairo_mask_surface(m_cairo, kept.pixels->plane, x + kept.shadow.offset.width,
+                                   y - kept.shadow.offset.height);
+                cairo_restore(m_cairo);
+            }
+            cairo_save(m_cairo);
+            cairo_identity_matrix(m_cairo);
+            cairo_set_source_surface(m_cairo, drawn, x, y);
+            cairo_paint(m_cairo);
+            cairo_restore(m_cairo);
+        });
+        return true;
+    }
+
+    bool moveBitmapPixels(int x, int y, int width, int height, int dx, int dy) override {
+        if (!m_isBitmap) return false;
+        cairo_surface_flush(m_surface);
+        uint8_t* data = cairo_image_surface_get_data(m_surface);
+        const int surfaceWidth = cairo_image_surface_get_width(m_surface);
+        const int surfaceHeight = cairo_image_surface_get_height(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        if (!data) return false;
+        // Where the moved pixels land: inside the surface, coming from inside the rectangle and
+        // the surface.
+        const int sx0 = std::max(0, x), sy0 = std::max(0, y);
+        const int sx1 = std::min(surfaceWidth, x + width), sy1 = std::min(surfaceHeight, y + height);
+        const int x0 = std::max(0, sx0 + dx), y0 = std::max(0, sy0 + dy);
+        const int x1 = std::min(surfaceWidth, sx1 + dx), y1 = std::min(surfaceHeight, sy1 + dy);
+        if (x1 <= x0 || y1 <= y0) return true;
+        const size_t rowBytes = size_t(x1 - x0) * 4;
+        const auto moveRow = [&](int row) {
+            std::memmove(data + size_t(stride) * row + size_t(x0) * 4,
+                         data + size_t(stride) * (row - dy) + size_t(x0 - dx) * 4, rowBytes);
+        };
+        // Rows taken before they are written over.
+        if (dy > 0)
+            for (int row = y1 - 1; row >= y0; --row) moveRow(row);
+        else
+            for (int row = y0; row < y1; ++row) moveRow(row);
+        cairo_surface_mark_dirty_rectangle(m_surface, x0, y0, x1 - x0, y1 - y0);
+        return true;
     }
 
     void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override {

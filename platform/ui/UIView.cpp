@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIAnimation.h"
@@ -29,6 +30,31 @@ Rect shadowExtent(const CALayer& layer, const Rect& bounds) {
     return RectInset(shadow, -spread, -spread);
 }
 
+// Window compositor: kept shadowed layers. While a host composes a window on this thread,
+// the clips the views around a shadowed one set, as one rectangle in base space: what a kept
+// layer holds is cut there, as a group drawn fresh under them is. Not exact once a clip is
+// rounded or turned: no layer is kept below it.
+struct KeptLayerScope {
+    bool active = false;
+    bool exact = true;
+    Rect baseClip;
+};
+thread_local KeptLayerScope t_keptLayerScope;
+// Set when a layer's sublayer was drawn: a sublayer's drawing says nothing when it changes.
+thread_local bool t_keptLayerDrewSublayer = false;
+
+// The views holding kept layers, least recently used first out when they hold too much.
+constexpr size_t kKeptLayerBudget = size_t(128) << 20;
+struct KeptLayerRegistry {
+    std::mutex lock;
+    std::vector<std::pair<UIView*, size_t>> views;
+    size_t bytes = 0;
+};
+KeptLayerRegistry& keptLayerRegistry() {
+    static KeptLayerRegistry registry;
+    return registry;
+}
+
 // drawRect starts from the platform's defaults, whatever was drawn before it.
 void resetDrawingState(graphics::Context* context) {
     context->setFillColor(graphics::Color::blackColor());
@@ -37,6 +63,38 @@ void resetDrawingState(graphics::Context* context) {
 }
 
 }  // namespace
+
+// What a kept layer was drawn from: anything here changed draws it again.
+struct UIView::KeptLayer {
+    Ref<graphics::ShadowedDrawing> drawing;
+    uint64_t version = 0;
+    Rect bounds;
+    graphics::Color background, border;
+    double cornerRadius = 0, borderWidth = 0;
+    bool masksToBounds = false, clipsToBounds = false;
+    Size tile;
+    uint64_t lastUse = 0;
+
+    static KeptLayer of(const UIView& view) {
+        const CALayer& layer = *view.m_layer;
+        KeptLayer key;
+        key.version = view.m_contentVersion;
+        key.bounds = view.m_shown.bounds;
+        key.background = layer.backgroundColor;
+        key.border = layer.borderColor;
+        key.cornerRadius = layer.cornerRadius;
+        key.borderWidth = layer.borderWidth;
+        key.masksToBounds = layer.masksToBounds;
+        key.clipsToBounds = view.m_clipsToBounds;
+        key.tile = view.tiledLayerTileSize();
+        return key;
+    }
+    bool sameAs(const KeptLayer& other) const {
+        return version == other.version && bounds == other.bounds && background == other.background &&
+               border == other.border && cornerRadius == other.cornerRadius && borderWidth == other.borderWidth &&
+               masksToBounds == other.masksToBounds && clipsToBounds == other.clipsToBounds && tile == other.tile;
+    }
+};
 
 void UIViewLayer::renderInContext(graphics::Context* context) {
     if (!context || !m_view) return;
@@ -58,6 +116,7 @@ void UIView::initCommon() {
 }
 
 UIView::~UIView() {
+    dropKeptLayer();
     m_layer->viewGone();
     for (const Ref<UIView>& child : m_subviews) child->m_superview = nullptr;
     for (const Ref<UIGestureRecognizer>& recognizer : m_recognizers) recognizer->setView(nullptr);
@@ -148,6 +207,19 @@ void UIView::setAlpha(double alpha) {
 
 void UIView::setPresentation(const Presentation& shown) {
     if (shown == m_shown) return;
+    // A scroll: only the bounds' origin moves, so the content moves under a frame that stays.
+    // The window's host may move what it drew rather than draw it all again; the view covers
+    // what it covered before, so the damage it would take is the same either way.
+    const bool clips = m_clipsToBounds || m_layer->masksToBounds;
+    if (m_window && this != m_window && clips && shown.center == m_shown.center &&
+        shown.transform == m_shown.transform && shown.alpha == m_shown.alpha &&
+        shown.bounds.size == m_shown.bounds.size) {
+        const Point before = m_shown.bounds.origin;
+        noteContentChanged();
+        m_shown = shown;
+        m_window->noteContentMove(this, before, shown.bounds.origin);
+        return;
+    }
     damageShownArea();
     m_shown = shown;
     damageShownArea();
@@ -206,6 +278,8 @@ UIWindow* UIView::window() const { return m_window; }
 void UIView::setWindowRecursively(UIWindow* window) {
     if (m_window == window) return;
     willMoveToWindow(window);
+    // What was kept for the old window's host is no use to another.
+    dropKeptLayer();
     // A view leaving its window leaves its first-responder status behind.
     if (!window && isFirstResponder()) resignFirstResponder();
     m_window = window;
@@ -368,6 +442,7 @@ void UIView::setNeedsDisplay() {
     // All the view shows, its shadow included: a change of its layer's fields shows after this.
     m_dirty = m_model.bounds;
     m_needsDisplay = true;
+    noteContentChanged();
     damageShownArea();
 }
 
@@ -409,6 +484,7 @@ bool UIView::opaqueRectInWindow(Rect& inWindow) const {
 }
 
 void UIView::damageWindowRect(const Rect& inView) {
+    noteContentChanged();
     if (!m_window) return;
     Rect r = inView;
     for (const UIView* v = this; v && v != m_window; v = v->m_superview) {
@@ -421,6 +497,7 @@ void UIView::damageWindowRect(const Rect& inView) {
 void UIView::damageShownArea() {
     if (!m_window) return;
     if (this == m_window) {
+        noteContentChanged();
         m_window->addDamage(m_shown.bounds);
         return;
     }
@@ -458,8 +535,12 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     // comes from the same drawing as before; the plain part is drawn over the strips' insides.
     const Rect bounds = m_shown.bounds;
     const Rect inner = RectInset(bounds, 1, 1);
-    if (!shadowed || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0 ||
-        RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
+    // What was kept is composited under any region: the cheapest and the same pixels as
+    // drawing all of it (drawing only a part cuts antialiased edges a little differently).
+    const bool keptStill =
+        shadowed && m_kept && t_keptLayerScope.active && t_keptLayerScope.exact && m_kept->sameAs(KeptLayer::of(*this));
+    if (!shadowed || keptStill || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
+        layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
         RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner)) {
         composeLayer(context, limit, shadowed);
         return;
@@ -469,10 +550,16 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     const double scale = std::max(1e-3, std::sqrt(std::fabs(ctm.determinant())));
     const double reach = graphics::ShadowBlurReach(layer.shadowRadius * scale) / scale +
                          std::fabs(layer.shadowOffset.width) + std::fabs(layer.shadowOffset.height) + 2;
+    // The strips' groups are cut by the region: nothing under them is kept or drawn from what
+    // was kept, which holds all of its view. Drawn afresh here, the view lets what it kept go,
+    // so that no part of it shows an older drawing than another.
+    dropKeptLayer();
+    const KeptLayerScope scope = t_keptLayerScope;
+    t_keptLayerScope.active = false;
     const auto part = [&](const Rect& region, bool withShadow) {
         context->saveGState();
         context->clipToRect(region);
-        composeLayer(context, region, withShadow);
+        composeLayer(context, region, withShadow, false);
         context->restoreGState();
     };
     const double x0 = RectGetMinX(limit), x1 = RectGetMaxX(limit);
@@ -483,9 +570,10 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
         part(RectMake(from, y0, x1 - from, height), true);
     }
     part(RectIntersection(limit, inner), false);
+    t_keptLayerScope = scope;
 }
 
-void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool shadowed) {
+void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool shadowed, bool mayKeep) {
     const CALayer& layer = *m_layer;
     const Rect bounds = m_shown.bounds;
     const bool grouped = shadowed || m_shown.alpha < 1;
@@ -505,8 +593,22 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
             context->setShadowWithColor(offset, layer.shadowRadius * scale, colour);
         }
         context->setAlpha(m_shown.alpha);
+        if (shadowed && mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact && composeKeptLayer(context)) {
+            context->restoreGState();
+            return;
+        }
         context->beginTransparencyLayer();
     }
+    composeLayerBody(context, limit);
+    if (grouped) {
+        context->endTransparencyLayer();
+        context->restoreGState();
+    }
+}
+
+void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
+    const CALayer& layer = *m_layer;
+    const Rect bounds = m_shown.bounds;
     const double radius = layer.cornerRadius;
     if (layer.backgroundColor.alpha > 0) {
         context->setFillColor(layer.backgroundColor);
@@ -552,18 +654,29 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
     m_dirty = {};
     const bool clips = m_clipsToBounds || layer.masksToBounds;
     Rect inner = limit;
+    const KeptLayerScope scope = t_keptLayerScope;
     if (clips) {
         context->saveGState();
         AddLayerShape(context, bounds, radius);
         context->clip();
         inner = RectIntersection(limit, bounds);
+        if (t_keptLayerScope.active) {
+            const Transform& ctm = context->getCTM();
+            if (radius > 0 || ctm.b != 0 || ctm.c != 0) t_keptLayerScope.exact = false;
+            else
+                t_keptLayerScope.baseClip =
+                    RectIntersection(t_keptLayerScope.baseClip, RectApplyTransform(bounds, ctm));
+        }
     }
     if (!RectIsEmpty(inner)) {
         // By index, each child held while it draws: a drawRect that changes the tree changes
         // what is drawn next, never what is being drawn.
         for (size_t i = 0; i < layer.sublayers().size(); ++i) {
             Ref<CALayer> sublayer = layer.sublayers()[i];
-            if (RectIntersectsRect(sublayer->frame, inner)) sublayer->renderInContext(context);
+            if (RectIntersectsRect(sublayer->frame, inner)) {
+                t_keptLayerDrewSublayer = true;
+                sublayer->renderInContext(context);
+            }
         }
         for (size_t i = 0; i < m_subviews.size(); ++i) {
             UIView* child = m_subviews[i].get();
@@ -573,6 +686,7 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
         }
     }
     if (clips) context->restoreGState();
+    t_keptLayerScope = scope;
     if (layer.borderWidth > 0 && layer.borderColor.alpha > 0) {
         // The border lies inside the bounds, over the content and the subviews.
         const double half = layer.borderWidth / 2;
@@ -581,10 +695,99 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
         AddLayerShape(context, RectInset(bounds, half, half), std::max(0.0, radius - half));
         context->strokePath();
     }
-    if (grouped) {
-        context->endTransparencyLayer();
-        context->restoreGState();
+}
+
+// --- kept shadowed layers ---------------------------------------------------------------
+
+void UIView::noteContentChanged() {
+    for (UIView* v = this; v; v = v->m_superview) ++v->m_contentVersion;
+}
+
+Rect UIView::drawnExtent() const {
+    Rect own = m_shown.bounds;
+    if (!(m_clipsToBounds || m_layer->masksToBounds)) {
+        for (const Ref<UIView>& child : m_subviews)
+            if (!child->m_hidden) own = RectUnion(own, child->coveredRectInSuperview());
+        for (const Ref<CALayer>& sublayer : m_layer->sublayers()) own = RectUnion(own, sublayer->frame);
     }
+    return own;
+}
+
+void UIView::drawHierarchyKeepingLayers(graphics::Context* context, const Rect& limit) {
+    if (!context) return;
+    const KeptLayerScope saved = t_keptLayerScope;
+    Rect surface;
+    t_keptLayerScope = {context->backend()->isPixelSurface() && context->backend()->pictureBounds(surface), true,
+                        surface};
+    composeContent(context, limit);
+    t_keptLayerScope = saved;
+}
+
+bool UIView::composeKeptLayer(graphics::Context* context) {
+    const Rect extent = drawnExtent();
+    const KeptLayer key = KeptLayer::of(*this);
+    const KeptLayerScope scope = t_keptLayerScope;
+    KeptLayerRegistry& registry = keptLayerRegistry();
+    if (m_kept && m_kept->drawing && m_kept->sameAs(key) &&
+        context->drawShadowedDrawing(*m_kept->drawing, extent, scope.baseClip)) {
+        // Drawn from what was kept: the flags drawing clears stay as they were, clear.
+        std::lock_guard<std::mutex> guard(registry.lock);
+        auto at = std::find_if(registry.views.begin(), registry.views.end(),
+                               [&](const std::pair<UIView*, size_t>& entry) { return entry.first == this; });
+        if (at != registry.views.end()) std::rotate(at, at + 1, registry.views.end());
+        return true;
+    }
+    dropKeptLayer();
+    // What is drawn into the kept pixels is drawn fresh, nothing below kept within it.
+    const uint64_t before = m_contentVersion;
+    const bool drewSublayerBefore = t_keptLayerDrewSublayer;
+    t_keptLayerScope.active = false;
+    t_keptLayerDrewSublayer = false;
+    Ref<graphics::ShadowedDrawing> made =
+        context->makeShadowedDrawing(extent, scope.baseClip, [&](graphics::Context* drawing) {
+            composeLayerBody(drawing, RectIntersection(extent, drawing->getClipBoundingBox()));
+        });
+    const bool drewSublayer = t_keptLayerDrewSublayer;
+    t_keptLayerScope = scope;
+    t_keptLayerDrewSublayer = drewSublayerBefore || drewSublayer;
+    if (!made || !context->drawShadowedDrawing(*made, extent, scope.baseClip)) return false;
+    // A drawing that changed what it draws while being drawn, or holds a sublayer, is not kept.
+    if (m_contentVersion != before || drewSublayer || !m_window) return true;
+    m_kept = std::make_unique<KeptLayer>(key);
+    m_kept->drawing = made;
+    const size_t bytes = made->byteCount();
+    std::vector<UIView*> evicted;
+    {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        registry.views.emplace_back(this, bytes);
+        registry.bytes += bytes;
+        // The least recently drawn go first, never the one just kept.
+        size_t held = registry.bytes;
+        for (size_t i = 0; held > kKeptLayerBudget && i + 1 < registry.views.size(); ++i) {
+            evicted.push_back(registry.views[i].first);
+            held -= registry.views[i].second;
+        }
+    }
+    for (UIView* view : evicted) view->dropKeptLayer();
+    return true;
+}
+
+void UIView::dropKeptLayer() {
+    if (!m_kept) return;
+    m_kept.reset();
+    KeptLayerRegistry& registry = keptLayerRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    auto at = std::find_if(registry.views.begin(), registry.views.end(),
+                           [&](const std::pair<UIView*, size_t>& entry) { return entry.first == this; });
+    if (at == registry.views.end()) return;
+    registry.bytes -= at->second;
+    registry.views.erase(at);
+}
+
+size_t UIView::keptLayerBytes() {
+    KeptLayerRegistry& registry = keptLayerRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    return registry.bytes;
 }
 
 // --- coordinates ----------------------------------------------------------------------

@@ -242,6 +242,17 @@ public:
     // For the animator and subclasses: damage where the view's subtree is shown now.
     void damageShownArea();
 
+    // Window compositor: kept shadowed layers. drawHierarchyInContext as a host composes a
+    // window: a shadowed view whose layer and subtree have not changed since it was last drawn
+    // so is composited from the pixels kept then (see graphics::ShadowedDrawing), not drawn.
+    // Anything that damages the view or what it holds, or a change of its bounds or layer,
+    // draws it again; what is shown is the same pixel for pixel.
+    void drawHierarchyKeepingLayers(graphics::Context* context, const Rect& limit);
+    // The view's kept layer, if any, let go (a host drawing it no more).
+    void dropKeptLayer();
+    // Bytes held by kept layers on this thread's views, for a budget and for tests.
+    static size_t keptLayerBytes();
+
 protected:
     // Called when the bounds' size changes, so that subclasses may follow.
     virtual void boundsSizeChanged(Size) {}
@@ -261,7 +272,7 @@ private:
     // Drawn in the view's own coordinates (what its transform and place map to the superview).
     void composeContent(graphics::Context* context, const Rect& limit);
     // composeContent's drawing of the layer and its subtree over the limit, in a shadowed group or not.
-    void composeLayer(graphics::Context* context, const Rect& limit, bool shadowed);
+    void composeLayer(graphics::Context* context, const Rect& limit, bool shadowed, bool mayKeep = true);
     Rect coveredRect(const Presentation& shown) const;
     Transform toSuperview(const Presentation& p) const;
     Rect contentRect() const;
@@ -290,6 +301,18 @@ private:
     bool m_autoresizesSubviews = true;
     bool m_needsLayout = true;
     bool m_needsDisplay = true;
+
+    // Window compositor: kept shadowed layers and moved content.
+    struct KeptLayer;
+    friend struct KeptLayer;
+    // Bumped by any change that can alter what the view and its subtree draw.
+    void noteContentChanged();
+    bool composeKeptLayer(graphics::Context* context);
+    void composeLayerBody(graphics::Context* context, const Rect& limit);
+    // All the layer and its subtree can paint, in the view's coordinates (its shadow left out).
+    Rect drawnExtent() const;
+    uint64_t m_contentVersion = 0;
+    std::unique_ptr<KeptLayer> m_kept;
 };
 
 }  // namespace tsr

@@ -366,4 +366,48 @@ bool UIWindow::rotateToInterfaceOrientation(UIInterfaceOrientation orientation, 
     return true;
 }
 
+// --- window compositor: scrolls ----------------------------------------------------------
+
+namespace {
+
+// From a view's coordinates, its bounds' origin taken as (0, 0), to the window's, as shown now.
+Transform contentPlacementInWindow(const UIView* view, const UIWindow* window) {
+    const Point origin = view->presentation().bounds.origin;
+    Transform t = Transform::translation(origin.x, origin.y).concat(view->shownTransformToSuperview());
+    for (const UIView* v = view->superview(); v && v != window; v = v->superview())
+        t = t.concat(v->shownTransformToSuperview());
+    return t;
+}
+
+}  // namespace
+
+void UIWindow::noteContentMove(UIView* view, Point before, Point after) {
+    if (!view || view->window() != this) return;
+    const Transform placement = contentPlacementInWindow(view, this);
+    Rect covered = view->coveredRectInSuperview();
+    for (const UIView* v = view->superview(); v && v != this; v = v->superview())
+        covered = RectApplyTransform(covered, v->shownTransformToSuperview());
+    // What was damaged there before the move lies an offset away now, the content with it.
+    const double ox = double(before.x) - after.x, oy = double(before.y) - after.y;
+    const double dx = placement.a * ox + placement.c * oy, dy = placement.b * ox + placement.d * oy;
+    std::vector<Rect> moved;
+    for (const Rect& damage : m_damage) {
+        Rect r = RectIntersection(damage, covered);
+        if (RectIsEmpty(r)) continue;
+        r.origin.x += float(dx), r.origin.y += float(dy);
+        r = RectIntersection(r, covered);
+        if (!RectIsEmpty(r)) moved.push_back(r);
+    }
+    for (const Rect& r : moved) addDamage(r);
+    for (const ContentMove& move : m_contentMoves)
+        if (move.view.get() == view) return;
+    m_contentMoves.push_back({WeakRef<UIView>(view), before, placement});
+}
+
+std::vector<UIWindow::ContentMove> UIWindow::takeContentMoves() {
+    std::vector<ContentMove> taken;
+    taken.swap(m_contentMoves);
+    return taken;
+}
+
 }  // namespace tsr

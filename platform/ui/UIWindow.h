@@ -97,6 +97,18 @@ public:
 
     UIResponder* nextResponder() const override;
 
+    // Window compositor: scrolls. A view that clips its content had only its bounds' origin
+    // moved (UIView::setPresentation): the damage taken so far where it shows is taken again
+    // where that content now lies, and the move is kept for the host, which either moves the
+    // pixels it drew or draws all the view covers (takeContentMoves).
+    struct ContentMove {
+        WeakRef<UIView> view;
+        Point originBefore;  // the bounds' origin before the first move since the last take
+        Transform placement;  // from the view's coordinates less that origin to the window's, then
+    };
+    void noteContentMove(UIView* view, Point before, Point after);
+    std::vector<ContentMove> takeContentMoves();
+
 protected:
     // After the recognisers and the views have had the touches of an event, for a window that
     // watches what passes through it.
@@ -123,6 +135,9 @@ private:
     UIInterfaceOrientation m_orientation = UIInterfaceOrientation::Portrait;
     bool m_visible = false;
     bool m_layoutPending = true;
+
+    // Window compositor: scrolls since the last take.
+    std::vector<ContentMove> m_contentMoves;
 };
 
 }  // namespace tsr

@@ -136,6 +136,12 @@ std::vector<Rect> HeadlessHost::compose() {
     if (m_window->takeLayoutPending()) m_window->layoutIfNeeded();
     if (m_window->hasDamage()) m_window->noteShadowedViewsShown();
     std::vector<Rect> damaged = m_compositor.takeDamage();
+    // A scroll moved pixels not yet drawn again: where they went waits to be drawn too.
+    if (!m_compositor.lastPixelMoves().empty()) {
+        std::vector<Rect> moved = m_pending;
+        WindowCompositor::movePendingDamage(moved, m_compositor.lastPixelMoves());
+        for (size_t i = m_pending.size(); i < moved.size(); ++i) addPendingRectangle(m_pending, moved[i]);
+    }
     for (const Rect& r : damaged) addPendingRectangle(m_pending, r);
     return damaged;
 }

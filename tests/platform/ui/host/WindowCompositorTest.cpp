@@ -1,0 +1,320 @@
+// The window compositor keeps drawn pixels: shadowed layers composed from what was kept while
+// they stay the same, scrolls shown by moving what was drawn. Whatever a turn changes, the window
+// must be, pixel for pixel (tolerance 0), what drawing all of it afresh gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/host/WindowCompositor.h"
+
+namespace tsr {
+namespace {
+
+// Content that shows where it is: cells of colours that change with the cell, a bar in each at
+// fractions of a point (antialiased edges) in a colour of its own that only a redraw shows.
+// (A diagonal line cut by the edge of a region drawn again is rasterised a level or two apart
+// from the same line drawn whole, with or without anything kept, so none crosses cells here.)
+class CompositorCellsView : public UIView {
+public:
+    using UIView::UIView;
+    graphics::Color ink = graphics::Color::rgb(0.2, 0.3, 0.8);
+    void drawRect(const Rect& rect, graphics::Context* context) override {
+        const double cell = 23;
+        for (double y = std::floor(RectGetMinY(rect) / cell) * cell; y < RectGetMaxY(rect); y += cell)
+            for (double x = std::floor(RectGetMinX(rect) / cell) * cell; x < RectGetMaxX(rect); x += cell) {
+                const int i = int(x / cell), j = int(y / cell);
+                context->setFillColor(
+                    graphics::Color::rgb((i * 37 % 100) / 100.0, (j * 53 % 100) / 100.0, ((i + j) * 17 % 100) / 100.0));
+                context->fillRect(RectMake(x, y, cell, cell));
+                context->setFillColor(ink);
+                context->fillRect(RectMake(x + 2.5, y + 3.25, cell - 6.75, 4.5));
+            }
+    }
+};
+
+// The window drawn whole by a compositor that keeps nothing, against what the host shows.
+void expectDrawnAfresh(UIWindow* window, const graphics::Image* shown, double scale) {
+    ASSERT_NE(shown, nullptr);
+    WindowCompositor fresh(window, scale);
+    fresh.setKeepsDrawnPixels(false);
+    fresh.composeAll();
+    const graphics::Image* whole = fresh.image();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->width(), shown->width());
+    ASSERT_EQ(whole->height(), shown->height());
+    int differingRows = 0, firstRow = -1;
+    for (uint32_t y = 0; y < shown->height(); ++y)
+        if (std::memcmp(whole->bytes() + size_t(y) * whole->bytesPerRow(),
+                        shown->bytes() + size_t(y) * shown->bytesPerRow(), size_t(shown->width()) * 4) != 0) {
+            if (firstRow < 0) firstRow = int(y);
+            ++differingRows;
+        }
+    EXPECT_EQ(differingRows, 0) << "first differing row " << firstRow;
+    if (differingRows && getenv("WTF_DEBUG")) {
+        int n = 0;
+        for (uint32_t y = 0; y < shown->height() && n < 30; ++y)
+            for (uint32_t x = 0; x < shown->width() && n < 30; ++x) {
+                const uint8_t* a = whole->bytes() + size_t(y) * whole->bytesPerRow() + x * 4;
+                const uint8_t* b = shown->bytes() + size_t(y) * shown->bytesPerRow() + x * 4;
+                if (std::memcmp(a, b, 4) != 0) {
+                    fprintf(stderr, "(%u,%u) fresh %d %d %d %d shown %d %d %d %d\n", x, y, a[0], a[1], a[2], a[3], b[0],
+                            b[1], b[2], b[3]);
+                    ++n;
+                }
+            }
+    }
+}
+
+Ref<UIView> shadowedView(Rect frame, double radius) {
+    Ref<UIView> view = make<UIView>(frame);
+    view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.95, 0.95, 1, 1));
+    view->layer()->shadowOpacity = 0.6;
+    view->layer()->shadowRadius = radius;
+    view->layer()->shadowOffset = {2, 4};
+    return view;
+}
+
+struct ShadowScene {
+    Ref<UIView> slide, cover;
+    Ref<CompositorCellsView> picture, tile;
+    Ref<UIScrollView> strip;
+    std::vector<Ref<UIView>> thumbnails;
+};
+
+ShadowScene makeShadowScene(UIWindow* window) {
+    ShadowScene scene;
+    Ref<UIView> ground = make<UIView>(window->bounds());
+    ground->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.6, 0.62, 0.65, 1));
+    window->addSubview(ground);
+    scene.slide = shadowedView(RectMake(120, 40, 180, 135), 10);
+    scene.picture = make<CompositorCellsView>(RectMake(10, 10, 120, 90));
+    scene.slide->addSubview(scene.picture);
+    ground->addSubview(scene.slide);
+    // Shadowed thumbnails in a strip that clips them, the last one cut by its edge.
+    scene.strip = make<UIScrollView>(RectMake(5, 20, 100, 300));
+    scene.strip->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.3, 0.3, 0.35, 1));
+    scene.strip->setContentSize({100, 900});
+    ground->addSubview(scene.strip);
+    for (int i = 0; i < 5; ++i) {
+        scene.thumbnails.push_back(shadowedView(RectMake(12, 10 + 70 * i, 70, 52), 4));
+        scene.strip->addSubview(scene.thumbnails.back());
+    }
+    scene.tile = make<CompositorCellsView>(RectMake(5, 5, 60, 40));
+    scene.thumbnails[1]->addSubview(scene.tile);
+    // A view over the slide, half translucent.
+    scene.cover = make<UIView>(RectMake(250, 150, 60, 40));
+    scene.cover->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 0.5, 0, 0.5));
+    ground->addSubview(scene.cover);
+    return scene;
+}
+
+// Each kind of change to a shadowed layer, or around it, then a turn: the window as drawn afresh.
+TEST(WindowCompositor, KeptShadowedLayersShowEveryChangeAsDrawnAfresh) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        HeadlessHost host(HeadlessHost::kPhoneSize, scale);
+        host.setDrawsOnDemand(false);
+        ShadowScene scene = makeShadowScene(host.window());
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+        EXPECT_GT(UIView::keptLayerBytes(), 0u);
+        const struct {
+            const char* change;
+            std::function<void()> make;
+        } changes[] = {
+            {"a sibling moved over it", [&] { scene.cover->setFrame(RectMake(140, 60, 60, 40)); }},
+            {"its subview's content",
+             [&] {
+                 scene.picture->ink = graphics::Color::rgb(0.9, 0.1, 0.1);
+                 scene.picture->setNeedsDisplay();
+             }},
+            {"its own background", [&] { scene.slide->setBackgroundColor(UIColor::colorWithWhite(1, 1)); }},
+            {"moved by whole points", [&] { scene.slide->setFrame(RectMake(130, 50, 180, 135)); }},
+            {"moved by a fraction", [&] { scene.slide->setFrame(RectMake(130.5, 50.25, 180, 135)); }},
+            {"its size", [&] { scene.slide->setFrame(RectMake(130, 50, 170, 128)); }},
+            {"its opacity", [&] { scene.slide->setAlpha(0.7); }},
+            {"its shadow",
+             [&] {
+                 scene.slide->layer()->shadowRadius = 12;
+                 scene.slide->layer()->shadowOffset = {3, 6};
+                 scene.slide->setNeedsDisplay();
+             }},
+            {"its shadow's colour, shown by damage nearby",
+             [&] {
+                 scene.slide->layer()->shadowColor = graphics::Color::rgb(0.2, 0, 0.4);
+                 scene.cover->setFrame(RectMake(150, 70, 60, 40));
+             }},
+            {"a subview hidden", [&] { scene.picture->setHidden(true); }},
+            {"a subview added", [&] { scene.slide->addSubview(make<CompositorCellsView>(RectMake(30, 30, 50, 50))); }},
+            {"a thumbnail moved over its neighbour", [&] { scene.thumbnails[0]->setFrame(RectMake(12, 40, 70, 52)); }},
+            {"a thumbnail's content",
+             [&] {
+                 scene.tile->ink = graphics::Color::rgb(0.1, 0.8, 0.1);
+                 scene.tile->setNeedsDisplay();
+             }},
+            {"a thumbnail moved partly out of the strip",
+             [&] { scene.thumbnails[2]->setFrame(RectMake(60, 150, 70, 52)); }},
+            {"the strip scrolled",
+             [&] {
+                 scene.strip->setContentOffset({0, 37});
+             }},
+            {"nothing at all", [] {}},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.change);
+            change.make();
+            host.runOnce();
+            expectDrawnAfresh(host.window(), host.image(), scale);
+        }
+    }
+}
+
+// What is kept is what was drawn: a change a view draws without asking to be drawn again shows
+// only once it asks, as on the platform, where a layer's picture is kept until then.
+TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
+    HeadlessHost host(HeadlessHost::kPhoneSize);
+    host.setDrawsOnDemand(false);
+    ShadowScene scene = makeShadowScene(host.window());
+    host.runOnce();
+    const auto pixelAt = [&](Point p) {
+        const graphics::Image* image = host.image();
+        const uint8_t* px = image->bytes() + size_t(p.y) * image->bytesPerRow() + size_t(p.x) * 4;
+        return std::vector<uint8_t>(px, px + 4);
+    };
+    // The bar in the slide picture's first cell, away from the cover.
+    const Point inCell = scene.picture->convertPointToView({8, 5}, nullptr);
+    const std::vector<uint8_t> before = pixelAt(inCell);
+    scene.picture->ink = graphics::Color::rgb(1, 0, 0);
+    // Damage reaching the slide, from the cover moved onto its far side: all of it is drawn.
+    scene.cover->setFrame(RectMake(250, 30, 60, 160));
+    host.runOnce();
+    EXPECT_EQ(pixelAt(inCell), before);
+    scene.picture->setNeedsDisplay();
+    host.runOnce();
+    EXPECT_NE(pixelAt(inCell), before);
+    expectDrawnAfresh(host.window(), host.image(), 1);
+}
+
+struct ScrollScene {
+    Ref<UIScrollView> scroll;
+    Ref<CompositorCellsView> content;
+    Ref<UIView> label;
+};
+
+ScrollScene makeScrollScene(UIWindow* window) {
+    ScrollScene scene;
+    scene.scroll = make<UIScrollView>(RectMake(10, 30, 300, 400));
+    scene.scroll->setBackgroundColor(UIColor::colorWithWhite(1, 1));
+    scene.content = make<CompositorCellsView>(RectMake(0, 0, 900, 1800));
+    scene.scroll->addSubview(scene.content);
+    scene.scroll->setContentSize({900, 1800});
+    window->addSubview(scene.scroll);
+    return scene;
+}
+
+double areaOf(const std::vector<Rect>& rects) {
+    double area = 0;
+    for (const Rect& r : rects) area += double(r.size.width) * r.size.height;
+    return area;
+}
+
+// Scrolls by whole points move what was drawn and draw the strip that came in; a fraction of a
+// pixel, a translucent view, a view above it and a shadow inside it are each shown right.
+TEST(WindowCompositor, AScrollMovesTheDrawnPixelsAndDrawsWhatCameIn) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Ref<UIWindow> window = make<UIWindow>(RectMake(0, 0, 320, 480));
+        WindowCompositor compositor(window.get(), scale);
+        ScrollScene scene = makeScrollScene(window.get());
+        compositor.compose();
+        const double scrollArea = 300.0 * 400;
+        const struct {
+            const char* scroll;
+            Point to;
+            bool moves;  // pixels moved, a strip drawn
+            std::function<void()> before;
+        } cases[] = {
+            {"down by 40", {0, 40}, true, nullptr},
+            {"up by 15", {0, 25}, true, nullptr},
+            {"right by 31", {31, 25}, true, nullptr},
+            {"left and down together", {12, 60}, true, nullptr},
+            // Half a point is a whole pixel at scale 2 only.
+            {"by half a point", {12, 60.5}, scale == 2, nullptr},
+            {"by a third of a point", {12, 61.0 / 3 * 3 + 1.0 / 3}, false, nullptr},
+            {"further than it shows", {12, 700}, false, nullptr},
+            {"with a view above it",
+             {12, 730},
+             true,
+             [&] {
+                 scene.label = make<UIView>(RectMake(40, 200, 120, 30));
+                 scene.label->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0, 0, 0, 0.4));
+                 window->addSubview(scene.label);
+                 compositor.compose();
+             }},
+            {"with the view above moving as well",
+             {12, 750},
+             true,
+             [&] { scene.label->setFrame(RectMake(60, 230, 120, 30)); }},
+            {"with its content changed before",
+             {12, 770},
+             true,
+             [&] {
+                 scene.content->ink = graphics::Color::rgb(0.9, 0.6, 0);
+                 scene.content->setNeedsDisplayInRect(RectMake(20, 800, 200, 60));
+             }},
+            {"with a shadowed view across its edge",
+             {12, 790},
+             true,
+             [&] {
+                 Ref<UIView> card = shadowedView(RectMake(100, 770, 150, 80), 6);
+                 scene.content->addSubview(card);
+                 compositor.compose();
+             }},
+            {"translucent",
+             {12, 810},
+             false,
+             [&] {
+                 scene.scroll->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 1, 1, 0.5));
+                 compositor.compose();
+             }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.scroll);
+            if (c.before) c.before();
+            scene.scroll->setContentOffset(c.to);
+            const std::vector<Rect> drawn = compositor.takeDamage();
+            compositor.draw(drawn);
+            EXPECT_EQ(!compositor.lastPixelMoves().empty(), c.moves);
+            // A move draws strips, not the view.
+            if (c.moves) EXPECT_LT(areaOf(drawn), 0.75 * scrollArea);
+            expectDrawnAfresh(window.get(), compositor.image(), scale);
+        }
+    }
+}
+
+// A host drawing on demand takes the damage of several turns, scrolls among them, and draws
+// once when asked: what it shows is what drawing afresh gives.
+TEST(WindowCompositor, ScrollsBetweenPicturesOfAHostDrawingOnDemand) {
+    HeadlessHost host(HeadlessHost::kPhoneSize);
+    host.setDrawsOnDemand(true);
+    ScrollScene scene = makeScrollScene(host.window());
+    host.image();
+    for (int turn = 0; turn < 6; ++turn) {
+        scene.scroll->setContentOffset({float(7 * turn), float(33 * turn)});
+        if (turn == 2) {
+            scene.content->ink = graphics::Color::rgb(0, 0.7, 0.2);
+            scene.content->setNeedsDisplayInRect(RectMake(0, 60, 300, 120));
+        }
+        host.runOnce();
+        if (turn % 3 == 2) expectDrawnAfresh(host.window(), host.image(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace tsr
