@@ -430,13 +430,18 @@ void Worksheet::ClearCache() {
     }
 }
 
-void Worksheet::ClearSheetLevelCache() {
-    m_pMergedCells = nullptr;
-    m_uiRows = kNotKnown;
+void Worksheet::ClearSheetLevelCache() { m_uiRows = kNotKnown; }
+
+void Worksheet::ClearCacheKeepingMerges() {
+    const bool previous = m_bKeepMergedCells;
+    m_bKeepMergedCells = true;
+    ClearCache();
+    m_bKeepMergedCells = previous;
 }
 
 void Worksheet::DoClearCache() {
     ClearSheetLevelCache();
+    if (!m_bKeepMergedCells) m_pMergedCells = nullptr;
     m_ExactLookups.Clear();
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {

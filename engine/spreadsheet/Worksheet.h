@@ -758,6 +758,10 @@ public:
     void HighLevelUnMergeCell(uint32_t column, uint32_t row);
     void LowLevelUnMergeCell(uint32_t column, uint32_t row);
     void SetupMergedCells();
+    // After an edit that stored a cell at one place and can merge or unmerge nothing else: brings
+    // that place's entry in a kept anchor list up to date. Answers false when an area came, went
+    // or changed its extent there, when the covered places' answers must be dropped as well.
+    bool UpdateMergedCellsAt(uint32_t column, uint32_t row);
     // The anchors (CellHolder) in row order, then column order; owned by the sheet.
     MutableArray* GetMergeInfo();
     void GetCellMergeInfo(uint32_t column, uint32_t row, bool lookUp, bool* covered, int32_t* mergeCols,
@@ -795,8 +799,12 @@ public:
     bool EnableCaching(bool enable);
     void ClearCache();
     void DoClearCache();
-    // The sheet's own caches (merged areas, row count), without its cells' answers.
+    // The sheet's own caches (the row count), without its cells' answers. The merged-area list is
+    // dropped only by a full clear that is not told merging stayed as it was.
     void ClearSheetLevelCache();
+    // A full clear after an edit that cannot merge or unmerge anything (values, formats): the
+    // anchor list survives it.
+    void ClearCacheKeepingMerges();
     // Every road that stores or hands out a cell to change marks the workbook's index stale.
     void InvalidateDependencyIndex();
     // The index of the exact lookups into this sheet's columns and rows; used only while caching.
@@ -1020,8 +1028,10 @@ private:
     Ref<MutableArray> m_pRowDefaults_;
     // Ties the undo steps of a whole-row or whole-column format write together.
     void TetherUndo(bool tether);
-    // The merged-area anchors, rebuilt on demand; dropped with every cache clear.
+    // The merged-area anchors, rebuilt on demand over every stored cell; kept across value and
+    // format edits, dropped by every other cache clear.
     Ref<MutableArray> m_pMergedCells;
+    bool m_bKeepMergedCells = false;
     Ref<MutableArray> m_pRows_;
     uint32_t m_uiFrozenRows = 0;
     uint32_t m_uiFrozenCols = 0;

@@ -16,6 +16,15 @@ namespace tsr {
 
 namespace {
 
+// Only the two extents can merge or unmerge: any other property leaves the anchor list standing.
+void ClearCachesAfterFormatEdit(Worksheet* sheet, int32_t property) {
+    if (property == CellFormat::AttrMergeCols || property == CellFormat::AttrMergeRows) {
+        sheet->ClearCache();
+    } else {
+        sheet->ClearCacheKeepingMerges();
+    }
+}
+
 // The inclusive bounds of an area after ordering its corners and cutting it to the sheet; empty
 // when its nearest corner lies outside, so no primitive ever writes, or walks, beyond the sheet.
 struct Bounds {
@@ -177,6 +186,8 @@ void Worksheet::DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row
     if (created) m_uiRows = kNotKnown;
     if (!created && cellType != -1) cell->SetType(cellType);
     cell->GetOrCreateFormat()->SetFormatValue(buffer, property);
+    // A new cell's format may come with an area from its row's or column's defaults.
+    if (created && !UpdateMergedCellsAt(column, row)) m_pMergedCells = nullptr;
 }
 
 bool Worksheet::DoShareCellFormat_(uint32_t column, uint32_t row, CellFormat* format) {
@@ -204,7 +215,7 @@ void Worksheet::DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t r
         }
     }
     SetDirty();
-    ClearCache();
+    ClearCachesAfterFormatEdit(this, property);
 }
 
 void Worksheet::DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t count, int32_t property,
@@ -216,7 +227,7 @@ void Worksheet::DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t c
     DoSetRowColDefaults_(true, firstRow, lastRow - firstRow + 1, property, buffer, recordUndo);
     TetherUndo(recordUndo && columns != 0);
     SetDirty();
-    ClearCache();
+    ClearCachesAfterFormatEdit(this, property);
 }
 
 void Worksheet::DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_t count, int32_t property,
@@ -228,7 +239,7 @@ void Worksheet::DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_
     DoSetRowColDefaults_(false, firstColumn, lastColumn - firstColumn + 1, property, buffer, recordUndo);
     TetherUndo(recordUndo && rows != 0);
     SetDirty();
-    ClearCache();
+    ClearCachesAfterFormatEdit(this, property);
 }
 
 void Worksheet::DoSetRowColDefaults_(bool rows, uint32_t first, uint32_t count, int32_t property, const void* buffer,
