@@ -16,13 +16,14 @@ namespace tsr {
 
 namespace {
 
-// Only the two extents can merge or unmerge: any other property leaves the anchor list standing.
+// Only the two extents can merge or unmerge, and only the width and height change a size: any
+// other property leaves the anchor list and the sizes as they were.
 void ClearCachesAfterFormatEdit(Worksheet* sheet, int32_t property) {
-    if (property == CellFormat::AttrMergeCols || property == CellFormat::AttrMergeRows) {
-        sheet->ClearCache();
-    } else {
-        sheet->ClearCacheKeepingMerges();
-    }
+    uint32_t kept = 0;
+    if (property != CellFormat::AttrMergeCols && property != CellFormat::AttrMergeRows)
+        kept |= Worksheet::kKeepMergedCells;
+    if (property != CellFormat::AttrWidth && property != CellFormat::AttrHeight) kept |= Worksheet::kKeepSizes;
+    sheet->ClearCacheKeeping(kept);
 }
 
 // The inclusive bounds of an area after ordering its corners and cutting it to the sheet; empty
@@ -323,6 +324,7 @@ void Worksheet::DoSetRowColSizes(uint32_t first, uint32_t count, bool columns, d
     if (!LastOfRun(first, count, columns ? kMaxCols : kMaxRows, &last)) return;
     CreateRowColSizesUndo(!columns, first, count);
     for (uint32_t index = first; index <= last; ++index) DoSetRowColSize(index, columns, size);
+    NoteSizesChanged(columns ? kNotKnown : first, columns ? first : kNotKnown);
     SetDirty();
 }
 
@@ -337,6 +339,7 @@ void Worksheet::DoSetRowColSize(uint32_t index, bool columns, double size) {
 }
 
 void Worksheet::SetAllColWidths(double width) {
+    NoteSizesChanged(kNotKnown, 0);
     m_pDefaultFormat->SetWidth_(width);
     for (uint32_t i = 0; i < m_pColDefaults_->count(); ++i) {
         if (CellFormat* format = FormatAt(m_pColDefaults_, i)) format->SetWidth_(width);
@@ -344,6 +347,7 @@ void Worksheet::SetAllColWidths(double width) {
 }
 
 void Worksheet::SetAllRowHeights(double height) {
+    NoteSizesChanged(0, kNotKnown);
     m_pDefaultFormat->SetHeight_(height);
     for (uint32_t i = 0; i < m_pRowDefaults_->count(); ++i) {
         if (CellFormat* format = FormatAt(m_pRowDefaults_, i)) format->SetHeight_(height);
@@ -354,6 +358,7 @@ double Worksheet::GetDefaultColWidth() const { return m_pDefaultFormat->GetWidth
 
 void Worksheet::SetDefaultColWidth(double width) {
     CreateDefaultFormatUndo(CellFormat::AttrWidth);
+    NoteSizesChanged(kNotKnown, 0);
     m_pDefaultFormat->SetWidth_(width);
     SetDirty();
 }
@@ -362,6 +367,7 @@ double Worksheet::GetDefaultRowHeight() const { return m_pDefaultFormat->GetHeig
 
 void Worksheet::SetDefaultRowHeight(double height) {
     CreateDefaultFormatUndo(CellFormat::AttrHeight);
+    NoteSizesChanged(0, kNotKnown);
     m_pDefaultFormat->SetHeight_(height);
     SetDirty();
 }

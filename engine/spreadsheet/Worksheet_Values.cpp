@@ -90,22 +90,25 @@ void Worksheet::DoSetCellValue(uint32_t column, uint32_t row, const String* text
     if (!UpdateMergedCellsAt(column, row)) {
         m_pMergedCells = nullptr;
         InvalidateDependencyIndex();
+        const uint32_t previous = m_uiKeptCaches;
+        m_uiKeptCaches = kKeepSizes;
         if (workbook) {
             workbook->ClearCacheFrom(this, column, row);
         } else {
             ClearCache();
         }
+        m_uiKeptCaches = previous;
         return;
     }
     if (!workbook) {
-        ClearCacheKeepingMerges();
+        ClearCacheKeeping(kKeepMergedCells | kKeepSizes);
         return;
     }
     if (indexed) workbook->GetDependencyIndex().Revalidate();
-    const bool previous = m_bKeepMergedCells;
-    m_bKeepMergedCells = true;
+    const uint32_t previous = m_uiKeptCaches;
+    m_uiKeptCaches = kKeepMergedCells | kKeepSizes;
     workbook->ClearCacheFrom(this, column, row);
-    m_bKeepMergedCells = previous;
+    m_uiKeptCaches = previous;
 }
 
 Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
