@@ -278,7 +278,7 @@ bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t l
     RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
     if (Workbook* workbook = GetWorkbook())
         workbook->AddUndo(
-            make<UndoSortAction>(this, true, firstCol, firstRow, lastCol, lastRow, order, std::move(moved)));
+            make<UndoSortAction>(this, true, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
     SetDirty();
     // No row height or column width moves with the cells; the merged areas stay unless one moved.
     ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
@@ -299,7 +299,7 @@ bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t l
     RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
     if (Workbook* workbook = GetWorkbook())
         workbook->AddUndo(
-            make<UndoSortAction>(this, false, firstCol, firstRow, lastCol, lastRow, order, std::move(moved)));
+            make<UndoSortAction>(this, false, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
     SetDirty();
     // No row height or column width moves with the cells; the merged areas stay unless one moved.
     ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
