@@ -4,11 +4,13 @@
 //        bench_grid_geometry_bench --controller [--cells N]   formats over a block (default 100,000)
 //
 // The window: a 1024 x 768 grid at zoom 0.25 scrolled to row 90,000, asked XFromCol, YFromRow,
-// colFromX and rowFromY for every visible cell inside one geometry pass, as one redraw asks them.
-// Printed: the processor time of one window (the median of repeated windows, each from an empty
-// pass) and, for comparison, of one lookup at row 90,000 outside a pass, which sums every row
-// above it. With --once a single window is answered in gridWindowAnswers, for callgrind's count
-// (bench/grid_bench.py compares twice the rows).
+// colFromX and rowFromY for every visible cell, as one redraw asks them. The view keeps its running
+// totals between redraws until a size changes, so three figures are printed, each the median of
+// repeated windows: a window redrawn on an unchanged sheet (a scroll; the goal's figure), the first
+// window of a view made afresh (which sums every row above it once), and a window after a height
+// changed at row 50,000 (which sums again from there). With --once a single window of a fresh view
+// is answered in gridWindowAnswers, for callgrind's count (bench/grid_bench.py compares twice the
+// rows).
 //
 // The controller: the formats of bench/grid_bench.py's openpyxl peer set over a block of 100
 // columns through the grid controller; printed: its processor time.
@@ -47,7 +49,6 @@ Ref<Workbook> gridBenchBook(uint32_t rows) {
 
 // Every visible cell's four answers; the sum keeps the compiler from dropping them.
 __attribute__((noinline)) double gridWindowAnswers(GridView* grid, uint64_t* answers) {
-    GridView::GeometryPass pass(grid);
     const Point o = grid->GetContentOffset();
     const float h = grid->getHeaderRowHeight(), w = grid->getHeaderColumnWidth();
     const int32_t firstRow = grid->rowFromY(o.y + h), lastRow = grid->rowFromY(o.y + 768);
@@ -62,37 +63,70 @@ __attribute__((noinline)) double gridWindowAnswers(GridView* grid, uint64_t* ans
     return sum;
 }
 
+// Scrolled to row 90,000, or to a given offset without asking the new view anything.
+Ref<GridView> gridBenchView(GridController* controller, const Point* offset = nullptr) {
+    Ref<GridView> grid = make<GridView>(RectMake(0, 0, 1024, 768));
+    grid->setController(controller);
+    grid->setScaleFactor(0.25f);
+    grid->SetContentOffset(offset ? *offset : Point{0, grid->YFromRowNormalised(90000)});
+    return grid;
+}
+
+// The median processor time of 41 windows, each after prepare().
+template <typename Prepare>
+double medianWindow(GridView* grid, Prepare prepare, uint64_t* answers, double* sum) {
+    std::vector<double> times;
+    for (int i = 0; i < 41; ++i) {
+        GridView* view = prepare();
+        if (!view) view = grid;
+        *answers = 0;
+        const double start = gridBenchCpu();
+        *sum += gridWindowAnswers(view, answers);
+        times.push_back(gridBenchCpu() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 int benchWindow(uint32_t rows, bool once) {
     Ref<Workbook> book = gridBenchBook(rows);
     Ref<GridController> controller = make<GridController>();
     controller->setWorkbook(book.get());
-    Ref<GridView> grid = make<GridView>(RectMake(0, 0, 1024, 768));
-    grid->setController(controller.get());
-    grid->setScaleFactor(0.25f);
-    grid->SetContentOffset({0, grid->YFromRowNormalised(90000)});
+    Ref<GridView> grid = gridBenchView(controller.get());
     uint64_t answers = 0;
     if (once) {
+        const Point offset = grid->GetContentOffset();
+        grid = gridBenchView(controller.get(), &offset);
         const double sum = gridWindowAnswers(grid.get(), &answers);
         std::printf("one window: %llu answers (check %.1f)\n", (unsigned long long)answers, sum);
         return 0;
     }
-    std::vector<double> times;
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
     double sum = 0;
-    for (int i = 0; i < 41; ++i) {
-        answers = 0;
-        const double start = gridBenchCpu();
-        sum += gridWindowAnswers(grid.get(), &answers);
-        times.push_back(gridBenchCpu() - start);
-    }
-    std::sort(times.begin(), times.end());
-    const double start = gridBenchCpu();
-    int32_t looked = 0;
-    for (int i = 0; i < 20; ++i) looked += grid->rowFromY(grid->GetContentOffset().y + 30 + float(i));
-    const double outside = (gridBenchCpu() - start) / 20;
+    const double kept = medianWindow(
+        grid.get(), [] { return (GridView*)nullptr; }, &answers, &sum);
+    Ref<GridView> fresh;
+    const double first = medianWindow(
+        grid.get(),
+        [&] {
+            const Point offset = grid->GetContentOffset();
+            fresh = gridBenchView(controller.get(), &offset);
+            return fresh.get();
+        },
+        &answers, &sum);
+    double height = 31;
+    const double changed = medianWindow(
+        grid.get(),
+        [&] {
+            height = height == 31 ? 32 : 31;
+            sheet->SetRowHeights(50000, 1, height);
+            return (GridView*)nullptr;
+        },
+        &answers, &sum);
     std::printf(
-        "rows %u: window of %llu answers: median %.3f ms of processor time (goal <= 1 ms); "
-        "one lookup outside a pass %.3f ms (check %.1f %d)\n",
-        rows, (unsigned long long)answers, times[times.size() / 2] * 1e3, outside * 1e3, sum, looked);
+        "rows %u: window of %llu answers, median processor time: redrawn %.3f ms (goal <= 1 ms); "
+        "first of a fresh view %.3f ms; after a height change at row 50,000 %.3f ms (check %.1f)\n",
+        rows, (unsigned long long)answers, kept * 1e3, first * 1e3, changed * 1e3, sum);
     return 0;
 }
 

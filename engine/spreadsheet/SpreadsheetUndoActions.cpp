@@ -57,6 +57,55 @@ Ref<String> UndoCellSetValueAction::DoGetDescription() const {
     return Describe(u"Set {0} Value", SpreadsheetBaseHelper::GetReferenceString(m_uiRow, m_uiCol, false, false).get());
 }
 
+// --- sorts ---------------------------------------------------------------------------------------
+
+UndoSortAction::UndoSortAction(Worksheet* worksheet, bool byRows, uint32_t firstCol, uint32_t firstRow,
+                               uint32_t lastCol, uint32_t lastRow, std::vector<uint32_t> order,
+                               std::vector<Worksheet::SortMovedCell> moved)
+    : SpreadsheetUndoAction(nullptr),
+      m_pWorksheet(worksheet),
+      m_bByRows(byRows),
+      m_uiFirstCol(firstCol),
+      m_uiFirstRow(firstRow),
+      m_uiLastCol(lastCol),
+      m_uiLastRow(lastRow),
+      m_Order(std::move(order)),
+      m_Moved(std::move(moved)) {}
+
+bool UndoSortAction::ApplyUndo() {
+    Worksheet* sheet = m_pWorksheet.get();
+    if (!sheet) return false;
+    const uint32_t first = m_bByRows ? m_uiFirstRow : m_uiFirstCol;
+    std::vector<uint32_t> back(m_Order.size());
+    for (uint32_t i = 0; i < m_Order.size(); ++i) back[m_Order[i] - first] = first + i;
+    if (m_bByRows) {
+        sheet->RearrangeRows(back.data(), m_uiFirstCol, m_uiFirstRow, m_uiLastCol, m_uiLastRow, nullptr);
+    } else {
+        sheet->RearrangeCols(back.data(), m_uiFirstCol, m_uiFirstRow, m_uiLastCol, m_uiLastRow, nullptr);
+    }
+    // Back in their places, the moved formulas read as they did before their references moved.
+    for (Worksheet::SortMovedCell& moved : m_Moved) {
+        if (moved.formula) moved.cell->RestoreFormulaNode_(std::move(moved.formula));
+        if (moved.fileText) moved.cell->KeepFileFormulaText_(std::move(moved.fileText));
+    }
+    m_Moved.clear();
+    return true;
+}
+
+bool UndoSortAction::ApplyRedo() {
+    Worksheet* sheet = m_pWorksheet.get();
+    if (!sheet) return false;
+    m_Moved.clear();
+    if (m_bByRows) {
+        sheet->RearrangeRows(m_Order.data(), m_uiFirstCol, m_uiFirstRow, m_uiLastCol, m_uiLastRow, &m_Moved);
+    } else {
+        sheet->RearrangeCols(m_Order.data(), m_uiFirstCol, m_uiFirstRow, m_uiLastCol, m_uiLastRow, &m_Moved);
+    }
+    return true;
+}
+
+Ref<String> UndoSortAction::DoGetDescription() const { return Describe(u"Sort", nullptr); }
+
 // --- blocks of cells -----------------------------------------------------------------------------
 
 UndoCellsAction::UndoCellsAction(Worksheet* worksheet, const String* description)

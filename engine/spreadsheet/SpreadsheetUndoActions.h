@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/UndoAction.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -55,6 +56,25 @@ private:
     Ref<Cell> m_pCell;
     uint32_t m_uiCol;
     uint32_t m_uiRow;
+};
+
+// A sort: the permutation it applied to the range's rows (columns) and what its moves changed on
+// the moved cells. Undoing moves every cell back as it is and puts that back; redoing sorts the
+// same way again. No cell is copied, only formulas whose references the move shifted.
+class UndoSortAction : public SpreadsheetUndoAction {
+public:
+    UndoSortAction(Worksheet* worksheet, bool byRows, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                   uint32_t lastRow, std::vector<uint32_t> order, std::vector<Worksheet::SortMovedCell> moved);
+    bool ApplyUndo() override;
+    bool ApplyRedo() override;
+    Ref<String> DoGetDescription() const override;
+
+private:
+    WeakRef<Worksheet> m_pWorksheet;
+    bool m_bByRows;
+    uint32_t m_uiFirstCol, m_uiFirstRow, m_uiLastCol, m_uiLastRow;
+    std::vector<uint32_t> m_Order;
+    std::vector<Worksheet::SortMovedCell> m_Moved;
 };
 
 // Records that hold the cells of a block, row by row, the cell objects themselves.

@@ -1,6 +1,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -305,12 +306,14 @@ CellFormat* Worksheet::GetColDefaultFormat(uint32_t column) const {
 
 bool Worksheet::SetRowDefaultFormat_(uint32_t row, CellFormat* format) {
     if (row >= kMaxRows) return false;
+    NoteSizesChanged(row, kNotKnown);
     StoreAt(m_pRowDefaults_, row, format);
     return true;
 }
 
 bool Worksheet::SetColDefaultFormat_(uint32_t column, CellFormat* format) {
     if (column >= kMaxCols) return false;
+    NoteSizesChanged(kNotKnown, column);
     StoreAt(m_pColDefaults_, column, format);
     return true;
 }
@@ -422,7 +425,11 @@ void Worksheet::ClearCache() {
     // index what it changed: the index is rebuilt before it is trusted again.
     InvalidateDependencyIndex();
     m_ExactLookups.Clear();
-    if (!m_bCacheEnabled) return;
+    if (!m_bCacheEnabled) {
+        // No full clear follows to renew the stamp.
+        if (!(m_uiKeptCaches & kKeepSizes)) NoteSizesChanged(0, 0);
+        return;
+    }
     if (Workbook* workbook = GetWorkbook()) {
         workbook->ClearCache();
     } else {
@@ -430,13 +437,19 @@ void Worksheet::ClearCache() {
     }
 }
 
-void Worksheet::ClearSheetLevelCache() {
-    m_pMergedCells = nullptr;
-    m_uiRows = kNotKnown;
+void Worksheet::ClearSheetLevelCache() { m_uiRows = kNotKnown; }
+
+void Worksheet::ClearCacheKeeping(uint32_t kept) {
+    const uint32_t previous = m_uiKeptCaches;
+    m_uiKeptCaches = kept;
+    ClearCache();
+    m_uiKeptCaches = previous;
 }
 
 void Worksheet::DoClearCache() {
     ClearSheetLevelCache();
+    if (!(m_uiKeptCaches & kKeepMergedCells)) m_pMergedCells = nullptr;
+    if (!(m_uiKeptCaches & kKeepSizes)) NoteSizesChanged(0, 0);
     m_ExactLookups.Clear();
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {
@@ -457,6 +470,38 @@ void Worksheet::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
             if (slot.get() != Null::null()) static_cast<Cell*>(slot.get())->InvalidateReferenceToWorksheet(worksheet);
         }
     }
+}
+
+// --- sizes stamp ---------------------------------------------------------------------------------
+
+uint64_t Worksheet::NewSizesStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void Worksheet::NoteSizesChanged(uint32_t firstRow, uint32_t firstColumn) {
+    m_uiSizesStamp = NewSizesStamp();
+    if (m_SizeChanges.size() == kRememberedSizeChanges) {
+        m_uiSizesForgotten = m_SizeChanges.front().stamp;
+        m_SizeChanges.erase(m_SizeChanges.begin());
+    }
+    m_SizeChanges.push_back({m_uiSizesStamp, firstRow, firstColumn});
+}
+
+bool Worksheet::GetSizeChangesSince(uint64_t stamp, uint32_t* firstRow, uint32_t* firstColumn) const {
+    uint32_t rows = kNotKnown, columns = kNotKnown;
+    if (stamp != m_uiSizesStamp) {
+        // A stamp from before the oldest change remembered, or another sheet's, tells nothing.
+        if (stamp < m_uiSizesForgotten || stamp > m_uiSizesStamp) return false;
+        for (const SizeChange& change : m_SizeChanges) {
+            if (change.stamp <= stamp) continue;
+            rows = std::min(rows, change.firstRow);
+            columns = std::min(columns, change.firstColumn);
+        }
+    }
+    if (firstRow) *firstRow = rows;
+    if (firstColumn) *firstColumn = columns;
+    return true;
 }
 
 }  // namespace tsr

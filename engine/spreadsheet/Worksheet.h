@@ -16,6 +16,7 @@
 
 namespace tsr {
 
+class CalculatedCell;
 class Cell;
 class CellBase;
 class CellFormat;
@@ -758,6 +759,10 @@ public:
     void HighLevelUnMergeCell(uint32_t column, uint32_t row);
     void LowLevelUnMergeCell(uint32_t column, uint32_t row);
     void SetupMergedCells();
+    // After an edit that stored a cell at one place and can merge or unmerge nothing else: brings
+    // that place's entry in a kept anchor list up to date. Answers false when an area came, went
+    // or changed its extent there, when the covered places' answers must be dropped as well.
+    bool UpdateMergedCellsAt(uint32_t column, uint32_t row);
     // The anchors (CellHolder) in row order, then column order; owned by the sheet.
     MutableArray* GetMergeInfo();
     void GetCellMergeInfo(uint32_t column, uint32_t row, bool lookUp, bool* covered, int32_t* mergeCols,
@@ -795,8 +800,24 @@ public:
     bool EnableCaching(bool enable);
     void ClearCache();
     void DoClearCache();
-    // The sheet's own caches (merged areas, row count), without its cells' answers.
+    // The sheet's own caches (the row count), without its cells' answers. The merged-area list is
+    // dropped, and the sizes stamp renewed, only by a full clear not told they stayed as they were.
     void ClearSheetLevelCache();
+    // What a full clear after an edit may leave: the anchor list when the edit can merge or
+    // unmerge nothing (values, most formats), the sizes when it can change no row height or column
+    // width.
+    enum KeptCaches : uint32_t { kKeepMergedCells = 1, kKeepSizes = 2 };
+    void ClearCacheKeeping(uint32_t kept);
+
+    // --- sizes stamp -------------------------------------------------------------------------------
+    // Renewed by every edit that may change a row height or column width, and unique across
+    // sheets, so that positions summed outside the sheet (the grid's) know when to be summed again.
+    uint64_t GetSizesStamp() const { return m_uiSizesStamp; }
+    // The first row and column whose size may have changed since an older stamp of this sheet
+    // (kNotKnown: none); false when the sheet cannot tell, when any may have.
+    bool GetSizeChangesSince(uint64_t stamp, uint32_t* firstRow, uint32_t* firstColumn) const;
+    // Renews the stamp for sizes changed from these indexes on (kNotKnown: none in that direction).
+    void NoteSizesChanged(uint32_t firstRow, uint32_t firstColumn);
     // Every road that stores or hands out a cell to change marks the workbook's index stale.
     void InvalidateDependencyIndex();
     // The index of the exact lookups into this sheet's columns and rows; used only while caching.
@@ -941,9 +962,20 @@ public:
     int32_t DoCompareCols(uint32_t colA, uint32_t colB, const uint32_t* keyRows, uint32_t keyCount, bool ascending);
     // -1, 0 or 1; either value may be null (an absent cell).
     int32_t CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB, uint32_t colB);
-    // order[i] is the row (column) whose cells go to position first + i.
-    void RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow);
-    void RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow);
+    // What undoing a sort puts back on a cell it moved: the formula as it read before its
+    // references were shifted, and a file's formula text, which a move lets go.
+    struct SortMovedCell {
+        Ref<Cell> cell;
+        Ref<CalculatedCell> formula;
+        Ref<String> fileText;
+    };
+    // order[i] is the row (column) whose cells go to position first + i, a permutation of the
+    // range's rows (columns). With saved, the moved cells' references are shifted and what an undo
+    // needs is kept there; without, the cells move as they are (an undo moving them back).
+    void RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                       std::vector<SortMovedCell>* saved);
+    void RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                       std::vector<SortMovedCell>* saved);
     void QuickSortRows(uint32_t* indexes, uint32_t count, const uint32_t* keyCols, uint32_t keyCount, bool ascending);
     void QuickSortRowsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyCols, uint32_t keyCount,
                          bool ascending);
@@ -1020,8 +1052,21 @@ private:
     Ref<MutableArray> m_pRowDefaults_;
     // Ties the undo steps of a whole-row or whole-column format write together.
     void TetherUndo(bool tether);
-    // The merged-area anchors, rebuilt on demand; dropped with every cache clear.
+    // The merged-area anchors, rebuilt on demand over every stored cell; kept across value and
+    // format edits, dropped by every other cache clear.
     Ref<MutableArray> m_pMergedCells;
+    uint32_t m_uiKeptCaches = 0;
+    // The last few size changes, for GetSizeChangesSince; older ones are only remembered as the
+    // newest stamp forgotten.
+    struct SizeChange {
+        uint64_t stamp;
+        uint32_t firstRow, firstColumn;
+    };
+    static constexpr size_t kRememberedSizeChanges = 16;
+    static uint64_t NewSizesStamp();
+    uint64_t m_uiSizesStamp = NewSizesStamp();
+    uint64_t m_uiSizesForgotten = m_uiSizesStamp;
+    std::vector<SizeChange> m_SizeChanges;
     Ref<MutableArray> m_pRows_;
     uint32_t m_uiFrozenRows = 0;
     uint32_t m_uiFrozenCols = 0;

@@ -16,6 +16,16 @@ namespace tsr {
 
 namespace {
 
+// Only the two extents can merge or unmerge, and only the width and height change a size: any
+// other property leaves the anchor list and the sizes as they were.
+void ClearCachesAfterFormatEdit(Worksheet* sheet, int32_t property) {
+    uint32_t kept = 0;
+    if (property != CellFormat::AttrMergeCols && property != CellFormat::AttrMergeRows)
+        kept |= Worksheet::kKeepMergedCells;
+    if (property != CellFormat::AttrWidth && property != CellFormat::AttrHeight) kept |= Worksheet::kKeepSizes;
+    sheet->ClearCacheKeeping(kept);
+}
+
 // The inclusive bounds of an area after ordering its corners and cutting it to the sheet; empty
 // when its nearest corner lies outside, so no primitive ever writes, or walks, beyond the sheet.
 struct Bounds {
@@ -177,6 +187,8 @@ void Worksheet::DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row
     if (created) m_uiRows = kNotKnown;
     if (!created && cellType != -1) cell->SetType(cellType);
     cell->GetOrCreateFormat()->SetFormatValue(buffer, property);
+    // A new cell's format may come with an area from its row's or column's defaults.
+    if (created && !UpdateMergedCellsAt(column, row)) m_pMergedCells = nullptr;
 }
 
 bool Worksheet::DoShareCellFormat_(uint32_t column, uint32_t row, CellFormat* format) {
@@ -204,7 +216,7 @@ void Worksheet::DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t r
         }
     }
     SetDirty();
-    ClearCache();
+    ClearCachesAfterFormatEdit(this, property);
 }
 
 void Worksheet::DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t count, int32_t property,
@@ -216,7 +228,7 @@ void Worksheet::DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t c
     DoSetRowColDefaults_(true, firstRow, lastRow - firstRow + 1, property, buffer, recordUndo);
     TetherUndo(recordUndo && columns != 0);
     SetDirty();
-    ClearCache();
+    ClearCachesAfterFormatEdit(this, property);
 }
 
 void Worksheet::DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_t count, int32_t property,
@@ -228,7 +240,7 @@ void Worksheet::DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_
     DoSetRowColDefaults_(false, firstColumn, lastColumn - firstColumn + 1, property, buffer, recordUndo);
     TetherUndo(recordUndo && rows != 0);
     SetDirty();
-    ClearCache();
+    ClearCachesAfterFormatEdit(this, property);
 }
 
 void Worksheet::DoSetRowColDefaults_(bool rows, uint32_t first, uint32_t count, int32_t property, const void* buffer,
@@ -312,6 +324,7 @@ void Worksheet::DoSetRowColSizes(uint32_t first, uint32_t count, bool columns, d
     if (!LastOfRun(first, count, columns ? kMaxCols : kMaxRows, &last)) return;
     CreateRowColSizesUndo(!columns, first, count);
     for (uint32_t index = first; index <= last; ++index) DoSetRowColSize(index, columns, size);
+    NoteSizesChanged(columns ? kNotKnown : first, columns ? first : kNotKnown);
     SetDirty();
 }
 
@@ -326,6 +339,7 @@ void Worksheet::DoSetRowColSize(uint32_t index, bool columns, double size) {
 }
 
 void Worksheet::SetAllColWidths(double width) {
+    NoteSizesChanged(kNotKnown, 0);
     m_pDefaultFormat->SetWidth_(width);
     for (uint32_t i = 0; i < m_pColDefaults_->count(); ++i) {
         if (CellFormat* format = FormatAt(m_pColDefaults_, i)) format->SetWidth_(width);
@@ -333,6 +347,7 @@ void Worksheet::SetAllColWidths(double width) {
 }
 
 void Worksheet::SetAllRowHeights(double height) {
+    NoteSizesChanged(0, kNotKnown);
     m_pDefaultFormat->SetHeight_(height);
     for (uint32_t i = 0; i < m_pRowDefaults_->count(); ++i) {
         if (CellFormat* format = FormatAt(m_pRowDefaults_, i)) format->SetHeight_(height);
@@ -343,6 +358,7 @@ double Worksheet::GetDefaultColWidth() const { return m_pDefaultFormat->GetWidth
 
 void Worksheet::SetDefaultColWidth(double width) {
     CreateDefaultFormatUndo(CellFormat::AttrWidth);
+    NoteSizesChanged(kNotKnown, 0);
     m_pDefaultFormat->SetWidth_(width);
     SetDirty();
 }
@@ -351,6 +367,7 @@ double Worksheet::GetDefaultRowHeight() const { return m_pDefaultFormat->GetHeig
 
 void Worksheet::SetDefaultRowHeight(double height) {
     CreateDefaultFormatUndo(CellFormat::AttrHeight);
+    NoteSizesChanged(0, kNotKnown);
     m_pDefaultFormat->SetHeight_(height);
     SetDirty();
 }

@@ -1,7 +1,8 @@
 // Merged areas. The anchor (top-left) cell's format holds how many columns and rows the area
 // covers beyond it; the covered cells are removed. Which anchor covers a position is answered
-// from a list of anchors built on demand and from a per-cell cache, both dropped by every cache
-// clear of the sheet.
+// from a list of anchors built on demand and from a per-cell cache. Building the list walks every
+// stored cell, so value and format edits keep it (mending the one place a value went to) and only
+// the edits that can merge, unmerge or move cells drop it.
 #include <algorithm>
 
 #include "engine/spreadsheet/SpreadsheetModifier.h"
@@ -108,6 +109,42 @@ void Worksheet::SetupMergedCells() {
             }
         }
     }
+}
+
+bool Worksheet::UpdateMergedCellsAt(uint32_t column, uint32_t row) {
+    if (!m_pMergedCells) return true;
+    Cell* cell = nullptr;
+    if (Ref<MutableArray> list = GetRow(row); list && column < list->count()) {
+        Object* slot = list->objectAtIndex(column);
+        if (slot != Null::null()) cell = static_cast<Cell*>(slot);
+    }
+    CellFormat* format = cell ? cell->GetFormat() : nullptr;
+    const int32_t cols = format ? format->GetMergeCols() : 0, rows = format ? format->GetMergeRows() : 0;
+    const bool anchor = cols > 0 || rows > 0;
+    // The list is in row order, then column order: the place's entry, or where it would go.
+    const uint32_t count = m_pMergedCells->count();
+    uint32_t at = 0;
+    CellHolder* holder = nullptr;
+    for (; at < count; ++at) {
+        auto* entry = static_cast<CellHolder*>(m_pMergedCells->objectAtIndex(at));
+        if (entry->m_uiRow > row || (entry->m_uiRow == row && entry->m_uiCol >= column)) {
+            if (entry->m_uiRow == row && entry->m_uiCol == column) holder = entry;
+            break;
+        }
+    }
+    if (!holder) {
+        if (!anchor) return true;
+        m_pMergedCells->insertObject(make<CellHolder>(cell, row, column), at);
+        return false;
+    }
+    CellFormat* was = holder->m_pCell ? holder->m_pCell->GetFormat() : nullptr;
+    const bool same = was && was->GetMergeCols() == cols && was->GetMergeRows() == rows;
+    if (anchor) {
+        holder->m_pCell = Ref<Cell>(cell);
+    } else {
+        m_pMergedCells->removeObjectAtIndex(at);
+    }
+    return same;
 }
 
 MutableArray* Worksheet::GetMergeInfo() {

@@ -12,10 +12,14 @@
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/ShiftReferencesContext.h"
+#include "engine/spreadsheet/SpreadsheetUndoActions.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "platform/foundation/Null.h"
 
 namespace tsr {
 
@@ -152,8 +156,9 @@ uint32_t KeyFromOffset(uint32_t first, uint32_t offset) {
 
 // The new order of the count rows (columns) from first: order[i] is the row (column) whose cells go
 // to first + i. Rows past the last stored one hold nothing, so they are one block of equal empty
-// values: it is sorted as a single entry and spread out again afterwards (kNotKnown, no source),
-// which makes sorting whole columns cost what the sheet holds.
+// values: it is sorted as a single entry and spread out again afterwards in their own order, which
+// makes sorting whole columns cost what the sheet holds and keeps the order a permutation (an
+// undo moves every row back, what was typed into the blank ones since included).
 std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, uint32_t count, const uint32_t* keys,
                                   uint32_t keyCount, bool ascending) {
     const uint32_t stored = rows ? sheet->GetRowCount() : sheet->GetColCount();
@@ -180,7 +185,7 @@ std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, u
     order.reserve(count);
     for (uint32_t position : positions) {
         if (position == real) {
-            order.insert(order.end(), blank, Worksheet::kNotKnown);
+            for (uint32_t k = 0; k < blank; ++k) order.push_back(first + real + k);
         } else {
             order.push_back(first + position);
         }
@@ -191,9 +196,11 @@ std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, u
 // Whether a merged area stands in the way of sorting the range's rows (byRows) or columns: one
 // that meets the range and spans more than one row (column) would cover cells of other rows
 // (columns) once its anchor moved, hiding their values; one that reaches over the range's sides
-// would be cut. A merge within one row (column) and inside the range moves with it.
+// would be cut. A merge within one row (column) and inside the range moves with it; meets tells
+// whether any area meets the range at all.
 bool SortRangeCrossesMerges(Worksheet* sheet, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
-                            bool byRows) {
+                            bool byRows, bool* meets) {
+    *meets = false;
     MutableArray* anchors = sheet->GetMergeInfo();
     for (uint32_t i = 0; anchors && i < anchors->count(); ++i) {
         auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(i));
@@ -203,6 +210,7 @@ bool SortRangeCrossesMerges(Worksheet* sheet, uint32_t firstCol, uint32_t firstR
         const uint64_t right = left + uint64_t(std::max<int32_t>(format->GetMergeCols(), 0));
         const uint64_t bottom = top + uint64_t(std::max<int32_t>(format->GetMergeRows(), 0));
         if (right < firstCol || left > lastCol || bottom < firstRow || top > lastRow) continue;
+        *meets = true;
         if (byRows ? bottom != top || left < firstCol || right > lastCol
                    : right != left || top < firstRow || bottom > lastRow)
             return true;
@@ -261,14 +269,19 @@ bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyCols) keyCount = 0;
-    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, true)) return false;
-    CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
+    bool meetsMerges = false;
+    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, true, &meetsMerges)) return false;
 
     const uint32_t count = lastRow - firstRow + 1;
-    const std::vector<uint32_t> order = SortedOrder(this, true, firstRow, count, keyCols, keyCount, ascending);
-    RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow);
+    std::vector<uint32_t> order = SortedOrder(this, true, firstRow, count, keyCols, keyCount, ascending);
+    std::vector<SortMovedCell> moved;
+    RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
+    if (Workbook* workbook = GetWorkbook())
+        workbook->AddUndo(
+            make<UndoSortAction>(this, true, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
     SetDirty();
-    ClearCache();
+    // No row height or column width moves with the cells; the merged areas stay unless one moved.
+    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
     return true;
 }
 
@@ -277,81 +290,136 @@ bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyRows) keyCount = 0;
-    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, false)) return false;
-    CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
+    bool meetsMerges = false;
+    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, false, &meetsMerges)) return false;
 
     const uint32_t count = lastCol - firstCol + 1;
-    const std::vector<uint32_t> order = SortedOrder(this, false, firstCol, count, keyRows, keyCount, ascending);
-    RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow);
+    std::vector<uint32_t> order = SortedOrder(this, false, firstCol, count, keyRows, keyCount, ascending);
+    std::vector<SortMovedCell> moved;
+    RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
+    if (Workbook* workbook = GetWorkbook())
+        workbook->AddUndo(
+            make<UndoSortAction>(this, false, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
     SetDirty();
-    ClearCache();
+    // No row height or column width moves with the cells; the merged areas stay unless one moved.
+    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
     return true;
 }
 
 // --- moving the cells ----------------------------------------------------------------------------
+//
+// The order is one permutation, applied once: every cell of the range is taken out of its slot
+// (the reference moved, nothing copied) and put straight into its new one, so each cell moves once
+// and the slots are reached through the row lists without the per-cell bookkeeping of SetCell;
+// what that bookkeeping keeps (the row count, the lookups, the dependency index) is dropped once
+// by the sort's cache clear. Only a cell that really moves has its references shifted. Rows
+// (columns) past the last stored one hold no cells before the move, so the loops pass over them:
+// a sort of whole columns moves what the sheet holds, not what it could hold.
 
-// Rows (columns) past the last stored one hold no cells before the move, so the loops pass over
-// them without looking: a sort of whole columns moves what the sheet holds, not what it could hold.
-void Worksheet::RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
-                              uint32_t lastRow) {
-    if (!order || firstCol > lastCol || firstRow > lastRow) return;
-    const uint32_t storedRows = GetRowCount();
-    const uint32_t storedCols = GetColCount();
-    if (storedRows == 0 || firstCol >= storedCols) return;
-    lastCol = std::min(lastCol, storedCols - 1);
-    Ref<ShiftReferencesContext> shift =
-        make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
-    shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
-    const uint32_t count = lastRow - firstRow + 1;
-    std::vector<Ref<Cell>> moved(count);
-    for (uint32_t column = firstCol; column <= lastCol; ++column) {
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t source = order[i];
-            if (source >= storedRows) continue;
-            moved[i] = GetCell(column, source);
-            if (moved[i]) {
-                shift->SetShift(0, int32_t(int64_t(firstRow) + i - int64_t(source)));
-                moved[i]->ShiftReferences(shift);
-            }
-        }
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t target = firstRow + i;
-            if (!moved[i] && (target >= storedRows || !GetCell(column, target))) continue;
-            SetCell(column, target, moved[i]);
-            moved[i] = nullptr;
-        }
+namespace {
+
+// The stored cell slots of one row list from first to last, moved out into taken (which has room
+// for last - first + 1), each slot left holding the empty marker.
+void TakeSortedSlots(MutableArray* list, uint32_t first, uint32_t last, Ref<Object>* taken) {
+    if (!list) return;
+    std::vector<Ref<Object>>& slots = list->mutableObjects();
+    const size_t end = std::min<size_t>(slots.size(), size_t(last) + 1);
+    Object* empty = Null::null();
+    for (size_t column = first; column < end; ++column) {
+        if (slots[column].get() == empty) continue;
+        taken[column - first] = std::move(slots[column]);
+        slots[column] = Ref<Object>(empty);
     }
 }
 
-void Worksheet::RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
-                              uint32_t lastRow) {
+// Shifts a moving cell's references by its move, first keeping what an undo has to put back.
+void ShiftSortedCell(Cell* cell, ShiftReferencesContext* shift, int32_t columns, int32_t rows,
+                     std::vector<Worksheet::SortMovedCell>* saved) {
+    Worksheet::SortMovedCell kept;
+    if (cell->GetCellType() == CellBase::CellTypeFormula) {
+        if (CalculatedCell* node = cell->GetCalculatedCell())
+            kept.formula = CalculatedCell::clone(cell->GetParentWorksheet(), node);
+    }
+    if (String* text = cell->GetFileFormulaText_()) kept.fileText = Ref<String>(text);
+    if (kept.formula || kept.fileText) {
+        kept.cell = Ref<Cell>(cell);
+        saved->push_back(std::move(kept));
+    }
+    shift->SetShift(columns, rows);
+    cell->ShiftReferences(shift);
+}
+
+// Puts a taken cell into a slot the take left empty (or past the end of its row list).
+void PutSortedSlot(MutableArray* list, uint32_t column, Ref<Object>& cell) {
+    std::vector<Ref<Object>>& slots = list->mutableObjects();
+    if (slots.size() <= column) slots.resize(size_t(column) + 1, Ref<Object>(Null::null()));
+    slots[column] = std::move(cell);
+}
+
+}  // namespace
+
+void Worksheet::RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                              uint32_t lastRow, std::vector<SortMovedCell>* saved) {
     if (!order || firstCol > lastCol || firstRow > lastRow) return;
     const uint32_t storedRows = GetRowCount();
     const uint32_t storedCols = GetColCount();
-    if (storedCols == 0 || firstRow >= storedRows) return;
-    lastRow = std::min(lastRow, storedRows - 1);
+    if (storedRows == 0 || firstCol >= storedCols || firstRow >= storedRows) return;
+    lastCol = std::min(lastCol, storedCols - 1);
+    const uint32_t count = lastRow - firstRow + 1;
+    const uint32_t stored = std::min(count, storedRows - firstRow);
+    const uint32_t width = lastCol - firstCol + 1;
+    std::vector<Ref<Object>> taken(size_t(stored) * width);
+    for (uint32_t i = 0; i < stored; ++i)
+        TakeSortedSlots(static_cast<MutableArray*>(ObjectAt(m_pRows_, firstRow + i)), firstCol, lastCol,
+                        &taken[size_t(i) * width]);
     Ref<ShiftReferencesContext> shift =
         make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
     shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
-    const uint32_t count = lastCol - firstCol + 1;
-    std::vector<Ref<Cell>> moved(count);
-    for (uint32_t row = firstRow; row <= lastRow; ++row) {
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t source = order[i];
-            if (source >= storedCols) continue;
-            moved[i] = GetCell(source, row);
-            if (moved[i]) {
-                shift->SetShift(int32_t(int64_t(firstCol) + i - int64_t(source)), 0);
-                moved[i]->ShiftReferences(shift);
-            }
-        }
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t target = firstCol + i;
-            if (!moved[i] && (target >= storedCols || !GetCell(target, row))) continue;
-            SetCell(target, row, moved[i]);
-            moved[i] = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t source = order[i];
+        if (source < firstRow || source - firstRow >= stored) continue;
+        Ref<Object>* cells = &taken[size_t(source - firstRow) * width];
+        const int32_t by = int32_t(int64_t(firstRow) + i - int64_t(source));
+        MutableArray* list = nullptr;
+        for (uint32_t c = 0; c < width; ++c) {
+            if (!cells[c]) continue;
+            if (by != 0 && saved) ShiftSortedCell(static_cast<Cell*>(cells[c].get()), shift, 0, by, saved);
+            if (!list) list = GetOrCreateRow(firstRow + i).get();
+            PutSortedSlot(list, firstCol + c, cells[c]);
         }
     }
+    m_uiRows = kNotKnown;
+}
+
+void Worksheet::RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                              uint32_t lastRow, std::vector<SortMovedCell>* saved) {
+    if (!order || firstCol > lastCol || firstRow > lastRow) return;
+    const uint32_t storedRows = GetRowCount();
+    const uint32_t storedCols = GetColCount();
+    if (storedCols == 0 || firstRow >= storedRows || firstCol >= storedCols) return;
+    lastRow = std::min(lastRow, storedRows - 1);
+    const uint32_t count = lastCol - firstCol + 1;
+    // Columns past the last stored one hold nothing: only the stored ones are taken.
+    const uint32_t stored = std::min(count, storedCols - firstCol);
+    Ref<ShiftReferencesContext> shift =
+        make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
+    shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
+    std::vector<Ref<Object>> taken(stored);
+    for (uint32_t row = firstRow; row <= lastRow; ++row) {
+        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
+        if (!list || list->count() <= firstCol) continue;
+        TakeSortedSlots(list, firstCol, firstCol + stored - 1, taken.data());
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t source = order[i];
+            if (source < firstCol || source - firstCol >= stored || !taken[source - firstCol]) continue;
+            Ref<Object>& cell = taken[source - firstCol];
+            const int32_t by = int32_t(int64_t(firstCol) + i - int64_t(source));
+            if (by != 0 && saved) ShiftSortedCell(static_cast<Cell*>(cell.get()), shift, by, 0, saved);
+            PutSortedSlot(list, firstCol + i, cell);
+            if (firstCol + i + 1 > m_uiColumns) m_uiColumns = firstCol + i + 1;
+        }
+    }
+    m_uiRows = kNotKnown;
 }
 
 // --- quicksort of an index list ------------------------------------------------------------------

@@ -85,12 +85,30 @@ void Worksheet::DoSetCellValue(uint32_t column, uint32_t row, const String* text
     Ref<Cell> cell = HighLevelSetCellValue(column, row, text, error, valueKind, displayType);
     if (!skipWriteBack) LowLevelSetCellValue(column, row, cell);
     SetDirty();
+    // A value lands in one place: the merged areas stay unless that place's own area came or went,
+    // when every covered place's remembered anchor is stale too and only a full clear will do.
+    if (!UpdateMergedCellsAt(column, row)) {
+        m_pMergedCells = nullptr;
+        InvalidateDependencyIndex();
+        const uint32_t previous = m_uiKeptCaches;
+        m_uiKeptCaches = kKeepSizes;
+        if (workbook) {
+            workbook->ClearCacheFrom(this, column, row);
+        } else {
+            ClearCache();
+        }
+        m_uiKeptCaches = previous;
+        return;
+    }
     if (!workbook) {
-        ClearCache();
+        ClearCacheKeeping(kKeepMergedCells | kKeepSizes);
         return;
     }
     if (indexed) workbook->GetDependencyIndex().Revalidate();
+    const uint32_t previous = m_uiKeptCaches;
+    m_uiKeptCaches = kKeepMergedCells | kKeepSizes;
     workbook->ClearCacheFrom(this, column, row);
+    m_uiKeptCaches = previous;
 }
 
 Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
@@ -139,13 +157,19 @@ void Worksheet::SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* 
     if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty || cell->GetFormat()) return;
     switch (cell->GetCellType()) {
         case CellBase::CellTypeFormula: {
-            // =B7 shows B7 the way B7 is shown; any other formula keeps no format of its own.
+            // =B7 shows B7 the way B7 is shown; any other formula keeps no format of its own. How
+            // it is shown is not the area B7 may anchor: that would merge over the formula's
+            // neighbours and hide them.
             Ref<CalculatedCell> node = cell->GetFormulaNode();
             if (!node || node->GetType() != CalculatedCell::NodeReference) return;
             auto* reference = cast<CellReference>(node->GetLHS());
             Ref<Cell> referred = reference ? reference->GetCell() : nullptr;
-            if (CellFormat* format = referred ? referred->GetFormat() : nullptr)
-                cell->SetFormat(make<CellFormat>(format));
+            if (CellFormat* format = referred ? referred->GetFormat() : nullptr) {
+                Ref<CellFormat> shown = make<CellFormat>(format);
+                shown->SetMergeCols(0);
+                shown->SetMergeRows(0);
+                cell->SetFormat(shown);
+            }
             return;
         }
         case CellBase::CellTypeDateTime: {

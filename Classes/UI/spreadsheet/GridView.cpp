@@ -55,7 +55,6 @@ Worksheet* GridView::currentWorksheet() const {
 // The reach the cell pass found stays good while the sheet keeps its size: a change drawn in part
 // relies on it for the text that spills in from columns outside the part.
 void GridView::recalculateContentSize() {
-    GeometryPass pass(this);
     const Size size{getTotalColumnsWidth(), getTotalRowsHeight()};
     const bool same = size.width == m_contentSize.width && size.height == m_contentSize.height &&
                       m_extraClipRightWidths.size() == size_t(std::max(0, GetColumnCount())) &&

@@ -295,19 +295,6 @@ public:
     bool selectedRegionIsInFrozenArea();
     bool selectedFormulaRegionIsInFrozenArea();
 
-    // While a pass is open the running totals are kept between calls (passes nest). Only for
-    // work that changes no width, height or zoom of its own accord, such as one drawing.
-    class GeometryPass {
-    public:
-        explicit GeometryPass(GridView* view);
-        ~GeometryPass();
-        GeometryPass(const GeometryPass&) = delete;
-        GeometryPass& operator=(const GeometryPass&) = delete;
-
-    private:
-        GridView* m_view;
-    };
-
 protected:
     // The controller's current worksheet, or null.
     Worksheet* currentWorksheet() const;
@@ -319,12 +306,13 @@ protected:
 
 private:
     // Running totals of one direction: tops[i] is the sheet-space position of index i, built as
-    // far as asked. Valid for one sheet and one zoom.
+    // far as asked. Valid for one sheet and one zoom, up to the sizes the stamp names.
     struct RunningTotals {
         std::vector<float> tops;
         const Worksheet* sheet = nullptr;
         float scale = 0;
         int32_t count = -1;
+        uint64_t stamp = 0;
         // False once an edge lies above the one before it (a negative size from a file).
         bool growing = true;
         size_t lastFound = 0;
@@ -388,7 +376,6 @@ private:
     Point m_contentOffset;
     RunningTotals m_rowTotals;
     RunningTotals m_colTotals;
-    int32_t m_geometryPassDepth = 0;
 
     WorkSheetViewController* m_viewController = nullptr;  // not owned
     Size m_contentSize;

@@ -105,7 +105,6 @@ GridRegion GridView::cellsOnView() {
 
 void GridView::cellsWillChange(const GridRegion& cells) {
     m_cellChange = {};
-    GeometryPass pass(this);
     if (!drawsChangesInPart() || cells.rowSelected || cells.colSelected || cells.row < 0 || cells.col < 0 ||
         int64_t(cells.rowExtent) * cells.colExtent > 64) {
         m_cellChange.whole = true;
@@ -135,7 +134,6 @@ void GridView::cellsDidChange() {
         if (change.whole || change.pending) redraw();
         return;
     }
-    GeometryPass pass(this);
     ensureExtraClipArrays();
     Rect damage = change.before;
     const GridRegion& cells = change.cells;
@@ -174,7 +172,6 @@ void GridView::selectionDidChangeFrom(const GridRegion& before) {
         before.colExtent == now.colExtent && before.rowSelected == now.rowSelected &&
         before.colSelected == now.colSelected)
         return;
-    GeometryPass pass(this);
     if (!drawsChangesInPart() || before.rowSelected || before.colSelected || now.rowSelected || now.colSelected)
         return redraw();
     damageSelectionOf(before);
@@ -189,13 +186,11 @@ void GridView::damageFormulaOutlineOf(const GridRegion& f) {
 void GridView::hideSelectedFormulaRegion() {
     if (!m_selectedFormulaRegionVisible) return;
     m_selectedFormulaRegionVisible = false;
-    GeometryPass pass(this);
     damageFormulaOutlineOf(m_selectedFormulaRegion);
 }
 
 void GridView::redrawAfterTap(const GridRegion& selectionBefore, const GridRegion& formulaBefore,
                               bool formulaShownBefore) {
-    GeometryPass pass(this);
     if (m_overlaysShownAtTouch || m_bAutofilling || m_bSelectionActive || !drawsChangesInPart()) return redraw();
     selectionDidChangeFrom(selectionBefore);
     const GridRegion& f = m_selectedFormulaRegion;

@@ -181,7 +181,6 @@ void GridView::doDrawRect(const Rect& rect) {
 }
 
 void GridView::drawPass(const Rect& rect, Context* context) {
-    GeometryPass pass(this);
     // The handles draw into the current context, as the platform's drawing functions do.
     const bool pushed = graphics::GetCurrentContext() != context;
     if (pushed) graphics::PushContext(context);

@@ -20,15 +20,6 @@ int32_t clampGridIndex(int64_t index) { return int32_t(std::clamp<int64_t>(index
 
 }  // namespace
 
-GridView::GeometryPass::GeometryPass(GridView* view) : m_view(view) {
-    if (m_view->m_geometryPassDepth++ == 0) {
-        m_view->m_rowTotals.reset();
-        m_view->m_colTotals.reset();
-    }
-}
-
-GridView::GeometryPass::~GeometryPass() { --m_view->m_geometryPassDepth; }
-
 int32_t GridView::GetRowCount() {
     Worksheet* sheet = currentWorksheet();
     const int64_t used = sheet ? sheet->GetRowCount() : 0;
@@ -41,16 +32,35 @@ int32_t GridView::GetColumnCount() {
     return clampGridIndex(used + kGridColsPastUsed);
 }
 
+// The totals outlive calls and redraws: the sheet's sizes stamp tells from which index on a size
+// may have changed since they were summed, and only the edges past it are dropped, to be summed
+// again the same way when asked. Another sheet or zoom starts them afresh.
 GridView::RunningTotals& GridView::totalsFor(bool rows) {
     RunningTotals& totals = rows ? m_rowTotals : m_colTotals;
     const Worksheet* sheet = currentWorksheet();
     const int32_t count = rows ? GetRowCount() : GetColumnCount();
-    if (totals.sheet != sheet || totals.scale != m_scaleFactor || totals.count != count) {
+    const uint64_t stamp = sheet ? sheet->GetSizesStamp() : 0;
+    bool fresh = totals.sheet != sheet || totals.scale != m_scaleFactor;
+    if (!fresh && sheet && totals.stamp != stamp) {
+        uint32_t firstRow = 0, firstColumn = 0;
+        if (!sheet->GetSizeChangesSince(totals.stamp, &firstRow, &firstColumn)) {
+            fresh = true;
+        } else if (const uint32_t first = rows ? firstRow : firstColumn;
+                   first != Worksheet::kNotKnown && size_t(first) + 1 < totals.tops.size()) {
+            // tops[i] sums the sizes before index i: a size changed at first moves the edges after it.
+            totals.tops.resize(size_t(first) + 1);
+            if (!totals.growing) totals.growing = std::is_sorted(totals.tops.begin(), totals.tops.end());
+        }
+    }
+    if (fresh) {
         totals.reset();
         totals.sheet = sheet;
         totals.scale = m_scaleFactor;
-        totals.count = count;
     }
+    totals.stamp = stamp;
+    // Past the count no edge is asked for, and none is kept.
+    if (count >= 0 && totals.tops.size() > size_t(count) + 1) totals.tops.resize(size_t(count) + 1);
+    totals.count = count;
     if (totals.tops.empty()) totals.tops.push_back(0.0f);
     return totals;
 }
@@ -95,32 +105,12 @@ int32_t GridView::indexAt(bool rows, float distance) {
     return int32_t(past - first);
 }
 
-// Every operation opens a pass of its own: outside an open one it starts from nothing, so that a
-// size changed since the last call is read again.
-float GridView::YFromRowNormalised(int32_t row) {
-    GeometryPass pass(this);
-    return positionOf(true, row);
-}
-float GridView::XFromColNormalised(int32_t col) {
-    GeometryPass pass(this);
-    return positionOf(false, col);
-}
-int32_t GridView::rowFromYNormalised(float y) {
-    GeometryPass pass(this);
-    return indexAt(true, y);
-}
-int32_t GridView::colFromXNormalised(float x) {
-    GeometryPass pass(this);
-    return indexAt(false, x);
-}
-float GridView::getTotalRowsHeight() {
-    GeometryPass pass(this);
-    return positionOf(true, GetRowCount());
-}
-float GridView::getTotalColumnsWidth() {
-    GeometryPass pass(this);
-    return positionOf(false, GetColumnCount());
-}
+float GridView::YFromRowNormalised(int32_t row) { return positionOf(true, row); }
+float GridView::XFromColNormalised(int32_t col) { return positionOf(false, col); }
+int32_t GridView::rowFromYNormalised(float y) { return indexAt(true, y); }
+int32_t GridView::colFromXNormalised(float x) { return indexAt(false, x); }
+float GridView::getTotalRowsHeight() { return positionOf(true, GetRowCount()); }
+float GridView::getTotalColumnsWidth() { return positionOf(false, GetColumnCount()); }
 
 float GridView::YFromRowAdjustForFrozen(int32_t row, bool adjustForFrozen) {
     return contentEdgeAt(true, row, adjustForFrozen);
@@ -133,7 +123,6 @@ float GridView::XFromColAdjustForFrozen(int32_t col, bool adjustForFrozen) {
 // Laid out from the pane's first row (column); with the flag, an edge that lies behind the pane
 // moves with the scroll, so that the frozen rows (columns) stay in place.
 float GridView::contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen) {
-    GeometryPass pass(this);
     float at = unpinnedEdge(rows, index);
     Worksheet* sheet = currentWorksheet();
     const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
@@ -149,7 +138,6 @@ float GridView::contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen) {
 // and the pane start and back can land a hair short of an edge, and a point on an edge must give
 // the row or column below or right of it, as in sheet space.
 int32_t GridView::contentIndexAt(bool rows, float at, bool adjustForFrozen) {
-    GeometryPass pass(this);
     Worksheet* sheet = currentWorksheet();
     const int32_t start = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRowStart() : sheet->GetFrozenColStart());
     const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
@@ -193,7 +181,6 @@ bool GridView::headerRowClicked(Point point) const {
 }
 
 Rect GridView::rectFromRegion(const GridRegion& region) {
-    GeometryPass pass(this);
     const float x1 = XFromColAdjustForFrozen(region.col, true);
     const float x2 = XFromColAdjustForFrozen(clampGridIndex(int64_t(region.col) + region.colExtent), true);
     const float y1 = YFromRowAdjustForFrozen(region.row, true);
@@ -205,7 +192,6 @@ Rect GridView::rectFromRegion(const GridRegion& region) {
 }
 
 GridRegion GridView::regionFromRect(const Rect& rect) {
-    GeometryPass pass(this);
     const Rect r = RectStandardize(rect);
     const int32_t r1 = rowFromY(float(RectGetMinY(r))), c1 = colFromX(float(RectGetMinX(r)));
     const int32_t c2 = colFromX(float(RectGetMaxX(r))), r2 = rowFromY(float(RectGetMaxY(r)));

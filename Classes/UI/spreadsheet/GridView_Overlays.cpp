@@ -73,7 +73,6 @@ Rect GridView::overlayRectOfRegion(Context* context, const GridRegion& region, b
 }
 
 void GridView::drawSelectedRegion(Context* context) {
-    GeometryPass pass(this);
     const GridRegion& s = m_selectedRegion;
     bool saved = false;
     const Rect r = overlayRectOfRegion(context, s, &saved);
@@ -191,7 +190,6 @@ void GridView::drawAutofillRegion(const Rect& s) {
 void GridView::drawSelectedFormulaRegion(Context* context) {
     const GridRegion& f = m_selectedFormulaRegion;
     if (!m_selectedFormulaRegionVisible || !(f.rowExtent > 0 || f.colExtent >= 1)) return;
-    GeometryPass pass(this);
     context->saveGState();
     bool saved = false;
     const Rect r = overlayRectOfRegion(context, f, &saved);
@@ -206,7 +204,6 @@ void GridView::drawSelectedFormulaRegion(Context* context) {
 void GridView::drawFrozenPanesOnRect(Context* context, const Rect& rect) {
     Worksheet* sheet = currentWorksheet();
     if (!sheet) return;
-    GeometryPass pass(this);
     const int32_t fc = int32_t(std::min<uint32_t>(sheet->GetFrozenCols(), INT32_MAX));
     const int32_t fr = int32_t(std::min<uint32_t>(sheet->GetFrozenRows(), INT32_MAX));
     context->setStrokeColor(Color::blackColor());

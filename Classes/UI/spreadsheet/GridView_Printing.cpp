@@ -54,7 +54,6 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
     double scale = 1, widthScale = 1;
     float sh = 0;
     if (gridPrintsSelection(s)) {
-        GeometryPass pass(this);
         const float sw =
             XFromCol(int32_t(std::min<int64_t>(int64_t(s.col) + s.colExtent, INT32_MAX))) - XFromCol(s.col);
         sh = YFromRow(int32_t(std::min<int64_t>(int64_t(s.row) + s.rowExtent, INT32_MAX))) - YFromRow(s.row);
@@ -64,7 +63,6 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
         if (heightFit < 1) scale *= heightFit;
     } else {
         Worksheet* sheet = currentWorksheet();
-        GeometryPass pass(this);
         const double tw = sheet ? XFromCol(int32_t(std::min<uint32_t>(sheet->GetColCount(), INT32_MAX))) : 0;
         const double th = sheet ? YFromRow(int32_t(std::min<uint32_t>(sheet->GetRowCount(), INT32_MAX))) : 0;
         // Scaled down to fit, never up.
@@ -77,7 +75,6 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
     setScaleFactor(float(scale));
     m_additionalContentOffset = page.origin;
     if (gridPrintsSelection(s)) {
-        GeometryPass pass(this);
         SetContentOffset({XFromCol(s.col) - getHeaderColumnWidth(), YFromRow(s.row) - getHeaderRowHeight()});
         // Nothing below the selection's bottom edge shows.
         if (graphics::Context* context = graphics::GetCurrentContext()) {

@@ -53,7 +53,6 @@ void GridView::scrollToRange(const GridRegion& region) {
 bool GridView::scrollRangeIntoView(const GridRegion& region) {
     const Point before = GetContentOffset();
     if (!region.rowSelected && !region.colSelected) {
-        GeometryPass pass(this);
         // Kept to the rows and columns the grid shows.
         const int32_t col = std::clamp(region.col, 0, std::max(0, GetColumnCount() - 1));
         const int32_t row = std::clamp(region.row, 0, std::max(0, GetRowCount() - 1));

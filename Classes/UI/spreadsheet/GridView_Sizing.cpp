@@ -84,7 +84,6 @@ Ref<text::TextFont> sizingFontOfCell(GridView& grid, Worksheet* sheet, uint32_t 
 }  // namespace
 
 bool GridView::overColumnSeparatorOrRowSeparatorOverRowSeparatorIndex(Point point, bool* isRow, int32_t* index) {
-    GeometryPass pass(this);
     Worksheet* sheet = currentWorksheet();
     const float s = m_scaleFactor;
     // One direction: the reach is the zoomed size of the next row (column) past the one under

@@ -221,7 +221,6 @@ void GridView::handleTouchMovedAutoscrolled(Point point, bool autoscrolled) {
         redraw();
         return;
     }
-    GeometryPass pass(this);
     const float minX = float(std::min(lastPoint.x, point.x)), maxX = float(std::max(lastPoint.x, point.x));
     const float minY = float(std::min(lastPoint.y, point.y)), maxY = float(std::max(lastPoint.y, point.y));
     const int32_t r1 = rowFromY(minY), c1 = colFromX(minX), c2 = colFromX(maxX), r2 = rowFromY(maxY);
@@ -236,7 +235,6 @@ void GridView::handleTouchMovedAutoscrolled(Point point, bool autoscrolled) {
 }
 
 void GridView::handleTouchMovedForAutofillAutoscrolled(Point p, bool) {
-    GeometryPass pass(this);
     const GridRegion& I = m_initialAutofillRegion;
     GridRegion region = m_selectedRegion;
     const float x = float(p.x), y = float(p.y);

@@ -164,6 +164,11 @@ public:
     // cell shows the author's value and a save writes both back. A new value or formula set on the
     // cell lets the text go, and so does any move of references, which the text cannot follow.
     void KeepFileFormulaText_(Ref<String> text);
+    // Puts back a formula node kept from this cell (undoing a move of its references).
+    void RestoreFormulaNode_(Ref<CalculatedCell> node) {
+        SetCalculatedCell(std::move(node));
+        CellBase::ClearCache();
+    }
     String* GetFileFormulaText_() const {
         const Extras* extras = GetExtras();
         return extras ? extras->fileFormula.get() : nullptr;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
 
 using namespace tsr;
@@ -204,6 +209,88 @@ TEST_F(WorksheetMergesTest, BlocksShiftedPastAnAnchorCarryItsArea) {
     sheet->DeleteCells(0, 0, 9, 0, true);
     EXPECT_EQ(Anchors(), (std::vector<P>{{2, 2}}));
     EXPECT_TRUE(Look(3, 3).covered);
+}
+
+// The anchor list outlives value and format edits. After each step of a script mixing those with
+// the edits that do change merging, the list and every position's answer equal what a fresh scan
+// of the stored cells gives, and the steps that cannot change merging leave the very same list.
+TEST_F(WorksheetMergesTest, TheKeptAnchorListFollowsEveryEdit) {
+    using P = std::pair<uint32_t, uint32_t>;
+    auto scanned = [&] {
+        std::vector<P> anchors;
+        for (uint32_t row = 0; row < sheet->GetRowCount(); ++row) {
+            for (uint32_t column = 0; column < sheet->GetColCount(); ++column) {
+                Ref<Cell> cell = sheet->GetCell(column, row);
+                CellFormat* format = cell ? cell->GetFormat() : nullptr;
+                if (format && (format->GetMergeCols() > 0 || format->GetMergeRows() > 0))
+                    anchors.emplace_back(column, row);
+            }
+        }
+        return anchors;
+    };
+    auto coveringAnchor = [&](const std::vector<P>& anchors, uint32_t column, uint32_t row) -> std::optional<P> {
+        for (auto [ac, ar] : anchors) {
+            if (ac == column && ar == row) continue;
+            CellFormat* format = sheet->GetCell(ac, ar)->GetFormat();
+            if (column >= ac && column <= ac + uint32_t(format->GetMergeCols()) && row >= ar &&
+                row <= ar + uint32_t(std::max(0, format->GetMergeRows())))
+                return P{ac, ar};
+        }
+        return std::nullopt;
+    };
+    auto type = [&](uint32_t column, uint32_t row, const char16_t* text) {
+        tsr::testing::TypeIntoCell(sheet, column, row, text);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool keepsTheList;
+        std::vector<P> anchors;
+    };
+    const std::vector<Step> steps = {
+        {"a value beside the area", [&] { type(0, 0, u"42"); }, true, {{2, 3}}},
+        {"a value in the anchor", [&] { type(2, 3, u"7"); }, true, {{2, 3}}},
+        {"a formula in the anchor", [&] { type(2, 3, u"=1+2"); }, true, {{2, 3}}},
+        {"bold over the area", [&] { sheet->SetRangeBold(0, 0, 5, 6, true); }, true, {{2, 3}}},
+        {"a merge after an entry", [&] { sheet->MergeCells(5, 8, 1, 0); }, false, {{2, 3}, {5, 8}}},
+        {"a value in a covered place", [&] { type(3, 4, u"9"); }, true, {{2, 3}, {5, 8}}},
+        {"rows inserted above the areas", [&] { sheet->InsertRows(1, 2); }, false, {{2, 5}, {5, 10}}},
+        // It takes the anchor's looks, not its area.
+        {"a formula showing an anchor", [&] { type(0, 9, u"=C6"); }, true, {{2, 5}, {5, 10}}},
+        {"columns deleted left of an area", [&] { sheet->DeleteCols(0, 1); }, false, {{1, 5}, {4, 10}}},
+        {"a whole row made bold", [&] { sheet->SetRowsBold(12, 1, true); }, true, {{1, 5}, {4, 10}}},
+        {"a value in that row", [&] { type(6, 12, u"5"); }, true, {{1, 5}, {4, 10}}},
+        {"an unmerge", [&] { sheet->UnMergeCell(1, 5); }, false, {{4, 10}}},
+        {"a sort moving a one-row area",
+         [&] {
+             type(0, 9, u"2");
+             type(0, 10, u"3");
+             type(0, 11, u"1");
+             EXPECT_TRUE(sheet->SortRangeByCol(0, 9, 8, 11, 0, true));
+         },
+         false,
+         {{4, 11}}},
+        {"an emptied anchor", [&] { sheet->EmptyCells(4, 11, 4, 11, 0); }, false, {}},
+    };
+    FillBlock(0, 0, 1, 2);
+    sheet->MergeCells(2, 3, 1, 2);
+    for (const Step& step : steps) {
+        MutableArray* before = sheet->GetMergeInfo();
+        step.edit();
+        SCOPED_TRACE(step.name);
+        if (step.keepsTheList) EXPECT_EQ(sheet->GetMergeInfo(), before);
+        EXPECT_EQ(Anchors(), step.anchors);
+        const std::vector<P> expected = scanned();
+        EXPECT_EQ(Anchors(), expected);
+        for (uint32_t row = 0; row < 16; ++row) {
+            for (uint32_t column = 0; column < 10; ++column) {
+                const std::optional<P> anchor = coveringAnchor(expected, column, row);
+                Info info = Look(column, row);
+                EXPECT_EQ(info.covered, anchor.has_value()) << column << "," << row;
+                if (anchor) EXPECT_EQ((P{info.anchorColumn, info.anchorRow}), *anchor) << column << "," << row;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -221,6 +221,122 @@ TEST_F(WorksheetSortTest, MergesWithinARowMoveAndOthersStopTheSort) {
     }
 }
 
+// The cells are moved, not copied: each cell object ends where its row (column) went, over ragged
+// stored rows, a missing row, and blanks sorted ahead that push the data past what was stored.
+TEST_F(WorksheetSortTest, CellsMoveAsThemselvesToTheirNewPlaces) {
+    const struct {
+        const char* name;
+        bool byRows, ascending;
+    } cases[] = {{"rows ascending", true, true},
+                 {"rows descending", true, false},
+                 {"columns ascending", false, true},
+                 {"columns descending", false, false}};
+    // Keys 3, 1, nothing (a missing line), 2, each line with as many cells as its key says.
+    const double keys[] = {3, 1, 0, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Workbook> own = make<Workbook>();
+        Ref<Worksheet> s = own->CreateEmptyWorksheet(String::literal(u"T"));
+        std::vector<std::vector<Cell*>> placed(4);
+        for (uint32_t line = 0; line < 4; ++line) {
+            for (uint32_t k = 0; k < uint32_t(keys[line]); ++k) {
+                Ref<Cell> cell = Cell::cell(s);
+                cell->SetNumericValue(keys[line], Cell::CellTypeNumber, 0);
+                c.byRows ? s->SetCell(k, line, cell) : s->SetCell(line, k, cell);
+                placed[line].push_back(cell.get());
+            }
+        }
+        // Six lines: the two past the stored ones are blank and sort with the missing one.
+        const bool sorted =
+            c.byRows ? s->SortRangeByCol(0, 0, 3, 5, 0, c.ascending) : s->SortRangeByRow(0, 0, 5, 3, 0, c.ascending);
+        ASSERT_TRUE(sorted);
+        // Ascending: the blanks first (the missing line, then the two past it), then 1, 2, 3;
+        // descending: 3, 2, 1, then the blanks in their order.
+        const std::vector<int> from =
+            c.ascending ? std::vector<int>{2, -1, -1, 1, 3, 0} : std::vector<int>{0, 3, 1, 2, -1, -1};
+        for (uint32_t to = 0; to < from.size(); ++to) {
+            for (uint32_t k = 0; k < 4; ++k) {
+                const Ref<Cell> at = c.byRows ? s->GetCell(k, to) : s->GetCell(to, k);
+                Cell* expected =
+                    from[to] >= 0 && k < placed[size_t(from[to])].size() ? placed[size_t(from[to])][k] : nullptr;
+                EXPECT_EQ(at.get(), expected) << "line " << to << ", cell " << k;
+            }
+        }
+        // Data pushed past the lines stored before is counted.
+        if (c.ascending) EXPECT_EQ(c.byRows ? s->GetRowCount() : s->GetColCount(), 6u);
+    }
+}
+
+// A sort is one undo step: undone, every cell (formulas as typed, references the move broke
+// included) is as before it; redone, as after it; and so again.
+TEST_F(WorksheetSortTest, UndoAndRedoGiveTheSheetBeforeAndAfter) {
+    const struct {
+        const char* name;
+        bool byRows, ascending;
+        uint32_t firstCol, firstRow, lastCol, lastRow, key;
+    } cases[] = {
+        {"rows by column B", true, true, 0, 1, 3, 6, 1},
+        {"rows descending, past the stored ones", true, false, 0, 0, 3, 9, 1},
+        {"rows ascending, blanks first", true, true, 0, 0, 3, 9, 0},
+        {"columns by row 1", false, true, 0, 0, 3, 7, 1},
+        {"columns descending, past the stored ones", false, false, 0, 0, 6, 7, 1},
+    };
+    const std::vector<std::vector<const char16_t*>> typed = {
+        {u"head", u"key", u"=B1", u"x"},    {u"5", u"30", u"=A2*2", u"=$B$2"}, {u"a", u"10", u"=B3+A1", u""},
+        {u"", u"20", u"=SUM(A2:A3)", u"y"}, {u"7", u"", u"=D1", u"=A5"},       {u"b", u"15", u"", u"z"},
+        {u"9", u"25", u"=A1", u"=B7"},
+    };
+    auto snapshot = [](Worksheet* s) {
+        std::vector<std::u16string> cells;
+        for (uint32_t row = 0; row < 10; ++row)
+            for (uint32_t column = 0; column < 7; ++column)
+                cells.push_back(Text(s->GetEditString(column, row)) + u" | " + Text(s->GetCellValue(column, row)));
+        return cells;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Workbook> own = make<Workbook>();
+        Ref<Worksheet> s = own->CreateEmptyWorksheet(String::literal(u"T"));
+        for (uint32_t row = 0; row < typed.size(); ++row)
+            for (uint32_t column = 0; column < typed[row].size(); ++column)
+                if (*typed[row][column]) tsr::testing::TypeIntoCell(s, column, row, typed[row][column]);
+        const auto before = snapshot(s);
+        const bool sorted = c.byRows
+                                ? s->SortRangeByCol(c.firstCol, c.firstRow, c.lastCol, c.lastRow, c.key, c.ascending)
+                                : s->SortRangeByRow(c.firstCol, c.firstRow, c.lastCol, c.lastRow, c.key, c.ascending);
+        ASSERT_TRUE(sorted);
+        const auto after = snapshot(s);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(own->Undo());
+            EXPECT_EQ(snapshot(s), before) << "undo " << round;
+            ASSERT_TRUE(own->Redo());
+            EXPECT_EQ(snapshot(s), after) << "redo " << round;
+        }
+    }
+}
+
+// A sort that moves no merged area keeps the sheet's list of them.
+TEST_F(WorksheetSortTest, AMergeAwayFromTheRangeStaysListed) {
+    FillColumn(0, {u"#3", u"#1", u"#2"});
+    sheet->MergeCells(5, 0, 1, 1);
+    MutableArray* before = sheet->GetMergeInfo();
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, true));
+    EXPECT_EQ(sheet->GetMergeInfo(), before);
+    ASSERT_EQ(before->count(), 1u);
+    // One inside the range, with the first row's 1, goes with it to the last row.
+    sheet->MergeCells(1, 0, 1, 0);
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, false));
+    EXPECT_EQ(Column(0, 3), (Texts{u"3", u"2", u"1"}));
+    std::vector<std::pair<uint32_t, uint32_t>> anchors;
+    MutableArray* after = sheet->GetMergeInfo();
+    for (uint32_t i = 0; i < after->count(); ++i) {
+        auto* holder = static_cast<CellHolder*>(after->objectAtIndex(i));
+        anchors.emplace_back(holder->m_uiCol, holder->m_uiRow);
+    }
+    EXPECT_EQ(anchors, (std::vector<std::pair<uint32_t, uint32_t>>{{5, 0}, {1, 2}}));
+}
+
 class WorksheetSortFormulaTest : public tsr::testing::FormulaTest {};
 
 TEST_F(WorksheetSortFormulaTest, MovedFormulasShiftRelativeReferencesOnly) {

@@ -104,7 +104,6 @@ TEST_F(GridEndToEndTest, GeometryFollowsTheFileSizes) {
             for (float zoom : {1.0f, 0.5f, 3.0f}) {
                 grid->setScaleFactor(zoom);
                 grid->SetContentOffset({zoom * 200, zoom * 300});
-                GridView::GeometryPass pass(grid.get());
                 double sum = 0;
                 for (int32_t c = 0; c < int32_t(expected.widths.size()); ++c) {
                     EXPECT_NEAR(grid->XFromColNormalised(c), sum * zoom, 0.01 * zoom) << "col " << c;

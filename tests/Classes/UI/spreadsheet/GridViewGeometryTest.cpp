@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
 namespace tsr {
 namespace {
@@ -221,26 +225,59 @@ TEST_F(GridViewGeometryTest, SelectionTests) {
     EXPECT_TRUE(grid->selectedFormulaRegionIsInFrozenArea());
 }
 
-// While a pass is open the totals are kept; after it a changed size is read again, and a change
-// of zoom or sheet inside a pass is seen at once.
-TEST_F(GridViewGeometryTest, PassesKeepTotalsOnlyWhileOpen) {
-    const float before = grid->YFromRowNormalised(500);
-    {
-        GridView::GeometryPass pass(grid.get());
-        EXPECT_EQ(grid->YFromRowNormalised(500), before);
-        EXPECT_EQ(grid->rowFromYNormalised(before), 500);
-        grid->setScaleFactor(2);
-        EXPECT_EQ(grid->YFromRowNormalised(500), 2 * before);
-        grid->setScaleFactor(1);
-        Ref<Worksheet> other = book->CreateEmptyWorksheet(String::literal(u"T"));
-        other->SetAllRowHeights(10);
-        controller->SetWorksheetIndex(1);
-        EXPECT_EQ(grid->YFromRowNormalised(500), 5000.0f);
-        controller->SetWorksheetIndex(0);
+// The running totals outlive calls and redraws. After each edit of a script, every answer of the
+// kept view equals that of a view made afresh, which sums every size from the first row again.
+TEST_F(GridViewGeometryTest, KeptTotalsFollowEverySizeChange) {
+    sheet->SetCellNumericValue(0, 99999, 1, 0, 0);
+    for (uint32_t r = 0; r < 100000; r += 7) sheet->SetRowHeights(r, 1, 31);
+    Ref<Worksheet> other = book->CreateEmptyWorksheet(String::literal(u"T"));
+    other->SetAllRowHeights(10);
+    grid->setScaleFactor(0.25f);
+    const int32_t rows[] = {0, 1, 7, 49999, 50000, 50001, 50002, 89999, 90000, 90013, 100100};
+    const int32_t cols[] = {0, 3, 4, 5, 150};
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        Ref<GridView> fresh = make<GridView>(RectMake(0, 0, 1024, 768));
+        fresh->setController(controller.get());
+        fresh->setScaleFactor(grid->getScaleFactor());
+        for (int32_t r : rows) {
+            const float y = fresh->YFromRowNormalised(r);
+            EXPECT_EQ(grid->YFromRowNormalised(r), y) << "row " << r;
+            EXPECT_EQ(grid->rowFromYNormalised(y), fresh->rowFromYNormalised(y)) << "row " << r;
+            EXPECT_EQ(grid->rowFromYNormalised(y - 0.5f), fresh->rowFromYNormalised(y - 0.5f)) << "row " << r;
+        }
+        for (int32_t c : cols) {
+            const float x = fresh->XFromColNormalised(c);
+            EXPECT_EQ(grid->XFromColNormalised(c), x) << "col " << c;
+            EXPECT_EQ(grid->colFromXNormalised(x + 1), fresh->colFromXNormalised(x + 1)) << "col " << c;
+        }
+        EXPECT_EQ(grid->getTotalRowsHeight(), fresh->getTotalRowsHeight());
+    };
+    const float deep = grid->YFromRowNormalised(90000);
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps = {
+        {"a height at row 50,000", [&] { sheet->SetRowHeights(50000, 1, 60); }},
+        {"a width at column 4", [&] { sheet->SetColWidths(4, 1, 200); }},
+        {"a value typed", [&] { tsr::testing::TypeIntoCell(sheet, 2, 60000, u"7"); }},
+        {"a bold row", [&] { sheet->SetRowsBold(40000, 1, true); }},
+        {"rows inserted above", [&] { sheet->InsertRows(10, 3); }},
+        {"rows deleted above", [&] { sheet->DeleteRows(20000, 5); }},
+        {"the default height", [&] { sheet->SetDefaultRowHeight(24); }},
+        {"every height", [&] { sheet->SetAllRowHeights(18); }},
+        {"a zoom", [&] { grid->setScaleFactor(0.5f); }},
+        {"another sheet", [&] { controller->SetWorksheetIndex(1); }},
+        {"back again", [&] { controller->SetWorksheetIndex(0); }},
+    };
+    same("before any edit");
+    for (const Step& step : steps) {
+        step.edit();
+        same(step.name);
+        // The height of 60 in place of 20 moved every edge below row 50,000 by 10 points at 0.25.
+        if (&step == &steps.front()) EXPECT_NEAR(grid->YFromRowNormalised(90000), deep + 10, 0.05);
     }
-    sheet->SetRowHeights(0, 1, 120);
-    EXPECT_EQ(grid->YFromRowNormalised(500), before + 100);
-    EXPECT_EQ(grid->rowFromYNormalised(before + 100), 500);
 }
 
 }  // namespace
