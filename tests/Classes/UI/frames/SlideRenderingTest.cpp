@@ -82,7 +82,8 @@ TEST(SlideRendering, TheBitmapMatchesThePDFPageAndLibreOfficesPicture) {
     EXPECT_GE(theirSimilarity, 0.93);
 }
 
-// Metafile pictures, a master's gradient background and a slide with notes
+// Metafile pictures, a master's gradient and a master's picture as backgrounds, and a slide with
+// notes
 // (tests/fixtures/presentation/render/NOTE, whole.*) from a .pptx and a .ppt LibreOffice saved,
 // each slide's bitmap against LibreOffice's PNG of the same slide at 96 dpi: greyscale, blurred by
 // 1.5 pixels, SSIM over 7 x 7 windows at least 0.93, and a mean grey
@@ -101,12 +102,12 @@ TEST(SlideRendering, MetafilesMasterBackgroundsAndNotesAsLibreOfficeDrawsThem) {
             kind == "pptx" ? PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr)
                            : PPTReaderWriter::PresentationFromPPTFile(path.get(), error.get(), nullptr);
         ASSERT_TRUE(deck);
-        ASSERT_EQ(deck->GetSlides().size(), 3u);
+        ASSERT_EQ(deck->GetSlides().size(), 4u);
         ASSERT_NEAR(deck->m_slideWidth * 96, kWidth, 1);
         // The third slide's notes are read: that its picture shows them not is the point.
         SlideNotes* notes = deck->GetSlides()[2]->GetSlideNotes();
         ASSERT_TRUE(notes && notes->GetNotesSlide());
-        for (size_t slide = 0; slide < 3; ++slide) {
+        for (size_t slide = 0; slide < 4; ++slide) {
             SCOPED_TRACE("slide " + std::to_string(slide + 1));
             Ref<SingleSlideView> view = make<SingleSlideView>(RectMake(0, 0, float(kWidth), float(kHeight)));
             view->setSlideWidth(deck->m_slideWidth);
@@ -115,7 +116,7 @@ TEST(SlideRendering, MetafilesMasterBackgroundsAndNotesAsLibreOfficeDrawsThem) {
             Ref<graphics::Image> bitmap = view->imageOfSlide();
             ::testing::internal::GetCapturedStdout();
             ASSERT_TRUE(bitmap);
-            if (kind == "ppt" && slide >= 1) {
+            if (kind == "ppt" && (slide == 1 || slide == 2)) {
                 // A slide show's background is a colour or a picture: its reader gives the
                 // master's gradient as one colour, which is what these slides show where their
                 // text is not (LibreOffice shows its gradient).

@@ -54,7 +54,7 @@ TEST(PresentationKeyboard, TheToolbarRidesOnTheKeyboardThereAndBack) {
     Ref<PresentationDocument> deck = PPTReaderWriter::PresentationFromPPTFile(
         String::fromUTF8(std::string(TSR_FIXTURES_DIR) + "/presentation/render/whole.ppt").get(), error.get(), nullptr);
     ASSERT_TRUE(deck);
-    ASSERT_EQ(deck->GetSlideCount(), 3u);
+    ASSERT_EQ(deck->GetSlideCount(), 4u);
 
     HeadlessHost host(HeadlessHost::kPhoneSize);
     testing::ShowEditorOpener opener;
