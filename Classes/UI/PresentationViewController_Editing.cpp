@@ -1,6 +1,6 @@
 // The presentation editor and the keyboard: while the on-screen keyboard is up, it and the phone's
-// toolbar cover the bottom of the slide, so the slide view keeps the caret of the text being
-// edited above them.
+// toolbar (which rides on the keyboard) cover the bottom of the slide, so the slide view keeps the
+// caret of the text being edited above them.
 #include <cmath>
 
 #include "Classes/UI/PresentationViewController.h"
@@ -62,8 +62,8 @@ void PresentationViewController::keyboardWasHidden(const Dictionary*) {
     followKeyboardWithToolbarAndSlide();
 }
 
-// The phone's toolbar rides on the keyboard's top edge, and the slide is centred again in what
-// the keyboard leaves of the screen, both as one animation.
+// The phone's toolbar slides along with the keyboard's top edge, and the slide is placed again,
+// its scroll view leaving the keyboard's height free under it.
 void PresentationViewController::followKeyboardWithToolbarAndSlide() {
     Ref<PresentationViewController> self(this);
     UIView::animateWithDuration(kPresentationKeyboardFollowDuration, [self] { self->repositionToolbar(); });
