@@ -342,6 +342,7 @@ public:
 
 private:
     void observeKeyboard();
+    void followKeyboardWithToolbarAndSlide();
 };
 
 }  // namespace tsr

@@ -6,13 +6,32 @@
 #include "engine/drawing/emf/EMFHelper.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/wmf/WMFHelper.h"
+#include "engine/drawing/wmf/WMFRecords.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
 
 namespace tsr {
 
 namespace {
 
-Ref<graphics::Image> playPictureMetafile(int32_t type, const uint8_t* bytes, uint32_t length, Size imageSize) {
+// The kind of metafile the bytes hold, which wins over the kind the file named: packages are
+// written that file an enhanced metafile under a Windows metafile's name and content type. An
+// enhanced metafile opens with its header record (type 1) signed " EMF" at byte 40; a Windows
+// metafile with the placeable header's key or a header of type 1 or 2 nine words long.
+int32_t pictureMetafileKindOfBytes(int32_t named, const uint8_t* bytes, uint32_t length) {
+    if (length >= 44 && LittleEndian::LoadDWord(bytes) == 1 && LittleEndian::LoadDWord(bytes + 40) == 0x464D4520)
+        return ImageAttributes1::EMF;
+    if (length >= 18) {
+        const uint16_t kind = LittleEndian::LoadWord(bytes);
+        if (LittleEndian::LoadDWord(bytes) == META_PLACEABLERecord::kKey ||
+            ((kind == 1 || kind == 2) && LittleEndian::LoadWord(bytes + 2) == 9))
+            return ImageAttributes1::WMF;
+    }
+    return named;
+}
+
+Ref<graphics::Image> playPictureMetafile(int32_t named, const uint8_t* bytes, uint32_t length, Size imageSize) {
+    const int32_t type = pictureMetafileKindOfBytes(named, bytes, length);
     Ref<ErrorOb> error = make<ErrorOb>();
     if (type == ImageAttributes1::EMF) {
         Ref<EMFObject> metafile = EMFHelper::ReadFromEMFData(bytes, length, error.get());

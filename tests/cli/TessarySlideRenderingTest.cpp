@@ -381,3 +381,23 @@ TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
         EXPECT_EQ(ourSizes, theirSizes);
     }
 }
+
+// Notes are the model's, not the slide's: a slide with speaker notes
+// (tests/fixtures/presentation/render/NOTE, whole.*; their reading is checked in
+// tests/Classes/UI/frames/SlideRenderingTest.cpp) draws none of them on its page, as LibreOffice's
+// export of the slide shows none.
+TEST(TessarySlideRendering, NotesStayOffTheSlide) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const std::string deck : {"pptx", "ppt"}) {
+        SCOPED_TRACE(deck);
+        const std::string in = FixturePath("presentation/render/whole." + deck);
+        const std::string pdf = folder.native("whole.pdf");
+        const TessaryRun run = RunTessary({"convert", in, pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(pdf)).size(), 3u);
+        const std::string words = tsr::testing::RunShell("pdftotext -f 3 -l 3 '" + pdf + "' -").output;
+        EXPECT_NE(words.find("A slide with notes"), std::string::npos) << words;
+        EXPECT_EQ(words.find("Speaker"), std::string::npos) << words;
+    }
+}

@@ -45,34 +45,45 @@ inline std::vector<double> GreyOfPNGFile(const std::string& path) {
 }
 
 // The mean SSIM over every 7 × 7 window that lies inside the pictures, with the usual constants
-// for 8-bit values and sample (n - 1) variances.
+// for 8-bit values and sample (n - 1) variances. The windows' sums are slid along rather than
+// added up afresh, since pages of a million pixels are compared in unoptimised builds.
 inline double StructuralSimilarity(const std::vector<double>& a, const std::vector<double>& b, uint32_t width,
                                    uint32_t height) {
-    constexpr int kWindow = 7;
+    constexpr uint32_t kWindow = 7;
     const double c1 = std::pow(0.01 * 255, 2), c2 = std::pow(0.03 * 255, 2);
     const double n = kWindow * kWindow;
+    if (width < kWindow || height < kWindow || a.size() < size_t(width) * height || b.size() < a.size()) return 0;
+    // Per column, the sums of a, b, a², b² and ab over the window's rows.
+    std::vector<double> sa(width), sb(width), saa(width), sbb(width), sab(width);
+    const auto addRow = [&](uint32_t y, double sign) {
+        const double* pa = &a[size_t(y) * width];
+        const double* pb = &b[size_t(y) * width];
+        for (uint32_t x = 0; x < width; ++x) {
+            sa[x] += sign * pa[x], sb[x] += sign * pb[x];
+            saa[x] += sign * pa[x] * pa[x], sbb[x] += sign * pb[x] * pb[x], sab[x] += sign * pa[x] * pb[x];
+        }
+    };
+    for (uint32_t y = 0; y < kWindow; ++y) addRow(y, 1);
     double sum = 0;
-    int windows = 0;
-    for (uint32_t y = 0; y + kWindow <= height; ++y)
-        for (uint32_t x = 0; x + kWindow <= width; ++x) {
-            double ma = 0, mb = 0;
-            for (int j = 0; j < kWindow; ++j)
-                for (int i = 0; i < kWindow; ++i) {
-                    ma += a[(y + j) * width + x + i];
-                    mb += b[(y + j) * width + x + i];
-                }
-            ma /= n, mb /= n;
-            double va = 0, vb = 0, cov = 0;
-            for (int j = 0; j < kWindow; ++j)
-                for (int i = 0; i < kWindow; ++i) {
-                    const double da = a[(y + j) * width + x + i] - ma, db = b[(y + j) * width + x + i] - mb;
-                    va += da * da, vb += db * db, cov += da * db;
-                }
-            va /= n - 1, vb /= n - 1, cov /= n - 1;
+    size_t windows = 0;
+    for (uint32_t y = 0;; ++y) {
+        double wa = 0, wb = 0, waa = 0, wbb = 0, wab = 0;
+        for (uint32_t x = 0; x < kWindow; ++x) wa += sa[x], wb += sb[x], waa += saa[x], wbb += sbb[x], wab += sab[x];
+        for (uint32_t x = 0;; ++x) {
+            const double ma = wa / n, mb = wb / n;
+            const double va = (waa - n * ma * ma) / (n - 1), vb = (wbb - n * mb * mb) / (n - 1);
+            const double cov = (wab - n * ma * mb) / (n - 1);
             sum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
             ++windows;
+            if (x + kWindow >= width) break;
+            wa += sa[x + kWindow] - sa[x], wb += sb[x + kWindow] - sb[x];
+            waa += saa[x + kWindow] - saa[x], wbb += sbb[x + kWindow] - sbb[x], wab += sab[x + kWindow] - sab[x];
         }
-    return windows ? sum / windows : 0;
+        if (y + kWindow >= height) break;
+        addRow(y + kWindow, 1);
+        addRow(y, -1);
+    }
+    return sum / double(windows);
 }
 
 // The plane blurred by a Gaussian of that standard deviation (a kernel of 3 sigma each side, the

@@ -186,7 +186,17 @@ TEST(ImageFrameView, PlaysMetafilesIntoBitmaps) {
     }
     PictureSlide wmf(fixtureData("drawing/render/dib8.wmf").get(), ImageAttributes1::WMF);
     wmf.show();
-    EXPECT_NE(wmf.view->GetImageRef(), nullptr);
+    ASSERT_NE(wmf.view->GetImageRef(), nullptr);
+    // The bytes say which metafile they are, whatever the type: LibreOffice's packages file an
+    // enhanced metafile under a Windows metafile's name, which read as one shows nothing.
+    PictureSlide emfAsWMF(emf.get(), ImageAttributes1::WMF);
+    emfAsWMF.show();
+    ASSERT_NE(emfAsWMF.view->GetImageRef(), nullptr);
+    EXPECT_EQ(emfAsWMF.view->GetImageRef()->width(), uint32_t(w));
+    PictureSlide wmfAsEMF(fixtureData("drawing/render/dib8.wmf").get(), ImageAttributes1::EMF);
+    wmfAsEMF.show();
+    ASSERT_NE(wmfAsEMF.view->GetImageRef(), nullptr);
+    EXPECT_EQ(wmfAsEMF.view->GetImageRef()->width(), wmf.view->GetImageRef()->width());
 }
 
 // The inked rows of the view's rectangle, its border left out: the notice's text.
