@@ -1168,3 +1168,82 @@ TEST(PlainTextEditor, TheTableOverlaySelectsCellsRowsAndColumnsByTouch) {
         for (int32_t col = 0; col < 3; ++col)
             EXPECT_EQ(cellAt(row, col)->m_colBackground() == fill, col == 0) << row << "," << col;
 }
+
+// The overlay's side buttons open its steppers: a tap on the column stepper's upper half adds a
+// column and on the row stepper's lower half removes the last row, each one undo step; a double
+// tap in a cell starts editing the table there, with the caret in that cell.
+TEST(PlainTextEditor, TheTableOverlaysSteppersAndDoubleTapEditTheTable) {
+    TextEditorOnHost h("alpha beta gamma");
+    h.load();
+    h.caretAtEnd();
+    h.view()->insertText(u"\n");
+    ASSERT_NE(h.view()->tableWithRows(3, 3), nullptr);
+    h.host.advance(1.0);
+    auto lastTable = [&h] {
+        Table* found = nullptr;
+        for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+            if (auto* t = cast<Table>(h.document()->GetObjectAtIndex(int32_t(k)))) found = t;
+        return found;
+    };
+    auto rowsOfTable = [](Table* table) {
+        int32_t rows = 0;
+        for (const Ref<Object>& object : table->objects()->objects()) rows += cast<TableRow>(object.get()) ? 1 : 0;
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        bool columns;
+        bool up;
+        uint32_t columnsAfter;
+        int32_t rowsAfter;
+    };
+    const Case cases[] = {{"a column more", true, true, 4, 3}, {"the last row less", false, false, 4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LightTableOverlayView* overlay = h.view()->tableOverlay();
+        ASSERT_NE(overlay, nullptr);
+        const Rect button = c.columns ? overlay->GetColumnButtonRect() : overlay->GetRowButtonRect();
+        overlayTap(h.host, overlay, centreOf(button));
+        UIView* stepper = overlay->openStepper();
+        ASSERT_NE(stepper, nullptr);
+        EXPECT_EQ(stepper->tag(),
+                  c.columns ? TableSelectionOverlayView::kColumnStepperTag : TableSelectionOverlayView::kRowStepperTag);
+        // A point of the stepper's half that lies inside the overlay, where a finger reaches it.
+        const Rect f = stepper->frame();
+        const Point at{f.origin.x + 20, c.up ? f.origin.y + f.size.height / 2 - 8 : f.origin.y + f.size.height / 2 + 8};
+        overlayTap(h.host, overlay, at);
+        ASSERT_NE(lastTable(), nullptr);
+        EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), c.columnsAfter);
+        EXPECT_EQ(rowsOfTable(lastTable()), c.rowsAfter);
+        EXPECT_EQ(h.view()->tableOverlay(), overlay);
+        EXPECT_EQ(overlay->GetNumberOfColumns(), int32_t(c.columnsAfter)) << "the overlay follows the table";
+        EXPECT_EQ(overlay->GetNumberOfRows(), c.rowsAfter);
+    }
+    h.editor->performUndo();
+    EXPECT_EQ(rowsOfTable(lastTable()), 3);
+    EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 4u);
+    h.editor->performUndo();
+    EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 3u);
+
+    // Selected again, then a double tap in the bottom middle cell edits the table there.
+    Table* table = lastTable();
+    h.view()->selectTable(table);
+    h.host.advance(1.0);
+    LightTableOverlayView* overlay = h.view()->tableOverlay();
+    ASSERT_NE(overlay, nullptr);
+    TableCell* target = cast<TableRow>(table->objects()->objectAtIndex(2))->cellAtIndex(1);
+    const Point inCell{overlay->XFromCol(1, 2) + float(target->width()) / 2,
+                       overlay->YFromRow(2) + cast<TableRow>(table->objects()->objectAtIndex(2))->height() / 2};
+    const Point at = overlay->convertPointToView(inCell, nullptr);
+    h.host.touchDown(1, at);
+    h.host.touchUp(1, at);
+    h.host.advance(0.05);
+    h.host.touchDown(1, at);
+    h.host.touchUp(1, at);
+    h.host.advance(1.0);
+    EXPECT_EQ(h.view()->m_pTableBeingEdited.get(), table);
+    EXPECT_FALSE(h.view()->tableOverlayShown());
+    ASSERT_NE(h.view()->insertionPoint()->paragraph(), nullptr);
+    EXPECT_EQ(h.view()->insertionPoint()->paragraph()->parent(), target);
+    EXPECT_TRUE(h.view()->isFirstResponder()) << "the keyboard comes for the cell";
+}
