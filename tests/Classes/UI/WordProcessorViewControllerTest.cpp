@@ -719,6 +719,25 @@ void e2eTaps(HeadlessHost& host, Point at, int count) {
     UIMenuController::sharedMenuController()->setMenuVisible(false);
 }
 
+// A row or a column more from the table overlay, as a finger gives it: a tap on the side button
+// opens the stepper, a tap in its upper half steps the count up.
+void e2eStepTableByTouch(HeadlessHost& host, LightTableOverlayView* overlay, bool column) {
+    ASSERT_NE(overlay, nullptr);
+    auto tap = [&host, overlay](Point inOverlay) {
+        const Point at = overlay->convertPointToView(inOverlay, nullptr);
+        ASSERT_TRUE(RectContainsPoint(host.window()->bounds(), at)) << at.x << "," << at.y;
+        host.touchDown(1, at);
+        host.touchUp(1, at);
+        host.advance(1.0);
+    };
+    const Rect button = column ? overlay->GetColumnButtonRect() : overlay->GetRowButtonRect();
+    tap({button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2});
+    UIView* stepper = overlay->openStepper();
+    ASSERT_NE(stepper, nullptr);
+    const Rect f = stepper->frame();
+    tap({f.origin.x + 20, f.origin.y + f.size.height / 2 - 8});
+}
+
 // What the window shows at a step against its reviewed picture (tests/fixtures/light/editor).
 // Every step on the phone held upright; the others, whose pictures cost most to compare, at
 // the picture step and the tablet's statistics popover.
@@ -781,8 +800,9 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         view->insertText(u"\n");
         Table* table = view->tableWithRows(3, 4);
         ASSERT_NE(table, nullptr);
-        view->rowAddedFromtableSelectorOverlayView(view->tableOverlay());
-        view->columnAddedFromtableSelectorOverlayView(view->tableOverlay());
+        h.host.advance(1.0);
+        e2eStepTableByTouch(h.host, view->tableOverlay(), false);
+        e2eStepTableByTouch(h.host, view->tableOverlay(), true);
         EXPECT_EQ(DocumentView::GetColumnCount(table), 5u);
         // Undo takes the new column away, redo brings it back.
         // Undo and redo put a copy of the table in its place.
@@ -799,6 +819,7 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         ASSERT_NE(lastTable(), nullptr);
         EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 5u);
         view->selectTable(lastTable());
+        h.host.advance(1.0);
         e2eScreen(h, size, "table");
         // A picture in the last paragraph, made half as wide by dragging its corner handle.
         auto* last = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(h.document()->objects()->count() - 1)));
