@@ -293,6 +293,9 @@ void DocumentView::showSelectionOverlayForTable(Table* table) {
     overlay->setTag(kTableOverlayTag);
     overlay->setAlpha(0);
     addSubview(overlay);
+    // The commands apply to the overlay's cells from the moment it shows.
+    m_selectedCells.clear();
+    for (TableCell* cell : overlay->selectedCells()) m_selectedCells.emplace_back(cell);
     UIView* shown = overlay.get();
     UIView::animateWithDuration(0.2, [shown] { shown->setAlpha(1); });
 }

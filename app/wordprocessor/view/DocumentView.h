@@ -422,7 +422,8 @@ public:
     float lineSpacingMultiplierFromInsertionPoint() const;
     float paragraphTopMarginFromInsertionPoint() const;
     float paragraphBottomMarginFromInsertionPoint() const;
-    // The table overlay with its selected cells; the table code shows it.
+    // The table overlay with its selected cells; the table code shows it and keeps the cells as
+    // the overlay reports them.
     virtual bool TableSelectionOverlayVisible() const { return !m_selectedCells.empty(); }
     std::vector<Ref<TableCell>> m_selectedCells;
 

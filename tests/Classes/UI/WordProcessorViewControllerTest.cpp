@@ -1128,6 +1128,8 @@ void overlayTap(HeadlessHost& host, LightTableOverlayView* overlay, Point inOver
     host.touchDown(1, at);
     host.touchUp(1, at);
     host.advance(1.0);
+    // The whole table's button brings up the table's edit menu; the next tap is the overlay's.
+    UIMenuController::sharedMenuController()->setMenuVisible(false);
 }
 
 }  // namespace
@@ -1161,6 +1163,8 @@ TEST(PlainTextEditor, TheTableOverlaySelectsCellsRowsAndColumnsByTouch) {
     ASSERT_EQ(h.view()->tableOverlay(), overlay) << "a tap in the overlay keeps the table selected";
     EXPECT_TRUE(overlay->IsCellSelected());
     EXPECT_EQ(overlay->selectedCells(), std::vector<TableCell*>{cellAt(1, 1)});
+    ASSERT_EQ(h.view()->m_selectedCells.size(), 1u);
+    EXPECT_EQ(h.view()->m_selectedCells[0].get(), cellAt(1, 1));
     ExpectWindowLooksAsReviewed(h.host, "light/editor", "320x568-overlay-cell", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
 
     struct Case {
@@ -1170,6 +1174,10 @@ TEST(PlainTextEditor, TheTableOverlaySelectsCellsRowsAndColumnsByTouch) {
     };
     const Case cases[] = {
         {"row", {10, overlay->YFromRow(2) + rowHeight / 2}, {cellAt(2, 0), cellAt(2, 1), cellAt(2, 2)}},
+        {"whole table",
+         centreOf(overlay->GetCornerButtonRect()),
+         {cellAt(0, 0), cellAt(0, 1), cellAt(0, 2), cellAt(1, 0), cellAt(1, 1), cellAt(1, 2), cellAt(2, 0),
+          cellAt(2, 1), cellAt(2, 2)}},
         {"column", {overlay->XFromCol(0) + cellWidth / 2, 10}, {cellAt(0, 0), cellAt(1, 0), cellAt(2, 0)}},
     };
     for (const Case& c : cases) {
@@ -1178,6 +1186,10 @@ TEST(PlainTextEditor, TheTableOverlaySelectsCellsRowsAndColumnsByTouch) {
         EXPECT_EQ(overlay->IsRowSelected(), std::string(c.what) == "row");
         EXPECT_EQ(overlay->IsColumnSelected(), std::string(c.what) == "column");
         EXPECT_EQ(overlay->selectedCells(), c.cells);
+        // The cells the formatting commands take are the ones the overlay reports.
+        std::vector<TableCell*> commanded;
+        for (const Ref<TableCell>& cell : h.view()->m_selectedCells) commanded.push_back(cell.get());
+        EXPECT_EQ(commanded, c.cells);
     }
     // A fill colour from the grid goes to the column's cells and to no other.
     h.editor->fillColor();
