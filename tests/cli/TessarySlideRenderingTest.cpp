@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -235,6 +236,66 @@ std::string pdfLineWordsText(const std::vector<LaidOutWord>& words, int page, in
 // the project's fonts). Where the lines themselves sit differs by the text's margins (see
 // tests/fixtures/frameviews/text/NOTE), so it is not compared here. LibreOffice's words are
 // recorded by tests/fixtures/frameviews/text/make_text_decks.py.
+namespace {
+
+// The lines of the text deck by their first word: the font and alignment they were written in
+// (tests/fixtures/frameviews/text/make_text_decks.py), and the offsets of our words' boxes from
+// LibreOffice's measured for that group (x, then baseline, in points; .pptx then .ppt). Justified
+// lines are reported and not compared.
+struct ShapeTextWordGroup {
+    const char* firstWord;
+    const char* what;
+    double pptxX, pptxY, pptX, pptY;
+    bool justified = false;
+};
+
+const ShapeTextWordGroup kShapeTextWordGroups[] = {
+    {"Left", "Liberation Sans 18, left", -4.2, -7.5, -4.2, -8.3},
+    {"Centred", "Liberation Serif 24, centred", 1.8, -8.7, 1.8, -9.8},
+    {"Right", "Liberation Mono 14, right", 9.6, -7.0, 9.6, -7.4},
+    {"Italic", "Times New Roman 16 italic, left", -4.2, -7.1, -4.6, -7.8},
+    {"Bold", "Arial 20 bold, left", -5.0, -7.9, -5.3, -8.7},
+    {"Underlined", "Courier New 12 underlined, centred", 2.5, -6.5, 2.5, -6.8},
+    {"Small", "Liberation Sans 10, left", -4.0, -6.0, -4.0, -6.4},
+    {"Large", "Liberation Sans 44, left", -4.3, -12.5, -4.3, -14.4},
+    {"First", "Liberation Sans 18, left, first of two paragraphs", -4.3, -7.7, -4.3, -8.4},
+    {"Second", "Liberation Sans 18, right, second of two paragraphs", 9.1, -9.3, 9.1, -9.7},
+    {"Anchored top", "Liberation Sans 18, centred, anchored top", 1.9, -7.5, 1.9, -8.3},
+    {"Anchored middle", "Liberation Sans 18, centred, anchored middle", 1.6, -3.7, 1.6, -3.9},
+    {"Anchored bottom", "Liberation Sans 18, centred, anchored bottom", 1.6, 0.1, 1.5, 0.5},
+    {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
+    {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
+    {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
+    {"Bullet", "Liberation Sans 18, bulleted", 20.6, -8.1, 20.6, -8.7},
+    {"Numbered", "Liberation Sans 18, numbered", 20.2, -8.1, 20.2, -8.7},
+};
+
+const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
+    for (const ShapeTextWordGroup& g : kShapeTextWordGroups) {
+        const std::string key = g.firstWord;
+        const size_t space = key.find(' ');
+        if (space == std::string::npos ? key == firstWord
+                                       : key.substr(0, space) == firstWord && key.substr(space + 1) == secondWord)
+            return &g;
+    }
+    return nullptr;
+}
+
+struct ShapeTextWordOffsets {
+    const ShapeTextWordGroup* group = nullptr;
+    int words = 0;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    void add(double dx, double dy) {
+        ++words;
+        minX = std::min(minX, dx);
+        maxX = std::max(maxX, dx);
+        minY = std::min(minY, dy);
+        maxY = std::max(maxY, dy);
+    }
+};
+
+}  // namespace
+
 TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     std::vector<LaidOutWord> recorded;
@@ -254,6 +315,7 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
     }
     ASSERT_EQ(decks, (std::vector<std::string>{"pptx", "ppt"}));
     tsr::testing::TemporaryFolder folder;
+    std::map<std::string, ShapeTextWordOffsets> measured;
     for (const std::string& deck : decks) {
         SCOPED_TRACE(deck);
         const std::string out = folder.native("text_" + deck + ".pdf");
@@ -282,13 +344,18 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
                     (!match || std::abs(w.bottom - first.bottom) < std::abs(match->bottom - first.bottom)))
                     match = &w;
             ASSERT_NE(match, nullptr) << "no line of ours holds these words";
-            if (first.justified) continue;
             std::vector<const LaidOutWord*> mine, lo;
             for (const LaidOutWord& w : ours)
                 if (w.page == match->page && w.line == match->line) mine.push_back(&w);
             for (const LaidOutWord& w : theirs)
                 if (w.page == first.page && w.line == first.line) lo.push_back(&w);
             ASSERT_EQ(mine.size(), lo.size());
+            const ShapeTextWordGroup* group = shapeTextWordGroupOf(lo[0]->text, lo.size() > 1 ? lo[1]->text : "");
+            ASSERT_NE(group, nullptr) << "a line the fixture does not name";
+            ShapeTextWordOffsets& offsets = measured[deck + ": " + group->what];
+            offsets.group = group;
+            for (size_t i = 0; i < lo.size(); ++i) offsets.add(mine[i]->x - lo[i]->x, mine[i]->bottom - lo[i]->bottom);
+            if (first.justified) continue;
             for (size_t i = 1; i < lo.size(); ++i) {
                 SCOPED_TRACE(lo[i]->text);
                 EXPECT_NEAR(mine[i]->x - mine[0]->x, lo[i]->x - lo[0]->x, 2);
@@ -297,6 +364,29 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
         }
         EXPECT_GE(lines, 20);
     }
+    // Each word's box against LibreOffice's, per deck, font and alignment: the offset in x and of
+    // the baseline, which the text margins the shape view keeps (and the file's insets it does not
+    // read) shift by one amount per alignment and size. Each group's words keep within 2 points of
+    // the group's recorded offset in x and within 1 point of its recorded baseline offset; the
+    // report lists what was measured.
+    std::string report = "deck: font, alignment | words | x offset min..max | baseline offset min..max\n";
+    for (const auto& [name, o] : measured) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s | %d | %+.1f..%+.1f | %+.1f..%+.1f\n", name.c_str(), o.words, o.minX,
+                      o.maxX, o.minY, o.maxY);
+        report += line;
+        SCOPED_TRACE(name);
+        // Justified lines are reported only: their words drift from LibreOffice's along the line.
+        if (o.group->justified) continue;
+        const bool ppt = name.rfind("ppt:", 0) == 0;
+        const double x = ppt ? o.group->pptX : o.group->pptxX, y = ppt ? o.group->pptY : o.group->pptxY;
+        EXPECT_NEAR(o.minX, x, 2);
+        EXPECT_NEAR(o.maxX, x, 2);
+        EXPECT_NEAR(o.minY, y, 1);
+        EXPECT_NEAR(o.maxY, y, 1);
+    }
+    std::printf("%s", report.c_str());
+    ::testing::Test::RecordProperty("word_offsets", report);
 }
 
 // Decks LibreOffice made from flat presentations (tests/fixtures/presentation/render/NOTE) against

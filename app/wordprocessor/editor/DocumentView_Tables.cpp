@@ -7,6 +7,7 @@
 
 #include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
@@ -77,7 +78,13 @@ Table* DocumentView::tableWithRows(int32_t rows, int32_t columns, TablePropertie
     if (!table) return nullptr;
     auto* container = cast<DocumentObjectContainer>(table->parent());
     // A table directly in the document leaves room for the overlay's bands either side.
-    if (container && !container->parent()) table->setWidth(std::max(0, container->width() - 50));
+    if (container && !container->parent()) {
+        table->setWidth(std::max(0, container->width() - 50));
+        // The rows were made at the container's width: they share the table's, or the last
+        // column would reach past the table's right edge.
+        for (const Ref<Object>& object : table->objects()->objects())
+            if (auto* row = cast<TableRow>(object.get())) row->setWidth(table->width());
+    }
     if (properties) table->updateFromProperties(properties);
     table->updateColumnWidths();
     table->recalculateLines();
@@ -134,6 +141,138 @@ void DocumentView::editTable(Table* table, bool animated) {
     m_pTableBeingEdited = table;
 }
 
+// --- the overlay over a light table ----------------------------------------------------------
+
+LightTableOverlayView::LightTableOverlayView(const Rect& frame) : TableSelectionOverlayView(frame) {
+    TableSelectionOverlayView::setDelegate(this);
+}
+
+LightTableOverlayView::~LightTableOverlayView() = default;
+
+void LightTableOverlayView::setTable(Table* table) {
+    m_pTable = table;
+    rebuildTableFrames();
+}
+
+void LightTableOverlayView::rebuildTableFrames() {
+    m_rows.clear();
+    m_cells.clear();
+    if (!m_pTable) {
+        TableSelectionOverlayView::setTable(nullptr);
+        return;
+    }
+    // Each cell's frame is its place in the grid, from the table's first row down: the overlay
+    // draws the grid from its own margin, where the view draws the table.
+    Ref<TableFrame> frames = TableFrame::initWithTable(nullptr, nullptr);
+    float top = 0;
+    for (const Ref<Object>& object : m_pTable->objects()->objects()) {
+        auto* row = cast<TableRow>(object.get());
+        if (!row) continue;
+        TableRowFrame* rowFrame = frames->NewTableRowFrame(nullptr);
+        const float height = row->height();
+        rowFrame->setHeight(height);
+        m_rows.push_back(row);
+        m_cells.emplace_back();
+        float left = 0;
+        for (int32_t k = 0, n = row->cellCount(); k < n; ++k) {
+            TableCell* cell = row->cellAtIndex(k);
+            TableCellFrame* cellFrame = rowFrame->NewTableCellFrame(nullptr);
+            Ref<ColumnInfo> column = ColumnInfo::initWithParent(cellFrame);
+            column->setRect(RectMake(left, top, float(cell->width()), height));
+            cellFrame->setColumnInfo(column.get());
+            m_cells.back().push_back(cell);
+            left += float(cell->width());
+        }
+        top += height;
+    }
+    TableSelectionOverlayView::setTable(frames.get());
+    setNeedsDisplay();
+}
+
+TableRow* LightTableOverlayView::lightRowOf(const TableRowFrame* frame) const {
+    TableFrame* frames = TableSelectionOverlayView::table();
+    if (!frames || !frame) return nullptr;
+    const auto& rows = frames->GetObjects();
+    for (size_t r = 0; r < rows.size() && r < m_rows.size(); ++r)
+        if (rows[r].get() == frame) return m_rows[r];
+    return nullptr;
+}
+
+TableCell* LightTableOverlayView::lightCellOf(const TableCellFrame* frame) const {
+    TableFrame* frames = TableSelectionOverlayView::table();
+    if (!frames || !frame) return nullptr;
+    const auto& rows = frames->GetObjects();
+    for (size_t r = 0; r < rows.size() && r < m_cells.size(); ++r) {
+        const auto& cells = rows[r]->GetObjects();
+        for (size_t c = 0; c < cells.size() && c < m_cells[r].size(); ++c)
+            if (cells[c].get() == frame) return m_cells[r][c];
+    }
+    return nullptr;
+}
+
+std::vector<TableCell*> LightTableOverlayView::selectedCells() const {
+    std::vector<TableCell*> cells;
+    for (TableCellFrame* frame : TableSelectionOverlayView::selectedCells())
+        if (TableCell* cell = lightCellOf(frame)) cells.push_back(cell);
+    return cells;
+}
+
+uint32_t LightTableOverlayView::GetColumnCount(TableFrame*) { return DocumentView::GetColumnCount(m_pTable); }
+
+float LightTableOverlayView::GetColumnWidth(TableFrame*, uint32_t column) {
+    return DocumentView::GetColumnWidth(m_pTable, column);
+}
+
+float LightTableOverlayView::GetCellWidth(TableCellFrame* cell) {
+    return DocumentView::GetCellWidth(lightCellOf(cell));
+}
+
+float LightTableOverlayView::GetRowHeight(TableRowFrame* row) { return DocumentView::GetRowHeight(lightRowOf(row)); }
+
+void LightTableOverlayView::columnAddedFromtableSelectorOverlayView(TableSelectionOverlayView*) {
+    if (m_pDelegate) m_pDelegate->columnAddedFromtableSelectorOverlayView(this);
+}
+
+void LightTableOverlayView::rowAddedFromtableSelectorOverlayView(TableSelectionOverlayView*) {
+    if (m_pDelegate) m_pDelegate->rowAddedFromtableSelectorOverlayView(this);
+}
+
+void LightTableOverlayView::lastColumnDeletedFromtableSelectorOverlayView(TableSelectionOverlayView*) {
+    if (m_pDelegate) m_pDelegate->lastColumnDeletedFromtableSelectorOverlayView(this);
+}
+
+void LightTableOverlayView::lastRowDeletedFromtableSelectorOverlayView(TableSelectionOverlayView*) {
+    if (m_pDelegate) m_pDelegate->lastRowDeletedFromtableSelectorOverlayView(this);
+}
+
+void LightTableOverlayView::tableChangedByOverlayView(TableSelectionOverlayView*) {
+    // Removing the last row or column took the table and this overlay away.
+    if (m_pDelegate && m_pTable && m_pDelegate->tableOverlay() == this) m_pDelegate->tableChangedByOverlayView(this);
+}
+
+float LightTableOverlayView::GetMaximumWidthForTableFrame() { return m_pTable ? float(m_pTable->width()) : 0.0f; }
+
+void LightTableOverlayView::tableSelectionOverlayViewShouldStartEditingAtPoint(Point point) {
+    if (!m_pDelegate || !m_pTable) return;
+    // The overlay's point, in the table's own coordinates as the view places a caret from them.
+    const Rect own = frame();
+    m_pDelegate->tableSelectionOverlayViewShouldStartEditingAtPoint(
+        {point.x + own.origin.x - m_pTable->layoutX(), point.y + own.origin.y - m_pTable->layoutY()});
+}
+
+void LightTableOverlayView::tableSelectorTapped(TableSelectionOverlayView*) {
+    if (m_pDelegate) m_pDelegate->tableSelectorTapped(this);
+}
+
+void LightTableOverlayView::tableTouched() {
+    if (!m_pDelegate) return;
+    // The formatting commands apply to the cells the overlay shows selected.
+    m_pDelegate->m_selectedCells.clear();
+    if (m_pDelegate->tableOverlay() == this)
+        for (TableCell* cell : selectedCells()) m_pDelegate->m_selectedCells.emplace_back(cell);
+    m_pDelegate->tableTouched();
+}
+
 LightTableOverlayView* DocumentView::tableOverlay() const {
     return cast<LightTableOverlayView>(const_cast<DocumentView*>(this)->viewWithTag(kTableOverlayTag));
 }
@@ -154,6 +293,9 @@ void DocumentView::showSelectionOverlayForTable(Table* table) {
     overlay->setTag(kTableOverlayTag);
     overlay->setAlpha(0);
     addSubview(overlay);
+    // The commands apply to the overlay's cells from the moment it shows.
+    m_selectedCells.clear();
+    for (TableCell* cell : overlay->selectedCells()) m_selectedCells.emplace_back(cell);
     UIView* shown = overlay.get();
     UIView::animateWithDuration(0.2, [shown] { shown->setAlpha(1); });
 }
@@ -164,6 +306,7 @@ void DocumentView::hideSelectionOverlayForTable(bool animated) {
     // Once asked to go the overlay no longer answers to its tag, so that a new one can be shown
     // while this one fades out.
     overlay->setTag(0);
+    m_selectedCells.clear();
     if (!animated) {
         overlay->removeFromSuperview();
         return;
@@ -181,7 +324,7 @@ void DocumentView::updateTableOverlayPosition() {
     LightTableOverlayView* overlay = tableOverlay();
     if (!overlay || !overlay->table()) return;
     overlay->setFrame(overlayFrameForTable(overlay->table()));
-    overlay->setNeedsDisplay();
+    overlay->rebuildTableFrames();
 }
 
 void DocumentView::tableSelectionOverlayViewShouldStartEditingAtPoint(Point point) {

@@ -14,6 +14,7 @@
 
 #include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/view/TableSelectionOverlayView.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Object.h"
@@ -57,20 +58,50 @@ class UndoContainerRecord;
 class UndoTableChange;
 class DocumentView;
 
-// The light view's table overlay: a view over the table selected as a whole, found by its tag,
-// that names the table and reports row and column changes to the view.
-class LightTableOverlayView : public UIView {
+// The light view's table overlay: the word processor's table overlay over the table selected as a
+// whole, found by its tag. The overlay reads its rows and cells from table frames this view builds
+// from the light table's laid-out rows and cells (each frame the cell's place in the grid), and
+// answers the overlay's questions and reports for the view, in the light table's own objects.
+class LightTableOverlayView : public TableSelectionOverlayView, public TableSelectionOverlayViewDelegate {
 public:
-    explicit LightTableOverlayView(const Rect& frame) : UIView(frame) {}
+    explicit LightTableOverlayView(const Rect& frame);
+    ~LightTableOverlayView() override;
     // Not held: the document owns its tables, and the view hides the overlay before one goes.
     Table* table() const { return m_pTable; }
-    void setTable(Table* table) { m_pTable = table; }
+    void setTable(Table* table);
     DocumentView* delegate() const { return m_pDelegate; }
     void setDelegate(DocumentView* view) { m_pDelegate = view; }
+    // The frames again from the table as it is laid out now (after a row or column change).
+    void rebuildTableFrames();
+    // The selected cells of the light table, in rows then columns.
+    std::vector<TableCell*> selectedCells() const;
+
+    // --- what the overlay asks of its host
+    bool tableOverlayAnswers(Optional question) const override { return question == Optional::tableTouched; }
+    Rect TextRectToPixelRect(const Rect& rect) const override { return rect; }
+    uint32_t GetColumnCount(TableFrame* table) override;
+    float GetColumnWidth(TableFrame* table, uint32_t column) override;
+    float GetCellWidth(TableCellFrame* cell) override;
+    float GetRowHeight(TableRowFrame* row) override;
+    void columnAddedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void rowAddedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void lastColumnDeletedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void lastRowDeletedFromtableSelectorOverlayView(TableSelectionOverlayView* overlay) override;
+    void tableChangedByOverlayView(TableSelectionOverlayView* overlay) override;
+    float GetMaximumWidthForTableFrame() override;
+    void tableSelectionOverlayViewShouldStartEditingAtPoint(Point point) override;
+    void tableSelectorTapped(TableSelectionOverlayView* overlay) override;
+    void tableTouched() override;
 
 private:
+    TableCell* lightCellOf(const TableCellFrame* frame) const;
+    TableRow* lightRowOf(const TableRowFrame* frame) const;
+
     Table* m_pTable = nullptr;
     DocumentView* m_pDelegate = nullptr;
+    // The light rows and cells behind each frame, in the frames' order.
+    std::vector<TableRow*> m_rows;
+    std::vector<std::vector<TableCell*>> m_cells;
 };
 
 // What the owner of a view (the editor, a shape's text box) answers it.
@@ -391,7 +422,8 @@ public:
     float lineSpacingMultiplierFromInsertionPoint() const;
     float paragraphTopMarginFromInsertionPoint() const;
     float paragraphBottomMarginFromInsertionPoint() const;
-    // The table overlay with its selected cells; the table code shows it.
+    // The table overlay with its selected cells; the table code shows it and keeps the cells as
+    // the overlay reports them.
     virtual bool TableSelectionOverlayVisible() const { return !m_selectedCells.empty(); }
     std::vector<Ref<TableCell>> m_selectedCells;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Choosers/ColorPickerView.h"
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentStatisticsViewController.h"
@@ -718,6 +719,25 @@ void e2eTaps(HeadlessHost& host, Point at, int count) {
     UIMenuController::sharedMenuController()->setMenuVisible(false);
 }
 
+// A row or a column more from the table overlay, as a finger gives it: a tap on the side button
+// opens the stepper, a tap in its upper half steps the count up.
+void e2eStepTableByTouch(HeadlessHost& host, LightTableOverlayView* overlay, bool column) {
+    ASSERT_NE(overlay, nullptr);
+    auto tap = [&host, overlay](Point inOverlay) {
+        const Point at = overlay->convertPointToView(inOverlay, nullptr);
+        ASSERT_TRUE(RectContainsPoint(host.window()->bounds(), at)) << at.x << "," << at.y;
+        host.touchDown(1, at);
+        host.touchUp(1, at);
+        host.advance(1.0);
+    };
+    const Rect button = column ? overlay->GetColumnButtonRect() : overlay->GetRowButtonRect();
+    tap({button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2});
+    UIView* stepper = overlay->openStepper();
+    ASSERT_NE(stepper, nullptr);
+    const Rect f = stepper->frame();
+    tap({f.origin.x + 20, f.origin.y + f.size.height / 2 - 8});
+}
+
 // What the window shows at a step against its reviewed picture (tests/fixtures/light/editor).
 // Every step on the phone held upright; the others, whose pictures cost most to compare, at
 // the picture step and the tablet's statistics popover.
@@ -780,8 +800,9 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         view->insertText(u"\n");
         Table* table = view->tableWithRows(3, 4);
         ASSERT_NE(table, nullptr);
-        view->rowAddedFromtableSelectorOverlayView(view->tableOverlay());
-        view->columnAddedFromtableSelectorOverlayView(view->tableOverlay());
+        h.host.advance(1.0);
+        e2eStepTableByTouch(h.host, view->tableOverlay(), false);
+        e2eStepTableByTouch(h.host, view->tableOverlay(), true);
         EXPECT_EQ(DocumentView::GetColumnCount(table), 5u);
         // Undo takes the new column away, redo brings it back.
         // Undo and redo put a copy of the table in its place.
@@ -798,6 +819,7 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         ASSERT_NE(lastTable(), nullptr);
         EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 5u);
         view->selectTable(lastTable());
+        h.host.advance(1.0);
         e2eScreen(h, size, "table");
         // A picture in the last paragraph, made half as wide by dragging its corner handle.
         auto* last = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(h.document()->objects()->count() - 1)));
@@ -951,4 +973,310 @@ TEST(PlainTextEditorEndToEnd, StatisticsAgreeWithLibreOfficeOnPlainWords) {
         EXPECT_EQ(long(statistics->nonWSCharCount), field("meta:non-whitespace-character-count")) << run.output;
         EXPECT_EQ(long(statistics->paragraphs), field("meta:paragraph-count")) << run.output;
     }
+}
+
+// --- the full colour chooser and the print panel --------------------------------------------------
+
+namespace {
+
+void moreColorsTap(HeadlessHost& host, Point at) {
+    host.touchDown(1, at);
+    host.touchUp(1, at);
+    host.advance(1.0);
+}
+
+std::string moreColorsHex(uint32_t packed) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", unsigned(packed >> 8));
+    return hex;
+}
+
+}  // namespace
+
+// "More colors" under the colour grid, tapped on the phone, pushes the full chooser; a tap on one
+// of its cells and going back colours the selected word with that cell's colour, which python-docx
+// finds on the word's run once the document is saved as .docx. On a tablet the chooser takes the
+// popover's place and its Apply button applies.
+TEST(PlainTextEditor, MoreColorsColoursTheSelectionWithTheChoosersColour) {
+    struct Case {
+        Size window;
+        int32_t row, col;
+    };
+    for (const Case& c : {Case{HeadlessHost::kPhoneSize, 3, 2}, Case{HeadlessHost::kTabletSize, 6, 5}}) {
+        SCOPED_TRACE(c.window.width);
+        TextEditorOnHost h("alpha beta gamma", c.window);
+        h.load();
+        selectBetaOfFirstParagraph(h);
+        QuickColorView* grid = nullptr;
+        if (IsIPad()) {
+            h.editor->iPadTextColor(WordProcessorViewController::kCharacterStyleItemIndex, 3);
+            h.host.advance(1.0);
+            grid = h.editor->quickColorViewController()->colorView();
+        } else {
+            h.editor->textColor();
+            h.host.advance(1.0);
+            grid = h.editor->quickColorView();
+        }
+        ASSERT_NE(grid, nullptr);
+        UIButton* more = grid->moreColorsButton();
+        ASSERT_NE(more, nullptr);
+        const Rect bounds = more->bounds();
+        moreColorsTap(h.host, more->convertPointToView({bounds.size.width / 2, bounds.size.height / 2}, nullptr));
+        ColorChooserViewController* chooser = h.editor->GetMoreColorsChooser();
+        if (IsIPad()) {
+            ASSERT_NE(h.editor->popOverController(), nullptr);
+            auto* holder =
+                dynamic_cast<UINavigationController*>(h.editor->popOverController()->contentViewController());
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->topViewController(), static_cast<UIViewController*>(chooser));
+        } else {
+            EXPECT_EQ(h.navigation->topViewController(), static_cast<UIViewController*>(chooser))
+                << "the full chooser is pushed";
+        }
+        ColorPickerView* palette = chooser->colorChooserView();
+        ASSERT_NE(palette, nullptr);
+        const Size size = palette->bounds().size;
+        const uint32_t expected = ColorPickerView::packedColorOf(
+            ColorPickerView::getColorFrom(palette->getHue(), palette->hueStep(), c.row, c.col));
+        moreColorsTap(h.host, palette->convertPointToView({(c.col + 0.5) * size.width / kColorPickerColumns,
+                                                           (c.row + 0.5) * size.height / kColorPickerRows},
+                                                          nullptr));
+        EXPECT_EQ(chooser->color(), expected);
+        if (IsIPad()) {
+            UIBarButtonItem* apply = chooser->navigationItem()->rightBarButtonItem();
+            ASSERT_NE(apply, nullptr);
+            apply->sendAction();
+        } else {
+            h.navigation->popViewControllerAnimated(true);
+        }
+        h.host.advance(1.0);
+        EXPECT_EQ(h.navigation->topViewController(), h.editor.get());
+        EXPECT_EQ(h.editor->popOverController(), nullptr);
+        EXPECT_EQ(h.view()->textColorFromInsertionPoint(), expected);
+
+        const std::string docx = (h.folder.path() / "coloured.docx").string();
+        h.item->setFilename(String::fromUTF8(docx));
+        ASSERT_TRUE(h.editor->save());
+        const ToolRun run =
+            RunPythonChecker("'" + FixturePath("light/check_light_docx.py") + "' describe '" + docx + "'");
+        if (run.status == kToolMissing) GTEST_SKIP() << "python-docx is not installed";
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("r \"beta\"|font=Helvetica|size=10|b=0|i=0|u=0|color=" + moreColorsHex(expected)),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("r \"alpha \"|font=Helvetica|size=10|b=0|i=0|u=0|color=000000"), std::string::npos)
+            << run.output;
+    }
+}
+
+// Print goes through the print panel: the document's pages drawn by the print renderer into the
+// PDF the host receives. pdftotext finds every line once and in order, no line lost or doubled at
+// a page break, and pdfinfo counts as many pages as carry text.
+TEST(PlainTextEditor, PrintHandsThePagesToThePrintHostInOrder) {
+    if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+    std::string text;
+    constexpr int kLines = 150;
+    for (int k = 1; k <= kLines; ++k) text += "line" + std::to_string(k) + " of the printed text\n";
+    for (Size window : {HeadlessHost::kPhoneSize, HeadlessHost::kTabletSize}) {
+        SCOPED_TRACE(window.width);
+        TemporaryFolder printed;
+        UIPrintInteractionController::setPrintHost(
+            UIPrintInteractionController::printHostWritingInto(printed.path().string()));
+        TextEditorOnHost h(text.c_str(), window);
+        h.load();
+        h.editor->print();
+        h.host.advance(1.0);
+        h.host.runUntilIdle();
+        UIPrintInteractionController::setPrintHost(nullptr);
+        std::vector<std::string> pdfs;
+        for (const auto& entry : std::filesystem::directory_iterator(printed.path()))
+            if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+        ASSERT_EQ(pdfs.size(), 1u) << "one job reached the host";
+        const ToolRun info = RunShell("pdfinfo '" + pdfs[0] + "'");
+        ASSERT_EQ(info.status, 0) << info.output;
+        const size_t at = info.output.find("Pages:");
+        ASSERT_NE(at, std::string::npos) << info.output;
+        const long pages = std::strtol(info.output.c_str() + at + 6, nullptr, 10);
+        const ToolRun run = RunShell("pdftotext -layout '" + pdfs[0] + "' -");
+        ASSERT_EQ(run.status, 0) << run.output;
+        // The pages as pdftotext separates them, and the line numbers in reading order.
+        std::vector<int> numbers;
+        long pagesWithText = 0;
+        std::istringstream byPage(run.output);
+        for (std::string page; std::getline(byPage, page, '\f');) {
+            bool any = false;
+            for (size_t k = page.find("line"); k != std::string::npos; k = page.find("line", k + 4)) {
+                numbers.push_back(std::atoi(page.c_str() + k + 4));
+                any = true;
+            }
+            pagesWithText += any ? 1 : 0;
+        }
+        std::vector<int> expected;
+        for (int k = 1; k <= kLines; ++k) expected.push_back(k);
+        EXPECT_EQ(numbers, expected);
+        EXPECT_GE(pages, 2) << "150 lines do not fit one page";
+        EXPECT_EQ(pages, pagesWithText);
+    }
+}
+
+// --- the table overlay -----------------------------------------------------------------------------
+
+namespace {
+
+void overlayTap(HeadlessHost& host, LightTableOverlayView* overlay, Point inOverlay) {
+    const Point at = overlay->convertPointToView(inOverlay, nullptr);
+    host.touchDown(1, at);
+    host.touchUp(1, at);
+    host.advance(1.0);
+    // The whole table's button brings up the table's edit menu; the next tap is the overlay's.
+    UIMenuController::sharedMenuController()->setMenuVisible(false);
+}
+
+}  // namespace
+
+// A table selected as a whole shows the overlay over the light table's grid. A tap in a cell
+// selects that cell, a tap on the left track a whole row and on the top track a whole column; the
+// overlay reports those cells of the light table in order, and a fill colour chosen then colours
+// exactly those cells. The overlay with its selected cell is compared with its reviewed screen.
+TEST(PlainTextEditor, TheTableOverlaySelectsCellsRowsAndColumnsByTouch) {
+    TextEditorOnHost h("alpha beta gamma");
+    h.load();
+    h.caretAtEnd();
+    h.view()->insertText(u"\n");
+    Table* table = h.view()->tableWithRows(3, 3);
+    ASSERT_NE(table, nullptr);
+    h.host.advance(1.0);
+    LightTableOverlayView* overlay = h.view()->tableOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetNumberOfRows(), 3);
+    EXPECT_EQ(overlay->GetNumberOfColumns(), 3);
+    // The overlay's grid is the light table's: its cells' widths and its rows' heights.
+    auto cellAt = [table](int32_t row, int32_t col) {
+        return cast<TableRow>(table->objects()->objectAtIndex(uint32_t(row)))->cellAtIndex(col);
+    };
+    EXPECT_FLOAT_EQ(overlay->XFromCol(2, 0) - overlay->XFromCol(0, 0), float(cellAt(0, 0)->width() * 2));
+    const float rowHeight = cast<TableRow>(table->objects()->objectAtIndex(0))->height();
+    EXPECT_FLOAT_EQ(overlay->YFromRow(1) - overlay->YFromRow(0), rowHeight);
+
+    const float cellWidth = float(cellAt(0, 0)->width());
+    overlayTap(h.host, overlay, {overlay->XFromCol(1, 1) + cellWidth / 2, overlay->YFromRow(1) + rowHeight / 2});
+    ASSERT_EQ(h.view()->tableOverlay(), overlay) << "a tap in the overlay keeps the table selected";
+    EXPECT_TRUE(overlay->IsCellSelected());
+    EXPECT_EQ(overlay->selectedCells(), std::vector<TableCell*>{cellAt(1, 1)});
+    ASSERT_EQ(h.view()->m_selectedCells.size(), 1u);
+    EXPECT_EQ(h.view()->m_selectedCells[0].get(), cellAt(1, 1));
+    ExpectWindowLooksAsReviewed(h.host, "light/editor", "320x568-overlay-cell", "TESSARY_WRITE_LIGHT_EDITOR_SCREENS");
+
+    struct Case {
+        const char* what;
+        Point at;
+        std::vector<TableCell*> cells;
+    };
+    const Case cases[] = {
+        {"row", {10, overlay->YFromRow(2) + rowHeight / 2}, {cellAt(2, 0), cellAt(2, 1), cellAt(2, 2)}},
+        {"whole table",
+         centreOf(overlay->GetCornerButtonRect()),
+         {cellAt(0, 0), cellAt(0, 1), cellAt(0, 2), cellAt(1, 0), cellAt(1, 1), cellAt(1, 2), cellAt(2, 0),
+          cellAt(2, 1), cellAt(2, 2)}},
+        {"column", {overlay->XFromCol(0) + cellWidth / 2, 10}, {cellAt(0, 0), cellAt(1, 0), cellAt(2, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        overlayTap(h.host, overlay, c.at);
+        EXPECT_EQ(overlay->IsRowSelected(), std::string(c.what) == "row");
+        EXPECT_EQ(overlay->IsColumnSelected(), std::string(c.what) == "column");
+        EXPECT_EQ(overlay->selectedCells(), c.cells);
+        // The cells the formatting commands take are the ones the overlay reports.
+        std::vector<TableCell*> commanded;
+        for (const Ref<TableCell>& cell : h.view()->m_selectedCells) commanded.push_back(cell.get());
+        EXPECT_EQ(commanded, c.cells);
+    }
+    // A fill colour from the grid goes to the column's cells and to no other.
+    h.editor->fillColor();
+    h.host.advance(1.0);
+    QuickColorView* grid = h.editor->quickColorView();
+    ASSERT_TRUE(grid->pickColorAtPoint(centreOf(grid->rectFromRow(0, 1))));
+    const uint32_t fill = grid->color();
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t col = 0; col < 3; ++col)
+            EXPECT_EQ(cellAt(row, col)->m_colBackground() == fill, col == 0) << row << "," << col;
+}
+
+// The overlay's side buttons open its steppers: a tap on the column stepper's upper half adds a
+// column and on the row stepper's lower half removes the last row, each one undo step; a double
+// tap in a cell starts editing the table there, with the caret in that cell.
+TEST(PlainTextEditor, TheTableOverlaysSteppersAndDoubleTapEditTheTable) {
+    TextEditorOnHost h("alpha beta gamma");
+    h.load();
+    h.caretAtEnd();
+    h.view()->insertText(u"\n");
+    ASSERT_NE(h.view()->tableWithRows(3, 3), nullptr);
+    h.host.advance(1.0);
+    auto lastTable = [&h] {
+        Table* found = nullptr;
+        for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+            if (auto* t = cast<Table>(h.document()->GetObjectAtIndex(int32_t(k)))) found = t;
+        return found;
+    };
+    auto rowsOfTable = [](Table* table) {
+        int32_t rows = 0;
+        for (const Ref<Object>& object : table->objects()->objects()) rows += cast<TableRow>(object.get()) ? 1 : 0;
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        bool columns;
+        bool up;
+        uint32_t columnsAfter;
+        int32_t rowsAfter;
+    };
+    const Case cases[] = {{"a column more", true, true, 4, 3}, {"the last row less", false, false, 4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LightTableOverlayView* overlay = h.view()->tableOverlay();
+        ASSERT_NE(overlay, nullptr);
+        const Rect button = c.columns ? overlay->GetColumnButtonRect() : overlay->GetRowButtonRect();
+        overlayTap(h.host, overlay, centreOf(button));
+        UIView* stepper = overlay->openStepper();
+        ASSERT_NE(stepper, nullptr);
+        EXPECT_EQ(stepper->tag(),
+                  c.columns ? TableSelectionOverlayView::kColumnStepperTag : TableSelectionOverlayView::kRowStepperTag);
+        // A point of the stepper's half that lies inside the overlay, where a finger reaches it.
+        const Rect f = stepper->frame();
+        const Point at{f.origin.x + 20, c.up ? f.origin.y + f.size.height / 2 - 8 : f.origin.y + f.size.height / 2 + 8};
+        overlayTap(h.host, overlay, at);
+        ASSERT_NE(lastTable(), nullptr);
+        EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), c.columnsAfter);
+        EXPECT_EQ(rowsOfTable(lastTable()), c.rowsAfter);
+        EXPECT_EQ(h.view()->tableOverlay(), overlay);
+        EXPECT_EQ(overlay->GetNumberOfColumns(), int32_t(c.columnsAfter)) << "the overlay follows the table";
+        EXPECT_EQ(overlay->GetNumberOfRows(), c.rowsAfter);
+    }
+    h.editor->performUndo();
+    EXPECT_EQ(rowsOfTable(lastTable()), 3);
+    EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 4u);
+    h.editor->performUndo();
+    EXPECT_EQ(DocumentView::GetColumnCount(lastTable()), 3u);
+
+    // Selected again, then a double tap in the bottom middle cell edits the table there.
+    Table* table = lastTable();
+    h.view()->selectTable(table);
+    h.host.advance(1.0);
+    LightTableOverlayView* overlay = h.view()->tableOverlay();
+    ASSERT_NE(overlay, nullptr);
+    TableCell* target = cast<TableRow>(table->objects()->objectAtIndex(2))->cellAtIndex(1);
+    const Point inCell{overlay->XFromCol(1, 2) + float(target->width()) / 2,
+                       overlay->YFromRow(2) + cast<TableRow>(table->objects()->objectAtIndex(2))->height() / 2};
+    const Point at = overlay->convertPointToView(inCell, nullptr);
+    h.host.touchDown(1, at);
+    h.host.touchUp(1, at);
+    h.host.advance(0.05);
+    h.host.touchDown(1, at);
+    h.host.touchUp(1, at);
+    h.host.advance(1.0);
+    EXPECT_EQ(h.view()->m_pTableBeingEdited.get(), table);
+    EXPECT_FALSE(h.view()->tableOverlayShown());
+    ASSERT_NE(h.view()->insertionPoint()->paragraph(), nullptr);
+    EXPECT_EQ(h.view()->insertionPoint()->paragraph()->parent(), target);
+    EXPECT_TRUE(h.view()->isFirstResponder()) << "the keyboard comes for the cell";
 }

@@ -258,6 +258,14 @@ TEST(LightViewTables, ANewTableIsShownSelectedAndIsOneUndoStep) {
     EXPECT_EQ(v.document->width() - 50, table->width());
     EXPECT_EQ(columnsOf(table), 3u);
     EXPECT_EQ(rowsOf(table), 2);
+    // The cells share the table's width, not the wider document's.
+    for (const Ref<Object>& object : table->objects()->objects()) {
+        auto* row = cast<TableRow>(object.get());
+        int32_t cells = 0;
+        for (int32_t k = 0; k < row->cellCount(); ++k) cells += row->cellAtIndex(k)->width();
+        EXPECT_LE(cells, table->width());
+        EXPECT_GT(cells, table->width() - 3);
+    }
     EXPECT_TRUE(v.view->tableOverlayShown());
     EXPECT_EQ(v.view->tableOverlay()->table(), table);
     EXPECT_FALSE(v.view->isFirstResponder());
