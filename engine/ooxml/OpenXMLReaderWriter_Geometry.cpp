@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -25,6 +26,8 @@ namespace {
 // A path coordinate as a fraction of its side; a side of 0 keeps the point at 0 rather than
 // putting an infinity or a not-a-number into the shape.
 double custGeomFraction(int32_t value, uint32_t side) { return side == 0 ? 0.0 : double(value) / double(side); }
+
+double custGeomAngle(int32_t sixtyThousandths) { return sixtyThousandths / 60000.0 * std::numbers::pi / 180.0; }
 
 // A path's w or h: 1 when missing, negative or overflowing.
 uint32_t custGeomSide(const XMLTag* path, const String* name) {
@@ -60,9 +63,12 @@ void readCustGeomPath(TessaryComplexShape* shape, const XMLTag* pathTag) {
         if (name == u"a:close") {
             path->Close();
         } else if (name == u"a:arcTo") {
+            // The file gives 60000ths of a degree; the model's arcs, as the presets make them and
+            // the frame views draw and flip them, are in radians.
             path->ArcTo(custGeomFraction(custGeomInteger(command, hRName.get()), h),
                         custGeomFraction(custGeomInteger(command, wRName.get()), w),
-                        custGeomInteger(command, stAngName.get()), custGeomInteger(command, swAngName.get()));
+                        custGeomAngle(custGeomInteger(command, stAngName.get())),
+                        custGeomAngle(custGeomInteger(command, swAngName.get())));
         } else if (name == u"a:moveTo" || name == u"a:lnTo") {
             if (!ReadPoint(command, 0, &x[0], &y[0])) continue;
             const double px = custGeomFraction(x[0], w);

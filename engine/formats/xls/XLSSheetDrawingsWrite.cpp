@@ -416,12 +416,12 @@ struct XLSFreeFormOutline {
     }
 };
 
-// The outline's arc from the pen: radii as shares of the frame's sides, angles in 60,000ths of a
-// degree (a custom geometry's, as its reader keeps them), the pen on the ellipse at the start.
+// The outline's arc from the pen: radii as shares of the frame's sides, angles in radians, the pen
+// on the ellipse at the start.
 void xlsWriteArc(XLSFreeFormOutline& outline, const TessaryPathPoint* arc) {
     const double rx = arc->m_wR_, ry = arc->m_hR_;
-    const double start = arc->m_stAng / 60000.0 * 3.14159265358979323846 / 180.0;
-    const double sweep = arc->m_swAng / 60000.0 * 3.14159265358979323846 / 180.0;
+    const double start = arc->m_stAng;
+    const double sweep = arc->m_swAng;
     if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(start) || !std::isfinite(sweep)) return;
     const double cx = outline.x - rx * std::cos(start), cy = outline.y - ry * std::sin(start);
     const int pieces = std::clamp(int(std::ceil(std::fabs(sweep) / kXLSWriteQuarterTurn)), 1, 16);

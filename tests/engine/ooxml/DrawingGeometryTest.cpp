@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/containers/XMLDocument.h"
@@ -143,8 +144,9 @@ TEST(OpenXMLDrawingGeometry, ArcRadiiAreFractionsOfTheirSides) {
     ASSERT_NE(arc, nullptr);
     EXPECT_DOUBLE_EQ(arc->m_wR_, 0.25);
     EXPECT_DOUBLE_EQ(arc->m_hR_, 0.25);
-    EXPECT_DOUBLE_EQ(arc->m_stAng, 60000);
-    EXPECT_DOUBLE_EQ(arc->m_swAng, -120000);
+    // One degree and minus two, in radians.
+    EXPECT_DOUBLE_EQ(arc->m_stAng, std::numbers::pi / 180);
+    EXPECT_DOUBLE_EQ(arc->m_swAng, -2 * std::numbers::pi / 180);
 }
 
 TEST(OpenXMLDrawingGeometry, NoCustomGeometry) {
