@@ -371,12 +371,15 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
     EXPECT_EQ(on.names(), "Sales,Costs,Pictures,Notes,Sheet1,Sheet2");
     EXPECT_EQ(on.tabNames(), on.names());
     EXPECT_EQ(on.sheet->gridController()->currentWorksheetIndex(), 5u);
-    // A new sheet named as another in another case is refused.
-    on.sheet->newSheetWithName(String::literal(u"SALES").get());
-    ASSERT_NE(UIAlertView::currentAlert(), nullptr);
-    EXPECT_EQ(tabText(UIAlertView::currentAlert()->title()), "Error");
-    dismissAllAlerts();
-    EXPECT_EQ(on.book()->GetWorksheetCount(), 6u);
+    // A new sheet named as another in another case, or by a name the files cannot hold, is
+    // refused with the alert.
+    for (const char16_t* refused : {u"SALES", u"Q1/Q2", u"Costs[2]", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"}) {
+        on.sheet->newSheetWithName(String::create(std::u16string_view(refused)).get());
+        ASSERT_NE(UIAlertView::currentAlert(), nullptr) << tabText(String::create(std::u16string_view(refused)).get());
+        EXPECT_EQ(tabText(UIAlertView::currentAlert()->title()), "Error");
+        dismissAllAlerts();
+        EXPECT_EQ(on.book()->GetWorksheetCount(), 6u);
+    }
 
     // Rename the selected Sheet2; the case-only and too-long names are refused.
     on.tabs()->renameTabAtIndex(5);
