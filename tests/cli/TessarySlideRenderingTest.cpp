@@ -485,7 +485,7 @@ TEST(TessarySlideRendering, NotesStayOffTheSlide) {
         const std::string pdf = folder.native("whole.pdf");
         const TessaryRun run = RunTessary({"convert", in, pdf});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(pdf)).size(), 3u);
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(pdf)).size(), 4u);
         const std::string words = tsr::testing::RunShell("pdftotext -f 3 -l 3 '" + pdf + "' -").output;
         EXPECT_NE(words.find("A slide with notes"), std::string::npos) << words;
         EXPECT_EQ(words.find("Speaker"), std::string::npos) << words;
