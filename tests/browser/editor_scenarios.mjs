@@ -152,6 +152,9 @@ export async function runEditorScenarios(t) {
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
     // same tap over the same folder (taken once the program has stopped).
     check(await open(page, "Letter.docx"), "the saved document opens again");
+    // A page laid out on a loaded machine can pause the frames longer than one settling step.
+    await page.waitForTimeout(700);
+    await settled(page);
     letterPicture = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
     await tap(page, 82, 22);
     check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
@@ -199,7 +202,12 @@ export async function runEditorScenarios(t) {
         }
       return [left, top];
     });
-    const shapeBefore = await shapeCorner();
+    // On a loaded machine the frames of the slide shown again may still be coming in when the
+    // frame count has paused: wait for the rectangle itself.
+    const shapeBefore = await until(async () => {
+      const corner = await shapeCorner();
+      return Number.isFinite(corner[0]) ? corner : null;
+    }, 10000, 200) ?? [Infinity, Infinity];
     await tap(page, 370, 486);
     await settled(page);
     await page.waitForTimeout(700);
@@ -211,7 +219,11 @@ export async function runEditorScenarios(t) {
     }
     await page.mouse.up();
     await settled(page);
-    const shapeAfter = await shapeCorner();
+    let shapeAfter = await shapeCorner();
+    await until(async () => {
+      shapeAfter = await shapeCorner();
+      return shapeAfter[0] - shapeBefore[0] === 60 && shapeAfter[1] - shapeBefore[1] === 30;
+    }, 5000, 200);
     check(shapeAfter[0] - shapeBefore[0] === 60 && shapeAfter[1] - shapeBefore[1] === 30,
           `the dragged rectangle follows the finger on the slide (${shapeBefore} to ${shapeAfter})`);
     // The strip's menu (a tap on the selected thumbnail: Delete, Duplicate, Hide to its right)
