@@ -5,6 +5,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
@@ -108,6 +109,11 @@ BaseOfficeDocumentFrameView* FloatingItemContainerView::insertQuilletObjectAtDep
 
 BaseOfficeDocumentFrameView* FloatingItemContainerView::insertQuilletLeafObject(TessaryObjectBase* object) {
     if (!object) return nullptr;
+    // A drawing's background shape is kept as an object to carry the page's background back to
+    // the file, but the page paints that background itself: as a view it would be an object of
+    // no size at the page's corner, drawn among its objects and touchable there.
+    if (auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object); shape && IsDrawingBackgroundShape(shape))
+        return nullptr;
     Ref<BaseOfficeDocumentFrameView> view;
     if (dynamic_cast<TessaryLine*>(object)) view = addLineFrameFromQuilletLine(object);
     else if (dynamic_cast<TessaryImage*>(object)) view = addImageFrameFromQuilletImage(object);
