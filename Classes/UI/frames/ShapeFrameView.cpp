@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "Classes/UI/frames/PathAction.h"
 #include "engine/drawing/objects/QuilletShapes.h"
@@ -23,6 +24,33 @@ double shapeFrameNormalizeAngle(double radians) {
     const double twoPi = 2 * std::numbers::pi;
     if (radians >= twoPi) radians = std::fmod(radians, twoPi);
     return radians;
+}
+
+// How many of a path's points to stroke with dashes. A connector's outline runs out and back
+// again so that, closed, it encloses nothing; dashed, the way back would lay its dashes over the
+// way out's gaps and the line would show solid, so only the way out is stroked. Any other path is
+// stroked whole.
+size_t shapeFrameDashedPointCount(const TessaryPath& path) {
+    const auto& points = path.m_pPoints;
+    std::vector<size_t> corners;  // indexes of the move and line points, in order
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TessaryPathPoint* p = points[i].get();
+        if (!p) continue;
+        if (p->m_type == TessaryPathPoint::kMove || p->m_type == TessaryPathPoint::kLine) {
+            if (p->m_type == TessaryPathPoint::kMove && !corners.empty() && i + 2 < points.size()) return points.size();
+            corners.push_back(i);
+        } else if (p->m_type != TessaryPathPoint::kClose || i + 1 != points.size()) {
+            return points.size();
+        }
+    }
+    const size_t n = corners.size();
+    if (n < 3 || !points[corners[0]] || points[corners[0]]->m_type != TessaryPathPoint::kMove) return points.size();
+    for (size_t k = 0; k < n / 2; ++k) {
+        const TessaryPathPoint& a = *points[corners[k]];
+        const TessaryPathPoint& b = *points[corners[n - 1 - k]];
+        if (a.m_x1_ != b.m_x1_ || a.m_y1_ != b.m_y1_) return points.size();
+    }
+    return corners[(n - 1) / 2] + 1;
 }
 
 ShapeFrameView::ShapeTextViewMaker& shapeTextViewMaker() {
@@ -247,9 +275,12 @@ void ShapeFrameView::constructPathForPoints(graphics::Context* context, const Re
     auto mapX = [&](double x) { return r.origin.x + x * r.size.width; };
     auto mapY = [&](double y) { return r.origin.y + y * r.size.height; };
     context->beginPath();
+    const bool dashed = !action->m_bFilling && action->m_pLineStyle && action->m_pLineStyle->GetStyle() != 0;
     for (const auto& path : object->GetPaths()) {
         if (!path) continue;
-        for (const auto& p : path->m_pPoints) {
+        const size_t count = dashed ? shapeFrameDashedPointCount(*path) : path->m_pPoints.size();
+        for (size_t at = 0; at < count; ++at) {
+            const auto& p = path->m_pPoints[at];
             if (!p) continue;
             switch (p->m_type) {
                 case TessaryPathPoint::kMove: context->moveToPoint(mapX(p->m_x1_), mapY(p->m_y1_)); break;

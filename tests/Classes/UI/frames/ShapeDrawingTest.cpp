@@ -439,6 +439,46 @@ TEST(ShapeFrameViewDrawing, ArcsStartFromTheCurrentPointWithTheirAngleBelowTwoPi
     EXPECT_NEAR(seven[1].y, 43, 1e-3);
 }
 
+// A line's outline runs out and back again; dashed, only the way out is stroked, or the way back
+// would dash the gaps and the line would show solid. Solid lines and outlines that do not retrace
+// themselves are stroked whole.
+TEST(ShapeFrameViewDrawing, DashedOutlinesThatRunBackAreStrokedOnlyTheWayOut) {
+    const struct {
+        const char* name;
+        int32_t style;
+        std::vector<std::pair<double, double>> corners;  // a move, then lines, then a close
+        size_t stroked;
+    } cases[] = {
+        {"straight, dashed", 2, {{0, 0}, {1, 1}, {1, 1}, {0, 0}}, 2},
+        {"bent, dotted", 4, {{0, 0}, {0.5, 0}, {0.5, 1}, {1, 1}, {1, 1}, {0.5, 1}, {0.5, 0}, {0, 0}}, 4},
+        {"straight, solid", 0, {{0, 0}, {1, 1}, {1, 1}, {0, 0}}, 4},
+        {"triangle, dashed", 2, {{0, 0}, {1, 0}, {0.5, 1}, {0, 0}}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapePage page;
+        TessaryComplexShape* shape = page.top->NewComplexShape_(0, 0, 100, 50, String::literal(u"").get());
+        shape->ResetPaths();
+        TessaryPath* p = shape->CreatePath();
+        for (size_t k = 0; k < c.corners.size(); ++k)
+            k == 0 ? p->MoveToPoint(c.corners[k].first, c.corners[k].second)
+                   : p->LineToPoint(c.corners[k].first, c.corners[k].second);
+        p->Close();
+        p->m_bFill = false;
+        shape->SetLineStyles_(0x000000FF, 2, c.style);
+        shape->SetHasLine_(true);
+        const DrawnShape d = drawShape(page.insert(shape));
+        ASSERT_EQ(d.strokes.size(), 1u);
+        const auto points = pathPoints(d.strokes[0].path);
+        ASSERT_EQ(points.size(), c.stroked);
+        // The way out ends at the outline's far corner: (18 + 100, 18 + 50) for the lines.
+        if (c.stroked < c.corners.size()) {
+            EXPECT_NEAR(points.back().x, 118, 1e-3);
+            EXPECT_NEAR(points.back().y, 68, 1e-3);
+        }
+    }
+}
+
 // --- lines ----------------------------------------------------------------------------------
 
 TEST(LineFrameViewDrawing, ArrowheadsByStyleAndDirection) {

@@ -144,8 +144,7 @@ const std::vector<RenderedRow>& shapeRows(ShapeDeckRoad road) {
             {"decision", nullptr},
             {"dashed line with arrowhead", "arrowheads are (length setting + width) x 0.4 long, twice LibreOffice's"},
             {"dotted line", "the model's dots lie two widths apart, the file's custom dots 3.1",
-             "the records keep the dots as system dots, which read as dashes two widths long, and the "
-             "line's outline runs there and back, so the way back dashes the gaps"},
+             "the records keep the dots as system dots, which read as dashes two widths long"},
             {"line with two arrowheads", "arrowheads are (length setting + width) x 0.4 long, twice LibreOffice's"},
             {"translucent ellipse", nullptr},
             {"turned rectangle", nullptr},
