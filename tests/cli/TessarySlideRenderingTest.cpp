@@ -97,10 +97,17 @@ TEST(TessarySlideRendering, RefusesWhatItCannotDraw) {
     const std::string features = FixturePath("ppt/features.ppt");
     const std::string png = folder.native("out.png"), pdf = folder.native("out.pdf");
     const Row rows[] = {
-        // A slide width of 0 would scale every view infinitely.
+        // A slide width of 0 would scale every view infinitely; a side that is not a number
+        // cannot come from a file (tests/Classes/UI/frames/SingleSlideViewTest.cpp).
         {{"convert", FixturePath("slides/zero_width.pptx"), pdf},
          1,
          "its slide size (0 x 6.20139 inches) cannot be drawn"},
+        {{"convert", FixturePath("slides/negative_width.pptx"), pdf},
+         1,
+         "its slide size (-10 x 6.20139 inches) cannot be drawn"},
+        {{"convert", FixturePath("slides/over_200_inches_high.pptx"), png},
+         1,
+         "its slide size (11.0243 x 200.001 inches) cannot be drawn: a side must be more than 0 and at most 200"},
         {{"convert", features, png, "--slide", "4"}, 1, "has no slide 4 (it has 3)"},
         {{"convert", features, png, "--slide", "0"}, 2, "--slide needs a slide's number"},
         {{"convert", features, png, "--slide", "two"}, 2, "--slide needs a slide's number"},
