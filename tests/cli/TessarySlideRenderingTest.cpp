@@ -485,14 +485,14 @@ Likeness likenessOf(const GreyPicture& a, const GreyPicture& b) {
 // Decks LibreOffice made from flat presentations (tests/fixtures/presentation/render/NOTE) against
 // LibreOffice's own PDF of each: as many pages, each of the same size within half a point, the
 // same words on each page, and each page rasterised by poppler at 96 dpi alike in grey after a
-// 1.5-pixel blur: SSIM over 7 x 7 windows at least 0.97 (these decks hold no metafile pictures,
-// whose players differ more), and a mean grey difference of at most 5 of 255. The pages named
-// below fall short of 0.97 for the reasons given and are held to 0.93.
+// 1.5-pixel blur: SSIM over 7 x 7 windows at least 0.93 on a page with metafile pictures, whose
+// players differ more, and 0.97 on every other, and a mean grey difference of at most 5 of 255.
+// The pages named below fall short of 0.97 for the reasons given and are held to 0.93.
 TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
         GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    for (const char* deck : {"render.pptx", "render.ppt", "render43.pptx", "render43.ppt"}) {
+    for (const char* deck : {"render.pptx", "render.ppt", "render43.pptx", "render43.ppt", "whole.pptx"}) {
         SCOPED_TRACE(deck);
         const std::string base = FixturePath(std::string("presentation/render/") + deck);
         const std::string theirs = base.substr(0, base.rfind('.')) + "_lo" + base.substr(base.rfind('.')) + ".pdf";
@@ -522,6 +522,8 @@ TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
             const Likeness l = likenessOf(a, b);
             std::printf("%s page %zu: SSIM %.4f, mean grey difference %.2f\n", deck, page, l.similarity, l.difference);
             const bool render = std::string(deck).rfind("render.", 0) == 0;
+            // whole.pptx's first slide: a Windows metafile and an enhanced one.
+            const bool metafiles = std::string(deck) == "whole.pptx" && page == 1;
             // The slide show's gradient background of the last page, which the slide-show reader
             // does not bring into the model: the page shows white.
             const bool unreadGradient = std::string(deck) == "render.ppt" && page == 4;
@@ -529,7 +531,7 @@ TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
             // LibreOffice's (the file's text insets are not read), and the star's points and the
             // arrowhead are drawn otherwise (0.958 to 0.965).
             const bool insetText = render && (page == 1 || page == 3);
-            EXPECT_GE(l.similarity, unreadGradient || insetText ? 0.93 : 0.97);
+            EXPECT_GE(l.similarity, metafiles || unreadGradient || insetText ? 0.93 : 0.97);
             if (!unreadGradient) {
                 EXPECT_LE(l.difference, 5);
             }
