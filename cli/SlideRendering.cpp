@@ -1,6 +1,5 @@
 #include "cli/SlideRendering.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -23,9 +22,6 @@ namespace tsr::SlideRendering {
 namespace {
 
 using namespace TessaryCommands;
-
-// A PDF page may be at most 200 inches a side.
-constexpr double kMaximumSlideInches = 200;
 
 // The renderer owns the slide views it draws with: nothing of what they report changes a page
 // already drawn, so it only listens.
@@ -149,9 +145,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
                                                         : PPTXFiles::ReadPresentation(commandLine, in);
     if (!deck) return kExitFailure;
     const double w = deck->m_slideWidth, h = deck->m_slideHeight;
-    // A size of 0 would make the views' scale infinite.
-    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && w <= kMaximumSlideInches &&
-          h <= kMaximumSlideInches))
+    if (!SingleSlideView::IsDrawableSlideSize(w, h))
         return Fail(in, "its slide size (" + inchesText(w) + " x " + inchesText(h) +
                             " inches) cannot be drawn: a side must be more than 0 and at most 200 inches");
     RegisterPictureMetafilePlayer();

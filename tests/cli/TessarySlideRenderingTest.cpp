@@ -97,10 +97,17 @@ TEST(TessarySlideRendering, RefusesWhatItCannotDraw) {
     const std::string features = FixturePath("ppt/features.ppt");
     const std::string png = folder.native("out.png"), pdf = folder.native("out.pdf");
     const Row rows[] = {
-        // A slide width of 0 would scale every view infinitely.
+        // A slide width of 0 would scale every view infinitely; a side that is not a number
+        // cannot come from a file (tests/Classes/UI/frames/SingleSlideViewTest.cpp).
         {{"convert", FixturePath("slides/zero_width.pptx"), pdf},
          1,
          "its slide size (0 x 6.20139 inches) cannot be drawn"},
+        {{"convert", FixturePath("slides/negative_width.pptx"), pdf},
+         1,
+         "its slide size (-10 x 6.20139 inches) cannot be drawn"},
+        {{"convert", FixturePath("slides/over_200_inches_high.pptx"), png},
+         1,
+         "its slide size (11.0243 x 200.001 inches) cannot be drawn: a side must be more than 0 and at most 200"},
         {{"convert", features, png, "--slide", "4"}, 1, "has no slide 4 (it has 3)"},
         {{"convert", features, png, "--slide", "0"}, 2, "--slide needs a slide's number"},
         {{"convert", features, png, "--slide", "two"}, 2, "--slide needs a slide's number"},
@@ -389,16 +396,103 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
     ::testing::Test::RecordProperty("word_offsets", report);
 }
 
+namespace {
+
+// A grey plane of 0 to 255 a pixel and its size.
+struct GreyPicture {
+    std::vector<double> grey;
+    uint32_t width = 0, height = 0;
+};
+
+// One page of a PDF rasterised by poppler at 96 dpi in grey (a binary PGM without -png).
+GreyPicture greyOfPDFPage(const std::string& pdf, size_t page, const tsr::testing::TemporaryFolder& folder,
+                          const std::string& name) {
+    GreyPicture out;
+    const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+    if (tsr::testing::RunShell("pdftoppm -r 96 -gray -singlefile" + range + "'" + pdf + "' '" + folder.native(name) +
+                               "'")
+            .status != 0)
+        return out;
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native(name + ".pgm"));
+    int consumed = 0, maximum = 0;
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
+    if (std::sscanf(head.c_str(), "P5 %u %u %d%n", &out.width, &out.height, &maximum, &consumed) != 3) return out;
+    const size_t at = size_t(consumed) + 1;
+    if (bytes.size() < at + size_t(out.width) * out.height) return out;
+    out.grey.assign(bytes.begin() + at, bytes.begin() + at + size_t(out.width) * out.height);
+    return out;
+}
+
+GreyPicture greyOfPNG(const std::string& path) {
+    GreyPicture out;
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(path);
+    if (bytes.size() < 24) return out;
+    const auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    out.grey = tsr::testing::GreyOfPNGFile(path);
+    out.width = be32(16), out.height = be32(20);
+    if (out.grey.size() != size_t(out.width) * out.height) out.grey.clear();
+    return out;
+}
+
+// A picture over the pixels it shares with another of the same slide (sizes within half a point of
+// each other round to at most a pixel more), blurred by 1.5 pixels; each picture is blurred once,
+// however many it is compared with, since the blur is most of a comparison's time.
+struct BlurredPicture {
+    std::vector<double> grey;
+    uint32_t width = 0, height = 0;
+};
+
+BlurredPicture blurredOver(const GreyPicture& p, uint32_t w, uint32_t h) {
+    BlurredPicture out;
+    out.width = std::min(w, p.width), out.height = std::min(h, p.height);
+    std::vector<double> cropped;
+    cropped.reserve(size_t(out.width) * out.height);
+    for (uint32_t y = 0; y < out.height; ++y)
+        cropped.insert(cropped.end(), p.grey.begin() + size_t(y) * p.width,
+                       p.grey.begin() + size_t(y) * p.width + out.width);
+    out.grey = tsr::testing::GaussianBlurred(cropped, int(out.width), int(out.height), 1.5);
+    return out;
+}
+
+struct Likeness {
+    double similarity = 0, difference = 0;
+};
+
+// The SSIM over 7 x 7 windows and the mean grey difference, which catches a smooth fill missing
+// altogether that the blurred structure forgives (a gradient background scored 0.994 without it).
+Likeness likenessOf(const BlurredPicture& a, const BlurredPicture& b) {
+    Likeness l;
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    if (a.width != b.width || a.height != b.height) return l;
+    l.similarity = tsr::testing::StructuralSimilarity(a.grey, b.grey, a.width, a.height);
+    for (size_t i = 0; i < a.grey.size(); ++i) l.difference += std::abs(a.grey[i] - b.grey[i]);
+    l.difference /= double(a.grey.size());
+    return l;
+}
+
+Likeness likenessOf(const GreyPicture& a, const GreyPicture& b) {
+    EXPECT_LE(std::max(a.width, b.width) - std::min(a.width, b.width), 1u);
+    EXPECT_LE(std::max(a.height, b.height) - std::min(a.height, b.height), 1u);
+    const uint32_t w = std::min(a.width, b.width), h = std::min(a.height, b.height);
+    return likenessOf(blurredOver(a, w, h), blurredOver(b, w, h));
+}
+
+}  // namespace
+
 // Decks LibreOffice made from flat presentations (tests/fixtures/presentation/render/NOTE) against
 // LibreOffice's own PDF of each: as many pages, each of the same size within half a point, the
-// same words on each page, and each page rasterised by poppler alike in grey after a blur of a
-// sixtieth of an inch (SSIM over 7 x 7 windows at least 0.93; at 48 dpi, a quarter of the pixels
-// of 96 dpi, to keep the test short) with a mean grey difference of at most 0.02.
+// same words on each page, and each page rasterised by poppler at 96 dpi alike in grey after a
+// 1.5-pixel blur: SSIM over 7 x 7 windows at least 0.93 on a page with metafile pictures, whose
+// players differ more, and 0.97 on every other, and a mean grey difference of at most 5 of 255.
+// The pages named below fall short of 0.97 for the reasons given and are held to 0.93.
 TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
         GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    for (const char* deck : {"render.pptx", "render.ppt", "render43.pptx", "render43.ppt"}) {
+    for (const char* deck : {"render.pptx", "render.ppt", "render43.pptx", "render43.ppt", "whole.pptx"}) {
         SCOPED_TRACE(deck);
         const std::string base = FixturePath(std::string("presentation/render/") + deck);
         const std::string theirs = base.substr(0, base.rfind('.')) + "_lo" + base.substr(base.rfind('.')) + ".pdf";
@@ -421,54 +515,88 @@ TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
                 return all;
             };
             EXPECT_EQ(words(ours), words(theirs));
-            // Grey pictures as poppler writes them without -png: a binary PGM.
-            const auto grey = [&](const std::string& pdf, const std::string& name, uint32_t& width, uint32_t& height) {
-                std::vector<double> values;
-                if (tsr::testing::RunShell("pdftoppm -r 48 -gray -singlefile" + range + "'" + pdf + "' '" +
-                                           folder.native(name) + "'")
-                        .status != 0)
-                    return values;
-                const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native(name + ".pgm"));
-                int consumed = 0, maximum = 0;
-                const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
-                if (std::sscanf(head.c_str(), "P5 %u %u %d%n", &width, &height, &maximum, &consumed) != 3)
-                    return values;
-                const size_t at = size_t(consumed) + 1;
-                if (bytes.size() < at + size_t(width) * height) return values;
-                for (size_t i = 0; i < size_t(width) * height; ++i) values.push_back(bytes[at + i] / 255.0);
-                return values;
-            };
-            uint32_t aw = 0, ah = 0, bw = 0, bh = 0;
-            const std::vector<double> a = grey(ours, "ours", aw, ah), b = grey(theirs, "lo", bw, bh);
-            ASSERT_FALSE(a.empty());
-            ASSERT_FALSE(b.empty());
-            const uint32_t w = std::min(aw, bw), h = std::min(ah, bh);
-            // Pages within half a point of each other rasterise to at most one pixel more.
-            EXPECT_LE(std::max(aw, bw) - w, 1u);
-            EXPECT_LE(std::max(ah, bh) - h, 1u);
-            const auto cropped = [&](const std::vector<double>& values, uint32_t width) {
-                std::vector<double> out;
-                out.reserve(size_t(w) * h);
-                for (uint32_t y = 0; y < h; ++y)
-                    out.insert(out.end(), values.begin() + size_t(y) * width, values.begin() + size_t(y) * width + w);
-                return tsr::testing::GaussianBlurred(out, int(w), int(h), 0.75);
-            };
-            const std::vector<double> ca = cropped(a, aw), cb = cropped(b, bw);
-            const double similarity = tsr::testing::StructuralSimilarity(ca, cb, w, h);
-            // The blurred structure forgives a smooth fill that is missing altogether (a gradient
-            // background scored 0.994 without it): the mean grey must agree as well.
-            double difference = 0;
-            for (size_t i = 0; i < ca.size(); ++i) difference += std::abs(ca[i] - cb[i]);
-            difference /= double(ca.size());
-            std::printf("%s page %zu: SSIM %.4f, mean grey difference %.4f\n", deck, page, similarity, difference);
-            EXPECT_GE(similarity, 0.93);
-            // Left out: the slide show's gradient background of the last page, which the
-            // slide-show reader does not bring into the model (the page shows white).
+            const GreyPicture a = greyOfPDFPage(ours, page, folder, "ours"),
+                              b = greyOfPDFPage(theirs, page, folder, "lo");
+            ASSERT_FALSE(a.grey.empty());
+            ASSERT_FALSE(b.grey.empty());
+            const Likeness l = likenessOf(a, b);
+            std::printf("%s page %zu: SSIM %.4f, mean grey difference %.2f\n", deck, page, l.similarity, l.difference);
+            const bool render = std::string(deck).rfind("render.", 0) == 0;
+            // whole.pptx's first slide: a Windows metafile and an enhanced one.
+            const bool metafiles = std::string(deck) == "whole.pptx" && page == 1;
+            // The slide show's gradient background of the last page, which the slide-show reader
+            // does not bring into the model: the page shows white.
             const bool unreadGradient = std::string(deck) == "render.ppt" && page == 4;
-            if (!unreadGradient) EXPECT_LE(difference, 0.02);
+            // The text of the boxes, the ellipse and the table's cells sits 4.5 points left of
+            // LibreOffice's (the file's text insets are not read), and the star's points and the
+            // arrowhead are drawn otherwise (0.958 to 0.965).
+            const bool insetText = render && (page == 1 || page == 3);
+            EXPECT_GE(l.similarity, metafiles || unreadGradient || insetText ? 0.93 : 0.97);
+            if (!unreadGradient) {
+                EXPECT_LE(l.difference, 5);
+            }
         }
         // Sizes in whole points as pdfinfo rounds them; within half a point of each other.
         EXPECT_EQ(ourSizes, theirSizes);
+    }
+}
+
+// Each slide's picture by number (`convert deck slide.png --slide N`, 96 dpi, hidden slides
+// counted) against LibreOffice's picture of the same slide at 96 dpi
+// (tests/fixtures/presentation/render/NOTE) and against poppler's raster of our own PDF page of
+// it, in grey after a 1.5-pixel blur: SSIM over 7 x 7 windows at least 0.93 against LibreOffice's
+// and 0.99 against our PDF, the same drawing on both surfaces.
+TEST(TessarySlideRendering, SlidePicturesDrawAsLibreOfficeDrawsThem) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    struct Row {
+        const char* deck;
+        size_t slides;
+        size_t hidden;  // the hidden slide's number, 0 for none: our PDF has no page for it
+    };
+    // Every slide of the package, the hidden one too, and the 4:3 slide show's: each deck's
+    // drawing is compared page by page above, and a comparison costs a second under the
+    // sanitizers.
+    const Row rows[] = {
+        {"render.pptx", 5, 4},
+        {"render43.ppt", 1, 0},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.deck);
+        const std::string base = FixturePath(std::string("presentation/render/") + row.deck);
+        const std::string stem = base.substr(0, base.rfind('.')) + "_lo" + base.substr(base.rfind('.'));
+        const std::string pdf = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", base, pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        size_t page = 0;
+        for (size_t slide = 1; slide <= row.slides; ++slide) {
+            SCOPED_TRACE("slide " + std::to_string(slide));
+            const std::string png = folder.native("slide.png");
+            const TessaryRun drawn = RunTessary({"convert", base, png, "--slide", std::to_string(slide)});
+            ASSERT_EQ(drawn.status, 0) << drawn.err;
+            const GreyPicture ours = greyOfPNG(png), theirs = greyOfPNG(stem + "." + std::to_string(slide) + ".png");
+            ASSERT_FALSE(ours.grey.empty());
+            ASSERT_FALSE(theirs.grey.empty());
+            // LibreOffice's pictures and poppler's pages are of the same whole pixels.
+            const uint32_t w = std::min(ours.width, theirs.width), h = std::min(ours.height, theirs.height);
+            EXPECT_LE(ours.width - w + theirs.width - w, 1u);
+            EXPECT_LE(ours.height - h + theirs.height - h, 1u);
+            const BlurredPicture mine = blurredOver(ours, w, h);
+            const Likeness lo = likenessOf(mine, blurredOver(theirs, w, h));
+            std::printf("%s slide %zu: against LibreOffice's picture SSIM %.4f, mean grey difference %.2f", row.deck,
+                        slide, lo.similarity, lo.difference);
+            EXPECT_GE(lo.similarity, 0.93);
+            if (slide != row.hidden) {
+                const GreyPicture poppler = greyOfPDFPage(pdf, ++page, folder, "page");
+                ASSERT_FALSE(poppler.grey.empty());
+                ASSERT_GE(poppler.width, w);
+                ASSERT_GE(poppler.height, h);
+                const Likeness own = likenessOf(mine, blurredOver(poppler, w, h));
+                std::printf("; against our PDF page %zu SSIM %.4f", page, own.similarity);
+                EXPECT_GE(own.similarity, 0.99);
+            }
+            std::printf("\n");
+        }
     }
 }
 

@@ -14,9 +14,16 @@ namespace tsr::testing {
 // A file under tests/fixtures, named from there: FixturePath("containers/python.zip").
 inline std::string FixturePath(const std::string& relative) { return std::string(TSR_FIXTURES_DIR) + "/" + relative; }
 
+// Read in blocks: unoptimised, a byte at a time through stream iterators, a page's raster of a
+// million pixels took a tenth of a second.
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(block),
+                     reinterpret_cast<const uint8_t*>(block) + in.gcount());
+    return bytes;
 }
 
 inline std::string ReadFileText(const std::string& path) {

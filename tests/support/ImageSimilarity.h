@@ -14,6 +14,14 @@
 
 namespace tsr::testing {
 
+// The conversions and measures below run over pages of a million pixels in every comparison; unoptimised and
+// sanitized they were most of a drawing test's time, so GCC builds them optimised whatever the
+// build type (the sanitizers still check them).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O2")
+#endif
+
 // Luma of each pixel, composited over white.
 inline std::vector<double> GreyOfImage(const graphics::Image& image) {
     std::vector<double> grey;
@@ -54,10 +62,12 @@ inline double StructuralSimilarity(const std::vector<double>& a, const std::vect
     const double n = kWindow * kWindow;
     if (width < kWindow || height < kWindow || a.size() < size_t(width) * height || b.size() < a.size()) return 0;
     // Per column, the sums of a, b, a², b² and ab over the window's rows.
-    std::vector<double> sa(width), sb(width), saa(width), sbb(width), sab(width);
+    std::vector<double> columns(size_t(width) * 5);
+    // Plain pointers: unoptimised, the vectors' accessors were most of a page's time.
+    double *sa = columns.data(), *sb = sa + width, *saa = sb + width, *sbb = saa + width, *sab = sbb + width;
     const auto addRow = [&](uint32_t y, double sign) {
-        const double* pa = &a[size_t(y) * width];
-        const double* pb = &b[size_t(y) * width];
+        const double* pa = a.data() + size_t(y) * width;
+        const double* pb = b.data() + size_t(y) * width;
         for (uint32_t x = 0; x < width; ++x) {
             sa[x] += sign * pa[x], sb[x] += sign * pb[x];
             saa[x] += sign * pa[x] * pa[x], sbb[x] += sign * pb[x] * pb[x], sab[x] += sign * pa[x] * pb[x];
@@ -87,7 +97,9 @@ inline double StructuralSimilarity(const std::vector<double>& a, const std::vect
 }
 
 // The plane blurred by a Gaussian of that standard deviation (a kernel of 3 sigma each side, the
-// edges repeated), across and then down.
+// edges repeated), across and then down. The loops index plain pointers and clamp only near the
+// edges: unoptimised and sanitized, the element accessors and clamps called per tap made a page's
+// blur take the better part of a second.
 inline std::vector<double> GaussianBlurred(const std::vector<double>& grey, int w, int h, double sigma) {
     const int radius = int(std::ceil(3 * sigma));
     std::vector<double> kernel(size_t(2 * radius + 1));
@@ -95,21 +107,36 @@ inline std::vector<double> GaussianBlurred(const std::vector<double>& grey, int 
     for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
     for (double& k : kernel) k /= sum;
     std::vector<double> across(grey.size()), out(grey.size());
-    for (int y = 0; y < h; ++y)
+    if (w <= 0 || h <= 0 || grey.size() < size_t(w) * size_t(h)) return out;
+    const double* k = kernel.data() + radius;  // k[-radius .. radius]
+    for (int y = 0; y < h; ++y) {
+        const double* in = grey.data() + size_t(y) * size_t(w);
+        double* to = across.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) {
             double v = 0;
-            for (int i = -radius; i <= radius; ++i)
-                v += kernel[size_t(i + radius)] * grey[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
-            across[size_t(y) * w + x] = v;
+            if (x >= radius && x + radius < w) {
+                const double* at = in + x;
+                for (int i = -radius; i <= radius; ++i) v += k[i] * at[i];
+            } else {
+                for (int i = -radius; i <= radius; ++i) v += k[i] * in[std::clamp(x + i, 0, w - 1)];
+            }
+            to[x] = v;
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -radius; i <= radius; ++i)
-                v += kernel[size_t(i + radius)] * across[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
-            out[size_t(y) * w + x] = v;
+    }
+    for (int y = 0; y < h; ++y) {
+        double* to = out.data() + size_t(y) * size_t(w);
+        const bool inside = y >= radius && y + radius < h;
+        for (int i = -radius; i <= radius; ++i) {
+            const double* from = across.data() + size_t(inside ? y + i : std::clamp(y + i, 0, h - 1)) * size_t(w);
+            const double ki = k[i];
+            for (int x = 0; x < w; ++x) to[x] += ki * from[x];
         }
+    }
     return out;
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 }  // namespace tsr::testing

@@ -1,5 +1,7 @@
 #include "Classes/UI/frames/DiagramFrameViews.h"
 
+#include <cmath>
+
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
@@ -98,6 +100,37 @@ void TableFrameView::insertSubObjects(TessaryObjectBase* object) {
         for (uint32_t j = 0; j < row->GetCellCount(); ++j)
             if (TessaryCell* cell = row->GetCell(j); cell && cell->GetRectangle())
                 insertIgnoringTouches(cell->GetRectangle());
+    }
+}
+
+void TableFrameView::SetTextScaleFactor(float factor) {
+    DiagramContainerView::SetTextScaleFactor(factor);
+    calculateMinimumDynamicRowHeights();
+}
+
+void TableFrameView::calculateMinimumDynamicRowHeights() {
+    auto* table = dynamic_cast<TessaryTable*>(GetQuilletObjectBase());
+    if (!table) return;
+    for (uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        TessaryRow* row = table->GetRow(i);
+        if (!row) continue;
+        double tallest = 0;
+        for (uint32_t j = 0; j < row->GetCellCount(); ++j) {
+            TessaryCell* cell = row->GetCell(j);
+            auto* view =
+                cell ? dynamic_cast<ShapeFrameView*>(GetFrameFromTessaryObjectBase(cell->GetRectangle())) : nullptr;
+            if (!view) continue;
+            view->setUserInteractionEnabled(false);
+            // A new text scale wraps the cell's text again only when the cell lays out.
+            view->layoutIfNeeded();
+            const auto* text = dynamic_cast<const ShapeTextPlacement*>(view->GetShapeTextView());
+            if (!text) continue;
+            // The text view measures its lines at the text scale already, so its height in view
+            // points carries the factor and converts to logical units as it stands.
+            const double height = view->LogicalUnitFromUnit(text->PlacedDocumentContentHeight());
+            if (std::isfinite(height) && height > tallest) tallest = height;
+        }
+        table->SetRowMinimumDynamicHeight(i, tallest);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     void SetQuilletObjectBase(TessaryObjectBase* object) override;
     void setScaleFactor(float scale) override;
     // The factor given to every child shape that draws text.
-    void SetTextScaleFactor(float factor);
+    virtual void SetTextScaleFactor(float factor);
     void updateSubViewFromObjectPosition(float scale, const Rect& rect) override;
     void AddTransforms() override;
     bool SupportsEmbeddedText() const { return false; }
@@ -61,6 +61,14 @@ protected:
 class TableFrameView : public DiagramContainerView {
 public:
     using DiagramContainerView::DiagramContainerView;
+
+    // The cells' text measured at the new factor, and each row raised to its tallest.
+    void SetTextScaleFactor(float factor) override;
+    // Raises each row of the table to the height of the tallest text among its cells, in the
+    // outer container's logical units; rows never shrink, and the rows below move down by as
+    // much. A height that is not a finite number (a view of no width scales it infinitely)
+    // leaves its row as it was.
+    void calculateMinimumDynamicRowHeights();
 
 protected:
     // Each row's cells in order; a cell covered by a merge (no rectangle) and rows or cells

@@ -65,6 +65,12 @@ Rect SingleSlideView::GetParentFrame() const { return superview() ? superview()-
 
 // --- units ------------------------------------------------------------------------------------
 
+bool SingleSlideView::IsDrawableSlideSize(double widthInches, double heightInches) {
+    // Written so that a side that is not a number fails every comparison and is refused.
+    return widthInches > 0 && heightInches > 0 && widthInches <= kMaximumSlideInches &&
+           heightInches <= kMaximumSlideInches;
+}
+
 float SingleSlideView::UnitFromLogicalUnit(double value) const {
     const float k = float(frame().size.width / _slideWidth);
     return float(double(k) * value);

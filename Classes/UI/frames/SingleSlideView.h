@@ -45,6 +45,11 @@ public:
     void setSlideWidth(double inches) { _slideWidth = inches; }
     double slideHeight() const { return _slideHeight; }
     void setSlideHeight(double inches) { _slideHeight = inches; }
+    // The sizes a slide view can draw: each side a number more than 0 and at most
+    // kMaximumSlideInches. A width of 0 makes the scale from inches to points infinite, and a file
+    // may claim any size: a PDF page may be at most 200 inches a side.
+    static constexpr double kMaximumSlideInches = 200;
+    static bool IsDrawableSlideSize(double widthInches, double heightInches);
     bool allowScrollAnimations() const { return _allowScrollAnimations; }
     void setAllowScrollAnimations(bool allow) { _allowScrollAnimations = allow; }
     float combinedKeyboardAndToolbarHeight() const { return _combinedKeyboardAndToolbarHeight; }

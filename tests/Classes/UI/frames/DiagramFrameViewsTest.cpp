@@ -4,40 +4,63 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/DiagramFrameViews.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr {
 namespace {
 
-// A slide view of 720 x 540 points (72 an inch) in a tablet window, showing a 2 x 2 table from
-// (1, 1) to (5, 3) inches and a diagram of two shapes, the second turned a quarter.
+// The cell's rectangle given a text body of these words.
+void giveCellText(QuilletRectangle* cell, const std::string& words) {
+    Ref<TessaryDocumentObject> body = cell->embeddedText(true);
+    ASSERT_TRUE(body);
+    Ref<Document1> document(body->GetDocument());
+    ASSERT_TRUE(document);
+    document->InsertText(document->newStartPosition().get(), String::fromUTF8(words).get());
+    body->SetDocument(document.get());
+}
+
+// A slide view 720 points wide unless told (72 an inch) in a tablet window, showing a 2 x 2 table from
+// (1, 1) to (5, 3) inches, rows an inch high, and a diagram of two shapes, the second turned a
+// quarter. The cells' texts, row by row, are given before the slide is shown.
 struct TableSlide {
     HeadlessHost host;
     Ref<PresentationDocument> document = make<PresentationDocument>();
     Slide* slide = document->CreateSlide(0, document->NewMasterSlide());
-    Ref<SingleSlideView> view = make<SingleSlideView>(RectMake(0, 0, 720, 540));
+    Ref<SingleSlideView> view;
     Ref<TessaryTable> table;
     Ref<TessaryDiagram> diagram;
 
-    TableSlide() {
+    explicit TableSlide(const std::vector<std::string>& texts = {}, float viewWidth = 720) {
+        RegisterShapeTextView();
+        view = make<SingleSlideView>(RectMake(0, 0, viewWidth, viewWidth * 0.75f));
         TessaryObjectGroup* top = slide->m_pTopLevelObjects.get();
         table = make<TessaryTable>(top);
         table->SetExtent_(1, 1, 5, 3);
         for (int r = 0; r < 2; ++r) {
             TessaryRow* row = table->CreateRow();
+            row->m_luMinHeight = 1;
             for (int c = 0; c < 2; ++c) {
                 QuilletRectangle* cell = row->CreateCell(1, false, 1, false)->CreateRectangle();
                 cell->SetExtent_(1 + 2 * c, 1 + r, 3 + 2 * c, 2 + r);
+                const size_t i = size_t(2 * r + c);
+                if (i < texts.size() && !texts[i].empty()) giveCellText(cell, texts[i]);
             }
         }
         top->GetSubObjects().push_back(table);
@@ -130,6 +153,82 @@ TEST(DiagramFrameViews, RowsAndCellsMissingFromTheGridAreLeftOut) {
     auto* table = dynamic_cast<TableFrameView*>(again->viewObjects().at(0).get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->viewObjects().size(), 4u);
+}
+
+// Each row raised to the tallest text among its cells, as the cells' own text views measure it
+// at the slide's text scale, and the rows below moved down by as much; a row whose texts fit
+// keeps its height. A slide view of no width, whose every height in inches would be infinite,
+// leaves the rows as they were.
+TEST(DiagramFrameViews, RowsRiseToTheTallestTextOfTheirCells) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "words ";
+    struct Row {
+        const char* what;
+        std::vector<std::string> texts;  // the cells, row by row
+        float viewWidth;
+        bool firstRises, secondRises;
+    };
+    const Row rows[] = {
+        {"no text", {}, 720, false, false},
+        {"short texts", {"Short", "", "", "Fits"}, 720, false, false},
+        {"a long text in the first row", {"Short", longText, "", ""}, 720, true, false},
+        {"a long text in the second row", {"", "", longText, "Short"}, 720, false, true},
+        {"long texts in both", {longText, "", "", longText + longText}, 720, true, true},
+        // Twice the points an inch: the text measured twice as tall, the same in inches.
+        {"a long text on a slide view twice as wide", {"", longText, "", ""}, 1440, true, false},
+        {"a view of no width", {longText, "", "", longText}, 0, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TableSlide s(row.texts, row.viewWidth);
+        const double k = row.viewWidth / 10;  // points an inch
+        auto* table = dynamic_cast<TableFrameView*>(s.container(0));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->viewObjects().size(), 4u);
+        double heights[2] = {s.table->GetRow(0)->m_luMinHeight, s.table->GetRow(1)->m_luMinHeight};
+        const bool rises[2] = {row.firstRises, row.secondRises};
+        for (uint32_t r = 0; r < 2; ++r) {
+            SCOPED_TRACE("row " + std::to_string(r + 1));
+            if (!rises[r]) {
+                EXPECT_EQ(heights[r], 1);
+                continue;
+            }
+            // A 2-inch cell of 40 words wraps to several lines: well over its inch.
+            EXPECT_GT(heights[r], 1.5);
+            // As high as the tallest text of the row.
+            double tallest = 0;
+            for (uint32_t c = 0; c < 2; ++c) {
+                auto* cell = dynamic_cast<ShapeFrameView*>(table->viewObjects()[2 * r + c].get());
+                ASSERT_NE(cell, nullptr);
+                auto* text = dynamic_cast<ShapeTextView*>(cell->GetShapeTextView());
+                ASSERT_NE(text, nullptr);
+                tallest = std::max(tallest, double(text->PlacedDocumentContentHeight()) / k);
+            }
+            EXPECT_NEAR(heights[r], tallest, 1e-4);
+        }
+        // The cells' rectangles follow their rows, and their views follow the rectangles.
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint32_t c = 0; c < 2; ++c) {
+                QuilletRectangle* cell = s.table->GetRow(r)->GetCell(c)->GetRectangle();
+                double left = 0, top = 0, right = 0, bottom = 0;
+                cell->GetExtent(&left, &top, &right, &bottom);
+                const double expectedTop = r == 0 ? 1 : 1 + heights[0];
+                EXPECT_NEAR(top, expectedTop, 1e-9);
+                EXPECT_NEAR(bottom, expectedTop + heights[r], 1e-9);
+                if (row.viewWidth == 0) continue;
+                const Rect frame = table->viewObjects()[2 * r + c]->frame();
+                EXPECT_NEAR(frame.origin.y + table->frame().origin.y, expectedTop * k - 18, 1);  // whole points
+                EXPECT_NEAR(frame.size.height, heights[r] * k + 36, 1);
+            }
+        // Rows and cells the grid does not hold (a row of no cells, a cell a merge covers) get
+        // nothing, and measuring again raises nothing further.
+        s.table->CreateRow();
+        s.table->GetRow(0)->CreateCell(1, true, 1, false);
+        table->calculateMinimumDynamicRowHeights();
+        EXPECT_EQ(s.table->GetRow(0)->m_luMinHeight, heights[0]);
+        EXPECT_EQ(s.table->GetRow(1)->m_luMinHeight, heights[1]);
+        EXPECT_EQ(s.table->GetRow(2)->m_luMinHeight, 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // slide it renders.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,28 @@ TEST(SingleSlideView, ConvertsInchesToPointsByItsWidth) {
     deck.view->setScaleFactor(2);
     EXPECT_FLOAT_EQ(deck.view->TextScaleFactor(), 0.5);
     EXPECT_FALSE(deck.view->ViewMayBeRotated());
+}
+
+// The sizes the renderer refuses before drawing: a side of 0 or less, one that is not a number,
+// and one over 200 inches. The readers' whole units can give the first and the last, which
+// tests/cli's TessarySlideRendering.RefusesWhatItCannotDraw reads from files; a side that is not
+// a number no file gives, so it is checked here.
+TEST(SingleSlideView, DrawsOnlySlideSizesOfAFiniteScale) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double emu = 1.0 / 914400;  // the smallest side a package can give
+    struct Row {
+        double width, height;
+        bool drawable;
+    };
+    const Row rows[] = {
+        {10, 7.5, true},   {200, 200, true},      {emu, emu, true},  {0, 7.5, false},     {10, 0, false},
+        {-10, 7.5, false}, {10, -0.0, false},     {nan, 7.5, false}, {10, nan, false},    {inf, 7.5, false},
+        {10, -inf, false}, {200.001, 7.5, false}, {10, 1e9, false},  {-inf, -inf, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+        EXPECT_EQ(SingleSlideView::IsDrawableSlideSize(row.width, row.height), row.drawable);
+    }
 }
 
 TEST(SingleSlideView, ShowsMasterObjectsBelowTheSlidesAndKeepsItsViewsForTheSameSlide) {
