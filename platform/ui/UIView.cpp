@@ -537,8 +537,8 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     const Rect inner = RectInset(bounds, 1, 1);
     // What was kept is composited under any region: the cheapest and the same pixels as
     // drawing all of it (drawing only a part cuts antialiased edges a little differently).
-    const bool keptStill =
-        shadowed && m_kept && t_keptLayerScope.active && t_keptLayerScope.exact && m_kept->sameAs(KeptLayer::of(*this));
+    const bool keptStill = shadowed && m_kept && m_kept->drawing && t_keptLayerScope.active && t_keptLayerScope.exact &&
+                           m_kept->sameAs(KeptLayer::of(*this));
     if (!shadowed || keptStill || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
         layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
         RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner)) {
@@ -736,6 +736,15 @@ bool UIView::composeKeptLayer(graphics::Context* context) {
                                [&](const std::pair<UIView*, size_t>& entry) { return entry.first == this; });
         if (at != registry.views.end()) std::rotate(at, at + 1, registry.views.end());
         return true;
+    }
+    // A view whose drawing changes from one composition to the next (a page typed into, a
+    // zoom) would pay for pixels of its own and their blur every time and never draw from them:
+    // they are made only when the same drawing is composed a second time. The first time only
+    // its key is noted, and the view is composed the plain way.
+    if (!m_kept || m_kept->drawing || !m_kept->sameAs(key)) {
+        dropKeptLayer();
+        m_kept = std::make_unique<KeptLayer>(key);
+        return false;
     }
     dropKeptLayer();
     // What is drawn into the kept pixels is drawn fresh, nothing below kept within it.

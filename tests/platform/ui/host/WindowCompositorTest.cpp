@@ -121,6 +121,11 @@ TEST(WindowCompositor, KeptShadowedLayersShowEveryChangeAsDrawnAfresh) {
         HeadlessHost host(HeadlessHost::kPhoneSize, scale);
         host.setDrawsOnDemand(false);
         ShadowScene scene = makeShadowScene(host.window());
+        // A shadowed layer's pixels are kept from its second composition unchanged: here the
+        // cover over the slide drawn again.
+        host.runOnce();
+        EXPECT_EQ(UIView::keptLayerBytes(), 0u);
+        scene.cover->setNeedsDisplay();
         host.runOnce();
         expectDrawnAfresh(host.window(), host.image(), scale);
         EXPECT_GT(UIView::keptLayerBytes(), 0u);
@@ -181,6 +186,8 @@ TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
     HeadlessHost host(HeadlessHost::kPhoneSize);
     host.setDrawsOnDemand(false);
     ShadowScene scene = makeShadowScene(host.window());
+    host.runOnce();
+    scene.cover->setNeedsDisplay();
     host.runOnce();
     const auto pixelAt = [&](Point p) {
         const graphics::Image* image = host.image();
