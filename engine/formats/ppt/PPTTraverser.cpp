@@ -197,6 +197,17 @@ bool giveBuiltInTextValue(T value, T* place) {
     return true;
 }
 
+// A page whose flags say it follows its master's background has none of its own: a picture put
+// there would show in the model while the file shows the master's, and no edit of the records
+// could take it away, since having no background of its own is that flag.
+bool pageFollowsMasterBackground(const SlideBase* page) {
+    if (const SlideContainerBase* container = page->m_pContainer)
+        return container->slideAtom && container->slideAtom->slideFlags.fMasterBackground;
+    if (const NotesContainer* notes = page->m_pNotesContainer)
+        return notes->notesAtom && notes->notesAtom->slideFlags.fMasterBackground;
+    return false;
+}
+
 }  // namespace
 
 SlideBase* PPTTraverser::GetCurrentSlide() const {
@@ -287,7 +298,7 @@ bool PPTTraverser::SetCurrentItemImage(TessaryObjectBase* object, OfficeArtBlip*
     if (OfficeTraverser::SetCurrentItemImage(object, picture)) return true;
     SlideBase* slide = GetCurrentSlide();
     // No picture places nothing: the background keeps the one it has.
-    if (!slide || !picture) return false;
+    if (!slide || !picture || pageFollowsMasterBackground(slide)) return false;
     Ref<ImageAttributes1> image = OfficeDocumentHelper::ImageAttributesFromOABlip(picture);
     slide->GetBackground()->SetImage_(image.get());
     return true;

@@ -19,6 +19,7 @@
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTTraverser.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -198,12 +199,13 @@ TEST(PPTTraverser, PropertiesGoToTheParentFirstThenToTheShapeWithThePresentation
     }
 }
 
-TEST(PPTTraverser, APictureForAnythingButADrawingObjectBecomesTheSlideBackground) {
+TEST(PPTTraverser, APictureForAnythingButADrawingObjectBecomesTheSlidesOwnBackground) {
     Ref<OfficeArtBlipPNG> picture = pptTraverserPicture(6);
     struct Case {
         const char* what;
         int object;  // 0 none, 1 a picture shape, 2 a group
-        int slide;  // 0 none, 1 the reader's own, 2 the main reader's, asked by the text reader
+        int slide;  // 0 none, 1 the reader's own, 2 the main reader's, asked by the text reader, 3 the
+                    // reader's own, which follows its master's background
         bool hasPicture;  // false: no blip given
         bool placed;
         size_t onShape, onBackground;  // lengths of the pictures found there; 0 for none
@@ -216,12 +218,18 @@ TEST(PPTTraverser, APictureForAnythingButADrawingObjectBecomesTheSlideBackground
         {"no object, the grandparent's slide", 0, 2, true, true, 0, 6},
         {"no object and no slide", 0, 0, true, false, 0, 0},
         {"a group and no picture", 2, 1, false, false, 0, 0},
+        {"no object on a slide of the master's background", 0, 3, true, false, 0, 0},
+        {"a group on a slide of the master's background", 2, 3, true, false, 0, 0},
+        {"a picture shape on a slide of the master's background", 1, 3, true, true, 6, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PPTTraverserChain chain;
         auto slide = make<Slide>(nullptr);
+        auto record = make<SlideContainer>();
+        record->slideAtom->slideFlags.fMasterBackground = c.slide == 3;
+        slide->m_pContainer = record.get();
         if (c.slide) chain.main->SetCurrentSlide_(slide.get());
         PPTTraverser* reader = c.slide == 2 ? chain.text.get() : chain.main.get();
         auto shape = make<TessaryImage>(nullptr);
