@@ -740,13 +740,15 @@ bool UIView::composeKeptLayer(graphics::Context* context) {
     // A view whose drawing changes from one composition to the next (a page typed into, a
     // zoom) would pay for pixels of its own and their blur every time and never draw from them:
     // they are made only when the same drawing is composed a second time. The first time only
-    // its key is noted, and the view is composed the plain way.
+    // its key is noted (a note holds no drawing and is not in the registry), and the view is
+    // composed the plain way.
     if (!m_kept || m_kept->drawing || !m_kept->sameAs(key)) {
-        dropKeptLayer();
-        m_kept = std::make_unique<KeptLayer>(key);
+        if (m_kept && m_kept->drawing) dropKeptLayer();
+        if (m_kept) *m_kept = key;
+        else m_kept = std::make_unique<KeptLayer>(key);
         return false;
     }
-    dropKeptLayer();
+    m_kept.reset();
     // What is drawn into the kept pixels is drawn fresh, nothing below kept within it.
     const uint64_t before = m_contentVersion;
     const bool drewSublayerBefore = t_keptLayerDrewSublayer;
