@@ -183,12 +183,6 @@ void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* foun
     found->bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr");
 }
 
-const XMLTag* findFillToRect(const XMLTag* path) {
-    for (const XMLTag* child : path->m_pSubTags)
-        if (child && drawingNameEquals(child, u"a:fillToRect"sv)) return child;
-    return nullptr;
-}
-
 // A path gradient's focus is the rectangle its insets leave (its first colour fills that
 // rectangle and spreads out to the shape's edges). The model knows five foci, the centre and
 // the four corners: the nearest to the rectangle's centre. Without it the model's default
@@ -232,7 +226,8 @@ void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColo
         if (kind == u"circle"sv) style = 1;
         else if (kind == u"rect"sv) style = 2;
         gradient->SetGradientStyle_(style);
-        if (const XMLTag* focus = findFillToRect(path)) gradient->SetDirection_(gradientDirectionOfFillToRect(focus));
+        if (const XMLTag* focus = OpenXMLHelper::findDrawingChildNamed(path, u"a:fillToRect"sv))
+            gradient->SetDirection_(gradientDirectionOfFillToRect(focus));
     }
     XMLTag* stops = children.gsLst;
     if (!stops) return;
@@ -297,13 +292,7 @@ DrawingLineValues readDrawingLineValuesOf(const XMLTag* lnTag, const XMLTag* pla
     } else if (XMLTag* custom = children.custDash) {
         // Other programs write their own dash styles as a custom pattern; read as solid, such a
         // line would lose its dashes altogether, so it takes the nearest style the model has.
-        const XMLTag* first = nullptr;
-        for (XMLTag* stop : custom->m_pSubTags)
-            if (stop && drawingNameEquals(stop, u"a:ds"sv)) {
-                first = stop;
-                break;
-            }
-        if (first) {
+        if (const XMLTag* first = OpenXMLHelper::findDrawingChildNamed(custom, u"a:ds"sv)) {
             Ref<String> decoded;
             const double d = OpenXMLHelper::percentageFromText(
                 drawingAttributeText(drawingAttributeValueOf(first, u"d"sv), &decoded));

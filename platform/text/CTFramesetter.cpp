@@ -234,8 +234,6 @@ hb_buffer_t* layoutShapingBuffer() {
 }
 
 // Shapes [from, to) of the paragraph's content, the rest of the paragraph its context, and gives
-// the glyphs in visual order with clusters from the content's start.
-// Shapes [from, to) of the paragraph's content, the rest of the paragraph its context, and gives
 // the glyphs in visual order with clusters from the content's start. With cut (from < cut < to),
 // only the glyphs before it are given, and cutJoins says whether the shaper marks the cut as a
 // place where text shaped apart on its two sides could come out otherwise: the shaper can mark a
