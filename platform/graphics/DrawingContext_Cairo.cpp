@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -344,6 +345,32 @@ public:
         return true;
     }
 
+    // The alpha of what paint draws, on a clear plane of that size, blurred for a shadow of that
+    // blur (an alpha blurred before is taken from the kept planes); null when no plane is made.
+    cairo_surface_t* blurredAlphaPlane(int width, int height, double blur, const std::function<void(cairo_t*)>& paint) {
+        cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+        if (!alpha) return nullptr;
+        cairo_t* painter = cairo_create(alpha);
+        paint(painter);
+        cairo_destroy(painter);
+        cairo_surface_flush(alpha);
+        BlurAlphaPlaneKept(cairo_image_surface_get_data(alpha), width, height, cairo_image_surface_get_stride(alpha),
+                           blur / 2);
+        cairo_surface_mark_dirty(alpha);
+        return alpha;
+    }
+
+    // The shadow's colour through the blurred plane lying at (x, y) of the device, moved by the
+    // offset (y up in base space, down on the device).
+    void maskShadowColour(const Shadow& shadow, cairo_surface_t* plane, int x, int y) {
+        cairo_save(m_cairo);
+        cairo_identity_matrix(m_cairo);
+        const Color& c = shadow.color;
+        cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
+        cairo_mask_surface(m_cairo, plane, x + shadow.offset.width, y - shadow.offset.height);
+        cairo_restore(m_cairo);
+    }
+
     // The shadow beneath, then the drawing over it.
     void compositeShadow(const Shadow& shadow, cairo_pattern_t* drawn) {
         // The drawing's alpha, on pixels of the device (a page's are points), blurred. Only the
@@ -351,25 +378,14 @@ public:
         // of a shadowed page would otherwise blur the whole window's plane each time.
         ShadowPlane plane;
         if (shadowPlaneFor(shadow, plane)) {
-            cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, plane.width, plane.height);
-            if (alpha) {
-                cairo_t* painter = cairo_create(alpha);
+            cairo_surface_t* alpha = blurredAlphaPlane(plane.width, plane.height, shadow.blur, [&](cairo_t* painter) {
                 cairo_translate(painter, -plane.x, -plane.y);
                 cairo_set_source(painter, drawn);
                 cairo_paint(painter);
-                cairo_destroy(painter);
-                cairo_surface_flush(alpha);
-                BlurAlphaPlaneKept(cairo_image_surface_get_data(alpha), plane.width, plane.height,
-                                   cairo_image_surface_get_stride(alpha), shadow.blur / 2);
-                cairo_surface_mark_dirty(alpha);
-                // The shadow's colour through the blurred alpha, moved by the offset (y up in base
-                // space, down on the device). The state's alpha is in the drawing's already.
-                cairo_save(m_cairo);
-                cairo_identity_matrix(m_cairo);
-                const Color& c = shadow.color;
-                cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
-                cairo_mask_surface(m_cairo, alpha, plane.x + shadow.offset.width, plane.y - shadow.offset.height);
-                cairo_restore(m_cairo);
+            });
+            if (alpha) {
+                // The state's alpha is in the drawing's already.
+                maskShadowColour(shadow, alpha, plane.x, plane.y);
                 cairo_surface_destroy(alpha);
             }
         }
@@ -444,16 +460,11 @@ public:
         if (state.shadow.casts()) {
             // The blur of the whole box's alpha: the box holds all the drawing and the blur's
             // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
-            cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+            cairo_surface_t* alpha = blurredAlphaPlane(width, height, state.shadow.blur, [&](cairo_t* painter) {
+                cairo_set_source_surface(painter, drawn, 0, 0);
+                cairo_paint(painter);
+            });
             if (!alpha) return nullptr;
-            cairo_t* painter = cairo_create(alpha);
-            cairo_set_source_surface(painter, drawn, 0, 0);
-            cairo_paint(painter);
-            cairo_destroy(painter);
-            cairo_surface_flush(alpha);
-            BlurAlphaPlane(cairo_image_surface_get_data(alpha), width, height, cairo_image_surface_get_stride(alpha),
-                           state.shadow.blur / 2);
-            cairo_surface_mark_dirty(alpha);
             kept->pixels->plane = alpha;
         }
         kept->ctm = state.ctm;
@@ -484,15 +495,7 @@ public:
         // As compositeShadow composites: the shadow's colour through the blurred alpha, moved by
         // the offset, then the drawing over it.
         masked([&] {
-            if (kept.pixels->plane) {
-                cairo_save(m_cairo);
-                cairo_identity_matrix(m_cairo);
-                const Color& c = kept.shadow.color;
-                cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
-                cairo_mask_surface(m_cairo, kept.pixels->plane, x + kept.shadow.offset.width,
-                                   y - kept.shadow.offset.height);
-                cairo_restore(m_cairo);
-            }
+            if (kept.pixels->plane) maskShadowColour(kept.shadow, kept.pixels->plane, x, y);
             cairo_save(m_cairo);
             cairo_identity_matrix(m_cairo);
             cairo_set_source_surface(m_cairo, drawn, x, y);
