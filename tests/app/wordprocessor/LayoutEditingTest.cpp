@@ -3,7 +3,9 @@
 // that are refused, and table styles written into the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -207,6 +209,54 @@ TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
     EXPECT_TRUE(e.info->GetSelectionRange()->IsEmpty());
     EXPECT_EQ(e.info->insertionPoint()->glyphOffset(), 30u);
     EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+}
+
+// The offsets after an edit are shifted by what the edit took, but a shift larger than the room
+// before a frame stops at the edit (on a later page) or at the column's start (on the edit's own
+// page): a deletion that reaches over a page's start leaves that page starting where the deletion
+// did, and a shift never carries a frame into the page before.
+TEST(LayoutEditing, AShiftStopsAtTheEditAndAtItsPagesStart) {
+    struct Case {
+        const char* name;
+        int32_t fromNextPage;  // the edit, in glyphs from the second page's start
+        int32_t shift;
+        int32_t lowest;  // where the second page's frames may start at the earliest, from its start
+    } cases[] = {
+        {"a deletion from the first page reaching into the second", -3, -20, -3},
+        {"a shift on the second page larger than the text before its frames", 2, -400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e;
+        e.layOut();
+        CoreTextPageInfo* next = e.info->GetPageInfo(1);
+        ASSERT_TRUE(next);
+        const uint32_t nextStart = next->startingDocumentPositionForInfo(e.info.get())->glyphOffset();
+        std::vector<uint32_t> before;
+        testing::layout::forEachParagraphFrame(
+            next, [&](ParagraphFrame* frame) { before.push_back(frame->startPosition()->glyphOffset()); });
+        ASSERT_GE(before.size(), 2u);
+        const uint32_t lowest = uint32_t(int32_t(nextStart) + c.lowest);
+        const uint32_t edit = uint32_t(int32_t(nextStart) + c.fromNextPage);
+        ASSERT_TRUE(std::any_of(before.begin(), before.end(), [&](uint32_t s) {
+            return s > edit && int64_t(s) + c.shift < int64_t(lowest);
+        })) << "the shift must reach over the start of a frame after the edit";
+
+        Ref<DocumentPosition> at = e.d.at(edit);
+        e.info->IncrementOffsetsInParagraphFramesAfter(at.get(), uint32_t(c.shift));
+        std::vector<uint32_t> after;
+        testing::layout::forEachParagraphFrame(
+            next, [&](ParagraphFrame* frame) { after.push_back(frame->startPosition()->glyphOffset()); });
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_GE(after[i], lowest) << "frame " << i << " was at " << before[i];
+            // A frame with room enough before it moves by the whole shift.
+            if (int64_t(before[i]) + c.shift >= int64_t(lowest))
+                EXPECT_EQ(int64_t(after[i]), int64_t(before[i]) + c.shift) << "frame " << i;
+        }
+        EXPECT_EQ(next->startingDocumentPositionForInfo(e.info.get())->glyphOffset(), lowest)
+            << "the page starts where the shift stopped";
+    }
 }
 
 // --- table styles --------------------------------------------------------------------------------
