@@ -422,10 +422,14 @@ TEST(LayoutEditingCorpus, ScriptedEditsKeepTheLayoutOfAFreshLayoutAndSaveWhatWas
             << ": '" << (same < theirs.size() ? theirs[same] : "") << "' against '"
             << (same < ours.size() ? ours[same] : "") << "'";
         EXPECT_NE(std::find(theirs.begin(), theirs.end(), "Typed"), theirs.end());
-        // LibreOffice starts endnotes on a page of their own; this layout places them after the
-        // text (see the corpus NOTE), so that document's counts differ by design. In sections the
-        // backspace at the second page joins two sections of other paper; LibreOffice then keeps
-        // two pages where this layout has one (printed, not yet explained).
+        // Two counts differ by design (see the corpus NOTE). LibreOffice starts endnotes on a page
+        // of their own; this layout places them after the text. In sections the edits at the
+        // page boundaries join the three sections into one of the last section's A5 paper, and
+        // the picture the first section anchors 7 inches down its Letter page now covers the
+        // foot of the A5 page, where the note area is: LibreOffice then moves the paragraph that
+        // refers to the first note, and all after it, to a second page, while this layout keeps
+        // each object where the file puts it and lays the notes out in their area under it, as
+        // on any page, so everything stays on one page.
         if (std::string(name) != "notes_endnotes" && std::string(name) != "sections") EXPECT_EQ(pdfPages, ourPages);
     }
 }
