@@ -211,6 +211,40 @@ TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
     EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
 }
 
+// An edit that lays its page out again forgets the layout of every page after it. The page of a
+// position on one of those pages is that page, laid out again when asked: not a page further on,
+// and without laying out new pages to the end of the document to find it.
+TEST(LayoutEditing, ThePageOfAPositionOnAForgottenPageIsThatPage) {
+    EditedPages e;
+    for (int i = 0; i < 80; ++i) e.d.addParagraph(e.section, kEditedText);
+    std::vector<uint32_t> starts;
+    for (int n = 0; n < 4; ++n) {
+        CoreTextPageInfo* page = e.info->GetPageInfo(n);
+        ASSERT_TRUE(page);
+        starts.push_back(page->startingDocumentPositionForInfo(e.info.get())->glyphOffset());
+    }
+    ASSERT_FALSE(e.info->GetPageInfo(3)->lastPage()) << "the document must go on past the pages laid out";
+    // Found among pages whose end is known: the first, the middle and the last of them.
+    for (int n : {0, 2, 3}) {
+        Ref<DocumentPosition> inside = e.d.at(starts[size_t(n)] + 5);
+        EXPECT_EQ(e.info->GetPageContainingDocumentPosition(inside.get(), false)->pageNumber(), n);
+    }
+    Ref<DocumentPosition> boundary = e.d.at(starts[2]);
+    EXPECT_EQ(e.info->GetPageContainingDocumentPosition(boundary.get(), true)->pageNumber(), 1)
+        << "a page's end favours that page when asked to";
+    EXPECT_EQ(e.info->GetPageContainingDocumentPosition(boundary.get(), false)->pageNumber(), 2);
+
+    e.info->invalidateLayoutFrom(e.info->pageInfos()[0].get());
+    DocumentLayoutHelper::EnsurePageSetup(0, e.info.get());
+    Ref<DocumentPosition> onThird = e.d.at(starts[2] + 5);
+    CoreTextPageInfo* found = e.info->GetPageContainingDocumentPosition(onThird.get(), false);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pageNumber(), 2);
+    EXPECT_TRUE(found->IsSetup());
+    EXPECT_EQ(e.info->GetPageCount(), 4) << "no page was made beyond those the document had";
+    EXPECT_FALSE(e.info->pageInfos()[3]->IsSetup()) << "nor one laid out past the page asked for";
+}
+
 // The offsets after an edit are shifted by what the edit took, but a shift larger than the room
 // before a frame stops at the edit (on a later page) or at the column's start (on the edit's own
 // page): a deletion that reaches over a page's start leaves that page starting where the deletion
