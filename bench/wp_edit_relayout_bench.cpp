@@ -8,7 +8,10 @@
 // With --once PAGES PAGE the program makes the document of that many pages, lays out up to that
 // page, types and backspaces once and prints what it did, for callgrind (--collect-atstart=no
 // --toggle-collect='*wpEditRelayoutKeystrokes*'): the instructions of page 100 of 600 pages
-// against page 50 of 300 say whether a keystroke's cost grows with the document.
+// against page 50 of 300 say whether a keystroke's cost grows with the document. With --model
+// after them it makes the model's edits alone instead, with --fresh the edits each followed by a
+// fresh layout of the page (--toggle-collect='*wpEditFreshPageLayouts*'): the same ratios as the
+// timed runs, in instructions, which a loaded machine does not move.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -146,9 +149,16 @@ void ModelEditsAlone(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--once") == 0) {
         EditBenchDocument built = makeEditBenchDocument(std::atoi(argv[2]), std::atoi(argv[3]));
         if (!built.pages) return 1;
+        if (argc == 5 && (std::strcmp(argv[4], "--model") == 0 || std::strcmp(argv[4], "--fresh") == 0)) {
+            const bool fresh = std::strcmp(argv[4], "--fresh") == 0;
+            wpEditFreshPageLayouts(built, fresh ? std::atoi(argv[3]) : -1);
+            std::printf("%d model edits on page %s, %s\n", 2 * kEditKeystrokes, argv[3],
+                        fresh ? "each with a fresh layout of the page" : "no layout");
+            return 0;
+        }
         const int relaidOut = wpEditRelayoutKeystrokes(built);
         std::printf("%d keystrokes on page %s (%d pages laid out), %d laid pages out again (%d of the typed)\n",
                     2 * kEditKeystrokes, argv[3], built.info->GetPageCount(), relaidOut, g_editBenchTypingRelaidOut);

@@ -7,6 +7,7 @@
 #include <unicode/ubidi.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -174,7 +175,17 @@ struct LayoutParagraph {
     std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
 };
 
-hb_script_t layoutScript(uint32_t codePoint) { return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint); }
+// The script of the characters below 0x80 is asked of the Unicode functions once: every
+// character of a paragraph is asked for again at each relayout.
+hb_script_t layoutScript(uint32_t codePoint) {
+    static const std::array<hb_script_t, 0x80> ascii = [] {
+        std::array<hb_script_t, 0x80> scripts{};
+        for (uint32_t c = 0; c < 0x80; ++c) scripts[c] = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+        return scripts;
+    }();
+    if (codePoint < 0x80) return ascii[codePoint];
+    return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint);
+}
 bool isNeutralLayoutScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }

@@ -277,11 +277,23 @@ bool FontFace::hasGlyphFor(uint32_t codePoint) const {
 
 bool FontFace::coversText(std::u16string_view text) const {
     std::lock_guard<std::mutex> guard(m_lock);
+    const auto hasGlyph = [&](uint32_t codePoint) {
+        hb_codepoint_t glyph = 0;
+        return hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) && glyph != 0;
+    };
+    if (!m_asciiCoverageKnown) {
+        for (uint32_t c = 0x20; c < 0x80; ++c)
+            if (hasGlyph(c)) m_asciiCovered[c >> 6] |= uint64_t(1) << (c & 63);
+        m_asciiCoverageKnown = true;
+    }
     for (size_t i = 0; i < text.size();) {
         const uint32_t codePoint = shapingCodePointAt(text, i);
-        hb_codepoint_t glyph = 0;
-        if (codePoint >= 0x20 && (!hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) || glyph == 0))
+        if (codePoint < 0x20) continue;
+        if (codePoint < 0x80) {
+            if (!(m_asciiCovered[codePoint >> 6] & (uint64_t(1) << (codePoint & 63)))) return false;
+        } else if (!hasGlyph(codePoint)) {
             return false;
+        }
     }
     return true;
 }

@@ -85,16 +85,37 @@ CoreTextPageInfo* DocumentInfo::GetPageInfo(int n, bool mustBeLaidOut) {
 CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const DocumentPosition* position,
                                                                   bool favourEarlierPage) {
     if (!position) return nullptr;
-    for (int i = 0;; ++i) {
-        if (i >= GetPageCount()) {
-            DocumentLayoutHelper::EnsurePageSetup(i, this);
-            if (GetPageCount() <= i) break;
-        }
-        CoreTextPageInfo* page = _pageInfos[size_t(i)].get();
+    const auto holds = [&](CoreTextPageInfo* page) {
         ColumnContinuationObject* continuation = page->pageContinuationInfo();
         DocumentPosition* last = continuation ? continuation->GetLastDocumentPosition() : nullptr;
         const int32_t c = last ? last->Compare(position) : 0;
-        if (c < 0 || page->lastPage() || (c == 0 && favourEarlierPage)) return page;
+        return c < 0 || page->lastPage() || (c == 0 && favourEarlierPage);
+    };
+    const auto endKnown = [](CoreTextPageInfo* page) {
+        if (!page->IsSetup() || page->markedForDeletion()) return false;
+        ColumnContinuationObject* continuation = page->pageContinuationInfo();
+        return page->lastPage() || (continuation && continuation->GetLastDocumentPosition());
+    };
+    // The pages whose end is known come first (an edit forgets the layout from its page on), and
+    // their ends only grow from page to page: the first of them that holds the position is found
+    // by halving, so that a keystroke deep in a long document does not compare every page before
+    // it. Each comparison asks the model for two offsets.
+    size_t known = 0;
+    while (known < _pageInfos.size() && endKnown(_pageInfos[known].get())) ++known;
+    size_t low = 0, high = known;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (holds(_pageInfos[middle].get())) high = middle;
+        else low = middle + 1;
+    }
+    if (low < known) return _pageInfos[low].get();
+    // Beyond them each page is laid out before it is asked: a page whose layout an edit forgot has
+    // no end to compare with, and passing over it would lay out new pages after the last one, to
+    // the end of the document, looking for a position that page holds.
+    for (int i = int(known);; ++i) {
+        CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(i, this);
+        if (!page || GetPageCount() <= i) break;
+        if (holds(page)) return page;
     }
     return _pageInfos.empty() ? nullptr : _pageInfos.back().get();
 }

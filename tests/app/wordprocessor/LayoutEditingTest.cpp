@@ -3,7 +3,9 @@
 // that are refused, and table styles written into the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -207,6 +209,88 @@ TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
     EXPECT_TRUE(e.info->GetSelectionRange()->IsEmpty());
     EXPECT_EQ(e.info->insertionPoint()->glyphOffset(), 30u);
     EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+}
+
+// An edit that lays its page out again forgets the layout of every page after it. The page of a
+// position on one of those pages is that page, laid out again when asked: not a page further on,
+// and without laying out new pages to the end of the document to find it.
+TEST(LayoutEditing, ThePageOfAPositionOnAForgottenPageIsThatPage) {
+    EditedPages e;
+    for (int i = 0; i < 80; ++i) e.d.addParagraph(e.section, kEditedText);
+    std::vector<uint32_t> starts;
+    for (int n = 0; n < 4; ++n) {
+        CoreTextPageInfo* page = e.info->GetPageInfo(n);
+        ASSERT_TRUE(page);
+        starts.push_back(page->startingDocumentPositionForInfo(e.info.get())->glyphOffset());
+    }
+    ASSERT_FALSE(e.info->GetPageInfo(3)->lastPage()) << "the document must go on past the pages laid out";
+    // Found among pages whose end is known: the first, the middle and the last of them.
+    for (int n : {0, 2, 3}) {
+        Ref<DocumentPosition> inside = e.d.at(starts[size_t(n)] + 5);
+        EXPECT_EQ(e.info->GetPageContainingDocumentPosition(inside.get(), false)->pageNumber(), n);
+    }
+    Ref<DocumentPosition> boundary = e.d.at(starts[2]);
+    EXPECT_EQ(e.info->GetPageContainingDocumentPosition(boundary.get(), true)->pageNumber(), 1)
+        << "a page's end favours that page when asked to";
+    EXPECT_EQ(e.info->GetPageContainingDocumentPosition(boundary.get(), false)->pageNumber(), 2);
+
+    e.info->invalidateLayoutFrom(e.info->pageInfos()[0].get());
+    DocumentLayoutHelper::EnsurePageSetup(0, e.info.get());
+    Ref<DocumentPosition> onThird = e.d.at(starts[2] + 5);
+    CoreTextPageInfo* found = e.info->GetPageContainingDocumentPosition(onThird.get(), false);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pageNumber(), 2);
+    EXPECT_TRUE(found->IsSetup());
+    EXPECT_EQ(e.info->GetPageCount(), 4) << "no page was made beyond those the document had";
+    EXPECT_FALSE(e.info->pageInfos()[3]->IsSetup()) << "nor one laid out past the page asked for";
+}
+
+// The offsets after an edit are shifted by what the edit took, but a shift larger than the room
+// before a frame stops at the edit (on a later page) or at the column's start (on the edit's own
+// page): a deletion that reaches over a page's start leaves that page starting where the deletion
+// did, and a shift never carries a frame into the page before.
+TEST(LayoutEditing, AShiftStopsAtTheEditAndAtItsPagesStart) {
+    struct Case {
+        const char* name;
+        int32_t fromNextPage;  // the edit, in glyphs from the second page's start
+        int32_t shift;
+        int32_t lowest;  // where the second page's frames may start at the earliest, from its start
+    } cases[] = {
+        {"a deletion from the first page reaching into the second", -3, -20, -3},
+        {"a shift on the second page larger than the text before its frames", 2, -400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e;
+        e.layOut();
+        CoreTextPageInfo* next = e.info->GetPageInfo(1);
+        ASSERT_TRUE(next);
+        const uint32_t nextStart = next->startingDocumentPositionForInfo(e.info.get())->glyphOffset();
+        std::vector<uint32_t> before;
+        testing::layout::forEachParagraphFrame(
+            next, [&](ParagraphFrame* frame) { before.push_back(frame->startPosition()->glyphOffset()); });
+        ASSERT_GE(before.size(), 2u);
+        const uint32_t lowest = uint32_t(int32_t(nextStart) + c.lowest);
+        const uint32_t edit = uint32_t(int32_t(nextStart) + c.fromNextPage);
+        ASSERT_TRUE(std::any_of(before.begin(), before.end(), [&](uint32_t s) {
+            return s > edit && int64_t(s) + c.shift < int64_t(lowest);
+        })) << "the shift must reach over the start of a frame after the edit";
+
+        Ref<DocumentPosition> at = e.d.at(edit);
+        e.info->IncrementOffsetsInParagraphFramesAfter(at.get(), uint32_t(c.shift));
+        std::vector<uint32_t> after;
+        testing::layout::forEachParagraphFrame(
+            next, [&](ParagraphFrame* frame) { after.push_back(frame->startPosition()->glyphOffset()); });
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_GE(after[i], lowest) << "frame " << i << " was at " << before[i];
+            // A frame with room enough before it moves by the whole shift.
+            if (int64_t(before[i]) + c.shift >= int64_t(lowest))
+                EXPECT_EQ(int64_t(after[i]), int64_t(before[i]) + c.shift) << "frame " << i;
+        }
+        EXPECT_EQ(next->startingDocumentPositionForInfo(e.info.get())->glyphOffset(), lowest)
+            << "the page starts where the shift stopped";
+    }
 }
 
 // --- table styles --------------------------------------------------------------------------------

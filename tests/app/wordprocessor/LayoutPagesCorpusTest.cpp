@@ -14,6 +14,7 @@
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/Table1.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -164,6 +165,41 @@ TEST(LayoutPagesCorpus, RowAndColumnCommandsOnTheStyledTableSurviveASave) {
         "'" + testing::FixturePath("layout/check_styled_table.py") + "' '" + folder.native("styled.docx") + "' 9 4 " +
         rrggbbOf(style->headerRowColor) + " " + rrggbbOf(style->rowColor) + " " + rrggbbOf(style->rowColorAlternate) +
         " " + rrggbbOf(style->footerColor));
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A table style written into the styled table through the layout state, with colours of its own
+// over those the file came with, and saved: python-docx reads each row's new w:shd fill.
+TEST(LayoutPagesCorpus, ATableStyleUpdateReachesTheSavedShading) {
+    Ref<String> path = String::fromUTF8(testing::FixturePath("layout/tables_styled.docx"));
+    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
+    ASSERT_TRUE(document);
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1);
+    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
+    ASSERT_TRUE(page);
+    TableFrame* frame = nullptr;
+    for (const Ref<ColumnInfo>& column : page->columnInfos())
+        for (const Ref<ColumnFrame>& each : column->GetColumnFrames())
+            if (!frame) frame = cast<TableFrame>(each.get());
+    ASSERT_TRUE(frame && frame->table());
+    Table1* table = frame->table();
+    const uint32_t rows = table->GetRowCount(), columns = table->GetRow(0)->GetColumnCount();
+    Ref<TableProperties> style = make<TableProperties>();
+    style->numberOfHeaderRows = 1;
+    style->numberOfFooterRows = 1;
+    style->alternatingRowColors = true;
+    style->headerRowColor = ColorTransformHelper::RGBAToClientColor(0x1F6F3AFFu);
+    style->rowColor = ColorTransformHelper::RGBAToClientColor(0xFFF2CCFFu);
+    style->rowColorAlternate = ColorTransformHelper::RGBAToClientColor(0xDDEBF7FFu);
+    style->footerColor = ColorTransformHelper::RGBAToClientColor(0x7030A0FFu);
+    info->updateTable(table, style.get());
+
+    testing::TemporaryFolder folder;
+    Ref<String> saved = String::fromUTF8(folder.native("restyled.docx"));
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document.get(), saved.get(), nullptr, nullptr));
+    const testing::ToolRun run = testing::RunPythonChecker(
+        "'" + testing::FixturePath("layout/check_styled_table.py") + "' '" + folder.native("restyled.docx") + "' " +
+        std::to_string(rows) + " " + std::to_string(columns) + " 1F6F3A FFF2CC DDEBF7 7030A0");
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
