@@ -10,9 +10,20 @@
 //   --map FILE                                      a saved listing answer parsed and mapped once
 //                                                   (for callgrind, counted inside
 //                                                   shareFileBenchMap)
+//   --floor CERT REQUESTS                           the floor under the service
+//                                                   (bench/cloud_transfer_floor.py): the requests
+//                                                   of REQUESTS, one a line, "json URL" (the answer
+//                                                   read as the client reads answers, then let go)
+//                                                   or "link URL FILE" (the link answer read, then
+//                                                   the link's bytes into FILE through a partial
+//                                                   file renamed into place), one after another
+//                                                   through the platform's HTTP client with no
+//                                                   service around it; prints their processor
+//                                                   seconds
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +32,7 @@
 #include "bench/ProcessCpuTime.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HTTPClient.h"
 
 namespace {
 
@@ -76,6 +88,58 @@ Ref<ShareFileService> shareFileBenchSignIn(const std::vector<std::string>& args,
     return folder->m_pSubEntries->count();
 }
 
+// One GET through the client, waited for; the response, or false on a failure.
+bool shareFileBenchGet(HTTPClient& client, HTTPRequest request, HTTPResponse* out) {
+    bool ended = false, ok = false;
+    client.send(
+        std::move(request),
+        [&](HTTPResponse& response) {
+            *out = std::move(response);
+            ok = ended = true;
+        },
+        [&](const HTTPError& error) {
+            std::fprintf(stderr, "failed: %s\n", error.message.c_str());
+            ended = true;
+        });
+    while (!ended) {
+        RunLoop::mainRunLoop().waitForWork(0.05);
+        RunLoop::mainRunLoop().runOnce();
+    }
+    return ok;
+}
+
+int shareFileBenchFloor(const std::string& cert, const std::string& requests) {
+    std::ifstream in(requests);
+    std::vector<std::vector<std::string>> lines;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;) fields.push_back(word);
+        if (!fields.empty()) lines.push_back(fields);
+    }
+    Ref<HTTPClient> client = make<HTTPClient>("https://localhost");
+    client->setPinnedCertificateFile(cert);
+    const double start = bench::cpuSeconds(RUSAGE_SELF);
+    for (const std::vector<std::string>& fields : lines) {
+        HTTPRequest request;
+        request.path = fields.at(1);
+        HTTPResponse response;
+        if (!shareFileBenchGet(*client, std::move(request), &response)) return 1;
+        std::string why;
+        Ref<Dictionary> answer = ShareFileParseAnswer(response.body.data(), response.body.size(), &why);
+        if (!answer) return 1;
+        if (fields[0] != "link") continue;
+        auto* link = cast<String>(answer->objectForKey(String::fromUTF8("value").get()));
+        if (!link) return 1;
+        HTTPRequest download;
+        download.path = link->toUTF8();
+        download.downloadFile = fields.at(2);
+        if (!shareFileBenchGet(*client, std::move(download), &response)) return 1;
+    }
+    std::printf("%.6f\n", bench::cpuSeconds(RUSAGE_SELF) - start);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +185,7 @@ int main(int argc, char** argv) {
         std::printf("%.6f\n", bench::cpuSeconds(RUSAGE_SELF) - start);
         return gShareFileBenchErrors ? 1 : 0;
     }
+    if (args.size() == 3 && args[0] == "--floor") return shareFileBenchFloor(args[1], args[2]);
     if (args.size() == 2 && args[0] == "--map") {
         std::ifstream in(args[1], std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -324,10 +324,15 @@ bool WebDAVClientSocket::StartFileBody(CloudBaseBinaryInputStream* stream, bool 
 }
 
 bool WebDAVClientSocket::pumpFileBody() {
-    while (m_pBodyStream && m_uiBodyRemaining > 0 && m_pSocket->pendingWriteBytes() < kUploadQueueAhead) {
+    while (m_pBodyStream && m_uiBodyRemaining > 0) {
         const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(m_uiBodyRemaining, kUploadBlock));
-        // Each piece is read into the buffer that is queued for the socket, not copied there.
-        std::vector<uint8_t> block(wanted);
+        // A block is read once there is room for all of it, that is once a block has been written
+        // out, whose buffer then takes it.
+        if (m_pSocket->pendingWriteBytes() + wanted > kUploadQueueAhead) break;
+        // Each piece is read into the buffer that is queued for the socket, not copied there; a
+        // buffer the socket has written out is taken again, so no block is allocated and cleared.
+        std::vector<uint8_t> block = m_pSocket->takeWrittenBuffer(kUploadBlock);
+        if (block.size() < wanted) block.resize(wanted);
         const int32_t got = m_pBodyStream->ReadData(block.data(), 0, wanted);
         if (got <= 0) {
             // The file is shorter than it said: the server would wait for the rest for ever.

@@ -1,7 +1,6 @@
 #include "webdav/WebDAVItems.h"
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
@@ -10,6 +9,7 @@
 #include "platform/foundation/TextServices.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVService.h"
+#include "webdav/WebDAVWorkers.h"
 
 namespace tsr {
 
@@ -83,7 +83,7 @@ bool WebDAVFolder::EnsureSubItemsAreLoaded(bool* loading) {
     if (m_pSubEntries) m_pSubEntries->removeAllObjects();
     if (Ref<WebDAVService> service = cast<WebDAVService>(this->service())) {
         Ref<WebDAVFolder> self(this);
-        std::thread([service, self] { service->loadFolderFilesInThread(self); }).detach();
+        StartWebDAVWork([service, self] { service->loadFolderFilesInThread(self); });
     }
     return true;
 }

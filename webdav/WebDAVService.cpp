@@ -1,7 +1,6 @@
 #include "webdav/WebDAVService.h"
 
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "CloudSDK/Services/CloudErrorOb.h"
@@ -20,6 +19,7 @@
 #include "webdav/WebDAVClientRequests.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVItems.h"
+#include "webdav/WebDAVWorkers.h"
 
 namespace tsr {
 
@@ -108,7 +108,7 @@ void onMainThread(std::function<void()> block) { RunLoop::mainRunLoop().performB
 
 template <class Work>
 void startWebDAVThread(Work&& work) {
-    std::thread(std::forward<Work>(work)).detach();
+    StartWebDAVWork(std::forward<Work>(work));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // comparing identifiers, and the order of children.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CloudSDK/Services/CloudBaseItem.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -57,6 +58,45 @@ int32_t CloudCompareFoldersFirst(Object* a, Object* b) {
     auto* second = cast<CloudBaseItem>(b);
     return CloudRirizoReruzu::CompareStrings(first ? first->itemName() : nullptr,
                                              second ? second->itemName() : nullptr);
+}
+
+// The collation key of a name: two keys compare bytewise as CloudRirizoReruzu::CompareStrings
+// compares their names.
+std::string CloudFolderSortKey(const String* name);
+
+// One entry's place in CloudCompareFoldersFirst's order, worked out once.
+struct CloudFolderSortPlace {
+    bool folder = false;
+    bool nameless = false;  // no name, or an empty one: after every named entry of its kind
+    std::string key;  // the name's collation key
+};
+
+// Reorders entries (one place for each, in their order) exactly as CloudRirizoReruzu::QuickSortArray
+// with CloudCompareFoldersFirst orders them, names that tie included, comparing the places'
+// collation keys instead of collating two names at every comparison.
+void CloudSortByPlaces(MutableArray* entries, const std::vector<CloudFolderSortPlace>& places);
+
+// Sorts entries into CloudCompareFoldersFirst<FolderItem>'s order, as QuickSortArray with it would.
+// A folder's answer mostly arrives in that order already: a strictly rising run is left as it is
+// for the cost of one comparison an entry; otherwise each name is collated once, not at each of
+// the sort's comparisons (which made most of a listing's time for folders of thousands).
+template <class FolderItem>
+void CloudSortFoldersFirst(MutableArray* entries) {
+    const uint32_t count = entries ? entries->count() : 0;
+    bool ordered = true;
+    for (uint32_t i = 1; i < count && ordered; ++i)
+        ordered = CloudCompareFoldersFirst<FolderItem>(entries->objectAtIndex(i - 1), entries->objectAtIndex(i)) < 0;
+    if (ordered) return;
+    std::vector<CloudFolderSortPlace> places(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Object* entry = entries->objectAtIndex(i);
+        places[i].folder = cast<FolderItem>(entry) != nullptr;
+        const auto* item = cast<CloudBaseItem>(entry);
+        const String* name = item ? item->itemName() : nullptr;
+        places[i].nameless = CloudRirizoReruzu::IsEmptySafe(name);
+        if (!places[i].nameless) places[i].key = CloudFolderSortKey(name);
+    }
+    CloudSortByPlaces(entries, places);
 }
 
 // The first entry (only those of the class DocumentItem when fileOnly) whose name and extension

@@ -88,6 +88,9 @@ struct ClientSocket::Impl {
     std::optional<asio::ssl::stream<ClientTcp::socket>> secure;
     std::array<uint8_t, 65536> readBuffer;
     std::deque<std::vector<uint8_t>> writes;
+    // Buffers written out, kept for takeWrittenBuffer.
+    std::vector<std::vector<uint8_t>> writtenBuffers;
+    static constexpr size_t kKeptWrittenBuffers = 4;
     size_t pendingBytes = 0;
     size_t writeOffset = 0;
     bool connected = false;
@@ -145,6 +148,17 @@ struct ClientSocket::Impl {
         pendingBytes = 0;
     }
 
+    // A few of the largest buffers are kept: an upload's blocks rather than request texts.
+    void keepWrittenBuffer(std::vector<uint8_t> buffer) {
+        if (writtenBuffers.size() < kKeptWrittenBuffers) {
+            writtenBuffers.push_back(std::move(buffer));
+            return;
+        }
+        auto smallest = std::min_element(writtenBuffers.begin(), writtenBuffers.end(),
+                                         [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        if (smallest->capacity() < buffer.capacity()) *smallest = std::move(buffer);
+    }
+
     void startWrite() {
         if (writing || closed || !connected || writes.empty()) return;
         writing = true;
@@ -162,6 +176,7 @@ struct ClientSocket::Impl {
                                         writeOffset += written;
                                         pendingBytes -= written;
                                         if (writeOffset >= writes.front().size()) {
+                                            keepWrittenBuffer(std::move(writes.front()));
                                             writes.pop_front();
                                             writeOffset = 0;
                                         }
@@ -302,6 +317,17 @@ void ClientSocket::writeData(std::vector<uint8_t> bytes) {
 }
 
 size_t ClientSocket::pendingWriteBytes() const { return m_pImpl->pendingBytes; }
+
+std::vector<uint8_t> ClientSocket::takeWrittenBuffer(size_t minimumCapacity) {
+    std::vector<std::vector<uint8_t>>& written = m_pImpl->writtenBuffers;
+    for (size_t i = written.size(); i-- > 0;) {
+        if (written[i].capacity() < minimumCapacity) continue;
+        std::vector<uint8_t> buffer = std::move(written[i]);
+        written.erase(written.begin() + static_cast<std::ptrdiff_t>(i));
+        return buffer;
+    }
+    return {};
+}
 
 void ClientSocket::readData() { m_pImpl->startRead(); }
 

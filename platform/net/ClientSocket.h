@@ -53,6 +53,10 @@ public:
     void writeData(std::vector<uint8_t> bytes);
     // Bytes handed to writeData and not yet written.
     size_t pendingWriteBytes() const;
+    // A buffer of at least minimumCapacity bytes that an earlier writeData handed over and whose
+    // bytes have gone, for the next block (its size as it was, its contents stale); empty when
+    // none is kept. A stream of blocks then neither allocates nor clears one for each.
+    std::vector<uint8_t> takeWrittenBuffer(size_t minimumCapacity);
     // Reads whatever arrives next; asking while a read is pending does nothing.
     void readData();
     void close();

@@ -117,12 +117,13 @@ std::shared_ptr<HTTPTask> ShareFileClient::sendOperation(HTTPRequest request, Ob
     Ref<Object> held(state);
     return send(
         std::move(request),
-        [self, target, held, isData](const HTTPResponse& response) {
+        [self, target, held, isData](HTTPResponse& response) {
             (void)self;
             ShareFileDelegate* delegate = shareFileDelegateOf(target.get());
             if (!delegate) return;
             if (isData) {
-                Ref<Data> body = CloudResponseBodyData(response);
+                // The body is the answer's alone: taken, not copied (a megabyte a file).
+                Ref<Data> body = CloudTakeResponseBodyData(response);
                 if (!body) {
                     delegate->operationFailed(
                         make<ShareFileError>(ShareFileError::kFile, "the download could not be read back"), held.get());

@@ -11,7 +11,6 @@
 #include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
-#include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/ShareFile/ShareFileService.h"
 #include "platform/foundation/Calendar.h"
@@ -37,10 +36,42 @@ Object* shareFileRecordValue(const Dictionary* record, std::u16string_view key) 
     return nullptr;
 }
 
+// The members of a record that the service reads, found in one pass over it (the first of a name
+// when it comes twice, as a lookup finds it): a lookup for each cast every key of the record again.
+struct ShareFileRecordMembers {
+    Object* type = nullptr;
+    Object* filename = nullptr;
+    Object* id = nullptr;
+    Object* size = nullptr;
+    Object* creationdate = nullptr;
+};
+
+ShareFileRecordMembers shareFileRecordMembers(const Dictionary* record) {
+    ShareFileRecordMembers found;
+    if (!record) return found;
+    for (const auto& [name, value] : record->entries()) {
+        auto* text = cast<String>(name.get());
+        if (!text) continue;
+        const std::u16string_view key = text->view();
+        Object** slot = key == u"type"           ? &found.type
+                        : key == u"filename"     ? &found.filename
+                        : key == u"id"           ? &found.id
+                        : key == u"size"         ? &found.size
+                        : key == u"creationdate" ? &found.creationdate
+                                                 : nullptr;
+        if (slot && !*slot) *slot = value.get();
+    }
+    return found;
+}
+
 // The member's text; an empty string when it is missing or not text.
-Ref<String> shareFileRecordString(const Dictionary* record, std::u16string_view key) {
-    if (auto* text = cast<String>(shareFileRecordValue(record, key))) return Ref<String>(text);
+Ref<String> shareFileMemberString(Object* value) {
+    if (auto* text = cast<String>(value)) return Ref<String>(text);
     return String::create(std::u16string_view());
+}
+
+Ref<String> shareFileRecordString(const Dictionary* record, std::u16string_view key) {
+    return shareFileMemberString(shareFileRecordValue(record, key));
 }
 
 std::string shareFileText(const String* text) { return text ? text->toUTF8() : std::string(); }
@@ -54,16 +85,16 @@ bool shareFileFieldsValid(const calendar::DateFields& f) {
 }
 
 // "MM/dd/yyyy hh:mm:ss AM", then "yyyyMMddHHmmss", in the local zone; null for anything else.
-Ref<Date> shareFileCreationDate(const std::string& text) {
+Ref<Date> shareFileCreationDate(std::u16string_view text) {
     calendar::DateFields f;
     if (text.size() == 22 && text[2] == '/' && text[5] == '/' && text[10] == ' ' && text[13] == ':' &&
         text[16] == ':' && text[19] == ' ' && CloudReadDigits(text, 0, 2, f.month) &&
         CloudReadDigits(text, 3, 2, f.day) && CloudReadDigits(text, 6, 4, f.year) &&
         CloudReadDigits(text, 11, 2, f.hour) && CloudReadDigits(text, 14, 2, f.minute) &&
         CloudReadDigits(text, 17, 2, f.second)) {
-        const std::string half = text.substr(20);
-        const bool pm = half == "PM" || half == "pm";
-        if ((pm || half == "AM" || half == "am") && f.hour >= 1 && f.hour <= 12) {
+        const std::u16string_view half = text.substr(20);
+        const bool pm = half == u"PM" || half == u"pm";
+        if ((pm || half == u"AM" || half == u"am") && f.hour >= 1 && f.hour <= 12) {
             f.hour = f.hour % 12 + (pm ? 12 : 0);
             if (shareFileFieldsValid(f))
                 return Date::withTimeIntervalSinceReferenceDate(calendar::DateFromFields(f, false));
@@ -77,11 +108,23 @@ Ref<Date> shareFileCreationDate(const std::string& text) {
     return nullptr;
 }
 
+// The document's name, extension, id, size and date from its record's members.
+void shareFileSetDocumentProperties(CloudBaseItem* item, const ShareFileRecordMembers& members) {
+    const Ref<String> filename = shareFileMemberString(members.filename);
+    item->setItemName(CR::GetFileStubEx(filename.get()));
+    Ref<String> extension = CR::GetFileExtension(filename.get());
+    item->setItemExtension(extension ? extension.get() : String::fromUTF8("").get());
+    if (auto* base = dynamic_cast<ShareFileDocBase*>(item)) base->m_psId = shareFileMemberString(members.id);
+    if (auto* number = cast<Number>(members.size)) item->setFileSize(uint64_t(number->longLongValue()));
+    else if (auto* text = cast<String>(members.size))
+        item->setFileSize(std::strtoull(text->toUTF8().c_str(), nullptr, 10));
+    const auto* created = cast<String>(members.creationdate);
+    item->setModifiedTime(shareFileCreationDate(created ? created->view() : std::u16string_view()));
+}
+
 void shareFileSortEntries(CloudBaseItem* folder) {
     auto* shareFolder = dynamic_cast<ShareFileFolder*>(folder);
-    if (!shareFolder) return;
-    Ref<SortShareFileHelper> sorter = make<SortShareFileHelper>();
-    CR::QuickSortArray(shareFolder->m_pSubEntries.get(), sorter.get());
+    if (shareFolder) CloudSortFoldersFirst<ShareFileFolder>(shareFolder->m_pSubEntries.get());
 }
 
 }  // namespace
@@ -122,17 +165,18 @@ void ShareFileService::loadFolderContents(ShareFileFolder* folder) {
 void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dictionary* answer) {
     if (auto* list = cast<Array>(shareFileValueOf(answer))) {
         for (uint32_t i = 0; i < list->count(); ++i) {
-            auto* record = cast<Dictionary>(list->objectAtIndex(i));
-            const Ref<String> type = shareFileRecordString(record, u"type");
-            if (type->view() == u"folder") {
+            const ShareFileRecordMembers members = shareFileRecordMembers(cast<Dictionary>(list->objectAtIndex(i)));
+            const auto* type = cast<String>(members.type);
+            const std::u16string_view kind = type ? type->view() : std::u16string_view();
+            if (kind == u"folder") {
                 Ref<ShareFileFolder> sub = ShareFileFolder::initWithService(this, folder);
-                sub->setItemName(shareFileRecordString(record, u"filename"));
-                sub->m_psId = shareFileRecordString(record, u"id");
+                sub->setItemName(shareFileMemberString(members.filename));
+                sub->m_psId = shareFileMemberString(members.id);
                 sub->setIsFolderTemp(true);
                 folder->m_pSubEntries->addObject(sub);
-            } else if (type->view() == u"file") {
+            } else if (kind == u"file") {
                 Ref<ShareFileDocument> document = ShareFileDocument::initWithService(this, folder);
-                setDocumentProperties(document.get(), record);
+                shareFileSetDocumentProperties(document.get(), members);
                 folder->m_pSubEntries->addObject(document);
             }
         }
@@ -154,16 +198,7 @@ void ShareFileService::putFileFinished(CloudBaseItem* item) {
 }
 
 void ShareFileService::setDocumentProperties(CloudBaseItem* item, Dictionary* record) {
-    if (!item || !record) return;
-    const Ref<String> filename = shareFileRecordString(record, u"filename");
-    item->setItemName(CR::GetFileStubEx(filename.get()));
-    Ref<String> extension = CR::GetFileExtension(filename.get());
-    item->setItemExtension(extension ? extension.get() : String::fromUTF8("").get());
-    if (auto* base = dynamic_cast<ShareFileDocBase*>(item)) base->m_psId = shareFileRecordString(record, u"id");
-    Object* size = shareFileRecordValue(record, u"size");
-    if (auto* number = cast<Number>(size)) item->setFileSize(uint64_t(number->longLongValue()));
-    else if (auto* text = cast<String>(size)) item->setFileSize(std::strtoull(text->toUTF8().c_str(), nullptr, 10));
-    item->setModifiedTime(shareFileCreationDate(shareFileRecordString(record, u"creationdate")->toUTF8()));
+    if (item && record) shareFileSetDocumentProperties(item, shareFileRecordMembers(record));
 }
 
 bool ShareFileService::createFolder(const String* name, CloudBaseItem* parentFolder) {

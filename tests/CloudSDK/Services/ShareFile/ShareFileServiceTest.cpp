@@ -3,9 +3,13 @@
 // how listing records become items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "CloudSDK/Services/CloudFolderEntries.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "CloudSDK/Services/ShareFile/ShareFileService.h"
 #include "platform/foundation/Calendar.h"
@@ -390,6 +394,64 @@ TEST(ShareFileItems, SameItemAndSortOrder) {
     EXPECT_GT(sorter->Compare(a.get(), folder.get()), 0);
     b->setItemName(String::fromUTF8("apple"));
     EXPECT_GT(sorter->Compare(a.get(), b.get()), 0);
+}
+
+// The listing's sort by collation keys must leave every entry where the comparator's quick sort
+// leaves it, ties included: names equal to the collator, folders and documents of one name,
+// missing and empty names, entries that are no items, and a listing already in order with a tie
+// (which the sort may swap, so it is no rising run to keep).
+TEST(ShareFileItems, KeyedSortPlacesEntriesAsTheComparatorSort) {
+    const char* const names[] = {"Report", "report", "Report", "Äpfel", "apfel", "Zebra",  "zebra",  "10",
+                                 "9",      "",       "a b",    "ab",    "Ab",    "résumé", "resume", "Résumé"};
+    std::vector<Ref<Object>> pool;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        Ref<CloudBaseItem> item;
+        if (i % 3 == 0) item = make<ShareFileFolder>(nullptr, nullptr);
+        else item = make<ShareFileDocument>(nullptr, nullptr);
+        item->setItemName(String::fromUTF8(names[i]));
+        pool.push_back(item);
+    }
+    pool.push_back(make<ShareFileDocument>(nullptr, nullptr));  // no name at all
+    pool.push_back(make<ShareFileFolder>(nullptr, nullptr));
+    pool.push_back(String::fromUTF8("not an item"));
+    pool.push_back(Ref<Object>(Null::null()));
+
+    auto listing = [](const std::vector<Ref<Object>>& order) {
+        Ref<MutableArray> entries = MutableArray::create();
+        for (const Ref<Object>& entry : order) entries->addObject(entry);
+        return entries;
+    };
+    auto sortedByComparator = [&](const std::vector<Ref<Object>>& order) {
+        Ref<MutableArray> entries = listing(order);
+        CloudRirizoReruzu::QuickSortArray(entries.get(), make<SortShareFileHelper>().get());
+        return entries->objects();
+    };
+    std::vector<std::vector<Ref<Object>>> orders;
+    std::mt19937 shuffle(7);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Ref<Object>> order = pool;
+        std::shuffle(order.begin(), order.end(), shuffle);
+        order.resize(1 + round % order.size());
+        orders.push_back(order);
+    }
+    orders.push_back(sortedByComparator(pool));  // in order, with ties
+    std::vector<Ref<Object>> rising;
+    for (const char* name : {"apple", "Banana", "cherry"}) {
+        Ref<ShareFileDocument> document = make<ShareFileDocument>(nullptr, nullptr);
+        document->setItemName(String::fromUTF8(name));
+        rising.push_back(document);
+    }
+    orders.push_back(rising);
+    orders.push_back({});
+
+    for (const std::vector<Ref<Object>>& order : orders) {
+        Ref<MutableArray> entries = listing(order);
+        CloudSortFoldersFirst<ShareFileFolder>(entries.get());
+        const std::vector<Ref<Object>> expected = sortedByComparator(order);
+        ASSERT_EQ(entries->count(), expected.size());
+        for (uint32_t i = 0; i < entries->count(); ++i)
+            EXPECT_EQ(entries->objectAtIndex(i), expected[i].get()) << "entry " << i << " of " << order.size();
+    }
 }
 
 }  // namespace
