@@ -443,12 +443,28 @@ class UIWebView::TextView : public UIView {
 public:
     Ref<CTFrame> frame;
     const std::vector<UIWebViewDocument::Picture>* pictures = nullptr;
-    void drawRect(const Rect&, graphics::Context* context) override {
+    void drawRect(const Rect& rect, graphics::Context* context) override {
         if (!frame) return;
         context->saveGState();
         context->translateCTM(0, bounds().size.height);
         context->scaleCTM(1, -1);
-        frame->draw(context);
+        // Only the lines that reach into the rectangle: a long text is one frame of every line,
+        // and the window shows a screenful of it.
+        const std::vector<Ref<CTLine>>& lines = frame->lines();
+        const std::vector<Point>& origins = frame->lineOrigins();
+        const Rect box = frame->path().boundingBox();
+        const double reach = tallestLine();
+        const double height = bounds().size.height;
+        // Baselines go down the view (origins up the frame) line after line.
+        auto below = [&](double y) {
+            return size_t(std::partition_point(origins.begin(), origins.end(),
+                                               [&](const Point& origin) { return height - origin.y < y; }) -
+                          origins.begin());
+        };
+        const size_t first = below(double(rect.origin.y) - reach);
+        const size_t last = std::min(lines.size(), below(double(rect.origin.y) + rect.size.height + reach + 1e-3));
+        for (size_t i = first; i < last; ++i)
+            lines[i]->draw(context, {box.origin.x + origins[i].x, box.origin.y + origins[i].y});
         if (pictures) UIWebViewDrawPictures(context, frame.get(), *pictures);
         context->restoreGState();
     }
@@ -468,6 +484,23 @@ public:
         }
         return -1;
     }
+
+private:
+    // The most any line of the frame reaches from its baseline, up or down.
+    double tallestLine() {
+        if (m_measured.get() != frame.get()) {
+            m_measured = frame;
+            m_tallest = 0;
+            for (const Ref<CTLine>& line : frame->lines()) {
+                double ascent = 0, descent = 0, leading = 0;
+                line->typographicBounds(&ascent, &descent, &leading);
+                m_tallest = std::max({m_tallest, ascent + leading, descent});
+            }
+        }
+        return m_tallest;
+    }
+    Ref<CTFrame> m_measured;  // held, so that its address stands for it
+    double m_tallest = 0;
 };
 
 UIWebView::UIWebView() { initWebView(); }
