@@ -175,7 +175,12 @@ struct LayoutParagraph {
     std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
 };
 
-hb_script_t layoutScript(uint32_t codePoint) { return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint); }
+hb_script_t layoutScript(uint32_t codePoint) {
+    // ASCII's letters are Latin and the rest common: most text asks for no table at all.
+    if (codePoint < 0x80)
+        return ((codePoint | 0x20) >= 'a' && (codePoint | 0x20) <= 'z') ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+    return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint);
+}
 bool isNeutralLayoutScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
@@ -811,13 +816,16 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     hb_script_t currentScript = HB_SCRIPT_COMMON;
     size_t i = start;
     // A span whose font holds all its characters here takes no look-up character by character.
-    size_t checkedSpan = SIZE_MAX;
+    size_t span = SIZE_MAX;
+    uint32_t spanEnd = 0;
     bool spanCovered = false;
+    Ref<TextFont> fallbackFont;
     while (i < paragraph.contentEnd) {
-        const size_t span = spanAt(uint32_t(i));
-        if (span != checkedSpan) {
-            checkedSpan = span;
-            const size_t to = std::min<size_t>(spans[span].end, paragraph.contentEnd);
+        // The span is looked up again only past its end: characters by the million pass here.
+        if (span == SIZE_MAX || i >= spanEnd) {
+            span = spanAt(uint32_t(i));
+            spanEnd = spans[span].end;
+            const size_t to = std::min<size_t>(spanEnd, paragraph.contentEnd);
             spanCovered =
                 spans[span].font && spans[span].font->face()->coversText(std::u16string_view(text).substr(i, to - i));
         }
@@ -825,21 +833,24 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
         const uint32_t codePoint = layoutCodePointAt(text, i, &next);
         next = std::min<size_t>(next, paragraph.contentEnd);
         const hb_script_t script = layoutScript(codePoint);
-        Ref<TextFont> font =
-            spans[span].delegate || spanCovered ? spans[span].font : layoutFontFor(text, i, spans[span], previousFont);
+        const Ref<TextFont>* font = &spans[span].font;
+        if (!(spans[span].delegate || spanCovered)) {
+            fallbackFont = layoutFontFor(text, i, spans[span], previousFont);
+            font = &fallbackFont;
+        }
         const UBiDiLevel level = levels[i - start];
         LayoutItem* item = paragraph.items.empty() ? nullptr : &paragraph.items.back();
         const bool scriptBreaks =
             item && !isNeutralLayoutScript(script) && !isNeutralLayoutScript(currentScript) && script != currentScript;
-        if (!item || item->span != span || item->level != level || item->font.get() != font.get() || scriptBreaks ||
+        if (!item || item->span != span || item->level != level || item->font.get() != font->get() || scriptBreaks ||
             spans[span].delegate) {
-            paragraph.items.push_back({uint32_t(i), uint32_t(next), span, font, level, {}});
+            paragraph.items.push_back({uint32_t(i), uint32_t(next), span, *font, level, {}});
             currentScript = script;
         } else {
             item->end = uint32_t(next);
             if (isNeutralLayoutScript(currentScript)) currentScript = script;
         }
-        previousFont = font;
+        if (previousFont.get() != font->get()) previousFont = *font;
         i = next;
     }
     // Shaped item by item; a run delegate's character takes the room its delegate asks for.

@@ -81,6 +81,9 @@ private:
     hb_face_t* m_shapingFace = nullptr;
     hb_font_t* m_shapingFont = nullptr;
     mutable std::mutex m_lock;
+    // Which of the printable ASCII characters the character map holds, bit c - 0x20, once known.
+    mutable uint64_t m_asciiCovered[2] = {0, 0};
+    mutable bool m_asciiKnown = false;
 };
 
 // Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
