@@ -1506,6 +1506,11 @@ CTFramesetter::CTFramesetter(const AttributedString* string)
 
 CTFramesetter::~CTFramesetter() = default;
 
+void CTFramesetter::keepBreaksFromFirstLayout() {
+    std::lock_guard<std::mutex> guard(m_keptBreaks->lock);
+    m_keptBreaks->layouts = std::max<size_t>(m_keptBreaks->layouts, 1);
+}
+
 Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& path,
                                         const Dictionary* frameAttributes) const {
     uint32_t start = 0;

@@ -545,6 +545,7 @@ Ref<graphics::Image> webFolderPicture(const std::string& folder, const std::stri
 }  // namespace
 
 void UIWebView::loadHTMLString(std::string_view html, std::string baseFolder) {
+    m_setter = nullptr;
     m_document = UIWebViewParseHTML(
         html, [&baseFolder](const std::string& source) { return webFolderPicture(baseFolder, source); });
     m_textView->pictures = &m_document.pictures;
@@ -556,6 +557,7 @@ void UIWebView::loadHTMLString(std::string_view html, std::string baseFolder) {
 }
 
 void UIWebView::loadPlainText(std::u16string_view text) {
+    m_setter = nullptr;
     m_document = UIWebViewDocument{};
     Ref<MutableDictionary> attributes = MutableDictionary::create();
     attributes->setObjectForKey(text::TextFont::fontWithFamily("Liberation Sans", false, false, kWebBodySize),
@@ -603,13 +605,22 @@ void UIWebView::relayout() {
         return;
     }
     // The text laid out once: the height its lines take is the frame's.
-    Ref<CTFramesetter> setter = make<CTFramesetter>(m_document.text.get());
     Size fit;
-    m_textView->frame = setter->createFrameFittingWidth({0, 0}, width, &fit);
+    m_textView->frame = framesetter()->createFrameFittingWidth({0, 0}, width, &fit);
     m_contentHeight = std::ceil(fit.height);
     m_textView->setFrame(RectMake(kMargin, kMargin, width, m_contentHeight));
     m_textView->setNeedsDisplay();
     setContentSize({bounds().size.width, float(m_contentHeight + 2 * kMargin)});
+}
+
+CTFramesetter* UIWebView::framesetter() const {
+    if (!m_setter && m_document.text) {
+        m_setter = make<CTFramesetter>(m_document.text.get());
+        // Laid out for the screen, then for a print's page count and its pages: the paragraphs'
+        // break opportunities are found once for all of them.
+        m_setter->keepBreaksFromFirstLayout();
+    }
+    return m_setter.get();
 }
 
 void UIWebView::layoutSubviews() {
@@ -652,8 +663,9 @@ namespace {
 // The web view's text over pages: each page takes what fits of the rest.
 class UIWebViewPrintFormatter : public UIPrintFormatter {
 public:
-    UIWebViewPrintFormatter(Ref<AttributedString> text, std::vector<UIWebViewDocument::Picture> pictures)
-        : m_text(std::move(text)), m_pictures(std::move(pictures)) {}
+    UIWebViewPrintFormatter(Ref<AttributedString> text, Ref<CTFramesetter> setter,
+                            std::vector<UIWebViewDocument::Picture> pictures)
+        : m_text(std::move(text)), m_pictures(std::move(pictures)), m_setter(std::move(setter)) {}
     int64_t pageCount() const override { return int64_t(pageStarts().size()); }
     void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) override {
         graphics::Context* context = graphics::GetCurrentContext();
@@ -672,7 +684,8 @@ public:
     }
 
 private:
-    // The text's framesetter, made once: each page is a frame of it from the page's first character.
+    // The text's framesetter, the view's own where it gave one: each page is a frame of it from the
+    // page's first character.
     CTFramesetter* framesetter() const {
         if (!m_setter) m_setter = make<CTFramesetter>(m_text.get());
         return m_setter.get();
@@ -717,7 +730,7 @@ private:
 
 Ref<UIPrintFormatter> UIWebView::viewPrintFormatter() const {
     return make<UIWebViewPrintFormatter>(m_document.text ? Ref<AttributedString>(m_document.text.get()) : nullptr,
-                                         m_document.pictures);
+                                         Ref<CTFramesetter>(framesetter()), m_document.pictures);
 }
 
 }  // namespace tsr
