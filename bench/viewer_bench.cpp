@@ -11,9 +11,16 @@
 //                                           for the screen, printed through the same panel: one
 //                                           pass over the pages to count them, one to draw them,
 //                                           and the PDF surface
+//   bench_viewer_bench --surface-only FILE OUT
+//                                           the floor under both: the same text's pages laid out
+//                                           as the print lays them out and kept, then only written
+//                                           through the PDF surface (each page's lines drawn into
+//                                           the PDF context as the print draws them, the document
+//                                           finished); prints the processor seconds of the writing
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,9 +29,14 @@
 #include "Classes/UI/Viewers/GenericFileView.h"
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/String.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/graphics/UIPrintPageRenderer.h"
+#include "platform/text/AttributedString.h"
 #include "platform/text/CTFramesetter.h"
+#include "platform/text/TextFont.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -84,7 +96,9 @@ int printTextOnly(const char* path, const char* out) {
     view->loadPlainText(String::fromUTF8(bytes)->view());
     UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out));
     UIPrintInteractionController* panel = UIPrintInteractionController::sharedPrintController();
+    // The paper as the viewer prints it on the tablet host, which stands in landscape.
     panel->printInfo = UIPrintInfo::printInfo();
+    panel->printInfo->orientation = UIPrintInfoOrientation::Landscape;
     panel->printPageRenderer = nullptr;
     panel->printFormatter = view->viewPrintFormatter();
     panel->presentAnimated(
@@ -92,6 +106,77 @@ int printTextOnly(const char* path, const char* out) {
     host.runUntilIdle();
     UIPrintInteractionController::setPrintHost(nullptr);
     std::printf("printed\n");
+    return 0;
+}
+
+// Pages laid out beforehand, drawn as the web view's print formatter draws its frames.
+class KeptPagesFormatter : public UIPrintFormatter {
+public:
+    std::vector<Ref<CTFrame>> frames;
+    int64_t pageCount() const override { return int64_t(frames.size()); }
+    void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) override {
+        graphics::Context* context = graphics::GetCurrentContext();
+        if (!context || pageIndex < 0 || size_t(pageIndex) >= frames.size()) return;
+        context->saveGState();
+        context->translateCTM(rect.origin.x, rect.origin.y + rect.size.height);
+        context->scaleCTM(1, -1);
+        frames[size_t(pageIndex)]->draw(context);
+        context->restoreGState();
+    }
+};
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+int printSurfaceOnly(const char* path, const char* out) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The text as the web view holds plain text: its body face and colour.
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(text::TextFont::fontWithFamily("Liberation Sans", false, false, 15),
+                                kCTFontAttributeName());
+    attributes->setObjectForKey(make<TextColor>(0.1, 0.1, 0.1, 1.0), kCTForegroundColorAttributeName());
+    Ref<MutableAttributedString> string =
+        make<MutableAttributedString>(String::fromUTF8(bytes).get(), attributes.get());
+    // The print panel's paper and margins, in landscape as the viewer prints on the tablet host.
+    Ref<UIPrintPageRenderer> renderer = make<UIPrintPageRenderer>();
+    Ref<KeptPagesFormatter> formatter = make<KeptPagesFormatter>();
+    renderer->addPrintFormatterStartingAtPageAtIndex(formatter, 0);
+    const UIPrintInteractionController* panel = UIPrintInteractionController::sharedPrintController();
+    const Size paper{panel->paperSize.height, panel->paperSize.width};
+    const auto margin = float(panel->paperMargin);
+    renderer->setPaperRect({{0, 0}, paper});
+    renderer->setPrintableRect({{margin, margin}, {paper.width - 2 * margin, paper.height - 2 * margin}});
+    const Rect area = renderer->printableRect();
+    graphics::Path page;
+    page.addRect(RectMake(0, 0, area.size.width, area.size.height));
+    Ref<CTFramesetter> setter = make<CTFramesetter>(string.get());
+    for (int64_t start = 0; start < string->length() && formatter->frames.size() < 10000;) {
+        formatter->frames.push_back(setter->createFrame({start, 0}, page, nullptr));
+        const CFRange shown = formatter->frames.back()->visibleStringRange();
+        if (shown.length <= 0) break;
+        start = shown.location + shown.length;
+    }
+    const double before = processSeconds();
+    std::vector<uint8_t> pdf;
+    Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
+    info->jobName = "bench";
+    info->orientation = UIPrintInfoOrientation::Landscape;
+    const bool written = PrintRendererToPDF(*renderer, *info, [&pdf](const uint8_t* data, size_t length) {
+        pdf.insert(pdf.end(), data, data + length);
+        return true;
+    });
+    std::FILE* file = std::fopen((std::string(out) + "/surface.pdf").c_str(), "wb");
+    if (file) {
+        std::fwrite(pdf.data(), 1, pdf.size(), file);
+        std::fclose(file);
+    }
+    const double writing = processSeconds() - before;
+    if (!written || !file) return 1;
+    std::printf("%zu pages written through the PDF surface in %.3f s\n", formatter->frames.size(), writing);
     return 0;
 }
 
@@ -103,6 +188,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--pages") == 0) return drawPages(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--print") == 0) return printFile(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--print-only") == 0) return printTextOnly(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: bench_viewer_bench --pages FILE.pdf | --print FILE OUTFOLDER\n");
+    if (argc == 4 && std::strcmp(argv[1], "--surface-only") == 0) return printSurfaceOnly(argv[2], argv[3]);
+    std::fprintf(stderr,
+                 "usage: bench_viewer_bench --pages FILE.pdf | --print FILE OUTFOLDER | --print-only FILE OUTFOLDER | "
+                 "--surface-only FILE OUTFOLDER\n");
     return 2;
 }

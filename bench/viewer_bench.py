@@ -13,7 +13,9 @@ by default) of numbered lines.
 - Text: the viewer shows the text and prints it to PDF against LibreOffice headless converting it to
   PDF (`soffice --convert-to pdf`); goal: ours at most a tenth of LibreOffice's.
   The floor under ours: the same text printed from a web view that is never shown (nothing lays
-  it out for the screen), through the same print panel (`--print-only`).
+  it out for the screen), through the same print panel (`--print-only`); and under that, the
+  same pages, laid out beforehand, only written through the PDF surface (`--surface-only`, the
+  program's own processor time of the writing).
 
 Processor time (user + system) of each process tree, the best of three runs each.
 """
@@ -84,6 +86,14 @@ def main():
         floor = best([bench, '--print-only', text, alone], env=env)
         print('%.0f MB text printed alone (the floor): ours %.2f s; ours / LibreOffice %.3f'
               % (args.text_mb, floor, floor / peer))
+        # Under that: the pages only written through the PDF surface, their layout not counted.
+        surface = os.path.join(work, 'surface')
+        os.makedirs(surface)
+        writing = min(float(subprocess.run([bench, '--surface-only', text, surface], check=True, capture_output=True,
+                                           text=True, env=env).stdout.rsplit(' in ', 1)[1].split()[0])
+                      for _ in range(3))
+        print('%.0f MB text\'s pages written through the PDF surface alone: %.2f s; that / LibreOffice %.3f'
+              % (args.text_mb, writing, writing / peer))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

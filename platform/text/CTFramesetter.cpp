@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -206,23 +207,138 @@ struct ShapedPieceGlyph {
     int32_t xAdvance = 0, xOffset = 0, yOffset = 0;
 };
 
-using ShapedPieceGlyphs = std::shared_ptr<const std::vector<ShapedPieceGlyph>>;
-
-struct ShapedPiece {
-    ShapedPieceGlyphs glyphs;  // visual order
-    bool cutJoins = false;  // shaped apart from the text after it, either side could come out otherwise
+// What a piece's glyphs depend on: its face and shaping settings, and the text from its context
+// before to its context after (the piece itself and the text shaped with it between), which the
+// key borrows from the paragraph rather than copying it for a look-up.
+struct ShapedPieceKey {
+    const FontFace* face = nullptr;
+    uint32_t script = 0;
+    uint8_t flags = 0;  // kerning off, ligatures off, right to left
+    uint8_t before = 0, after = 0;  // context characters either side of what is shaped
+    uint16_t cut = 0;  // where the piece ends, from its start
+    const char16_t* text = nullptr;
+    uint16_t length = 0;
+    uint64_t hash = 0;
 };
 
-struct KeptShapedPiece {
-    Ref<FontFace> face;  // held, so that no other face takes its address while the piece is kept
-    ShapedPiece piece;
+uint64_t pieceHashMix(uint64_t hash, uint64_t value) {
+    hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+uint64_t pieceKeyHash(const ShapedPieceKey& key) {
+    uint64_t hash = pieceHashMix(0x2545F4914F6CDD1Dull, reinterpret_cast<uintptr_t>(key.face));
+    hash = pieceHashMix(
+        hash, (uint64_t(key.script) << 32) | (uint64_t(key.flags) << 16) | (uint64_t(key.before) << 8) | key.after);
+    hash = pieceHashMix(hash, (uint64_t(key.cut) << 16) | key.length);
+    size_t i = 0;
+    for (; i + 4 <= key.length; i += 4) {
+        uint64_t word = 0;
+        std::memcpy(&word, key.text + i, sizeof word);
+        hash = pieceHashMix(hash, word);
+    }
+    uint64_t tail = 0;
+    for (; i < key.length; ++i) tail = (tail << 16) | key.text[i];
+    hash = pieceHashMix(hash, tail);
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return hash ? hash : 1;  // 0 marks an empty slot
+}
+
+// One generation of kept pieces: an open-addressed table whose slots point into two flat stores,
+// the keys' text and the glyphs. A layout of text that is all new (a long file printed) misses on
+// nearly every piece: a miss then costs a probe and two appends, no allocation once the stores
+// have grown, and a generation is dropped by clearing it, its storage kept for the next.
+struct ShapedPieceGeneration {
+    struct Slot {
+        uint64_t hash = 0;
+        const FontFace* face = nullptr;
+        uint32_t script = 0;
+        uint32_t textAt = 0, glyphsAt = 0, glyphCount = 0;
+        uint16_t length = 0, cut = 0;
+        uint8_t flags = 0, before = 0, after = 0;
+        bool cutJoins = false;
+    };
+    std::vector<Slot> slots;  // a power of two long, at most half full
+    std::vector<char16_t> text;
+    std::vector<ShapedPieceGlyph> glyphs;
+    std::vector<Ref<FontFace>> faces;  // held, so that no other face takes a kept one's address
+    size_t pieces = 0;
+    size_t units = 0;
+
+    const Slot* find(const ShapedPieceKey& key) const {
+        if (pieces == 0) return nullptr;
+        const Slot& slot = slots[probe(key)];
+        return slot.hash ? &slot : nullptr;
+    }
+
+    void insert(const ShapedPieceKey& key, const ShapedPieceGlyph* first, size_t count, bool cutJoins, size_t unitsOf) {
+        if ((pieces + 1) * 2 > slots.size()) grow();
+        Slot& slot = slots[probe(key)];
+        slot = {key.hash,
+                key.face,
+                key.script,
+                uint32_t(text.size()),
+                uint32_t(glyphs.size()),
+                uint32_t(count),
+                key.length,
+                key.cut,
+                key.flags,
+                key.before,
+                key.after,
+                cutJoins};
+        text.insert(text.end(), key.text, key.text + key.length);
+        glyphs.insert(glyphs.end(), first, first + count);
+        if (std::none_of(faces.rbegin(), faces.rend(),
+                         [&](const Ref<FontFace>& face) { return face.get() == key.face; }))
+            faces.emplace_back(const_cast<FontFace*>(key.face));
+        ++pieces;
+        units += unitsOf;
+    }
+
+    void clear() {
+        if (pieces > 0) std::fill(slots.begin(), slots.end(), Slot{});
+        text.clear();
+        glyphs.clear();
+        faces.clear();
+        pieces = 0;
+        units = 0;
+    }
+
+private:
+    // The slot holding the key, else the empty one where it would go.
+    size_t probe(const ShapedPieceKey& key) const {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = size_t(key.hash) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.hash == 0) return i;
+            if (slot.hash == key.hash && slot.face == key.face && slot.script == key.script &&
+                slot.flags == key.flags && slot.before == key.before && slot.after == key.after &&
+                slot.cut == key.cut && slot.length == key.length &&
+                std::equal(key.text, key.text + key.length, text.data() + slot.textAt))
+                return i;
+        }
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+        const size_t mask = slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.hash == 0) continue;
+            size_t i = size_t(slot.hash) & mask;
+            while (slots[i].hash != 0) i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+    }
 };
 
 struct ShapedPieceCache {
     // Two generations: a piece found in the older one moves to the newer; when the newer is full
     // the older is dropped, so what stays is bounded and what is in use survives.
-    std::unordered_map<std::u16string, KeptShapedPiece> current, previous;
-    size_t currentUnits = 0;
+    ShapedPieceGeneration current, previous;
+    std::vector<ShapedPieceGlyph> shaped;  // a piece's glyphs as the shaper gives them
     bool enabled = true;
 };
 
@@ -234,9 +350,8 @@ ShapedPieceCache& shapedPieceCache() {
     return cache;
 }
 
-size_t shapedPieceUnits(const std::u16string& key, const KeptShapedPiece& kept) {
-    return key.size() + kept.piece.glyphs->size() * 4;
-}
+// What the bound counts for a piece: its key (the fixed part as eleven units) and its glyphs.
+size_t shapedPieceUnits(size_t keyLength, size_t glyphCount) { return 11 + keyLength + glyphCount * 4; }
 
 hb_buffer_t* layoutShapingBuffer() {
     // One buffer per thread, reused from item to item.
@@ -299,79 +414,86 @@ bool isPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x30
 // The context a piece's glyphs may depend on: the shaper reads up to five characters either side,
 // and what lies beyond whitespace cannot reach across it; a piece that starts with whitespace
 // depends on nothing before it.
-void appendPieceContext(std::u16string& key, const std::u16string& text, const LayoutParagraph& paragraph,
-                        uint32_t from, uint32_t cut, uint32_t to) {
-    size_t before = 0;
+void pieceContext(const std::u16string& text, const LayoutParagraph& paragraph, uint32_t from, uint32_t to,
+                  uint8_t* beforeCount, uint8_t* afterCount) {
+    uint8_t before = 0;
     if (!isPieceWhitespace(text[from]))
         for (uint32_t i = from; i > paragraph.start && before < 5;) {
             --i;
             ++before;
             if (isPieceWhitespace(text[i])) break;
         }
-    size_t after = 0;
+    uint8_t after = 0;
     for (uint32_t i = to; i < paragraph.contentEnd && after < 5; ++i) {
         ++after;
         if (isPieceWhitespace(text[i])) break;
     }
-    key.push_back(char16_t(before));
-    key.push_back(char16_t(after));
-    key.push_back(char16_t((cut - from) & 0xFFFF));
-    key.push_back(char16_t((cut - from) >> 16));
-    key.append(text, from - before, before);
-    key.append(text, to, after);
+    *beforeCount = before;
+    *afterCount = after;
 }
 
-// [from, cut) shaped with the text up to `to` after it (to == cut at the item's end).
+// A piece's glyphs, valid until the next piece is asked for.
+struct ShapedPiece {
+    const ShapedPieceGlyph* glyphs = nullptr;  // visual order
+    size_t count = 0;
+    bool cutJoins = false;  // shaped apart from the text after it, either side could come out otherwise
+};
+
+// [from, cut) shaped with the text up to `to` after it (to == cut at the item's end), into the
+// cache's scratch glyphs.
 ShapedPiece shapeOnePiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
                           hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t cut,
                           uint32_t to) {
-    auto glyphs = std::make_shared<std::vector<ShapedPieceGlyph>>();
+    std::vector<ShapedPieceGlyph>& glyphs = shapedPieceCache().shaped;
     ShapedPiece piece;
-    shapeLayoutText(text, paragraph, span, script, face, rightToLeft, from, to, cut, *glyphs, &piece.cutJoins);
-    for (ShapedPieceGlyph& glyph : *glyphs) glyph.cluster -= from - paragraph.start;
-    piece.glyphs = std::move(glyphs);
+    shapeLayoutText(text, paragraph, span, script, face, rightToLeft, from, to, cut, glyphs, &piece.cutJoins);
+    for (ShapedPieceGlyph& glyph : glyphs) glyph.cluster -= from - paragraph.start;
+    piece.glyphs = glyphs.data();
+    piece.count = glyphs.size();
     return piece;
 }
 
 ShapedPiece shapedPiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
                         hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t cut,
-                        uint32_t to, std::u16string& key) {
+                        uint32_t to) {
     ShapedPieceCache& cache = shapedPieceCache();
     if (!cache.enabled || to - from > kShapedPieceLongest)
         return shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
-    key.clear();
-    const uintptr_t address = reinterpret_cast<uintptr_t>(face);
-    for (int shift = 0; shift < 64; shift += 16) key.push_back(char16_t((address >> shift) & 0xFFFF));
-    key.push_back(char16_t((span.kerningOff ? 1 : 0) | (span.ligaturesOff ? 2 : 0) | (rightToLeft ? 4 : 0)));
-    key.push_back(char16_t(uint32_t(script) >> 16));
-    key.push_back(char16_t(uint32_t(script) & 0xFFFF));
-    appendPieceContext(key, text, paragraph, from, cut, to);
-    key.append(text, from, to - from);
-    if (auto found = cache.current.find(key); found != cache.current.end()) return found->second.piece;
-    KeptShapedPiece kept;
-    if (auto old = cache.previous.find(key); old != cache.previous.end()) {
-        kept = std::move(old->second);
-        cache.previous.erase(old);
+    ShapedPieceKey key;
+    key.face = face;
+    key.script = uint32_t(script);
+    key.flags = uint8_t((span.kerningOff ? 1 : 0) | (span.ligaturesOff ? 2 : 0) | (rightToLeft ? 4 : 0));
+    pieceContext(text, paragraph, from, to, &key.before, &key.after);
+    key.cut = uint16_t(cut - from);
+    key.text = text.data() + from - key.before;
+    key.length = uint16_t(key.before + (to - from) + key.after);
+    key.hash = pieceKeyHash(key);
+    using Slot = ShapedPieceGeneration::Slot;
+    if (const Slot* found = cache.current.find(key))
+        return {cache.current.glyphs.data() + found->glyphsAt, found->glyphCount, found->cutJoins};
+    ShapedPiece piece;
+    if (const Slot* old = cache.previous.find(key)) {
+        // Copied out first: the older generation may be the one dropped to make room.
+        cache.shaped.assign(cache.previous.glyphs.begin() + old->glyphsAt,
+                            cache.previous.glyphs.begin() + old->glyphsAt + old->glyphCount);
+        piece = {cache.shaped.data(), cache.shaped.size(), old->cutJoins};
     } else {
-        kept.face = Ref<FontFace>(const_cast<FontFace*>(face));
-        kept.piece = shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
+        piece = shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
     }
-    const size_t units = shapedPieceUnits(key, kept);
-    if (cache.currentUnits + units > kShapedPieceGenerationBound) {
-        cache.previous = std::move(cache.current);
+    const size_t units = shapedPieceUnits(key.length, piece.count);
+    if (cache.current.units + units > kShapedPieceGenerationBound) {
+        std::swap(cache.current, cache.previous);
         cache.current.clear();
-        cache.currentUnits = 0;
     }
-    cache.currentUnits += units;
-    ShapedPiece piece = kept.piece;
-    cache.current.emplace(key, std::move(kept));
+    cache.current.insert(key, piece.glyphs, piece.count, piece.cutJoins, units);
     return piece;
 }
 
 // Where the item may be cut into pieces: before whitespace that follows other text, and within a
 // long stretch without such a place (text without spaces) at its line-break opportunities.
-std::vector<uint32_t> pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutItem& item) {
-    std::vector<uint32_t> cuts;
+void pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutItem& item,
+               std::vector<uint32_t>& cuts) {
+    cuts.clear();
     uint32_t last = item.start;
     for (uint32_t i = item.start + 1; i < item.end; ++i) {
         const bool atWhitespace = isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1]);
@@ -382,7 +504,6 @@ std::vector<uint32_t> pieceCuts(const std::u16string& text, const LayoutParagrap
         }
     }
     cuts.push_back(item.end);
-    return cuts;
 }
 
 void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
@@ -390,24 +511,25 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
     const FontFace* face = item.font->face();
     const double scale = item.font->pointSize() / face->unitsPerEm();
     const bool rightToLeft = item.level & 1;
-    auto append = [&](const std::vector<ShapedPieceGlyph>& glyphs, uint32_t from) {
-        for (const ShapedPieceGlyph& glyph : glyphs)
-            item.glyphs.push_back({glyph.glyph, from + glyph.cluster, glyph.xAdvance * scale, glyph.xOffset * scale,
-                                   glyph.yOffset * scale});
+    auto append = [&](const ShapedPieceGlyph* glyphs, size_t count, uint32_t from) {
+        for (size_t g = 0; g < count; ++g)
+            item.glyphs.push_back({glyphs[g].glyph, from + glyphs[g].cluster, glyphs[g].xAdvance * scale,
+                                   glyphs[g].xOffset * scale, glyphs[g].yOffset * scale});
     };
     if (!shapedPieceCache().enabled) {
-        std::vector<ShapedPieceGlyph> whole;
+        std::vector<ShapedPieceGlyph>& whole = shapedPieceCache().shaped;
         shapeLayoutText(text, paragraph, span, script, face, rightToLeft, item.start, item.end, item.end, whole,
                         nullptr);
         item.glyphs.reserve(whole.size());
-        append(whole, paragraph.start);
+        append(whole.data(), whole.size(), paragraph.start);
         return;
     }
-    const std::vector<uint32_t> cuts = pieceCuts(text, paragraph, item);
+    thread_local std::vector<uint32_t> cuts;
+    pieceCuts(text, paragraph, item, cuts);
     item.glyphs.reserve(item.end - item.start);
-    // A right-to-left item's visual order is its pieces' reversed.
-    std::vector<std::pair<uint32_t, ShapedPieceGlyphs>> backwards;
-    std::u16string key;
+    // A right-to-left item's visual order is its pieces' reversed: where each piece's glyphs begin,
+    // to take them from the last piece to the first at the end.
+    std::vector<size_t> pieceStarts;
     size_t cut = 0;
     uint32_t from = item.start;
     while (from < item.end) {
@@ -416,15 +538,25 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
         // Grown over the next piece while the join at its end may change glyphs.
         for (;;) {
             const uint32_t after = to < item.end ? cuts[cut] : to;
-            piece = shapedPiece(text, paragraph, span, script, face, rightToLeft, from, to, after, key);
+            piece = shapedPiece(text, paragraph, span, script, face, rightToLeft, from, to, after);
             if (!piece.cutJoins) break;
             to = cuts[cut++];
         }
-        if (rightToLeft) backwards.emplace_back(from, std::move(piece.glyphs));
-        else append(*piece.glyphs, from);
+        if (rightToLeft) pieceStarts.push_back(item.glyphs.size());
+        append(piece.glyphs, piece.count, from);
         from = to;
     }
-    for (auto it = backwards.rbegin(); it != backwards.rend(); ++it) append(*it->second, it->first);
+    if (pieceStarts.size() > 1) {
+        const std::vector<LayoutGlyph> logical = std::move(item.glyphs);
+        item.glyphs.clear();
+        item.glyphs.reserve(logical.size());
+        size_t end = logical.size();
+        for (auto start = pieceStarts.rbegin(); start != pieceStarts.rend(); ++start) {
+            item.glyphs.insert(item.glyphs.end(), logical.begin() + ptrdiff_t(*start),
+                               logical.begin() + ptrdiff_t(end));
+            end = *start;
+        }
+    }
 }
 
 // A paragraph's break opportunities depend on its text alone: those of the last few paragraphs
@@ -534,13 +666,19 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
         findLayoutBreaks(text, true, lineBreakBefore);
     if (!(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
         findLayoutBreaks(text, false, graphemeBefore);
-    LayoutBreaks entry{std::u16string(text), lines, lines ? lineBreakBefore : std::vector<uint8_t>{}, graphemeBefore};
+    // Into the oldest entry's storage: a long text passes through here paragraph after paragraph.
+    LayoutBreaks* entry = nullptr;
     if (kept.size() < kLayoutBreaksKept) {
-        kept.push_back(std::move(entry));
+        entry = &kept.emplace_back();
     } else {
-        kept[next] = std::move(entry);
+        entry = &kept[next];
         next = (next + 1) % kLayoutBreaksKept;
     }
+    entry->text.assign(text);
+    entry->lines = lines;
+    if (lines) entry->lineBreakBefore.assign(lineBreakBefore.begin(), lineBreakBefore.end());
+    else entry->lineBreakBefore.clear();
+    entry->graphemeBefore.assign(graphemeBefore.begin(), graphemeBefore.end());
 }
 
 }  // namespace framesetting
@@ -551,9 +689,12 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
 struct CTFramesetter::KeptBreaks {
     struct Marks {
         bool lines = false;
-        std::vector<uint64_t> bits;  // position p: line break at bit 2p, grapheme at 2p + 1
+        size_t at = 0;  // the paragraph's first word in bits
     };
     std::unordered_map<uint64_t, Marks> paragraphs;  // by start and length
+    // Every paragraph's marks, each from a word of its own: its position p has the line break at
+    // bit 2p, the grapheme at 2p + 1.
+    std::vector<uint64_t> bits;
     size_t positions = 0;
     // Kept from the framesetter's second layout on: most make one frame and are dropped.
     size_t layouts = 0;
@@ -571,7 +712,7 @@ void layoutBreakOpportunities(CTFramesetter::KeptBreaks* kept, uint32_t start, s
     const uint64_t key = (uint64_t(start) << 32) | uint64_t(text.size());
     std::lock_guard<std::mutex> guard(kept->lock);
     if (auto found = kept->paragraphs.find(key); found != kept->paragraphs.end() && (found->second.lines || !lines)) {
-        const std::vector<uint64_t>& bits = found->second.bits;
+        const uint64_t* bits = kept->bits.data() + found->second.at;
         for (size_t p = 0; p <= text.size(); ++p) {
             const uint64_t word = bits[(2 * p) / 64] >> ((2 * p) % 64);
             if (lines) lineBreakBefore[p] = word & 1;
@@ -583,13 +724,15 @@ void layoutBreakOpportunities(CTFramesetter::KeptBreaks* kept, uint32_t start, s
     if (kept->layouts == 0 || kept->positions + text.size() + 1 > kFramesetterBreaksBound) return;
     CTFramesetter::KeptBreaks::Marks marks;
     marks.lines = lines;
-    marks.bits.assign((2 * (text.size() + 1) + 63) / 64, 0);
+    marks.at = kept->bits.size();
+    kept->bits.resize(marks.at + (2 * (text.size() + 1) + 63) / 64, 0);
+    uint64_t* bits = kept->bits.data() + marks.at;
     for (size_t p = 0; p <= text.size(); ++p) {
         const uint64_t pair = uint64_t(lines && lineBreakBefore[p] ? 1 : 0) | uint64_t(graphemeBefore[p] ? 2 : 0);
-        marks.bits[(2 * p) / 64] |= pair << ((2 * p) % 64);
+        bits[(2 * p) / 64] |= pair << ((2 * p) % 64);
     }
     kept->positions += text.size() + 1;
-    kept->paragraphs[key] = std::move(marks);
+    kept->paragraphs[key] = marks;
 }
 
 // The face for each character: the span's own where it has the character, else a fallback that
@@ -679,13 +822,16 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     hb_script_t currentScript = HB_SCRIPT_COMMON;
     size_t i = start;
     // A span whose font holds all its characters here takes no look-up character by character.
-    size_t checkedSpan = SIZE_MAX;
+    size_t span = SIZE_MAX;
+    uint32_t spanEnd = 0;
     bool spanCovered = false;
+    Ref<TextFont> fallbackFont;
     while (i < paragraph.contentEnd) {
-        const size_t span = spanAt(uint32_t(i));
-        if (span != checkedSpan) {
-            checkedSpan = span;
-            const size_t to = std::min<size_t>(spans[span].end, paragraph.contentEnd);
+        // The span is looked up again only past its end: characters by the million pass here.
+        if (span == SIZE_MAX || i >= spanEnd) {
+            span = spanAt(uint32_t(i));
+            spanEnd = spans[span].end;
+            const size_t to = std::min<size_t>(spanEnd, paragraph.contentEnd);
             spanCovered =
                 spans[span].font && spans[span].font->face()->coversText(std::u16string_view(text).substr(i, to - i));
         }
@@ -693,21 +839,24 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
         const uint32_t codePoint = layoutCodePointAt(text, i, &next);
         next = std::min<size_t>(next, paragraph.contentEnd);
         const hb_script_t script = layoutScript(codePoint);
-        Ref<TextFont> font =
-            spans[span].delegate || spanCovered ? spans[span].font : layoutFontFor(text, i, spans[span], previousFont);
+        const Ref<TextFont>* font = &spans[span].font;
+        if (!(spans[span].delegate || spanCovered)) {
+            fallbackFont = layoutFontFor(text, i, spans[span], previousFont);
+            font = &fallbackFont;
+        }
         const UBiDiLevel level = levels[i - start];
         LayoutItem* item = paragraph.items.empty() ? nullptr : &paragraph.items.back();
         const bool scriptBreaks =
             item && !isNeutralLayoutScript(script) && !isNeutralLayoutScript(currentScript) && script != currentScript;
-        if (!item || item->span != span || item->level != level || item->font.get() != font.get() || scriptBreaks ||
+        if (!item || item->span != span || item->level != level || item->font.get() != font->get() || scriptBreaks ||
             spans[span].delegate) {
-            paragraph.items.push_back({uint32_t(i), uint32_t(next), span, font, level, {}});
+            paragraph.items.push_back({uint32_t(i), uint32_t(next), span, *font, level, {}});
             currentScript = script;
         } else {
             item->end = uint32_t(next);
             if (isNeutralLayoutScript(currentScript)) currentScript = script;
         }
-        previousFont = font;
+        if (previousFont.get() != font->get()) previousFont = *font;
         i = next;
     }
     // Shaped item by item; a run delegate's character takes the room its delegate asks for.
@@ -1363,6 +1512,11 @@ CTFramesetter::CTFramesetter(const AttributedString* string)
 
 CTFramesetter::~CTFramesetter() = default;
 
+void CTFramesetter::keepBreaksFromFirstLayout() {
+    std::lock_guard<std::mutex> guard(m_keptBreaks->lock);
+    m_keptBreaks->layouts = std::max<size_t>(m_keptBreaks->layouts, 1);
+}
+
 Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& path,
                                         const Dictionary* frameAttributes) const {
     uint32_t start = 0;
@@ -1490,9 +1644,13 @@ double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
 text::ShapingCacheSize text::ShapingCacheSizeNow() {
     const ShapedPieceCache& cache = shapedPieceCache();
     ShapingCacheSize size;
-    size.pieces = cache.current.size() + cache.previous.size();
-    for (const auto* generation : {&cache.current, &cache.previous})
-        for (const auto& [key, piece] : *generation) size.units += shapedPieceUnits(key, piece);
+    // Counted from the slots themselves, not the generations' running totals.
+    for (const ShapedPieceGeneration* generation : {&cache.current, &cache.previous})
+        for (const ShapedPieceGeneration::Slot& slot : generation->slots) {
+            if (slot.hash == 0) continue;
+            ++size.pieces;
+            size.units += shapedPieceUnits(slot.length, slot.glyphCount);
+        }
     size.bound = 2 * kShapedPieceGenerationBound;
     return size;
 }
@@ -1504,7 +1662,6 @@ void text::ClearShapingCache() {
     ShapedPieceCache& cache = shapedPieceCache();
     cache.current.clear();
     cache.previous.clear();
-    cache.currentUnits = 0;
     keptLayoutBreaks() = {};
 }
 

@@ -159,6 +159,10 @@ public:
     // a rectangle of that size at the origin.
     Ref<CTFrame> createFrameFittingWidth(CFRange range, double width, Size* suggested) const;
 
+    // Its paragraphs' break opportunities kept from its first layout on, not its second: for a
+    // framesetter known to be laid out again (a text shown and then printed).
+    void keepBreaksFromFirstLayout();
+
     struct Laid;
     struct KeptBreaks;
 

@@ -202,9 +202,10 @@ hb_font_t* fontWithCachedCharacterMap(hb_font_t* font) {
 
 bool MayHoldRightToLeft(std::u16string_view text) {
     for (char16_t unit : text)
-        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
-            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
-            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
+        if (unit >= 0x0590 &&
+            ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
+             (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
+             (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069)))
             return true;
     return false;
 }
@@ -277,23 +278,25 @@ bool FontFace::hasGlyphFor(uint32_t codePoint) const {
 
 bool FontFace::coversText(std::u16string_view text) const {
     std::lock_guard<std::mutex> guard(m_lock);
-    const auto hasGlyph = [&](uint32_t codePoint) {
-        hb_codepoint_t glyph = 0;
-        return hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) && glyph != 0;
-    };
-    if (!m_asciiCoverageKnown) {
-        for (uint32_t c = 0x20; c < 0x80; ++c)
-            if (hasGlyph(c)) m_asciiCovered[c >> 6] |= uint64_t(1) << (c & 63);
-        m_asciiCoverageKnown = true;
+    // Every paragraph laid out asks this of its text: ASCII is answered from the face's own bits.
+    if (!m_asciiKnown) {
+        for (uint32_t c = 0x20; c < 0x80; ++c) {
+            hb_codepoint_t glyph = 0;
+            if (hb_font_get_nominal_glyph(m_shapingFont, c, &glyph) && glyph != 0)
+                m_asciiCovered[(c - 0x20) / 64] |= uint64_t(1) << ((c - 0x20) % 64);
+        }
+        m_asciiKnown = true;
     }
     for (size_t i = 0; i < text.size();) {
-        const uint32_t codePoint = shapingCodePointAt(text, i);
-        if (codePoint < 0x20) continue;
-        if (codePoint < 0x80) {
-            if (!(m_asciiCovered[codePoint >> 6] & (uint64_t(1) << (codePoint & 63)))) return false;
-        } else if (!hasGlyph(codePoint)) {
-            return false;
+        if (text[i] < 0x80) {
+            const char16_t c = text[i++];
+            if (c >= 0x20 && !(m_asciiCovered[(c - 0x20) / 64] >> ((c - 0x20) % 64) & 1)) return false;
+            continue;
         }
+        const uint32_t codePoint = shapingCodePointAt(text, i);
+        hb_codepoint_t glyph = 0;
+        if (codePoint >= 0x20 && (!hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) || glyph == 0))
+            return false;
     }
     return true;
 }

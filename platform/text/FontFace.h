@@ -81,10 +81,9 @@ private:
     hb_face_t* m_shapingFace = nullptr;
     hb_font_t* m_shapingFont = nullptr;
     mutable std::mutex m_lock;
-    // Which of the characters 0x20 to 0x7F the face has a glyph for, asked of the font once: a
-    // paragraph's relayout after each keystroke asks it of every character again.
+    // Which of the printable ASCII characters the character map holds, bit c - 0x20, once known.
     mutable uint64_t m_asciiCovered[2] = {0, 0};
-    mutable bool m_asciiCoverageKnown = false;
+    mutable bool m_asciiKnown = false;
 };
 
 // Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,

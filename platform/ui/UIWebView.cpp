@@ -443,12 +443,28 @@ class UIWebView::TextView : public UIView {
 public:
     Ref<CTFrame> frame;
     const std::vector<UIWebViewDocument::Picture>* pictures = nullptr;
-    void drawRect(const Rect&, graphics::Context* context) override {
+    void drawRect(const Rect& rect, graphics::Context* context) override {
         if (!frame) return;
         context->saveGState();
         context->translateCTM(0, bounds().size.height);
         context->scaleCTM(1, -1);
-        frame->draw(context);
+        // Only the lines that reach into the rectangle: a long text is one frame of every line,
+        // and the window shows a screenful of it.
+        const std::vector<Ref<CTLine>>& lines = frame->lines();
+        const std::vector<Point>& origins = frame->lineOrigins();
+        const Rect box = frame->path().boundingBox();
+        const double reach = tallestLine();
+        const double height = bounds().size.height;
+        // Baselines go down the view (origins up the frame) line after line.
+        auto below = [&](double y) {
+            return size_t(std::partition_point(origins.begin(), origins.end(),
+                                               [&](const Point& origin) { return height - origin.y < y; }) -
+                          origins.begin());
+        };
+        const size_t first = below(double(rect.origin.y) - reach);
+        const size_t last = std::min(lines.size(), below(double(rect.origin.y) + rect.size.height + reach + 1e-3));
+        for (size_t i = first; i < last; ++i)
+            lines[i]->draw(context, {box.origin.x + origins[i].x, box.origin.y + origins[i].y});
         if (pictures) UIWebViewDrawPictures(context, frame.get(), *pictures);
         context->restoreGState();
     }
@@ -468,6 +484,23 @@ public:
         }
         return -1;
     }
+
+private:
+    // The most any line of the frame reaches from its baseline, up or down.
+    double tallestLine() {
+        if (m_measured.get() != frame.get()) {
+            m_measured = frame;
+            m_tallest = 0;
+            for (const Ref<CTLine>& line : frame->lines()) {
+                double ascent = 0, descent = 0, leading = 0;
+                line->typographicBounds(&ascent, &descent, &leading);
+                m_tallest = std::max({m_tallest, ascent + leading, descent});
+            }
+        }
+        return m_tallest;
+    }
+    Ref<CTFrame> m_measured;  // held, so that its address stands for it
+    double m_tallest = 0;
 };
 
 UIWebView::UIWebView() { initWebView(); }
@@ -512,6 +545,7 @@ Ref<graphics::Image> webFolderPicture(const std::string& folder, const std::stri
 }  // namespace
 
 void UIWebView::loadHTMLString(std::string_view html, std::string baseFolder) {
+    m_setter = nullptr;
     m_document = UIWebViewParseHTML(
         html, [&baseFolder](const std::string& source) { return webFolderPicture(baseFolder, source); });
     m_textView->pictures = &m_document.pictures;
@@ -523,6 +557,7 @@ void UIWebView::loadHTMLString(std::string_view html, std::string baseFolder) {
 }
 
 void UIWebView::loadPlainText(std::u16string_view text) {
+    m_setter = nullptr;
     m_document = UIWebViewDocument{};
     Ref<MutableDictionary> attributes = MutableDictionary::create();
     attributes->setObjectForKey(text::TextFont::fontWithFamily("Liberation Sans", false, false, kWebBodySize),
@@ -570,13 +605,22 @@ void UIWebView::relayout() {
         return;
     }
     // The text laid out once: the height its lines take is the frame's.
-    Ref<CTFramesetter> setter = make<CTFramesetter>(m_document.text.get());
     Size fit;
-    m_textView->frame = setter->createFrameFittingWidth({0, 0}, width, &fit);
+    m_textView->frame = framesetter()->createFrameFittingWidth({0, 0}, width, &fit);
     m_contentHeight = std::ceil(fit.height);
     m_textView->setFrame(RectMake(kMargin, kMargin, width, m_contentHeight));
     m_textView->setNeedsDisplay();
     setContentSize({bounds().size.width, float(m_contentHeight + 2 * kMargin)});
+}
+
+CTFramesetter* UIWebView::framesetter() const {
+    if (!m_setter && m_document.text) {
+        m_setter = make<CTFramesetter>(m_document.text.get());
+        // Laid out for the screen, then for a print's page count and its pages: the paragraphs'
+        // break opportunities are found once for all of them.
+        m_setter->keepBreaksFromFirstLayout();
+    }
+    return m_setter.get();
 }
 
 void UIWebView::layoutSubviews() {
@@ -619,8 +663,9 @@ namespace {
 // The web view's text over pages: each page takes what fits of the rest.
 class UIWebViewPrintFormatter : public UIPrintFormatter {
 public:
-    UIWebViewPrintFormatter(Ref<AttributedString> text, std::vector<UIWebViewDocument::Picture> pictures)
-        : m_text(std::move(text)), m_pictures(std::move(pictures)) {}
+    UIWebViewPrintFormatter(Ref<AttributedString> text, Ref<CTFramesetter> setter,
+                            std::vector<UIWebViewDocument::Picture> pictures)
+        : m_text(std::move(text)), m_pictures(std::move(pictures)), m_setter(std::move(setter)) {}
     int64_t pageCount() const override { return int64_t(pageStarts().size()); }
     void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) override {
         graphics::Context* context = graphics::GetCurrentContext();
@@ -639,7 +684,8 @@ public:
     }
 
 private:
-    // The text's framesetter, made once: each page is a frame of it from the page's first character.
+    // The text's framesetter, the view's own where it gave one: each page is a frame of it from the
+    // page's first character.
     CTFramesetter* framesetter() const {
         if (!m_setter) m_setter = make<CTFramesetter>(m_text.get());
         return m_setter.get();
@@ -684,7 +730,7 @@ private:
 
 Ref<UIPrintFormatter> UIWebView::viewPrintFormatter() const {
     return make<UIWebViewPrintFormatter>(m_document.text ? Ref<AttributedString>(m_document.text.get()) : nullptr,
-                                         m_document.pictures);
+                                         Ref<CTFramesetter>(framesetter()), m_document.pictures);
 }
 
 }  // namespace tsr

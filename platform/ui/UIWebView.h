@@ -90,9 +90,12 @@ private:
     class TextView;
     void initWebView();
     void relayout();
+    // The text's framesetter, shared by the layout for the screen and a print's pages.
+    CTFramesetter* framesetter() const;
 
     UIWebViewDelegate* m_webDelegate = nullptr;
     UIWebViewDocument m_document;
+    mutable Ref<CTFramesetter> m_setter;  // of m_document's text; none until laid out or printed
     std::string m_baseFolder;
     Ref<TextView> m_textView;
     std::vector<std::string> m_forHost;
