@@ -110,10 +110,19 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
             averages[pass][sum] = uint8_t((sum + samples / 2) / samples);
     }
     std::vector<uint8_t> scratch;
-    for (int pass = 0; pass < 3; ++pass)
-        for (int y = 0; y < height; ++y)
-            blurAlphaRuns(pixels + size_t(stride) * y, width, befores[pass], afters[pass], averages[pass].data(),
-                          scratch);
+    std::vector<uint8_t> unblurred(static_cast<size_t>(width));
+    // Rows are blurred each on its own, all three boxes in turn; a row as it was before is blurred
+    // as the one above it was (the shadow of a rectangle is its rows over and over).
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels + size_t(stride) * y;
+        if (y > 0 && std::memcmp(row, unblurred.data(), size_t(width)) == 0) {
+            std::memcpy(row, row - stride, size_t(width));
+            continue;
+        }
+        std::memcpy(unblurred.data(), row, size_t(width));
+        for (int pass = 0; pass < 3; ++pass)
+            blurAlphaRuns(row, width, befores[pass], afters[pass], averages[pass].data(), scratch);
+    }
     std::vector<uint32_t> sums;
     for (int pass = 0; pass < 3; ++pass)
         blurAlphaColumns(pixels, width, height, stride, befores[pass], afters[pass], averages[pass].data(), scratch,

@@ -148,7 +148,7 @@ TEST(DrawingShadow, ABlurOfAnAlphaPlaneKeepsItsWeightAndCentre) {
 // The blur is three boxes each way, rows first, each box's rounded average of the samples it
 // holds with clear pixels beyond the plane: the same, sample for sample, as those boxes taken
 // one pixel at a time, for odd and even widths (an even one's third box a sample wider) and rows
-// padded past the plane's width (left as they were).
+// padded past the plane's width (left as they were), and a rectangle whose rows are alike.
 TEST(DrawingShadow, ABlurIsItsThreeBoxesEachWayExactly) {
     const auto boxes = [](std::vector<uint8_t>& plane, int width, int height, int stride, double deviation) {
         const int box = std::max(1, int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)));
@@ -175,7 +175,9 @@ TEST(DrawingShadow, ABlurIsItsThreeBoxesEachWayExactly) {
     const struct {
         int width, height, stride;
         double deviation;
-    } planes[] = {{40, 30, 40, 2.0}, {33, 47, 36, 3.0}, {64, 20, 70, 4.0}, {9, 60, 9, 6.5}, {25, 25, 32, 0.4}};
+        bool block;  // a rectangle of one alpha, its rows alike, rather than noise
+    } planes[] = {{40, 30, 40, 2.0, false}, {33, 47, 36, 3.0, false}, {64, 20, 70, 4.0, false},
+                  {9, 60, 9, 6.5, false},   {25, 25, 32, 0.4, false}, {50, 44, 56, 3.0, true}};
     for (const auto& p : planes) {
         SCOPED_TRACE(p.deviation);
         std::vector<uint8_t> plane(size_t(p.stride) * p.height);
@@ -184,6 +186,10 @@ TEST(DrawingShadow, ABlurIsItsThreeBoxesEachWayExactly) {
             seed = seed * 1103515245 + 12345;
             v = (seed >> 16) % 3 == 0 ? 0 : uint8_t(seed >> 24);
         }
+        if (p.block)
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    plane[size_t(y) * p.stride + x] = x >= 12 && x < 38 && y >= 10 && y < 30 ? 178 : 0;
         std::vector<uint8_t> expected = plane;
         boxes(expected, p.width, p.height, p.stride, p.deviation);
         BlurAlphaPlane(plane.data(), p.width, p.height, p.stride, p.deviation);
