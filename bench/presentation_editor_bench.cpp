@@ -7,14 +7,20 @@
 //   --show FILE    opens FILE, plays it on a second 1920 x 1080 window and steps through every
 //                  visible slide, drawing the device's window (1024 x 768) and the second window,
 //                  each onto a bitmap of its own made once, at each step; prints the steps
+//   --floor FILE   what the editor's session cannot do without, with no editor and no window:
+//                  opens a copy of FILE, draws each slide's thumbnail once, as the editor's
+//                  strip does, and saves; prints the thumbnails drawn
 //   --once-edit FILE, --once-show FILE   the same inside one function each, for callgrind
 // Files go into a temporary folder, removed at the end.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Classes/UI/PresentationViewController.h"
+#include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
+#include "Classes/UI/presentation/SlideObject.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "bench/EditorBenchFolder.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -90,6 +96,34 @@ UIActionSheet* visibleBenchActionSheet(UIView* view) {
     return reorders;
 }
 
+// The slide view the editor makes thumbnails from, on the host's 1024 x 768 tablet in
+// landscape: 0.95 of the width beside the 140-point strip, at the deck's proportions.
+[[gnu::noinline]] int floorPresentationBench(const std::string& source, const std::string& folder) {
+    Ref<ZozuraVerazEzazed> item = bench::EditorBenchItem(source, folder);
+    bool asynchronous = false, password = false;
+    if (!item->load(true, &asynchronous, &password)) return -1;
+    auto* deck = dynamic_cast<PresentationDocument*>(item->workbook());
+    if (!deck || deck->m_slideWidth <= 0) return -1;
+    const double width = 0.95 * (1024 - 140);
+    Ref<SingleSlideView> offscreen =
+        make<SingleSlideView>(RectMake(0, 0, width, width * deck->m_slideHeight / deck->m_slideWidth));
+    offscreen->setSlideWidth(deck->slideWidth());
+    offscreen->setSlideHeight(deck->slideHeight());
+    offscreen->setScaleFactor(1);
+    int drawn = 0;
+    std::vector<Ref<SlideObject>> thumbnails;
+    for (uint32_t i = 0; i < deck->GetSlideCount(); ++i) {
+        offscreen->setPage(deck->slideAtIndex(i));
+        Ref<SlideObject> record = make<SlideObject>();
+        record->updateThumbnailImageFromView(offscreen.get());
+        offscreen->setPage(nullptr);
+        if (record->thumbnail()) ++drawn;
+        thumbnails.push_back(record);
+    }
+    if (!item->save()) return -1;
+    return drawn;
+}
+
 [[gnu::noinline]] int showPresentationBench(const std::string& source, const std::string& folder) {
     PresentationBenchScreen screen(source, folder);
     if (!screen.open()) return -1;
@@ -125,11 +159,20 @@ UIActionSheet* visibleBenchActionSheet(UIView* view) {
 int main(int argc, char** argv) {
     tsr::bench::EditorBenchFolder folder("presentation-editor-bench-XXXXXX");
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s --edit|--show|--once-edit|--once-show FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --edit|--show|--floor|--once-edit|--once-show FILE\n", argv[0]);
         return 2;
     }
     const bool edit = std::strcmp(argv[1], "--edit") == 0 || std::strcmp(argv[1], "--once-edit") == 0;
     const bool show = std::strcmp(argv[1], "--show") == 0 || std::strcmp(argv[1], "--once-show") == 0;
+    if (std::strcmp(argv[1], "--floor") == 0) {
+        const int drawn = floorPresentationBench(argv[2], folder.path);
+        if (drawn < 0) {
+            std::printf("%s: failed\n", argv[2]);
+            return 1;
+        }
+        std::printf("%s: %d thumbnails, saved\n", argv[2], drawn);
+        return 0;
+    }
     if (!edit && !show) return 2;
     const int done = edit ? editPresentationBench(argv[2], folder.path) : showPresentationBench(argv[2], folder.path);
     if (done < 0) {

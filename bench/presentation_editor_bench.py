@@ -17,6 +17,8 @@ and one of twice the slides, saved as .pptx by LibreOffice headless.
             document offers no way to move a slide (the slide-moving commands of the dispatcher do
             nothing without a slide sorter), so the peer does the 50 reorders not at all: its
             figure is the lower for it. Goal: soffice / ours at least 10
+  floor     bench_presentation_editor_bench --floor: the deck opened with no editor and no window,
+            each slide's thumbnail drawn once and the deck saved; median of R
 Then callgrind's instructions of the editor's run (editPresentationBench) on each deck (goal:
 twice the slides at most 2.2 times). Not run by CI.
 """
@@ -107,11 +109,11 @@ def libreoffice_edit_seconds(path, rounds, work):
     return statistics.median(times)
 
 
-def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1):
+def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1, floor=False):
     """The runs both scripts make: the editor program with --MODE on the deck of the slides and the
     peer's seconds from peer_seconds(path, rounds, work) on the same deck, what naming the two,
     then callgrind's count of --once-MODE inside function on both decks; decks of fewer than
-    least_slides slides are refused."""
+    least_slides slides are refused. With floor, the program's --floor on the deck too."""
     parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--slides", type=int, default=200)
     parser.add_argument("--rounds", type=int, default=3)
@@ -131,6 +133,10 @@ def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1):
         lo = peer_seconds(decks[0], args.rounds, work)
         print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
         print("%s: ours %.3f s, soffice %.3f s, soffice / ours %.2f (goal >= 10)" % (what, ours, lo, lo / ours))
+        if floor:
+            least = statistics.median(measured([bench, "--floor", decks[0]])[0] for _ in range(args.rounds))
+            print("floor (open, each thumbnail drawn once, save; no editor): %.3f s, soffice / floor %.2f" %
+                  (least, lo / least))
         if shutil.which("valgrind") and not args.no_growth:
             counts = [callgrind_instructions([bench, "--once-" + mode, path], function, work) for path in decks]
             print("instructions: %d and %d million; twice the slides: %.3f (goal <= 2.2)" %
@@ -143,7 +149,7 @@ def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1):
 def main():
     run_editor_bench(__doc__, "edit", libreoffice_edit_seconds,
                      "open with thumbnails, 50 reorders, 20 duplicates and deletes, save (soffice: no reorders)",
-                     "editPresentationBench", least_slides=23)
+                     "editPresentationBench", least_slides=23, floor=True)
 
 
 if __name__ == "__main__":

@@ -39,22 +39,54 @@ cairo_font_face_t* cairoFaceFor(const text::FontFace* face) {
 
 // Three box blurs in each direction, which come within a few percent of a Gaussian of that
 // standard deviation (the widths as W3C's filter effects give them: for an even width, two boxes
-// leaning half a sample either way and one a sample wider, so that nothing shifts).
-void blurAlphaRuns(uint8_t* first, int count, ptrdiff_t step, int before, int after, std::vector<uint8_t>& scratch) {
-    const uint32_t box = uint32_t(before + after + 1);
+// leaning half a sample either way and one a sample wider, so that nothing shifts). A box's
+// average, rounded, is read from a table of every sum it can have: a division a pixel and pass
+// was most of a blur's time.
+void blurAlphaRuns(uint8_t* first, int count, int before, int after, const uint8_t* average,
+                   std::vector<uint8_t>& scratch) {
     scratch.resize(size_t(count));
     // Through a plain pointer: the checked vector index cost a third of every shadow in a debug
     // build, where the headless tests compose many.
     uint8_t* const run = scratch.data();
-    for (int i = 0; i < count; ++i) run[i] = first[i * step];
+    std::memcpy(run, first, size_t(count));
     uint32_t sum = 0;
     for (int i = -before; i <= after; ++i)
         if (i >= 0 && i < count) sum += run[i];
     for (int i = 0; i < count; ++i) {
-        first[i * step] = uint8_t((sum + box / 2) / box);
+        first[i] = average[sum];
         const int leaving = i - before, entering = i + after + 1;
         if (leaving >= 0 && leaving < count) sum -= run[leaving];
         if (entering >= 0 && entering < count) sum += run[entering];
+    }
+}
+
+// The same box down every column at once, row by row: the sums of all columns move together,
+// each row read and written whole, where a column at a time crossed a row's worth of memory for
+// every pixel.
+void blurAlphaColumns(uint8_t* pixels, int width, int height, int stride, int before, int after, const uint8_t* average,
+                      std::vector<uint8_t>& source, std::vector<uint32_t>& sums) {
+    const size_t rowBytes = size_t(width);
+    source.resize(rowBytes * size_t(height));
+    sums.assign(rowBytes, 0);
+    uint8_t* const src = source.data();
+    uint32_t* const sum = sums.data();
+    for (int y = 0; y < height; ++y) std::memcpy(src + rowBytes * y, pixels + size_t(stride) * y, rowBytes);
+    for (int y = std::max(0, -before); y <= std::min(after, height - 1); ++y) {
+        const uint8_t* row = src + rowBytes * y;
+        for (int x = 0; x < width; ++x) sum[x] += row[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = pixels + size_t(stride) * y;
+        for (int x = 0; x < width; ++x) out[x] = average[sum[x]];
+        const int leaving = y - before, entering = y + after + 1;
+        if (leaving >= 0 && leaving < height) {
+            const uint8_t* row = src + rowBytes * leaving;
+            for (int x = 0; x < width; ++x) sum[x] -= row[x];
+        }
+        if (entering >= 0 && entering < height) {
+            const uint8_t* row = src + rowBytes * entering;
+            for (int x = 0; x < width; ++x) sum[x] += row[x];
+        }
     }
 }
 
@@ -68,12 +100,33 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
     const bool even = box % 2 == 0;
     const int befores[3] = {half, even ? half - 1 : half, half};
     const int afters[3] = {even ? half - 1 : half, half, half};
+    // Each pass's box holds before + after + 1 samples (the third of an even width one more), and
+    // a sum of them is at most 255 a sample.
+    std::vector<uint8_t> averages[3];
+    for (int pass = 0; pass < 3; ++pass) {
+        const size_t samples = size_t(befores[pass] + afters[pass] + 1);
+        averages[pass].resize(255 * samples + 1);
+        for (size_t sum = 0; sum < averages[pass].size(); ++sum)
+            averages[pass][sum] = uint8_t((sum + samples / 2) / samples);
+    }
     std::vector<uint8_t> scratch;
+    std::vector<uint8_t> unblurred(static_cast<size_t>(width));
+    // Rows are blurred each on its own, all three boxes in turn; a row as it was before is blurred
+    // as the one above it was (the shadow of a rectangle is its rows over and over).
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels + size_t(stride) * y;
+        if (y > 0 && std::memcmp(row, unblurred.data(), size_t(width)) == 0) {
+            std::memcpy(row, row - stride, size_t(width));
+            continue;
+        }
+        std::memcpy(unblurred.data(), row, size_t(width));
+        for (int pass = 0; pass < 3; ++pass)
+            blurAlphaRuns(row, width, befores[pass], afters[pass], averages[pass].data(), scratch);
+    }
+    std::vector<uint32_t> sums;
     for (int pass = 0; pass < 3; ++pass)
-        for (int y = 0; y < height; ++y)
-            blurAlphaRuns(pixels + size_t(stride) * y, width, 1, befores[pass], afters[pass], scratch);
-    for (int pass = 0; pass < 3; ++pass)
-        for (int x = 0; x < width; ++x) blurAlphaRuns(pixels + x, height, stride, befores[pass], afters[pass], scratch);
+        blurAlphaColumns(pixels, width, height, stride, befores[pass], afters[pass], averages[pass].data(), scratch,
+                         sums);
 }
 
 // Three box passes each way, each reaching at most a box's width, plus a pixel for the offset's

@@ -593,7 +593,8 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
             context->setShadowWithColor(offset, layer.shadowRadius * scale, colour);
         }
         context->setAlpha(m_shown.alpha);
-        if (shadowed && mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact && composeKeptLayer(context)) {
+        if (shadowed && mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact &&
+            composeKeptLayer(context, limitLeavesOutShadowedDrawing(context, limit))) {
             context->restoreGState();
             return;
         }
@@ -723,7 +724,21 @@ void UIView::drawHierarchyKeepingLayers(graphics::Context* context, const Rect& 
     t_keptLayerScope = saved;
 }
 
-bool UIView::composeKeptLayer(graphics::Context* context) {
+bool UIView::keptLayerHoldsDrawing() const { return m_kept && m_kept->drawing && m_kept->sameAs(KeptLayer::of(*this)); }
+
+bool UIView::limitLeavesOutShadowedDrawing(const graphics::Context* context, const Rect& limit) const {
+    // Compared on the surface, within the clips around the view: a view reaching past the
+    // window or a scrolled clip is whole when all of it that shows is in the region.
+    const Transform& ctm = context->getCTM();
+    const Rect extent = drawnExtent();
+    const Rect reach = RectUnion(extent, shadowExtent(*m_layer, extent));
+    const Rect needed = RectIntersection(RectApplyTransform(reach, ctm), t_keptLayerScope.baseClip);
+    if (RectIsEmpty(needed)) return false;
+    const Rect region = RectInset(RectApplyTransform(limit, ctm), -0.5, -0.5);
+    return !RectContainsRect(region, needed);
+}
+
+bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
     const Rect extent = drawnExtent();
     const KeptLayer key = KeptLayer::of(*this);
     const KeptLayerScope scope = t_keptLayerScope;
@@ -741,13 +756,16 @@ bool UIView::composeKeptLayer(graphics::Context* context) {
     // zoom) would pay for pixels of its own and their blur every time and never draw from them:
     // they are made only when the same drawing is composed a second time. The first time only
     // its key is noted (a note holds no drawing and is not in the registry), and the view is
-    // composed the plain way.
-    if (!m_kept || m_kept->drawing || !m_kept->sameAs(key)) {
+    // composed the plain way. Not when the region leaves part of the view out: the window did
+    // not widen the damage by it as it held a kept layer, which no longer serves (placed
+    // otherwise, or let go since), and a plain group would blur only the part in the region.
+    if (!partial && (!m_kept || m_kept->drawing || !m_kept->sameAs(key))) {
         if (m_kept && m_kept->drawing) dropKeptLayer();
         if (m_kept) *m_kept = key;
         else m_kept = std::make_unique<KeptLayer>(key);
         return false;
     }
+    if (m_kept && m_kept->drawing) dropKeptLayer();
     m_kept.reset();
     // What is drawn into the kept pixels is drawn fresh, nothing below kept within it.
     const uint64_t before = m_contentVersion;

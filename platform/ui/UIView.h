@@ -307,7 +307,12 @@ private:
     friend struct KeptLayer;
     // Bumped by any change that can alter what the view and its subtree draw.
     void noteContentChanged();
-    bool composeKeptLayer(graphics::Context* context);
+    // partial: the region drawn leaves out some of what the view draws or its shadow reaches
+    // within the clips around it; the view is then drawn from a whole drawing, kept or made.
+    bool composeKeptLayer(graphics::Context* context, bool partial);
+    bool limitLeavesOutShadowedDrawing(const graphics::Context* context, const Rect& limit) const;
+    // A kept layer that holds what the view draws now (the window need not widen damage by it).
+    bool keptLayerHoldsDrawing() const;
     void composeLayerBody(graphics::Context* context, const Rect& limit);
     // All the layer and its subtree can paint, in the view's coordinates (its shadow left out).
     Rect drawnExtent() const;

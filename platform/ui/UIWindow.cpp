@@ -149,7 +149,7 @@ void UIWindow::addDamage(const Rect& rect) {
     }
 }
 
-std::vector<Rect> UIWindow::takeDamage() {
+std::vector<Rect> UIWindow::takeDamage(bool keptLayersDrawWhole) {
     std::vector<Rect> taken;
     taken.swap(m_damage);
     if (taken.empty()) return taken;
@@ -166,10 +166,18 @@ std::vector<Rect> UIWindow::takeDamage() {
     std::erase_if(m_shadowedViews, [&](const WeakRef<UIView>& weak) {
         UIView* view = weak.get();
         if (!view || view->window() != this || !(view->layer()->shadowOpacity > 0)) return true;
+        // Still noted, but nothing to take in this time: composited whole from its kept layer
+        // under any rectangle, or not drawn at all. Thumbnails in a column, each one's shadow
+        // reaching the next, would otherwise take the whole column in for one of them moving.
+        if (keptLayersDrawWhole && view->keptLayerHoldsDrawing()) return false;
+        const auto unshown = [](const UIView* v) { return v->m_hidden || !(v->m_shown.alpha > 0); };
+        if (unshown(view)) return false;
         ShadowReach reach;
         reach.covered = view->coveredRectInSuperview();
-        for (const UIView* v = view->superview(); v && v != this; v = v->superview())
+        for (const UIView* v = view->superview(); v && v != this; v = v->superview()) {
+            if (unshown(v)) return false;
             reach.covered = RectApplyTransform(reach.covered, v->shownTransformToSuperview());
+        }
         reach.hasOpaque = view->opaqueRectInWindow(reach.opaque);
         shadows.push_back(reach);
         return false;

@@ -58,9 +58,12 @@ public:
 
     // The damage since the last take, in the window's points: rectangles the host draws again.
     // A rectangle that reaches a view casting a shadow takes in all that view covers: its shadow
-    // is the blur of all it draws, not only of the part within the rectangle.
+    // is the blur of all it draws, not only of the part within the rectangle. For a host that
+    // composites kept shadowed layers (UIView::drawHierarchyKeepingLayers), a view whose kept
+    // layer still holds what it draws is left out of that: it is composited whole from it under
+    // any rectangle. A view not shown (hidden, or faded out) casts no shadow then.
     void addDamage(const Rect& rect);
-    std::vector<Rect> takeDamage();
+    std::vector<Rect> takeDamage(bool keptLayersDrawWhole = false);
     bool hasDamage() const { return !m_damage.empty(); }
     // For views: one that casts a shadow was drawn.
     void noteShadowedView(UIView* view);

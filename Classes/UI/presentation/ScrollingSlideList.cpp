@@ -1,5 +1,6 @@
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -138,8 +139,11 @@ double ScrollingSlideList::totalSlidesWidth() const {
 
 void ScrollingSlideList::recalculateContentSize() {
     const Size frameSize = frame().size;
-    if (m_bVertical) setContentSize({frameSize.width, float(totalSlidesHeight() + kAddButtonThickness)});
-    else setContentSize({float(totalSlidesWidth() + kAddButtonThickness), frameSize.height});
+    const Size size = m_bVertical ? Size{frameSize.width, float(totalSlidesHeight() + kAddButtonThickness)}
+                                  : Size{float(totalSlidesWidth() + kAddButtonThickness), frameSize.height};
+    // Setting a scroll view's content size asks for its layout, and layoutSubviews comes here:
+    // set as it stands, the strip would lay out all its thumbnails again on every turn.
+    if (!(size == contentSize())) setContentSize(size);
 }
 
 Rect ScrollingSlideList::GetSlideRectAtIndex(int32_t index) const {
@@ -168,6 +172,19 @@ Rect ScrollingSlideList::GetSlideNumberRect(const Rect& r, const text::TextFont*
     if (m_bVertical)
         return RectMake(0, r.origin.y + slideHeight() - s.height, std::max(s.width, r.origin.x - 8), s.height);
     return RectMake(r.origin.x, r.origin.y + slideHeight() + s.height / 5 - 1, s.width, s.height);
+}
+
+Rect ScrollingSlideList::cellAround(const Rect& slide) const {
+    if (m_bVertical)
+        return RectMake(0, slide.origin.y - kSlideSeparation, slide.origin.x + slide.size.width + kSlideSeparation,
+                        slide.size.height + 2 * kSlideSeparation);
+    return RectMake(slide.origin.x - kSlideSeparation, slide.origin.y - kSlideSeparation,
+                    slide.size.width + 2 * kSlideSeparation, slide.size.height + 2 * kSlideSeparation);
+}
+
+Rect ScrollingSlideList::slideCellRect(int32_t index) const {
+    if (index < 0 || index >= int32_t(slides.size())) return {};
+    return cellAround(GetSlideRectAtIndex(index));
 }
 
 Rect ScrollingSlideList::addSlideButtonRect() const { return m_addSlideButton->frame(); }
@@ -243,8 +260,12 @@ void ScrollingSlideList::updateSelectedThumbnailImageFromView(UIView* view) {
     setNeedsDisplay();
 }
 
-void ScrollingSlideList::UpdateThumbnailPositions() {
-    for (size_t i = 0; i < cachedThumbnails.size(); ++i) cachedThumbnails[i]->setFrame(GetSlideRectAtIndex(int32_t(i)));
+void ScrollingSlideList::UpdateThumbnailPositions() { placeThumbnails(0, int32_t(cachedThumbnails.size()) - 1); }
+
+void ScrollingSlideList::placeThumbnails(int32_t first, int32_t last) {
+    first = std::max(first, 0);
+    last = std::min(last, int32_t(cachedThumbnails.size()) - 1);
+    for (int32_t i = first; i <= last; ++i) cachedThumbnails[size_t(i)]->setFrame(GetSlideRectAtIndex(i));
 }
 
 void ScrollingSlideList::layoutSubviews() {
@@ -344,13 +365,7 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
         // vertical strip the margin to its left): a cell outside the region drawn is skipped before
         // its number is measured, as a turn draws a few rows of a long strip.
         const Rect slide = GetSlideRectAtIndex(i);
-        const Rect cell =
-            m_bVertical
-                ? RectMake(0, slide.origin.y - kSlideSeparation, slide.origin.x + slide.size.width + kSlideSeparation,
-                           slide.size.height + 2 * kSlideSeparation)
-                : RectMake(slide.origin.x - kSlideSeparation, slide.origin.y - kSlideSeparation,
-                           slide.size.width + 2 * kSlideSeparation, slide.size.height + 2 * kSlideSeparation);
-        if (i != m_selectedSlideIndex && !RectIntersectsRect(cell, rect)) continue;
+        if (i != m_selectedSlideIndex && !RectIntersectsRect(cellAround(slide), rect)) continue;
         context->saveGState();
         context->setShouldAntialias(false);
         if (i == m_selectedSlideIndex) {
@@ -478,14 +493,17 @@ void ScrollingSlideList::handleTouchMoved(Point p, bool) {
         const double d = std::trunc(alongStrip(p) - alongStrip(lastPoint));
         iOffsetOfSlideBeingMoved = int32_t(d);
         const double size = m_bVertical ? slideHeight() : slideWidth();
+        // Nothing drawn follows the finger but the floating copy, which shows its own move, and a
+        // neighbour set going, which startSlideAnimation draws again.
         if (d > 0.75 * size) startSlideAnimation(iSlideBeingMoved, true);
         else if (d < -0.75 * size) startSlideAnimation(iSlideBeingMoved, false);
-        setNeedsDisplay();
     }
     if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this) floating->setCenter(p);
 }
 
 void ScrollingSlideList::startSlideAnimation(int32_t index, bool direction) {
+    const int32_t neighbourBefore = iSlideBeingMovedOutOfTheWay;
+    const Rect before = slideCellRect(neighbourBefore);
     iSlideBeingMovedOutOfTheWay = direction ? index + 1 : index - 1;
     if (iSlideBeingMovedOutOfTheWay >= 0 && iSlideBeingMovedOutOfTheWay < int32_t(slides.size())) {
         if (!animationTimer)
@@ -497,14 +515,21 @@ void ScrollingSlideList::startSlideAnimation(int32_t index, bool direction) {
         iSlideBeingMovedOutOfTheWay = -1;
     }
     iSlideBeingMoved = index;
+    // A neighbour let go or taken on: its number is drawn where it now lies, the offset moving
+    // from one to the other.
+    if (neighbourBefore != iSlideBeingMovedOutOfTheWay)
+        setNeedsDisplayInRect(
+            RectUnion(RectUnion(before, slideCellRect(neighbourBefore)), slideCellRect(iSlideBeingMovedOutOfTheWay)));
 }
 
 void ScrollingSlideList::progressAnimation() {
     Ref<ScrollingSlideList> keep(this);
-    if (iSlideBeingMovedOutOfTheWay < 0) {
-        setNeedsDisplay();
-        return;
-    }
+    // No neighbour on its way: nothing in the strip moves until one is set going.
+    if (iSlideBeingMovedOutOfTheWay < 0) return;
+    // A step moves the neighbour's thumbnail and number, and an exchange the two slides' places:
+    // only their cells are drawn again, a tick of a long strip drawing a few rows.
+    const int32_t movedBefore = iSlideBeingMoved;
+    Rect changed = slideCellRect(iSlideBeingMovedOutOfTheWay);
     iOffsetOfSlideBeingMovedOutOfTheWay += animationDirection ? -int32_t(kAnimationStep) : int32_t(kAnimationStep);
     const double size = m_bVertical ? slideHeight() : slideWidth();
     if (iOffsetOfSlideBeingMovedOutOfTheWay < -size || iOffsetOfSlideBeingMovedOutOfTheWay > size) {
@@ -532,8 +557,12 @@ void ScrollingSlideList::progressAnimation() {
             iSlideBeingMovedOutOfTheWay = -1;
         }
     }
-    UpdateThumbnailPositions();
-    setNeedsDisplay();
+    // Every neighbour the drag has had lies next to the slide carried, before or after the
+    // exchange; the other thumbnails stand where they were placed.
+    placeThumbnails(std::min(movedBefore, iSlideBeingMoved) - 1, std::max(movedBefore, iSlideBeingMoved) + 1);
+    if (iSlideBeingMoved != movedBefore)
+        changed = RectUnion(RectUnion(changed, slideCellRect(movedBefore)), slideCellRect(iSlideBeingMoved));
+    setNeedsDisplayInRect(RectUnion(changed, slideCellRect(iSlideBeingMovedOutOfTheWay)));
 }
 
 void ScrollingSlideList::stopAnimationTimer() {

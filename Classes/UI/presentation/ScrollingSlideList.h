@@ -128,6 +128,12 @@ private:
     void ConfigureLongPressGesture();
     double alongStrip(Point point) const { return m_bVertical ? point.y : point.x; }
     int32_t slideIndexAlongStrip(double c) const;
+    // A thumbnail's cell: the thumbnail, the gaps around it and, on a vertical strip, the margin
+    // to its left, which hold its number (in content coordinates); empty past the list.
+    Rect cellAround(const Rect& slide) const;
+    Rect slideCellRect(int32_t index) const;
+    // The thumbnail views from first to last (clamped to the list) set at their slides' places.
+    void placeThumbnails(int32_t first, int32_t last);
     void resetDragState();
     void stopAnimationTimer();
     void post(const char16_t* name);

@@ -125,7 +125,7 @@ std::vector<Rect> WindowCompositor::takeDamage() {
     } else {
         applyContentMoves();
     }
-    for (const Rect& damage : m_window->takeDamage()) {
+    for (const Rect& damage : m_window->takeDamage(m_keepsDrawnPixels)) {
         const Rect r = RectIntersection(RectIntegral(damage), m_window->bounds());
         if (!RectIsEmpty(r)) damaged.push_back(r);
     }

@@ -2,6 +2,7 @@
 // recorded with the operations they fall under.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -141,6 +142,58 @@ TEST(DrawingShadow, ABlurOfAnAlphaPlaneKeepsItsWeightAndCentre) {
         EXPECT_EQ(at(13, 10), at(7, 10)) << "left and right alike";
         EXPECT_EQ(at(10, 13), at(10, 7)) << "above and below alike";
         EXPECT_NEAR(at(13, 10), at(10, 13), 1) << "across and down alike, but for the rounding";
+    }
+}
+
+// The blur is three boxes each way, rows first, each box's rounded average of the samples it
+// holds with clear pixels beyond the plane: the same, sample for sample, as those boxes taken
+// one pixel at a time, for odd and even widths (an even one's third box a sample wider) and rows
+// padded past the plane's width (left as they were), and a rectangle whose rows are alike.
+TEST(DrawingShadow, ABlurIsItsThreeBoxesEachWayExactly) {
+    const auto boxes = [](std::vector<uint8_t>& plane, int width, int height, int stride, double deviation) {
+        const int box = std::max(1, int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)));
+        if (box == 1) return;
+        const int half = box / 2;
+        const bool even = box % 2 == 0;
+        const int befores[3] = {half, even ? half - 1 : half, half};
+        const int afters[3] = {even ? half - 1 : half, half, half};
+        for (int across = 1; across >= 0; --across)
+            for (int pass = 0; pass < 3; ++pass) {
+                const std::vector<uint8_t> was = plane;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        int sum = 0;
+                        for (int k = -befores[pass]; k <= afters[pass]; ++k) {
+                            const int sx = across ? x + k : x, sy = across ? y : y + k;
+                            if (sx >= 0 && sx < width && sy >= 0 && sy < height) sum += was[size_t(sy) * stride + sx];
+                        }
+                        const int samples = befores[pass] + afters[pass] + 1;
+                        plane[size_t(y) * stride + x] = uint8_t((sum + samples / 2) / samples);
+                    }
+            }
+    };
+    const struct {
+        int width, height, stride;
+        double deviation;
+        bool block;  // a rectangle of one alpha, its rows alike, rather than noise
+    } planes[] = {{40, 30, 40, 2.0, false}, {33, 47, 36, 3.0, false}, {64, 20, 70, 4.0, false},
+                  {9, 60, 9, 6.5, false},   {25, 25, 32, 0.4, false}, {50, 44, 56, 3.0, true}};
+    for (const auto& p : planes) {
+        SCOPED_TRACE(p.deviation);
+        std::vector<uint8_t> plane(size_t(p.stride) * p.height);
+        uint32_t seed = 7;
+        for (uint8_t& v : plane) {
+            seed = seed * 1103515245 + 12345;
+            v = (seed >> 16) % 3 == 0 ? 0 : uint8_t(seed >> 24);
+        }
+        if (p.block)
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    plane[size_t(y) * p.stride + x] = x >= 12 && x < 38 && y >= 10 && y < 30 ? 178 : 0;
+        std::vector<uint8_t> expected = plane;
+        boxes(expected, p.width, p.height, p.stride, p.deviation);
+        BlurAlphaPlane(plane.data(), p.width, p.height, p.stride, p.deviation);
+        EXPECT_EQ(plane, expected);
     }
 }
 

@@ -307,6 +307,42 @@ TEST(ScrollingSlideList, DraggingTheSecondThumbnailDownExchangesItWithTheThird) 
     EXPECT_FALSE(h.strip->isScrollTimerRunning());
 }
 
+// Each tick of a drag draws again only the rows it moves (the neighbour making way, then the
+// two slides exchanged), not the strip, and the window shows what drawing all of it shows.
+TEST(ScrollingSlideList, ADragsTicksDrawTheRowsTheyMoveAsTheWholeStripShowsThem) {
+    StripOnHost h(6, true);
+    h.host.setDrawsOnDemand(false);
+    const auto sameAsDrawnWhole = [&] {
+        const graphics::Image* shown = h.host.image();
+        const std::vector<uint8_t> ticked(shown->bytes(),
+                                          shown->bytes() + size_t(shown->bytesPerRow()) * shown->height());
+        h.host.composeAll();
+        const graphics::Image* whole = h.host.image();
+        return std::equal(ticked.begin(), ticked.end(), whole->bytes());
+    };
+    const Point start = h.centreOf(1);
+    h.host.touchDown(0, start);
+    h.host.advance(0.6);
+    ASSERT_TRUE(h.strip->isMovingThumbnail());
+    h.host.touchMove(0, {start.x, start.y + 61});
+    ASSERT_TRUE(h.strip->isAnimationTimerRunning());
+    const double strip = 140.0 * 600;
+    // 17 ticks of 5 points take the neighbour past the thumbnail's 80: the exchange is the last.
+    for (int tick = 0; tick < 17; ++tick) {
+        SCOPED_TRACE(tick);
+        const std::vector<Rect> drawn = h.host.advance(0.01);
+        double area = 0;
+        for (const Rect& r : drawn) area += double(r.size.width) * r.size.height;
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, 0.5 * strip);
+        EXPECT_TRUE(sameAsDrawnWhole());
+    }
+    EXPECT_EQ(h.strip->slideBeingMoved(), 2) << "the exchange came within the ticks";
+    h.host.touchUp(0, {start.x, start.y + 61});
+    h.host.runUntilIdle();
+    EXPECT_TRUE(sameAsDrawnWhole());
+}
+
 TEST(ScrollingSlideList, ALongPressBeyondTheLastThumbnailStartsNoDrag) {
     StripOnHost h(2, true);
     h.host.touchDown(0, h.strip->convertPointToView({70, 400}, nullptr));

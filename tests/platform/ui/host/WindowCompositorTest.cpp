@@ -71,6 +71,12 @@ void expectDrawnAfresh(UIWindow* window, const graphics::Image* shown, double sc
     }
 }
 
+double areaOf(const std::vector<Rect>& rects) {
+    double area = 0;
+    for (const Rect& r : rects) area += double(r.size.width) * r.size.height;
+    return area;
+}
+
 Ref<UIView> shadowedView(Rect frame, double radius) {
     Ref<UIView> view = make<UIView>(frame);
     view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.95, 0.95, 1, 1));
@@ -180,6 +186,46 @@ TEST(WindowCompositor, KeptShadowedLayersShowEveryChangeAsDrawnAfresh) {
     }
 }
 
+// Thumbnails in a column, each one's shadow reaching the next: once kept, one moved step by step
+// draws about itself, not the column the shadows chain through, and shows as drawn afresh; so
+// does one moved by a fraction (its kept pixels cannot be placed) and one drawn anew.
+TEST(WindowCompositor, AKeptShadowedRowDrawsOnlyAboutTheOneThatMoves) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        HeadlessHost host(HeadlessHost::kPhoneSize, scale);
+        host.setDrawsOnDemand(false);
+        Ref<UIView> ground = make<UIView>(host.window()->bounds());
+        ground->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.2, 0.2, 0.25, 1));
+        host.window()->addSubview(ground);
+        std::vector<Ref<CompositorCellsView>> row;
+        for (int i = 0; i < 8; ++i) {
+            row.push_back(make<CompositorCellsView>(RectMake(40, 20 + 64 * i, 100, 50)));
+            row.back()->layer()->shadowOpacity = 0.7;
+            row.back()->layer()->shadowRadius = 8;
+            ground->addSubview(row.back());
+        }
+        host.runOnce();
+        ground->setNeedsDisplay();
+        host.runOnce();
+        ASSERT_GT(UIView::keptLayerBytes(), 0u);
+        const double column = 8 * 64.0 * 140;
+        for (int step = 1; step <= 4; ++step) {
+            SCOPED_TRACE(step);
+            row[3]->setFrame(RectMake(40, 20 + 64 * 3 - 5 * step, 100, 50));
+            const std::vector<Rect> drawn = host.runOnce();
+            EXPECT_LT(areaOf(drawn), 0.4 * column);
+            expectDrawnAfresh(host.window(), host.image(), scale);
+        }
+        row[5]->setFrame(RectMake(40.5, 20 + 64 * 5 - 2.25, 100, 50));
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+        row[4]->ink = graphics::Color::rgb(0.9, 0.2, 0.1);
+        row[4]->setNeedsDisplay();
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+    }
+}
+
 // What is kept is what was drawn: a change a view draws without asking to be drawn again shows
 // only once it asks, as on the platform, where a layer's picture is kept until then.
 TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
@@ -223,12 +269,6 @@ ScrollScene makeScrollScene(UIWindow* window) {
     scene.scroll->setContentSize({900, 1800});
     window->addSubview(scene.scroll);
     return scene;
-}
-
-double areaOf(const std::vector<Rect>& rects) {
-    double area = 0;
-    for (const Rect& r : rects) area += double(r.size.width) * r.size.height;
-    return area;
 }
 
 // Scrolls by whole points move what was drawn and draw the strip that came in; a fraction of a
