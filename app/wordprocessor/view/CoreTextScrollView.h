@@ -349,6 +349,7 @@ public:
         Ref<CTFrame> text;
         Rect draw;
         uint32_t caret = 0;
+        size_t spellingErrors = 0;  // the page's, before the edit
     };
     FrameBeforeKeystroke frameBeforeKeystroke();
     void redrawParagraphFrameAtInsertionPoint(const FrameBeforeKeystroke& before);

@@ -207,6 +207,7 @@ CoreTextScrollView::FrameBeforeKeystroke CoreTextScrollView::frameBeforeKeystrok
     before.text = Ref<CTFrame>(frame->GetTextFrame());
     before.draw = frame->GetDrawRect();
     before.caret = caret->GetGlyphOffset();
+    before.spellingErrors = page->GetSpellingErrors().size();
     return before;
 }
 
@@ -271,9 +272,10 @@ void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint(const FrameBeforeK
     ParagraphFrame* frame =
         page ? page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine())
              : nullptr;
-    // The frame laid out again in place, at the same place: anything else is drawn whole.
+    // The frame laid out again in place, at the same place: anything else is drawn whole. So is
+    // a frame whose spelling errors the edit dropped: their marks may lie on any of its lines.
     if (!view || frame != before.frame.get() || !frame->GetTextFrame() || frame->GetTextFrame() == before.text.get() ||
-        !(frame->GetDrawRect() == before.draw))
+        !(frame->GetDrawRect() == before.draw) || page->GetSpellingErrors().size() != before.spellingErrors)
         return redrawParagraphFrameAtInsertionPoint();
     Ref<DocumentPosition> caret = info->insertionPoint()->copy();
     caret->ClearCache();
