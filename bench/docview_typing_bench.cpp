@@ -7,6 +7,8 @@
 // (--collect-atstart=no --toggle-collect='*docviewTypingKeystrokes*'): 20,000 characters against
 // 10,000 (goal at most 2.2x the instructions) and page 300 of 600 pages against page 150 of 300
 // (goal at most 1.2x) say whether a keystroke's cost grows with the typing or the document.
+// With --model CHARACTERS PAGES PAGE the characters are written into the model alone, at the same
+// place, with no layout or drawing: the model's part of a keystroke.
 // With --redraw COUNT PAGES PAGE it only asks the view to draw the typed paragraph's frame again
 // COUNT times, as each keystroke does, and lets the host compose the window after each, with no
 // typing: the part of a keystroke that is drawing.
@@ -29,6 +31,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "platform/foundation/String.h"
 #include "platform/text/CTFramesetter.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -89,6 +92,16 @@ __attribute__((noinline)) void docviewTypingRedraws(TypingBenchView& built, int 
     }
 }
 
+// The same characters written into the model alone, one at a time where the caret would be, with
+// no layout, no caret and no drawing: the part of a keystroke no view can leave out.
+__attribute__((noinline)) void docviewTypingModelOnly(TypingBenchView& built, int characters) {
+    static const std::u16string keys = u"the typed words of a sentence go on ";
+    for (int i = 0; i < characters; ++i) {
+        Ref<DocumentPosition> at = built.document->newOffsetPosition(built.typingAt + uint32_t(i));
+        built.document->InsertText(at.get(), String::create(std::u16string(1, keys[size_t(i) % keys.size()])).get());
+    }
+}
+
 TypingBenchView g_typingBench;
 constexpr int kTypedCharacters = 10000;
 
@@ -114,6 +127,13 @@ int main(int argc, char** argv) {
         docviewTypingKeystrokes(built, std::atoi(argv[2]));
         std::printf("%s characters typed on page %s, %d pages laid out\n", argv[2], argv[4],
                     built.view->documentInfo()->GetPageCount());
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--model") == 0) {
+        TypingBenchView built = makeTypingBenchView(std::atoi(argv[3]), std::atoi(argv[4]) - 1);
+        if (!built.ready) return 1;
+        docviewTypingModelOnly(built, std::atoi(argv[2]));
+        std::printf("%s characters written into the model on page %s\n", argv[2], argv[4]);
         return 0;
     }
     if (argc == 5 && std::strcmp(argv[1], "--redraw") == 0) {

@@ -6,14 +6,18 @@
 //   build/release/bench/bench_docview_zoom_bench
 // --save PAGES PATH writes the document as .docx for the peer; --once PAGES runs once and prints
 // what it did, for callgrind (--collect-atstart=no --toggle-collect='*docviewZoomAndScroll*'):
-// twice the pages against the pages (goal at most 2.2x the instructions).
+// twice the pages against the pages (goal at most 2.2x the instructions). --floor PAGES binds, lays
+// every page out at both zooms' scales and draws each page once, with no window: the floor.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "bench/DocViewBenchDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -52,6 +56,41 @@ __attribute__((noinline)) int docviewZoomAndScroll(bench::DocViewBenchDocument& 
     return pages;
 }
 
+// What the run cannot do without: the binding, every page laid out at each zoom's scale, and every
+// page drawn once into pixels of its own (no window composed, no shadow).
+__attribute__((noinline)) int docviewZoomFloor(bench::DocViewBenchDocument& built) {
+    CoreTextScrollView* view = built.view.get();
+    const Rect appRect{{0, 0}, HeadlessHost::kTabletSize};
+    view->setOuterframe(appRect);
+    view->loadPage(0);
+    int pages = int(view->CalculatePageCount());
+    view->setMinimumZoomScale(0.25);
+    view->setMaximumZoomScale(4);
+    for (double scale : {2.0, 0.5}) {
+        view->setZoomScale(scale);
+        view->CommitZoom(scale, appRect);
+        pages = int(view->CalculatePageCount());
+    }
+    DocumentInfo* info = view->documentInfo();
+    Ref<graphics::Context> pixels;
+    for (int n = 0; n < pages; ++n) {
+        view->setPage(uint32_t(n));
+        CoreTextPageInfo* page = info->GetPageInfo(n);
+        CoreTextPageView* pageView = page ? view->GetPageViewFromPageInfo(page) : nullptr;
+        if (!pageView) continue;
+        const Size size = pageView->bounds().size;
+        if (!pixels)
+            pixels = graphics::CreateBitmapContext(uint32_t(std::ceil(size.width)), uint32_t(std::ceil(size.height)));
+        if (!pixels) return 0;
+        pixels->saveGState();
+        pixels->setFillColor(graphics::Color::whiteColor());
+        pixels->fillRect({{0, 0}, size});
+        pageView->drawLayer(pageView->layer(), pixels.get());
+        pixels->restoreGState();
+    }
+    return pages;
+}
+
 void ZoomAndScrollTheView(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
@@ -81,6 +120,12 @@ int main(int argc, char** argv) {
         const int pages = docviewZoomAndScroll(built);
         std::printf("%d pages, zoomed to 2 and back, scrolled in %d steps, scale %.2f\n", pages, kScrollSteps,
                     double(built.view->scaleFactor()));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--floor") == 0) {
+        bench::DocViewBenchDocument built = bench::ShowDocViewBenchDocument(std::atoi(argv[2]) * kParagraphsPerPage);
+        const int pages = docviewZoomFloor(built);
+        std::printf("%d pages laid out at 2 and at 1, each drawn once\n", pages);
         return 0;
     }
     benchmark::RegisterBenchmark("ZoomAndScrollTheView", ZoomAndScrollTheView)

@@ -2,6 +2,8 @@
 // paragraph frames (shading, borders, highlight and underline under the laid-out text) and their
 // tables (cell shading, on-screen gridlines, the cells' own columns). Drawn in text units over a
 // context scaled by pixelsPerTextUnit, so that 1 / p is one pixel at any zoom.
+#include <cmath>
+
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -32,6 +34,29 @@ bool pageViewDrawsMarks(const CoreTextScrollView* scrollView) {
 void addPageContentSegment(graphics::Context* context, float x0, float y0, float x1, float y1) {
     context->moveToPoint(x0, y0);
     context->addLineToPoint(x1, y1);
+}
+
+void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* context) {
+    // A band redrawn for a keystroke is a few lines of a paragraph that may fill the page: every
+    // line's glyphs would go through the rasteriser only to be clipped away. A line is left out
+    // only when the clip lies wholly more than two of its heights above or below its baseline, so
+    // that marks reaching past the font's ascent or descent are still drawn.
+    const Rect clip = context->getClipBoundingBox();
+    const double clipLow = clip.origin.y, clipHigh = double(clip.origin.y) + double(clip.size.height);
+    const bool bounded = std::isfinite(clipLow) && std::isfinite(clipHigh);
+    const Rect bounds = textFrame->path().boundingBox();
+    const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame);
+    const std::vector<Point>& origins = textFrame->lineOrigins();
+    for (size_t i = 0; i < lines.size() && i < origins.size(); ++i) {
+        const Point at{bounds.origin.x + origins[i].x, bounds.origin.y + origins[i].y};
+        if (bounded) {
+            double ascent = 0, descent = 0, leading = 0;
+            CTLineGetTypographicBounds(lines[i].get(), &ascent, &descent, &leading);
+            const double reach = 2 * (std::fabs(ascent) + std::fabs(descent) + std::fabs(leading)) + 1;
+            if (double(at.y) + reach < clipLow || double(at.y) - reach > clipHigh) continue;
+        }
+        CTLineDraw(lines[i].get(), context, at);
+    }
 }
 
 }  // namespace
@@ -107,7 +132,7 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks,
     const Rect draw = frame->GetDrawRect();
     context->scaleCTM(1, -1);
     context->translateCTM(0, -(2.0 * double(draw.origin.y) + double(draw.size.height)));
-    CTFrameDraw(frame->GetTextFrame(), context);
+    drawPageTextFrameLinesInClip(frame->GetTextFrame(), context);
     context->restoreGState();
 
     drawListOrNumberingForParagraphFrame(frame, context);

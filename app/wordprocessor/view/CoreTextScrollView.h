@@ -25,6 +25,8 @@
 namespace tsr {
 
 class CoreTextPageInfo;
+class CTFrame;
+class ParagraphFrame;
 class CoreTextPageView;
 class CoreTextPosition;
 class CoreTextRange;
@@ -340,6 +342,17 @@ public:
     void ReplaceTextInRange(const DocumentRange* range, const String* text);
     void deleteSelectedTable();
     void redrawParagraphFrameAtInsertionPoint();
+    // The paragraph frame at the caret before a keystroke, its text frame and where the caret
+    // was: with it the redraw after the keystroke covers only the lines the keystroke changed.
+    struct FrameBeforeKeystroke {
+        Ref<ParagraphFrame> frame;
+        Ref<CTFrame> text;
+        Rect draw;
+        uint32_t caret = 0;
+        size_t spellingErrors = 0;  // the page's, before the edit
+    };
+    FrameBeforeKeystroke frameBeforeKeystroke();
+    void redrawParagraphFrameAtInsertionPoint(const FrameBeforeKeystroke& before);
     void UpdateTableBeingEdited();
     TableFrame* tableBeingEdited() const { return m_pTableBeingEdited; }
     void SetCursorPosition(const DocumentRange* range, bool show, bool tellDelegate);

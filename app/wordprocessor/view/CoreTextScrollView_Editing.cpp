@@ -3,7 +3,10 @@
 // (the edited band, or the visible pages when pages were laid out again), the caret or the
 // handles, the remembered point, the caret scrolled into view, and last the owner's messages,
 // which the owner counts words and marks the document changed by.
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -22,6 +25,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Table1.h"
 #include "platform/foundation/String.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/ui/UIMenuController.h"
 
 namespace tsr {
@@ -65,13 +69,14 @@ void CoreTextScrollView::insertTextAtCurrentInsertionPoint(const String* text) {
     DocumentInfo* info = documentInfo();
     if (!info || !text) return;
     hideMenuIfShowing();
+    const FrameBeforeKeystroke before = frameBeforeKeystroke();
     const bool relaidPages = info->insertTextAtCurrentInsertionPoint(text);
     selectionDidChange();
     if (relaidPages) {
         updateVisiblePages(false);
         UpdateTableBeingEdited();
     } else {
-        redrawParagraphFrameAtInsertionPoint();
+        redrawParagraphFrameAtInsertionPoint(before);
     }
     updateCursorPosition();
     m_lastTouchedPoint = insertionPointOnItsPage(info, info->GetFavourEarlierPage());
@@ -106,9 +111,10 @@ void CoreTextScrollView::deleteBackwardFromInsertionPoint() {
         afterFirst = info->GetSelectionRange()->GetStart()->copy();
         afterFirst->Move(1);
     }
+    const FrameBeforeKeystroke before = frameBeforeKeystroke();
     const bool relaidPages = info->deleteBackwardFromInsertionPoint();
     if (relaidPages) updateVisiblePages(false);
-    else redrawParagraphFrameAtInsertionPoint();
+    else redrawParagraphFrameAtInsertionPoint(before);
     updateCursorPosition();
     m_lastTouchedPoint = insertionPointOnItsPage(info, info->GetFavourEarlierPage());
     scrollCaretIntoView();
@@ -180,6 +186,103 @@ void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint() {
     ParagraphFrame* frame =
         page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine());
     const Rect r = frame ? TextRectToPixelRect(frame->GetRect()) : Rect{};
+    view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
+}
+
+CoreTextScrollView::FrameBeforeKeystroke CoreTextScrollView::frameBeforeKeystroke() {
+    FrameBeforeKeystroke before;
+    DocumentInfo* info = documentInfo();
+    // A selection typed over or deleted takes more than the lines at the caret: no note is made.
+    if (!info || !info->insertionPoint() || !info->GetSelectionRange() || !info->GetSelectionRange()->IsEmpty())
+        return before;
+    CoreTextPageInfo* page =
+        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
+    ParagraphFrame* frame =
+        page ? page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine())
+             : nullptr;
+    if (!frame || !frame->GetTextFrame() || !frame->startPosition()) return before;
+    Ref<DocumentPosition> caret = info->insertionPoint()->copy();
+    caret->ClearCache();
+    before.frame = Ref<ParagraphFrame>(frame);
+    before.text = Ref<CTFrame>(frame->GetTextFrame());
+    before.draw = frame->GetDrawRect();
+    before.caret = caret->GetGlyphOffset();
+    before.spellingErrors = page->GetSpellingErrors().size();
+    return before;
+}
+
+namespace {
+
+// The lines of the frame, in text units on its page, that a keystroke changed from the lines of
+// its text frame before it: all but the leading lines that end before the edit and the trailing
+// lines that begin after it, each of which holds the same text at the same origin, so draws the
+// same pixels. None when the frames cannot be matched line for line.
+std::optional<Rect> linesChangedByKeystroke(const ParagraphFrame* frame, const CTFrame* was, uint32_t caretBefore,
+                                            uint32_t caretAfter) {
+    const CTFrame* now = frame->GetTextFrame();
+    const std::vector<Ref<CTLine>>& oldLines = CTFrameGetLines(was);
+    const std::vector<Ref<CTLine>>& newLines = CTFrameGetLines(now);
+    const size_t count = newLines.size();
+    if (caretBefore == caretAfter || oldLines.size() != count || was->lineOrigins().size() != count ||
+        now->lineOrigins().size() != count || !frame->startPosition())
+        return std::nullopt;
+    const uint32_t start = frame->startPosition()->glyphOffset();
+    const uint32_t editAt = std::min(caretBefore, caretAfter);
+    if (editAt < start) return std::nullopt;
+    const int64_t at = int64_t(editAt - start);
+    const int64_t removed = caretBefore > caretAfter ? int64_t(caretBefore - caretAfter) : 0;
+    const int64_t shift = int64_t(caretAfter) - int64_t(caretBefore);
+    const int64_t oldBase = CTFrameGetStringRange(was).location, newBase = CTFrameGetStringRange(now).location;
+    const auto same = [&](size_t i, int64_t by) {
+        const CFRange o = CTLineGetStringRange(oldLines[i].get()), n = CTLineGetStringRange(newLines[i].get());
+        return n.location - newBase == o.location - oldBase + by && n.length == o.length &&
+               was->lineOrigins()[i] == now->lineOrigins()[i];
+    };
+    size_t first = 0;
+    while (first < count && same(first, 0)) {
+        const CFRange o = CTLineGetStringRange(oldLines[first].get());
+        if (o.location - oldBase + o.length > at) break;
+        ++first;
+    }
+    size_t last = count;
+    while (last > first && same(last - 1, shift) &&
+           CTLineGetStringRange(oldLines[last - 1].get()).location - oldBase >= at + removed)
+        --last;
+    if (first == last) return std::nullopt;
+    Rect band = DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(first));
+    float tallest = band.size.height;
+    for (size_t i = first + 1; i < last; ++i) {
+        const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(i));
+        band = RectUnion(band, line);
+        tallest = std::max(tallest, line.size.height);
+    }
+    // Marks reaching past a line's own height (accents, a highlight's edge) are covered by a
+    // line's height either side.
+    return RectInset(band, 0, -tallest);
+}
+
+}  // namespace
+
+void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint(const FrameBeforeKeystroke& before) {
+    DocumentInfo* info = documentInfo();
+    if (!before.frame || !info || !info->insertionPoint()) return redrawParagraphFrameAtInsertionPoint();
+    CoreTextPageInfo* page =
+        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
+    CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr;
+    ParagraphFrame* frame =
+        page ? page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine())
+             : nullptr;
+    // The frame laid out again in place, at the same place: anything else is drawn whole. So is
+    // a frame whose spelling errors the edit dropped: their marks may lie on any of its lines.
+    if (!view || frame != before.frame.get() || !frame->GetTextFrame() || frame->GetTextFrame() == before.text.get() ||
+        !(frame->GetDrawRect() == before.draw) || page->GetSpellingErrors().size() != before.spellingErrors)
+        return redrawParagraphFrameAtInsertionPoint();
+    Ref<DocumentPosition> caret = info->insertionPoint()->copy();
+    caret->ClearCache();
+    const std::optional<Rect> lines =
+        linesChangedByKeystroke(frame, before.text.get(), before.caret, caret->GetGlyphOffset());
+    if (!lines) return redrawParagraphFrameAtInsertionPoint();
+    const Rect r = TextRectToPixelRect(*lines);
     view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
 }
 

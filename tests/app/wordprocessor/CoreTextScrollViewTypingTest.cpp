@@ -344,6 +344,55 @@ TEST(CoreTextScrollViewTyping, BackspaceOverASelectionLeavesTheStyleAfterItsFirs
     EXPECT_TRUE(t.info()->GetNextCharacterStyle()) << "the style found one glyph after the former start";
 }
 
+TEST(CoreTextScrollViewTyping, KeystrokesRedrawTheirLinesAsAWholeRedrawWould) {
+    // A keystroke redraws only the lines it changed; the window must look as if everything had
+    // been drawn again: words pushed to the next lines and pulled back, a space splitting a word
+    // at a line's start, backspace, in a paragraph of many lines between two others.
+    std::u16string longText;
+    for (int i = 0; i < 40; ++i) longText += u"lorem ipsum dolor sit amet consectetur ";
+    TypingView t({u"Before it.", longText.c_str(), u"After it."});
+    t.host.runUntilIdle();
+    const uint32_t paragraph = 11;
+    t.caretAt(paragraph + 300);
+    t.host.runUntilIdle();
+    const auto sameAsAWholeRedraw = [&](const char* what) {
+        const graphics::Image* image = t.host.image();
+        ASSERT_TRUE(image);
+        const std::vector<uint8_t> kept(image->bytes(), image->bytes() + image->bytesPerRow() * image->height());
+        t.host.composeAll();
+        image = t.host.image();
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(kept.size() == size_t(image->bytesPerRow()) * image->height() &&
+                    std::equal(kept.begin(), kept.end(), image->bytes()))
+            << what;
+    };
+    // One key in the middle of a line that keeps its words draws a band of a few lines only.
+    t.view->insertText(u"x");
+    double drawnHeight = 0;
+    for (const Rect& r : t.host.runOnce()) drawnHeight += r.size.height;
+    EXPECT_GT(drawnHeight, 0);
+    EXPECT_LT(drawnHeight, 200) << "a keystroke drew more than its lines";
+    sameAsAWholeRedraw("one key");
+    for (char16_t c : std::u16string(u"typed words go on ")) {
+        t.view->insertText(std::u16string(1, c));
+        t.host.runOnce();
+        sameAsAWholeRedraw("typing words");
+    }
+    for (int i = 0; i < 4; ++i) {
+        t.view->deleteBackward();
+        t.host.runOnce();
+        sameAsAWholeRedraw("backspace");
+    }
+    // A space typed into a word: its first part may go up to the line before.
+    uint32_t wordStart = paragraph + 600;
+    while (t.d.document->GetCharacterAtOffset(wordStart) != u' ') ++wordStart;
+    t.caretAt(wordStart + 4);
+    t.host.runOnce();
+    t.view->insertText(u" ");
+    t.host.runOnce();
+    sameAsAWholeRedraw("a space splitting a word");
+}
+
 TEST(CoreTextScrollViewSelection, WordParagraphAndDocument) {
     TypingView t({u"One  two", u"three"});
     const auto selection = [&] {
