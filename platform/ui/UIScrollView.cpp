@@ -101,7 +101,11 @@ void UIScrollView::changeOffset(Point offset) {
 
 void UIScrollView::setContentSize(Size size) {
     if (!std::isfinite(size.width) || !std::isfinite(size.height)) return;
-    m_contentSize = {std::max(0.0f, size.width), std::max(0.0f, size.height)};
+    const Size kept{std::max(0.0f, size.width), std::max(0.0f, size.height)};
+    // The same size again changes nothing: a subclass that sets it from its own layout pass
+    // would otherwise ask for another pass at every turn.
+    if (kept == m_contentSize) return;
+    m_contentSize = kept;
     placeIndicators();
     setNeedsLayout();
 }

@@ -81,6 +81,9 @@ String* UISegmentedControl::titleForSegmentAtIndex(size_t index) const {
 
 void UISegmentedControl::setTitle(Ref<String> title, size_t index) {
     if (index >= m_segments.size()) return;
+    // The title it shows already, set again as a selection moves, draws nothing new.
+    const String* shown = m_segments[index].title.get();
+    if (shown == title.get() || (shown && title && shown->isEqual(title.get()))) return;
     m_segments[index].title = std::move(title);
     setNeedsDisplay();
 }

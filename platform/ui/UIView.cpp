@@ -220,6 +220,23 @@ void UIView::setPresentation(const Presentation& shown) {
         m_window->noteContentMove(this, before, shown.bounds.origin);
         return;
     }
+    // A window onto its superview's content that moves along as that content scrolls under it:
+    // it stays where it shows, and its pixels went with the content's.
+    if (m_drawsScrolledContent && m_window && m_superview && this != m_window && shown.bounds == m_shown.bounds &&
+        shown.transform == m_shown.transform && shown.alpha == m_shown.alpha && shown.transform == Transform{} &&
+        m_window->hasContentMove(m_superview)) {
+        const float byX = m_shown.center.x - shown.center.x, byY = m_shown.center.y - shown.center.y;
+        noteContentChanged();
+        m_shown = shown;
+        for (const Ref<UIView>& child : m_subviews) {
+            if (child->m_hidden) continue;
+            const Rect covered = child->coveredRectInSuperview();
+            damageWindowRect(covered);
+            damageWindowRect(
+                RectMake(covered.origin.x + byX, covered.origin.y + byY, covered.size.width, covered.size.height));
+        }
+        return;
+    }
     damageShownArea();
     m_shown = shown;
     damageShownArea();

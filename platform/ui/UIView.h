@@ -122,6 +122,15 @@ public:
     void setBackgroundColor(Ref<UIColor> color);
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips);
+    // A view laid over the scroll view it sits in, whose frame follows the scroll view's offset so
+    // that it stays where it shows, and which draws the scroll view's content where the content
+    // lies (a window onto content it draws itself, under headers pinned to its edges). Its frame
+    // moving with a scroll of that superview damages nothing of it: its pixels move with the
+    // content, which the host moves or else draws again wholly (UIWindow::noteContentMove); what
+    // it draws pinned to its own edges it damages itself. Its subviews are taken to stay put in
+    // it, so where their pixels went with the content is damaged.
+    bool drawsScrolledContent() const { return m_drawsScrolledContent; }
+    void setDrawsScrolledContent(bool draws) { m_drawsScrolledContent = draws; }
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
     bool isMultipleTouchEnabled() const { return m_multipleTouchEnabled; }
@@ -301,6 +310,7 @@ private:
     bool m_autoresizesSubviews = true;
     bool m_needsLayout = true;
     bool m_needsDisplay = true;
+    bool m_drawsScrolledContent = false;
 
     // Window compositor: kept shadowed layers and moved content.
     struct KeptLayer;

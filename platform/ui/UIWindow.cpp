@@ -130,12 +130,17 @@ void UIWindow::makeKeyAndVisible() {
 void UIWindow::addDamage(const Rect& rect) {
     Rect r = RectIntersection(RectStandardize(rect), bounds());
     if (RectIsEmpty(r)) return;
-    // Rectangles that overlap are drawn as one.
+    // Rectangles that overlap are drawn as one, unless the one round them both would take in more
+    // than they cover together: two strips along edges that meet at a corner (a scroll's header
+    // and the row that came in) stay two, drawn once each, rather than the whole area between.
+    const auto area = [](const Rect& a) { return double(a.size.width) * a.size.height; };
     for (bool merged = true; merged;) {
         merged = false;
         for (auto it = m_damage.begin(); it != m_damage.end(); ++it)
             if (RectIntersectsRect(*it, r)) {
-                r = RectUnion(*it, r);
+                const Rect both = RectUnion(*it, r);
+                if (area(both) > area(*it) + area(r)) continue;
+                r = both;
                 m_damage.erase(it);
                 merged = true;
                 break;
@@ -390,7 +395,8 @@ Transform contentPlacementInWindow(const UIView* view, const UIWindow* window) {
 }  // namespace
 
 void UIWindow::noteContentMove(UIView* view, Point before, Point after) {
-    if (!view || view->window() != this) return;
+    // Nothing of a hidden view shows, wherever its content lies.
+    if (!view || view->window() != this || view->isHidden()) return;
     const Transform placement = contentPlacementInWindow(view, this);
     Rect covered = view->coveredRectInSuperview();
     for (const UIView* v = view->superview(); v && v != this; v = v->superview())
@@ -410,6 +416,11 @@ void UIWindow::noteContentMove(UIView* view, Point before, Point after) {
     for (const ContentMove& move : m_contentMoves)
         if (move.view.get() == view) return;
     m_contentMoves.push_back({WeakRef<UIView>(view), before, placement});
+}
+
+bool UIWindow::hasContentMove(const UIView* view) const {
+    return std::any_of(m_contentMoves.begin(), m_contentMoves.end(),
+                       [&](const ContentMove& move) { return move.view.get() == view; });
 }
 
 std::vector<UIWindow::ContentMove> UIWindow::takeContentMoves() {

@@ -111,6 +111,8 @@ public:
     };
     void noteContentMove(UIView* view, Point before, Point after);
     std::vector<ContentMove> takeContentMoves();
+    // Whether the view's content has moved since the last take.
+    bool hasContentMove(const UIView* view) const;
 
 protected:
     // After the recognisers and the views have had the touches of an event, for a window that

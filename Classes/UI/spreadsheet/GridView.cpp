@@ -12,6 +12,9 @@ namespace tsr {
 GridView::GridView(const Rect& frame) : UIView(frame) {
     setBackgroundColor(UIColor::whiteColor());
     setMultipleTouchEnabled(true);
+    // A window of the scroll view's size at its offset (WorkSheetViewController::placeGridWindow),
+    // drawing the sheet where it lies in the scroll view's content.
+    setDrawsScrolledContent(true);
     m_previousScaleFactor = m_scaleFactor;
     resetExtraClipWidth();
     m_floatingItemView = make<WorksheetFloatingItemView>(this);

@@ -374,6 +374,10 @@ private:
     GridController* m_gridController = nullptr;  // not owned
     float m_scaleFactor = 1.0f;
     Point m_contentOffset;
+    // The scroll view's offset at its last scroll (none yet: no offset is negative), which the
+    // pixels the platform moves were drawn for: m_contentOffset itself runs ahead of the scroll
+    // view when the grid sets it.
+    Point m_offsetAtLastScroll{-1, -1};
     RunningTotals m_rowTotals;
     RunningTotals m_colTotals;
 
@@ -551,6 +555,10 @@ public:
     // A tap moved the selection, or the reference a formula being typed takes, from these: what
     // moved. The whole view when handles, the auto-fill frame or the menu were up as it began.
     void redrawAfterTap(const GridRegion& selectionBefore, const GridRegion& formulaBefore, bool formulaShownBefore);
+    // The scroll view's offset moved from before: the cells went along with the scroll view's content
+    // (the grid draws it where it lies, UIView::drawsScrolledContent), so only the header that
+    // does not move that way is drawn again; frozen panes, a zoom and printing take the whole view.
+    void damageAfterScrollFrom(Point before);
 
 private:
     struct CellChange {

@@ -152,6 +152,39 @@ void GridView::cellsDidChange() {
     }
 }
 
+void GridView::damageAfterScrollFrom(Point before) {
+    Worksheet* sheet = currentWorksheet();
+    UIScrollView* scroll = worksheetScrollView();
+    const bool moves = sheet && !m_renderingForPrint && transform() == Transform{} && sheet->GetFrozenCols() == 0 &&
+                       sheet->GetFrozenRows() == 0 && sheet->GetFrozenColStart() == 0 &&
+                       sheet->GetFrozenRowStart() == 0 && (!scroll || scroll->zoomScale() == 1);
+    if (!moves) return redraw();
+    // The drawn pixels went along by (dx, dy). The header row keeps its place up and down, the
+    // header column its place across, the corner where they meet both: each is drawn again where
+    // it belongs, and where its old pixels landed on the cells. The pieces are kept apart, so
+    // that the window does not draw them as the one rectangle round them all.
+    const Size size = bounds().size;
+    const float dx = float(before.x - m_contentOffset.x), dy = float(before.y - m_contentOffset.y);
+    if (dx == 0 && dy == 0) return;
+    const float row = getHeaderRowHeight() + 1, col = getHeaderColumnWidth() + 1;
+    const float width = float(size.width), height = float(size.height);
+    const auto at = [](const Rect& r, float x, float y) {
+        return RectMake(r.origin.x + x, r.origin.y + y, r.size.width, r.size.height);
+    };
+    const Rect headerRow = RectMake(0, 0, width, row), corner = RectMake(0, 0, col, row);
+    const Rect headerColumn = RectMake(0, row, col, std::max(0.0f, height - row));
+    damageGridRect(dy != 0 ? headerRow : corner);
+    if (dx != 0) damageGridRect(headerColumn);
+    damageGridRect(dy != 0 ? at(headerRow, dx, dy) : at(corner, dx, dy));
+    damageGridRect(dx != 0 ? RectMake(dx, dy, col, height) : at(corner, dx, dy));
+    // The grid lines along the inner edge of what comes into view are drawn by the rows or
+    // columns on either side of it: a point either way joins the strip the platform draws.
+    if (dy > 0) damageGridRect(RectMake(0, dy - 1, width, 2));
+    if (dy < 0) damageGridRect(RectMake(0, height + dy - 1, width, 2));
+    if (dx > 0) damageGridRect(RectMake(dx - 1, 0, 2, height));
+    if (dx < 0) damageGridRect(RectMake(width + dx - 1, 0, 2, height));
+}
+
 Rect GridView::selectionDamageRect(const GridRegion& region) {
     const Rect r = rectFromRegion(region);
     return RectInset(r, -(kGridDamageOverlaySlack + m_scaleFactor), -(kGridDamageOverlaySlack + m_scaleFactor));

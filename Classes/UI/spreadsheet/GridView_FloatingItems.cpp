@@ -151,6 +151,8 @@ Point GridView::floatingLayerOrigin() {
 void GridView::syncFloatingItemLayer() {
     WorksheetFloatingItemView* layer = m_floatingItemView.get();
     if (!layer) return;
+    // With no object it shows nothing: hidden, its offset following the grid's damages nothing.
+    layer->setHidden(layer->frameCount() == 0 && layer->subviews().empty());
     const Size size = bounds().size;
     const float left = getHeaderColumnWidth(), top = getHeaderRowHeight();
     layer->setFrame(

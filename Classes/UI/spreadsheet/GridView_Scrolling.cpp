@@ -127,8 +127,10 @@ void GridView::checkForAutoScroll() {
 void GridView::scrollViewDidScroll(UIScrollView* scrollView) {
     invalidateRangeTimer();
     if (scrollView) m_contentOffset = scrollView->contentOffset();
+    const Point before = m_offsetAtLastScroll;
+    m_offsetAtLastScroll = m_contentOffset;
     syncFloatingItemLayer();
-    redraw();
+    damageAfterScrollFrom(before);
 }
 
 void GridView::scrollViewDidEndDraggingWillDecelerate(UIScrollView*, bool decelerate) {

@@ -83,6 +83,8 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
                                       app.size.height - kFormulaBarHeight - m_toolBarView->frame().size.height);
     m_scrollView = make<UIScrollView>(scrollFrame);
     m_scrollView->setTag(kScrollViewTag);
+    // The grid covers it; opaque, its scrolls move what was drawn rather than draw it all again.
+    m_scrollView->setBackgroundColor(UIColor::whiteColor());
     m_ownedGrid = make<GridView>(scrollFrame);
     m_ownedGrid->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     m_ownedGrid->setAlpha(0);

@@ -590,12 +590,15 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
         const Ref<String> sheetPart =
             internalTargetPart(workbookRels.get(), relationshipIdOf(sheet).get(), workbookFolder.get());
         if (!sheetPart) continue;
+        // The sheet names its drawing through its relationships: a sheet with none has no drawing,
+        // and its cells (the bulk of the package) need not be parsed to learn so.
+        Ref<Relationships> sheetRels =
+            package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
+        if (!sheetRels || !sheetRels->m_pRelationships || sheetRels->m_pRelationships->count() == 0) continue;
         const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
         const Ref<String> drawingId =
             relationshipIdOf(chartLookupChild(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
         if (!drawingId) continue;
-        Ref<Relationships> sheetRels =
-            package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
         const Ref<String> drawingPart =
             internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
         if (!drawingPart) continue;

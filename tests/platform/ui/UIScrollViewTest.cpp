@@ -74,6 +74,38 @@ struct ScrollBench {
     }
 };
 
+// A scroll view that sizes its content in its own layout pass (as a text view or a tab strip
+// does) is laid out once, not again at every turn.
+class SelfSizingScrollView : public UIScrollView {
+public:
+    using UIScrollView::UIScrollView;
+    int passes = 0;
+    void layoutSubviews() override {
+        UIScrollView::layoutSubviews();
+        ++passes;
+        setContentSize({bounds().size.width, 640});
+    }
+};
+
+TEST(UIScrollView, ContentSizeSetAgainAsItIsAsksForNoLayout) {
+    HeadlessHost host;
+    Ref<SelfSizingScrollView> scroll = make<SelfSizingScrollView>(RectMake(10, 10, 200, 100));
+    host.window()->addSubview(scroll);
+    // The first pass gives the content its size, which the second finds as it is.
+    host.runUntilIdle();
+    host.runUntilIdle();
+    const int laidOut = scroll->passes;
+    EXPECT_GE(laidOut, 1);
+    for (int turn = 0; turn < 3; ++turn) host.runUntilIdle();
+    EXPECT_EQ(scroll->passes, laidOut);
+    EXPECT_FALSE(scroll->needsLayout());
+    // A new size still lays it out.
+    scroll->setFrame(RectMake(10, 10, 240, 100));
+    host.runUntilIdle();
+    EXPECT_GT(scroll->passes, laidOut);
+    EXPECT_EQ(scroll->contentSize().width, 240);
+}
+
 TEST(UIScrollView, RestingOffsetsFollowContentSizeAndInsets) {
     struct Case {
         const char* name;

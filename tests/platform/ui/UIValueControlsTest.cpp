@@ -67,6 +67,23 @@ TEST(UISegmentedControl, TapsPickSegmentsAndMomentaryOnesLightOnlyWhilePressed) 
     EXPECT_EQ(control->selectedSegmentIndex(), UISegmentedControl::kNoSegment);
 }
 
+// A title set again as it stands (a toolbar brought up to date at each selection) draws nothing;
+// another title draws the control.
+TEST(UISegmentedControl, ATitleSetAgainAsItIsDrawsNothing) {
+    HeadlessHost host;
+    Ref<UISegmentedControl> control =
+        make<UISegmentedControl>(std::vector<Ref<String>>{String::literal(u"Arial"), String::literal(u"10 pt")});
+    control->setFrame(RectMake(20, 20, 200, 40));
+    host.window()->addSubview(control);
+    host.runUntilIdle();
+    control->setTitle(String::create(std::u16string_view(u"Arial")), 0);
+    control->setTitle(String::literal(u"10 pt"), 1);
+    EXPECT_TRUE(host.runUntilIdle().empty());
+    control->setTitle(String::literal(u"12 pt"), 1);
+    EXPECT_FALSE(host.runUntilIdle().empty());
+    EXPECT_EQ(control->titleForSegmentAtIndex(1)->toUTF8(), "12 pt");
+}
+
 // A legacy tint colours the control only in the legacy style (system versions before 7), and the
 // title's size sets how much of the segment its ink covers.
 TEST(UISegmentedControl, ALegacyTintShowsOnlyBeforeVersionSevenAndTitlesTakeTheirSize) {

@@ -214,5 +214,62 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
             << "damaged " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x " << r.size.height;
 }
 
+// A scroll moves the cells already drawn with the scroll view's content: what is drawn again is
+// the header that does not move that way and what comes into view, and the window still shows
+// what it shows drawn whole (the heading in A2 spilling in from a column scrolled out of view, a
+// move back, one past the view's size).
+TEST(GridDamage, AScrollDrawsTheHeadersAndWhatComesIntoViewNotTheGrid) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+    const float rowHeight = on.grid()->YFromRow(1) - on.grid()->YFromRow(0);
+    const float colWidth = on.grid()->XFromCol(1) - on.grid()->XFromCol(0);
+    struct Step {
+        const char* what;
+        float x, y;
+        bool inPart;
+    };
+    const Step steps[] = {
+        {"down a row", 0, rowHeight, true},
+        {"down three more", 0, 4 * rowHeight, true},
+        {"across part of a column, A2's heading spilling in from the left", colWidth / 2, 4 * rowHeight, true},
+        {"both ways at once", colWidth * 1.5f, 2 * rowHeight, true},
+        {"back to the top left", 0, 0, true},
+        {"right by a whole column", colWidth, 0, true},
+        {"further than the view is high", 0, float(gridInWindow.size.height) * 2, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        on.grid()->SetContentOffset({step.x, step.y});
+        const std::vector<Rect> damaged = on.host.runUntilIdle();
+        ASSERT_EQ(on.grid()->GetContentOffset().y, step.y);
+        double area = 0;
+        for (const Rect& r : damaged) {
+            const Rect shown = RectIntersection(r, gridInWindow);
+            if (!RectIsEmpty(shown)) area += double(shown.size.width) * shown.size.height;
+        }
+        const double whole = double(gridInWindow.size.width) * gridInWindow.size.height;
+        if (step.inPart) EXPECT_LT(area, whole / 2);
+        else EXPECT_GE(area, whole);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    }
+    // An entry whose Return scrolls the sheet, the keyboard up: in the last row on view above it.
+    on.grid()->SetContentOffset({0, 0});
+    on.host.runUntilIdle();
+    on.host.image();
+    int32_t row = 1;
+    on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
+    const float keyboardTop = float(RectGetMaxY(gridInWindow)) - on.grid()->keyboardHeight();
+    on.sheet->hideKeyboard();
+    on.host.runUntilIdle();
+    while (RectGetMaxY(on.cellInWindow(row + 1, 3)) < keyboardTop) ++row;
+    on.enter(row, 3, u"last row above the keyboard");
+    EXPECT_GT(on.grid()->GetContentOffset().y, 0);
+    EXPECT_EQ(on.worksheet()->GetEditString(3, uint32_t(row))->toUTF8(), "last row above the keyboard");
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+}
+
 }  // namespace
 }  // namespace tsr::testing

@@ -20,22 +20,24 @@ namespace {
 // fractions of a point (antialiased edges) in a colour of its own that only a redraw shows.
 // (A diagonal line cut by the edge of a region drawn again is rasterised a level or two apart
 // from the same line drawn whole, with or without anything kept, so none crosses cells here.)
+void drawCompositorCells(graphics::Context* context, const Rect& rect, const graphics::Color& ink) {
+    const double cell = 23;
+    for (double y = std::floor(RectGetMinY(rect) / cell) * cell; y < RectGetMaxY(rect); y += cell)
+        for (double x = std::floor(RectGetMinX(rect) / cell) * cell; x < RectGetMaxX(rect); x += cell) {
+            const int i = int(x / cell), j = int(y / cell);
+            context->setFillColor(
+                graphics::Color::rgb((i * 37 % 100) / 100.0, (j * 53 % 100) / 100.0, ((i + j) * 17 % 100) / 100.0));
+            context->fillRect(RectMake(x, y, cell, cell));
+            context->setFillColor(ink);
+            context->fillRect(RectMake(x + 2.5, y + 3.25, cell - 6.75, 4.5));
+        }
+}
+
 class CompositorCellsView : public UIView {
 public:
     using UIView::UIView;
     graphics::Color ink = graphics::Color::rgb(0.2, 0.3, 0.8);
-    void drawRect(const Rect& rect, graphics::Context* context) override {
-        const double cell = 23;
-        for (double y = std::floor(RectGetMinY(rect) / cell) * cell; y < RectGetMaxY(rect); y += cell)
-            for (double x = std::floor(RectGetMinX(rect) / cell) * cell; x < RectGetMaxX(rect); x += cell) {
-                const int i = int(x / cell), j = int(y / cell);
-                context->setFillColor(
-                    graphics::Color::rgb((i * 37 % 100) / 100.0, (j * 53 % 100) / 100.0, ((i + j) * 17 % 100) / 100.0));
-                context->fillRect(RectMake(x, y, cell, cell));
-                context->setFillColor(ink);
-                context->fillRect(RectMake(x + 2.5, y + 3.25, cell - 6.75, 4.5));
-            }
-    }
+    void drawRect(const Rect& rect, graphics::Context* context) override { drawCompositorCells(context, rect, ink); }
 };
 
 // The window drawn whole by a compositor that keeps nothing, against what the host shows.
@@ -343,6 +345,93 @@ TEST(WindowCompositor, AScrollMovesTheDrawnPixelsAndDrawsWhatCameIn) {
             expectDrawnAfresh(window.get(), compositor.image(), scale);
         }
     }
+}
+
+// A view over a scroll view that follows its offset and draws the content where it lies, with a
+// band pinned to its top edge whose picture follows the offset across (a header row).
+class CompositorContentWindowView : public UIView {
+public:
+    explicit CompositorContentWindowView(const Rect& frame) : UIView(frame) {
+        setBackgroundColor(UIColor::colorWithWhite(1, 1));
+        setDrawsScrolledContent(true);
+    }
+    static constexpr double kBand = 17;
+    void drawRect(const Rect& rect, graphics::Context* context) override {
+        // The content: cells at the content's coordinates, which the frame's origin is.
+        const Point o = frame().origin;
+        context->saveGState();
+        context->translateCTM(-o.x, -o.y);
+        drawCompositorCells(context, RectOffsetBy(rect, o), graphics::Color::rgb(0.2, 0.3, 0.8));
+        context->restoreGState();
+        // The band: a tick every 40 points of the content across, drawn at the top edge.
+        context->setFillColor(graphics::Color::rgb(0.85, 0.85, 0.85));
+        context->fillRect(RectMake(0, 0, bounds().size.width, kBand));
+        context->setFillColor(graphics::Color::rgb(0.1, 0.1, 0.1));
+        for (double x = -std::fmod(double(o.x), 40.0); x < bounds().size.width; x += 40)
+            context->fillRect(RectMake(x, 3, 2, kBand - 6));
+    }
+    // As the grid does after a scroll: the band is drawn again, the rest went with the content.
+    void follow(UIScrollView* scroll) {
+        setFrame(
+            RectMake(scroll->contentOffset().x, scroll->contentOffset().y, frame().size.width, frame().size.height));
+        setNeedsDisplayInRect(RectMake(0, 0, bounds().size.width, kBand));
+    }
+
+private:
+    static Rect RectOffsetBy(const Rect& r, Point o) {
+        return RectMake(r.origin.x + o.x, r.origin.y + o.y, r.size.width, r.size.height);
+    }
+};
+
+// Its scrolls move what it drew with the content and draw the band and what came in; a subview
+// that stays put in it, a jump past its size and a frame moved with no scroll are shown right.
+TEST(WindowCompositor, AViewOverScrolledContentMovesWithItsScrolls) {
+    Ref<UIWindow> window = make<UIWindow>(RectMake(0, 0, 320, 480));
+    WindowCompositor compositor(window.get(), 1);
+    Ref<UIScrollView> scroll = make<UIScrollView>(RectMake(10, 30, 300, 400));
+    scroll->setBackgroundColor(UIColor::colorWithWhite(1, 1));
+    scroll->setContentSize({900, 1800});
+    Ref<CompositorContentWindowView> view = make<CompositorContentWindowView>(RectMake(0, 0, 300, 400));
+    scroll->addSubview(view);
+    window->addSubview(scroll);
+    compositor.compose();
+    const double scrollArea = 300.0 * 400;
+    Ref<UIView> pinned;
+    const struct {
+        const char* scroll;
+        Point to;
+        bool inPart;
+        std::function<void()> before;
+    } cases[] = {
+        {"down by 40", {0, 40}, true, nullptr},
+        {"right by 31", {31, 40}, true, nullptr},
+        {"left and up together", {12, 25}, true, nullptr},
+        {"with a subview that stays put in it",
+         {12, 65},
+         true,
+         [&] {
+             pinned = make<UIView>(RectMake(200, 300, 40, 30));
+             pinned->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.8, 0.1, 0.1, 1));
+             view->addSubview(pinned);
+             compositor.compose();
+         }},
+        {"further than it shows", {12, 900}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        if (c.before) c.before();
+        scroll->setContentOffset(c.to);
+        view->follow(scroll.get());
+        const std::vector<Rect> drawn = compositor.takeDamage();
+        compositor.draw(drawn);
+        if (c.inPart) EXPECT_LT(areaOf(drawn), 0.5 * scrollArea);
+        else EXPECT_GE(areaOf(drawn), scrollArea);
+        expectDrawnAfresh(window.get(), compositor.image(), 1);
+    }
+    // Moved with no scroll under it, it is drawn where it goes.
+    view->setFrame(RectMake(view->frame().origin.x, view->frame().origin.y + 20, 300, 400));
+    compositor.compose();
+    expectDrawnAfresh(window.get(), compositor.image(), 1);
 }
 
 // A host drawing on demand takes the damage of several turns, scrolls among them, and draws
