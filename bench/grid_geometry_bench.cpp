@@ -8,9 +8,10 @@
 // totals between redraws until a size changes, so three figures are printed, each the median of
 // repeated windows: a window redrawn on an unchanged sheet (a scroll; the goal's figure), the first
 // window of a view made afresh (which sums every row above it once), and a window after a height
-// changed at row 50,000 (which sums again from there). With --once a single window of a fresh view
-// is answered in gridWindowAnswers, for callgrind's count (bench/grid_bench.py compares twice the
-// rows).
+// changed at row 50,000 (which sums again from there); then, as the fresh view's floor, the row
+// heights and column widths it sums read and summed alone. With --once a single window of a fresh
+// view is answered in gridWindowAnswers, for callgrind's count (bench/grid_bench.py compares twice
+// the rows).
 //
 // The controller: the formats of bench/grid_bench.py's openpyxl peer set over a block of 100
 // columns through the grid controller; printed: its processor time.
@@ -88,6 +89,16 @@ double medianWindow(GridView* grid, Prepare prepare, uint64_t* answers, double* 
     return times[times.size() / 2];
 }
 
+// What a fresh view cannot go under: every row height above the window and every column width
+// left of its far edge read from the worksheet once and summed as the totals are (the product
+// and the sum in double, the total kept in single precision), with no answer asked.
+__attribute__((noinline)) double gridWindowSums(Worksheet* sheet, uint32_t rows, uint32_t cols, float scale) {
+    float y = 0, x = 0;
+    for (uint32_t r = 0; r < rows; ++r) y = float(double(y) + sheet->GetRowHeight(r) * double(scale));
+    for (uint32_t c = 0; c < cols; ++c) x = float(double(x) + sheet->GetColWidth(c) * double(scale));
+    return double(x) + double(y);
+}
+
 int benchWindow(uint32_t rows, bool once) {
     Ref<Workbook> book = gridBenchBook(rows);
     Ref<GridController> controller = make<GridController>();
@@ -123,10 +134,23 @@ int benchWindow(uint32_t rows, bool once) {
             return (GridView*)nullptr;
         },
         &answers, &sum);
+    // The sums a fresh view reads: the rows down to the window's last and the columns to its far
+    // edge, as the answers above asked for them.
+    const int32_t lastRow = grid->rowFromY(grid->GetContentOffset().y + 768) + 2;
+    const int32_t lastCol = grid->colFromX(grid->GetContentOffset().x + 1024) + 2;
+    std::vector<double> sumTimes;
+    for (int i = 0; i < 41; ++i) {
+        const double start = gridBenchCpu();
+        sum += gridWindowSums(sheet, uint32_t(lastRow), uint32_t(lastCol), 0.25f);
+        sumTimes.push_back(gridBenchCpu() - start);
+    }
+    std::sort(sumTimes.begin(), sumTimes.end());
     std::printf(
         "rows %u: window of %llu answers, median processor time: redrawn %.3f ms (goal <= 1 ms); "
-        "first of a fresh view %.3f ms; after a height change at row 50,000 %.3f ms (check %.1f)\n",
-        rows, (unsigned long long)answers, kept * 1e3, first * 1e3, changed * 1e3, sum);
+        "first of a fresh view %.3f ms; after a height change at row 50,000 %.3f ms; the sums a fresh "
+        "view reads alone (%d rows, %d columns) %.3f ms (check %.1f)\n",
+        rows, (unsigned long long)answers, kept * 1e3, first * 1e3, changed * 1e3, lastRow, lastCol,
+        sumTimes[sumTimes.size() / 2] * 1e3, sum);
     return 0;
 }
 
@@ -134,8 +158,13 @@ int benchController(uint32_t cells) {
     const uint32_t cols = 100, rows = std::max(1u, cells / cols);
     Ref<Workbook> book = make<Workbook>();
     Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Sheet1"));
+    // Filled as a reader fills a sheet, with the caches off: each value set with them on clears
+    // every cell's, which made the untimed fill of 100,000 cells take over a minute and a half.
+    // Turned on again, they are cleared once, as after the last value set with them on.
+    const bool caching = sheet->EnableCaching(false);
     for (uint32_t r = 0; r < rows; ++r)
         for (uint32_t c = 0; c < cols; ++c) sheet->SetCellNumericValue(c, r, double(r) - double(c), 1, 1);
+    sheet->EnableCaching(caching);
     Ref<GridController> controller = make<GridController>();
     controller->setWorkbook(book.get());
     const GridRegion block = GridRegionMake(0, 0, int32_t(rows), int32_t(cols), false, false);

@@ -210,10 +210,31 @@ void Worksheet::DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t r
     const Bounds b = ClipToSheet(column1, row1, column2, row2);
     if (b.empty) return;
     if (recordUndo) CreateRangeFormatUndo(b.left, b.top, b.right, b.bottom, property);
+    // DoSetCellFormat_ a cell, but with each row's list found once and the cells held as the
+    // list holds them, without a counted reference to each (two atomic steps a cell). The
+    // dependency index and the exact look-ups GetOrCreateCell would drop a cell at a time are
+    // dropped by the cache clear below.
     for (uint32_t row = b.top; row <= b.bottom; ++row) {
+        MutableArray* list = GetOrCreateRow(row).get();
+        if (!list) continue;
         for (uint32_t column = b.left; column <= b.right; ++column) {
-            DoSetCellFormat_(cellType, column, row, property, buffer);
+            Cell* cell = OwnCellAt(list, column);
+            const bool created = !cell;
+            if (created) {
+                Ref<Cell> made = Cell::cell(this);
+                StoreAt(list, column, made.get());
+                cell = made.get();
+                // A new cell may lie below the counted rows; with caching off no cache clear would
+                // recount.
+                m_uiRows = kNotKnown;
+            } else if (cellType != -1) {
+                cell->SetType(cellType);
+            }
+            cell->GetOrCreateFormat()->SetFormatValue(buffer, property);
+            // A new cell's format may come with an area from its row's or column's defaults.
+            if (created && !UpdateMergedCellsAt(column, row)) m_pMergedCells = nullptr;
         }
+        if (b.right + 1 > m_uiColumns) m_uiColumns = b.right + 1;
     }
     SetDirty();
     ClearCachesAfterFormatEdit(this, property);

@@ -95,17 +95,25 @@ void Worksheet::SetupMergedCells() {
     if (m_pMergedCells && IsCachingEnabled()) return;
     m_pMergedCells = MutableArray::create();
     const uint32_t rows = GetRowCount();
+    // A pass over every stored cell: the row lists are read in place, and a format met just
+    // before (most cells share a handful) is known to merge nothing without reading it again. It
+    // is held, so that no format made on the way can take its address.
+    Ref<CellFormat> plain;
+    Object* empty = Null::null();
     for (uint32_t row = 0; row < rows; ++row) {
-        Ref<MutableArray> list = GetRow(row);
+        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
         if (!list) continue;
-        const uint32_t count = list->count();
-        for (uint32_t column = 0; column < count; ++column) {
-            Object* slot = list->objectAtIndex(column);
-            if (slot == Null::null()) continue;
+        const std::vector<Ref<Object>>& slots = list->mutableObjects();
+        for (uint32_t column = 0; column < slots.size(); ++column) {
+            Object* slot = slots[column].get();
+            if (slot == empty) continue;
             auto* cell = static_cast<Cell*>(slot);
             CellFormat* format = cell->GetFormat();
-            if (format && (format->GetMergeCols() > 0 || format->GetMergeRows() > 0)) {
+            if (!format || format == plain.get()) continue;
+            if (format->GetMergeCols() > 0 || format->GetMergeRows() > 0) {
                 m_pMergedCells->addObject(make<CellHolder>(cell, row, column));
+            } else {
+                plain = Ref<CellFormat>(format);
             }
         }
     }

@@ -6,6 +6,8 @@
 // by value, so the result never depends on the sort routine.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -108,36 +110,70 @@ private:
     std::vector<SortValue> m_values;
 };
 
-// The common sort by one key that holds no texts or dates: each entry's rank and number packed
-// beside its position and stably sorted as such, in the order CompareSortValues gives (numbers
-// and logical values by value, other ranks all equal among themselves). Sorting the packed
-// entries in place of positions into the values list keeps the compare to a few instructions and
-// the data in cache; the order is the general sort's. False, positions untouched, otherwise.
+// A number's bits as an unsigned key in the numbers' order (no NaN comes here): the sign bit
+// flipped for positive numbers, every bit for negative ones. A negative zero is made positive
+// first, as the compare holds the two zeros equal.
+uint64_t OrderedNumberKey(double number) {
+    uint64_t bits = 0;
+    const double value = number + 0.0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+// A stable radix sort of positions by their keys, least significant digit first; a digit that
+// every key shares takes no pass.
+void RadixSortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<std::pair<uint64_t, uint32_t>> other(entries.size());
+    std::vector<uint32_t> counts(kBuckets);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(counts.begin(), counts.end(), 0u);
+        for (const auto& entry : entries) ++counts[(entry.first >> shift) & (kBuckets - 1)];
+        if (counts[(entries.front().first >> shift) & (kBuckets - 1)] == entries.size()) continue;
+        uint32_t at = 0;
+        for (uint32_t& count : counts) at += std::exchange(count, at);
+        for (const auto& entry : entries) other[counts[(entry.first >> shift) & (kBuckets - 1)]++] = entry;
+        entries.swap(other);
+    }
+}
+
+// The common sort by one key that holds no texts or dates, in the order CompareSortValues gives:
+// the entries go to their ranks' runs in the ranks' order, each run in the entries' own order,
+// and the runs of numbers and logical values, which compare by value, are then sorted stably by
+// their values' ordered bits. Without a compare the sort costs a few passes over the entries.
+// False, positions untouched, otherwise.
 bool SortedByPlainKey(SortContext& context, uint32_t keyCount, uint32_t entries, bool ascending,
                       std::vector<uint32_t>& positions) {
     if (keyCount != 1) return false;
-    struct PlainSortEntry {
-        int32_t rank;
-        double number;
-        uint32_t position;
-    };
-    std::vector<PlainSortEntry> packed(entries);
+    constexpr size_t kRanks = size_t(SortRank::Logical) + 1;
+    size_t runStart[kRanks] = {};
     for (uint32_t i = 0; i < entries; ++i) {
-        const SortValue& value = context.At(0, i);
-        if (value.rank == SortRank::Text || value.rank == SortRank::Date) return false;
-        const bool byValue = value.rank == SortRank::Number || value.rank == SortRank::Logical;
-        packed[i] = {int32_t(value.rank), byValue ? value.number : 0.0, i};
+        const SortRank rank = context.At(0, i).rank;
+        if (rank == SortRank::Text || rank == SortRank::Date) return false;
+        ++runStart[size_t(rank)];
     }
-    if (ascending) {
-        std::stable_sort(packed.begin(), packed.end(), [](const PlainSortEntry& a, const PlainSortEntry& b) {
-            return a.rank != b.rank ? a.rank < b.rank : a.number < b.number;
-        });
-    } else {
-        std::stable_sort(packed.begin(), packed.end(), [](const PlainSortEntry& a, const PlainSortEntry& b) {
-            return a.rank != b.rank ? a.rank > b.rank : a.number > b.number;
-        });
+    // Each rank's first place: the ranks ascending, or descending for a descending sort.
+    size_t at = 0;
+    for (size_t k = 0; k < kRanks; ++k) {
+        const size_t rank = ascending ? k : kRanks - 1 - k;
+        at += std::exchange(runStart[rank], at);
     }
-    for (uint32_t i = 0; i < entries; ++i) positions[i] = packed[i].position;
+    size_t next[kRanks];
+    std::copy(runStart, runStart + kRanks, next);
+    for (uint32_t i = 0; i < entries; ++i) positions[next[size_t(context.At(0, i).rank)]++] = i;
+    std::vector<std::pair<uint64_t, uint32_t>> run;
+    for (const SortRank rank : {SortRank::Number, SortRank::Logical}) {
+        const size_t first = runStart[size_t(rank)], last = next[size_t(rank)];
+        if (last - first < 2) continue;
+        run.resize(last - first);
+        for (size_t j = first; j < last; ++j) {
+            const uint64_t key = OrderedNumberKey(context.At(0, positions[j]).number);
+            run[j - first] = {ascending ? key : ~key, positions[j]};
+        }
+        RadixSortByKey(run);
+        for (size_t j = first; j < last; ++j) positions[j] = run[j - first].second;
+    }
     return true;
 }
 
@@ -274,14 +310,17 @@ bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t l
 
     const uint32_t count = lastRow - firstRow + 1;
     std::vector<uint32_t> order = SortedOrder(this, true, firstRow, count, keyCols, keyCount, ascending);
+    // The caches go before the cells move, while the cells are still met in the order they lie
+    // in memory: after the move a pass over the sheet would reach them in the sorted order, a
+    // cache miss a cell. Nothing the move does reads a value, so none is kept again before it ends.
+    // No row height or column width moves with the cells; the merged areas stay unless one moved.
+    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
     std::vector<SortMovedCell> moved;
     RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
     if (Workbook* workbook = GetWorkbook())
         workbook->AddUndo(
             make<UndoSortAction>(this, true, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
     SetDirty();
-    // No row height or column width moves with the cells; the merged areas stay unless one moved.
-    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
     return true;
 }
 
@@ -295,14 +334,17 @@ bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t l
 
     const uint32_t count = lastCol - firstCol + 1;
     std::vector<uint32_t> order = SortedOrder(this, false, firstCol, count, keyRows, keyCount, ascending);
+    // The caches go before the cells move, while the cells are still met in the order they lie
+    // in memory: after the move a pass over the sheet would reach them in the sorted order, a
+    // cache miss a cell. Nothing the move does reads a value, so none is kept again before it ends.
+    // No row height or column width moves with the cells; the merged areas stay unless one moved.
+    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
     std::vector<SortMovedCell> moved;
     RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
     if (Workbook* workbook = GetWorkbook())
         workbook->AddUndo(
             make<UndoSortAction>(this, false, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
     SetDirty();
-    // No row height or column width moves with the cells; the merged areas stay unless one moved.
-    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
     return true;
 }
 
@@ -368,24 +410,66 @@ void Worksheet::RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t
     const uint32_t count = lastRow - firstRow + 1;
     const uint32_t stored = std::min(count, storedRows - firstRow);
     const uint32_t width = lastCol - firstCol + 1;
+    // Where each stored row goes, as an offset from the first row.
+    std::vector<uint32_t> destination(stored, kNotKnown);
+    for (uint32_t i = 0; i < count; ++i)
+        if (order[i] >= firstRow && order[i] - firstRow < stored) destination[order[i] - firstRow] = i;
+    Ref<ShiftReferencesContext> shift;
+    if (saved) {
+        shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
+        shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
+    }
+    // The take walks the rows in their old order, which is the order their cells were made in and
+    // lie in memory, so the references of a cell that moves are shifted here, while it is in
+    // cache; the puts below then move pointers without reading a cell. A taken slot is left
+    // null, not the empty marker, so that neither the take nor the put that fills it again counts
+    // a reference to the shared marker (an atomic step a cell); the put pass marks the slots left
+    // null as empty again.
     std::vector<Ref<Object>> taken(size_t(stored) * width);
-    for (uint32_t i = 0; i < stored; ++i)
-        TakeSortedSlots(static_cast<MutableArray*>(ObjectAt(m_pRows_, firstRow + i)), firstCol, lastCol,
-                        &taken[size_t(i) * width]);
-    Ref<ShiftReferencesContext> shift =
-        make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
-    shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
+    for (uint32_t source = 0; source < stored; ++source) {
+        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, firstRow + source));
+        if (!list) continue;
+        std::vector<Ref<Object>>& slots = list->mutableObjects();
+        const size_t end = std::min<size_t>(slots.size(), size_t(lastCol) + 1);
+        Ref<Object>* cells = &taken[size_t(source) * width];
+        const int32_t by =
+            destination[source] == kNotKnown ? 0 : int32_t(int64_t(destination[source]) - int64_t(source));
+        for (size_t column = firstCol; column < end; ++column) {
+            if (slots[column].get() == Null::null()) continue;
+            Ref<Object>& cell = cells[column - firstCol];
+            cell.swap(slots[column]);
+            if (by != 0 && saved) ShiftSortedCell(static_cast<Cell*>(cell.get()), shift, 0, by, saved);
+        }
+    }
+    // The taken rows are read in the sorted order, one jump a row: the row a few places on is
+    // asked for early so that its slots are in cache when it is reached.
+    constexpr uint32_t kAhead = 16;
     for (uint32_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const uint32_t ahead = order[i + kAhead];
+            if (ahead >= firstRow && ahead - firstRow < stored)
+                __builtin_prefetch(&taken[size_t(ahead - firstRow) * width]);
+        }
+        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, firstRow + i));
         const uint32_t source = order[i];
-        if (source < firstRow || source - firstRow >= stored) continue;
-        Ref<Object>* cells = &taken[size_t(source - firstRow) * width];
-        const int32_t by = int32_t(int64_t(firstRow) + i - int64_t(source));
-        MutableArray* list = nullptr;
-        for (uint32_t c = 0; c < width; ++c) {
-            if (!cells[c]) continue;
-            if (by != 0 && saved) ShiftSortedCell(static_cast<Cell*>(cells[c].get()), shift, 0, by, saved);
-            if (!list) list = GetOrCreateRow(firstRow + i).get();
-            PutSortedSlot(list, firstCol + c, cells[c]);
+        if (source >= firstRow && source - firstRow < stored) {
+            Ref<Object>* cells = &taken[size_t(source - firstRow) * width];
+            for (uint32_t c = 0; c < width; ++c) {
+                if (!cells[c]) continue;
+                if (!list) list = GetOrCreateRow(firstRow + i).get();
+                std::vector<Ref<Object>>& slots = list->mutableObjects();
+                const uint32_t column = firstCol + c;
+                if (slots.size() <= column) slots.resize(size_t(column) + 1, Ref<Object>(Null::null()));
+                if (!slots[column]) slots[column].swap(cells[c]);
+                else slots[column] = std::move(cells[c]);
+            }
+        }
+        // A slot this row gave up and no cell filled holds nothing.
+        if (i < stored && list) {
+            std::vector<Ref<Object>>& slots = list->mutableObjects();
+            const size_t end = std::min<size_t>(slots.size(), size_t(lastCol) + 1);
+            for (size_t column = firstCol; column < end; ++column)
+                if (!slots[column]) slots[column] = Ref<Object>(Null::null());
         }
     }
     m_uiRows = kNotKnown;

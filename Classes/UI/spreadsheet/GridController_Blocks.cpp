@@ -6,6 +6,7 @@
 #include "Classes/UI/spreadsheet/GridController_Shape.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/Data.h"
 
@@ -30,6 +31,24 @@ struct GridBorderBlock {
 };
 
 enum class GridSide : uint8_t { Left, Right, Top, Bottom };
+
+// The border writes of one call clear the workbook's cached answers once, when the call ends,
+// not once for each of the dozen ranges they write (each clear a pass over every cell): no
+// border write reads a cached answer.
+class OneCacheClear {
+public:
+    explicit OneCacheClear(Worksheet* sheet) : m_book(sheet ? sheet->GetWorkbook() : nullptr) {
+        if (m_book) m_book->DeferCacheClearing();
+    }
+    ~OneCacheClear() {
+        if (m_book) m_book->EndDeferredCacheClearing();
+    }
+    OneCacheClear(const OneCacheClear&) = delete;
+    OneCacheClear& operator=(const OneCacheClear&) = delete;
+
+private:
+    Workbook* m_book;
+};
 
 GridBorderBlock sideBlock(const GridRegion& r, GridSide side) {
     const uint32_t col = uint32_t(r.col), row = uint32_t(r.row);
@@ -114,6 +133,7 @@ void writeSide(Worksheet* sheet, const GridRegion& region, GridSide side, int32_
 // Every edge of the block of the region's shape, in the order top, bottom, right, left.
 void writeEveryEdge(Worksheet* sheet, GridRegion region, int32_t style) {
     if (!(sheet = sheetForRegion(sheet, &region))) return;
+    const OneCacheClear clear(sheet);
     const GridBorderBlock b = wholeBlock(region);
     for (GridSide side : {GridSide::Top, GridSide::Bottom, GridSide::Right, GridSide::Left})
         (sheet->*borderSetter(side))(b.col, b.row, b.cols, b.rows, style);
@@ -141,6 +161,7 @@ TSR_GRID_SIDE_SETTER(SetBottomBorderStyleAtRegion, Bottom)
 void GridController::SetOutlineBorderStyleAtRegion(GridRegion region, uint32_t style) {
     Worksheet* sheet = sheetForRegion(currentWorksheet(), &region);
     if (!sheet) return;
+    const OneCacheClear clear(sheet);
     const uint32_t col = uint32_t(region.col), row = uint32_t(region.row);
     switch (GridControllerShape::ShapeOf(region)) {
         case Shape::Rows:

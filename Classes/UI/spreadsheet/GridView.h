@@ -324,12 +324,26 @@ private:
             growing = true;
         }
         void extend(bool rows);
+        // The position of an edge and the index at a distance, summing further as needed; for
+        // totals totalsFor has just checked against the sheet and the zoom.
+        float edgeAt(bool rows, int32_t index);
+        int32_t indexAt(bool rows, float distance);
     };
+    // One direction as a content-space call reads it: the checked totals, the frozen pane's start
+    // and split, the header and the scroll offset, each looked up once for the call.
+    struct GridAxis {
+        RunningTotals* totals;
+        bool rows;
+        int32_t split;
+        float header, offset, startEdge;
+        // An edge's content position with the header and the pane start, not read through the pane.
+        float unpinned(int32_t index) const { return totals->edgeAt(rows, index) - startEdge + header; }
+    };
+    GridAxis axisFor(bool rows);
     // The totals for the current sheet and zoom, emptied when either changed.
     RunningTotals& totalsFor(bool rows);
     float positionOf(bool rows, int32_t index);
     int32_t indexAt(bool rows, float distance);
-    float unpinnedEdge(bool rows, int32_t index);
     float contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen);
     int32_t contentIndexAt(bool rows, float at, bool adjustForFrozen);
     bool frozenTest(const GridRegion& region);

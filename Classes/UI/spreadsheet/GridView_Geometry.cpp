@@ -75,34 +75,56 @@ void GridView::RunningTotals::extend(bool rows) {
     tops.push_back(next);
 }
 
-float GridView::positionOf(bool rows, int32_t index) {
-    RunningTotals& totals = totalsFor(rows);
-    const int32_t upTo = std::min(index, totals.count);
+float GridView::RunningTotals::edgeAt(bool rows, int32_t index) {
+    const int32_t upTo = std::min(index, count);
     if (upTo <= 0) return 0.0f;
-    while (totals.tops.size() <= size_t(upTo)) totals.extend(rows);
-    return totals.tops[size_t(upTo)];
+    while (tops.size() <= size_t(upTo)) extend(rows);
+    return tops[size_t(upTo)];
 }
 
-int32_t GridView::indexAt(bool rows, float distance) {
+int32_t GridView::RunningTotals::indexAt(bool rows, float distance) {
     // Not a number lies past nothing: the walk stops at once.
     if (std::isnan(distance)) return 0;
-    RunningTotals& totals = totalsFor(rows);
-    std::vector<float>& tops = totals.tops;
     // tops[i + 1] is the far edge of index i; the answer is the first index whose far edge lies
     // past the distance, so the edges are needed up to the first such one.
-    while (tops.size() <= size_t(totals.count) && tops.back() <= distance) totals.extend(rows);
+    while (tops.size() <= size_t(count) && tops.back() <= distance) extend(rows);
     const auto first = tops.begin() + 1;
-    if (totals.growing) {
-        // A drawing asks about neighbouring rows one after another: the last answer's edges are
-        // tried first. With the edges growing, a distance between them has that answer.
-        const size_t hint = totals.lastFound;
-        if (hint + 1 < tops.size() && tops[hint] <= distance && distance < tops[hint + 1]) return int32_t(hint);
+    if (growing) {
+        // A drawing asks about neighbouring rows one after another: the last answer's edges and
+        // the next index's are tried first. With the edges growing, a distance between an
+        // index's edges has that index.
+        const size_t hint = lastFound;
+        if (hint + 1 < tops.size() && tops[hint] <= distance) {
+            if (distance < tops[hint + 1]) return int32_t(hint);
+            if (hint + 2 < tops.size() && distance < tops[hint + 2]) {
+                lastFound = hint + 1;
+                return int32_t(hint + 1);
+            }
+        }
         const int32_t found = int32_t(std::upper_bound(first, tops.end(), distance) - first);
-        totals.lastFound = size_t(found);
+        lastFound = size_t(found);
         return found;
     }
     const auto past = std::find_if(first, tops.end(), [distance](float edge) { return edge > distance; });
     return int32_t(past - first);
+}
+
+float GridView::positionOf(bool rows, int32_t index) { return totalsFor(rows).edgeAt(rows, index); }
+
+int32_t GridView::indexAt(bool rows, float distance) { return totalsFor(rows).indexAt(rows, distance); }
+
+// The totals are checked once for the call: nothing a call does changes a size or the zoom.
+GridView::GridAxis GridView::axisFor(bool rows) {
+    Worksheet* sheet = currentWorksheet();
+    RunningTotals& totals = totalsFor(rows);
+    const int32_t start = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRowStart() : sheet->GetFrozenColStart());
+    const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
+    return GridAxis{&totals,
+                    rows,
+                    split,
+                    rows ? getHeaderRowHeight() : getHeaderColumnWidth(),
+                    rows ? m_contentOffset.y : m_contentOffset.x,
+                    totals.edgeAt(rows, start)};
 }
 
 float GridView::YFromRowNormalised(int32_t row) { return positionOf(true, row); }
@@ -123,12 +145,10 @@ float GridView::XFromColAdjustForFrozen(int32_t col, bool adjustForFrozen) {
 // Laid out from the pane's first row (column); with the flag, an edge that lies behind the pane
 // moves with the scroll, so that the frozen rows (columns) stay in place.
 float GridView::contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen) {
-    float at = unpinnedEdge(rows, index);
-    Worksheet* sheet = currentWorksheet();
-    const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
-    if (adjustForFrozen && split >= 1) {
-        const float offset = rows ? m_contentOffset.y : m_contentOffset.x;
-        if (at < unpinnedEdge(rows, split) + offset) at += offset;
+    const GridAxis axis = axisFor(rows);
+    float at = axis.unpinned(index);
+    if (adjustForFrozen && axis.split >= 1) {
+        if (at < axis.unpinned(axis.split) + axis.offset) at += axis.offset;
     }
     return at;
 }
@@ -138,30 +158,19 @@ float GridView::contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen) {
 // and the pane start and back can land a hair short of an edge, and a point on an edge must give
 // the row or column below or right of it, as in sheet space.
 int32_t GridView::contentIndexAt(bool rows, float at, bool adjustForFrozen) {
-    Worksheet* sheet = currentWorksheet();
-    const int32_t start = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRowStart() : sheet->GetFrozenColStart());
-    const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
-    const float header = rows ? getHeaderRowHeight() : getHeaderColumnWidth();
-    const float offset = rows ? m_contentOffset.y : m_contentOffset.x;
-    float d = at - header;
+    const GridAxis axis = axisFor(rows);
+    RunningTotals& totals = *axis.totals;
+    float d = at - axis.header;
     // A point above (left of) the pane's far edge, the header included, is read through the pane.
-    const bool throughPane = split >= 1 && adjustForFrozen && at < unpinnedEdge(rows, split) + offset;
-    if (throughPane) d -= offset;
-    int32_t index = indexAt(rows, d + positionOf(rows, start));
+    const bool throughPane = axis.split >= 1 && adjustForFrozen && at < axis.unpinned(axis.split) + axis.offset;
+    if (throughPane) d -= axis.offset;
+    int32_t index = totals.indexAt(rows, d + axis.startEdge);
     if (std::isnan(at)) return index;
-    const int32_t count = rows ? GetRowCount() : GetColumnCount();
-    auto edge = [&](int32_t i) { return throughPane ? unpinnedEdge(rows, i) + offset : unpinnedEdge(rows, i); };
+    const int32_t count = totals.count;
+    auto edge = [&](int32_t i) { return throughPane ? axis.unpinned(i) + axis.offset : axis.unpinned(i); };
     while (index > 0 && at < edge(index)) --index;
     while (index < count && at >= edge(index + 1)) ++index;
     return index;
-}
-
-// The content position of an edge with the header and the pane start, not read through the pane.
-float GridView::unpinnedEdge(bool rows, int32_t index) {
-    Worksheet* sheet = currentWorksheet();
-    const int32_t start = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRowStart() : sheet->GetFrozenColStart());
-    const float header = rows ? getHeaderRowHeight() : getHeaderColumnWidth();
-    return positionOf(rows, index) - positionOf(rows, start) + header;
 }
 
 int32_t GridView::rowFromYAdjustForFrozen(float y, bool adjustForFrozen) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,48 @@ TEST_F(WorksheetSortTest, RowsMoveWholeAndEqualKeysKeepTheirOrder) {
     // Descending keeps equal rows in their current order too.
     ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 4, 1, false));
     EXPECT_EQ(Column(0, 5), (Texts{u"r0", u"r2", u"r4", u"r1", u"r3"}));
+}
+
+// A key of numbers only is ordered by their bits, a digit at a time: signs, both zeros, every
+// magnitude and values that differ in their last bits must come out as the compare orders them,
+// equal values in their rows' order. Column 1 names each row's first place.
+TEST_F(WorksheetSortTest, NumberKeysOfEveryMagnitudeSortByValueAndStably) {
+    std::vector<double> keys;
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const uint64_t r = next();
+        switch (r % 6) {
+            case 0: keys.push_back(double(int64_t(r % 200) - 100)); break;  // many equal integers
+            case 1: keys.push_back(std::ldexp(double(r % 1000003), int(r % 120) - 60)); break;
+            case 2: keys.push_back(-std::ldexp(double(r % 1000003), int(r % 120) - 60)); break;
+            case 3: keys.push_back(1.0 + double(r % 8) * 0x1p-52); break;  // neighbours in the last bits
+            case 4: keys.push_back((r & 1) ? 0.0 : -0.0); break;
+            default: keys.push_back(double(r % 1000) * ((r & 2) ? 1e300 : -1e-300)); break;
+        }
+    }
+    for (uint32_t row = 0; row < keys.size(); ++row) {
+        Ref<Cell> key = Cell::cell(sheet), tag = Cell::cell(sheet);
+        key->SetNumericValue(keys[row], Cell::CellTypeNumber, 0);
+        tag->SetNumericValue(row, Cell::CellTypeNumber, 0);
+        sheet->SetCell(0, row, key);
+        sheet->SetCell(1, row, tag);
+    }
+    const uint32_t last = uint32_t(keys.size()) - 1;
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::vector<uint32_t> rows;
+        for (uint32_t row = 0; row <= last; ++row) rows.push_back(uint32_t(sheet->GetCell(1, row)->GetNumber_()));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](uint32_t a, uint32_t b) { return ascending ? keys[a] < keys[b] : keys[a] > keys[b]; });
+        ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 1, last, 0, ascending));
+        std::vector<uint32_t> sorted;
+        for (uint32_t row = 0; row <= last; ++row) sorted.push_back(uint32_t(sheet->GetCell(1, row)->GetNumber_()));
+        EXPECT_EQ(sorted, rows);
+    }
 }
 
 TEST_F(WorksheetSortTest, SeveralKeysDecideInTurn) {
