@@ -254,6 +254,17 @@ public:
     Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);
     void drawLegend(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     Size GetTitleSize(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // Where a title the file does not place stands below the top of the inner rectangle: a chart
+    // part's title about 5% of the height down, as the other program lays it out; else at the top.
+    float ChartAutomaticTitleTop(const TessaryChartBase* chart) const;
+    // Whether the plot of a flat chart with axes is laid out as the other program lays out a chart
+    // part that places none of it: a margin of 2% of the frame round everything, the title above,
+    // the legend at the right, and the axis labels outside the plot.
+    static bool ChartFollowsAutomaticLayout(const TessaryChartBase* chart);
+    // The room between an axis label and the plot in that layout: a quarter of a label line.
+    float ChartValueLabelGap() const;
+    // That plot: the rectangle of its grid.
+    Rect GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart);
     void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 
     // Records are at 1 to polygonsCount; entry 0 is never used. The buffer grows as records are

@@ -44,8 +44,17 @@ std::string surfaceBandText(float low, float high, int i) {
 
 bool hasChartTitle(const TessaryChartBase* chart) { return !IsNull(chart) && !IsNull(chart->m_psTitle.get()); }
 
-Ref<text::TextFont> chartTitleFont(const ChartFrameView& view) {
-    return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
+Ref<text::TextFont> chartTitleFont(const ChartFrameView& view, const TessaryChartBase* chart) {
+    const TessaryChartBase::PartLook& look = chart->m_partLook;
+    if (!look.fromPart || !(look.titlePoints > 0))
+        return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
+    // The labels' 18 units stand for 10 points: the title takes the size its run gives.
+    Ref<text::TextFont> font = text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(),
+                                                            float(look.titlePoints) * 1.8f * view.getTextScaleFactor());
+    if (font && look.titleBold) {
+        if (Ref<text::TextFont> bold = font->fontWithTraits(true, false)) font = std::move(bold);
+    }
+    return font;
 }
 
 }  // namespace
@@ -198,7 +207,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
 
 Size ChartFrameView::GetTitleSize(graphics::Context* /*context*/, const Rect& rect, TessaryChartBase* chart) {
     if (!hasChartTitle(chart)) return {10, 10};
-    const Ref<text::TextFont> font = chartTitleFont(*this);
+    const Ref<text::TextFont> font = chartTitleFont(*this, chart);
     if (!font) return {0, 0};
     Size size = text::SizeWithFontConstrainedToWidth(chart->m_psTitle->view(), font.get(), rect.size.width,
                                                      text::LineBreakMode::CharacterWrap);
@@ -211,7 +220,7 @@ void ChartFrameView::drawTitle(graphics::Context* context, const Rect& rect, Tes
     if (!context || !hasChartTitle(chart)) return;
     const Size title = GetTitleSize(context, rect, chart);
     float fw = title.width / rect.size.width, fh = title.height / rect.size.height;
-    float fx = (1 - fw) / 2, fy = 0;
+    float fx = (1 - fw) / 2, fy = ChartAutomaticTitleTop(chart) / rect.size.height;
     const TessaryChartLayout* layout = chart->m_pTitleArea.get();
     if (layout && !IsNull(layout->m_pArea.get())) {
         fx = float(layout->m_pArea->GetX());
@@ -219,7 +228,7 @@ void ChartFrameView::drawTitle(graphics::Context* context, const Rect& rect, Tes
         fw = float(layout->m_pArea->GetWidth());
         fh = float(layout->m_pArea->GetHeight());
     }
-    const Ref<text::TextFont> font = chartTitleFont(*this);
+    const Ref<text::TextFont> font = chartTitleFont(*this, chart);
     if (!font) return;
     context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
     Rect box{{rect.origin.x + rect.size.width * fx, rect.origin.y + rect.size.height * fy},

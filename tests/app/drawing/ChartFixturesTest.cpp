@@ -25,6 +25,7 @@
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/FontFace.h"
 #include "tests/support/Files.h"
 
 namespace tsr {
@@ -361,7 +362,7 @@ TEST(ChartFixtures, SurfacePiecesInTheBandColours) {
 // A chart part of our own: a clustered bar group of two series over three categories, its axes
 // (the category axis with grid lines or not) and the chart space's shape properties.
 struct HandChart {
-    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties) {
+    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties, const std::string& title = "") {
         std::string series;
         for (int s = 0; s < 2; ++s) {
             series += "<c:ser><c:idx val=\"" + std::to_string(s) + "\"/><c:order val=\"" + std::to_string(s) +
@@ -374,7 +375,9 @@ struct HandChart {
         }
         const std::string text =
             "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
-            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart>" +
+            title +
+            "<c:plotArea><c:barChart>"
             "<c:barDir val=\"" +
             std::string(columns ? "col" : "bar") + "\"/><c:grouping val=\"clustered\"/>" + series +
             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/>" +
@@ -430,6 +433,88 @@ TEST(ChartFixtures, TheChartSpaceOutlineIsTheFilesLine) {
         EXPECT_NEAR(box.origin.y, c.width / 2, 1e-4);
         EXPECT_NEAR(box.size.width, 605 - c.width, 1e-4);
         EXPECT_NEAR(box.size.height, 378 - c.width, 1e-4);
+    }
+}
+
+// A title takes the size and weight its first run gives (else its paragraph's defaults): 18 label
+// units stand for 10 points. A title whose part gives neither keeps the view's 28 units.
+TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
+    struct Case {
+        const char* paragraph;
+        double units;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"<a:r><a:rPr b=\"1\" sz=\"1800\"/><a:t>T</a:t></a:r>", 32.4, true},
+        {"<a:pPr><a:defRPr b=\"0\" sz=\"1400\"/></a:pPr><a:r><a:t>T</a:t></a:r>", 25.2, false},
+        {"<a:pPr><a:defRPr b=\"0\" sz=\"1400\"/></a:pPr><a:r><a:rPr b=\"1\" sz=\"1000\"/><a:t>T</a:t></a:r>", 18, true},
+        {"<a:r><a:rPr b=\"1\"/><a:t>T</a:t></a:r>", 28, false},
+        {"<a:r><a:rPr sz=\"0\"/><a:t>T</a:t></a:r>", 28, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        HandChart hand(
+            true, false, "",
+            std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p>") + c.paragraph + "</a:p></c:rich></c:tx></c:title>");
+        ASSERT_TRUE(hand.chart);
+        const DrawnChart drawn = drawFixtureChart(hand.chart.get());
+        const RecordedOperation* title = nullptr;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Glyphs && op.glyphs.text == u"T") title = &op;
+        ASSERT_NE(title, nullptr);
+        // The recording's text scale is 96 / 72.
+        EXPECT_NEAR(title->glyphs.pointSize, c.units * 96 / 72, 0.01);
+        ASSERT_NE(title->glyphs.face, nullptr);
+        if (c.bold) EXPECT_TRUE(title->glyphs.face->isBold());
+    }
+}
+
+// Laid out as the other program lays out a part that places nothing: the title above the plot,
+// every value label left of the plot and clear of it, the category labels below it, and the plot
+// left of the legend, all inside the frame.
+TEST(ChartFixtures, TheAutomaticLayoutKeepsTextsOffThePlot) {
+    struct Case {
+        const char* package;
+        int number;
+        const char* title;
+        int legendRows;
+    };
+    const Case cases[] = {
+        {"lo_bar_charts.xlsx", 1, "Clustered columns", 0},
+        {"lo_bar_charts.xlsx", 6, "Clustered bars", 0},
+        {"lo_line_charts.xlsx", 1, "Lines with markers", 3},
+        {"lo_line_charts.xlsx", 9, "Scatter markers", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(ChartFrameView::ChartFollowsAutomaticLayout(chart.get()));
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const float right = plot.origin.x + plot.size.width, bottom = plot.origin.y + plot.size.height;
+        int labels = 0, legendRows = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty()) continue;
+            const std::string text = utf::encodeUTF8(op.glyphs.text);
+            const Point at = op.glyphs.positions[0];
+            EXPECT_GE(at.x, 0) << text;
+            EXPECT_LT(at.x, 605) << text;
+            EXPECT_LT(at.y, 378) << text;
+            if (text == c.title) {
+                // The baseline stands above the plot's top by more than the labels' half line.
+                EXPECT_LT(at.y, plot.origin.y - 6) << text;
+            } else if (at.x > right) {
+                ++legendRows;
+            } else if (at.y > bottom) {
+                ++labels;  // a category (or x value) label below the plot
+            } else {
+                ++labels;
+                EXPECT_LT(at.x, plot.origin.x) << text;
+            }
+        }
+        EXPECT_EQ(legendRows, c.legendRows);
+        EXPECT_GT(labels, 6);
     }
 }
 
