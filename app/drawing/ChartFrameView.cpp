@@ -147,7 +147,11 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
     const Rect inner = GetRectInner();
     const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
     const Size legend = GetLegendSize(context, chart);
-    float fx = 0, fw = 1 - (legend.width + 20) / w, fy, fh;
+    // A compact legend keeps the margins of the other program's layout: 2% of the width at the
+    // frame's edge and 5% before an area's, pie's or radar's plot.
+    const float legendRoom =
+        ChartHasCompactLegend(chart) && legend.width > 0 ? legend.width + 0.07f * w : legend.width + 20;
+    float fx = 0, fw = 1 - legendRoom / w, fy, fh;
     if (chart->m_b3D) {
         fy = -0.065f;
         fh = 1.0f;

@@ -249,6 +249,11 @@ public:
     float ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const;
 
     // --- legend and title -------------------------------------------------------------------
+    // Whether a chart part's legend is drawn as the other program draws it: rows a fifth of a line
+    // apart, each a small flat key (a line with its marker for a series drawn as a line) and its
+    // text a third of a line after it, a margin of 2% of the width from the frame's right edge.
+    // Stock and surface legends keep the view's own keys.
+    static bool ChartHasCompactLegend(const TessaryChartBase* chart);
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
     static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);
     Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);

@@ -263,8 +263,22 @@ TEST(ChartFixtures, TitleAndLegendInTheirLayouts) {
     const float titleWidth = drawn.view->GetTitleSize(drawn.context.get(), inner, chart.get()).width;
     const double boxLeft = inner.origin.x + inner.size.width * ox, boxWidth = inner.size.width * ow;
     EXPECT_NEAR(title->glyphs.positions[0].x, boxLeft + (boxWidth - titleWidth) / 2, 1.0);
-    const double lx = chart->m_pLegendArea->m_pArea->GetX();
-    EXPECT_NEAR(firstLabel->glyphs.positions[0].x, inner.origin.x + inner.size.width * lx + 10 + 30, 0.5);
+    // The legend's layout places its first key, a line in the first series' colour, and the label
+    // follows the key within a line's height. The legend is drawn after the plot: its key is the last
+    // level stroke in that colour.
+    const double legendLeft = inner.origin.x + inner.size.width * chart->m_pLegendArea->m_pArea->GetX();
+    const graphics::Color first = CGColorFromRGBA(chart->m_pSeries[0]->m_color_);
+    const RecordedOperation* key = nullptr;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Stroke && op.color.red == first.red && op.color.green == first.green &&
+            op.color.blue == first.blue && op.path.boundingBox().size.height < 1)
+            key = &op;
+    ASSERT_NE(key, nullptr);
+    const Rect keyBox = key->path.boundingBox();
+    EXPECT_NEAR(keyBox.origin.x, legendLeft, 0.5);
+    const double keyEnd = keyBox.origin.x + keyBox.size.width;
+    EXPECT_GT(firstLabel->glyphs.positions[0].x, keyEnd);
+    EXPECT_LT(firstLabel->glyphs.positions[0].x, keyEnd + drawn.view->SizeOfChartText(u"PM").height);
 }
 
 // The tilted pie of the round-chart fixture (30, 15, 45, 10 from 12 o'clock): the front wall
