@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -529,6 +530,32 @@ TEST(ChartFixtures, TheAutomaticLayoutKeepsTextsOffThePlot) {
         }
         EXPECT_EQ(legendRows, c.legendRows);
         EXPECT_GT(labels, 6);
+    }
+}
+
+// A chart part's flat bars are filled flat in their series' colours, as the file gives each series
+// one fill; its 3-D bars keep the view's shading.
+TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
+    for (const int number : {1, 6, 9}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number);
+        ASSERT_TRUE(chart);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        int gradients = 0;
+        std::set<std::tuple<double, double, double>> fills;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            if (op.kind == RecordedOperation::Kind::Gradient) ++gradients;
+            if (op.kind == RecordedOperation::Kind::Fill) fills.insert({op.color.red, op.color.green, op.color.blue});
+        }
+        if (chart->m_b3D) {
+            EXPECT_GT(gradients, 0);
+            continue;
+        }
+        EXPECT_EQ(gradients, 0);
+        for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+            const graphics::Color colour = CGColorFromRGBA(series->m_color_);
+            EXPECT_TRUE(fills.count({colour.red, colour.green, colour.blue})) << std::hex << series->m_color_;
+        }
     }
 }
 
