@@ -269,7 +269,9 @@ void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& /*area*
     const float nEff = stackedKind ? 1 : float(seriesCount);
     const float sEff = stackedKind ? 0 : float(seriesIndex);
     const float catW = 1 / float(range.categories);
-    const float barW = catW / (nEff + 1);
+    // The gap between categories is a bar wide unless a chart part gives its flat bars another.
+    const int32_t gapWidth = chart->m_partLook.fromPart && !chart->m_b3D ? chart->m_partLook.barGapWidth : -1;
+    const float barW = catW / (nEff + (gapWidth >= 0 ? float(gapWidth) / 100 : 1));
     const float gap = (catW - nEff * barW) / 2;
     const float minY = float(range.minY), maxY = float(range.maxY);
     const float valueRange = maxY - minY;

@@ -417,6 +417,9 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
     }
     static const Ref<String> valName = String::literal(u"val");
     readChartTitleRun(look, chartSpace);
+    if (const DML_21_2_barChart* bars = plot->m_pBarChart.get();
+        bars && bars->m_pGapWidth_ && bars->m_pGapWidth_->m_uiGapWidth <= 500)
+        look.barGapWidth = int32_t(bars->m_pGapWidth_->m_uiGapWidth);
     bool categorySeen = false;
     for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
         if (const auto* category = dynamic_cast<const DML_21_2_catAx*>(axis.get())) {

@@ -149,6 +149,8 @@ public:
         // The title's first run (or its paragraph's defaults): size in points, 0 when not given.
         double titlePoints = 0;
         bool titleBold = false;
+        // The flat bar group's gap between categories in percent of a bar (0 to 500), -1 when not given.
+        int32_t barGapWidth = -1;
     };
     PartLook m_partLook;
 

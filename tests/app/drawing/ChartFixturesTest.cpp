@@ -559,6 +559,31 @@ TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
     }
 }
 
+// A flat bar group's gap between categories is the file's gap width in percent of a bar: clustered
+// columns of three series with a gap of 150% are each a 4.5th of their category's slot.
+TEST(ChartFixtures, FlatBarsKeepTheFilesGapWidth) {
+    Ref<TessaryChartBase> chart = fixtureChart(1);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(chart->m_partLook.barGapWidth, 150);
+    ASSERT_EQ(chart->m_pSeries.size(), 3u);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+    const float slot = plot.size.width / float(ChartFrameView::GetCategoriesCount(chart.get()));
+    const graphics::Color first = CGColorFromRGBA(chart->m_pSeries[0]->m_color_);
+    std::set<long> bars;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Fill || op.color.red != first.red || op.color.green != first.green ||
+            op.color.blue != first.blue)
+            continue;
+        // A bar's side faces are seen edge on, slivers under a pixel wide.
+        const Rect box = op.path.boundingBox();
+        if (box.size.width < 1) continue;
+        bars.insert(std::lround(box.origin.x));
+        EXPECT_NEAR(box.size.width, slot / 4.5f, 1.0);
+    }
+    EXPECT_EQ(bars.size(), 4u);
+}
+
 // The category boundaries of a flat chart are drawn only where the category axis has grid lines;
 // the value axis's own line (left of columns, under bars) stays either way, and so do the value
 // grid lines.
