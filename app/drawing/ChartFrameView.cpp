@@ -105,12 +105,53 @@ void ChartFrameView::drawChartSpaceOutline(graphics::Context* context, const Rec
 
 void ChartFrameView::SetContentPosition(double x, double y) { MoveObjectKeepingSize(x, y); }
 
+float ChartFrameView::ChartAutomaticTitleTop(const TessaryChartBase* chart) const {
+    if (!chart || !chart->m_partLook.fromPart) return 0;
+    return 0.05f * GetRectInner().size.height;
+}
+
+bool ChartFrameView::ChartFollowsAutomaticLayout(const TessaryChartBase* chart) {
+    if (!chart || !chart->m_partLook.fromPart || chart->m_b3D) return false;
+    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
+    if (plot && !RirizoReruzu::IsNull(plot->m_pArea.get())) return false;
+    const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
+    const auto* line = dynamic_cast<const TessaryLineChart*>(chart);
+    return bar || (line && !line->m_bArea) || dynamic_cast<const TessaryScatterChart*>(chart) ||
+           dynamic_cast<const TessaryBubbleChart*>(chart) || dynamic_cast<const TessaryStockChart*>(chart);
+}
+
+float ChartFrameView::ChartValueLabelGap() const { return 0.25f * GetXAxisLabelHeight(nullptr); }
+
+Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart) {
+    const Rect inner = GetRectInner();
+    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
+    const float mx = 0.02f * w, my = 0.02f * h;
+    const float line = GetXAxisLabelHeight(chart);
+    // The value labels stand beside the plot's ends, half a line past them; the category labels
+    // a line below it.
+    float top = y + my + line / 2;
+    if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
+        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + 2 * my + line / 2;
+    const float bottom = y + h - my - line - ChartValueLabelGap();
+    float right = x + w - mx;
+    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
+    const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
+    const float labels = GetYAxisTextSize(context, rough, chart).width;
+    const float left = x + mx + labels + ChartValueLabelGap();
+    return {{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
+}
+
 Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* chart) {
+    if (ChartFollowsAutomaticLayout(chart)) return GetAutomaticPlotArea(context, chart);
     const float s = scaleFactor();
     const Rect inner = GetRectInner();
     const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
     const Size legend = GetLegendSize(context, chart);
-    float fx = 0, fw = 1 - (legend.width + 20) / w, fy, fh;
+    // A compact legend keeps the margins of the other program's layout: 2% of the width at the
+    // frame's edge and 5% before an area's, pie's or radar's plot.
+    const float legendRoom =
+        ChartHasCompactLegend(chart) && legend.width > 0 ? legend.width + 0.07f * w : legend.width + 20;
+    float fx = 0, fw = 1 - legendRoom / w, fy, fh;
     if (chart->m_b3D) {
         fy = -0.065f;
         fh = 1.0f;
@@ -165,7 +206,7 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
         // The title keeps its own room above the plot: the plot starts below it and keeps its
         // bottom.
         if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get())) {
-            const float below = y + GetTitleSize(context, inner, chart).height + 5 * s;
+            const float below = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + 5 * s;
             if (top < below) {
                 height -= below - top;
                 top = below;

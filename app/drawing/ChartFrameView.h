@@ -249,11 +249,27 @@ public:
     float ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const;
 
     // --- legend and title -------------------------------------------------------------------
+    // Whether a chart part's legend is drawn as the other program draws it: rows a fifth of a line
+    // apart, each a small flat key (a line with its marker for a series drawn as a line) and its
+    // text a third of a line after it, a margin of 2% of the width from the frame's right edge.
+    // Stock and surface legends keep the view's own keys.
+    static bool ChartHasCompactLegend(const TessaryChartBase* chart);
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
     static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);
     Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);
     void drawLegend(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     Size GetTitleSize(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // Where a title the file does not place stands below the top of the inner rectangle: a chart
+    // part's title about 5% of the height down, as the other program lays it out; else at the top.
+    float ChartAutomaticTitleTop(const TessaryChartBase* chart) const;
+    // Whether the plot of a flat chart with axes is laid out as the other program lays out a chart
+    // part that places none of it: a margin of 2% of the frame round everything, the title above,
+    // the legend at the right, and the axis labels outside the plot.
+    static bool ChartFollowsAutomaticLayout(const TessaryChartBase* chart);
+    // The room between an axis label and the plot in that layout: a quarter of a label line.
+    float ChartValueLabelGap() const;
+    // That plot: the rectangle of its grid.
+    Rect GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart);
     void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 
     // Records are at 1 to polygonsCount; entry 0 is never used. The buffer grows as records are

@@ -246,9 +246,14 @@ void ChartFrameView::drawBarChart(graphics::Context* context, const Rect& /*rect
     if (chart->m_b3D)
         draw3D(context, area, {3.4557519f, -0.18849556f, 1.5393804f}, {0.5f, 0.5f, 0}, 1000, true, true, {0, 1, -0.25f},
                {1, 0, 0.25f}, 0.125f);
-    else
+    else {
+        // A chart part gives each series one fill, which the other program draws flat: the view's
+        // shading is its own look for charts no part describes.
+        if (chart->m_partLook.fromPart)
+            for (int32_t k = 1; k <= polygonsCount; ++k) Polygons[size_t(k)].hasGradient = 0;
         draw3D(context, area, {3.1416926f, 0.0001f, 1.5707964f}, {0.5f, 0.5f, 0}, 1000, false, true, {0, 1, -0.25f},
                {1, 0, 0.25f}, 0);
+    }
 }
 
 void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& /*area*/, TessaryChartBase* chart, float base,
@@ -264,7 +269,9 @@ void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& /*area*
     const float nEff = stackedKind ? 1 : float(seriesCount);
     const float sEff = stackedKind ? 0 : float(seriesIndex);
     const float catW = 1 / float(range.categories);
-    const float barW = catW / (nEff + 1);
+    // The gap between categories is a bar wide unless a chart part gives its flat bars another.
+    const int32_t gapWidth = chart->m_partLook.fromPart && !chart->m_b3D ? chart->m_partLook.barGapWidth : -1;
+    const float barW = catW / (nEff + (gapWidth >= 0 ? float(gapWidth) / 100 : 1));
     const float gap = (catW - nEff * barW) / 2;
     const float minY = float(range.minY), maxY = float(range.maxY);
     const float valueRange = maxY - minY;

@@ -87,6 +87,9 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     const bool catX = axisType == 1 || axisType == 4;
     const bool hasSeries = !chart->m_pSeries.empty();
     const TessaryDataSeries* first = firstChartSeries(chart);
+    // The other program's layout sets the labels a small gap from the plot's edge.
+    const bool automatic = ChartFollowsAutomaticLayout(chart);
+    const float gap = ChartValueLabelGap();
     text::TextFont* font = chartLabelFont();
     const auto labelSize = [&](const String* text) {
         return font && text ? text::SizeWithFont(text->view(), font) : Size{0, 0};
@@ -180,9 +183,10 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
                 context->setShouldAntialias(true);
                 const Size size = labelSize(text);
-                Rect rect =
-                    catX ? Rect{{X + float(i) * slot + offset - size.width / 2, Y + H}, size}
-                         : Rect{{R0.origin.x, Y + H - float(i) * slot - offset - size.height / 2}, {wMax, size.height}};
+                const float left = automatic ? X - gap - wMax : R0.origin.x;
+                Rect rect = catX
+                                ? Rect{{X + float(i) * slot + offset - size.width / 2, Y + H}, size}
+                                : Rect{{left, Y + H - float(i) * slot - offset - size.height / 2}, {wMax, size.height}};
                 if (slant) {
                     constexpr float kHalfRoot2 = 0.7071067811865476f;
                     if (chart->m_b100Percent) {
@@ -220,7 +224,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
             context->setShouldAntialias(true);
             const Size size = labelSize(text.get());
-            const Point3D anchor = catX ? Point3D{-(size.width + 5) / W - margin, 1 - f(j), -0.25f}
+            const Point3D anchor = catX ? automatic ? Point3D{-(size.width + gap) / W, 1 - f(j), -0.25f}
+                                                    : Point3D{-(size.width + 5) / W - margin, 1 - f(j), -0.25f}
                                         : Point3D{f(j) - margin, 1 + size.height / (2 * H), -0.25f};
             drawText3D(area, text.get(), anchor, textView, {0.5f, 0.5f, 0}, 1000, {0, 1, -0.25f}, {1, 0, 0.25f},
                        textSkew);
@@ -259,7 +264,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
                 context->setShouldAntialias(true);
                 drawLabel(text.get(),
-                          {{R0.origin.x, Y + H - float(k) * H / float(rows) - size.height / 2},
+                          {{automatic ? X - gap - size.width : R0.origin.x,
+                            Y + H - float(k) * H / float(rows) - size.height / 2},
                            {size.width + 5 * s, size.height}},
                           text::TextAlignment::Left);
                 context->restoreGState();

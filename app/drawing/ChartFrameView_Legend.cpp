@@ -44,11 +44,56 @@ std::string surfaceBandText(float low, float high, int i) {
 
 bool hasChartTitle(const TessaryChartBase* chart) { return !IsNull(chart) && !IsNull(chart->m_psTitle.get()); }
 
-Ref<text::TextFont> chartTitleFont(const ChartFrameView& view) {
-    return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
+Ref<text::TextFont> chartTitleFont(const ChartFrameView& view, const TessaryChartBase* chart) {
+    const TessaryChartBase::PartLook& look = chart->m_partLook;
+    if (!look.fromPart || !(look.titlePoints > 0))
+        return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
+    // The labels' 18 units stand for 10 points: the title takes the size its run gives.
+    Ref<text::TextFont> font = text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(),
+                                                            float(look.titlePoints) * 1.8f * view.getTextScaleFactor());
+    if (font && look.titleBold) {
+        if (Ref<text::TextFont> bold = font->fontWithTraits(true, false)) font = std::move(bold);
+    }
+    return font;
+}
+
+
+struct CompactLegendMetrics {
+    float line = 0;  // a text line
+    float pitch = 0;  // from one row to the next
+    float key = 0;  // the square key's side
+    float keyWidth = 0;  // the room of a key: wider where series are lines
+    float gap = 0;  // between the key and the text
+};
+
+// Whether legend row k of the chart shows a line (with a marker on it) for its key, as a flat line
+// chart's and a scatter chart's series with lines are keyed.
+bool chartLegendRowIsLine(const TessaryChartBase* chart, size_t k) {
+    if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) return !line->m_bArea && !chart->m_b3D;
+    const auto* scatter = dynamic_cast<const TessaryScatterChart*>(chart);
+    if (!scatter || !scatter->m_bLine || k >= chart->m_pSeries.size()) return false;
+    const TessaryDataSeries* series = chart->m_pSeries[k].get();
+    return IsNull(series) || series->m_bLine;
+}
+
+bool chartLegendRowHasMarker(const TessaryChartBase* chart) {
+    if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) return line->m_bMarked;
+    return dynamic_cast<const TessaryScatterChart*>(chart) != nullptr;
+}
+
+CompactLegendMetrics compactLegendMetrics(const ChartFrameView& view, const TessaryChartBase* chart, size_t rows) {
+    const float line = view.SizeOfChartText(u"PM").height;
+    bool lines = false;
+    for (size_t k = 0; k < rows && !lines; ++k) lines = chartLegendRowIsLine(chart, k);
+    return {line, 1.2f * line, 0.45f * line, (lines ? 1.9f : 0.45f) * line, 0.3f * line};
 }
 
 }  // namespace
+
+bool ChartFrameView::ChartHasCompactLegend(const TessaryChartBase* chart) {
+    return !IsNull(chart) && chart->m_partLook.fromPart && !dynamic_cast<const TessaryStockChart*>(chart) &&
+           !dynamic_cast<const TessarySurfaceChart*>(chart);
+}
 
 int32_t ChartFrameView::GetLegendTypeFromChart(const TessaryChartBase* chart) {
     if (dynamic_cast<const TessaryPieChart*>(chart)) return 0;
@@ -112,6 +157,14 @@ Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartB
         width = std::max(width, size.width + extra);
         height += std::max(size.height, 30 * s);
     };
+    if (ChartHasCompactLegend(chart)) {
+        const std::vector<Ref<LegendMarker>> markers = GetLegendLabelsAndColor(chart);
+        const CompactLegendMetrics m = compactLegendMetrics(*this, chart, markers.size());
+        float text = 0;
+        for (const Ref<LegendMarker>& marker : markers)
+            text = std::max(text, SizeOfChartText(legendLabelView(marker->m_psLabel)).width);
+        return {m.keyWidth + m.gap + text, float(markers.size()) * m.pitch};
+    }
     const int32_t type = GetLegendTypeFromChart(chart);
     const std::vector<Ref<TessaryDataSeries>>& series = chart->m_pSeries;
     if (type == 3) {
@@ -157,9 +210,49 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
         fx = float(layout->m_pArea->GetX());
         fy = float(layout->m_pArea->GetY());
     }
+    text::TextFont* font = chartLabelFont();
+    if (ChartHasCompactLegend(chart)) {
+        // At the right, a margin of 2% of the width from the frame's edge, centred down it; a
+        // layout moves it.
+        const CompactLegendMetrics m = compactLegendMetrics(*this, chart, markers.size());
+        float left = rect.origin.x + rect.size.width * 0.98f - legend.width;
+        float top = rect.origin.y + (rect.size.height - legend.height) / 2;
+        if (layout && !IsNull(layout->m_pArea.get())) {
+            left = rect.origin.x + rect.size.width * fx;
+            top = rect.origin.y + rect.size.height * fy;
+        }
+        for (size_t k = 0; k < markers.size(); ++k) {
+            const float y = top + float(k) * m.pitch;
+            const graphics::Color colour = CGColorFromRGBA(markers[k]->m_color);
+            context->saveGState();
+            if (chartLegendRowIsLine(chart, k)) {
+                const float middle = y + m.pitch / 2;
+                context->setStrokeColor(colour);
+                context->setLineWidth(2.5f * s);
+                context->beginPath();
+                context->moveToPoint(left, middle);
+                context->addLineToPoint(left + m.keyWidth, middle);
+                context->strokePath();
+                static constexpr float kLegendMarkerLocations[2] = {0, 1};
+                if (chartLegendRowHasMarker(chart))
+                    DrawDiamondMarker(context, kLegendMarkerLocations, colour, left + m.keyWidth / 2, middle,
+                                      ChartMarkerHalfDiagonal(chart, k));
+            } else {
+                context->setFillColor(colour);
+                context->fillRect({{left + (m.keyWidth - m.key) / 2, y + (m.pitch - m.key) / 2}, {m.key, m.key}});
+            }
+            context->restoreGState();
+            const std::u16string_view text = legendLabelView(markers[k]->m_psLabel);
+            if (!font || text.empty()) continue;
+            const Size size = text::SizeWithFont(text, font);
+            text::DrawStringInRect(context, text, font,
+                                   {{left + m.keyWidth + m.gap, y + (m.pitch - size.height) / 2}, size},
+                                   text::LineBreakMode::WordWrap, text::TextAlignment::Left);
+        }
+        return;
+    }
     const float x0 = rect.origin.x + rect.size.width * fx + 10;
     const float y0 = rect.origin.y + rect.size.height * fy + 5;
-    text::TextFont* font = chartLabelFont();
     const auto label = [&](std::u16string_view text, float y) {
         if (!font) return;
         const Size size = text::SizeWithFont(text, font);
@@ -198,7 +291,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
 
 Size ChartFrameView::GetTitleSize(graphics::Context* /*context*/, const Rect& rect, TessaryChartBase* chart) {
     if (!hasChartTitle(chart)) return {10, 10};
-    const Ref<text::TextFont> font = chartTitleFont(*this);
+    const Ref<text::TextFont> font = chartTitleFont(*this, chart);
     if (!font) return {0, 0};
     Size size = text::SizeWithFontConstrainedToWidth(chart->m_psTitle->view(), font.get(), rect.size.width,
                                                      text::LineBreakMode::CharacterWrap);
@@ -211,7 +304,7 @@ void ChartFrameView::drawTitle(graphics::Context* context, const Rect& rect, Tes
     if (!context || !hasChartTitle(chart)) return;
     const Size title = GetTitleSize(context, rect, chart);
     float fw = title.width / rect.size.width, fh = title.height / rect.size.height;
-    float fx = (1 - fw) / 2, fy = 0;
+    float fx = (1 - fw) / 2, fy = ChartAutomaticTitleTop(chart) / rect.size.height;
     const TessaryChartLayout* layout = chart->m_pTitleArea.get();
     if (layout && !IsNull(layout->m_pArea.get())) {
         fx = float(layout->m_pArea->GetX());
@@ -219,7 +312,7 @@ void ChartFrameView::drawTitle(graphics::Context* context, const Rect& rect, Tes
         fw = float(layout->m_pArea->GetWidth());
         fh = float(layout->m_pArea->GetHeight());
     }
-    const Ref<text::TextFont> font = chartTitleFont(*this);
+    const Ref<text::TextFont> font = chartTitleFont(*this, chart);
     if (!font) return;
     context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
     Rect box{{rect.origin.x + rect.size.width * fx, rect.origin.y + rect.size.height * fy},

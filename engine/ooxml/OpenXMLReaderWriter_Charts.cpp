@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -373,6 +374,31 @@ Ref<XMLDocument> ReadChartPart(OpenXMLDocument* package, const String* startFold
 
 namespace {
 
+// The size and weight of the title's text: its first run's properties, else its paragraph's defaults.
+void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpace* chartSpace) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    const XMLTag* space = chartSpace ? chartSpace->m_pXMLTag : nullptr;
+    const XMLTag* paragraph = findDrawingChildNamed(
+        findDrawingChildNamed(
+            findDrawingChildNamed(findDrawingChildNamed(findDrawingChildNamed(space, u"c:chart"), u"c:title"), u"c:tx"),
+            u"c:rich"),
+        u"a:p");
+    if (!paragraph) return;
+    static const Ref<String> sizeName = String::literal(u"sz");
+    static const Ref<String> boldName = String::literal(u"b");
+    for (const XMLTag* properties : {findDrawingChildNamed(findDrawingChildNamed(paragraph, u"a:r"), u"a:rPr"),
+                                     findDrawingChildNamed(findDrawingChildNamed(paragraph, u"a:pPr"), u"a:defRPr")}) {
+        const Ref<String> size = properties ? properties->GetUnquotedAttributeValue(sizeName.get()) : nullptr;
+        if (!size) continue;
+        const double hundredths = std::atof(size->toUTF8().c_str());
+        if (!(hundredths >= 100 && hundredths <= 400000)) continue;
+        look.titlePoints = hundredths / 100;
+        const Ref<String> bold = properties->GetUnquotedAttributeValue(boldName.get());
+        look.titleBold = bold && (bold->view() == u"1" || bold->view() == u"true");
+        return;
+    }
+}
+
 // The look the chart view takes from the part: the chart space's outline, the category axis's
 // grid lines and direction, and the line and scatter series' marker sizes.
 void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot) {
@@ -390,6 +416,10 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
         }
     }
     static const Ref<String> valName = String::literal(u"val");
+    readChartTitleRun(look, chartSpace);
+    if (const DML_21_2_barChart* bars = plot->m_pBarChart.get();
+        bars && bars->m_pGapWidth_ && bars->m_pGapWidth_->m_uiGapWidth <= 500)
+        look.barGapWidth = int32_t(bars->m_pGapWidth_->m_uiGapWidth);
     bool categorySeen = false;
     for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
         if (const auto* category = dynamic_cast<const DML_21_2_catAx*>(axis.get())) {

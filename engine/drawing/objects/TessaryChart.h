@@ -146,6 +146,11 @@ public:
         bool categoryAxisReversed = false;
         // The marker size (points) of each line or scatter series by its index, as the file gives it.
         std::vector<std::pair<uint32_t, uint32_t>> markerSizes;
+        // The title's first run (or its paragraph's defaults): size in points, 0 when not given.
+        double titlePoints = 0;
+        bool titleBold = false;
+        // The flat bar group's gap between categories in percent of a bar (0 to 500), -1 when not given.
+        int32_t barGapWidth = -1;
     };
     PartLook m_partLook;
 

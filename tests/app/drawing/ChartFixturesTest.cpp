@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/FontFace.h"
 #include "tests/support/Files.h"
 
 namespace tsr {
@@ -262,8 +264,22 @@ TEST(ChartFixtures, TitleAndLegendInTheirLayouts) {
     const float titleWidth = drawn.view->GetTitleSize(drawn.context.get(), inner, chart.get()).width;
     const double boxLeft = inner.origin.x + inner.size.width * ox, boxWidth = inner.size.width * ow;
     EXPECT_NEAR(title->glyphs.positions[0].x, boxLeft + (boxWidth - titleWidth) / 2, 1.0);
-    const double lx = chart->m_pLegendArea->m_pArea->GetX();
-    EXPECT_NEAR(firstLabel->glyphs.positions[0].x, inner.origin.x + inner.size.width * lx + 10 + 30, 0.5);
+    // The legend's layout places its first key, a line in the first series' colour, and the label
+    // follows the key within a line's height. The legend is drawn after the plot: its key is the last
+    // level stroke in that colour.
+    const double legendLeft = inner.origin.x + inner.size.width * chart->m_pLegendArea->m_pArea->GetX();
+    const graphics::Color first = CGColorFromRGBA(chart->m_pSeries[0]->m_color_);
+    const RecordedOperation* key = nullptr;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Stroke && op.color.red == first.red && op.color.green == first.green &&
+            op.color.blue == first.blue && op.path.boundingBox().size.height < 1)
+            key = &op;
+    ASSERT_NE(key, nullptr);
+    const Rect keyBox = key->path.boundingBox();
+    EXPECT_NEAR(keyBox.origin.x, legendLeft, 0.5);
+    const double keyEnd = keyBox.origin.x + keyBox.size.width;
+    EXPECT_GT(firstLabel->glyphs.positions[0].x, keyEnd);
+    EXPECT_LT(firstLabel->glyphs.positions[0].x, keyEnd + drawn.view->SizeOfChartText(u"PM").height);
 }
 
 // The tilted pie of the round-chart fixture (30, 15, 45, 10 from 12 o'clock): the front wall
@@ -361,7 +377,7 @@ TEST(ChartFixtures, SurfacePiecesInTheBandColours) {
 // A chart part of our own: a clustered bar group of two series over three categories, its axes
 // (the category axis with grid lines or not) and the chart space's shape properties.
 struct HandChart {
-    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties) {
+    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties, const std::string& title = "") {
         std::string series;
         for (int s = 0; s < 2; ++s) {
             series += "<c:ser><c:idx val=\"" + std::to_string(s) + "\"/><c:order val=\"" + std::to_string(s) +
@@ -374,7 +390,9 @@ struct HandChart {
         }
         const std::string text =
             "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
-            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart>" +
+            title +
+            "<c:plotArea><c:barChart>"
             "<c:barDir val=\"" +
             std::string(columns ? "col" : "bar") + "\"/><c:grouping val=\"clustered\"/>" + series +
             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/>" +
@@ -431,6 +449,139 @@ TEST(ChartFixtures, TheChartSpaceOutlineIsTheFilesLine) {
         EXPECT_NEAR(box.size.width, 605 - c.width, 1e-4);
         EXPECT_NEAR(box.size.height, 378 - c.width, 1e-4);
     }
+}
+
+// A title takes the size and weight its first run gives (else its paragraph's defaults): 18 label
+// units stand for 10 points. A title whose part gives neither keeps the view's 28 units.
+TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
+    struct Case {
+        const char* paragraph;
+        double units;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"<a:r><a:rPr b=\"1\" sz=\"1800\"/><a:t>T</a:t></a:r>", 32.4, true},
+        {"<a:pPr><a:defRPr b=\"0\" sz=\"1400\"/></a:pPr><a:r><a:t>T</a:t></a:r>", 25.2, false},
+        {"<a:pPr><a:defRPr b=\"0\" sz=\"1400\"/></a:pPr><a:r><a:rPr b=\"1\" sz=\"1000\"/><a:t>T</a:t></a:r>", 18, true},
+        {"<a:r><a:rPr b=\"1\"/><a:t>T</a:t></a:r>", 28, false},
+        {"<a:r><a:rPr sz=\"0\"/><a:t>T</a:t></a:r>", 28, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        HandChart hand(
+            true, false, "",
+            std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p>") + c.paragraph + "</a:p></c:rich></c:tx></c:title>");
+        ASSERT_TRUE(hand.chart);
+        const DrawnChart drawn = drawFixtureChart(hand.chart.get());
+        const RecordedOperation* title = nullptr;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Glyphs && op.glyphs.text == u"T") title = &op;
+        ASSERT_NE(title, nullptr);
+        // The recording's text scale is 96 / 72.
+        EXPECT_NEAR(title->glyphs.pointSize, c.units * 96 / 72, 0.01);
+        ASSERT_NE(title->glyphs.face, nullptr);
+        if (c.bold) EXPECT_TRUE(title->glyphs.face->isBold());
+    }
+}
+
+// Laid out as the other program lays out a part that places nothing: the title above the plot,
+// every value label left of the plot and clear of it, the category labels below it, and the plot
+// left of the legend, all inside the frame.
+TEST(ChartFixtures, TheAutomaticLayoutKeepsTextsOffThePlot) {
+    struct Case {
+        const char* package;
+        int number;
+        const char* title;
+        int legendRows;
+    };
+    const Case cases[] = {
+        {"lo_bar_charts.xlsx", 1, "Clustered columns", 0},
+        {"lo_bar_charts.xlsx", 6, "Clustered bars", 0},
+        {"lo_line_charts.xlsx", 1, "Lines with markers", 3},
+        {"lo_line_charts.xlsx", 9, "Scatter markers", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(ChartFrameView::ChartFollowsAutomaticLayout(chart.get()));
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const float right = plot.origin.x + plot.size.width, bottom = plot.origin.y + plot.size.height;
+        int labels = 0, legendRows = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty()) continue;
+            const std::string text = utf::encodeUTF8(op.glyphs.text);
+            const Point at = op.glyphs.positions[0];
+            EXPECT_GE(at.x, 0) << text;
+            EXPECT_LT(at.x, 605) << text;
+            EXPECT_LT(at.y, 378) << text;
+            if (text == c.title) {
+                // The baseline stands above the plot's top by more than the labels' half line.
+                EXPECT_LT(at.y, plot.origin.y - 6) << text;
+            } else if (at.x > right) {
+                ++legendRows;
+            } else if (at.y > bottom) {
+                ++labels;  // a category (or x value) label below the plot
+            } else {
+                ++labels;
+                EXPECT_LT(at.x, plot.origin.x) << text;
+            }
+        }
+        EXPECT_EQ(legendRows, c.legendRows);
+        EXPECT_GT(labels, 6);
+    }
+}
+
+// A chart part's flat bars are filled flat in their series' colours, as the file gives each series
+// one fill; its 3-D bars keep the view's shading.
+TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
+    for (const int number : {1, 6, 9}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number);
+        ASSERT_TRUE(chart);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        int gradients = 0;
+        std::set<std::tuple<double, double, double>> fills;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            if (op.kind == RecordedOperation::Kind::Gradient) ++gradients;
+            if (op.kind == RecordedOperation::Kind::Fill) fills.insert({op.color.red, op.color.green, op.color.blue});
+        }
+        if (chart->m_b3D) {
+            EXPECT_GT(gradients, 0);
+            continue;
+        }
+        EXPECT_EQ(gradients, 0);
+        for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+            const graphics::Color colour = CGColorFromRGBA(series->m_color_);
+            EXPECT_TRUE(fills.count({colour.red, colour.green, colour.blue})) << std::hex << series->m_color_;
+        }
+    }
+}
+
+// A flat bar group's gap between categories is the file's gap width in percent of a bar: clustered
+// columns of three series with a gap of 150% are each a 4.5th of their category's slot.
+TEST(ChartFixtures, FlatBarsKeepTheFilesGapWidth) {
+    Ref<TessaryChartBase> chart = fixtureChart(1);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(chart->m_partLook.barGapWidth, 150);
+    ASSERT_EQ(chart->m_pSeries.size(), 3u);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+    const float slot = plot.size.width / float(ChartFrameView::GetCategoriesCount(chart.get()));
+    const graphics::Color first = CGColorFromRGBA(chart->m_pSeries[0]->m_color_);
+    std::set<long> bars;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Fill || op.color.red != first.red || op.color.green != first.green ||
+            op.color.blue != first.blue)
+            continue;
+        // A bar's side faces are seen edge on, slivers under a pixel wide.
+        const Rect box = op.path.boundingBox();
+        if (box.size.width < 1) continue;
+        bars.insert(std::lround(box.origin.x));
+        EXPECT_NEAR(box.size.width, slot / 4.5f, 1.0);
+    }
+    EXPECT_EQ(bars.size(), 4u);
 }
 
 // The category boundaries of a flat chart are drawn only where the category axis has grid lines;
