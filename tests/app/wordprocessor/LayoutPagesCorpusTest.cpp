@@ -126,21 +126,35 @@ std::string rrggbbOf(uint32_t clientColour) {
     return text;
 }
 
+// The corpus's styled table read and its first page laid out: the frame of its table, with the
+// document and layout that keep it.
+struct LaidOutStyledTable {
+    Ref<Document1> document;
+    Ref<DocumentInfo> info;
+    TableFrame* frame = nullptr;
+};
+
+LaidOutStyledTable layOutStyledTable() {
+    LaidOutStyledTable laid;
+    Ref<String> path = String::fromUTF8(testing::FixturePath("layout/tables_styled.docx"));
+    laid.document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
+    if (!laid.document) return laid;
+    laid.info = DocumentLayoutHelper::documentInfoFromDocument(laid.document.get(), 1);
+    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, laid.info.get());
+    if (!page) return laid;
+    for (const Ref<ColumnInfo>& column : page->columnInfos())
+        for (const Ref<ColumnFrame>& each : column->GetColumnFrames())
+            if (!laid.frame) laid.frame = cast<TableFrame>(each.get());
+    return laid;
+}
+
 // The corpus's styled table read, laid out and styled by its frame; a row and a column added and
 // the document saved: python-docx finds the rows, the columns and the colours the style reported.
 TEST(LayoutPagesCorpus, RowAndColumnCommandsOnTheStyledTableSurviveASave) {
-    const std::string source = testing::FixturePath("layout/tables_styled.docx");
-    Ref<String> path = String::fromUTF8(source);
-    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
-    ASSERT_TRUE(document);
-    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1);
-    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
-    ASSERT_TRUE(page);
-    TableFrame* frame = nullptr;
-    for (const Ref<ColumnInfo>& column : page->columnInfos())
-        for (const Ref<ColumnFrame>& each : column->GetColumnFrames())
-            if (!frame) frame = cast<TableFrame>(each.get());
+    LaidOutStyledTable laid = layOutStyledTable();
+    TableFrame* frame = laid.frame;
     ASSERT_TRUE(frame);
+    Document1* document = laid.document.get();
     ASSERT_EQ(frame->GetObjects().size(), 8u);
     Ref<TableProperties> style = frame->GetCalculatedTableProperties();
     EXPECT_EQ(style->numberOfHeaderRows, 1);
@@ -160,7 +174,7 @@ TEST(LayoutPagesCorpus, RowAndColumnCommandsOnTheStyledTableSurviveASave) {
     frame->NewColumnBasedOnTableProperties();
     testing::TemporaryFolder folder;
     Ref<String> saved = String::fromUTF8(folder.native("styled.docx"));
-    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document.get(), saved.get(), nullptr, nullptr));
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document, saved.get(), nullptr, nullptr));
     const testing::ToolRun run = testing::RunPythonChecker(
         "'" + testing::FixturePath("layout/check_styled_table.py") + "' '" + folder.native("styled.docx") + "' 9 4 " +
         rrggbbOf(style->headerRowColor) + " " + rrggbbOf(style->rowColor) + " " + rrggbbOf(style->rowColorAlternate) +
@@ -171,17 +185,10 @@ TEST(LayoutPagesCorpus, RowAndColumnCommandsOnTheStyledTableSurviveASave) {
 // A table style written into the styled table through the layout state, with colours of its own
 // over those the file came with, and saved: python-docx reads each row's new w:shd fill.
 TEST(LayoutPagesCorpus, ATableStyleUpdateReachesTheSavedShading) {
-    Ref<String> path = String::fromUTF8(testing::FixturePath("layout/tables_styled.docx"));
-    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
-    ASSERT_TRUE(document);
-    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1);
-    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
-    ASSERT_TRUE(page);
-    TableFrame* frame = nullptr;
-    for (const Ref<ColumnInfo>& column : page->columnInfos())
-        for (const Ref<ColumnFrame>& each : column->GetColumnFrames())
-            if (!frame) frame = cast<TableFrame>(each.get());
+    LaidOutStyledTable laid = layOutStyledTable();
+    TableFrame* frame = laid.frame;
     ASSERT_TRUE(frame && frame->table());
+    Document1* document = laid.document.get();
     Table1* table = frame->table();
     const uint32_t rows = table->GetRowCount(), columns = table->GetRow(0)->GetColumnCount();
     Ref<TableProperties> style = make<TableProperties>();
@@ -192,11 +199,11 @@ TEST(LayoutPagesCorpus, ATableStyleUpdateReachesTheSavedShading) {
     style->rowColor = ColorTransformHelper::RGBAToClientColor(0xFFF2CCFFu);
     style->rowColorAlternate = ColorTransformHelper::RGBAToClientColor(0xDDEBF7FFu);
     style->footerColor = ColorTransformHelper::RGBAToClientColor(0x7030A0FFu);
-    info->updateTable(table, style.get());
+    laid.info->updateTable(table, style.get());
 
     testing::TemporaryFolder folder;
     Ref<String> saved = String::fromUTF8(folder.native("restyled.docx"));
-    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document.get(), saved.get(), nullptr, nullptr));
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document, saved.get(), nullptr, nullptr));
     const testing::ToolRun run = testing::RunPythonChecker(
         "'" + testing::FixturePath("layout/check_styled_table.py") + "' '" + folder.native("restyled.docx") + "' " +
         std::to_string(rows) + " " + std::to_string(columns) + " 1F6F3A FFF2CC DDEBF7 7030A0");
