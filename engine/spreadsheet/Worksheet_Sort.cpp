@@ -300,52 +300,47 @@ bool Worksheet::SortRangeByRow(uint32_t firstCol, uint32_t firstRow, uint32_t la
     return SortRangeByRows(firstCol, firstRow, lastCol, lastRow, &key, 1, ascending);
 }
 
-bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
-                                const uint32_t* keyCols, uint32_t keyCount, bool ascending) {
-    if (firstCol > lastCol || firstRow > lastRow) return false;
-    if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
-    if (!keyCols) keyCount = 0;
-    bool meetsMerges = false;
-    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, true, &meetsMerges)) return false;
+namespace {
 
-    const uint32_t count = lastRow - firstRow + 1;
-    std::vector<uint32_t> order = SortedOrder(this, true, firstRow, count, keyCols, keyCount, ascending);
+// A sort of the range's rows by key columns (rows) or of its columns by key rows: the order
+// found, the caches dropped, the cells moved once and the move kept as one undo step.
+bool SortRangeAlong(Worksheet* sheet, bool rows, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                    uint32_t lastRow, const uint32_t* keys, uint32_t keyCount, bool ascending) {
+    if (firstCol > lastCol || firstRow > lastRow) return false;
+    if (!ClampRange(firstCol, lastCol, Worksheet::kMaxCols) || !ClampRange(firstRow, lastRow, Worksheet::kMaxRows))
+        return false;
+    if (!keys) keyCount = 0;
+    bool meetsMerges = false;
+    if (SortRangeCrossesMerges(sheet, firstCol, firstRow, lastCol, lastRow, rows, &meetsMerges)) return false;
+
+    const uint32_t first = rows ? firstRow : firstCol;
+    const uint32_t count = rows ? lastRow - firstRow + 1 : lastCol - firstCol + 1;
+    std::vector<uint32_t> order = SortedOrder(sheet, rows, first, count, keys, keyCount, ascending);
     // The caches go before the cells move, while the cells are still met in the order they lie
     // in memory: after the move a pass over the sheet would reach them in the sorted order, a
     // cache miss a cell. Nothing the move does reads a value, so none is kept again before it ends.
     // No row height or column width moves with the cells; the merged areas stay unless one moved.
-    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
-    std::vector<SortMovedCell> moved;
-    RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
-    if (Workbook* workbook = GetWorkbook())
-        workbook->AddUndo(
-            make<UndoSortAction>(this, true, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
-    SetDirty();
+    sheet->ClearCacheKeeping(meetsMerges ? Worksheet::kKeepSizes : Worksheet::kKeepSizes | Worksheet::kKeepMergedCells);
+    std::vector<Worksheet::SortMovedCell> moved;
+    if (rows) sheet->RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
+    else sheet->RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
+    if (Workbook* workbook = sheet->GetWorkbook())
+        workbook->AddUndo(make<UndoSortAction>(sheet, rows, firstCol, firstRow, lastCol, lastRow, std::move(order),
+                                               std::move(moved)));
+    sheet->SetDirty();
     return true;
+}
+
+}  // namespace
+
+bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                                const uint32_t* keyCols, uint32_t keyCount, bool ascending) {
+    return SortRangeAlong(this, true, firstCol, firstRow, lastCol, lastRow, keyCols, keyCount, ascending);
 }
 
 bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
                                 const uint32_t* keyRows, uint32_t keyCount, bool ascending) {
-    if (firstCol > lastCol || firstRow > lastRow) return false;
-    if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
-    if (!keyRows) keyCount = 0;
-    bool meetsMerges = false;
-    if (SortRangeCrossesMerges(this, firstCol, firstRow, lastCol, lastRow, false, &meetsMerges)) return false;
-
-    const uint32_t count = lastCol - firstCol + 1;
-    std::vector<uint32_t> order = SortedOrder(this, false, firstCol, count, keyRows, keyCount, ascending);
-    // The caches go before the cells move, while the cells are still met in the order they lie
-    // in memory: after the move a pass over the sheet would reach them in the sorted order, a
-    // cache miss a cell. Nothing the move does reads a value, so none is kept again before it ends.
-    // No row height or column width moves with the cells; the merged areas stay unless one moved.
-    ClearCacheKeeping(meetsMerges ? kKeepSizes : kKeepSizes | kKeepMergedCells);
-    std::vector<SortMovedCell> moved;
-    RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow, &moved);
-    if (Workbook* workbook = GetWorkbook())
-        workbook->AddUndo(
-            make<UndoSortAction>(this, false, firstCol, firstRow, lastCol, lastRow, std::move(order), std::move(moved)));
-    SetDirty();
-    return true;
+    return SortRangeAlong(this, false, firstCol, firstRow, lastCol, lastRow, keyRows, keyCount, ascending);
 }
 
 // --- moving the cells ----------------------------------------------------------------------------
