@@ -27,22 +27,7 @@ Ref<AttributedString> drawingString(std::u16string_view text, const TextFont* fo
 // the line's width.
 float drawLine(graphics::Context* context, std::u16string_view line, const TextFont* font, Point topLeft) {
     if (line.empty()) return 0;
-    Ref<CTLine> laid = CTLineCreateWithAttributedString(drawingString(line, font, LineBreakMode::WordWrap).get());
-    const float baseline = topLeft.y + font->ascender();
-    for (const Ref<CTRun>& each : laid->glyphRuns()) {
-        const TextFont* runFont = each->font();
-        if (!runFont || each->glyphs().empty()) continue;
-        graphics::GlyphRun run;
-        run.face = runFont->face();
-        run.pointSize = runFont->pointSize();
-        const CFRange range = each->stringRange();
-        run.text = std::u16string(line.substr(size_t(range.location), size_t(range.length)));
-        run.glyphs = each->glyphs();
-        run.positions.reserve(each->positions().size());
-        for (const Point& p : each->positions()) run.positions.push_back({topLeft.x + p.x, baseline - p.y});
-        context->showGlyphRun(run);
-    }
-    return float(laid->typographicBounds(nullptr, nullptr, nullptr));
+    return DrawLaidLine(context, LayOutLine(line, font), topLeft);
 }
 
 // The paragraph style the string drawing lays lines out by: tabs as wide as the font's own, and
@@ -129,6 +114,43 @@ Size DrawStringInRect(graphics::Context* context, std::u16string_view text, cons
         height += lineHeight;
     }
     return {widest, height};
+}
+
+LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measureInk) {
+    LaidLine laid;
+    if (!font || text.empty()) return laid;
+    Ref<CTLine> line = CTLineCreateWithAttributedString(drawingString(text, font, LineBreakMode::WordWrap).get());
+    laid.ascender = font->ascender();
+    for (const Ref<CTRun>& each : line->glyphRuns()) {
+        const TextFont* runFont = each->font();
+        if (!runFont || each->glyphs().empty()) continue;
+        const CFRange range = each->stringRange();
+        laid.runs.push_back({Ref<TextFont>(const_cast<TextFont*>(runFont)),
+                             std::u16string(text.substr(size_t(range.location), size_t(range.length))), each->glyphs(),
+                             each->positions()});
+    }
+    laid.width = float(line->typographicBounds(nullptr, nullptr, nullptr));
+    if (!measureInk) return laid;
+    const Rect ink = line->imageBounds(nullptr);
+    if (ink.size.width > 0 || ink.size.height > 0)
+        laid.ink = {{ink.origin.x, laid.ascender - (ink.origin.y + ink.size.height)}, ink.size};
+    return laid;
+}
+
+float DrawLaidLine(graphics::Context* context, const LaidLine& line, Point topLeft) {
+    if (!context) return line.width;
+    const float baseline = topLeft.y + line.ascender;
+    for (const LaidLine::Run& each : line.runs) {
+        graphics::GlyphRun run;
+        run.face = each.font->face();
+        run.pointSize = each.font->pointSize();
+        run.text = each.text;
+        run.glyphs = each.glyphs;
+        run.positions.reserve(each.positions.size());
+        for (const Point& p : each.positions) run.positions.push_back({topLeft.x + p.x, baseline - p.y});
+        context->showGlyphRun(run);
+    }
+    return line.width;
 }
 
 }  // namespace tsr::text

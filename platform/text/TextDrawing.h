@@ -6,10 +6,13 @@
 // (ICU's line breaks; a word wider than the line is broken between graphemes) or between
 // graphemes, characters the font lacks measured in their fallback face.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/text/TextFont.h"
 
 namespace tsr::graphics {
 class Context;
@@ -44,5 +47,27 @@ Size DrawStringAtPoint(graphics::Context* context, std::u16string_view text, con
 // the rectangle's top down; lines past its bottom are not drawn. Answers the size drawn.
 Size DrawStringInRect(graphics::Context* context, std::u16string_view text, const TextFont* font, const Rect& rect,
                       LineBreakMode mode, TextAlignment alignment);
+
+// One line laid out once, to be drawn again and again without laying it out again (a grid's
+// cells, drawn at every turn they are damaged): each run's glyphs in the face the layout gave
+// it, placed from the line's left end on the baseline (y up), as DrawStringAtPoint places them.
+struct LaidLine {
+    struct Run {
+        Ref<TextFont> font;  // keeps the run's face, a fallback's too
+        std::u16string text;
+        std::vector<uint32_t> glyphs;
+        std::vector<Point> positions;
+    };
+    std::vector<Run> runs;
+    float ascender = 0;  // the font's: the baseline lies this far below the line's top
+    float width = 0;  // what DrawStringAtPoint answers for it
+    // The glyphs' inked extent from the line's top-left corner (y down), when asked for; empty
+    // for no ink.
+    Rect ink;
+};
+LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measureInk = false);
+// Draws the line with its top-left corner at the point, in the context's fill colour, as
+// DrawStringAtPoint draws the same text; answers the line's width.
+float DrawLaidLine(graphics::Context* context, const LaidLine& line, Point topLeft);
 
 }  // namespace tsr::text

@@ -50,7 +50,7 @@ void UIPlainTextInput::startCaretBlink() {
     if (!m_blinkTimer)
         m_blinkTimer = RunLoop::mainRunLoop().scheduleTimer(kCaretBlinkInterval, true, [this] {
             m_caretShown = !m_caretShown;
-            plainTextDisplayChanged();
+            plainTextCaretBlinked();
         });
     m_caretShown = true;
 }

@@ -77,6 +77,9 @@ protected:
     virtual bool plainTextShouldChange(uint32_t location, uint32_t length, const std::u16string& text) = 0;
     virtual void plainTextDidChange() = 0;
     virtual void plainTextDisplayChanged() = 0;
+    // The caret shown or hidden by the blinking, nothing else changed: an owner that knows where
+    // it drew the caret draws only that again.
+    virtual void plainTextCaretBlinked() { plainTextDisplayChanged(); }
     virtual void plainTextReturnPressed() = 0;
     // Where Up or Down takes the caret from the offset; by hard lines unless the owner knows its
     // wrapped lines.

@@ -174,6 +174,11 @@ std::u16string UITextField::displayedText() const {
 
 bool UITextField::canBecomeFirstResponder() const { return isEnabled(); }
 
+void UITextField::plainTextCaretBlinked() {
+    if (RectIsEmpty(m_caretRect)) return setNeedsDisplay();
+    setNeedsDisplayInRect(m_caretRect);
+}
+
 bool UITextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder()) return false;
@@ -311,12 +316,18 @@ void UITextField::drawRect(const Rect& rect, graphics::Context* context) {
         const size_t before = UITextBreakUnits(m_text.substr(0, offset), UITextGranularity::Character).size();
         return text::SizeWithFont(std::u16string(before, u'\u2022'), m_font.get()).width;
     };
-    const double width = text::SizeWithFont(shown, m_font.get()).width;
+    if (shown != m_laidText || m_font != m_laidFont) {
+        m_laidText = shown;
+        m_laidFont = m_font;
+        m_laidLine = text::LayOutLine(shown, m_font.get());
+        m_laidWidth = text::SizeWithFont(shown, m_font.get()).width;
+    }
+    const double width = m_laidWidth;
     double x0 = area.origin.x;
     if (m_alignment == UILabel::TextAlignment::Center) x0 += (area.size.width - width) / 2;
     if (m_alignment == UILabel::TextAlignment::Right) x0 += area.size.width - width;
     // Text longer than the field scrolls so that the caret stays in view.
-    const double caretX = xOf(m_selectionEnd);
+    const double caretX = !m_traits.secureTextEntry && m_selectionEnd >= m_text.size() ? width : xOf(m_selectionEnd);
     if (m_editing && x0 + caretX > RectGetMaxX(area) - 2) x0 = RectGetMaxX(area) - 2 - caretX;
     if (m_editing && m_selectionStart != m_selectionEnd) {
         const double s = xOf(m_selectionStart), e = xOf(m_selectionEnd);
@@ -324,16 +335,22 @@ void UITextField::drawRect(const Rect& rect, graphics::Context* context) {
         context->fillRect(RectMake(x0 + s, y, e - s, lineHeight));
     }
     context->setFillColor(m_textColor->color());
-    text::DrawStringAtPoint(context, shown, m_font.get(), {float(x0), y});
+    text::DrawLaidLine(context, m_laidLine, {float(x0), y});
     if (m_marked) {
         // Composed text is underlined until it is committed.
         const double s = xOf(m_marked->first), e = xOf(m_marked->second);
         context->setFillColor(tint);
         context->fillRect(RectMake(x0 + s, y + lineHeight - 2, e - s, 1.5));
     }
-    if (m_editing && m_selectionStart == m_selectionEnd && isCaretShown()) {
-        context->setFillColor(tint);
-        context->fillRect(RectMake(x0 + caretX - 1, y + 1, 2, lineHeight - 2));
+    m_caretRect = {};
+    if (m_editing && m_selectionStart == m_selectionEnd) {
+        const Rect caret = RectMake(x0 + caretX - 1, y + 1, 2, lineHeight - 2);
+        // What the caret's pixels show: the field's clip keeps it within the text's area.
+        m_caretRect = RectIntersection(RectIntegral(caret), area);
+        if (isCaretShown()) {
+            context->setFillColor(tint);
+            context->fillRect(caret);
+        }
     }
     context->restoreGState();
     if (clearButtonShown()) {

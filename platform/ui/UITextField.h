@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/text/TextDrawing.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UITextEditing.h"
 #include "platform/ui/UITextInput.h"
@@ -88,6 +89,9 @@ protected:
     bool plainTextShouldChange(uint32_t location, uint32_t length, const std::u16string& text) override;
     void plainTextDidChange() override;
     void plainTextDisplayChanged() override { setNeedsDisplay(); }
+    void plainTextCaretBlinked() override;
+    // The field draws alike in every control state: a touch's highlight asks for no drawing.
+    void controlStateChanged() override {}
     void plainTextReturnPressed() override;
 
 private:
@@ -104,6 +108,14 @@ private:
     UITextInputTraits m_traits;
     UITextFieldDelegate* m_delegate = nullptr;
     mutable Ref<String> m_textObject;
+    // Where drawRect put the caret (shown or not) while editing with no selection; empty else.
+    Rect m_caretRect;
+    // The text drawn last, laid out, and its width: a blink, a touch or the same text set again
+    // draws it without laying it out again.
+    std::u16string m_laidText;
+    Ref<text::TextFont> m_laidFont;
+    text::LaidLine m_laidLine;
+    float m_laidWidth = 0;
     bool m_editing = false;
     bool m_clearsOnBeginEditing = false;
 };

@@ -26,12 +26,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "platform/text/TextDrawing.h"
 #include "platform/ui/UIKit.h"
 
 namespace tsr {
@@ -352,6 +354,9 @@ private:
     // colW and rowH of the drawing: the size times the zoom, 84 and 20 without a worksheet.
     float drawnColWidth(int32_t col);
     float drawnRowHeight(int32_t row);
+    // A header's title centred in its rectangle; left out where its ink misses the clip.
+    void drawGridTitle(graphics::Context* context, const String* title, const text::TextFont* font, const Rect& rect,
+                       const Rect& clip);
     void drawOneCell(graphics::Context* context, int32_t col, int32_t row, float x, float y, float w, float h,
                      const Rect& clip, bool* reached);
     // The rectangle of a region as the overlays draw it; clips the context to keep a region in
@@ -424,6 +429,28 @@ private:
         bool bold, italic;
     };
     std::vector<std::pair<FontKey, Ref<text::TextFont>>> m_fonts;
+    // Lines the grid draws on the screen (the cells' values, the headers' titles), laid out once
+    // for each text in each face and size: the cells of a damaged part are drawn again at every
+    // turn, and laying their lines out again cost more than drawing them. A value, format or zoom
+    // that changes asks for another line; the width the cell pass places a line by is measured
+    // once with it. Printing lays its lines out as it goes.
+    struct GridLineKey {
+        const void* face;
+        float size;
+        std::u16string text;
+        bool operator==(const GridLineKey&) const = default;
+    };
+    struct GridLineKeyHash {
+        size_t operator()(const GridLineKey& key) const;
+    };
+    struct GridLine {
+        Ref<text::TextFont> font;  // keeps the face the key names
+        text::LaidLine line;
+        float measured = 0;  // SizeWithFont's width
+    };
+    std::unordered_map<GridLineKey, GridLine, GridLineKeyHash> m_laidLines;
+    // None while printing.
+    const GridLine* laidGridLine(std::u16string_view text, const text::TextFont* font);
 
 public:
     // --- edit menu and commands (GridView_EditMenu.cpp) ----------------------------------------

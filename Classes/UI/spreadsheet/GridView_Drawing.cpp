@@ -79,6 +79,21 @@ void drawGridText(Context* context, const String* text, const text::TextFont* fo
     context->setShouldAntialias(false);
 }
 
+// A laid line's ink where the line is drawn from at, grown by what antialiasing and the
+// rasteriser's rounding may touch around the outlines.
+Rect gridLineInkAt(const text::LaidLine& line, Point at) {
+    constexpr float kGridInkSlack = 2;
+    return RectInset(
+        RectMake(line.ink.origin.x + at.x, line.ink.origin.y + at.y, line.ink.size.width, line.ink.size.height),
+        -kGridInkSlack, -kGridInkSlack);
+}
+
+void drawGridLaidLine(Context* context, const text::LaidLine& line, Point at) {
+    context->setShouldAntialias(true);
+    text::DrawLaidLine(context, line, at);
+    context->setShouldAntialias(false);
+}
+
 text::TextAlignment gridAlignment(int32_t effective) {
     return effective == 1   ? text::TextAlignment::Center
            : effective == 2 ? text::TextAlignment::Right
@@ -151,15 +166,52 @@ float GridView::drawnRowHeight(int32_t row) {
     return float(sheet->GetRowHeight(uint32_t(std::max(row, 0))) * double(m_scaleFactor));
 }
 
+// Enough for every cell and title a window shows many times over; a sheet scrolled through lays
+// out more than that, and they are let go together.
+constexpr size_t kGridLaidLinesKept = 4096;
+
+size_t GridView::GridLineKeyHash::operator()(const GridLineKey& key) const {
+    size_t h = std::hash<std::u16string>()(key.text);
+    h ^= std::hash<const void*>()(key.face) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<float>()(key.size) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+const GridView::GridLine* GridView::laidGridLine(std::u16string_view text, const text::TextFont* font) {
+    if (m_renderingForPrint || !font || text.empty()) return nullptr;
+    GridLineKey key{font->face(), font->pointSize(), std::u16string(text)};
+    if (auto found = m_laidLines.find(key); found != m_laidLines.end()) return &found->second;
+    if (m_laidLines.size() >= kGridLaidLinesKept) m_laidLines.clear();
+    GridLine& laid = m_laidLines[std::move(key)];
+    laid.font = Ref<text::TextFont>(const_cast<text::TextFont*>(font));
+    laid.line = text::LayOutLine(text, font, true);
+    laid.measured = text::SizeWithFont(text, font).width;
+    return &laid;
+}
+
+void GridView::drawGridTitle(Context* context, const String* title, const text::TextFont* font, const Rect& rect,
+                             const Rect& clip) {
+    const GridLine* laid = laidGridLine(title->view(), font);
+    if (!laid) {
+        drawGridText(context, title, font, rect, false, text::TextAlignment::Center);
+        return;
+    }
+    const Point at{gridTextLineLeft(rect, laid->measured, text::TextAlignment::Center), rect.origin.y};
+    // A part drawn away from the headers shows none of their titles.
+    if (!RectIntersectsRect(gridLineInkAt(laid->line, at), clip)) return;
+    drawGridLaidLine(context, laid->line, at);
+}
+
 Ref<text::TextFont> GridView::FontWithNameSizeBoldItalic(const String* name, float size, bool bold, bool italic) {
-    const std::u16string key = name ? std::u16string(name->view()) : std::u16string();
+    // Asked for every cell drawn: the name is compared where it lies, not copied for it.
+    const std::u16string_view key = name ? name->view() : std::u16string_view();
     for (const auto& [k, font] : m_fonts)
-        if (k.name == key && k.size == size && k.bold == bold && k.italic == italic) return font;
+        if (k.size == size && k.bold == bold && k.italic == italic && k.name == key) return font;
     Ref<String> face = GetStyledFontName(GetFontFamilyIndex(name), bold, italic);
     Ref<text::TextFont> font =
         text::TextFont::fontWithName(face ? face->view() : std::u16string_view(u"Helvetica"), size);
     if (m_fonts.size() > 64) m_fonts.clear();
-    m_fonts.push_back({FontKey{key, size, bold, italic}, font});
+    m_fonts.push_back({FontKey{std::u16string(key), size, bold, italic}, font});
     return font;
 }
 
@@ -245,8 +297,7 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
         if (m_viewController) {
             if (Ref<String> text = m_viewController->columnTitleAtIndex(i)) {
                 context->setFillColor(title);
-                drawGridText(context, text.get(), font.get(), RectMake(x, rect.origin.y, w, hrh), false,
-                             text::TextAlignment::Center);
+                drawGridTitle(context, text.get(), font.get(), RectMake(x, rect.origin.y, w, hrh), clip);
             }
         }
         left += w;
@@ -270,6 +321,7 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
     // Kept for the rest of the pass: nothing below paints over the header row.
     context->clipToRect(RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width,
                                  std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
+    const Rect shown = context->getClipBoundingBox();
     strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, addl.y + RectGetMaxY(clip));
     Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
     Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
@@ -295,7 +347,7 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
         // Titles of four digits and more in the smaller face.
         const text::TextFont* font = j < 999 ? large.get() : small.get();
         Ref<String> title = m_viewController ? m_viewController->rowTitleAtIndex(j) : nullptr;
-        const float titleHeight = title ? text::SizeWithFont(title->view(), font).height : 0;
+        const float titleHeight = title && font ? font->lineHeight() : 0;
         context->setStrokeColor(Color::blackColor());
         strokeGridLine(context, rect.origin.x, y, rect.origin.x + hcw, y);
         Color colour = Color::blackColor();
@@ -307,8 +359,8 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
         }
         if (title) {
             context->setFillColor(colour);
-            drawGridText(context, title.get(), font, RectMake(rect.origin.x, y + (h - titleHeight) / 2, hcw, h), false,
-                         text::TextAlignment::Center);
+            drawGridTitle(context, title.get(), font, RectMake(rect.origin.x, y + (h - titleHeight) / 2, hcw, h),
+                          shown);
         }
         top += h;
     }
@@ -388,6 +440,9 @@ void GridView::drawCellValues(Context* context) {
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
     const Rect clip = context->getClipBoundingBox();
+    // A part over the headers alone leaves no room for cells (the cell pass's clip is empty):
+    // walking them would only draw what the clip takes away.
+    if (!(clip.size.width > 0) || !(clip.size.height > 0)) return;
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const GridPanes panes = gridPanesOf(sheet);
     const int32_t nc = GetColumnCount(), nr = GetRowCount();
@@ -449,7 +504,6 @@ void GridView::drawCellValues(Context* context) {
 
 void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, float y, float w, float h, const Rect& clip,
                            bool* reached) {
-    (void)clip;
     Worksheet* sheet = currentWorksheet();
     bool covered = false;
     int32_t mc = 0, mr = 0;
@@ -494,9 +548,24 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         context->restoreGState();
         return;
     }
+    const float left = gridTextLineLeft(text.textRect, text.textSize.width, gridAlignment(text.alignment));
+    if (const GridLine* laid = laidGridLine(text.value->view(), text.font.get())) {
+        // On the screen the line's ink tells: none of it in the part drawn, nothing to draw; all of
+        // it within the reach, no clip to set (setting one cost as much as the text).
+        const Point at{left, text.textRect.origin.y};
+        const Rect ink = gridLineInkAt(laid->line, at);
+        if (!RectIntersectsRect(ink, RectIntersection(clip, text.clip))) return;
+        const bool within = RectContainsRect(text.clip, ink);
+        if (!within) {
+            context->saveGState();
+            context->clipToRect(text.clip);
+        }
+        drawGridLaidLine(context, laid->line, at);
+        if (!within) context->restoreGState();
+        return;
+    }
     // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
     // the PDF surface's work on them was as much as the texts'.
-    const float left = gridTextLineLeft(text.textRect, text.textSize.width, gridAlignment(text.alignment));
     const bool inside = m_renderingForPrint && left >= RectGetMinX(text.clip) &&
                         left + text.textSize.width <= RectGetMaxX(text.clip) &&
                         text.textRect.origin.y >= RectGetMinY(text.clip) &&
@@ -545,9 +614,11 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     else if (halign == 0) alignment = sheet->GetCellDisplayType(uint32_t(i), uint32_t(j)) == 7 || dataType == 1 ? 0 : 2;
 
     const float inset = fixedPointsOnPage(kGridTextInset);
+    const GridLine* laid = wrap ? nullptr : laidGridLine(value->view(), font.get());
     const Size textSize =
         wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - inset, text::LineBreakMode::WordWrap)
-             : text::SizeWithFont(value->view(), font.get());
+        : laid ? Size{laid->measured, font->lineHeight()}
+               : text::SizeWithFont(value->view(), font.get());
     float textTop = y + std::max(0.0f, H - textSize.height);
     if (valign == 0) textTop = y;
     if (valign == 1) textTop = y + std::max(0.0f, (H - textSize.height) / 2);

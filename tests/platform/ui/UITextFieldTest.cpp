@@ -1,9 +1,11 @@
 // Text fields on the headless host: becoming first responder by a tap with the delegate's calls
 // in order, keys and their edits (a whole character deleted), the delegate refusing a change,
 // marked text composed and committed through the host, the text-input positions and the
-// tokenizer's boundaries, and the input delegate told around selection changes.
+// tokenizer's boundaries, the input delegate told around selection changes, and what the field
+// draws again as its caret blinks and as it is touched.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,51 @@ TEST(UITextField, SecureEntryShowsABulletACharacterAndClearEmpties) {
     b.host.tap(b.field->convertPointToView({float(RectGetMidX(clear)), float(RectGetMidY(clear))}, nullptr));
     EXPECT_EQ(b.text(), "");
     EXPECT_TRUE(RectIsEmpty(b.field->clearButtonRect()));
+}
+
+// The window as composed so far equals the window drawn whole, pixel for pixel.
+bool windowDrawnInPartEqualsWhole(HeadlessHost& host) {
+    const graphics::Image* part = host.image();
+    if (!part) return false;
+    const std::vector<uint8_t> inPart(part->bytes(), part->bytes() + size_t(part->bytesPerRow()) * part->height());
+    host.composeAll();
+    const graphics::Image* whole = host.image();
+    return whole && size_t(whole->bytesPerRow()) * whole->height() == inPart.size() &&
+           std::memcmp(whole->bytes(), inPart.data(), inPart.size()) == 0;
+}
+
+// A blink draws the caret's place again and nothing else of the field; a touch on a field being
+// edited (its highlight is not drawn) draws nothing; a typed character draws the field. The text
+// is long enough to have scrolled, so that the caret is not where the unscrolled text ends.
+TEST(UITextField, ABlinkDrawsTheCaretsPlaceAndATouchNothing) {
+    FieldBench b;
+    b.host.tap({200, 115});
+    ASSERT_TRUE(b.field->isEditing());
+    b.host.insertText(u"a line of text typed until it runs past the field's right edge");
+    b.host.image();
+    const Rect field = b.field->convertRectToView(b.field->bounds(), nullptr);
+    for (int blink = 0; blink < 2; ++blink) {
+        SCOPED_TRACE(blink);
+        const bool shownBefore = b.field->isCaretShown();
+        const std::vector<Rect> drawn = b.host.advance(UIPlainTextInput::kCaretBlinkInterval);
+        EXPECT_NE(b.field->isCaretShown(), shownBefore);
+        ASSERT_FALSE(drawn.empty());
+        for (const Rect& r : drawn) {
+            EXPECT_TRUE(RectContainsRect(field, r)) << r.origin.x << ", " << r.origin.y;
+            EXPECT_LE(r.size.width, 4) << r.origin.x << ", " << r.origin.y;
+        }
+        EXPECT_TRUE(windowDrawnInPartEqualsWhole(b.host));
+    }
+    b.host.window()->touchBegan(0, {200, 115});
+    EXPECT_TRUE(b.host.runUntilIdle().empty());
+    b.host.window()->touchEnded(0, {200, 115});
+    EXPECT_TRUE(b.host.runUntilIdle().empty());
+    EXPECT_TRUE(b.field->isEditing());
+    b.field->insertText(u"!");
+    double area = 0;
+    for (const Rect& r : b.host.runUntilIdle()) area += double(r.size.width) * r.size.height;
+    EXPECT_GE(area, double(field.size.width) * field.size.height);
+    EXPECT_TRUE(windowDrawnInPartEqualsWhole(b.host));
 }
 
 }  // namespace

@@ -214,6 +214,45 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
             << "damaged " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x " << r.size.height;
 }
 
+// Entries typed one after another as a person keeps to the bar (the field keeps the keyboard
+// between them, and each begins with a tap on it): numbers and formulas by turns down column D,
+// each Return taking the selection down a row and, past the rows the keyboard leaves in view,
+// scrolling the sheet; then an entry in a cell made bold, its text in another face. After each
+// the window drawn in part equals the window drawn whole.
+TEST(GridDamage, ARunOfEntriesDownAColumnDrawsWhatTheWholeWindowShows) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    on.tapDamage(DamageEditor::centre_of(on.cellInWindow(1, 3)));
+    const Point field = DamageEditor::centre(on.bar()->formulaField());
+    const int32_t entries = 20;
+    for (int32_t i = 0; i < entries; ++i) {
+        SCOPED_TRACE(i);
+        const std::string typed = i % 2 ? "=B4*" + std::to_string(i) : std::to_string(i * 7);
+        on.tapDamage(field);
+        ASSERT_TRUE(on.bar()->hasFocus());
+        on.typeDamage(std::u16string(typed.begin(), typed.end()));
+        on.keyDamage("Enter");
+        EXPECT_EQ(on.grid()->selectedRegion().row, i + 2);
+        EXPECT_EQ(on.worksheet()->GetEditString(3, uint32_t(i + 1))->toUTF8(), typed);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    }
+    EXPECT_GT(on.grid()->GetContentOffset().y, 0);
+    EXPECT_EQ(on.worksheet()->cellValueForColumn(3, entries)->toUTF8(), std::to_string(20 * (entries - 1)));
+    // The row before the selection, bold, then typed into again.
+    on.sheet->setSelectedRegion(GridRegionMake(entries, 3, 1, 1, false, false));
+    on.host.runUntilIdle();
+    on.sheet->setBoldStyle();
+    on.host.runUntilIdle();
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    on.tapDamage(field);
+    on.typeDamage(u"bold now");
+    on.keyDamage("Enter");
+    EXPECT_TRUE(on.worksheet()->GetCellFormat(3, uint32_t(entries))->GetBold());
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+}
+
 // A scroll moves the cells already drawn with the scroll view's content: what is drawn again is
 // the header that does not move that way and what comes into view, and the window still shows
 // what it shows drawn whole (the heading in A2 spilling in from a column scrolled out of view, a
