@@ -177,6 +177,29 @@ TEST(XLSXWorksheetRows, UnreadableRowAndCellNumbersArePassedOver) {
               "<row r=\"4\"><c r=\"B4\"/></row></sheetData>");
 }
 
+TEST(XLSXWorksheetRows, CellNumbersAsWrittenAreMoved) {
+    struct Case {
+        const char* cell;  // the c element as the file has it
+        const char* moved;  // after one row inserted at row 3
+    };
+    const Case cases[] = {
+        {"<c r=\"AB7\"/>", "<c r=\"AB8\"/>"},   {"<c r=\"XFD9\"/>", "<c r=\"XFD10\"/>"},
+        {"<c r='C7'/>", "<c r=\"C8\"/>"},  // written again in double quotes
+        {"<c r=\"c7\"/>", "<c r=\"C8\"/>"},  // read in either case, written in capitals
+        {"<c r=\"&#67;7\"/>", "<c r=\"C8\"/>"},  // an entity is decoded before the number is read
+        {"<c r=\"C2\"/>", "<c r=\"C2\"/>"},  // above the rows inserted: left as it is
+        {"<c r=\"C 7\"/>", "<c r=\"C 7\"/>"},  // no reference of a cell
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        TwoSheets sheets(std::string("<row r=\"7\">") + c.cell + "</row>", "");
+        ASSERT_TRUE(sheets.package);
+        EXPECT_TRUE(sheets.data->InsertRows(2, 1));
+        EXPECT_EQ(TwoSheets::sheetDataText(sheets.data),
+                  std::string("<sheetData><row r=\"8\">") + c.moved + "</row></sheetData>");
+    }
+}
+
 TEST(XLSXWorksheetRows, WithoutSheetDataNothingIsDone) {
     TwoSheets sheets("<dimension ref=\"A1\"/>",
                      "<sheetData><row r=\"1\"><c r=\"A1\"><f>Data!A1</f></c></row></sheetData>");
@@ -220,8 +243,18 @@ TEST(XLSXWorksheetMoveReference, AreaAndSheetBounds) {
         const char* moved;  // "" for null
     };
     const Case cases[] = {
-        {"B3", 2, 1, "B4"},  {"B2", 2, 1, ""},   {"B3", 2, -2, "B1"}, {"B3", 2, -3, ""},      {"", 0, 1, ""},
-        {"#REF!", 0, 1, ""}, {"b3", 0, 1, "B4"}, {"B3:C4", 0, 1, ""}, {"XFD1", 0, 1, "XFD2"},
+        {"B3", 2, 1, "B4"},
+        {"B2", 2, 1, ""},
+        {"B3", 2, -2, "B1"},
+        {"B3", 2, -3, ""},
+        {"", 0, 1, ""},
+        {"#REF!", 0, 1, ""},
+        {"b3", 0, 1, "B4"},
+        {"B3:C4", 0, 1, ""},
+        {"XFD1", 0, 1, "XFD2"},
+        {"Z9", 0, 1, "Z10"},
+        {"AZ1048575", 0, 1, "AZ1048576"},
+        {"ZZ10", 0, -9, "ZZ1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
