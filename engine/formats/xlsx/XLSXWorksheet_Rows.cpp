@@ -202,28 +202,78 @@ Ref<String> XLSXWorksheet::MoveReferenceToRange(const String* reference, uint32_
 
 namespace {
 
+// Moves the r of every cell of the part inside the area by the deltas.
+void xlsxRowsMoveCellNumbers(XLSXWorksheet* worksheet, const XLSXRowsArea& area, int32_t columnDelta,
+                             int32_t rowDelta) {
+    const Ref<String> referenceName = String::literal(u"r");
+    xlsxRowsForEachCell(worksheet, [&](XLSXCell* cell) {
+        XMLTag* tag = cell->GetXMLCellTag();
+        XMLAttribute* attribute = tag ? tag->FindAttribute(referenceName.get(), nullptr) : nullptr;
+        if (!attribute) return;
+        // The r of every cell of the part is read and most are written again, so it is read from
+        // the attribute's own text and written as the quoted value SetAttribute would make, with
+        // no string made on the way; a value with an entity in it is decoded the general way.
+        const std::u16string_view held = attribute->UnquotedValueView();
+        if (held.find(u'&') != std::u16string_view::npos) {
+            const Ref<String> reference = tag->GetUnquotedAttributeValue(referenceName.get());
+            Ref<String> moved = XLSXWorksheet::MoveReferenceToRange(
+                reference.get(), area.firstColumn, area.firstRow, area.lastColumn, area.lastRow, columnDelta, rowDelta);
+            if (moved && !RirizoReruzu::MatchString(moved.get(), reference.get())) {
+                tag->SetAttribute(referenceName.get(), moved.get());
+                cell->m_uiColIndex = XLSXCell::kNone;
+            }
+            return;
+        }
+        uint32_t column = 0, row = 0;
+        if (!XLSXHelper::CellPositionFromRef(held, &row, &column) || !area.HoldsPosition(column, row) ||
+            !xlsxRowsMovedPosition(&column, &row, columnDelta, rowDelta))
+            return;
+        char16_t quoted[kXLSXRowsReferenceRoom];
+        const size_t length = xlsxRowsReferenceText(column, row, quoted + 1);
+        if (std::u16string_view(quoted + 1, length) == held) return;
+        quoted[0] = quoted[length + 1] = u'"';
+        attribute->SetValue_(MutableString::create(std::u16string_view(quoted, length + 2)).get(), false, false);
+        cell->m_uiColIndex = XLSXCell::kNone;
+    });
+}
+
 // The rows first to end (exclusive) leave the part; references into them become "#REF!" and their
-// calculation-chain entries go.
+// calculation-chain entries go. Each part's rows and formulas are edited when it has them
+// (EditRows), with the sheet's name as it is now.
 void xlsxRowsRemoveLines(XLSXWorksheet* worksheet, uint32_t first, uint32_t end) {
-    worksheet->DoDeleteRows(first, end);
-    worksheet->ChangeReferencesToRefError(0, first, kNoIndex, end - 1);
-    worksheet->ChangeReferencesToWorksheetRangeToRefError(0, first, kNoIndex, end - 1);
+    const Ref<String> name = worksheet->GetName();
+    const XLSXRowsArea area{0, first, kNoIndex, end - 1};
+    worksheet->EditRows([name, area, first, end](XLSXWorksheet* part) {
+        part->DoDeleteRows(first, end);
+        xlsxRowsTokensToRefError(part, name.get(), true, area);
+    });
+    xlsxRowsForEachOtherWorksheet(worksheet, [&](XLSXWorksheet* other) {
+        other->EditRows([name, area](XLSXWorksheet* part) { xlsxRowsTokensToRefError(part, name.get(), false, area); });
+    });
     worksheet->RemoveCalcChainReferences(0, first, kNoIndex, end - 1);
 }
 
 // The rows from first on move by delta, and every reference to them with them.
 void xlsxRowsShiftLines(XLSXWorksheet* worksheet, uint32_t first, int32_t delta) {
-    worksheet->MoveRowIndexesFrom(first, delta);
-    worksheet->MoveReferencesToRange(0, first, kNoIndex, kNoIndex, 0, delta);
-    worksheet->CalculateWorksheetDimensions();
-    worksheet->MoveReferencesToWorksheetRange(0, first, kNoIndex, kNoIndex, 0, delta);
+    const Ref<String> name = worksheet->GetName();
+    const XLSXRowsArea area{0, first, kNoIndex, kNoIndex};
+    worksheet->EditRows([name, area, first, delta](XLSXWorksheet* part) {
+        part->MoveRowIndexesFrom(first, delta);
+        xlsxRowsMoveCellNumbers(part, area, 0, delta);
+        xlsxRowsMoveTokens(part, name.get(), true, area, 0, delta);
+        part->CalculateWorksheetDimensions();
+    });
+    xlsxRowsForEachOtherWorksheet(worksheet, [&](XLSXWorksheet* other) {
+        other->EditRows(
+            [name, area, delta](XLSXWorksheet* part) { xlsxRowsMoveTokens(part, name.get(), false, area, 0, delta); });
+    });
     worksheet->MoveCalcChainReferences(0, first, kNoIndex, kNoIndex, 0, delta);
 }
 
 }  // namespace
 
 bool XLSXWorksheet::InsertRows(uint32_t row, uint32_t count) {
-    if (!GetSheetDataXMLTag(false)) return false;
+    if (!sheetDataTagAsLoaded()) return false;
     if (row >= XLSXHelper::kMaxRowCount) return true;
     const uint32_t moved = std::min(count, XLSXHelper::kMaxRowCount - row);
     if (moved == 0) return true;
@@ -234,7 +284,7 @@ bool XLSXWorksheet::InsertRows(uint32_t row, uint32_t count) {
 }
 
 bool XLSXWorksheet::DeleteRows(uint32_t row, uint32_t count) {
-    if (!GetSheetDataXMLTag(false)) return false;
+    if (!sheetDataTagAsLoaded()) return false;
     if (row >= XLSXHelper::kMaxRowCount) return true;
     // A count reaching past the sheet deletes to its end; the row numbers never wrap.
     const uint32_t deleted = std::min(count, XLSXHelper::kMaxRowCount - row);
@@ -257,40 +307,10 @@ void XLSXWorksheet::MoveRowIndexesFrom(uint32_t row, int32_t delta) {
 
 void XLSXWorksheet::MoveReferencesToRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
                                           uint32_t lastRow, int32_t columnDelta, int32_t rowDelta) {
-    const Ref<String> referenceName = String::literal(u"r");
     const XLSXRowsArea area{firstColumn, firstRow, lastColumn, lastRow};
-    xlsxRowsForEachCell(this, [&](XLSXCell* cell) {
-        XMLTag* tag = cell->GetXMLCellTag();
-        XMLAttribute* attribute = tag ? tag->FindAttribute(referenceName.get(), nullptr) : nullptr;
-        if (!attribute) return;
-        // The r of every cell of the part is read and most are written again, so it is read from
-        // the attribute's own text and written as the quoted value SetAttribute would make, with
-        // no string made on the way; a value with an entity in it is decoded the general way.
-        const std::u16string_view held = attribute->UnquotedValueView();
-        if (held.find(u'&') != std::u16string_view::npos) {
-            const Ref<String> reference = tag->GetUnquotedAttributeValue(referenceName.get());
-            Ref<String> moved = MoveReferenceToRange(reference.get(), firstColumn, firstRow, lastColumn, lastRow,
-                                                     columnDelta, rowDelta);
-            if (moved && !RirizoReruzu::MatchString(moved.get(), reference.get())) {
-                tag->SetAttribute(referenceName.get(), moved.get());
-                cell->m_uiColIndex = XLSXCell::kNone;
-            }
-            return;
-        }
-        uint32_t column = 0, row = 0;
-        if (!XLSXHelper::CellPositionFromRef(held, &row, &column) || !area.HoldsPosition(column, row) ||
-            !xlsxRowsMovedPosition(&column, &row, columnDelta, rowDelta))
-            return;
-        char16_t quoted[kXLSXRowsReferenceRoom];
-        const size_t length = xlsxRowsReferenceText(column, row, quoted + 1);
-        if (std::u16string_view(quoted + 1, length) == held) return;
-        quoted[0] = quoted[length + 1] = u'"';
-        attribute->SetValue_(MutableString::create(std::u16string_view(quoted, length + 2)).get(), false, false);
-        cell->m_uiColIndex = XLSXCell::kNone;
-    });
+    xlsxRowsMoveCellNumbers(this, area, columnDelta, rowDelta);
     const Ref<String> name = GetName();
-    xlsxRowsMoveTokens(this, name.get(), true, XLSXRowsArea{firstColumn, firstRow, lastColumn, lastRow}, columnDelta,
-                       rowDelta);
+    xlsxRowsMoveTokens(this, name.get(), true, area, columnDelta, rowDelta);
 }
 
 void XLSXWorksheet::MoveReferencesToWorksheetRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,

@@ -200,6 +200,44 @@ TEST(XLSXWorksheetRows, CellNumbersAsWrittenAreMoved) {
     }
 }
 
+// Parts whose rows are still in the package take the edits when the rows are first asked for,
+// and end as the parts whose rows were parsed before the edits: rows, formulas of both sheets,
+// dimension and calculation chain, with the sheet's name as it was at each edit.
+TEST(XLSXWorksheetRows, EditsWaitingForTheRowsEndAsEditsMadeOnThem) {
+    const std::string data =
+        "<row r=\"1\"><c r=\"A1\"><f>A3+B9</f><v>1</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"/><c r=\"C3\"><f>A1</f></c></row>"
+        "<row r=\"9\"><c r=\"B9\"><v>9</v></c></row>";
+    const std::string other = "<row r=\"2\"><c r=\"B2\"><f>Data!A3+Data!B9+A3</f></c></row>";
+    const std::string chain = "<c r=\"A1\" i=\"1\"/><c r=\"C3\"/><c r=\"B2\" i=\"2\"/>";
+    const auto edit = [](TwoSheets& sheets) {
+        EXPECT_TRUE(sheets.data->InsertRows(1, 2));
+        EXPECT_TRUE(sheets.other->InsertRows(0, 1));
+        EXPECT_TRUE(sheets.data->DeleteRows(2, 1));
+        sheets.data->SetName(String::literal(u"Renamed").get());
+        EXPECT_TRUE(sheets.data->DeleteRows(0, 1));  // the other sheet's formulas name no "Renamed"
+    };
+    TwoSheets parsed(data, other, chain);
+    TwoSheets waiting(data, other, chain);
+    ASSERT_TRUE(parsed.package && waiting.package);
+    ASSERT_TRUE(waiting.data->HasSheetDataRowsInPart() && waiting.other->HasSheetDataRowsInPart());
+    parsed.data->GetSheetDataXMLTag(false);
+    parsed.other->GetSheetDataXMLTag(false);
+    edit(parsed);
+    edit(waiting);
+    EXPECT_TRUE(waiting.data->HasSheetDataRowsInPart());
+    EXPECT_TRUE(waiting.other->HasSheetDataRowsInPart());
+    // The dimension is asked for first: it asks for the rows.
+    EXPECT_EQ(waiting.data->GetRowCount(), parsed.data->GetRowCount());
+    EXPECT_EQ(waiting.dimension(waiting.data), parsed.dimension(parsed.data));
+    EXPECT_EQ(TwoSheets::sheetDataText(waiting.data), TwoSheets::sheetDataText(parsed.data));
+    EXPECT_EQ(TwoSheets::sheetDataText(waiting.other), TwoSheets::sheetDataText(parsed.other));
+    EXPECT_EQ(waiting.dimension(waiting.other), parsed.dimension(parsed.other));
+    EXPECT_EQ(waiting.calcChainText(), parsed.calcChainText());
+    EXPECT_EQ(TwoSheets::sheetDataText(parsed.other),
+              "<sheetData><row r=\"3\"><c r=\"B3\"><f>Data!A4+Data!B10+A4</f></c></row></sheetData>");
+}
+
 TEST(XLSXWorksheetRows, WithoutSheetDataNothingIsDone) {
     TwoSheets sheets("<dimension ref=\"A1\"/>",
                      "<sheetData><row r=\"1\"><c r=\"A1\"><f>Data!A1</f></c></row></sheetData>");
