@@ -5,6 +5,7 @@
 // A cut moves nothing by itself: it is remembered as the marked block (the grid's formula region,
 // with its worksheet) and lastCommand 3 until a Paste moves the cells or the clear sheet is
 // answered. A copy's data stays on the pasteboard, so Paste can repeat it anywhere.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -307,27 +308,41 @@ Ref<Data> WorkSheetViewController::docClipboardFormatWithSelection(const GridReg
     document->addDocumentObject(table);
     const int32_t rows = region.colSelected ? kClipboardTableRowsOfColumns : region.rowExtent;
     const int32_t cols = region.rowSelected ? kClipboardTableCellsOfRows : region.colExtent;
+    // Every row of the table has the same cells, so one row is made and filled again for each row
+    // of the selection as it is written: a block of many cells is never held as a table whole.
+    Ref<TableRow> row = table->NewRow();
+    struct RowCell {
+        TableCell* cell;
+        TextBlock* block;
+        uint32_t background;  // a new cell's, for the cells outside the sheet
+    };
+    std::vector<RowCell> rowCells;
+    rowCells.reserve(size_t(std::max(cols, 0)));
+    for (int32_t j = 0; j < cols; ++j) {
+        Ref<TableCell> cell = row->NewCell();
+        Ref<Paragraph> paragraph = cell->NewParagraph();
+        rowCells.push_back({cell.get(), cast<TextBlock>(paragraph->blockAtIndex(0)), cell->m_colBackground()});
+    }
+    LightTableRowWriter writer(document.get(), table.get(), uint32_t(std::max(rows, 0)));
     for (int32_t i = 0; i < rows; ++i) {
-        Ref<TableRow> row = table->NewRow();
         for (int32_t j = 0; j < cols; ++j) {
-            Ref<TableCell> cell = row->NewCell();
-            Ref<Paragraph> paragraph = cell->NewParagraph();
+            const RowCell& target = rowCells[size_t(j)];
+            TextBlock* block = target.block;
+            if (!block) continue;
             const int64_t col = int64_t(region.col) + j, at = int64_t(region.row) + i;
             const bool inside = sheet && col >= 0 && at >= 0 && Worksheet::IsInsideSheet(uint32_t(col), uint32_t(at));
-            auto* block = cast<TextBlock>(paragraph->blockAtIndex(0));
-            if (!block) continue;
             block->setText(inside ? sheet->cellValueForColumn(uint32_t(col), uint32_t(at)).get()
                                   : String::literal(u"").get());
             CellFormat* format = inside ? sheet->GetCellFormat(uint32_t(col), uint32_t(at)) : nullptr;
             block->style()->setBold(format ? format->GetBold() : false);
             block->style()->setItalic(format ? format->GetItalic() : false);
             block->style()->setColor(format ? format->GetTextColor() : kClipboardOpaqueBlack);
-            if (inside) cell->SetCellBackgroundColor(sheet->GetCellBackgroundColor(uint32_t(col), uint32_t(at)));
+            target.cell->SetCellBackgroundColor(inside ? sheet->GetCellBackgroundColor(uint32_t(col), uint32_t(at))
+                                                       : target.background);
         }
+        writer.writeRow(row.get());
     }
-    Ref<MutableArray> objects = MutableArray::create();
-    objects->addObject(table);
-    return document->dataFromDocumentObjects(objects.get());
+    return writer.finish();
 }
 
 void WorkSheetViewController::copyCellsWithDelay() { performCommandWithDelay(&WorkSheetViewController::copyCells); }

@@ -434,6 +434,55 @@ Ref<Data> DocumentObjectContainer::dataFromDocumentObjects(const Array* list) co
     return data;
 }
 
+LightTableRowWriter::LightTableRowWriter(const DocumentObjectContainer* container, const Table* table,
+                                         uint32_t rowCount)
+    : m_container(container), m_rowCount(rowCount) {
+    // The container form's head with its one entry, and the table's record up to its rows.
+    m_bytes.resize(12 + table->DocumentObject::serializedLength() + 4);
+    uint8_t* cursor = m_bytes.data();
+    writeLightU32(cursor, kLightFormatVersion);
+    writeLightU32(cursor, 1);
+    writeLightU32(cursor, kLightTableKind);
+    table->DocumentObject::serializeTo(cursor);
+    writeLightU32(cursor, rowCount);
+    m_failed = cursor != m_bytes.data() + m_bytes.size();
+}
+
+LightTableRowWriter::~LightTableRowWriter() = default;
+
+void LightTableRowWriter::writeRow(const TableRow* row) {
+    ++m_rowsWritten;
+    if (m_failed || !row) {
+        m_failed = true;
+        return;
+    }
+    const uint64_t length = row->serializedLength();
+    if (m_bytes.size() + length + 4 > std::numeric_limits<uint32_t>::max()) {
+        m_failed = true;
+        return;
+    }
+    const size_t start = m_bytes.size();
+    try {
+        m_bytes.resize(start + size_t(length));
+    } catch (const std::bad_alloc&) {
+        m_failed = true;
+        return;
+    }
+    uint8_t* cursor = m_bytes.data() + start;
+    row->serializeTo(cursor);
+    m_failed = cursor != m_bytes.data() + m_bytes.size();
+}
+
+Ref<Data> LightTableRowWriter::finish() {
+    if (m_failed || m_rowsWritten != m_rowCount) return nullptr;
+    const size_t start = m_bytes.size();
+    m_bytes.resize(start + 4);
+    uint8_t* cursor = m_bytes.data() + start;
+    writeLightU32(cursor, m_container->m_colBackground());
+    m_failed = true;  // the bytes are handed over
+    return Data::create(std::move(m_bytes));
+}
+
 Ref<MutableArray> DocumentObjectContainer::documentObjectsFromData(const Data* data) {
     if (!data) return nullptr;
     Ref<MutableArray> list = MutableArray::create();

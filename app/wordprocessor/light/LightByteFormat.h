@@ -9,6 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include "platform/foundation/Data.h"
 
 namespace tsr {
 
@@ -121,6 +124,36 @@ public:
 private:
     std::unique_ptr<Encodings> m_encodings;
     Encodings* m_previous;
+};
+
+class DocumentObjectContainer;
+class Table;
+class TableRow;
+
+// The container form of a container holding one table, written a row at a time: the bytes
+// dataFromDocumentObjects writes for the container and the table alone once the table's rows are
+// the rows given to writeRow, in order. A caller with many rows of the same shape (a worksheet's
+// copied block) fills one row again for each and never holds the whole table as objects. The
+// table's own header is read from the table as it is, whatever rows it holds.
+class LightTableRowWriter {
+public:
+    // The container (never null) holds the table; rowCount rows follow.
+    LightTableRowWriter(const DocumentObjectContainer* container, const Table* table, uint32_t rowCount);
+    ~LightTableRowWriter();
+    LightTableRowWriter(const LightTableRowWriter&) = delete;
+    LightTableRowWriter& operator=(const LightTableRowWriter&) = delete;
+
+    void writeRow(const TableRow* row);
+    // None when the rows written are not the count announced, or the form would pass 4 GB.
+    Ref<Data> finish();
+
+private:
+    LightFormatWriteSession m_session;
+    const DocumentObjectContainer* m_container;
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_rowCount;
+    uint32_t m_rowsWritten = 0;
+    bool m_failed = false;
 };
 
 }  // namespace tsr

@@ -538,9 +538,31 @@ void XLSXWorksheet::adoptSheetDataText() {
     adoptXLSXParsedRows(sheetData, parsed.get());
 }
 
+void XLSXWorksheet::EditRows(std::function<void(XLSXWorksheet*)> edit) {
+    if (!edit) return;
+    if (m_bSheetDataRowsInPart) m_pendingRowEdits.push_back(std::move(edit));
+    else edit(this);
+}
+
 void XLSXWorksheet::adoptPartSheetDataRows() {
     m_bSheetDataRowsInPart = false;
     m_sheetDataRowRuns.clear();
+    parsePartSheetDataRows();
+    // The edits wait for nothing now: they run as they came, and any they cause run at once.
+    std::vector<std::function<void(XLSXWorksheet*)>> edits = std::move(m_pendingRowEdits);
+    m_pendingRowEdits.clear();
+    for (const auto& edit : edits) edit(this);
+}
+
+XMLTag* XLSXWorksheet::sheetDataTagAsLoaded() {
+    XMLTag* root = rootTag();
+    if (m_pXMLSheetDataTag || !root) return m_pXMLSheetDataTag;
+    const Ref<String> prefix = spreadsheetPrefix();
+    m_pXMLSheetDataTag = root->FindSubTagEx(prefix.get(), workbookLiteral(u"sheetData").get(), 0);
+    return m_pXMLSheetDataTag;
+}
+
+void XLSXWorksheet::parsePartSheetDataRows() {
     XMLTag* sheetData = GetSheetDataXMLTag(false);
     XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->m_pXLSXDocument : nullptr;
     Ref<Data> data = sheetData && package ? inflatePart() : nullptr;
@@ -599,8 +621,12 @@ XLSXCol* XLSXWorksheet::GetXLSXCol(uint32_t column) {
 
 MutableArray* XLSXWorksheet::GetXLSXRows() {
     if (!m_pXLSXRows) {
+        // Asked for first: row edits waiting for the rows run as they are parsed, and those make
+        // the wrappers they walk.
+        XMLTag* sheetData = GetSheetDataXMLTag(false);
+        if (m_pXLSXRows) return m_pXLSXRows.get();
         m_pXLSXRows = MutableArray::create();
-        if (XMLTag* sheetData = GetSheetDataXMLTag(false)) {
+        if (sheetData) {
             Ref<String> prefix = sheetData->GetNamespace();
             const Ref<String> rowName = workbookLiteral(u"row");
             for (uint32_t i = 0; i < sheetData->GetSubTagCount(); ++i) {
@@ -769,7 +795,9 @@ XMLTag* XLSXWorksheet::AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column)
 
 // --- dimensions ---------------------------------------------------------------------------------
 
-XMLTag* XLSXWorksheet::findDimensionTag() const {
+XMLTag* XLSXWorksheet::findDimensionTag() {
+    // Row edits waiting for the rows to be parsed change the dimension too.
+    if (!m_pendingRowEdits.empty()) GetSheetDataXMLTag(false);
     XMLTag* root = rootTag();
     return workbookChild(root, u"dimension");
 }

@@ -9,6 +9,7 @@
 // as absent.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +146,12 @@ public:
     // its own and lets it go, so that a read sheet holds neither its rows' text nor their
     // elements; false when none is left.
     bool TakeSheetDataRowRun(std::string* run);
+    // Runs an edit of the part's rows and cells now, or, while its rows are still only in the
+    // package, when whatever asks for them (the sheetData element, the row wrappers, the
+    // dimension) has them parsed: edits made before then are run in their order, on the rows as
+    // the part holds them. A book read and saved from the model never parses the rows of a part
+    // it inserted rows into, nor of the parts whose formulas name it.
+    void EditRows(std::function<void(XLSXWorksheet*)> edit);
     XMLTag* GetMergeCellsXMLTag(bool create);
     String* LookupString(uint32_t index) const;
     XLSXRelationships* GetXLSXRelationships();
@@ -179,7 +186,9 @@ public:
     // They renumber this part's rows and cells and rewrite the references to the rows moved or
     // deleted in the formulas of every worksheet part and in the calculation chain. An area is
     // first column, first row, last column, last row (inclusive; 0xFFFFFFFF as a last index
-    // reaches to the end). False, with nothing done, when the part has no sheetData.
+    // reaches to the end). False, with nothing done, when the part has no sheetData. Each part's
+    // rows and formulas are edited through EditRows: a part whose rows are still in the package
+    // has them edited once they are parsed.
     bool InsertRows(uint32_t row, uint32_t count);
     bool DeleteRows(uint32_t row, uint32_t count);
     void MoveRowIndexesFrom(uint32_t row, int32_t delta);
@@ -244,12 +253,15 @@ public:
 private:
     XMLTag* rootTag() const;
     Ref<String> spreadsheetPrefix() const;
-    XMLTag* findDimensionTag() const;
+    XMLTag* findDimensionTag();
     void writeDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
     static uint32_t rowNumberOfTag(const XMLTag* tag);
     void refreshRowAppendState(XMLTag* sheetData);
     void adoptSheetDataText();
     void adoptPartSheetDataRows();
+    void parsePartSheetDataRows();
+    // The sheetData element, found without having the rows in the package parsed into it.
+    XMLTag* sheetDataTagAsLoaded();
     Ref<Data> inflatePart() const;
 
     // What InsertRowOld knows of sheetData's rows, so that appending in order needs no scan.
@@ -275,6 +287,7 @@ private:
     static constexpr size_t kRowRunBlockBytes = 1024 * 1024;
     std::deque<RowRunBlock> m_sheetDataRowRuns;
     bool m_bSheetDataRowsInPart = false;
+    std::vector<std::function<void(XLSXWorksheet*)>> m_pendingRowEdits;
 
     // GetXLSXRow answers what a walk from the first wrapper gives, stopping at the first whose
     // number is not below the one asked for. The largest number up to each wrapper never falls,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXCell.h"
@@ -13,7 +14,6 @@
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
-#include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 
 namespace tsr {
 
@@ -32,13 +32,50 @@ bool xlsxRowsReferencePosition(const String* reference, uint32_t* column, uint32
 struct XLSXRowsArea {
     uint32_t firstColumn, firstRow, lastColumn, lastRow;
 
+    bool HoldsPosition(uint32_t column, uint32_t row) const {
+        return firstColumn <= column && column <= lastColumn && firstRow <= row && row <= lastRow;
+    }
     // Whether the text is a reference of a cell inside the rectangle.
     bool Holds(const String* reference) const {
         uint32_t column = 0, row = 0;
-        return xlsxRowsReferencePosition(reference, &column, &row) && firstColumn <= column && column <= lastColumn &&
-               firstRow <= row && row <= lastRow;
+        return xlsxRowsReferencePosition(reference, &column, &row) && HoldsPosition(column, row);
     }
 };
+
+// Room for the longest A1 text of a cell of the sheet ("XFD1048576") and two quotes.
+constexpr size_t kXLSXRowsReferenceRoom = 16;
+
+// The position moved by the deltas, false when it would leave the sheet.
+bool xlsxRowsMovedPosition(uint32_t* column, uint32_t* row, int32_t columnDelta, int32_t rowDelta) {
+    const int64_t newColumn = int64_t(*column) + columnDelta;
+    const int64_t newRow = int64_t(*row) + rowDelta;
+    if (newColumn < 0 || newColumn >= XLSXHelper::kMaxColumnCount || newRow < 0 || newRow >= XLSXHelper::kMaxRowCount)
+        return false;
+    *column = uint32_t(newColumn);
+    *row = uint32_t(newRow);
+    return true;
+}
+
+// The A1 text of a cell of the sheet, as SpreadsheetBaseHelper::GetReferenceString writes it,
+// put at out; its length. A shift walks every cell of a part, so the text is made in place
+// rather than from the three strings that function builds.
+size_t xlsxRowsReferenceText(uint32_t column, uint32_t row, char16_t* out) {
+    char16_t letters[4];
+    size_t count = 0;
+    uint64_t n = column;
+    letters[count++] = char16_t(u'A' + n % 26);
+    for (uint64_t q = n / 26; q >= 1; q = n / 26) {
+        n = q - 1;
+        letters[count++] = char16_t(u'A' + n % 26);
+    }
+    size_t length = 0;
+    while (count > 0) out[length++] = letters[--count];
+    char16_t digits[8];
+    count = 0;
+    for (uint64_t number = uint64_t(row) + 1; number > 0; number /= 10) digits[count++] = char16_t(u'0' + number % 10);
+    while (count > 0) out[length++] = digits[--count];
+    return length;
+}
 
 XLSXFormulaToken* xlsxRowsTokenAt(MutableArray* tokens, uint32_t index) {
     return static_cast<XLSXFormulaToken*>(tokens->objectAtIndex(index));
@@ -155,40 +192,88 @@ Ref<String> XLSXWorksheet::MoveReferenceToRange(const String* reference, uint32_
                                                 uint32_t lastColumn, uint32_t lastRow, int32_t columnDelta,
                                                 int32_t rowDelta) {
     uint32_t column = 0, row = 0;
-    if (!XLSXRowsArea{firstColumn, firstRow, lastColumn, lastRow}.Holds(reference) ||
-        !xlsxRowsReferencePosition(reference, &column, &row))
+    if (!xlsxRowsReferencePosition(reference, &column, &row) ||
+        !XLSXRowsArea{firstColumn, firstRow, lastColumn, lastRow}.HoldsPosition(column, row) ||
+        !xlsxRowsMovedPosition(&column, &row, columnDelta, rowDelta))
         return nullptr;
-    const int64_t newColumn = int64_t(column) + columnDelta;
-    const int64_t newRow = int64_t(row) + rowDelta;
-    if (newColumn < 0 || newColumn >= XLSXHelper::kMaxColumnCount || newRow < 0 || newRow >= XLSXHelper::kMaxRowCount)
-        return nullptr;
-    return SpreadsheetBaseHelper::GetReferenceString(uint32_t(newRow), uint32_t(newColumn), false, false);
+    char16_t text[kXLSXRowsReferenceRoom];
+    return MutableString::create(std::u16string_view(text, xlsxRowsReferenceText(column, row, text)));
 }
 
 namespace {
 
+// Moves the r of every cell of the part inside the area by the deltas.
+void xlsxRowsMoveCellNumbers(XLSXWorksheet* worksheet, const XLSXRowsArea& area, int32_t columnDelta,
+                             int32_t rowDelta) {
+    const Ref<String> referenceName = String::literal(u"r");
+    xlsxRowsForEachCell(worksheet, [&](XLSXCell* cell) {
+        XMLTag* tag = cell->GetXMLCellTag();
+        XMLAttribute* attribute = tag ? tag->FindAttribute(referenceName.get(), nullptr) : nullptr;
+        if (!attribute) return;
+        // The r of every cell of the part is read and most are written again, so it is read from
+        // the attribute's own text and written as the quoted value SetAttribute would make, with
+        // no string made on the way; a value with an entity in it is decoded the general way.
+        const std::u16string_view held = attribute->UnquotedValueView();
+        if (held.find(u'&') != std::u16string_view::npos) {
+            const Ref<String> reference = tag->GetUnquotedAttributeValue(referenceName.get());
+            Ref<String> moved = XLSXWorksheet::MoveReferenceToRange(
+                reference.get(), area.firstColumn, area.firstRow, area.lastColumn, area.lastRow, columnDelta, rowDelta);
+            if (moved && !RirizoReruzu::MatchString(moved.get(), reference.get())) {
+                tag->SetAttribute(referenceName.get(), moved.get());
+                cell->m_uiColIndex = XLSXCell::kNone;
+            }
+            return;
+        }
+        uint32_t column = 0, row = 0;
+        if (!XLSXHelper::CellPositionFromRef(held, &row, &column) || !area.HoldsPosition(column, row) ||
+            !xlsxRowsMovedPosition(&column, &row, columnDelta, rowDelta))
+            return;
+        char16_t quoted[kXLSXRowsReferenceRoom];
+        const size_t length = xlsxRowsReferenceText(column, row, quoted + 1);
+        if (std::u16string_view(quoted + 1, length) == held) return;
+        quoted[0] = quoted[length + 1] = u'"';
+        attribute->SetValue_(MutableString::create(std::u16string_view(quoted, length + 2)).get(), false, false);
+        cell->m_uiColIndex = XLSXCell::kNone;
+    });
+}
+
 // The rows first to end (exclusive) leave the part; references into them become "#REF!" and their
-// calculation-chain entries go.
+// calculation-chain entries go. Each part's rows and formulas are edited when it has them
+// (EditRows), with the sheet's name as it is now.
 void xlsxRowsRemoveLines(XLSXWorksheet* worksheet, uint32_t first, uint32_t end) {
-    worksheet->DoDeleteRows(first, end);
-    worksheet->ChangeReferencesToRefError(0, first, kNoIndex, end - 1);
-    worksheet->ChangeReferencesToWorksheetRangeToRefError(0, first, kNoIndex, end - 1);
+    const Ref<String> name = worksheet->GetName();
+    const XLSXRowsArea area{0, first, kNoIndex, end - 1};
+    worksheet->EditRows([name, area, first, end](XLSXWorksheet* part) {
+        part->DoDeleteRows(first, end);
+        xlsxRowsTokensToRefError(part, name.get(), true, area);
+    });
+    xlsxRowsForEachOtherWorksheet(worksheet, [&](XLSXWorksheet* other) {
+        other->EditRows([name, area](XLSXWorksheet* part) { xlsxRowsTokensToRefError(part, name.get(), false, area); });
+    });
     worksheet->RemoveCalcChainReferences(0, first, kNoIndex, end - 1);
 }
 
 // The rows from first on move by delta, and every reference to them with them.
 void xlsxRowsShiftLines(XLSXWorksheet* worksheet, uint32_t first, int32_t delta) {
-    worksheet->MoveRowIndexesFrom(first, delta);
-    worksheet->MoveReferencesToRange(0, first, kNoIndex, kNoIndex, 0, delta);
-    worksheet->CalculateWorksheetDimensions();
-    worksheet->MoveReferencesToWorksheetRange(0, first, kNoIndex, kNoIndex, 0, delta);
+    const Ref<String> name = worksheet->GetName();
+    const XLSXRowsArea area{0, first, kNoIndex, kNoIndex};
+    worksheet->EditRows([name, area, first, delta](XLSXWorksheet* part) {
+        part->MoveRowIndexesFrom(first, delta);
+        xlsxRowsMoveCellNumbers(part, area, 0, delta);
+        xlsxRowsMoveTokens(part, name.get(), true, area, 0, delta);
+        part->CalculateWorksheetDimensions();
+    });
+    xlsxRowsForEachOtherWorksheet(worksheet, [&](XLSXWorksheet* other) {
+        other->EditRows(
+            [name, area, delta](XLSXWorksheet* part) { xlsxRowsMoveTokens(part, name.get(), false, area, 0, delta); });
+    });
     worksheet->MoveCalcChainReferences(0, first, kNoIndex, kNoIndex, 0, delta);
 }
 
 }  // namespace
 
 bool XLSXWorksheet::InsertRows(uint32_t row, uint32_t count) {
-    if (!GetSheetDataXMLTag(false)) return false;
+    if (!sheetDataTagAsLoaded()) return false;
     if (row >= XLSXHelper::kMaxRowCount) return true;
     const uint32_t moved = std::min(count, XLSXHelper::kMaxRowCount - row);
     if (moved == 0) return true;
@@ -199,7 +284,7 @@ bool XLSXWorksheet::InsertRows(uint32_t row, uint32_t count) {
 }
 
 bool XLSXWorksheet::DeleteRows(uint32_t row, uint32_t count) {
-    if (!GetSheetDataXMLTag(false)) return false;
+    if (!sheetDataTagAsLoaded()) return false;
     if (row >= XLSXHelper::kMaxRowCount) return true;
     // A count reaching past the sheet deletes to its end; the row numbers never wrap.
     const uint32_t deleted = std::min(count, XLSXHelper::kMaxRowCount - row);
@@ -222,22 +307,10 @@ void XLSXWorksheet::MoveRowIndexesFrom(uint32_t row, int32_t delta) {
 
 void XLSXWorksheet::MoveReferencesToRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
                                           uint32_t lastRow, int32_t columnDelta, int32_t rowDelta) {
-    const Ref<String> referenceName = String::literal(u"r");
-    xlsxRowsForEachCell(this, [&](XLSXCell* cell) {
-        XMLTag* tag = cell->GetXMLCellTag();
-        const Ref<String> reference = tag ? tag->GetUnquotedAttributeValue(referenceName.get()) : nullptr;
-        if (reference) {
-            Ref<String> moved = MoveReferenceToRange(reference.get(), firstColumn, firstRow, lastColumn, lastRow,
-                                                     columnDelta, rowDelta);
-            if (moved && !RirizoReruzu::MatchString(moved.get(), reference.get())) {
-                tag->SetAttribute(referenceName.get(), moved.get());
-                cell->m_uiColIndex = XLSXCell::kNone;
-            }
-        }
-    });
+    const XLSXRowsArea area{firstColumn, firstRow, lastColumn, lastRow};
+    xlsxRowsMoveCellNumbers(this, area, columnDelta, rowDelta);
     const Ref<String> name = GetName();
-    xlsxRowsMoveTokens(this, name.get(), true, XLSXRowsArea{firstColumn, firstRow, lastColumn, lastRow}, columnDelta,
-                       rowDelta);
+    xlsxRowsMoveTokens(this, name.get(), true, area, columnDelta, rowDelta);
 }
 
 void XLSXWorksheet::MoveReferencesToWorksheetRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,

@@ -301,6 +301,80 @@ TEST(LightByteFormat, AFormPastFourGigabytesIsNotMade) {
     EXPECT_FALSE(container->dataFromDocumentObjects(objects.get()));
 }
 
+// A cell of a table written row by row: its text, style and colour, by row and column.
+void fillLightGridCell(TableCell* cell, int32_t row, int32_t column) {
+    auto* block = cast<TextBlock>(cast<Paragraph>(cell->objects()->objectAtIndex(0))->blockAtIndex(0));
+    const bool marked = (row + column) % 3 == 0;
+    block->setText(
+        String::create(row == 1 ? std::u16string(u"\U0001F600 wide") : u"r" + std::u16string(1 + size_t(column), u'x'))
+            .get());
+    block->style()->setBold(marked);
+    block->style()->setItalic(row % 2 == 1);
+    block->style()->setColor(marked ? 0xFF0000FFu : kLightOpaqueBlack);
+    if (marked) cell->SetCellBackgroundColor(0x00FF00FFu + uint32_t(column));
+}
+
+// The rows a worksheet's copy writes one at a time come out as the table holding them all does:
+// headers, the cells' widths (seven cells do not share the row's width evenly), texts and colours.
+TEST(LightByteFormat, ATableWrittenRowByRowIsTheFormOfTheWholeTable) {
+    struct Case {
+        int32_t rows, columns;
+    };
+    for (const Case c : {Case{1, 1}, Case{4, 3}, Case{3, 7}, Case{0, 2}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        const auto newTable = [](Ref<Document>& document) {
+            document = make<Document>();
+            document->setBackgroundColour(0x123456FFu);
+            Ref<Table> table = make<Table>();
+            document->addDocumentObject(table);
+            return table;
+        };
+        const auto newRow = [&c](Table* table) {
+            Ref<TableRow> row = table->NewRow();
+            for (int32_t j = 0; j < c.columns; ++j) row->NewCell()->NewParagraph();
+            return row;
+        };
+        Ref<Document> whole;
+        Ref<Table> wholeTable = newTable(whole);
+        for (int32_t i = 0; i < c.rows; ++i) {
+            Ref<TableRow> row = newRow(wholeTable.get());
+            for (int32_t j = 0; j < c.columns; ++j) fillLightGridCell(row->cellAtIndex(j), i, j);
+        }
+        Ref<MutableArray> objects = MutableArray::create();
+        objects->addObject(wholeTable);
+        const std::vector<uint8_t> expected = bytesOf(whole->dataFromDocumentObjects(objects.get()).get());
+        ASSERT_FALSE(expected.empty());
+
+        Ref<Document> byRows;
+        Ref<Table> table = newTable(byRows);
+        Ref<TableRow> row = newRow(table.get());
+        const uint32_t background = c.columns > 0 ? row->cellAtIndex(0)->m_colBackground() : 0;
+        LightTableRowWriter writer(byRows.get(), table.get(), uint32_t(c.rows));
+        for (int32_t i = 0; i < c.rows; ++i) {
+            for (int32_t j = 0; j < c.columns; ++j) {
+                row->cellAtIndex(j)->SetCellBackgroundColor(background);
+                fillLightGridCell(row->cellAtIndex(j), i, j);
+            }
+            writer.writeRow(row.get());
+        }
+        EXPECT_EQ(bytesOf(writer.finish().get()), expected);
+    }
+}
+
+TEST(LightByteFormat, ATableWrittenRowByRowNeedsTheRowsItAnnounced) {
+    Ref<Document> document = make<Document>();
+    Ref<Table> table = make<Table>();
+    document->addDocumentObject(table);
+    Ref<TableRow> row = table->NewRow();
+    row->NewCell()->NewParagraph();
+    LightTableRowWriter fewer(document.get(), table.get(), 2);
+    fewer.writeRow(row.get());
+    EXPECT_FALSE(fewer.finish());
+    LightTableRowWriter more(document.get(), table.get(), 0);
+    more.writeRow(row.get());
+    EXPECT_FALSE(more.finish());
+}
+
 // The start of a PNG whose header asks for more pixels than the decoder allows.
 std::vector<uint8_t> oversizedPNGHeader() {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};

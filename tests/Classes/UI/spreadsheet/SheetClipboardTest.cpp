@@ -396,6 +396,33 @@ TEST_F(SheetClipboard, WordProcessorTableHasTheCellTexts) {
     }
 }
 
+// The rows of a selection past the sheet's last row are empty cells of a new cell's colour, even
+// below a coloured cell of the last row.
+TEST_F(SheetClipboard, WordProcessorTableRowsPastTheSheetAreEmpty) {
+    ClipboardEditor e;
+    constexpr int32_t kLastRow = 1048575;
+    e.set(0, kLastRow, u"last");
+    e.controller->SetCellBackgroundColorAtRegionColor(cells(kLastRow, 0, 1, 1), 0x00FF00FF);
+    Ref<Data> data = e.editor->docClipboardFormatWithSelection(cells(kLastRow, 0, 3, 1));
+    ASSERT_TRUE(data);
+    Ref<Document> reader = make<Document>();
+    Ref<MutableArray> objects = reader->documentObjectsFromData(data.get());
+    ASSERT_TRUE(objects);
+    auto* table = cast<Table>(objects->objectAtIndex(0));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->objects()->count(), 3u);
+    const uint32_t fresh = make<TableCell>()->m_colBackground();
+    ASSERT_NE(fresh, 0x00FF00FFu);
+    for (uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TableCell* cell = cast<TableRow>(table->objects()->objectAtIndex(i))->cellAtIndex(0);
+        auto* paragraph = cast<Paragraph>(cell->objects()->objectAtIndex(0));
+        auto* block = cast<TextBlock>(paragraph->blockAtIndex(paragraph->blockCount() - 1));
+        EXPECT_EQ(block->text()->view(), i == 0 ? u"last" : u"");
+        EXPECT_EQ(cell->m_colBackground(), i == 0 ? 0x00FF00FFu : fresh);
+    }
+}
+
 TEST_F(SheetClipboard, DelayedCommandsRunAfterAPause) {
     ClipboardEditor e;
     fillBlock(e);

@@ -61,7 +61,10 @@ struct ReadWorkbook {
         return dynamic_cast<LowLevelXLSXWorksheet*>(sheet(index)->GetLowLevelWorksheet());
     }
     XLSXWorksheet* part(uint32_t index) const { return package->GetXLSXWorkbook()->GetWorksheet(index); }
+    // The part's tree with its rows: a read part has them parsed, and its row edits made, when
+    // they are first asked for.
     std::string partText(uint32_t index) const {
+        part(index)->GetSheetDataXMLTag(false);
         return tsr::testing::XLSXTreeText(part(index)->m_pXMLWorksheetDocument_->GetRootTag());
     }
     std::string workbookText() const {

@@ -177,6 +177,67 @@ TEST(XLSXWorksheetRows, UnreadableRowAndCellNumbersArePassedOver) {
               "<row r=\"4\"><c r=\"B4\"/></row></sheetData>");
 }
 
+TEST(XLSXWorksheetRows, CellNumbersAsWrittenAreMoved) {
+    struct Case {
+        const char* cell;  // the c element as the file has it
+        const char* moved;  // after one row inserted at row 3
+    };
+    const Case cases[] = {
+        {"<c r=\"AB7\"/>", "<c r=\"AB8\"/>"},   {"<c r=\"XFD9\"/>", "<c r=\"XFD10\"/>"},
+        {"<c r='C7'/>", "<c r=\"C8\"/>"},  // written again in double quotes
+        {"<c r=\"c7\"/>", "<c r=\"C8\"/>"},  // read in either case, written in capitals
+        {"<c r=\"&#67;7\"/>", "<c r=\"C8\"/>"},  // an entity is decoded before the number is read
+        {"<c r=\"C2\"/>", "<c r=\"C2\"/>"},  // above the rows inserted: left as it is
+        {"<c r=\"C 7\"/>", "<c r=\"C 7\"/>"},  // no reference of a cell
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        TwoSheets sheets(std::string("<row r=\"7\">") + c.cell + "</row>", "");
+        ASSERT_TRUE(sheets.package);
+        EXPECT_TRUE(sheets.data->InsertRows(2, 1));
+        EXPECT_EQ(TwoSheets::sheetDataText(sheets.data),
+                  std::string("<sheetData><row r=\"8\">") + c.moved + "</row></sheetData>");
+    }
+}
+
+// Parts whose rows are still in the package take the edits when the rows are first asked for,
+// and end as the parts whose rows were parsed before the edits: rows, formulas of both sheets,
+// dimension and calculation chain, with the sheet's name as it was at each edit.
+TEST(XLSXWorksheetRows, EditsWaitingForTheRowsEndAsEditsMadeOnThem) {
+    const std::string data =
+        "<row r=\"1\"><c r=\"A1\"><f>A3+B9</f><v>1</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"/><c r=\"C3\"><f>A1</f></c></row>"
+        "<row r=\"9\"><c r=\"B9\"><v>9</v></c></row>";
+    const std::string other = "<row r=\"2\"><c r=\"B2\"><f>Data!A3+Data!B9+A3</f></c></row>";
+    const std::string chain = "<c r=\"A1\" i=\"1\"/><c r=\"C3\"/><c r=\"B2\" i=\"2\"/>";
+    const auto edit = [](TwoSheets& sheets) {
+        EXPECT_TRUE(sheets.data->InsertRows(1, 2));
+        EXPECT_TRUE(sheets.other->InsertRows(0, 1));
+        EXPECT_TRUE(sheets.data->DeleteRows(2, 1));
+        sheets.data->SetName(String::literal(u"Renamed").get());
+        EXPECT_TRUE(sheets.data->DeleteRows(0, 1));  // the other sheet's formulas name no "Renamed"
+    };
+    TwoSheets parsed(data, other, chain);
+    TwoSheets waiting(data, other, chain);
+    ASSERT_TRUE(parsed.package && waiting.package);
+    ASSERT_TRUE(waiting.data->HasSheetDataRowsInPart() && waiting.other->HasSheetDataRowsInPart());
+    parsed.data->GetSheetDataXMLTag(false);
+    parsed.other->GetSheetDataXMLTag(false);
+    edit(parsed);
+    edit(waiting);
+    EXPECT_TRUE(waiting.data->HasSheetDataRowsInPart());
+    EXPECT_TRUE(waiting.other->HasSheetDataRowsInPart());
+    // The dimension is asked for first: it asks for the rows.
+    EXPECT_EQ(waiting.data->GetRowCount(), parsed.data->GetRowCount());
+    EXPECT_EQ(waiting.dimension(waiting.data), parsed.dimension(parsed.data));
+    EXPECT_EQ(TwoSheets::sheetDataText(waiting.data), TwoSheets::sheetDataText(parsed.data));
+    EXPECT_EQ(TwoSheets::sheetDataText(waiting.other), TwoSheets::sheetDataText(parsed.other));
+    EXPECT_EQ(waiting.dimension(waiting.other), parsed.dimension(parsed.other));
+    EXPECT_EQ(waiting.calcChainText(), parsed.calcChainText());
+    EXPECT_EQ(TwoSheets::sheetDataText(parsed.other),
+              "<sheetData><row r=\"3\"><c r=\"B3\"><f>Data!A4+Data!B10+A4</f></c></row></sheetData>");
+}
+
 TEST(XLSXWorksheetRows, WithoutSheetDataNothingIsDone) {
     TwoSheets sheets("<dimension ref=\"A1\"/>",
                      "<sheetData><row r=\"1\"><c r=\"A1\"><f>Data!A1</f></c></row></sheetData>");
@@ -220,8 +281,18 @@ TEST(XLSXWorksheetMoveReference, AreaAndSheetBounds) {
         const char* moved;  // "" for null
     };
     const Case cases[] = {
-        {"B3", 2, 1, "B4"},  {"B2", 2, 1, ""},   {"B3", 2, -2, "B1"}, {"B3", 2, -3, ""},      {"", 0, 1, ""},
-        {"#REF!", 0, 1, ""}, {"b3", 0, 1, "B4"}, {"B3:C4", 0, 1, ""}, {"XFD1", 0, 1, "XFD2"},
+        {"B3", 2, 1, "B4"},
+        {"B2", 2, 1, ""},
+        {"B3", 2, -2, "B1"},
+        {"B3", 2, -3, ""},
+        {"", 0, 1, ""},
+        {"#REF!", 0, 1, ""},
+        {"b3", 0, 1, "B4"},
+        {"B3:C4", 0, 1, ""},
+        {"XFD1", 0, 1, "XFD2"},
+        {"Z9", 0, 1, "Z10"},
+        {"AZ1048575", 0, 1, "AZ1048576"},
+        {"ZZ10", 0, -9, "ZZ1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
