@@ -472,6 +472,13 @@ TEST(CoreTextScrollViewTyping, KeystrokesLayTheirParagraphOutAsAFreshLayoutWould
     const CFRange fifth = CTLineGetStringRange(CTFrameGetLines(paragraphFrame()->GetTextFrame())[5].get());
     t.caretAt(paragraph + uint32_t(fifth.location) + 2);
     type(u" ", "a space splitting a word");
+    // Enough at once for the paragraph to take another line: its page is laid out again, the
+    // paragraph after it moved down.
+    const size_t linesBefore = CTFrameGetLines(paragraphFrame()->GetTextFrame()).size();
+    t.view->insertText(u"a good many more words typed in one go, enough for the paragraph to take a line more ");
+    EXPECT_GT(CTFrameGetLines(paragraphFrame()->GetTextFrame()).size(), linesBefore);
+    sameAsAFreshView("a line more");
+    backspace(3, "backspace after a line more");
     // Return splits the paragraph; backspace joins it again.
     type(u"\n", "return");
     backspace(1, "paragraphs joined");
