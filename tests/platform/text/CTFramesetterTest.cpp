@@ -509,6 +509,9 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
     evenOdd->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
                              Ref<String>(kCTFramePathFillRuleAttributeName()));
 
+    const std::vector<Key> joins = {{3, 3, 1, u""}, {3, 8, 1, u""}, {4, 2, 1, u""}};
+    // The indexes after the edit do not move: the lines laid out again still stop only past it.
+    const std::vector<Key> sameLength = {{4, 3, 1, u"W"}, {5, 1, 2, u"mm"}, {6, 0, 3, u"i i"}};
     struct Case {
         const char* what;
         std::u16string text;
@@ -522,13 +525,8 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
          join({typing(4, 6, u"typed words go on ", 7), typing(6, 0, u"x", 1)}), true},
         {"a word pushed to the next line and pulled back", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr,
          join({typing(3, 0, u"extraordinarily", 15), typing(5, 1, u" ")}), true},
-        {"a backspace joining two words",
-         prose,
-         nullptr,
-         rectPath(0, 0, 200, 2000),
-         nullptr,
-         {{3, 3, 1, u""}, {3, 8, 1, u""}, {4, 2, 1, u""}},
-         true},
+        {"a backspace joining two words", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr, joins, true},
+        {"letters replaced by as many others", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr, sameLength, true},
         {"justified with a first-line indent", prose, justifiedStyle, rectPath(0, 0, 220, 2000), nullptr,
          join({typing(3, 5, u"more words ", 4), typing(7, 2, u"  ")}), true},
         {"tab stops", tabbed, tabbedStyle, rectPath(0, 0, 260, 2000), nullptr,
