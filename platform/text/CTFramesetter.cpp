@@ -757,8 +757,10 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
 
 // breaking: whether the paragraph's lines are to be broken (a single line needs no break
 // opportunities, only graphemes for tracking).
+// style: the paragraph's where start lies within it (its lines laid out again from there).
 LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
-                                uint32_t limit, bool breaking = true, CTFramesetter::KeptBreaks* kept = nullptr) {
+                                uint32_t limit, bool breaking = true, CTFramesetter::KeptBreaks* kept = nullptr,
+                                const CTParagraphStyle* style = nullptr) {
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = start;
@@ -772,7 +774,7 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
                       spans.begin());
     };
     const size_t firstSpan = spanAt(std::min(start, uint32_t(text.size() - 1)));
-    paragraph.style = spans.empty() ? layoutDefaultParagraph() : spans[firstSpan].paragraph;
+    paragraph.style = style ? style : spans.empty() ? layoutDefaultParagraph() : spans[firstSpan].paragraph;
     const uint32_t length = paragraph.contentEnd - start;
     paragraph.advance.assign(length, 0);
     paragraph.glyphAdvance.assign(length, 0);
@@ -1341,16 +1343,38 @@ struct CTFramesetter::Laid {
         Ref<CTLine> line;
         double x = 0;  // from the region's left
         double baselineFromTop = 0;
+        double bandTop = 0;  // where the band of the line began, from the region's top
+        bool bandStart = false;  // the band's first line
     };
     std::vector<PlacedLine> lines;
     uint32_t visibleEnd = 0;
     double bottomFromTop = 0;  // of the last line
 };
 
+struct CTFrame::Layout {
+    Ref<AttributedString> string;  // the framesetter's, which never changes
+    bool evenOdd = false;
+    std::vector<CTFramesetter::Laid::PlacedLine> placed;
+    double bottomFromTop = 0;
+};
+
 namespace {
 
+// A paragraph laid out again after an edit, from a line of the old frame whose text before it
+// is unchanged (the edit lies after it), which layOutInRegion takes as it took the old one.
+struct LayoutResume {
+    const CTFrame::Layout* old = nullptr;
+    size_t fromLine = 0;  // the first old line laid out again, a band's first
+    uint32_t at = 0;  // where it begins, in both strings
+    uint32_t newEditEnd = 0;  // the edit's end in the new string
+    int64_t shift = 0;  // the new string's indexes after the edit less the old ones
+    const std::u16string* oldText = nullptr;
+    const CTParagraphStyle* style = nullptr;  // the paragraph's, from its first character
+};
+
 CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t start, uint32_t limit,
-                                   const LayoutRegion& region, CTFramesetter::KeptBreaks* kept) {
+                                   const LayoutRegion& region, CTFramesetter::KeptBreaks* kept,
+                                   const LayoutResume* resume = nullptr) {
     CTFramesetter::Laid laid;
     laid.visibleEnd = start;
     if (region.empty() || start >= limit) return laid;
@@ -1360,19 +1384,59 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     double top = 0;  // from the region's top, downwards
     bool firstLine = true;
     uint32_t at = start;
+    size_t oldLine = 0;  // the old line a resumed layout may fall in step with next
+    if (resume) {
+        const auto& old = resume->old->placed;
+        laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
+        for (const auto& placed : laid.lines) {
+            const CFRange range = placed.line->stringRange();
+            laid.visibleEnd = std::max(laid.visibleEnd, uint32_t(range.location + range.length));
+            double descent = 0;
+            placed.line->typographicBounds(nullptr, &descent, nullptr);
+            const double bottom = placed.baselineFromTop + descent;
+            laid.bottomFromTop = placed.bandStart ? bottom : std::max(laid.bottomFromTop, bottom);
+        }
+        top = old[resume->fromLine].bandTop;
+        firstLine = false;
+        at = resume->at;
+        oldLine = resume->fromLine + 1;
+    }
     // Bands with no room step down by a part of a line, never by less than a bounded share of the
     // region, so a region with little interior ends.
     const double minimumStep = std::max(height / 100000.0, 1e-3);
     while (at < limit) {
-        LayoutParagraph paragraph = layoutParagraph(text, spans, at, limit, true, kept);
+        const bool resumed = resume && at == resume->at;
+        LayoutParagraph paragraph =
+            layoutParagraph(text, spans, at, limit, true, kept, resumed ? resume->style : nullptr);
         CTLineBuilder builder(text, spans, paragraph);
         const CTParagraphStyle* style = paragraph.style;
-        if (!firstLine) top += std::max(0.0, style->paragraphSpacingBefore);
+        if (!firstLine && !resumed) top += std::max(0.0, style->paragraphSpacingBefore);
         uint32_t lineStart = at;
-        bool firstOfParagraph = true;
+        bool firstOfParagraph = !resumed;
         bool full = false;
-        bool placedAny = false;
+        bool placedAny = resumed;
         while (!placedAny || lineStart < paragraph.contentEnd) {
+            if (resumed && lineStart > at && lineStart >= resume->newEditEnd) {
+                // Past the edit, where an old line began at this height on the same text, the
+                // old lines from it on are what laying out the rest would give.
+                const auto& old = resume->old->placed;
+                const int64_t oldStart = int64_t(lineStart) - resume->shift;
+                while (oldLine < old.size() && old[oldLine].line->stringRange().location < oldStart) ++oldLine;
+                if (oldLine < old.size() && old[oldLine].line->stringRange().location == oldStart &&
+                    old[oldLine].bandStart && old[oldLine].bandTop == top && isPieceWhitespace(text[lineStart - 1]) &&
+                    isPieceWhitespace((*resume->oldText)[size_t(oldStart - 1)])) {
+                    for (size_t k = oldLine; k < old.size(); ++k) {
+                        CTFramesetter::Laid::PlacedLine placed = old[k];
+                        placed.line = placed.line->shiftedBy(resume->shift);
+                        laid.lines.push_back(std::move(placed));
+                    }
+                    const CFRange last = old.back().line->stringRange();
+                    laid.visibleEnd = uint32_t(last.location + last.length + resume->shift);
+                    laid.bottomFromTop = resume->old->bottomFromTop;
+                    full = true;  // nothing after the paragraph: a resumed frame holds one
+                    break;
+                }
+            }
             const LayoutSpan* span = builder.spanAt(lineStart);
             const LayoutMetrics guess = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
             const double guessHeight = styledLineHeight(style, guess);
@@ -1451,8 +1515,10 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 break;
             }
             // Lines stay in the order of the text, whatever side of the band they are on.
+            band.front().bandStart = true;
             for (auto& placed : band) {
                 placed.baselineFromTop = baseline;
+                placed.bandTop = top;
                 laid.lines.push_back(std::move(placed));
             }
             laid.visibleEnd = std::max(laid.visibleEnd, lineStart);
@@ -1524,13 +1590,144 @@ Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& pat
     Ref<CTFrame> frame = make<CTFrame>();
     frame->m_path = path;
     frame->m_range = {start, int64_t(limit) - start};
-    const LayoutRegion region(path, frameIsEvenOdd(frameAttributes));
-    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
+    const bool evenOdd = frameIsEvenOdd(frameAttributes);
+    const LayoutRegion region(path, evenOdd);
+    Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
+    adopt(frame.get(), std::move(laid), region.height(), evenOdd);
+    return frame;
+}
+
+void CTFramesetter::adopt(CTFrame* frame, Laid&& laid, double regionHeight, bool evenOdd) const {
+    frame->m_lines.reserve(laid.lines.size());
+    frame->m_origins.reserve(laid.lines.size());
     for (const Laid::PlacedLine& placed : laid.lines) {
         frame->m_lines.push_back(placed.line);
-        frame->m_origins.push_back({float(placed.x), float(region.height() - placed.baselineFromTop)});
+        frame->m_origins.push_back({float(placed.x), float(regionHeight - placed.baselineFromTop)});
     }
-    frame->m_visible = {start, int64_t(laid.visibleEnd) - start};
+    frame->m_visible = {frame->m_range.location, int64_t(laid.visibleEnd) - frame->m_range.location};
+    auto layout = std::make_shared<CTFrame::Layout>();
+    layout->string = m_string;
+    layout->evenOdd = evenOdd;
+    layout->placed = std::move(laid.lines);
+    layout->bottomFromTop = laid.bottomFromTop;
+    frame->m_layout = std::move(layout);
+}
+
+namespace {
+
+bool samePath(const graphics::Path& a, const graphics::Path& b) {
+    const auto& x = a.elements();
+    const auto& y = b.elements();
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i].kind != y[i].kind) return false;
+        for (int k = 0; k < 3; ++k)
+            if (x[i].p[k].x != y[i].p[k].x || x[i].p[k].y != y[i].p[k].y) return false;
+    }
+    return true;
+}
+
+// Whether every character of [from, to) of a has the attributes of the one `shift` further on in b.
+bool sameAttributes(const AttributedString* a, const AttributedString* b, uint32_t from, uint32_t to, int64_t shift) {
+    const auto& x = a->attributeRuns();
+    const auto& y = b->attributeRuns();
+    auto runAt = [](const std::vector<AttributedString::AttributeRun>& runs, uint32_t index) {
+        return size_t(
+            std::upper_bound(runs.begin(), runs.end(), index,
+                             [](uint32_t i, const AttributedString::AttributeRun& run) { return i < run.end; }) -
+            runs.begin());
+    };
+    size_t i = runAt(x, from), j = runAt(y, uint32_t(from + shift));
+    for (uint32_t at = from; at < to;) {
+        if (i >= x.size() || j >= y.size()) return false;
+        const Dictionary* p = x[i].attributes.get();
+        const Dictionary* q = y[j].attributes.get();
+        if (p != q && !(p && q && p->isEqual(q))) return false;
+        const uint32_t endX = x[i].end, endY = uint32_t(int64_t(y[j].end) - shift);
+        at = std::min(endX, endY);
+        if (at == endX) ++i;
+        if (at == endY) ++j;
+    }
+    return true;
+}
+
+bool endsOneParagraph(const std::u16string& text, uint32_t start, uint32_t limit) {
+    uint32_t at = start;
+    while (at < limit && !isParagraphSeparator(text[at])) ++at;
+    if (at >= limit) return true;
+    return at + 1 == limit || (at + 2 == limit && text[at] == u'\r' && text[at + 1] == u'\n');
+}
+
+}  // namespace
+
+Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::Path& path,
+                                                 const Dictionary* frameAttributes, const CTFrame* previous,
+                                                 CFRange replaced, int64_t newLength) const {
+    uint32_t start = 0;
+    const uint32_t limit = clampedLimit(m_string.get(), range, &start);
+    const bool evenOdd = frameIsEvenOdd(frameAttributes);
+    const CTFrame::Layout* old = previous ? previous->m_layout.get() : nullptr;
+    const std::u16string& text = m_string->text();
+    const int64_t shift = newLength - replaced.length;
+    auto eligible = [&]() -> const Laid::PlacedLine* {
+        if (!old || !old->string || old->evenOdd != evenOdd || old->placed.empty() || replaced.location < start ||
+            replaced.length < 0 || newLength < 0)
+            return nullptr;
+        const std::u16string& was = old->string->text();
+        const CFRange oldRange = previous->m_range;
+        if (oldRange.location != start || oldRange.length + shift != int64_t(limit) - start ||
+            int64_t(was.size()) + shift != int64_t(text.size()) ||
+            replaced.location + replaced.length > int64_t(was.size()) || !samePath(previous->m_path, path))
+            return nullptr;
+        const auto editStart = uint32_t(replaced.location);
+        const auto oldEditEnd = uint32_t(replaced.location + replaced.length);
+        const auto newEditEnd = uint32_t(replaced.location + newLength);
+        if (std::u16string_view(text).substr(0, editStart) != std::u16string_view(was).substr(0, editStart) ||
+            std::u16string_view(text).substr(newEditEnd) != std::u16string_view(was).substr(oldEditEnd) ||
+            !sameAttributes(old->string.get(), m_string.get(), 0, editStart, 0) ||
+            !sameAttributes(old->string.get(), m_string.get(), oldEditEnd, uint32_t(was.size()), shift))
+            return nullptr;
+        const uint32_t oldLimit = uint32_t(oldRange.location + oldRange.length);
+        if (!endsOneParagraph(text, start, limit) || !endsOneParagraph(was, start, oldLimit)) return nullptr;
+        if (text::MayHoldRightToLeft(std::u16string_view(text).substr(start, limit - start)) ||
+            text::MayHoldRightToLeft(std::u16string_view(was).substr(start, oldLimit - start)))
+            return nullptr;
+        // The line before the one the edit begins in may take a word back from it; the old lines
+        // before that stay as they were when the text before them and its shaping are unchanged.
+        size_t k = 0;
+        while (k + 1 < old->placed.size() && old->placed[k + 1].line->stringRange().location <= editStart) ++k;
+        if (k == 0) return nullptr;
+        size_t from = k - 1;
+        while (from > 0 && !(old->placed[from].bandStart &&
+                             isPieceWhitespace(was[size_t(old->placed[from].line->stringRange().location - 1)])))
+            --from;
+        if (from == 0) return nullptr;
+        return &old->placed[from];
+    };
+    const Laid::PlacedLine* from = eligible();
+    if (!from) return createFrame(range, path, frameAttributes);
+
+    const std::vector<LayoutSpan> spans = layoutSpans(m_string.get());
+    LayoutResume resume;
+    resume.old = old;
+    resume.fromLine = size_t(from - old->placed.data());
+    resume.at = uint32_t(from->line->stringRange().location);
+    resume.newEditEnd = uint32_t(replaced.location + newLength);
+    resume.shift = shift;
+    resume.oldText = &old->string->text();
+    const auto firstSpan = size_t(std::upper_bound(spans.begin(), spans.end(), start,
+                                                   [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
+                                  spans.begin());
+    resume.style = firstSpan < spans.size() ? spans[firstSpan].paragraph : layoutDefaultParagraph();
+    if (resume.style->baseWritingDirection == kCTWritingDirectionRightToLeft)
+        return createFrame(range, path, frameAttributes);
+
+    Ref<CTFrame> frame = make<CTFrame>();
+    frame->m_path = path;
+    frame->m_range = {start, int64_t(limit) - start};
+    const LayoutRegion region(path, evenOdd);
+    Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get(), &resume);
+    adopt(frame.get(), std::move(laid), region.height(), evenOdd);
     return frame;
 }
 
@@ -1663,6 +1860,19 @@ void text::ClearShapingCache() {
     cache.current.clear();
     cache.previous.clear();
     keptLayoutBreaks() = {};
+}
+
+Ref<CTLine> CTLine::shiftedBy(int64_t delta) const {
+    if (delta == 0) return Ref<CTLine>(const_cast<CTLine*>(this));
+    Ref<CTLine> line = make<CTLine>(*this);
+    line->m_range.location += delta;
+    for (Ref<CTRun>& each : line->m_runs) {
+        Ref<CTRun> run = make<CTRun>(*each);
+        run->m_range.location += delta;
+        for (int64_t& index : run->m_stringIndices) index += delta;
+        each = std::move(run);
+    }
+    return line;
 }
 
 Ref<CTLine> CTLine::createWithAttributedString(const AttributedString* string) {

@@ -109,6 +109,9 @@ public:
     Rect imageBounds(graphics::Context* context) const;
     // Draws the line with its origin at the point, in the context's user space taken as y-up.
     void draw(graphics::Context* context, Point origin) const;
+    // The same line for the same text moved by delta in the string: its runs copied, the glyphs'
+    // indexes moved with them.
+    Ref<CTLine> shiftedBy(int64_t delta) const;
 
 private:
     friend class CTLineBuilder;
@@ -130,6 +133,9 @@ public:
     // taken as y-up.
     void draw(graphics::Context* context) const;
 
+    // How the lines were placed, kept so that the frame can be laid out again after an edit.
+    struct Layout;
+
 private:
     friend class CTFramesetter;
     CFRange m_range;
@@ -137,6 +143,7 @@ private:
     std::vector<Ref<CTLine>> m_lines;
     std::vector<Point> m_origins;
     graphics::Path m_path;
+    std::shared_ptr<const Layout> m_layout;
 };
 
 class CTFramesetter : public Object {
@@ -147,6 +154,16 @@ public:
     const AttributedString* attributedString() const { return m_string.get(); }
     // The text from range.location (to its end for a zero length) laid out in the path.
     Ref<CTFrame> createFrame(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes) const;
+    // The frame createFrame gives, made from previous: a frame of another framesetter whose string
+    // had replaced's characters where this one has newLength others at replaced.location (a
+    // keystroke in a long paragraph). The lines before the one ahead of the edit are kept; lines
+    // are laid out again from there until one begins after the edit where an old one began, at
+    // the same height, and the old lines from there on are kept with their indexes moved. Where
+    // that cannot be shown to give the same frame (another path or range, the text or its
+    // attributes differing outside the edit, more than one paragraph, right-to-left text, an edit
+    // in the paragraph's first line), the frame is laid out whole.
+    Ref<CTFrame> createFrameAfterEdit(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
+                                      const CTFrame* previous, CFRange replaced, int64_t newLength) const;
     // The size the range takes within the constraints (a constraint that is not positive or not
     // finite is none): the widest line and the height down to the last line's bottom. fitRange
     // receives what fits.
@@ -167,6 +184,9 @@ public:
     struct KeptBreaks;
 
 private:
+    // The lines laid out, placed in a region of that height, as the frame's.
+    void adopt(CTFrame* frame, Laid&& laid, double regionHeight, bool evenOdd) const;
+
     Ref<AttributedString> m_string;
     std::unique_ptr<KeptBreaks> m_keptBreaks;
 };

@@ -224,12 +224,19 @@ public:
     // are then brought up to date); true when the pages must be laid out again.
     static bool relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
                                                  int32_t lengthChange, DocumentInfo* info);
+    // A paragraph frame's text frame from before a keystroke and the keystroke's edit in the
+    // frame's own indexes: the lines the edit leaves as they were are not laid out again.
+    struct FrameEdit {
+        const CTFrame* previous = nullptr;
+        CFRange replaced;
+        int64_t newLength = 0;
+    };
     // 1, 2 or 5 as layoutColumn answers; the working position ends after the laid-out text.
     static int layoutParagraphFrame(ParagraphFrame* frame, DocumentPosition* working, const DocumentPosition* end,
-                                    DocumentInfo* info, CoreTextPageInfo* page);
+                                    DocumentInfo* info, CoreTextPageInfo* page, const FrameEdit* edit = nullptr);
     // One attempt, without taking page objects back: true when some text is visible.
     static bool UpdateParagraphFrame(ParagraphFrame* frame, const Rect& rect, DocumentRange* range, DocumentInfo* info,
-                                     CoreTextPageInfo* page, bool lastInSection);
+                                     CoreTextPageInfo* page, bool lastInSection, const FrameEdit* edit = nullptr);
 
 private:
     static PassEnd layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section,

@@ -75,11 +75,20 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
     end->ClearCache();
     if (lengthChange < 0 && !end->IsAtStartOfParagraph()) return true;
 
+    // The text frame as it was, for the lines the edit leaves alone.
+    const Ref<CTFrame> previous = frame->GetTextFrame();
+    FrameEdit edit;
+    const int64_t editStart = int64_t(position->glyphOffset()) + std::min(lengthChange, 0);
+    if (previous && editStart >= int64_t(start->glyphOffset())) {
+        edit.previous = previous.get();
+        edit.replaced = CFRangeMake(editStart - int64_t(start->glyphOffset()), std::max(-lengthChange, 0));
+        edit.newLength = std::max(lengthChange, 0);
+    }
     frame->Reuse();
     const Rect before = frame->GetRect();
     const float oldHeight = before.size.height;
     frame->SetRect(Rect{before.origin, {before.size.width, frame->GetDrawRect().size.height}});
-    layoutParagraphFrame(frame, start.get(), end.get(), info, page);
+    layoutParagraphFrame(frame, start.get(), end.get(), info, page, edit.previous ? &edit : nullptr);
 
     if (!frame->GetTextFrame()) return true;
     if (std::fabs(frame->GetRect().size.height - oldHeight) > oldHeight / 1000.0f) return true;
@@ -96,8 +105,8 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
 }
 
 int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPosition* working,
-                                               const DocumentPosition* end, DocumentInfo* info,
-                                               CoreTextPageInfo* page) {
+                                               const DocumentPosition* end, DocumentInfo* info, CoreTextPageInfo* page,
+                                               const FrameEdit* edit) {
     if (!frame || !working || !frame->startPosition()) return 1;
     working->setContent(frame->startPosition());
     // The text container bounds the frame as it bounds the column loop: the section for the body,
@@ -114,7 +123,7 @@ int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPo
     const bool lastInSection = containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
 
     Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
-    UpdateParagraphFrame(frame, frame->GetRect(), range.get(), info, page, lastInSection);
+    UpdateParagraphFrame(frame, frame->GetRect(), range.get(), info, page, lastInSection, edit);
 
     working->setContent(range->GetStart());
     if (working->GetGlyphOffset() == containerEnd) return working->IsAtEndOfDocument() ? 5 : 2;
@@ -123,7 +132,8 @@ int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPo
 }
 
 bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rect& rect, DocumentRange* range,
-                                                DocumentInfo* info, CoreTextPageInfo* page, bool lastInSection) {
+                                                DocumentInfo* info, CoreTextPageInfo* page, bool lastInSection,
+                                                const FrameEdit* edit) {
     if (!frame || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
     graphics::Path path;
     path.addRect(MakeRectNonNegativeHeight(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
@@ -137,7 +147,12 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
     const uint32_t s = range->GetStart()->GetGlyphOffset(), e = range->GetEnd()->GetGlyphOffset();
     const uint32_t n = std::min<uint32_t>(e > s ? e - s : 0, text ? uint32_t(text->length()) : 0);
     Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
-    Ref<CTFrame> textFrame = CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
+    // After a keystroke the framesetter lays out again only the lines about the edit, where it can
+    // show that the rest come out as they were.
+    Ref<CTFrame> textFrame =
+        edit && edit->previous ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes.get(),
+                                                                   edit->previous, edit->replaced, edit->newLength)
+                               : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
     const uint32_t visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
     if (visible == 0) return false;
 

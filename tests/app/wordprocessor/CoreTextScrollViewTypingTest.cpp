@@ -18,6 +18,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/app/wordprocessor/DocViewTestSupport.h"
+#include "tests/app/wordprocessor/LayoutEditingTestSupport.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 
 namespace tsr {
@@ -391,6 +392,96 @@ TEST(CoreTextScrollViewTyping, KeystrokesRedrawTheirLinesAsAWholeRedrawWould) {
     t.view->insertText(u" ");
     t.host.runOnce();
     sameAsAWholeRedraw("a space splitting a word");
+}
+
+TEST(CoreTextScrollViewTyping, KeystrokesLayTheirParagraphOutAsAFreshLayoutWould) {
+    // A keystroke lays out again only the lines about it and keeps the rest of its paragraph's
+    // lines; after each key the pages must hold the lines of the edited text laid out afresh, and
+    // the window the pixels of a fresh view of it: words, spaces and backspaces mid-paragraph, a
+    // word wrapping onto the next line and back, a space splitting a word at a line's start,
+    // return splitting the paragraph and backspace joining it again.
+    std::u16string longText;
+    for (int i = 0; i < 30; ++i) longText += u"lorem ipsum dolor sit amet consectetur ";
+    TypingView t({u"Before it.", longText.c_str(), u"After it."});
+    t.host.runUntilIdle();
+    const uint32_t paragraph = 11;
+    const auto paragraphFrame = [&]() -> ParagraphFrame* {
+        ParagraphFrame* found = nullptr;
+        testing::layout::forEachParagraphFrame(t.info()->GetPageInfo(0), [&](ParagraphFrame* frame) {
+            if (frame->startPosition() && frame->startPosition()->glyphOffset() == paragraph) found = frame;
+        });
+        return found;
+    };
+    const auto sameAsAFreshView = [&](const std::string& what) {
+        t.host.runUntilIdle();
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(t.info())) << what;
+        std::vector<std::u16string> paragraphs(1);
+        for (char16_t c : t.text()) {
+            if (c == u'|') paragraphs.emplace_back();
+            else paragraphs.back().push_back(c);
+        }
+        paragraphs.pop_back();
+        std::vector<const char16_t*> texts;
+        for (const std::u16string& each : paragraphs) texts.push_back(each.c_str());
+        TypingView fresh(texts);
+        fresh.caretAt(t.caret());
+        // The caret blinks on its own clock in each view: the text is compared without it.
+        for (TypingView* each : {&t, &fresh}) {
+            each->view->cursorController()->SetVisible(false);
+            each->host.runUntilIdle();
+        }
+        const graphics::Image* a = t.host.image();
+        const graphics::Image* b = fresh.host.image();
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->bytesPerRow() == b->bytesPerRow() && a->height() == b->height() &&
+                    std::equal(a->bytes(), a->bytes() + size_t(a->bytesPerRow()) * a->height(), b->bytes()))
+            << what << ": the window differs from a fresh view's";
+        t.view->cursorController()->SetVisible(true);
+    };
+    const auto type = [&](std::u16string typed, const char* what) {
+        for (char16_t c : typed) {
+            t.view->insertText(std::u16string(1, c));
+            sameAsAFreshView(std::string(what) + " '" + char(c) + "'");
+        }
+    };
+    const auto backspace = [&](int count, const char* what) {
+        for (int i = 0; i < count; ++i) {
+            t.view->deleteBackward();
+            sameAsAFreshView(what);
+        }
+    };
+    // Mid-paragraph, well past its first lines: those are the very lines laid out before the key.
+    t.caretAt(paragraph + 500);
+    ParagraphFrame* frame = paragraphFrame();
+    ASSERT_TRUE(frame && frame->GetTextFrame() && CTFrameGetLines(frame->GetTextFrame()).size() > 8);
+    const CTLine* firstLine = CTFrameGetLines(frame->GetTextFrame()).front().get();
+    t.view->insertText(u"x");
+    frame = paragraphFrame();
+    ASSERT_TRUE(frame && frame->GetTextFrame());
+    EXPECT_EQ(CTFrameGetLines(frame->GetTextFrame()).front().get(), firstLine) << "the first line laid out again";
+    sameAsAFreshView("one key");
+    type(u"typed words go on ", "typing words");
+    backspace(6, "backspace");
+    // At the end of a line: a long word goes on to the next line, and comes back as it is deleted.
+    const CTFrame* text = paragraphFrame()->GetTextFrame();
+    const CFRange third = CTLineGetStringRange(CTFrameGetLines(text)[3].get());
+    t.caretAt(paragraph + uint32_t(third.location + third.length) - 1);
+    type(u"extraordinarily", "a word wrapping");
+    backspace(15, "the word deleted");
+    // A space typed into a word at a line's start: its first part may go up to the line before.
+    const CFRange fifth = CTLineGetStringRange(CTFrameGetLines(paragraphFrame()->GetTextFrame())[5].get());
+    t.caretAt(paragraph + uint32_t(fifth.location) + 2);
+    type(u" ", "a space splitting a word");
+    // Enough at once for the paragraph to take another line: its page is laid out again, the
+    // paragraph after it moved down.
+    const size_t linesBefore = CTFrameGetLines(paragraphFrame()->GetTextFrame()).size();
+    t.view->insertText(u"a good many more words typed in one go, enough for the paragraph to take a line more ");
+    EXPECT_GT(CTFrameGetLines(paragraphFrame()->GetTextFrame()).size(), linesBefore);
+    sameAsAFreshView("a line more");
+    backspace(3, "backspace after a line more");
+    // Return splits the paragraph; backspace joins it again.
+    type(u"\n", "return");
+    backspace(1, "paragraphs joined");
 }
 
 TEST(CoreTextScrollViewSelection, WordParagraphAndDocument) {

@@ -456,5 +456,141 @@ TEST(CTFrame, DrawsItsLinesAtTheirOrigins) {
     EXPECT_EQ(glyphs[0]->ctm.d > 0, graphics::CreateRecordingContext(400)->getCTM().d > 0);
 }
 
+// A frame laid out again after keystrokes, each from the frame before it, against the frame laid
+// out whole from the same text: the same lines, text, origins, glyphs and glyph positions. Words
+// typed mid-paragraph, words pushed to the next line and pulled back, a space splitting a word at
+// a line's start, backspaces joining words, in plain, justified and tabbed text, across a hole's
+// two segments, through a word broken between graphemes, after hyphens and where the frame is
+// too short for the text; and edits the relayout must leave to a whole layout (the first line, a
+// paragraph split and joined, right-to-left text).
+TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    // Where a keystroke goes: an index within a line of the frame before it, or after the first
+    // place the anchor is found.
+    struct Key {
+        size_t line;
+        uint32_t offset;
+        uint32_t remove;
+        std::u16string insert;
+        std::u16string anchor = {};
+    };
+    // Characters typed one at a time from a place, then as many backspaces as asked.
+    const auto typing = [](size_t line, uint32_t offset, std::u16string typed, uint32_t backspaces = 0,
+                           std::u16string anchor = {}) {
+        std::vector<Key> keys;
+        for (size_t i = 0; i < typed.size(); ++i)
+            keys.push_back({line, offset + uint32_t(i), 0, typed.substr(i, 1), anchor});
+        for (uint32_t i = 0; i < backspaces; ++i)
+            keys.push_back({line, offset + uint32_t(typed.size()) - 1 - i, 1, u"", anchor});
+        return keys;
+    };
+    const auto join = [](std::vector<std::vector<Key>> parts) {
+        std::vector<Key> keys;
+        for (auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
+        return keys;
+    };
+    std::u16string prose;
+    for (int i = 0; i < 5; ++i) prose += kProse + u" ";
+    const std::vector<CTTextTab> tabs = {{kCTTextAlignmentLeft, 60}, {kCTTextAlignmentRight, 150}};
+    const CTTextAlignment justified = kCTTextAlignmentJustified;
+    const double indent = 24;
+    Ref<CTParagraphStyle> justifiedStyle =
+        styleWith({{kCTParagraphStyleSpecifierAlignment, sizeof justified, &justified},
+                   {kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof indent, &indent}});
+    Ref<CTParagraphStyle> tabbedStyle = styleWith({{kCTParagraphStyleSpecifierTabStops, sizeof tabs, &tabs}});
+    std::u16string tabbed;
+    for (int i = 0; i < 12; ++i) tabbed += u"item\tname of it\t42 and some words after the stops ";
+    std::u16string longWord = kProse + u" " + std::u16string(150, u'w') + u" " + kProse;
+    std::u16string hyphens;
+    for (int i = 0; i < 10; ++i) hyphens += u"well-known long-standing state-of-the-art re-entrant ";
+    graphics::Path holed = rectPath(0, 0, 300, 400);
+    holed.addRect({{100, 200}, {100, 120}});
+    Ref<MutableDictionary> evenOdd = MutableDictionary::create();
+    evenOdd->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                             Ref<String>(kCTFramePathFillRuleAttributeName()));
+
+    const std::vector<Key> joins = {{3, 3, 1, u""}, {3, 8, 1, u""}, {4, 2, 1, u""}};
+    // The indexes after the edit do not move: the lines laid out again still stop only past it.
+    const std::vector<Key> sameLength = {{4, 3, 1, u"W"}, {5, 1, 2, u"mm"}, {6, 0, 3, u"i i"}};
+    struct Case {
+        const char* what;
+        std::u16string text;
+        Ref<CTParagraphStyle> style;
+        graphics::Path path;
+        const Dictionary* attributes;
+        std::vector<Key> keys;
+        bool keepsTheFirstLine;  // every key is past the first lines: their line objects are kept
+    } cases[] = {
+        {"words, spaces and backspaces mid-paragraph", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr,
+         join({typing(4, 6, u"typed words go on ", 7), typing(6, 0, u"x", 1)}), true},
+        {"a word pushed to the next line and pulled back", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr,
+         join({typing(3, 0, u"extraordinarily", 15), typing(5, 1, u" ")}), true},
+        {"a backspace joining two words", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr, joins, true},
+        {"letters replaced by as many others", prose, nullptr, rectPath(0, 0, 200, 2000), nullptr, sameLength, true},
+        {"justified with a first-line indent", prose, justifiedStyle, rectPath(0, 0, 220, 2000), nullptr,
+         join({typing(3, 5, u"more words ", 4), typing(7, 2, u"  ")}), true},
+        {"tab stops", tabbed, tabbedStyle, rectPath(0, 0, 260, 2000), nullptr,
+         join({typing(2, 1, u"ab\tcd", 3), typing(5, 0, u"\t")}), true},
+        {"lines beside a hole", prose, nullptr, holed, evenOdd.get(),
+         join({typing(8, 2, u"across the hole ", 6), typing(12, 1, u"zz", 2)}), true},
+        {"a word broken between graphemes", longWord, nullptr, rectPath(0, 0, 200, 2000), nullptr,
+         join({typing(0, 40, u"w w", 3, u"wwww"), typing(0, 75, u" ", 0, u"wwww")}), true},
+        {"lines after hyphens", hyphens, nullptr, rectPath(0, 0, 180, 2000), nullptr,
+         join({typing(3, 3, u"-of-", 2), typing(5, 0, u"ab")}), false},
+        {"a frame too short for its text", prose, nullptr, rectPath(0, 0, 200, 90), nullptr,
+         join({typing(2, 4, u"pushing words out of the frame ", 9)}), true},
+        {"edits laid out whole",
+         prose,
+         nullptr,
+         rectPath(0, 0, 200, 2000),
+         nullptr,
+         {{0, 3, 0, u"first "}, {3, 2, 0, u"\n"}, {3, 2, 1, u""}, {4, 2, 0, u"\u05d0\u05d1"}, {4, 2, 2, u""}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> string = styled(c.text, 12, c.style);
+        Ref<CTFrame> frame = frameOf(string.get(), c.path, c.attributes);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Key& key = c.keys[k];
+            ASSERT_LT(key.line, frame->lines().size());
+            const auto at = key.anchor.empty() ? uint32_t(frame->lines()[key.line]->stringRange().location) + key.offset
+                                               : uint32_t(string->text().find(key.anchor)) + key.offset;
+            Ref<MutableAttributedString> next = string->mutableCopy();
+            next->replaceCharactersInRange({at, key.remove}, String::create(key.insert).get());
+            Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
+            Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, c.path, c.attributes, frame.get(),
+                                                              {at, key.remove}, int64_t(key.insert.size()));
+            Ref<CTFrame> whole = frameOf(next.get(), c.path, c.attributes);
+            EXPECT_EQ(again->stringRange(), whole->stringRange());
+            EXPECT_EQ(again->visibleStringRange(), whole->visibleStringRange());
+            ASSERT_EQ(again->lines().size(), whole->lines().size());
+            for (size_t i = 0; i < whole->lines().size(); ++i) {
+                SCOPED_TRACE(i);
+                const CTLine* a = again->lines()[i].get();
+                const CTLine* b = whole->lines()[i].get();
+                EXPECT_EQ(a->stringRange(), b->stringRange());
+                EXPECT_EQ(again->lineOrigins()[i], whole->lineOrigins()[i]);
+                EXPECT_EQ(a->typographicBounds(nullptr, nullptr, nullptr),
+                          b->typographicBounds(nullptr, nullptr, nullptr));
+                ASSERT_EQ(a->glyphRuns().size(), b->glyphRuns().size());
+                for (size_t r = 0; r < b->glyphRuns().size(); ++r) {
+                    const CTRun* x = a->glyphRuns()[r].get();
+                    const CTRun* y = b->glyphRuns()[r].get();
+                    EXPECT_EQ(x->stringRange(), y->stringRange());
+                    EXPECT_EQ(x->glyphs(), y->glyphs());
+                    EXPECT_EQ(x->positions(), y->positions());
+                    EXPECT_EQ(x->stringIndices(), y->stringIndices());
+                    EXPECT_EQ(x->font()->pointSize(), y->font()->pointSize());
+                }
+            }
+            if (c.keepsTheFirstLine) EXPECT_EQ(again->lines()[0].get(), frame->lines()[0].get()) << "laid out again";
+            string = next;
+            frame = again;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tsr
