@@ -169,7 +169,10 @@ int32_t ScrollingSlideList::slideIndexFromY(double y) const { return slideIndexA
 int32_t ScrollingSlideList::slideIndexFromX(double x) const { return slideIndexAlongStrip(x); }
 
 Rect ScrollingSlideList::GetSlideNumberRect(const Rect& r, const text::TextFont* font, std::u16string_view text) const {
-    const Size s = text::SizeWithFont(text, font);
+    return slideNumberRect(r, text::SizeWithFont(text, font));
+}
+
+Rect ScrollingSlideList::slideNumberRect(const Rect& r, const Size& s) const {
     if (m_bVertical)
         return RectMake(0, r.origin.y + slideHeight() - s.height, std::max(s.width, r.origin.x - 8), s.height);
     return RectMake(r.origin.x, r.origin.y + slideHeight() + s.height / 5 - 1, s.width, s.height);
@@ -410,11 +413,15 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
         context->setShouldAntialias(true);
         const std::string digits = std::to_string(i + 1);
         const std::u16string number(digits.begin(), digits.end());
-        const Rect numberRect = GetSlideNumberRect(slide, font.get(), number);
+        const Size measured = text::SizeWithFont(number, font.get());
+        const Rect numberRect = slideNumberRect(slide, measured);
         context->setFillColor(graphics::Color::grey(1));
         context->clipToRect(numberRect);
-        text::DrawStringInRect(context, number, font.get(), numberRect, text::LineBreakMode::CharacterWrap,
-                               text::TextAlignment::Right);
+        // Right-aligned in a rectangle at least as wide as the digits, which hold no break: one
+        // line, placed as a wrapped, right-aligned drawing places it, without the wrapping.
+        float x = numberRect.origin.x;
+        x += numberRect.size.width - measured.width;
+        text::DrawStringAtPoint(context, number, font.get(), {x, numberRect.origin.y});
         context->restoreGState();
     }
 }
