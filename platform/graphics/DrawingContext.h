@@ -106,11 +106,11 @@ public:
 
     struct Pixels;
     std::unique_ptr<Pixels> pixels;
-    // What it was made under: the transform, shadow, alpha and blend mode in force, the box of
-    // the surface's pixels it covers and the part of the clip given that lies in that box.
+    // What it was made under: the transform, shadow and blend mode in force, the box of the
+    // surface's pixels it covers and the part of the clip given that lies in that box. Not the
+    // alpha: the layer is held opaque and takes the alpha in force as it is composited.
     Transform ctm;
     Shadow shadow;
-    double alpha = 1;
     BlendMode blend = BlendMode::Normal;
     int x = 0, y = 0, width = 0, height = 0;
     Rect clipInBox;
@@ -340,9 +340,9 @@ public:
     Ref<ShadowedDrawing> makeShadowedDrawing(const Rect& extent, const Rect& baseClip,
                                              const std::function<void(Context*)>& draw);
     // Composited under the clip as the layer it was made from would be composited now, pixel for
-    // pixel: true only when the transform (but for a move by whole pixels), shadow, alpha, blend
-    // mode and where the extent and the clip lie are those it was made under; otherwise nothing
-    // is drawn.
+    // pixel, at the alpha in force: true only when the transform (but for a move by whole
+    // pixels), shadow, blend mode and where the extent and the clip lie are those it was made
+    // under; otherwise nothing is drawn.
     bool drawShadowedDrawing(const ShadowedDrawing& kept, const Rect& extent, const Rect& baseClip);
 
     Ref<Image> makeImage() { return m_backend->makeImage(); }

@@ -327,6 +327,17 @@ public:
     void setAlpha(double alpha) override { m_alpha = alpha; }
 
     void beginTransparencyLayer(double alpha, BlendMode mode) override {
+        // A layer that is all a shadow's group holds (the context begins the two together) goes
+        // into the group opaque, and the group takes the layer's alpha as it is composited, its
+        // shadow with it: the shadow is then blurred from the layer's coverage whatever its
+        // opacity, so that a layer fading in blurs one plane for every step, and a kept drawing
+        // serves every opacity with the same pixels as this.
+        if (mode == BlendMode::Normal && !m_shadows.empty() && m_shadows.back().level == m_groupLevel &&
+            !m_shadows.back().holdsLayer) {
+            m_shadows.back().holdsLayer = true;
+            m_shadows.back().alpha = alpha;
+            alpha = 1;
+        }
         save();
         m_layers.push_back({alpha, mode});
         cairo_push_group(m_cairo);
@@ -356,18 +367,18 @@ public:
     }
 
     void beginShadow(const Shadow& shadow) override {
-        m_shadows.push_back(shadow);
         cairo_push_group(m_cairo);
         ++m_groupLevel;
+        m_shadows.push_back({shadow, m_groupLevel});
     }
 
     void endShadow() override {
         if (m_shadows.empty()) return;
-        const Shadow shadow = m_shadows.back();
+        const ShadowGroup group = m_shadows.back();
         m_shadows.pop_back();
         cairo_pattern_t* drawn = cairo_pop_group(m_cairo);
         --m_groupLevel;
-        masked([&] { compositeShadow(shadow, drawn); });
+        masked([&] { compositeShadow(group.shadow, drawn, group.alpha); });
         cairo_pattern_destroy(drawn);
     }
 
@@ -413,39 +424,38 @@ public:
         return alpha;
     }
 
-    // The shadow's colour through the blurred plane lying at (x, y) of the device, moved by the
-    // offset (y up in base space, down on the device).
-    void maskShadowColour(const Shadow& shadow, cairo_surface_t* plane, int x, int y) {
+    // The shadow's colour, at that alpha, through the blurred plane lying at (x, y) of the
+    // device, moved by the offset (y up in base space, down on the device).
+    void maskShadowColour(const Shadow& shadow, cairo_surface_t* plane, int x, int y, double alpha) {
         cairo_save(m_cairo);
         cairo_identity_matrix(m_cairo);
         const Color& c = shadow.color;
-        cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
+        cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha * alpha);
         cairo_mask_surface(m_cairo, plane, x + shadow.offset.width, y - shadow.offset.height);
         cairo_restore(m_cairo);
     }
 
-    // The shadow beneath, then the drawing over it.
-    void compositeShadow(const Shadow& shadow, cairo_pattern_t* drawn) {
+    // The shadow beneath, then the drawing over it, both at the alpha.
+    void compositeShadow(const Shadow& shadow, cairo_pattern_t* drawn, double alpha) {
         // The drawing's alpha, on pixels of the device (a page's are points), blurred. Only the
         // part whose shadow can reach the clip is made: a window redrawing a small damaged band
         // of a shadowed page would otherwise blur the whole window's plane each time.
         ShadowPlane plane;
         if (shadowPlaneFor(shadow, plane)) {
-            cairo_surface_t* alpha = blurredAlphaPlane(plane.width, plane.height, shadow.blur, [&](cairo_t* painter) {
+            cairo_surface_t* blurred = blurredAlphaPlane(plane.width, plane.height, shadow.blur, [&](cairo_t* painter) {
                 cairo_translate(painter, -plane.x, -plane.y);
                 cairo_set_source(painter, drawn);
                 cairo_paint(painter);
             });
-            if (alpha) {
-                // The state's alpha is in the drawing's already.
-                maskShadowColour(shadow, alpha, plane.x, plane.y);
-                cairo_surface_destroy(alpha);
+            if (blurred) {
+                maskShadowColour(shadow, blurred, plane.x, plane.y, alpha);
+                cairo_surface_destroy(blurred);
             }
         }
         cairo_save(m_cairo);
         cairo_identity_matrix(m_cairo);
         cairo_set_source(m_cairo, drawn);
-        cairo_paint(m_cairo);
+        cairo_paint_with_alpha(m_cairo, alpha);
         cairo_restore(m_cairo);
     }
 
@@ -500,8 +510,7 @@ public:
         drawing->clipToRect(baseClip);
         drawing->setCTM(state.ctm.concat(toBox));
         // The layer as beginTransparencyLayer makes it inside the shadow's group: on clear pixels,
-        // composited with the alpha in force.
-        drawing->setAlpha(state.alpha);
+        // opaque (the alpha in force is the compositing's, as the group's is).
         drawing->beginTransparencyLayer();
         draw(drawing.get());
         drawing->endTransparencyLayer();
@@ -522,7 +531,6 @@ public:
         }
         kept->ctm = state.ctm;
         kept->shadow = state.shadow;
-        kept->alpha = state.alpha;
         kept->blend = state.blend;
         kept->x = x, kept->y = y, kept->width = width, kept->height = height;
         kept->clipInBox = clipInShadowedBox(baseClip, x, y, width, height);
@@ -537,7 +545,7 @@ public:
         if (t.a != k.a || t.b != k.b || t.c != k.c || t.d != k.d) return false;
         const double moveX = t.tx - k.tx, moveY = t.ty - k.ty;
         if (moveX != std::floor(moveX) || moveY != std::floor(moveY)) return false;
-        if (!(state.shadow == kept.shadow) || state.alpha != kept.alpha || state.blend != kept.blend) return false;
+        if (!(state.shadow == kept.shadow) || state.blend != kept.blend) return false;
         int x = 0, y = 0, width = 0, height = 0;
         if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return false;
         // Base space's y grows upwards, the pixels' downwards.
@@ -546,13 +554,13 @@ public:
         if (!(clipInShadowedBox(baseClip, x, y, width, height) == kept.clipInBox)) return false;
         cairo_surface_t* drawn = static_cast<CairoBackend*>(kept.pixels->drawing->backend())->surface();
         // As compositeShadow composites: the shadow's colour through the blurred alpha, moved by
-        // the offset, then the drawing over it.
+        // the offset, then the drawing over it, both at the alpha in force.
         masked([&] {
-            if (kept.pixels->plane) maskShadowColour(kept.shadow, kept.pixels->plane, x, y);
+            if (kept.pixels->plane) maskShadowColour(kept.shadow, kept.pixels->plane, x, y, state.alpha);
             cairo_save(m_cairo);
             cairo_identity_matrix(m_cairo);
             cairo_set_source_surface(m_cairo, drawn, x, y);
-            cairo_paint(m_cairo);
+            cairo_paint_with_alpha(m_cairo, state.alpha);
             cairo_restore(m_cairo);
         });
         return true;
@@ -1202,7 +1210,15 @@ private:
         BlendMode mode;
     };
     std::vector<LayerComposite> m_layers;
-    std::vector<Shadow> m_shadows;
+    // A shadow's group, at the level it opened, and the alpha of the layer it holds (see
+    // beginTransparencyLayer), which it is composited with.
+    struct ShadowGroup {
+        Shadow shadow;
+        int level = 0;
+        double alpha = 1;
+        bool holdsLayer = false;
+    };
+    std::vector<ShadowGroup> m_shadows;
 };
 
 Ref<Context> contextOverSurface(std::unique_ptr<CairoBackend> backend, double height) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/presentation/PresentationText.h"
@@ -168,7 +169,10 @@ int32_t ScrollingSlideList::slideIndexFromY(double y) const { return slideIndexA
 int32_t ScrollingSlideList::slideIndexFromX(double x) const { return slideIndexAlongStrip(x); }
 
 Rect ScrollingSlideList::GetSlideNumberRect(const Rect& r, const text::TextFont* font, std::u16string_view text) const {
-    const Size s = text::SizeWithFont(text, font);
+    return slideNumberRect(r, text::SizeWithFont(text, font));
+}
+
+Rect ScrollingSlideList::slideNumberRect(const Rect& r, const Size& s) const {
     if (m_bVertical)
         return RectMake(0, r.origin.y + slideHeight() - s.height, std::max(s.width, r.origin.x - 8), s.height);
     return RectMake(r.origin.x, r.origin.y + slideHeight() + s.height / 5 - 1, s.width, s.height);
@@ -185,6 +189,27 @@ Rect ScrollingSlideList::cellAround(const Rect& slide) const {
 Rect ScrollingSlideList::slideCellRect(int32_t index) const {
     if (index < 0 || index >= int32_t(slides.size())) return {};
     return cellAround(GetSlideRectAtIndex(index));
+}
+
+void ScrollingSlideList::rowsAlongRegion(const Rect& region, int32_t& first, int32_t& end) const {
+    const int32_t n = int32_t(slides.size());
+    first = 0, end = n;
+    const double size = m_bVertical ? slideHeight() : slideWidth();
+    const double from = m_bVertical ? RectGetMinY(region) : RectGetMinX(region);
+    const double to = m_bVertical ? RectGetMaxY(region) : RectGetMaxX(region);
+    if (!(size >= 0) || !std::isfinite(size) || !std::isfinite(from) || !std::isfinite(to)) return;
+    const auto at = [&](int32_t i) { return m_bVertical ? YFromSlideIndex(i) : XFromSlideIndex(i); };
+    // The rows' places grow with their index: the first row from low on for which before is false.
+    const auto firstNot = [](int32_t low, int32_t high, const auto& before) {
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (before(middle)) low = middle + 1;
+            else high = middle;
+        }
+        return low;
+    };
+    first = firstNot(0, n, [&](int32_t i) { return at(i) + size + kSlideSeparation <= from; });
+    end = firstNot(first, n, [&](int32_t i) { return at(i) - kSlideSeparation < to; });
 }
 
 Rect ScrollingSlideList::addSlideButtonRect() const { return m_addSlideButton->frame(); }
@@ -360,10 +385,20 @@ void ScrollingSlideList::drawRect(const Rect& rect, graphics::Context* context) 
 
 void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context) {
     Ref<text::TextFont> font = text::TextFont::fontWithName(u"Arial-BoldMT", 14);
-    for (int32_t i = 0; i < int32_t(slides.size()); ++i) {
-        // A number lies within its thumbnail's cell (the thumbnail and the gaps around it, and on a
-        // vertical strip the margin to its left): a cell outside the region drawn is skipped before
-        // its number is measured, as a turn draws a few rows of a long strip.
+    // A number lies within its thumbnail's cell (the thumbnail and the gaps around it, and on a
+    // vertical strip the margin to its left): a cell outside the region drawn is skipped before
+    // its number is measured, as a turn draws a few rows of a long strip, and only the rows the
+    // region reaches are looked at, with the selected one and the one a drag moves aside (placed
+    // off its row).
+    int32_t first = 0, end = 0;
+    rowsAlongRegion(rect, first, end);
+    std::vector<int32_t> rows;
+    for (const int32_t extra : {m_selectedSlideIndex, iSlideBeingMovedOutOfTheWay})
+        if (extra >= 0 && extra < int32_t(slides.size()) && (extra < first || extra >= end)) rows.push_back(extra);
+    for (int32_t i = first; i < end; ++i) rows.push_back(i);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int32_t i : rows) {
         const Rect slide = GetSlideRectAtIndex(i);
         if (i != m_selectedSlideIndex && !RectIntersectsRect(cellAround(slide), rect)) continue;
         context->saveGState();
@@ -378,11 +413,15 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
         context->setShouldAntialias(true);
         const std::string digits = std::to_string(i + 1);
         const std::u16string number(digits.begin(), digits.end());
-        const Rect numberRect = GetSlideNumberRect(slide, font.get(), number);
+        const Size measured = text::SizeWithFont(number, font.get());
+        const Rect numberRect = slideNumberRect(slide, measured);
         context->setFillColor(graphics::Color::grey(1));
         context->clipToRect(numberRect);
-        text::DrawStringInRect(context, number, font.get(), numberRect, text::LineBreakMode::CharacterWrap,
-                               text::TextAlignment::Right);
+        // Right-aligned in a rectangle at least as wide as the digits, which hold no break: one
+        // line, placed as a wrapped, right-aligned drawing places it, without the wrapping.
+        float x = numberRect.origin.x;
+        x += numberRect.size.width - measured.width;
+        text::DrawStringAtPoint(context, number, font.get(), {x, numberRect.origin.y});
         context->restoreGState();
     }
 }

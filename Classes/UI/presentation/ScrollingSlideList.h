@@ -132,6 +132,11 @@ private:
     // to its left, which hold its number (in content coordinates); empty past the list.
     Rect cellAround(const Rect& slide) const;
     Rect slideCellRect(int32_t index) const;
+    // The rows whose cells, at their places without a drag's offset, reach into the region along
+    // the strip: from first to before end.
+    void rowsAlongRegion(const Rect& region, int32_t& first, int32_t& end) const;
+    // GetSlideNumberRect for a number measured that size.
+    Rect slideNumberRect(const Rect& slideRect, const Size& measured) const;
     // The thumbnail views from first to last (clamped to the list) set at their slides' places.
     void placeThumbnails(int32_t first, int32_t last);
     void resetDragState();

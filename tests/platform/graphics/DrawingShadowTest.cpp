@@ -340,5 +340,74 @@ TEST(DrawingShadow, AShadowKeptFromAnEarlierDrawingIsTheOneDrawnAfresh) {
     }
 }
 
+// A shadowed layer at an opacity: its shadow and its drawing both at that opacity, within two
+// levels of a shape filled at that alpha (the layer's shadow is blurred from its coverage and then
+// faded, the fill's from its faded alpha, so the two round apart by a level, and the shape over
+// it by another). A kept drawing of the layer, made at any opacity, composites at the opacity in
+// force exactly as the layer does.
+TEST(DrawingShadow, AFadedLayerCastsItsShadowAtItsOpacityAsAKeptDrawingOfItDoes) {
+    const Shadow shadow{{6, -8}, 10, Color::rgb(0, 0, 0.4, 0.6)};
+    const Rect shape{{40, 30}, {70, 50}};
+    const auto ground = [](Context& context) {
+        context.setFillColor(Color::rgb(0.9, 0.85, 0.7));
+        context.fillRect({{0, 0}, {160, 130}});
+        context.setShadowWithColor(Size{6, -8}, 10, Color::rgb(0, 0, 0.4, 0.6));
+    };
+    const auto drawShape = [&](Context* context) {
+        context->setFillColor(Color::rgb(0.1, 0.5, 1));
+        context->fillRect(shape);
+    };
+    const auto differing = [](const Image& a, const Image& b, int tolerance) {
+        int count = 0;
+        for (uint32_t y = 0; y < a.height(); ++y)
+            for (uint32_t x = 0; x < a.width(); ++x) {
+                uint8_t p[4], q[4];
+                a.pixelAt(x, y, p);
+                b.pixelAt(x, y, q);
+                for (int k = 0; k < 4; ++k)
+                    if (std::abs(p[k] - q[k]) > tolerance) {
+                        ++count;
+                        break;
+                    }
+            }
+        return count;
+    };
+    // Kept once, at an opacity none of the cases below draws at.
+    Ref<Context> keeper = CreateBitmapContext(160, 130);
+    ground(*keeper);
+    keeper->setAlpha(0.37);
+    const Rect everything{{0, 0}, {160, 130}};
+    const Ref<ShadowedDrawing> kept = keeper->makeShadowedDrawing(shape, everything, drawShape);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->shadow, shadow);
+    for (const double alpha : {0.05, 0.3, 0.5, 0.8, 1.0}) {
+        SCOPED_TRACE(alpha);
+        Ref<Context> layer = CreateBitmapContext(160, 130);
+        ground(*layer);
+        layer->setAlpha(alpha);
+        layer->beginTransparencyLayer();
+        drawShape(layer.get());
+        layer->endTransparencyLayer();
+        Ref<Context> filled = CreateBitmapContext(160, 130);
+        ground(*filled);
+        filled->setAlpha(alpha);
+        drawShape(filled.get());
+        Ref<Context> fromKept = CreateBitmapContext(160, 130);
+        ground(*fromKept);
+        fromKept->setAlpha(alpha);
+        ASSERT_TRUE(fromKept->drawShadowedDrawing(*kept, shape, everything));
+        const Ref<Image> expected = layer->makeImage();
+        EXPECT_EQ(differing(*expected, *filled->makeImage(), 2), 0) << "the layer against a faded fill";
+        EXPECT_EQ(differing(*expected, *fromKept->makeImage(), 0), 0) << "the kept drawing against the layer";
+        // The shadow shows below the shape (offset 8 down, the blur's tail beyond), darkening
+        // the ground by about a third of its red at 0.3.
+        if (alpha >= 0.3) {
+            uint8_t under[4];
+            expected->pixelAt(75, 84, under);
+            EXPECT_LT(under[0], 220);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tsr::graphics

@@ -127,28 +127,30 @@ TEST(ScrollingSlideList, RowsFarDownTheStripLieWholeStepsApart) {
 }
 
 // A strip scrolled far down draws in the region it is asked for what it draws there when asked for
-// all of itself: the numbers of the rows in view, and no row's number lost.
+// all of itself: the numbers of the rows in view, and no row's number lost, also at a thickness
+// whose rows are not whole points high (a row's place then drifts from index times the step).
 TEST(ScrollingSlideList, ARegionFarDownIsDrawnAsTheWholeStripDrawsIt) {
-    for (bool vertical : {true, false}) {
-        SCOPED_TRACE(vertical);
-        StripOnHost h(60, vertical, vertical ? Size{140, 600} : Size{600, 140});
-        h.strip->setContentOffset(vertical ? Point{0, 2005} : Point{2310, 0});
-        const Rect seen = h.strip->bounds();
-        const Size content = h.strip->contentSize();
-        auto drawn = [&](const Rect& region) {
-            Ref<graphics::Context> context =
-                graphics::CreateBitmapContext(uint32_t(seen.size.width), uint32_t(seen.size.height));
-            context->translateCTM(-seen.origin.x, -seen.origin.y);
-            h.strip->drawRect(region, context.get());
-            Ref<graphics::Image> image = context->makeImage();
-            const uint8_t* bytes = image->bytes();
-            return std::vector<uint8_t>(bytes, bytes + size_t(image->bytesPerRow()) * image->height());
-        };
-        const std::vector<uint8_t> region = drawn(seen);
-        EXPECT_EQ(region, drawn(RectMake(0, 0, content.width, content.height)));
-        // Something (the numbers) was drawn.
-        EXPECT_NE(std::count(region.begin(), region.end(), uint8_t(0)), std::ptrdiff_t(region.size()));
-    }
+    for (const float thickness : {140.0f, 151.3f})
+        for (bool vertical : {true, false}) {
+            SCOPED_TRACE(std::to_string(thickness) + (vertical ? " vertical" : " horizontal"));
+            StripOnHost h(60, vertical, vertical ? Size{thickness, 600} : Size{600, thickness});
+            h.strip->setContentOffset(vertical ? Point{0, 2005} : Point{2310, 0});
+            const Rect seen = h.strip->bounds();
+            const Size content = h.strip->contentSize();
+            auto drawn = [&](const Rect& region) {
+                Ref<graphics::Context> context =
+                    graphics::CreateBitmapContext(uint32_t(seen.size.width), uint32_t(seen.size.height));
+                context->translateCTM(-seen.origin.x, -seen.origin.y);
+                h.strip->drawRect(region, context.get());
+                Ref<graphics::Image> image = context->makeImage();
+                const uint8_t* bytes = image->bytes();
+                return std::vector<uint8_t>(bytes, bytes + size_t(image->bytesPerRow()) * image->height());
+            };
+            const std::vector<uint8_t> region = drawn(seen);
+            EXPECT_EQ(region, drawn(RectMake(0, 0, content.width, content.height)));
+            // Something (the numbers) was drawn.
+            EXPECT_NE(std::count(region.begin(), region.end(), uint8_t(0)), std::ptrdiff_t(region.size()));
+        }
 }
 
 TEST(ScrollingSlideList, ACoordinateFindsTheThumbnailWhoseGapFollowsIt) {

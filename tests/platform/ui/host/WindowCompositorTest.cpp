@@ -228,6 +228,31 @@ TEST(WindowCompositor, AKeptShadowedRowDrawsOnlyAboutTheOneThatMoves) {
     }
 }
 
+// A shadowed view fading in, as an editor's page or slide does when it opens: each step, drawn
+// from what was kept at another opacity, is what drawing the window afresh at that opacity gives
+// (tolerance 0), with a sibling moving over it halfway, so that a step redraws only part of it.
+TEST(WindowCompositor, AShadowedViewFadingInShowsEachStepAsDrawnAfresh) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        HeadlessHost host(HeadlessHost::kPhoneSize, scale);
+        host.setDrawsOnDemand(false);
+        ShadowScene scene = makeShadowScene(host.window());
+        scene.slide->setAlpha(0);
+        host.runOnce();
+        for (int step = 1; step <= 10; ++step) {
+            SCOPED_TRACE(step);
+            scene.slide->setAlpha(step / 10.0 * (2 - step / 10.0));
+            if (step == 5) scene.cover->setFrame(RectMake(140, 60, 60, 40));
+            host.runOnce();
+            expectDrawnAfresh(host.window(), host.image(), scale);
+            if (step == 3) EXPECT_GT(UIView::keptLayerBytes(), 0u) << "what was kept at the second step still held";
+        }
+        scene.cover->setFrame(RectMake(150, 70, 60, 40));
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+    }
+}
+
 // What is kept is what was drawn: a change a view draws without asking to be drawn again shows
 // only once it asks, as on the platform, where a layer's picture is kept until then.
 TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
