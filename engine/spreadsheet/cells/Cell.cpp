@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/cells/Cell.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/foundation/NumericConversion.h"
@@ -372,6 +373,34 @@ Ref<String> Cell::GetEditString(bool topLevel) {
         text = wrapped;
     }
     return text;
+}
+
+bool Cell::PeekTexts_(const Worksheet& sheet, uint32_t column, uint32_t row, PeekedText* shown, PeekedText* edit) {
+    // A kept file formula is the edit text; a pending number format is moved in by GetFormat,
+    // which a find leaves to the texts' own making.
+    if (const Extras* extras = GetExtras(); extras && (extras->fileFormula || extras->xlsFormat)) return false;
+    if (m_bBracketed) return false;
+    if (m_eCellType == CellTypeText) {
+        const String* text = GetTextValue();
+        shown->text = edit->text = text ? text->view() : std::u16string_view();
+        shown->numeral = edit->numeral = false;
+        return true;
+    }
+    // While formulas are written in a file's syntax the edit text is the shortest round trip,
+    // which may hold an exponent.
+    if (m_eCellType != CellTypeNumber || !std::isfinite(m_dValue) || FormulaFileSyntax::IsActive()) return false;
+    // As newDoGetValue and WorkbookHelper::GetNumberValue: the general form shows the kept text
+    // (what was typed), a cell with no format at all the number; the edit text is the kept text
+    // or the number, with a percent sign only under a percentage format of the cell's own.
+    CellFormat* format = m_pFormat_ ? m_pFormat_.get() : sheet.GetDefaultFormat(column, row);
+    if (format && (format->GetDisplayType() != CellFormat::DisplayTypeGeneral || format->GetRenderedFileFormat_()))
+        return false;
+    const String* kept = m_psValue_.get();
+    shown->numeral = !format || !kept;
+    shown->text = shown->numeral ? std::u16string_view() : kept->view();
+    edit->numeral = !kept;
+    edit->text = kept ? kept->view() : std::u16string_view();
+    return true;
 }
 
 // --- format, text, comment -----------------------------------------------------------------------
