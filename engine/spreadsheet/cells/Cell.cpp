@@ -28,6 +28,9 @@ namespace {
 // a mutable one, which its owner may still change, is copied.
 Ref<String> CopyOf(const String* text) { return text ? text->copy() : nullptr; }
 
+// A text made for the cell to keep, handed out by CopyOf without a copy per request.
+Ref<String> Immutable(MutableString* text) { return String::create(std::move(text->mutableU16())); }
+
 // Pushes the cell for the length of one hook; a refused push is a circular reference.
 // A caller without a stack gets a private one, so a cycle is caught all the same.
 class StackEntry {
@@ -312,14 +315,14 @@ void Cell::SetupConstantEditValue() {
             if (displayType == CellFormat::DisplayTypePercentage) {
                 Ref<MutableString> text = CellFormat::newGeneralNumberString(m_dValue * 100.0);
                 text->appendCharacter(u'%');
-                m_psValue_ = text;
+                m_psValue_ = Immutable(text);
             } else {
-                m_psValue_ = CellFormat::newGeneralNumberString(m_dValue);
+                m_psValue_ = Immutable(CellFormat::newGeneralNumberString(m_dValue));
             }
             break;
         case CellTypeDateTime:
             if (displayType == 0 || !format) {
-                m_psValue_ = CellFormat::newGeneralNumberString(m_dValue);
+                m_psValue_ = Immutable(CellFormat::newGeneralNumberString(m_dValue));
             } else {
                 Ref<Date> date = RR::NumberAsDate(m_dValue, date1904);
                 m_psValue_ = format->GetDateTimeValue(date, 0, 0, 0, true, date1904);
