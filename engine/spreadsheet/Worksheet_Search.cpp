@@ -37,8 +37,7 @@ public:
         for (char16_t c : text->view()) {
             const char16_t folded = FoldUnit(c);
             m_folded.push_back(folded);
-            if (m_folded.size() == 1)
-                m_firstUpper = folded >= u'a' && folded <= u'z' ? char16_t(folded - (u'a' - u'A')) : folded;
+            if (m_folded.size() == 1 && folded >= u'a' && folded <= u'z') m_caseBit = 0x20;
             const bool numeralUnit = (folded >= u'0' && folded <= u'9') || folded == u'-' || folded == u'.';
             if (!numeralUnit && folded != separator) m_numeralCanMatch = false;
         }
@@ -75,7 +74,7 @@ private:
         const char16_t first = m_folded[0];
         for (size_t p = 0, last = text.size() - size; p <= last; ++p) {
             const char16_t c = text[p];
-            if (c != first && c != m_firstUpper && (c < 0x80 || text::FoldCase(c) != first)) continue;
+            if (c < 0x80 ? (c | m_caseBit) != first : text::FoldCase(c) != first) continue;
             size_t k = 1;
             while (k < size && FoldUnit(text[p + k]) == m_folded[k]) ++k;
             if (k == size) return true;
@@ -85,8 +84,9 @@ private:
 
     bool m_active = false;
     bool m_numeralCanMatch = true;
-    // The ASCII capital whose fold is the first folded unit, else that unit again.
-    char16_t m_firstUpper = 0;
+    // 0x20 when the first folded unit is an ASCII letter: an ASCII unit with that bit set is then
+    // the letter in either case, and no other unit below 0x80 folds to it.
+    char16_t m_caseBit = 0;
     std::u16string m_folded;
 };
 
