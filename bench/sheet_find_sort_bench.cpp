@@ -7,8 +7,9 @@
 //                      processor seconds of the find alone
 //   --sort FILE        sorts the first sheet's rows 2 to its last by column A, ascending, over its
 //                      used columns; prints the processor seconds of the sort alone
-//   --floor FILE       makes the shown and the edit text of every cell once, as any find over
-//                      both texts must: the floor under --find; prints its processor seconds
+//   --floor FILE       makes the shown and the edit text of every cell once: what the texts cost
+//                      where a find has to make them (it reads held texts in place and passes
+//                      over numbers that cannot match); prints its processor seconds
 //   --once-find FILE TEXT, --once-sort FILE   the same inside one function each, for callgrind
 // Files go into a temporary folder, removed at the end.
 #include <cstdio>

@@ -10,8 +10,9 @@ three columns (a shuffled number key, a text, a number), and each again at twice
   find      bench_sheet_find_sort_bench --find (Release tree, build/release): Find all of "needle"
             (contains, shown or edit text, case ignored: the find screen's defaults) and 1,000
             Next steps; processor time of the find alone, median of R rounds (3)
-  floor     bench_sheet_find_sort_bench --floor: the shown and the edit text of every cell made
-            once, which a find over both texts cannot go under
+  texts     bench_sheet_find_sort_bench --floor: the shown and the edit text of every cell made
+            once, what the texts cost where a find has to make them (a find over held texts and
+            numbers it passes over makes none, so this is no floor under it)
   scan      a python3 process with openpyxl, the book loaded outside the timing, counting the
             cells whose text holds "needle" case ignored and taking the same 1,000 steps through
             them; processor time of the scan.  Goal: scan / find at least 10
@@ -165,7 +166,7 @@ def main():
         print("find all and %d Next: ours %.4f s, Python scan %.4f s, scan / ours %.2f (goal >= 10)" %
               (NEXT_STEPS, find, peer_scan, peer_scan / find))
         floor = statistics.median(floor)
-        print("every cell's two texts made once: %.4f s, scan / floor %.2f" % (floor, peer_scan / floor))
+        print("every cell's two texts made once: %.4f s, scan / texts %.2f" % (floor, peer_scan / floor))
         if peer_sort:
             peer_sort = statistics.median(peer_sort)
             print("sort of %d rows: ours %.4f s, LibreOffice %.4f s, LibreOffice / ours %.2f (goal >= 10)" %

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -93,19 +94,21 @@ constexpr int32_t kMostExactPlaces = 20;
 constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
+// Written from the right into a buffer and appended at once: a unit at a time, the string's
+// growth checks cost more than the digits (every number a sheet shows comes through here).
 void AppendDigits(std::u16string& out, uint64_t magnitude, bool negative, int32_t places, char16_t point) {
-    char digits[48];
+    // 20 digits of a 64-bit magnitude or places + 1 of them, a point and a sign.
+    char16_t text[kMostExactPlaces + 24];
+    char16_t* start = std::end(text);
     int32_t count = 0;
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        if (count == places && places > 0) *--start = point;
+        *--start = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
-    } while (magnitude != 0);
-    while (count <= places) digits[count++] = '0';
-    if (negative) out.push_back(u'-');
-    for (int32_t i = count - 1; i >= 0; --i) {
-        out.push_back(static_cast<char16_t>(digits[i]));
-        if (i == places && places > 0) out.push_back(point);
-    }
+        ++count;
+    } while (magnitude != 0 || count <= places);
+    if (negative) *--start = u'-';
+    out.append(start, std::end(text));
 }
 
 // The text of "%.Nf" (N = places, none when negative) for Round(value, places), without the C

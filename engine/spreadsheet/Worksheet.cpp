@@ -267,19 +267,35 @@ void Worksheet::SetCellNumericValue(uint32_t column, uint32_t row, double number
     ClearCache();
 }
 
+namespace {
+
+// The evaluation stack of the outermost text request on this thread, kept with its storage: the
+// grid and a find ask for cell after cell, and a stack made per request cost two allocations.
+// A request while it is in use (a formula asking for another cell's text) makes its own.
+MutableArray* ReusableValueStack() {
+    thread_local const Ref<MutableArray> stack = MutableArray::create();
+    return stack.get();
+}
+
+}  // namespace
+
 Ref<String> Worksheet::GetCellValue(uint32_t column, uint32_t row) {
     const bool previous = SetInternalCallsAllowed(true);
     Ref<String> text;
+    MutableArray* const reusable = ReusableValueStack();
+    const bool reuse = reusable->empty() && reusable->retainCount() == 1;
     try {
         if (Ref<Cell> cell = GetCell(column, row)) {
-            Ref<MutableArray> stack = MutableArray::create();
+            const Ref<MutableArray> own = reuse ? nullptr : MutableArray::create();
             WorksheetError error;
-            text = cell->newValue(GetDefaultFormat(column, row), false, stack, row, column, &error);
+            text =
+                cell->newValue(GetDefaultFormat(column, row), false, reuse ? reusable : own.get(), row, column, &error);
         }
     } catch (...) {
         // One broken cell must not stop the grid from drawing the others.
         text = nullptr;
     }
+    if (reuse) reusable->removeAllObjects();
     SetInternalCallsAllowed(previous);
     return text ? text : String::create(std::u16string());
 }

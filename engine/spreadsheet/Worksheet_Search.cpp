@@ -1,10 +1,15 @@
 // The find operation of the spreadsheet editor: the next cell in reading order whose display text
 // or edit text matches a search text.
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/Null.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -12,6 +17,78 @@ namespace {
 
 enum MatchMode : int32_t { MatchWhole = 0, MatchStart = 1, MatchEnd = 2, MatchContains = 3 };
 enum LookIn : int32_t { LookInValues = 0, LookInEditTexts = 1, LookInBoth = 2 };
+
+// FoldCase, with the ASCII letters (most of what a sheet holds) answered here.
+char16_t FoldUnit(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return text::FoldCase(c);
+}
+
+// The find screen's default, a text contained with the case ignored, read from the texts the
+// cells hold without copying them, as FindStringNoCase compares: unit by unit under FoldCase. A
+// number in general form is passed over without being written when the sought text holds a
+// unit no such number's text can, so a search for a word costs the sheet's texts alone.
+class HeldTextFind {
+public:
+    HeldTextFind(const String* text, bool matchCase, int32_t matchMode) {
+        if (matchCase || matchMode != MatchContains || !text || text->length() == 0) return;
+        m_active = true;
+        const char16_t separator = FoldUnit(RirizoReruzu::get_cDecimalSeparator());
+        for (char16_t c : text->view()) {
+            const char16_t folded = FoldUnit(c);
+            m_folded.push_back(folded);
+            if (m_folded.size() == 1 && folded >= u'a' && folded <= u'z') m_caseBit = 0x20;
+            const bool numeralUnit = (folded >= u'0' && folded <= u'9') || folded == u'-' || folded == u'.';
+            if (!numeralUnit && folded != separator) m_numeralCanMatch = false;
+        }
+    }
+    bool active() const { return m_active; }
+
+    // 1 on a match, 0 on none, -1 where the cell's texts have to be made to tell.
+    int Match(const Worksheet& sheet, uint32_t column, uint32_t row, Cell* cell, int32_t lookIn,
+              bool* outFoundInValue) const {
+        Cell::PeekedText shown, edit;
+        if (!cell->PeekTexts_(sheet, column, row, &shown, &edit)) return -1;
+        const bool values = lookIn == LookInValues || lookIn == LookInBoth;
+        const bool edits = lookIn == LookInEditTexts || lookIn == LookInBoth;
+        if ((values && shown.numeral && m_numeralCanMatch) || (edits && edit.numeral && m_numeralCanMatch)) return -1;
+        if (values && !shown.numeral && Contains(shown.text)) {
+            if (outFoundInValue) *outFoundInValue = true;
+            return 1;
+        }
+        // A text cell's edit text is its shown text, already read.
+        const bool same =
+            values && !shown.numeral && edit.text.data() == shown.text.data() && edit.text.size() == shown.text.size();
+        if (edits && !edit.numeral && !same && Contains(edit.text)) {
+            if (outFoundInValue) *outFoundInValue = false;
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    // Out of line, so that the scan keeps its few values in registers.
+    [[gnu::noinline]] bool Contains(std::u16string_view text) const {
+        const size_t size = m_folded.size();
+        if (size > text.size()) return false;
+        const char16_t first = m_folded[0];
+        for (size_t p = 0, last = text.size() - size; p <= last; ++p) {
+            const char16_t c = text[p];
+            if (c < 0x80 ? (c | m_caseBit) != first : text::FoldCase(c) != first) continue;
+            size_t k = 1;
+            while (k < size && FoldUnit(text[p + k]) == m_folded[k]) ++k;
+            if (k == size) return true;
+        }
+        return false;
+    }
+
+    bool m_active = false;
+    bool m_numeralCanMatch = true;
+    // 0x20 when the first folded unit is an ASCII letter: an ASCII unit with that bit set is then
+    // the letter in either case, and no other unit below 0x80 folds to it.
+    char16_t m_caseBit = 0;
+    std::u16string m_folded;
+};
 
 }  // namespace
 
@@ -60,40 +137,53 @@ bool Worksheet::Search(const String* text, uint32_t startCol, uint32_t startRow,
     const uint32_t cols = GetColCount();
     if (rows == 0 || cols == 0) return false;
     const bool anyCell = !text || text->length() == 0;
+    const HeldTextFind held(text, matchCase, matchMode);
 
-    // Tests one position; true on a match.
-    auto visit = [&](uint32_t column, uint32_t row) {
+    // The row's stored cells, read in place: a find visits every one of them.
+    const Object* const none = Null::null();
+    // Tests one position of a row whose list (null for none) is given; true on a match.
+    auto visit = [&](uint32_t column, uint32_t row, const MutableArray* list) {
         if (!includeStart && column == startCol && row == startRow) return false;
-        if (!anyCell && !GetCell(column, row)) return false;
-        if (!MatchCell(column, row, text, matchCase, matchMode, lookIn, outFoundInValue)) return false;
+        if (!anyCell) {
+            Object* object = list && column < list->count() ? list->objects()[column].get() : nullptr;
+            if (!object || object == none) return false;
+            const int quick = held.active()
+                                  ? held.Match(*this, column, row, static_cast<Cell*>(object), lookIn, outFoundInValue)
+                                  : -1;
+            if (quick == 0) return false;
+            if (quick < 0 && !MatchCell(column, row, text, matchCase, matchMode, lookIn, outFoundInValue)) return false;
+        } else if (!MatchCell(column, row, text, matchCase, matchMode, lookIn, outFoundInValue)) {
+            return false;
+        }
         if (outCol) *outCol = column;
         if (outRow) *outRow = row;
         return true;
     };
     // The columns of a row worth visiting: all of them for an empty search text, else the stored ones.
-    auto columnEnd = [&](uint32_t row) -> uint32_t {
+    auto columnEnd = [&](const MutableArray* list) -> uint32_t {
         if (anyCell) return cols;
-        Ref<MutableArray> list = GetRow(row);
         return list ? std::min(cols, list->count()) : 0;
     };
 
     if (!backwards) {
         for (uint32_t row = startRow; row < rows; ++row) {
-            const uint32_t end = columnEnd(row);
+            const Ref<MutableArray> list = GetRow(row);
+            const uint32_t end = columnEnd(list.get());
             for (uint32_t column = row == startRow ? startCol : 0; column < end; ++column) {
-                if (visit(column, row)) return true;
+                if (visit(column, row, list.get())) return true;
             }
         }
         return false;
     }
     // Backwards: from the start cell towards the top left, in reverse reading order.
     for (int64_t row = std::min<int64_t>(startRow, rows - 1); row >= 0; --row) {
-        const uint32_t end = columnEnd(uint32_t(row));
+        const Ref<MutableArray> list = GetRow(uint32_t(row));
+        const uint32_t end = columnEnd(list.get());
         if (end == 0) continue;
         int64_t column = end - 1;
         if (uint32_t(row) == startRow) column = std::min<int64_t>(column, startCol);
         for (; column >= 0; --column) {
-            if (visit(uint32_t(column), uint32_t(row))) return true;
+            if (visit(uint32_t(column), uint32_t(row), list.get())) return true;
         }
     }
     return false;

@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/cells/Cell.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/foundation/NumericConversion.h"
@@ -26,6 +27,9 @@ namespace {
 // An immutable text is kept as it is (a CSV field or a read string is not copied per cell); only
 // a mutable one, which its owner may still change, is copied.
 Ref<String> CopyOf(const String* text) { return text ? text->copy() : nullptr; }
+
+// A text made for the cell to keep, handed out by CopyOf without a copy per request.
+Ref<String> Immutable(MutableString* text) { return String::create(std::move(text->mutableU16())); }
 
 // Pushes the cell for the length of one hook; a refused push is a circular reference.
 // A caller without a stack gets a private one, so a cycle is caught all the same.
@@ -311,14 +315,14 @@ void Cell::SetupConstantEditValue() {
             if (displayType == CellFormat::DisplayTypePercentage) {
                 Ref<MutableString> text = CellFormat::newGeneralNumberString(m_dValue * 100.0);
                 text->appendCharacter(u'%');
-                m_psValue_ = text;
+                m_psValue_ = Immutable(text);
             } else {
-                m_psValue_ = CellFormat::newGeneralNumberString(m_dValue);
+                m_psValue_ = Immutable(CellFormat::newGeneralNumberString(m_dValue));
             }
             break;
         case CellTypeDateTime:
             if (displayType == 0 || !format) {
-                m_psValue_ = CellFormat::newGeneralNumberString(m_dValue);
+                m_psValue_ = Immutable(CellFormat::newGeneralNumberString(m_dValue));
             } else {
                 Ref<Date> date = RR::NumberAsDate(m_dValue, date1904);
                 m_psValue_ = format->GetDateTimeValue(date, 0, 0, 0, true, date1904);
@@ -372,6 +376,34 @@ Ref<String> Cell::GetEditString(bool topLevel) {
         text = wrapped;
     }
     return text;
+}
+
+bool Cell::PeekTexts_(const Worksheet& sheet, uint32_t column, uint32_t row, PeekedText* shown, PeekedText* edit) {
+    // A kept file formula is the edit text; a pending number format is moved in by GetFormat,
+    // which a find leaves to the texts' own making.
+    if (const Extras* extras = GetExtras(); extras && (extras->fileFormula || extras->xlsFormat)) return false;
+    if (m_bBracketed) return false;
+    if (m_eCellType == CellTypeText) {
+        const String* text = GetTextValue();
+        shown->text = edit->text = text ? text->view() : std::u16string_view();
+        shown->numeral = edit->numeral = false;
+        return true;
+    }
+    // While formulas are written in a file's syntax the edit text is the shortest round trip,
+    // which may hold an exponent.
+    if (m_eCellType != CellTypeNumber || !std::isfinite(m_dValue) || FormulaFileSyntax::IsActive()) return false;
+    // As newDoGetValue and WorkbookHelper::GetNumberValue: the general form shows the kept text
+    // (what was typed), a cell with no format at all the number; the edit text is the kept text
+    // or the number, with a percent sign only under a percentage format of the cell's own.
+    CellFormat* format = m_pFormat_ ? m_pFormat_.get() : sheet.GetDefaultFormat(column, row);
+    if (format && (format->GetDisplayType() != CellFormat::DisplayTypeGeneral || format->GetRenderedFileFormat_()))
+        return false;
+    const String* kept = m_psValue_.get();
+    shown->numeral = !format || !kept;
+    shown->text = shown->numeral ? std::u16string_view() : kept->view();
+    edit->numeral = !kept;
+    edit->text = kept ? kept->view() : std::u16string_view();
+    return true;
 }
 
 // --- format, text, comment -----------------------------------------------------------------------

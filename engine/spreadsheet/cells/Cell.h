@@ -4,6 +4,7 @@
 // CellHolder a cell together with its position.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/cells/CellBase.h"
@@ -43,6 +44,18 @@ public:
 
     Ref<String> GetEditString(bool topLevel) override;
     static Ref<String> MakeQuotedAndEscaped(const String* text);
+    // One of a constant's two texts as a find can read it without making it: a text the cell
+    // holds, or (numeral) a finite number in general form, whose units are only the digits, '-',
+    // '.' and the engine's decimal separator.
+    struct PeekedText {
+        std::u16string_view text;
+        bool numeral = false;
+    };
+    // The text the sheet shows for the cell at (column, row) and its top-level edit text, when
+    // both are held or general numerals; false where either has to be made (a formula, a kept
+    // file formula, a bracketed value, a date, logical or error, a number format of another
+    // kind or of the file's own, a number that is not finite).
+    bool PeekTexts_(const Worksheet& sheet, uint32_t column, uint32_t row, PeekedText* shown, PeekedText* edit);
 
     // The format, with a pending number-format string from a file moved into it first. It may be
     // shared with other cells: read it, never change it (GetOrCreateFormat / GetFormatForEdit).

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/SpreadsheetSearch.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -211,6 +215,136 @@ TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText)
             EXPECT_EQ(inValue, c.inValue);
         }
     }
+}
+
+// Contains with the case ignored reads held texts in place and passes over numbers it cannot
+// match before their texts are made; every option must still find what a plain scan of the made
+// texts finds, in its order. Each search runs on a sheet filled anew, whose texts nothing has made.
+TEST_F(WorksheetSearchFormulaTest, EveryOptionFindsWhatAPlainScanOfTheMadeTextsFinds) {
+    auto number = [&](uint32_t column, uint32_t row, double value) {
+        Ref<Cell> cell = Num(value);
+        sheet->SetCell(column, row, cell);
+        return cell;
+    };
+    auto typed = [&](uint32_t column, uint32_t row, const char16_t* value, int32_t displayType) {
+        Ref<Cell> cell = Cell::cell(sheet.get());
+        cell->SetValue(String::literal(value), nullptr, CellBase::CellTypeNumber, displayType);
+        sheet->SetCell(column, row, cell);
+    };
+    auto displayed = [](int32_t displayType) {
+        Ref<CellFormat> format = make<CellFormat>();
+        format->SetDisplayType(displayType);
+        return format;
+    };
+    auto fill = [&] {
+        sheet = Worksheet::worksheetWithName(nullptr, String::literal(u"Sheet1").get(), 0, 0);
+        const char16_t* texts[] = {u"a NeedLe 37",
+                                   u"needle-74",
+                                   u"NEEDLES",
+                                   u"Stra\u00DFe",
+                                   u"\u017Ftrasse",
+                                   u"\u212Aelvin",
+                                   u"\u03A3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2",
+                                   u"",
+                                   u"e-5",
+                                   u"12.50"};
+        for (uint32_t c = 0; c < std::size(texts); ++c) sheet->SetCell(c, 0, Str(texts[c]));
+        const double numbers[] = {0,         -1.5,      1234.5, 1e-12,  123456789012345678.0,
+                                  0.1 + 0.2, -0.000001, 1e20,   2.5e-5, 9999999999.99999,
+                                  37,        -74};
+        for (uint32_t c = 0; c < std::size(numbers); ++c) number(c, 1, numbers[c]);
+        // Typed texts the general form shows as typed.
+        typed(0, 2, u"1,000", 0);
+        typed(1, 2, u"$5", CellFormat::DisplayTypeCurrency);
+        typed(2, 2, u"50%", CellFormat::DisplayTypePercentage);
+        typed(3, 2, u"00037", 0);
+        // Formats of the cell's own: another kind, the file's own with a word in it, the file's General.
+        number(0, 3, 1234.5)->SetFormat(displayed(CellFormat::DisplayTypeCurrency));
+        number(1, 3, 0.375)->SetFormat(displayed(CellFormat::DisplayTypePercentage));
+        number(2, 3, 37)->SetXLSFormat(String::literal(u"0.00\" needle\""));
+        number(3, 3, -74)->SetXLSFormat(String::literal(u"General"));
+        number(4, 3, 45000)->SetFormat(displayed(CellFormat::DisplayTypeDate));
+        number(5, 3, std::numeric_limits<double>::infinity());
+        number(6, 3, std::nan(""));
+        // Other kinds of cell, and numbers whose sheet's default format is not the general one.
+        sheet->SetCell(0, 4, DateSerial(45000.25));
+        sheet->SetCell(1, 4, Bool(true));
+        sheet->SetCell(2, 4, Op(At(0, 1), CalculatedCell::NodeMultiply, Num(2)));  // =A2*2 shows 0
+        sheet->SetCell(3, 4, Op(At(1, 1), CalculatedCell::NodeAdd, Num(1), true));
+        Ref<Cell> kept = Num(12);
+        kept->KeepFileFormulaText_(String::literal(u"SUM(Table1[needle])"));
+        sheet->SetCell(4, 4, kept);
+        sheet->SetCell(5, 4, Str(u"#NUM!"));
+        sheet->SetRowDefaultFormat_(5, displayed(CellFormat::DisplayTypePercentage));
+        number(0, 5, 0.5);
+        number(1, 5, 37);
+        sheet->SetColDefaultFormat_(8, displayed(CellFormat::DisplayTypeCurrency));
+        number(8, 6, 1.25);
+    };
+
+    struct Hit {
+        uint32_t column, row;
+        bool inValue;
+        bool operator==(const Hit&) const = default;
+    };
+    const char16_t* searches[] = {
+        u"needle", u"NEEDLE", u"ss", u"stra\u00DFe", u"\u017F", u"k",   u"\u03C3", u"1",         u"-1",
+        u"1.5",    u".",      u",",  u"5",           u"e",      u"e-5", u"1,000",  u"$",         u"%",
+        u"true",   u"#num",   u"a2", u"=",           u"0",      u"37",  u"12.5",   u"-0.000001", u"123456789012345678"};
+    const char16_t separators[] = {u'.', u','};
+    const char16_t separator = RirizoReruzu::get_cDecimalSeparator();
+    for (char16_t decimal : separators) {
+        RirizoReruzu::set_cDecimalSeparator(decimal);
+        for (const char16_t* search : searches) {
+            const Ref<String> sought = String::literal(search);
+            for (int32_t mode = 0; mode <= 3; ++mode) {
+                for (int32_t lookIn = 0; lookIn <= 2; ++lookIn) {
+                    for (bool matchCase : {false, true}) {
+                        SCOPED_TRACE(tsr::testing::U8(search) + " mode " + std::to_string(mode) + " lookIn " +
+                                     std::to_string(lookIn) + (matchCase ? " case" : "") + " separator " +
+                                     char(decimal));
+                        fill();
+                        std::vector<Hit> found;
+                        Hit hit{0, 0, false};
+                        uint32_t column = 0, row = 0;
+                        while (found.size() < 100 && sheet->Search(sought, column, row, true, false, matchCase, mode,
+                                                                   lookIn, &hit.column, &hit.row, &hit.inValue)) {
+                            found.push_back(hit);
+                            column = hit.column + 1;
+                            row = hit.row;
+                        }
+                        fill();
+                        Hit last{0, 0, false};
+                        const bool foundLast =
+                            sheet->Search(sought, sheet->GetColCount() - 1, sheet->GetRowCount() - 1, true, true,
+                                          matchCase, mode, lookIn, &last.column, &last.row, &last.inValue);
+
+                        fill();
+                        std::vector<Hit> expected;
+                        for (row = 0; row < sheet->GetRowCount(); ++row) {
+                            for (column = 0; column < sheet->GetColCount(); ++column) {
+                                if (!sheet->GetCell(column, row)) continue;
+                                if (lookIn != 1 &&
+                                    Worksheet::MatchValue(sought, sheet->GetCellValue(column, row), matchCase, mode)) {
+                                    expected.push_back({column, row, true});
+                                } else if (lookIn != 0 &&
+                                           Worksheet::MatchValue(sought, sheet->GetEditString(column, row), matchCase,
+                                                                 mode)) {
+                                    expected.push_back({column, row, false});
+                                }
+                            }
+                        }
+                        EXPECT_EQ(found, expected);
+                        ASSERT_EQ(foundLast, !expected.empty());
+                        if (foundLast) {
+                            EXPECT_EQ(last, expected.back());
+                        }
+                    }
+                }
+            }
+        }
+    }
+    RirizoReruzu::set_cDecimalSeparator(separator);
 }
 
 }  // namespace
