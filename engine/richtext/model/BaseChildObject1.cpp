@@ -346,6 +346,7 @@ void BaseChildObject1::clearOffsetCaches() {
 }
 
 uint32_t BaseChildObject1::GetGlyphOffset() {
+    catchUpWithParentIndex();
     if (!m_bGlyphOffsetLoaded) {
         m_ulGlyphOffset = DoGetGlyphOffset();
         m_bGlyphOffsetLoaded = true;
@@ -369,6 +370,8 @@ const CoordinateCache kDOCCoordinates = {&BaseChildObject1::m_bDOCOffsetLoaded, 
                                          &BaseChildObject1::GetDOCLength, &BaseChildObject1::GetDOCOffset};
 
 uint32_t offsetOfChildAt(BaseChildObject1* node, uint32_t index, const CoordinateCache& k) {
+    // The node's own offset brings it level first: its children's caches are read below.
+    (node->*k.nodeOffset)();
     BaseChildObject1* target = node->GetObjectEx(index);
     if (target && target->*k.loaded) return target->*k.offset;
     // Back to the nearest earlier sibling whose offset is known, or to this node's start.
@@ -400,11 +403,22 @@ uint32_t offsetOfChildAt(BaseChildObject1* node, uint32_t index, const Coordinat
 
 }  // namespace
 
+// A standing index answers for its children (their own caches may lag behind it); without one
+// the walk is the lazy one, which builds no index: a child's offset is asked in the middle of
+// edits, when a later sibling may not have its final length yet.
 uint32_t BaseChildObject1::glyphOffsetOfChildAt(uint32_t index) {
+    const uint32_t count = GetObjectCount();
+    if (ChildSpanIndex* spans = index < count ? standingChildSpanIndex(count) : nullptr)
+        return GetGlyphOffset() + spans->at(index).start;
     return offsetOfChildAt(this, index, kGlyphCoordinates);
 }
 
-uint32_t BaseChildObject1::docOffsetOfChildAt(uint32_t index) { return offsetOfChildAt(this, index, kDOCCoordinates); }
+uint32_t BaseChildObject1::docOffsetOfChildAt(uint32_t index) {
+    const uint32_t count = GetObjectCount();
+    if (ChildSpanIndex* spans = index < count ? standingChildSpanIndex(count) : nullptr)
+        return GetDOCOffset() + spans->at(index).docStart;
+    return offsetOfChildAt(this, index, kDOCCoordinates);
+}
 
 uint32_t BaseChildObject1::DoGetGlyphOffset() {
     BaseChildObject1* p = parent.get();
@@ -426,6 +440,7 @@ uint32_t BaseChildObject1::GetGlyphLength() {
 uint32_t BaseChildObject1::sumOfChildGlyphLengths() {
     uint32_t sum = 0;
     const uint32_t count = GetObjectCount();
+    if (ChildSpanIndex* index = standingChildSpanIndex(count)) return index->at(count - 1).end;
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* child = GetObjectEx(i);
         sum += child ? child->GetGlyphLength() : 1;
@@ -436,6 +451,7 @@ uint32_t BaseChildObject1::sumOfChildGlyphLengths() {
 uint32_t BaseChildObject1::sumOfChildDOCLengths() {
     uint32_t sum = 0;
     const uint32_t count = GetObjectCount();
+    if (ChildSpanIndex* index = standingChildSpanIndex(count)) return index->at(count - 1).docEnd;
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* child = GetObjectEx(i);
         sum += child ? child->GetDOCLength() : 1;
@@ -446,6 +462,7 @@ uint32_t BaseChildObject1::sumOfChildDOCLengths() {
 uint32_t BaseChildObject1::DoGetGlyphLength() { return sumOfChildGlyphLengths(); }
 
 uint32_t BaseChildObject1::GetDOCOffset() {
+    catchUpWithParentIndex();
     if (m_bDOCOffsetLoaded) return m_cpDOCOffset;
     BaseChildObject1* p = parent.get();
     // A detached node answers what was copied into it and leaves it unloaded.
@@ -505,44 +522,117 @@ uint32_t BaseChildObject1::DoConvertDOCOffsetToGlyphOffset(uint32_t d) {
     return after ? after - 1 : 0;
 }
 
-const BaseChildObject1::ChildGlyphSpan* BaseChildObject1::indexedChildGlyphSpans(uint32_t count) {
-    if (childGlyphSpans && childGlyphSpans->size() == count) return childGlyphSpans->data();
-    auto spans = std::make_unique<std::vector<ChildGlyphSpan>>(count);
-    // The same values offsetOfChildAt gives child by child: a cached offset is kept, a missing
-    // one continues from the previous child, and the node's own offset is asked for only when
-    // the first child has none.
-    uint32_t q = 0;
+BaseChildObject1::ChildSpanIndex* BaseChildObject1::indexedChildGlyphSpans(uint32_t count) {
+    if (ChildSpanIndex* index = standingChildSpanIndex(count)) return index;
+    DropChildGlyphSpans();
+    auto index = std::make_unique<ChildSpanIndex>();
+    index->spans.resize(count);
+    // From the lengths alone, as the lazy walk sums them from the node's start: no cached child
+    // offset is read, so a child left behind by an index dropped before is not believed.
+    uint32_t q = 0, dq = 0;
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* child = GetObjectEx(i);
-        uint32_t start;
-        if (child && child->m_bGlyphOffsetLoaded) {
-            start = child->m_ulGlyphOffset;
-        } else {
-            start = i == 0 ? GetGlyphOffset() : q;
-            if (child) {
-                child->m_ulGlyphOffset = start;
-                child->m_bGlyphOffsetLoaded = true;
-            }
-        }
-        q = start + (child ? child->GetGlyphLength() : 1);
-        (*spans)[i] = {start, q};
+        if (child) child->m_ulIndexHint = i;
+        const uint32_t length = child ? child->GetGlyphLength() : 1;
+        const uint32_t docLength = child ? child->GetDOCLength() : 1;
+        index->spans[i] = {q, q + length, dq, dq + docLength};
+        q += length;
+        dq += docLength;
     }
-    childGlyphSpans = std::move(spans);
-    return childGlyphSpans->data();
+    childGlyphSpans = std::move(index);
+    return childGlyphSpans.get();
+}
+
+void BaseChildObject1::ChildSpanIndex::writeShift() {
+    for (size_t i = shiftFrom; i < spans.size(); ++i) spans[i] = at(static_cast<uint32_t>(i));
+    shiftFrom = 0xFFFFFFFFu;
+    glyphShift = docShift = 0;
+}
+
+bool BaseChildObject1::noteIndexedChildLengthChange(BaseChildObject1* child) {
+    const uint32_t count = childCount();
+    ChildSpanIndex* index = standingChildSpanIndex(count);
+    if (!index) return false;
+    const uint32_t at = child->m_ulIndexHint;
+    if (at >= count || childAtIndex(at) != child) return false;
+    index->changedChild = at;
+    index->childrenBehind = true;
+    return true;
+}
+
+void BaseChildObject1::settleChangedChildSpan() {
+    ChildSpanIndex* index = childGlyphSpans.get();
+    const uint32_t at = index->changedChild;
+    index->changedChild = 0xFFFFFFFFu;
+    BaseChildObject1* child = at < childCount() ? childAtIndex(at) : nullptr;
+    if (!child) return;
+    // Typing goes on in the child the pending shift starts after; anything else writes it first.
+    if (index->shiftFrom != 0xFFFFFFFFu && index->shiftFrom != at + 1) index->writeShift();
+    ChildGlyphSpan& span = index->spans[at];
+    // Unsigned differences: a shrinking child wraps round and the sums wrap back.
+    const uint32_t glyphShift = span.start + child->GetGlyphLength() - span.end;
+    const uint32_t docShift = span.docStart + child->GetDOCLength() - span.docEnd;
+    if (glyphShift == 0 && docShift == 0) return;
+    span.end += glyphShift;
+    span.docEnd += docShift;
+    if (at + 1 < index->spans.size()) {
+        index->shiftFrom = at + 1;
+        index->glyphShift += glyphShift;
+        index->docShift += docShift;
+    }
+}
+
+void BaseChildObject1::catchUpWithParentIndex() {
+    // The common case, no ancestor's index behind, costs one step up per level.
+    for (BaseChildObject1* node = this; BaseChildObject1* p = node->parent.get(); node = p) {
+        if (p->childGlyphSpans && p->childGlyphSpans->childrenBehind) {
+            catchUpWithParentIndexFromTop();
+            return;
+        }
+    }
+}
+
+void BaseChildObject1::catchUpWithParentIndexFromTop() {
+    BaseChildObject1* p = parent.get();
+    if (!p) return;
+    p->catchUpWithParentIndexFromTop();
+    ChildSpanIndex* index = p->standingChildSpanIndex(p->childCount());
+    if (!index || !index->childrenBehind) return;
+    // The hint is exact while the index stands; a node it misses is no child of the list (a
+    // copy that took the parent link).
+    const uint32_t at = m_ulIndexHint;
+    if (at >= index->spans.size() || p->childAtIndex(at) != this) return;
+    if (!m_bGlyphOffsetLoaded && !m_bDOCOffsetLoaded) return;
+    const ChildGlyphSpan span = index->at(at);
+    const uint32_t glyph = (p->m_bGlyphOffsetLoaded ? p->m_ulGlyphOffset : p->GetGlyphOffset()) + span.start;
+    const uint32_t doc = p->GetDOCOffset() + span.docStart;
+    if ((!m_bGlyphOffsetLoaded || m_ulGlyphOffset == glyph) && (!m_bDOCOffsetLoaded || m_cpDOCOffset == doc)) return;
+    // Moved: what the node holds counted from its old place.
+    const uint32_t count = childCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = childAtIndex(i)) child->ResetOffset();
+    }
+    DropChildGlyphSpans();
+    m_ulGlyphOffset = glyph;
+    m_bGlyphOffsetLoaded = true;
+    m_cpDOCOffset = doc;
+    m_bDOCOffsetLoaded = true;
 }
 
 int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
     const uint32_t count = GetObjectCount();
     if (count == 0) return -1;
-    const ChildGlyphSpan* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
+    const ChildSpanIndex* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
+    const uint32_t base = spans ? GetGlyphOffset() : 0;
     uint32_t lo = 0, hi = count - 1, probe = count / 2;
     // Each round narrows [lo, hi] or steps right over an empty child; count + 2 rounds is a
     // bound no contiguous child list reaches.
     for (uint32_t round = 0; round < 2 * count + 2; ++round) {
         uint32_t p, e;
         if (spans) {
-            p = spans[probe].start;
-            e = spans[probe].end;
+            const ChildGlyphSpan span = spans->at(probe);
+            p = base + span.start;
+            e = base + span.end;
         } else {
             BaseChildObject1* child = GetObjectEx(probe);
             p = glyphOffsetOfChildAt(probe);
@@ -586,12 +676,26 @@ void BaseChildObject1::ClearCache() {
 }
 
 void BaseChildObject1::DoClearCache() {
+    // The parent's index holds this node's span, which may not stand once the node is asked again.
+    dropParentChildGlyphSpans();
     DropChildGlyphSpans();
     clearOffsetCaches();
     clearLengthCaches();
     const uint32_t count = childCount();
     for (uint32_t i = 0; i < count; ++i) {
         if (BaseChildObject1* child = childAtIndex(i)) child->DoClearCache();
+    }
+}
+
+void BaseChildObject1::DropChildGlyphSpans() {
+    if (!childGlyphSpans) return;
+    const bool behind = childGlyphSpans->childrenBehind;
+    childGlyphSpans.reset();
+    if (!behind) return;
+    // Without the index nothing tells a child left behind from one up to date.
+    const uint32_t count = childCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = childAtIndex(i)) child->ResetOffset();
     }
 }
 
@@ -606,22 +710,40 @@ void BaseChildObject1::ResetOffset() {
     }
 }
 
+namespace {
+
+// The child a length change comes up from, for the parent it is passed to: a long list shifts
+// the spans after that child instead of resetting every later child.
+thread_local BaseChildObject1* t_lengthChangeFrom = nullptr;
+thread_local BaseChildObject1* t_lengthChangeTo = nullptr;
+
+}  // namespace
+
 void BaseChildObject1::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) {
-    DropChildGlyphSpans();
+    BaseChildObject1* from = t_lengthChangeTo == this ? t_lengthChangeFrom : nullptr;
+    t_lengthChangeFrom = t_lengthChangeTo = nullptr;
     clearLengthCaches();
-    const uint32_t count = childCount();
-    uint32_t q = GetGlyphOffset();
-    bool resetting = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        BaseChildObject1* child = childAtIndex(i);
-        if (!resetting && (q > t || (q == t && (a || b)))) resetting = true;
-        if (resetting) {
-            if (child) child->ResetOffset();
-            continue;
+    if (!from || !noteIndexedChildLengthChange(from)) {
+        DropChildGlyphSpans();
+        const uint32_t count = childCount();
+        uint32_t q = GetGlyphOffset();
+        bool resetting = false;
+        for (uint32_t i = 0; i < count; ++i) {
+            BaseChildObject1* child = childAtIndex(i);
+            if (!resetting && (q > t || (q == t && (a || b)))) resetting = true;
+            if (resetting) {
+                if (child) child->ResetOffset();
+                continue;
+            }
+            if (i + 1 < count) q += child ? child->GetGlyphLength() : 1;
         }
-        if (i + 1 < count) q += child ? child->GetGlyphLength() : 1;
     }
-    if (BaseChildObject1* p = parent.get()) p->ContentLengthChanged(t, d, a, false);
+    if (BaseChildObject1* p = parent.get()) {
+        t_lengthChangeFrom = this;
+        t_lengthChangeTo = p;
+        p->ContentLengthChanged(t, d, a, false);
+        t_lengthChangeFrom = t_lengthChangeTo = nullptr;
+    }
 }
 
 void BaseChildObject1::ContentLengthChangedAtRelativeOffset(uint32_t r, int32_t d, bool a) {

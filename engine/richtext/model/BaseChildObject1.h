@@ -162,10 +162,14 @@ public:
 
     // --- cache control
     void ClearCache();
-    // Forgets the copy of the children's glyph spans that long child lists are searched in. The
-    // model drops it whenever a child's offset or length may change; code that writes the cached
-    // offset and length fields of a node directly calls it on that node.
-    void DropChildGlyphSpans() { childGlyphSpans.reset(); }
+    // Forgets the copy of the children's spans that long child lists are searched in. The model
+    // drops it whenever children come or go, or a child's length changes in a way the index was
+    // not told of; code that writes the cached offset and length fields of a node directly calls
+    // it on that node. Children whose cached offsets the index had moved past are reset with it.
+    void DropChildGlyphSpans();
+    // Brings the node's cached offset fields to what it answers now: a long list above it may
+    // have moved since they were cached. For code that reads those fields directly.
+    void CatchUpCachedOffsets() { catchUpWithParentIndex(); }
     virtual void DoClearCache();
     virtual void ResetOffset();
     virtual void ContentLengthChanged(uint32_t glyphOffset, int32_t change, bool a, bool b);
@@ -292,22 +296,72 @@ public:
 protected:
     // From this many children on, lookups by glyph offset search a contiguous copy of the
     // children's spans instead of visiting child nodes scattered over the heap: in a long list
-    // every probe of the binary search would otherwise be a cache miss or two.
+    // every probe of the binary search would otherwise be a cache miss or two. The copy is also
+    // where such a list's children find their offsets: a child's length change shifts the spans
+    // after it, and the later children (and what they hold) notice that their cached offsets
+    // were left behind only when next asked, so an edit does not visit every later paragraph.
     static constexpr uint32_t kIndexedChildCount = 32;
+    // Glyph and DOC spans, counted from the start of the node that holds the list: the list's
+    // own move leaves them as they are.
     struct ChildGlyphSpan {
         uint32_t start;
         uint32_t end;
+        uint32_t docStart;
+        uint32_t docEnd;
     };
-    // The spans of all children, built in one pass over them that loads (and caches) every
-    // child's offset and length exactly as the lazy walk would.
-    const ChildGlyphSpan* indexedChildGlyphSpans(uint32_t count);
+    struct ChildSpanIndex {
+        std::vector<ChildGlyphSpan> spans;
+        // A shift not yet written into the spans from shiftFrom on: typing into one paragraph
+        // moves the later ones by adding to these, not by rewriting their spans; an edit of
+        // another child writes it first.
+        uint32_t shiftFrom = 0xFFFFFFFFu;
+        uint32_t glyphShift = 0;
+        uint32_t docShift = 0;
+        // The child whose length changed, read when the index is next used: a change is told
+        // before it is complete (a node leaving says so while it still has its length).
+        uint32_t changedChild = 0xFFFFFFFFu;
+        // Set once a length change shifted spans: from then on a child's cached offsets may lag
+        // behind its span until it is asked, or the index is dropped.
+        bool childrenBehind = false;
+
+        ChildGlyphSpan at(uint32_t i) const {
+            ChildGlyphSpan span = spans[i];
+            if (i >= shiftFrom) {
+                span.start += glyphShift;
+                span.end += glyphShift;
+                span.docStart += docShift;
+                span.docEnd += docShift;
+            }
+            return span;
+        }
+        void writeShift();
+    };
+    // The index of all children, built in one pass over their lengths when none stands; each
+    // child's index hint is set on the way, so that the hint is exact while the index stands.
+    ChildSpanIndex* indexedChildGlyphSpans(uint32_t count);
+    // The index when it stands for the count children, its spans settled.
+    ChildSpanIndex* standingChildSpanIndex(uint32_t count) {
+        if (!childGlyphSpans || childGlyphSpans->spans.size() != count || count < kIndexedChildCount) return nullptr;
+        if (childGlyphSpans->changedChild != 0xFFFFFFFFu) settleChangedChildSpan();
+        return childGlyphSpans.get();
+    }
+    // Told by the child whose length changed: notes it, for its span and those after it to be
+    // shifted by the change when the index is next used, and answers true; false when no index
+    // stands for the list, and the caller resets as it always did.
+    bool noteIndexedChildLengthChange(BaseChildObject1* child);
+    void settleChangedChildSpan();
+    // Brings the cached offsets of this node (and, by resetting them, of its descendants) level
+    // with the spans of its ancestors' indexes when a length change moved them; does nothing
+    // while no ancestor's index is behind.
+    void catchUpWithParentIndex();
+    void catchUpWithParentIndexFromTop();
     // The index of the first of the count children that a range from start can meet: 0 for a
     // short list or no start, else past those that end before it.
     uint32_t firstChildReaching(DocumentPosition* start, uint32_t count);
     void dropParentChildGlyphSpans() {
         if (BaseChildObject1* p = parent.get()) p->DropChildGlyphSpans();
     }
-    std::unique_ptr<std::vector<ChildGlyphSpan>> childGlyphSpans;
+    std::unique_ptr<ChildSpanIndex> childGlyphSpans;
 
     // The child stored at index, none for the null marker or an index outside the array.
     BaseChildObject1* childAtIndex(uint32_t index) const;

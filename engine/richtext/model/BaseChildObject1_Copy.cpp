@@ -26,6 +26,8 @@ Ref<BaseChildObject1> BaseChildObject1::copy(const CopyParams* params) {
 Ref<BaseChildObject1> BaseChildObject1::copyObject() { return nullptr; }
 
 void BaseChildObject1::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    // The caches are copied as they stand, once they stand where the node is now.
+    catchUpWithParentIndex();
     target->parent = parent;
     target->m_ulParentObjectNumber = m_ulParentObjectNumber;
     const bool freshGlyph = params && params->m_bSetupGlyphOffsets;
@@ -88,12 +90,19 @@ bool BaseChildObject1::InRange(DocumentPosition* start, DocumentPosition* end) {
 
 uint32_t BaseChildObject1::firstChildReaching(DocumentPosition* start, uint32_t count) {
     if (!start || count < kIndexedChildCount) return 0;
-    const uint32_t from = start->GetGlyphOffset();
-    const ChildGlyphSpan* spans = indexedChildGlyphSpans(count);
+    const uint32_t at = start->GetGlyphOffset();
+    const ChildSpanIndex* spans = indexedChildGlyphSpans(count);
+    const uint32_t base = GetGlyphOffset();
+    if (at <= base) return 0;
+    const uint32_t from = at - base;
     // The spans ascend; a child that ends before from is in no range that starts there.
-    return static_cast<uint32_t>(
-        std::partition_point(spans, spans + count, [from](const ChildGlyphSpan& span) { return span.end < from; }) -
-        spans);
+    uint32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (spans->at(mid).end < from) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
 }
 
 namespace {
@@ -230,9 +239,12 @@ void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* 
     working.m_bCopySubObjects = false;
     const uint32_t s = start->GetGlyphOffset();
     const uint32_t e = end->GetGlyphOffset();
-    uint32_t q = GetGlyphOffset();
     const uint32_t count = GetObjectCount();
-    for (uint32_t i = 0; i < count; ++i) {
+    // The children that end before the start take no part: a long list is entered at the first
+    // that reaches it, not summed from its start.
+    const uint32_t first = firstChildReaching(start, count);
+    uint32_t q = first ? glyphOffsetOfChildAt(first) : GetGlyphOffset();
+    for (uint32_t i = first; i < count; ++i) {
         BaseChildObject1* c = GetObjectEx(i);
         const uint32_t l = c ? c->GetGlyphLength() : 1;
         const uint32_t r = q + l;

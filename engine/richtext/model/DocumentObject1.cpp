@@ -77,6 +77,7 @@ uint32_t FieldContent::DoGetGlyphOffset() {
 }
 
 uint32_t FieldContent::GetDOCOffset() {
+    catchUpWithParentIndex();
     if (m_bDOCOffsetLoaded) return m_cpDOCOffset;
     auto* field = cast<Tsr_Field>(parent.get());
     if (!field) return m_cpDOCOffset;

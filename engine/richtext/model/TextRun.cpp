@@ -88,6 +88,7 @@ Ref<TextRun> TextRun::Split(uint32_t n) {
     if (m_psText) m_psText->deleteCharactersInRange(n, length - n);
     if (m_pStyle) tail->SetStyleClone(m_pStyle.get());
 
+    catchUpWithParentIndex();
     if (m_bGlyphOffsetLoaded) {
         tail->m_ulGlyphOffset = m_ulGlyphOffset + n;
         tail->m_bGlyphOffsetLoaded = true;

@@ -261,7 +261,9 @@ struct CachedValues {
     uint32_t glyphOffset, glyphLength, docOffset, docLength;
 };
 
-inline CachedValues readCaches(const BaseChildObject1* node) {
+// The caches as the node answers them, after catching up with the long lists above it.
+inline CachedValues readCaches(BaseChildObject1* node) {
+    node->CatchUpCachedOffsets();
     return {node->m_bGlyphOffsetLoaded, node->m_bGlyphLengthLoaded, node->m_bDOCOffsetLoaded, node->m_bDOCLengthLoaded,
             node->m_ulGlyphOffset,      node->m_ulGlyphLength,      node->m_cpDOCOffset,      node->m_cpDOCLength};
 }

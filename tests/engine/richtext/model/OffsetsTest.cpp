@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/OffsetCache.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
@@ -378,6 +382,109 @@ TEST(Offsets, LookupsInALongListFollowEveryEdit) {
     check("a paragraph removed");
     content->ClearCache();
     check("after ClearCache");
+}
+
+// An edit in a long list shifts the spans of the later children and leaves their cached offsets
+// (and those of what they hold) to be brought level when asked. Each case edits without asking
+// in between, then asks every node, innermost first, and compares with offsets computed from
+// scratch: a node left behind, or brought level twice, answers from the wrong place.
+TEST(Offsets, EditsInALongListMoveTheLaterParagraphsWhenTheyAreAsked) {
+    struct Fixture {
+        Ref<Document1> document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        Section1* section = content->NewSection(0);
+        Fixture() {
+            for (uint32_t i = 0; i < 48; ++i) {
+                Paragraph1* paragraph = addParagraph(section, u"para " + std::u16string(1, u'a' + i % 26));
+                // Hidden text counts in DOC positions only: the two coordinates shift apart.
+                if (i % 5 == 0) addHiddenRun(paragraph, u"hid");
+                addRun(paragraph, u" end");
+            }
+            content->ClearCache();
+        }
+        uint32_t startOf(uint32_t paragraph) { return section->GetObject(paragraph)->GetGlyphOffset(); }
+        void type(uint32_t at, const char16_t* text) {
+            Ref<DocumentPosition> position = content->newOffsetPosition(at);
+            document->InsertText(position.get(), String::create(std::u16string(text)).get());
+        }
+        void erase(uint32_t from, uint32_t to) {
+            Ref<DocumentPosition> start = content->newOffsetPosition(from);
+            Ref<DocumentPosition> end = content->newOffsetPosition(to);
+            document->DeleteContent(start.get(), end.get());
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> edits;
+    };
+    const Case cases[] = {
+        {"keys typed one at a time into one paragraph",
+         [](Fixture& f) {
+             for (const char16_t* key : {u"x", u"y", u"z"}) f.type(f.startOf(5) + 2, key);
+         }},
+        {"keys typed, then backspaces",
+         [](Fixture& f) {
+             f.type(f.startOf(5) + 2, u"xyz");
+             f.erase(f.startOf(5) + 3, f.startOf(5) + 5);
+             f.erase(f.startOf(5) + 2, f.startOf(5) + 3);
+         }},
+        {"typing moves on to a later paragraph, then to an earlier one",
+         [](Fixture& f) {
+             f.type(f.startOf(5) + 1, u"ab");
+             f.type(f.startOf(30) + 1, u"cde");
+             f.type(f.startOf(2) + 1, u"f");
+         }},
+        {"typing goes on in a paragraph the pending shift covers",
+         [](Fixture& f) {
+             f.type(f.startOf(20) + 1, u"ab");
+             f.type(f.startOf(21) + 1, u"c");
+             f.type(f.startOf(40) + 1, u"d");
+         }},
+        {"a later paragraph asked between keys, then more keys",
+         [](Fixture& f) {
+             f.type(f.startOf(5) + 1, u"a");
+             f.section->GetObject(40)->GetFirstObject()->GetGlyphOffset();
+             f.section->GetObject(40)->GetFirstObject()->GetDOCOffset();
+             f.type(f.startOf(5) + 1, u"b");
+         }},
+        {"hidden text deleted: DOC positions move, glyphs stay",
+         [](Fixture& f) {
+             f.type(f.startOf(10) + 1, u"a");
+             cast<Paragraph1>(f.section->GetObject(10))->GetObject(1)->SetDeleted(true);
+         }},
+        {"a paragraph break after typing",
+         [](Fixture& f) {
+             f.type(f.startOf(7) + 1, u"ab");
+             f.type(f.startOf(7) + 3, u"\r");
+         }},
+        {"a deletion across two paragraphs after typing",
+         [](Fixture& f) {
+             f.type(f.startOf(12) + 1, u"ab");
+             f.erase(f.startOf(12) + 4, f.startOf(13) + 2);
+         }},
+        {"typing, then undone",
+         [](Fixture& f) {
+             f.type(f.startOf(9) + 1, u"a");
+             f.type(f.startOf(9) + 2, u"b");
+             OfficeUndoManager* undo = f.document->GetUndoManager();
+             while (undo->CanUndo()) undo->Undo(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.edits(f);
+        std::vector<BaseChildObject1*> nodes;
+        rt::collectNodes(f.content, nodes);
+        std::vector<std::pair<uint32_t, uint32_t>> answered(nodes.size());
+        for (size_t i = nodes.size(); i-- > 0;) answered[i] = {nodes[i]->GetGlyphOffset(), nodes[i]->GetDOCOffset()};
+        f.content->ClearCache();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_EQ(answered[i].first, nodes[i]->GetGlyphOffset()) << c.name << ": glyph offset of node " << i;
+            EXPECT_EQ(answered[i].second, nodes[i]->GetDOCOffset()) << c.name << ": DOC offset of node " << i;
+        }
+        for (const std::string& problem : rt::checkTreeInvariants(f.content))
+            ADD_FAILURE() << c.name << ": " << problem;
+    }
 }
 
 }  // namespace
