@@ -33,6 +33,7 @@
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/Table1.h"
 #include "fuzz/FuzzEditScript.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "fuzz/FuzzZipLimits.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/richtext/DOCXTreeCheck.h"

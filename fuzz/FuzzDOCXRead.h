@@ -9,6 +9,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "fuzz/FuzzZipLimits.h"
 #include "platform/foundation/Data.h"
 

@@ -16,6 +16,7 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr::fuzzing {

@@ -16,6 +16,7 @@
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr::fuzzing {

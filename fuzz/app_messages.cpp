@@ -1,5 +1,5 @@
 // A page's messages from bytes into the browser host's queue and on to its window (a text field
-// and a scrolling table to reach), with a turn every few messages: parsing must refuse what is
+// and a scrolling table to reach), with a turn every sixteen messages: parsing must refuse what is
 // not a message, the queue stay bounded and the window take whatever passes, never crashing.
 //
 // Input: records of a kind byte (even: a text message, odd: a binary one), a 16-bit little-endian
@@ -42,6 +42,13 @@ tsr::BrowserHost& fuzzAppHost() {
     return *host;
 }
 
+// Messages taken between two of the host's turns, as from a page sending faster than the host
+// draws. Each turn composes the window and encodes what it drew, most of an input's time, so
+// fewer turns let an input's events go further in the same time.
+constexpr int kMessagesATurn = 16;
+constexpr std::string_view kCancelFingers =
+    "{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"cancel\",\"x\":0,\"y\":0}]}";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,18 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const bool taken =
                 binary ? host.receiveBinary(message, length, error)
                        : host.receiveText(std::string_view(reinterpret_cast<const char*>(message), length), error);
-            if (!taken || ++sinceTurn == 8) {
+            if (!taken || ++sinceTurn == kMessagesATurn) {
                 host.turn();
                 sinceTurn = 0;
             }
             if (host.queuedEvents() > tsr::BrowserEventQueue::kMostQueuedEvents) __builtin_trap();
         }
-        host.turn();
-        // Fingers left down by one input would follow into the next.
-        {
-            tsr::BrowserMessageError ignored;
-            host.receiveText("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"cancel\",\"x\":0,\"y\":0}]}",
-                             ignored);
+        // Fingers left down by one input would follow into the next: the cancel goes behind the
+        // input's own events, and one turn takes both.
+        tsr::BrowserMessageError ignored;
+        if (!host.receiveText(kCancelFingers, ignored)) {
+            host.turn();
+            host.receiveText(kCancelFingers, ignored);
         }
         host.turn();
     } catch (const tsr::Exception&) {

@@ -15,6 +15,7 @@
 #include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Table1.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 

@@ -13,6 +13,7 @@
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "platform/foundation/Data.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/services/Pasteboard.h"

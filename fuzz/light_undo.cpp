@@ -18,6 +18,7 @@
 #include "app/wordprocessor/view/DocumentView.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
 #include "fuzz/FuzzEditScript.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "platform/graphics/Picture.h"
 
 namespace {

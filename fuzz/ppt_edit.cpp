@@ -52,6 +52,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "fuzz/FuzzEditScript.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 

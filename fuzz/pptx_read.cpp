@@ -34,6 +34,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "fuzz/FuzzRunOptions.h"
 #include "fuzz/FuzzZipLimits.h"
 
 namespace {
