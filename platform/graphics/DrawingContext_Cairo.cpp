@@ -314,8 +314,13 @@ public:
         std::vector<std::vector<uint8_t>> blurredRows(static_cast<size_t>(proxyHeight));
         for (int k = 0; k < proxyHeight; ++k) {
             std::vector<uint8_t>& row = blurredRows[size_t(k)];
-            row.assign(size_t(m_width), 0);
             const uint8_t* source = coverage + size_t(proxyStride) * k;
+            // A row of coverage as the one above it (the rows inside) is blurred as that one was.
+            if (k > 0 && std::memcmp(source, source - proxyStride, size_t(proxyWidth)) == 0) {
+                row = blurredRows[size_t(k - 1)];
+                continue;
+            }
+            row.assign(size_t(m_width), 0);
             for (int c = 0; c < columns; ++c) row[size_t(reach + c)] = source[proxyIndex(c, columns, droppedColumns)];
             boxes.blurRun(row.data(), m_width, scratch);
         }
@@ -365,13 +370,28 @@ public:
     // The plane's pixels from (x, y) of the device, width by height, into rows stride bytes apart;
     // clear beyond the plane.
     void fill(uint8_t* out, int stride, int x, int y, int width, int height) const {
+        // The runs the columns from x cross.
+        const auto first = std::upper_bound(m_runs.begin(), m_runs.end(), x - m_left,
+                                            [](int column, const Run& run) { return column < run.end; });
+        int previous = -1;
         for (int j = 0; j < height; ++j) {
             uint8_t* row = out + size_t(stride) * j;
-            std::memset(row, 0, size_t(width));
             int r = y + j - m_top;
-            if (r < 0 || r >= m_height) continue;
+            if (r < 0 || r >= m_height) {
+                std::memset(row, 0, size_t(width));
+                previous = -1;
+                continue;
+            }
             r = r < m_keptTop ? r : r < m_keptBottom ? m_keptTop - 1 : r - (m_keptBottom - m_keptTop);
-            for (const Run& run : m_runs) {
+            // The rows between the edges' reaches are one row over and over.
+            if (r == previous) {
+                std::memcpy(row, row - stride, size_t(width));
+                continue;
+            }
+            previous = r;
+            std::memset(row, 0, size_t(width));
+            for (auto at = first; at != m_runs.end() && at->begin + m_left < x + width; ++at) {
+                const Run& run = *at;
                 const int from = std::max(run.begin + m_left, x), to = std::min(run.end + m_left, x + width);
                 if (to > from) std::memset(row + (from - x), m_columns[run.column + size_t(r)], size_t(to - from));
             }
