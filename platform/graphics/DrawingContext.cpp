@@ -350,9 +350,34 @@ static Rect baseBoxOfUserRect(const Rect& rect, const Transform& ctm) {
 }
 
 Ref<ShadowedDrawing> Context::makeShadowedDrawing(const Rect& extent, const Rect& baseClip,
-                                                  const std::function<void(Context*)>& draw) {
+                                                  const std::function<void(Context*)>& draw, const Rect* opaqueRect) {
     if (!m_state.ctm.isInvertible() || m_state.blend != BlendMode::Normal) return nullptr;
-    return m_backend->makeShadowedDrawing(m_state, baseBoxOfUserRect(extent, m_state.ctm), baseClip, draw);
+    Path base;
+    if (opaqueRect) {
+        if (!opaqueRectCastsPlainly(*opaqueRect)) return nullptr;
+        Path path;
+        path.addRect(*opaqueRect);
+        base.addPath(path, m_state.ctm);
+    }
+    return m_backend->makeShadowedDrawing(m_state, baseBoxOfUserRect(extent, m_state.ctm), baseClip, draw,
+                                          opaqueRect ? &base : nullptr);
+}
+
+bool Context::opaqueRectCastsPlainly(const Rect& rect) const {
+    const Transform& t = m_state.ctm;
+    return m_state.shadow.casts() && m_state.alpha >= 1 && m_state.blend == BlendMode::Normal && m_state.antialias &&
+           t.b == 0 && t.c == 0 && t.isInvertible() &&
+           pathPointsFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
+}
+
+bool Context::drawShadowOfOpaqueRect(const Rect& rect) {
+    if (!opaqueRectCastsPlainly(rect)) return false;
+    // The rectangle as addRect puts it in base space, the points Cairo would fill.
+    Path path;
+    path.addRect(rect);
+    Path base;
+    base.addPath(path, m_state.ctm);
+    return m_backend->drawOpaqueRectShadow(m_state.shadow, base);
 }
 
 bool Context::drawShadowedDrawing(const ShadowedDrawing& kept, const Rect& extent, const Rect& baseClip) {

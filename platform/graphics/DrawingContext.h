@@ -188,10 +188,19 @@ public:
         return false;
     }
     // Kept shadowed drawings (Context::makeShadowedDrawing): none on a surface without pixels.
+    // opaqueRect: the drawing is that rectangle (a path in base space) filled opaque with all else
+    // inside it, its shadow made as drawOpaqueRectShadow makes it.
     virtual Ref<ShadowedDrawing> makeShadowedDrawing(const GraphicsState& state, const Rect& baseExtent,
-                                                     const Rect& baseClip, const std::function<void(Context*)>& draw) {
-        (void)state, (void)baseExtent, (void)baseClip, (void)draw;
+                                                     const Rect& baseClip, const std::function<void(Context*)>& draw,
+                                                     const Path* opaqueRect) {
+        (void)state, (void)baseExtent, (void)baseClip, (void)draw, (void)opaqueRect;
         return nullptr;
+    }
+    // The shadow an opaque rectangle (a path in base space) casts, composited under the clip but
+    // where the rectangle covers its pixels whole; false, nothing drawn, where the backend cannot.
+    virtual bool drawOpaqueRectShadow(const Shadow& shadow, const Path& baseRect) {
+        (void)shadow, (void)baseRect;
+        return false;
     }
     virtual bool drawShadowedDrawing(const ShadowedDrawing& kept, const GraphicsState& state, const Rect& baseExtent,
                                      const Rect& baseClip) {
@@ -337,13 +346,25 @@ public:
     // paints, in user space; baseClip: a rectangle in base space outside which nothing of it
     // shows (the clips around it, not the region being redrawn). None on a surface without
     // pixels, under a mask, in a blend mode but Normal, or when it would take too many pixels.
+    // opaqueRect: the layer is that rectangle in user space filled opaque, all else drawn within
+    // it; its shadow is then made as drawShadowOfOpaqueRect makes it.
     Ref<ShadowedDrawing> makeShadowedDrawing(const Rect& extent, const Rect& baseClip,
-                                             const std::function<void(Context*)>& draw);
+                                             const std::function<void(Context*)>& draw,
+                                             const Rect* opaqueRect = nullptr);
     // Composited under the clip as the layer it was made from would be composited now, pixel for
     // pixel, at the alpha in force: true only when the transform (but for a move by whole
     // pixels), shadow, blend mode and where the extent and the clip lie are those it was made
     // under; otherwise nothing is drawn.
     bool drawShadowedDrawing(const ShadowedDrawing& kept, const Rect& extent, const Rect& baseClip);
+
+    // The shadow in force as an opaque rectangle in user space casts it, composited under the clip
+    // where the rectangle, to be drawn next, leaves it showing: what a transparency layer whose
+    // alpha is that rectangle filled would composite beneath itself (BlurAlphaPlane of its
+    // coverage), made from its edges without blurring its area. What the layer holds must lie
+    // within the rectangle and leave it opaque. False, and nothing drawn, without a shadow, under
+    // an alpha below 1 or another blend mode than Normal, a transform that turns or shears, on a
+    // surface without pixels or under a mask: the caller draws the layer as a shadowed group.
+    bool drawShadowOfOpaqueRect(const Rect& rect);
 
     Ref<Image> makeImage() { return m_backend->makeImage(); }
     bool finish() { return m_backend->finish(); }
@@ -364,6 +385,8 @@ private:
     };
     std::vector<OpenLayer> m_layers;
     void narrowClip(const Rect& baseBox);
+    // Whether drawShadowOfOpaqueRect can make the state's shadow of the rectangle from its edges.
+    bool opaqueRectCastsPlainly(const Rect& rect) const;
     // Runs draw inside the state's shadow, when it casts one.
     template <class Draw>
     void shadowed(Draw draw);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -90,25 +91,47 @@ void blurAlphaColumns(uint8_t* pixels, int width, int height, int stride, int be
     }
 }
 
+// The three boxes of a blur of that deviation, each with its table of rounded averages; none
+// (passes 0) when the deviation is too small to move anything.
+struct BoxBlurPasses {
+    double deviation = 0;
+    int passes = 0;
+    int befores[3] = {}, afters[3] = {};
+    std::vector<uint8_t> averages[3];
+
+    explicit BoxBlurPasses(double deviationOfBlur) : deviation(deviationOfBlur) {
+        if (!(deviation > 0)) return;
+        const int box = std::max(1, int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)));
+        if (box == 1) return;
+        const int half = box / 2;
+        const bool even = box % 2 == 0;
+        const int befores3[3] = {half, even ? half - 1 : half, half};
+        const int afters3[3] = {even ? half - 1 : half, half, half};
+        // Each pass's box holds before + after + 1 samples (the third of an even width one more),
+        // and a sum of them is at most 255 a sample.
+        for (int pass = 0; pass < 3; ++pass) {
+            befores[pass] = befores3[pass], afters[pass] = afters3[pass];
+            const size_t samples = size_t(befores[pass] + afters[pass] + 1);
+            averages[pass].resize(255 * samples + 1);
+            for (size_t sum = 0; sum < averages[pass].size(); ++sum)
+                averages[pass][sum] = uint8_t((sum + samples / 2) / samples);
+        }
+        passes = 3;
+    }
+
+    // One run of samples (a row, or a column gathered into one), all three boxes in turn.
+    void blurRun(uint8_t* run, int count, std::vector<uint8_t>& scratch) const {
+        for (int pass = 0; pass < passes; ++pass)
+            blurAlphaRuns(run, count, befores[pass], afters[pass], averages[pass].data(), scratch);
+    }
+};
+
 }  // namespace
 
 void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double deviation) {
-    if (!(deviation > 0) || width <= 0 || height <= 0) return;
-    const int box = std::max(1, int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)));
-    if (box == 1) return;
-    const int half = box / 2;
-    const bool even = box % 2 == 0;
-    const int befores[3] = {half, even ? half - 1 : half, half};
-    const int afters[3] = {even ? half - 1 : half, half, half};
-    // Each pass's box holds before + after + 1 samples (the third of an even width one more), and
-    // a sum of them is at most 255 a sample.
-    std::vector<uint8_t> averages[3];
-    for (int pass = 0; pass < 3; ++pass) {
-        const size_t samples = size_t(befores[pass] + afters[pass] + 1);
-        averages[pass].resize(255 * samples + 1);
-        for (size_t sum = 0; sum < averages[pass].size(); ++sum)
-            averages[pass][sum] = uint8_t((sum + samples / 2) / samples);
-    }
+    if (width <= 0 || height <= 0) return;
+    const BoxBlurPasses boxes(deviation);
+    if (boxes.passes == 0) return;
     std::vector<uint8_t> scratch;
     std::vector<uint8_t> unblurred(static_cast<size_t>(width));
     // Rows are blurred each on its own, all three boxes in turn; a row as it was before is blurred
@@ -120,13 +143,12 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
             continue;
         }
         std::memcpy(unblurred.data(), row, size_t(width));
-        for (int pass = 0; pass < 3; ++pass)
-            blurAlphaRuns(row, width, befores[pass], afters[pass], averages[pass].data(), scratch);
+        boxes.blurRun(row, width, scratch);
     }
     std::vector<uint32_t> sums;
     for (int pass = 0; pass < 3; ++pass)
-        blurAlphaColumns(pixels, width, height, stride, befores[pass], afters[pass], averages[pass].data(), scratch,
-                         sums);
+        blurAlphaColumns(pixels, width, height, stride, boxes.befores[pass], boxes.afters[pass],
+                         boxes.averages[pass].data(), scratch, sums);
 }
 
 // Three box passes each way, each reaching at most a box's width, plus a pixel for the offset's
@@ -227,6 +249,165 @@ void BlurAlphaPlaneKept(uint8_t* pixels, int width, int height, int stride, doub
     }
     kept.push_back(std::move(made));
 }
+
+// The blurred plane of an opaque rectangle's filled coverage, pixel for pixel what BlurAlphaPlane
+// makes of a plane holding only that coverage, without blurring the rectangle's whole area: such
+// a plane has few distinct rows (the rows crossing its top and bottom edges and one inside) and,
+// once they are blurred, few distinct columns (those within the blur's reach of its left and right
+// edges and one inside), so each distinct one is blurred once. A page's shadow is then work in
+// its edges, not its area, whatever its size. The coverage is Cairo's own, filled on a small
+// rectangle whose edges lie at the same fractions of a pixel: an edge's coverage depends only on
+// where it crosses its pixels.
+class RectangleShadowPlane {
+public:
+    // The rectangle on the device (pixels, y down); false for one that is empty, not finite or
+    // larger than a bitmap can be.
+    bool make(double x0, double y0, double x1, double y1, double deviation) {
+        if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+            !std::isfinite(y1) || std::fabs(x0) > 1e7 || std::fabs(y0) > 1e7 || std::fabs(x1) > 1e7 ||
+            std::fabs(y1) > 1e7)
+            return false;
+        const double fx = std::floor(x0), fy = std::floor(y0);
+        const int columns = int(std::ceil(x1) - fx), rows = int(std::ceil(y1) - fy);
+        if (columns > int(kMaximumImageSide) || rows > int(kMaximumImageSide)) return false;
+        // The proxy keeps the first and last few pixels each way, a pixel of clear around them.
+        const int keptColumns = std::min(columns, 8), keptRows = std::min(rows, 8);
+        const int droppedColumns = columns - keptColumns, droppedRows = rows - keptRows;
+        const int proxyWidth = keptColumns + 2, proxyHeight = keptRows + 2;
+        cairo_surface_t* proxy = cairo_image_surface_create(CAIRO_FORMAT_A8, proxyWidth, proxyHeight);
+        if (cairo_surface_status(proxy) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(proxy);
+            return false;
+        }
+        cairo_t* cr = cairo_create(proxy);
+        // Whole pixels taken off, the fractions unchanged (both exact in doubles).
+        const double px0 = x0 - fx + 1, py0 = y0 - fy + 1;
+        const double px1 = x1 - fx + 1 - droppedColumns, py1 = y1 - fy + 1 - droppedRows;
+        cairo_move_to(cr, px0, py0);
+        cairo_line_to(cr, px1, py0);
+        cairo_line_to(cr, px1, py1);
+        cairo_line_to(cr, px0, py1);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(proxy);
+        const uint8_t* coverage = cairo_image_surface_get_data(proxy);
+        const int proxyStride = cairo_image_surface_get_stride(proxy);
+        // The proxy's column (row) for each of the rectangle's: the first and last four are its
+        // own, those between are all the one inside.
+        const auto proxyIndex = [](int i, int count, int dropped) {
+            if (dropped == 0 || i < 4) return i + 1;
+            return i >= count - 4 ? i - dropped + 1 : 4;
+        };
+
+        // The tables of the last deviation, kept: a window's pages share one.
+        thread_local std::unique_ptr<BoxBlurPasses> lastBoxes;
+        if (!lastBoxes || lastBoxes->deviation != deviation) lastBoxes = std::make_unique<BoxBlurPasses>(deviation);
+        const BoxBlurPasses& boxes = *lastBoxes;
+        const int reach = boxes.passes ? 3 * std::max({boxes.befores[0], boxes.afters[0], boxes.befores[1],
+                                                       boxes.afters[1], boxes.befores[2], boxes.afters[2]})
+                                       : 0;
+        m_left = int(fx) - reach, m_top = int(fy) - reach;
+        m_width = columns + 2 * reach, m_height = rows + 2 * reach;
+        std::vector<uint8_t> scratch;
+        // Each distinct row of coverage across the plane's width, blurred.
+        std::vector<std::vector<uint8_t>> blurredRows(static_cast<size_t>(proxyHeight));
+        for (int k = 0; k < proxyHeight; ++k) {
+            std::vector<uint8_t>& row = blurredRows[size_t(k)];
+            const uint8_t* source = coverage + size_t(proxyStride) * k;
+            // A row of coverage as the one above it (the rows inside) is blurred as that one was.
+            if (k > 0 && std::memcmp(source, source - proxyStride, size_t(proxyWidth)) == 0) {
+                row = blurredRows[size_t(k - 1)];
+                continue;
+            }
+            row.assign(size_t(m_width), 0);
+            for (int c = 0; c < columns; ++c) row[size_t(reach + c)] = source[proxyIndex(c, columns, droppedColumns)];
+            boxes.blurRun(row.data(), m_width, scratch);
+        }
+        // The proxy row each of the plane's rows holds; -1 for the clear ones.
+        std::vector<int> rowKind(static_cast<size_t>(m_height), -1);
+        for (int r = 0; r < rows; ++r) rowKind[size_t(reach + r)] = proxyIndex(r, rows, droppedRows);
+        // Down a column, the rows whose blur reaches neither edge row all take the value inside,
+        // so a column is blurred over its ends and one such row between: plane rows from m_keptTop
+        // to m_keptBottom are the row before them.
+        m_keptTop = m_keptBottom = m_height;
+        if (droppedRows > 0) {
+            const int insideFrom = reach + 4, insideTo = reach + rows - 4;
+            if (insideTo - insideFrom > 2 * reach + 2)
+                m_keptTop = insideFrom + reach + 1, m_keptBottom = insideTo - reach - 1;
+        }
+        const int keptHeight = m_height - (m_keptBottom - m_keptTop);
+        // Each run of alike columns, blurred once down the plane's height.
+        m_runs.clear();
+        m_columns.clear();
+        std::vector<uint8_t> column(static_cast<size_t>(keptHeight));
+        for (int c = 0; c < m_width; ++c) {
+            bool alike = !m_runs.empty();
+            for (int k = 0; alike && k < proxyHeight; ++k)
+                alike = blurredRows[size_t(k)][size_t(c)] == blurredRows[size_t(k)][size_t(c - 1)];
+            if (alike) {
+                ++m_runs.back().end;
+                continue;
+            }
+            for (int k = 0; k < keptHeight; ++k) {
+                const int kind = rowKind[size_t(k < m_keptTop ? k : k + m_keptBottom - m_keptTop)];
+                column[size_t(k)] = kind < 0 ? 0 : blurredRows[size_t(kind)][size_t(c)];
+            }
+            boxes.blurRun(column.data(), keptHeight, scratch);
+            m_runs.push_back({c, c + 1, m_columns.size()});
+            m_columns.insert(m_columns.end(), column.begin(), column.end());
+        }
+        cairo_surface_destroy(proxy);
+        return true;
+    }
+
+    // Where the plane has alpha, on the device.
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int right() const { return m_left + m_width; }
+    int bottom() const { return m_top + m_height; }
+
+    // The plane's pixels from (x, y) of the device, width by height, into rows stride bytes apart;
+    // clear beyond the plane.
+    void fill(uint8_t* out, int stride, int x, int y, int width, int height) const {
+        // The runs the columns from x cross.
+        const auto first = std::upper_bound(m_runs.begin(), m_runs.end(), x - m_left,
+                                            [](int column, const Run& run) { return column < run.end; });
+        int previous = -1;
+        for (int j = 0; j < height; ++j) {
+            uint8_t* row = out + size_t(stride) * j;
+            int r = y + j - m_top;
+            if (r < 0 || r >= m_height) {
+                std::memset(row, 0, size_t(width));
+                previous = -1;
+                continue;
+            }
+            r = r < m_keptTop ? r : r < m_keptBottom ? m_keptTop - 1 : r - (m_keptBottom - m_keptTop);
+            // The rows between the edges' reaches are one row over and over.
+            if (r == previous) {
+                std::memcpy(row, row - stride, size_t(width));
+                continue;
+            }
+            previous = r;
+            std::memset(row, 0, size_t(width));
+            for (auto at = first; at != m_runs.end() && at->begin + m_left < x + width; ++at) {
+                const Run& run = *at;
+                const int from = std::max(run.begin + m_left, x), to = std::min(run.end + m_left, x + width);
+                if (to > from) std::memset(row + (from - x), m_columns[run.column + size_t(r)], size_t(to - from));
+            }
+        }
+    }
+
+private:
+    struct Run {
+        int begin, end;  // plane columns
+        size_t column;  // where its blurred column starts in m_columns
+    };
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    int m_keptTop = 0, m_keptBottom = 0;
+    std::vector<Run> m_runs;
+    std::vector<uint8_t> m_columns;
+};
 
 bool vectorSizeAllowed(double width, double height) {
     return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
@@ -459,6 +640,74 @@ public:
         cairo_restore(m_cairo);
     }
 
+    // The device rectangle of a rectangle's path in base space (y up), exactly as the path's
+    // points reach Cairo; false for a path of no points.
+    bool deviceRectOf(const Path& baseRect, double& x0, double& y0, double& x1, double& y1) const {
+        bool any = false;
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (const PathElement& element : baseRect.elements()) {
+            if (element.kind != PathElement::Kind::MoveTo && element.kind != PathElement::Kind::LineTo) continue;
+            const Point p = heldInCairoRange(element.p[0]);
+            if (!any) minX = maxX = p.x, minY = maxY = p.y, any = true;
+            minX = std::min(minX, double(p.x)), maxX = std::max(maxX, double(p.x));
+            minY = std::min(minY, double(p.y)), maxY = std::max(maxY, double(p.y));
+        }
+        // The base transform turns y over: the device's top is the base's largest y.
+        x0 = minX, x1 = maxX, y0 = m_height - maxY, y1 = m_height - minY;
+        return any;
+    }
+
+    bool drawOpaqueRectShadow(const Shadow& shadow, const Path& baseRect) override {
+        if (!m_isBitmap || masksApply() || !shadow.casts()) return false;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        RectangleShadowPlane plane;
+        if (!deviceRectOf(baseRect, x0, y0, x1, y1) || !plane.make(x0, y0, x1, y1, shadow.blur / 2)) return false;
+        // Where the plane lands (a fraction of an offset samples between two of its pixels), within
+        // the clip.
+        const double dx = shadow.offset.width, dy = -shadow.offset.height;
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_save(m_cairo);
+        cairo_identity_matrix(m_cairo);
+        cairo_clip_extents(m_cairo, &cx0, &cy0, &cx1, &cy1);
+        cairo_restore(m_cairo);
+        const double sx0 = std::max(std::floor(plane.left() + dx) - 1, std::floor(cx0));
+        const double sy0 = std::max(std::floor(plane.top() + dy) - 1, std::floor(cy0));
+        const double sx1 = std::min(std::ceil(plane.right() + dx) + 1, std::ceil(cx1));
+        const double sy1 = std::min(std::ceil(plane.bottom() + dy) + 1, std::ceil(cy1));
+        if (!(sx1 > sx0) || !(sy1 > sy0)) return true;
+        // The pixels the rectangle covers whole hide its shadow: it is opaque and drawn next.
+        const double hx0 = std::clamp(std::ceil(x0), sx0, sx1), hx1 = std::clamp(std::floor(x1), hx0, sx1);
+        const double hy0 = std::clamp(std::ceil(y0), sy0, sy1), hy1 = std::clamp(std::floor(y1), hy0, sy1);
+        const bool hides = hx1 > hx0 && hy1 > hy0;
+        const struct {
+            double x0, y0, x1, y1;
+        } strips[4] = {
+            {sx0, sy0, sx1, hides ? hy0 : sy1},
+            {sx0, hides ? hy1 : sy1, sx1, sy1},
+            {sx0, hy0, hides ? hx0 : sx0, hy1},
+            {hides ? hx1 : sx1, hy0, sx1, hy1},
+        };
+        for (const auto& strip : strips) {
+            if (!(strip.x1 > strip.x0) || !(strip.y1 > strip.y0)) continue;
+            // The plane's pixels the strip samples, a pixel more each way for a fraction.
+            const int px = int(std::floor(strip.x0 - dx)) - 1, py = int(std::floor(strip.y0 - dy)) - 1;
+            const int width = int(std::ceil(strip.x1 - dx)) + 1 - px, height = int(std::ceil(strip.y1 - dy)) + 1 - py;
+            cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+            if (!alpha) return false;
+            plane.fill(cairo_image_surface_get_data(alpha), cairo_image_surface_get_stride(alpha), px, py, width,
+                       height);
+            cairo_surface_mark_dirty(alpha);
+            cairo_save(m_cairo);
+            cairo_identity_matrix(m_cairo);
+            cairo_rectangle(m_cairo, strip.x0, strip.y0, strip.x1 - strip.x0, strip.y1 - strip.y0);
+            cairo_clip(m_cairo);
+            maskShadowColour(shadow, alpha, px, py, 1);
+            cairo_restore(m_cairo);
+            cairo_surface_destroy(alpha);
+        }
+        return true;
+    }
+
     // --- kept shadowed drawings ---
 
     // The surface's pixels that a shadowed drawing of the extent under the clip needs: all the
@@ -496,8 +745,17 @@ public:
     }
 
     Ref<ShadowedDrawing> makeShadowedDrawing(const GraphicsState& state, const Rect& baseExtent, const Rect& baseClip,
-                                             const std::function<void(Context*)>& draw) override {
+                                             const std::function<void(Context*)>& draw,
+                                             const Path* opaqueRect) override {
         if (!m_isBitmap || masksApply()) return nullptr;
+        // An opaque rectangle's plane, as drawOpaqueRectShadow makes it for the same pixels.
+        RectangleShadowPlane rectanglePlane;
+        if (opaqueRect && state.shadow.casts()) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            if (!deviceRectOf(*opaqueRect, x0, y0, x1, y1) ||
+                !rectanglePlane.make(x0, y0, x1, y1, state.shadow.blur / 2))
+                return nullptr;
+        }
         int x = 0, y = 0, width = 0, height = 0;
         if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return nullptr;
         if (uint64_t(width) * uint64_t(height) > kMostShadowedDrawingPixels) return nullptr;
@@ -519,7 +777,14 @@ public:
         Ref<ShadowedDrawing> kept = make<ShadowedDrawing>();
         kept->pixels = std::make_unique<ShadowedDrawing::Pixels>();
         kept->pixels->drawing = drawing;
-        if (state.shadow.casts()) {
+        if (state.shadow.casts() && opaqueRect) {
+            cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+            if (!alpha) return nullptr;
+            rectanglePlane.fill(cairo_image_surface_get_data(alpha), cairo_image_surface_get_stride(alpha), x, y, width,
+                                height);
+            cairo_surface_mark_dirty(alpha);
+            kept->pixels->plane = alpha;
+        } else if (state.shadow.casts()) {
             // The blur of the whole box's alpha: the box holds all the drawing and the blur's
             // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
             cairo_surface_t* alpha = blurredAlphaPlane(width, height, state.shadow.blur, [&](cairo_t* painter) {

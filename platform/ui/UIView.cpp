@@ -74,6 +74,9 @@ struct UIView::KeptLayer {
     bool masksToBounds = false, clipsToBounds = false;
     Size tile;
     uint64_t lastUse = 0;
+    // Where a note was composed (the transform in force): an opaque rectangle's is made only when
+    // composed again where what it holds can be placed, a whole number of pixels away.
+    Transform placed;
 
     static KeptLayer of(const UIView& view) {
         const CALayer& layer = *view.m_layer;
@@ -556,9 +559,10 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     // drawing all of it (drawing only a part cuts antialiased edges a little differently).
     const bool keptStill = shadowed && m_kept && m_kept->drawing && t_keptLayerScope.active && t_keptLayerScope.exact &&
                            m_kept->sameAs(KeptLayer::of(*this));
-    if (!shadowed || keptStill || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
-        layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
-        RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner)) {
+    if (!shadowed || keptStill || castsRectangleShadow() || !(m_shown.alpha >= 1) ||
+        !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) ||
+        RectGetMaxY(limit) > RectGetMaxY(inner) || RectGetMaxX(limit) <= RectGetMinX(inner) ||
+        RectGetMinX(limit) >= RectGetMaxX(inner)) {
         composeLayer(context, limit, shadowed);
         return;
     }
@@ -612,6 +616,14 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
         context->setAlpha(m_shown.alpha);
         if (shadowed && mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact &&
             composeKeptLayer(context, limitLeavesOutShadowedDrawing(context, limit))) {
+            context->restoreGState();
+            return;
+        }
+        // An opaque rectangle's shadow is made from its edges, under any region; the layer,
+        // opaque where it hides the shadow, is then drawn straight over it, as its group would be.
+        if (shadowed && castsRectangleShadow() && context->drawShadowOfOpaqueRect(bounds)) {
+            context->setShadowWithColor({0, 0}, 0, graphics::Color::clearColor());
+            composeLayerBody(context, limit);
             context->restoreGState();
             return;
         }
@@ -731,6 +743,16 @@ Rect UIView::drawnExtent() const {
     return own;
 }
 
+bool UIView::castsRectangleShadow() const {
+    const CALayer& layer = *m_layer;
+    if (!(layer.shadowOpacity > 0) || !(layer.shadowColor.alpha > 0) || !(m_shown.alpha >= 1) ||
+        !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0 ||
+        (layer.borderWidth > 0 && layer.borderColor.alpha > 0))
+        return false;
+    // A sublayer or subview reaching past the bounds casts a shadow of its own shape there.
+    return RectContainsRect(m_shown.bounds, drawnExtent());
+}
+
 void UIView::drawHierarchyKeepingLayers(graphics::Context* context, const Rect& limit) {
     if (!context) return;
     const KeptLayerScope saved = t_keptLayerScope;
@@ -776,10 +798,23 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
     // composed the plain way. Not when the region leaves part of the view out: the window did
     // not widen the damage by it as it held a kept layer, which no longer serves (placed
     // otherwise, or let go since), and a plain group would blur only the part in the region.
-    if (!partial && (!m_kept || m_kept->drawing || !m_kept->sameAs(key))) {
+    // An opaque rectangle drawn afresh costs its drawing and its shadow's edges, under any region:
+    // pixels of its own pay only when composed again where they can be placed (not while a scroll
+    // moves it by fractions of a pixel), and a part of it needs no whole drawing.
+    const bool rectangle = castsRectangleShadow();
+    const Transform& ctm = context->getCTM();
+    const auto placedAlike = [&](const Transform& placed) {
+        const double dx = ctm.tx - placed.tx, dy = ctm.ty - placed.ty;
+        return ctm.a == placed.a && ctm.b == placed.b && ctm.c == placed.c && ctm.d == placed.d &&
+               dx == std::floor(dx) && dy == std::floor(dy);
+    };
+    const bool noted = m_kept && !m_kept->drawing && m_kept->sameAs(key) && (!rectangle || placedAlike(m_kept->placed));
+    if (rectangle && partial && !noted) return false;
+    if (!partial && !noted) {
         if (m_kept && m_kept->drawing) dropKeptLayer();
         if (m_kept) *m_kept = key;
         else m_kept = std::make_unique<KeptLayer>(key);
+        m_kept->placed = ctm;
         return false;
     }
     if (m_kept && m_kept->drawing) dropKeptLayer();
@@ -789,10 +824,13 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
     const bool drewSublayerBefore = t_keptLayerDrewSublayer;
     t_keptLayerScope.active = false;
     t_keptLayerDrewSublayer = false;
-    Ref<graphics::ShadowedDrawing> made =
-        context->makeShadowedDrawing(extent, scope.baseClip, [&](graphics::Context* drawing) {
+    const Rect bounds = m_shown.bounds;
+    Ref<graphics::ShadowedDrawing> made = context->makeShadowedDrawing(
+        extent, scope.baseClip,
+        [&](graphics::Context* drawing) {
             composeLayerBody(drawing, RectIntersection(extent, drawing->getClipBoundingBox()));
-        });
+        },
+        castsRectangleShadow() ? &bounds : nullptr);
     const bool drewSublayer = t_keptLayerDrewSublayer;
     t_keptLayerScope = scope;
     t_keptLayerDrewSublayer = drewSublayerBefore || drewSublayer;

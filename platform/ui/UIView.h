@@ -326,6 +326,9 @@ private:
     void composeLayerBody(graphics::Context* context, const Rect& limit);
     // All the layer and its subtree can paint, in the view's coordinates (its shadow left out).
     Rect drawnExtent() const;
+    // Shadowed, not faded, its background opaque over square corners and no border, and all it
+    // and its subtree paint within its bounds: its shadow is its rectangle's, made from its edges.
+    bool castsRectangleShadow() const;
     uint64_t m_contentVersion = 0;
     std::unique_ptr<KeptLayer> m_kept;
 };

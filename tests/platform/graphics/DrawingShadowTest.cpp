@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -405,6 +407,144 @@ TEST(DrawingShadow, AFadedLayerCastsItsShadowAtItsOpacityAsAKeptDrawingOfItDoes)
             uint8_t under[4];
             expected->pixelAt(75, 84, under);
             EXPECT_LT(under[0], 220);
+        }
+    }
+}
+
+// An opaque rectangle's shadow made from its edges, against the shadowed layer it stands for
+// (the rectangle filled in a transparency layer casting the shadow, its whole alpha blurred): a
+// channel at most kRectangleShadowTolerance apart anywhere, over sizes from a thumbnail's to a
+// page's, edges at fractions of a pixel, blurs from none to the largest, offsets whole and not,
+// colours and a context scaled twice. Measured: a page at fractions of a pixel one level apart
+// (a pixel of its edge), every other case none.
+constexpr int kRectangleShadowTolerance = 1;
+
+TEST(DrawingShadow, AnOpaqueRectanglesShadowFromItsEdgesIsTheLayersShadow) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        double blur;
+        Size offset;
+        Color colour;
+        double scale;
+    };
+    const Case cases[] = {
+        {"a page, whole points", {{40, 30}, {612, 792}}, 16, {0, -3}, Color::rgb(0, 0, 0, 0.7), 1},
+        {"a page at fractions", {{40.37, 30.81}, {611.5, 791.25}}, 16, {0, -3}, Color::rgb(0, 0, 0, 0.7), 1},
+        {"a slide, twice scaled", {{20.25, 14.5}, {180, 135}}, 8, {2.5, -3.75}, Color::rgb(0.2, 0, 0.4, 0.6), 2},
+        {"a thumbnail, a small blur", {{11.1, 12.9}, {70, 52}}, 3, {1, -1}, Color::rgb(0, 0, 1, 0.5), 1},
+        {"no blur at all", {{10.5, 10.5}, {40, 30}}, 0, {4.5, -4.5}, Color::rgb(1, 0, 0, 1), 1},
+        {"a blur too small to move anything", {{10.3, 10.6}, {40, 30}}, 0.4, {3, -2}, Color::blackColor(), 1},
+        {"the largest blur", {{150.5, 160.25}, {300, 200}}, kMaximumShadowBlur, {10, -10}, Color::blackColor(), 1},
+        {"narrower than its blur", {{100.75, 50.5}, {3.5, 400}}, 20, {0, 0}, Color::rgb(0, 0.3, 0, 0.9), 1},
+        {"within one pixel", {{80.2, 90.3}, {0.5, 0.4}}, 6, {0, 0}, Color::blackColor(), 1},
+        // The layer's alpha holds only what the surface has room for, so its shadow fades where
+        // the surface cuts the rectangle; the edges' does not, as the layer's on a larger surface.
+        {"cut by the surface", {{-30.5, 500.25}, {300, 400}}, 12, {-6, 8}, Color::rgb(0, 0, 0, 0.7), 1},
+    };
+    // The shadowed layer is drawn this far inside a larger surface, cut by nothing.
+    const int margin = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t width = 720, height = 860;
+        // 0: no shadow, 1: the shadowed layer, 2: from the edges.
+        const auto draw = [&](int way) {
+            const int inset = way == 1 ? margin : 0;
+            Ref<Context> context = CreateBitmapContext(width + 2 * inset, height + 2 * inset);
+            context->setFillColor(Color::rgb(0.6, 0.62, 0.65));
+            context->fillRect({{0, 0}, {float(width + 2 * inset), float(height + 2 * inset)}});
+            context->translateCTM(inset, inset);
+            context->scaleCTM(c.scale, c.scale);
+            context->setShadowWithColor(c.offset, c.blur * c.scale, c.colour);
+            context->setFillColor(Color::rgb(1, 1, 0.95));
+            if (way == 0) {
+                context->setShadowWithColor({0, 0}, 0, Color::clearColor());
+                context->fillRect(c.rect);
+            } else if (way == 2) {
+                EXPECT_TRUE(context->drawShadowOfOpaqueRect(c.rect));
+                context->setShadowWithColor({0, 0}, 0, Color::clearColor());
+                context->fillRect(c.rect);
+            } else {
+                context->beginTransparencyLayer();
+                context->fillRect(c.rect);
+                context->endTransparencyLayer();
+            }
+            return context->makeImage();
+        };
+        const Ref<Image> plain = draw(0), layer = draw(1), edges = draw(2);
+        int worst = 0, shadowed = 0;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                uint8_t want[4], have[4], none[4];
+                layer->pixelAt(x + margin, y + margin, want);
+                edges->pixelAt(x, y, have);
+                plain->pixelAt(x, y, none);
+                for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(want[k]) - int(have[k])));
+                shadowed += std::memcmp(want, none, 4) != 0;
+            }
+        EXPECT_LE(worst, kRectangleShadowTolerance);
+        EXPECT_GT(shadowed, 0) << "the case casts a shadow that shows";
+    }
+}
+
+// Where the shadow cannot be made from the rectangle's edges, nothing is drawn and the caller
+// draws the shadowed layer.
+TEST(DrawingShadow, AnOpaqueRectanglesShadowIsRefusedWhereItIsNotTheLayers) {
+    const Rect rect{{20, 20}, {40, 30}};
+    struct Case {
+        const char* name;
+        std::function<Ref<Context>()> make;
+    };
+    const Case cases[] = {
+        {"no shadow", [] { return CreateBitmapContext(100, 100); }},
+        {"a turned transform",
+         [] {
+             Ref<Context> context = CreateBitmapContext(100, 100);
+             context->setShadow({3, -3}, 4);
+             context->rotateCTM(0.1);
+             return context;
+         }},
+        {"under an alpha",
+         [] {
+             Ref<Context> context = CreateBitmapContext(100, 100);
+             context->setShadow({3, -3}, 4);
+             context->setAlpha(0.5);
+             return context;
+         }},
+        {"another blend mode",
+         [] {
+             Ref<Context> context = CreateBitmapContext(100, 100);
+             context->setShadow({3, -3}, 4);
+             context->setBlendMode(BlendMode::Multiply);
+             return context;
+         }},
+        {"under a mask",
+         [] {
+             Ref<Context> context = CreateBitmapContext(100, 100);
+             context->setShadow({3, -3}, 4);
+             Ref<Context> maskContext = CreateBitmapContext(100, 100);
+             maskContext->setFillColor(Color::blackColor());
+             maskContext->fillRect({{0, 0}, {50, 100}});
+             context->clipToMask({{0, 0}, {100, 100}}, *maskContext->makeImage());
+             return context;
+         }},
+        {"a page without pixels",
+         [] {
+             Ref<Context> context = CreatePDFContext([](const uint8_t*, size_t) { return true; }, 100, 100);
+             context->setShadow({3, -3}, 4);
+             return context;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Context> context = c.make();
+        ASSERT_NE(context, nullptr);
+        EXPECT_FALSE(context->drawShadowOfOpaqueRect(rect));
+        if (Ref<Image> image = context->makeImage()) {
+            int drawn = 0;
+            for (uint32_t y = 0; y < image->height(); ++y)
+                for (uint32_t x = 0; x < image->width(); ++x) drawn += shadowAlphaAt(*image, x, y) != 0;
+            EXPECT_EQ(drawn, 0);
         }
     }
 }

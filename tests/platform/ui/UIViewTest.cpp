@@ -2,6 +2,7 @@
 // the window the headless host composes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/graphics/CALayer.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -585,6 +587,97 @@ TEST(UIViewDrawing, ALayersRenderInContextDrawsTheViewAndItsSubviews) {
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));
     image->pixelAt(15, 5, p);
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 255, 255}));
+}
+
+// A shadowed view over a ground, against the same drawn by hand as a shadowed layer (its whole
+// alpha blurred). An opaque rectangle holding all it draws casts its shadow from its edges, within
+// the tolerance the drawing layer's own test states (a level); every other view (rounded, with a
+// translucent background, faded, bordered, or with a subview reaching out) is the layer exactly.
+TEST(UIViewDrawing, OnlyAnOpaqueRectangleCastsItsShadowFromItsEdges) {
+    const Rect frame = RectMake(30.5, 20.25, 120, 90);
+    const Rect sub = RectMake(10.5, 12, 40, 30), outside = RectMake(100, 70, 40, 30);
+    struct Case {
+        const char* name;
+        double cornerRadius = 0, backgroundAlpha = 1, alpha = 1, borderWidth = 0;
+        Rect subview;
+        bool fromEdges;
+    };
+    const Case cases[] = {
+        {"an opaque rectangle", 0, 1, 1, 0, {}, true},
+        {"an opaque rectangle holding a subview", 0, 1, 1, 0, sub, true},
+        {"rounded corners", 6, 1, 1, 0, {}, false},
+        {"a translucent background", 0, 0.5, 1, 0, {}, false},
+        {"faded", 0, 1, 0.6, 0, {}, false},
+        {"a border", 0, 1, 1, 2, {}, false},
+        {"a subview reaching out", 0, 1, 1, 0, outside, false},
+    };
+    const graphics::Color ground = graphics::Color::rgb(0.6, 0.62, 0.65), paper = graphics::Color::rgb(1, 1, 0.96);
+    const graphics::Color ink = graphics::Color::rgb(0.1, 0.3, 0.7), border = graphics::Color::rgb(0.3, 0.3, 0.3);
+    for (const double scale : {1.0, 2.0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::string(scale == 1 ? "" : ", twice scaled"));
+            const uint32_t width = uint32_t(200 * scale), height = uint32_t(160 * scale);
+            Ref<UIView> root = viewAt(0, 0, 200, 160);
+            root->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(ground.red, ground.green, ground.blue, 1));
+            Ref<UIView> view = make<UIView>(frame);
+            view->setBackgroundColor(
+                UIColor::colorWithRedGreenBlueAlpha(paper.red, paper.green, paper.blue, c.backgroundAlpha));
+            view->setAlpha(c.alpha);
+            view->layer()->cornerRadius = c.cornerRadius;
+            view->layer()->borderWidth = c.borderWidth;
+            view->layer()->borderColor = border;
+            view->layer()->shadowOpacity = 0.7;
+            view->layer()->shadowRadius = 8;
+            view->layer()->shadowOffset = {0, 3};
+            if (!RectIsEmpty(c.subview)) {
+                Ref<UIView> child = make<UIView>(c.subview);
+                child->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(ink.red, ink.green, ink.blue, 1));
+                view->addSubview(child);
+            }
+            root->addSubview(view);
+            Ref<graphics::Context> composed = graphics::CreateBitmapContext(width, height);
+            composed->scaleCTM(scale, scale);
+            root->layer()->renderInContext(composed.get());
+
+            // The shadowed layer by hand: what the view holds drawn in a transparency layer
+            // casting the shadow, offset and blurred in the surface's pixels.
+            Ref<graphics::Context> layer = graphics::CreateBitmapContext(width, height);
+            layer->scaleCTM(scale, scale);
+            layer->setFillColor(ground);
+            layer->fillRect(RectMake(0, 0, 200, 160));
+            layer->saveGState();
+            layer->translateCTM(frame.origin.x, frame.origin.y);
+            layer->setShadowWithColor({0, float(-3 * scale)}, 8 * scale, graphics::Color::rgb(0, 0, 0, 0.7));
+            layer->setAlpha(c.alpha);
+            layer->beginTransparencyLayer();
+            const Rect bounds = RectMake(0, 0, frame.size.width, frame.size.height);
+            layer->setFillColor(graphics::Color::rgb(paper.red, paper.green, paper.blue, c.backgroundAlpha));
+            AddLayerShape(layer.get(), bounds, c.cornerRadius);
+            layer->fillPath();
+            if (!RectIsEmpty(c.subview)) {
+                layer->setFillColor(ink);
+                layer->fillRect(c.subview);
+            }
+            if (c.borderWidth > 0) {
+                layer->setStrokeColor(border);
+                layer->setLineWidth(c.borderWidth);
+                AddLayerShape(layer.get(), RectInset(bounds, c.borderWidth / 2, c.borderWidth / 2), 0);
+                layer->strokePath();
+            }
+            layer->endTransparencyLayer();
+            layer->restoreGState();
+
+            const Ref<graphics::Image> got = composed->makeImage(), want = layer->makeImage();
+            int worst = 0;
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x) {
+                    uint8_t a[4], b[4];
+                    got->pixelAt(x, y, a);
+                    want->pixelAt(x, y, b);
+                    for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+                }
+            EXPECT_LE(worst, c.fromEdges ? 1 : 0);
+        }
 }
 
 }  // namespace
