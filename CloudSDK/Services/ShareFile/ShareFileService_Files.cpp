@@ -1,7 +1,5 @@
 // The file side of the ShareFile storage service: listing, download, upload, rename, delete and
 // create folder, each continued by the dispatcher when its answer arrives.
-#include <unistd.h>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,7 +8,6 @@
 
 #include "CloudSDK/Services/CloudDigits.h"
 #include "CloudSDK/Services/CloudErrorOb.h"
-#include "CloudSDK/Services/CloudFileStreams.h"
 #include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -384,30 +381,17 @@ void ShareFileService::processDownloadResult(ShareFileDownloadFileHelper* record
             genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "no download link"));
             return;
         }
-        if (m_pShareFileClient) m_pShareFileClient->downloadFromPath(link->toUTF8(), this, record);
-        return;
-    }
-    // The bytes went to a file of their own; only a whole download replaces the local copy.
-    if (!record->m_psPartialPath ||
-        std::rename(record->m_psPartialPath->toUTF8().c_str(), item->itemFullFileName()->toUTF8().c_str()) != 0) {
-        if (record->m_psPartialPath) ::unlink(record->m_psPartialPath->toUTF8().c_str());
-        genericReport(make<ShareFileError>(ShareFileError::kFile, "the download could not be stored"));
+        // The bytes go to the local copy as they arrive; only a whole download replaces it.
+        if (m_pShareFileClient)
+            m_pShareFileClient->downloadFromPath(link->toUTF8(), this, record, item->itemFullFileName()->toUTF8());
         return;
     }
     getFileContentsFinished(item);
 }
 
-void ShareFileService::fileDownloadOperationProgressed(Object* state, Data* data) {
-    auto* record = cast<ShareFileDownloadFileHelper>(state);
-    if (!record || !record->m_pDocBase || !record->m_pDocBase->itemFullFileName() || !data) return;
-    const std::string partial =
-        record->m_pDocBase->itemFullFileName()->toUTF8() + ".part-" + std::to_string(::getpid());
-    record->m_psPartialPath = String::fromUTF8(partial);
-    // Appending to the partial file, as the data may come in several pieces.
-    CloudFileOutputStream stream(record->m_psPartialPath.get(), true);
-    if (stream.GetFileDescriptor() < 0 ||
-        stream.WriteData(data->bytes(), 0, uint32_t(data->length())) != int32_t(data->length()))
-        record->m_psPartialPath = nullptr;
+void ShareFileService::fileDownloadOperationProgressed(Object*, Data*) {
+    // The service's downloads name their file, so their bytes are written by the client as they
+    // arrive and none come this way.
 }
 
 void ShareFileService::operationSucceeded(Object* state, Object* result) {
@@ -458,8 +442,6 @@ void ShareFileService::operationFailed(ShareFileError* error, Object* state) {
             getFilesFinished(folder);
             return;
         }
-    } else if (auto* download = cast<ShareFileDownloadFileHelper>(state)) {
-        if (download->m_psPartialPath) ::unlink(download->m_psPartialPath->toUTF8().c_str());
     }
     genericReport(error);
 }
