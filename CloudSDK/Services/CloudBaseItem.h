@@ -1,8 +1,9 @@
 #pragma once
 // One file or folder of a storage account as the storage library holds it while the user browses.
-// Every adapter derives its folders and documents from it. The item owns its texts and its date;
-// it does not own its service or its parent (the parent owns its children through the adapter's
-// child list). The folder flag a browser reads is published only when the parent is listed.
+// Every adapter derives its folders and documents from it. The item holds its texts (a copy of a
+// mutable one) and its date; it does not own its service or its parent (the parent owns its
+// children through the adapter's child list). The folder flag a browser reads is published only
+// when the parent is listed.
 #include <cstdint>
 
 #include "platform/foundation/Date.h"
@@ -76,7 +77,9 @@ public:
     String* GetExtension() const { return _itemExtension.get(); }
 
 private:
-    static Ref<String> copyOf(const String* value) { return value ? String::create(value->view()) : nullptr; }
+    // A mutable string is copied, as its owner may change it later; an immutable one is shared
+    // (copying each name and extension was a sizeable part of mapping a large listing).
+    static Ref<String> copyOf(const String* value) { return value ? value->copy() : nullptr; }
 
     bool _isFolder = false;
     bool _isFolderTemp = false;

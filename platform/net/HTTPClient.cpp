@@ -67,6 +67,8 @@ struct HTTPTransfer {
     // to the next so that each download does not map and fault in a fresh quarter mebibyte.
     std::vector<uint8_t>* pendingWrite = nullptr;
     bool spilled = false;
+    // A refusal's body (status 400 or more) stays in memory even for a download, unwritten.
+    bool refusal = false;
     FILE* upload = nullptr;
     uint64_t lastReported = 0;
     CURL* easy = nullptr;
@@ -142,8 +144,13 @@ void reserveAnnouncedBody(HTTPTransfer& transfer) {
 size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
     auto& transfer = *static_cast<HTTPTransfer*>(context);
     const size_t length = size * count;
-    if (transfer.bodyFd < 0 && !transfer.request.downloadFile.empty()) {
-        if (!openBodyFile(transfer, transfer.request.downloadFile + ".XXXXXX")) return 0;
+    if (transfer.bodyFd < 0 && !transfer.request.downloadFile.empty() && !transfer.refusal) {
+        // A refusal is no download: its body is the server's reason, which the caller reads from
+        // the error, and the download file is left as it was.
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        transfer.refusal = status >= 400;
+        if (!transfer.refusal && !openBodyFile(transfer, transfer.request.downloadFile + ".XXXXXX")) return 0;
     }
     if (transfer.bodyFd < 0 && transfer.response.body.size() + length > transfer.memoryCap) {
         // Over the cap: what came so far and the rest go to a temporary file.

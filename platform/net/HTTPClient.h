@@ -34,7 +34,9 @@ struct HTTPRequest {
     std::vector<uint8_t> body;
     std::vector<HTTPFormPart> form;  // sent as multipart/form-data when not empty
     std::string uploadFile;  // the body read from this file instead
-    std::string downloadFile;  // the body written to this file (replaced only on success)
+    // The body written to this file (replaced only on success); a refusal's body (status 400 or
+    // more) stays in the error's response instead, and the file is left as it was.
+    std::string downloadFile;
     // Connecting, and any stretch without a byte moving, may take this many seconds.
     double timeout = 60;
 

@@ -111,17 +111,21 @@ void ShareFileClient::doAuthentication(const std::string& userName, const std::s
 }
 
 std::shared_ptr<HTTPTask> ShareFileClient::sendOperation(HTTPRequest request, Object* callback, Object* state,
-                                                         bool isData) {
+                                                         Answer kind) {
     Ref<ShareFileClient> self(this);
     Ref<Object> target(callback);
     Ref<Object> held(state);
     return send(
         std::move(request),
-        [self, target, held, isData](HTTPResponse& response) {
+        [self, target, held, kind](HTTPResponse& response) {
             (void)self;
             ShareFileDelegate* delegate = shareFileDelegateOf(target.get());
             if (!delegate) return;
-            if (isData) {
+            if (kind == Answer::File) {
+                delegate->operationSucceeded(held.get(), nullptr);
+                return;
+            }
+            if (kind == Answer::Data) {
                 // The body is the answer's alone: taken, not copied (a megabyte a file).
                 Ref<Data> body = CloudTakeResponseBodyData(response);
                 if (!body) {
@@ -153,11 +157,20 @@ std::shared_ptr<HTTPTask> ShareFileClient::getWithPath(const std::string& path, 
     HTTPRequest request;
     request.path = path;
     request.headers = {{"Content-Type", kShareFileFormType}, {"Connection", "Keep-Alive"}};
-    return sendOperation(std::move(request), callback, state, isData);
+    return sendOperation(std::move(request), callback, state, isData ? Answer::Data : Answer::JSON);
 }
 
 std::shared_ptr<HTTPTask> ShareFileClient::downloadFromPath(const std::string& path, Object* callback, Object* state) {
     return getWithPath(path, callback, state, true);
+}
+
+std::shared_ptr<HTTPTask> ShareFileClient::downloadFromPath(const std::string& path, Object* callback, Object* state,
+                                                            const std::string& toFile) {
+    HTTPRequest request;
+    request.path = path;
+    request.headers = {{"Content-Type", kShareFileFormType}, {"Connection", "Keep-Alive"}};
+    request.downloadFile = toFile;
+    return sendOperation(std::move(request), callback, state, Answer::File);
 }
 
 std::shared_ptr<HTTPTask> ShareFileClient::uploadToPath(const std::string& uploadURL, const std::string& fileName,
@@ -172,7 +185,7 @@ std::shared_ptr<HTTPTask> ShareFileClient::uploadToPath(const std::string& uploa
     // Upload results go to the callback object of the sign-in; one given here serves only a client
     // that has not signed in, so that its results are not dropped.
     Ref<Object> signedIn = m_pDelegate.lock();
-    return sendOperation(std::move(request), signedIn ? signedIn.get() : callback, state, false);
+    return sendOperation(std::move(request), signedIn ? signedIn.get() : callback, state, Answer::JSON);
 }
 
 }  // namespace tsr

@@ -78,6 +78,12 @@ public:
     std::shared_ptr<HTTPTask> getWithPath(const std::string& path, Object* callback, Object* state,
                                           bool isData = false);
     std::shared_ptr<HTTPTask> downloadFromPath(const std::string& path, Object* callback, Object* state);
+    // The bytes written to toFile as they arrive, never held whole: through a partial file beside
+    // it that replaces it only when the body is complete, so a failed download leaves toFile as it
+    // was and no partial file behind. Success is operationSucceeded(state, no result), with no
+    // bytes through fileDownloadOperationProgressed.
+    std::shared_ptr<HTTPTask> downloadFromPath(const std::string& path, Object* callback, Object* state,
+                                               const std::string& toFile);
     // The file name arrives unencoded and is percent-encoded into the content URL.
     std::shared_ptr<HTTPTask> uploadToPath(const std::string& uploadURL, const std::string& fileName, const Data* data,
                                            Object* callback, Object* state);
@@ -101,8 +107,11 @@ public:
     }
 
 private:
-    // Sends the request; its JSON answer (or, for data, its bytes) goes to the callback object.
-    std::shared_ptr<HTTPTask> sendOperation(HTTPRequest request, Object* callback, Object* state, bool isData);
+    // What a successful answer is: JSON for operationSucceeded, bytes for
+    // fileDownloadOperationProgressed, or a body already written to the request's download file.
+    enum class Answer { JSON, Data, File };
+    // Sends the request; its answer goes to the callback object.
+    std::shared_ptr<HTTPTask> sendOperation(HTTPRequest request, Object* callback, Object* state, Answer kind);
 
     // Held weakly: the service that signs in holds this client, and a strong reference back would
     // keep both alive after the account is gone. Requests in flight hold their target themselves.

@@ -64,8 +64,6 @@ public:
 class ShareFileDownloadFileHelper : public ShareFileOperationHelper {
 public:
     bool m_bGettingLink = false;
-    // Where the bytes are written until the download is complete and renamed into place.
-    Ref<String> m_psPartialPath;
 };
 class ShareFileUploadFileHelper : public ShareFileOperationHelper {
 public:

@@ -1,13 +1,13 @@
 // The file side of the ShareFile storage service: listing, download, upload, rename, delete and
 // create folder, each continued by the dispatcher when its answer arrives.
-#include <unistd.h>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CloudSDK/Services/CloudDigits.h"
 #include "CloudSDK/Services/CloudErrorOb.h"
-#include "CloudSDK/Services/CloudFileStreams.h"
 #include "CloudSDK/Services/CloudFolderEntries.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -52,17 +52,42 @@ ShareFileRecordMembers shareFileRecordMembers(const Dictionary* record) {
     for (const auto& [name, value] : record->entries()) {
         auto* text = cast<String>(name.get());
         if (!text) continue;
+        // The names differ in length but for "type" and "size": the length picks the one to
+        // compare, whole units at a time (a chain of comparisons cost a listing more than its
+        // items' texts). Each case compares names of its own length only.
         const std::u16string_view key = text->view();
-        Object** slot = key == u"type"           ? &found.type
-                        : key == u"filename"     ? &found.filename
-                        : key == u"id"           ? &found.id
-                        : key == u"size"         ? &found.size
-                        : key == u"creationdate" ? &found.creationdate
-                                                 : nullptr;
+        const auto is = [&key](std::u16string_view wanted) {
+            return std::memcmp(key.data(), wanted.data(), wanted.size() * sizeof(char16_t)) == 0;
+        };
+        Object** slot = nullptr;
+        switch (key.size()) {
+            case 2: slot = is(u"id") ? &found.id : nullptr; break;
+            case 4: slot = is(u"type") ? &found.type : is(u"size") ? &found.size : nullptr; break;
+            case 8: slot = is(u"filename") ? &found.filename : nullptr; break;
+            case 12: slot = is(u"creationdate") ? &found.creationdate : nullptr; break;
+            default: break;
+        }
         if (slot && !*slot) *slot = value.get();
     }
     return found;
 }
+
+// The extensions of one listing's documents, each distinct one made once: a folder holds files of
+// a few kinds, and its documents share the (unchanging) string of theirs.
+class ShareFileListingExtensions {
+public:
+    Ref<String> extension(std::u16string_view text) {
+        for (const Ref<String>& seen : m_seen)
+            if (seen->view() == text) return seen;
+        Ref<String> made = String::create(text);
+        if (m_seen.size() < kKept) m_seen.push_back(made);
+        return made;
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    std::vector<Ref<String>> m_seen;
+};
 
 // The member's text; an empty string when it is missing or not text.
 Ref<String> shareFileMemberString(Object* value) {
@@ -108,13 +133,22 @@ Ref<Date> shareFileCreationDate(std::u16string_view text) {
     return nullptr;
 }
 
-// The document's name, extension, id, size and date from its record's members.
-void shareFileSetDocumentProperties(CloudBaseItem* item, const ShareFileRecordMembers& members) {
+// The document's name, extension, id, size and date from its record's members. The name is the
+// file name up to its last point (all of it when there is none, with an empty extension); the id
+// goes to a ShareFile item (given as base, else null).
+void shareFileSetDocumentProperties(CloudBaseItem* item, ShareFileDocBase* base, const ShareFileRecordMembers& members,
+                                    ShareFileListingExtensions& extensions) {
     const Ref<String> filename = shareFileMemberString(members.filename);
-    item->setItemName(CR::GetFileStubEx(filename.get()));
-    Ref<String> extension = CR::GetFileExtension(filename.get());
-    item->setItemExtension(extension ? extension.get() : String::fromUTF8("").get());
-    if (auto* base = dynamic_cast<ShareFileDocBase*>(item)) base->m_psId = shareFileMemberString(members.id);
+    const std::u16string_view full = filename->view();
+    const size_t point = full.rfind(u'.');
+    if (point == std::u16string_view::npos) {
+        item->setItemName(filename.get());
+        item->setItemExtension(extensions.extension({}).get());
+    } else {
+        item->setItemName(String::create(full.substr(0, point)).get());
+        item->setItemExtension(extensions.extension(full.substr(point + 1)).get());
+    }
+    if (base) base->m_psId = shareFileMemberString(members.id);
     if (auto* number = cast<Number>(members.size)) item->setFileSize(uint64_t(number->longLongValue()));
     else if (auto* text = cast<String>(members.size))
         item->setFileSize(std::strtoull(text->toUTF8().c_str(), nullptr, 10));
@@ -164,6 +198,7 @@ void ShareFileService::loadFolderContents(ShareFileFolder* folder) {
 
 void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dictionary* answer) {
     if (auto* list = cast<Array>(shareFileValueOf(answer))) {
+        ShareFileListingExtensions extensions;
         for (uint32_t i = 0; i < list->count(); ++i) {
             const ShareFileRecordMembers members = shareFileRecordMembers(cast<Dictionary>(list->objectAtIndex(i)));
             const auto* type = cast<String>(members.type);
@@ -176,7 +211,7 @@ void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dict
                 folder->m_pSubEntries->addObject(sub);
             } else if (kind == u"file") {
                 Ref<ShareFileDocument> document = ShareFileDocument::initWithService(this, folder);
-                shareFileSetDocumentProperties(document.get(), members);
+                shareFileSetDocumentProperties(document.get(), document.get(), members, extensions);
                 folder->m_pSubEntries->addObject(document);
             }
         }
@@ -198,7 +233,10 @@ void ShareFileService::putFileFinished(CloudBaseItem* item) {
 }
 
 void ShareFileService::setDocumentProperties(CloudBaseItem* item, Dictionary* record) {
-    if (item && record) shareFileSetDocumentProperties(item, shareFileRecordMembers(record));
+    ShareFileListingExtensions extensions;
+    if (item && record)
+        shareFileSetDocumentProperties(item, dynamic_cast<ShareFileDocBase*>(item), shareFileRecordMembers(record),
+                                       extensions);
 }
 
 bool ShareFileService::createFolder(const String* name, CloudBaseItem* parentFolder) {
@@ -343,30 +381,17 @@ void ShareFileService::processDownloadResult(ShareFileDownloadFileHelper* record
             genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "no download link"));
             return;
         }
-        if (m_pShareFileClient) m_pShareFileClient->downloadFromPath(link->toUTF8(), this, record);
-        return;
-    }
-    // The bytes went to a file of their own; only a whole download replaces the local copy.
-    if (!record->m_psPartialPath ||
-        std::rename(record->m_psPartialPath->toUTF8().c_str(), item->itemFullFileName()->toUTF8().c_str()) != 0) {
-        if (record->m_psPartialPath) ::unlink(record->m_psPartialPath->toUTF8().c_str());
-        genericReport(make<ShareFileError>(ShareFileError::kFile, "the download could not be stored"));
+        // The bytes go to the local copy as they arrive; only a whole download replaces it.
+        if (m_pShareFileClient)
+            m_pShareFileClient->downloadFromPath(link->toUTF8(), this, record, item->itemFullFileName()->toUTF8());
         return;
     }
     getFileContentsFinished(item);
 }
 
-void ShareFileService::fileDownloadOperationProgressed(Object* state, Data* data) {
-    auto* record = cast<ShareFileDownloadFileHelper>(state);
-    if (!record || !record->m_pDocBase || !record->m_pDocBase->itemFullFileName() || !data) return;
-    const std::string partial =
-        record->m_pDocBase->itemFullFileName()->toUTF8() + ".part-" + std::to_string(::getpid());
-    record->m_psPartialPath = String::fromUTF8(partial);
-    // Appending to the partial file, as the data may come in several pieces.
-    CloudFileOutputStream stream(record->m_psPartialPath.get(), true);
-    if (stream.GetFileDescriptor() < 0 ||
-        stream.WriteData(data->bytes(), 0, uint32_t(data->length())) != int32_t(data->length()))
-        record->m_psPartialPath = nullptr;
+void ShareFileService::fileDownloadOperationProgressed(Object*, Data*) {
+    // The service's downloads name their file, so their bytes are written by the client as they
+    // arrive and none come this way.
 }
 
 void ShareFileService::operationSucceeded(Object* state, Object* result) {
@@ -417,8 +442,6 @@ void ShareFileService::operationFailed(ShareFileError* error, Object* state) {
             getFilesFinished(folder);
             return;
         }
-    } else if (auto* download = cast<ShareFileDownloadFileHelper>(state)) {
-        if (download->m_psPartialPath) ::unlink(download->m_psPartialPath->toUTF8().c_str());
     }
     genericReport(error);
 }

@@ -273,6 +273,18 @@ TEST_F(HTTPClientLoopback, FailuresSayWhatWentWrong) {
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->response.headerValue("WWW-Authenticate"), "Bearer realm=\"t\"");
     EXPECT_EQ(bodyText(refused.error->response), "{\"error\":\"sign in\"}");
+    // So does a refused download, which leaves its file as it was.
+    const std::string kept = folder.native("kept.bin");
+    std::ofstream(kept, std::ios::binary) << "earlier";
+    auth.downloadFile = kept;
+    refused = sendAndWait(*client, auth);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->kind, HTTPError::Kind::Status);
+    EXPECT_EQ(bodyText(refused.error->response), "{\"error\":\"sign in\"}");
+    std::ifstream back(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native("")), {}), 1);
+    std::filesystem::remove(kept);
 
     // Within the limit, a chain ends where its last redirect leads.
     HTTPRequest chain;

@@ -199,7 +199,7 @@ TEST_F(ShareFileClientWire, ListingGetsTheValueWithTheStateBack) {
     EXPECT_EQ(request.body, "");
 }
 
-TEST_F(ShareFileClientWire, DownloadDeliversTheBytesOnceBeforeSuccess) {
+TEST_F(ShareFileClientWire, ADownloadGivesItsBytesOnceBeforeSuccessOrWritesThemToAFile) {
     std::string bytes(300000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i % 251);
     testing::WriteFileText(server.root() + "/big.bin", bytes);
@@ -217,6 +217,16 @@ TEST_F(ShareFileClientWire, DownloadDeliversTheBytesOnceBeforeSuccess) {
               (std::vector<std::string>{"fileDownloadOperationProgressed", "operationSucceeded(no result)"}));
     ASSERT_EQ(delegate->downloaded.size(), 1u);
     EXPECT_TRUE(delegate->downloaded[0] == bytes);
+    EXPECT_EQ(delegate->lastState.get(), state.get());
+
+    // Given a file, the bytes go there and only success is told.
+    delegate->events.clear();
+    const std::string file = server.folder().native("downloaded.bin");
+    client->downloadFromPath(link->toUTF8(), delegate.get(), state.get(), file);
+    ASSERT_TRUE(delegate->waitForEvents(1));
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"operationSucceeded(no result)"}));
+    EXPECT_EQ(delegate->downloaded.size(), 1u);
+    EXPECT_TRUE(testing::ReadFileText(file) == bytes);
     EXPECT_EQ(delegate->lastState.get(), state.get());
 }
 

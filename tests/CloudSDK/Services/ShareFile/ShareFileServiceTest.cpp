@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -331,6 +332,52 @@ TEST_F(ShareFileServiceWire, AFailedDownloadLeavesNoLocalFileAndReportsTheError)
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back(), "error 'no such file'");
     EXPECT_FALSE(std::filesystem::exists(local->toUTF8()));
+}
+
+// A download replaces the local copy only when its body is whole: one of several of the client's
+// write buffers arrives intact, and one broken off in the middle of its body (after some of it
+// was written) reports the failure and leaves the earlier copy, or none, with no partial file.
+TEST_F(ShareFileServiceWire, ADownloadReplacesTheLocalCopyOnlyWhenWhole) {
+    struct Case {
+        const char* name;  // the item's name; the server's file adds ".bin"
+        const char* earlier;  // the local copy before the download, or none
+        bool whole;
+    };
+    const Case cases[] = {
+        {"big", "earlier copy", true}, {"cut-big", "earlier copy", false}, {"cut-new", nullptr, false}};
+    start("[]");
+    std::string bytes(3 * 256 * 1024 + 17, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i % 251);
+    for (const Case& c : cases) testing::WriteFileText(server.root() + "/" + c.name + ".bin", bytes);
+    listRoot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* item = entryNamed(service->rootFolder(), c.name);
+        ASSERT_TRUE(item);
+        const Ref<String> expected = StorageService::FilenameForDocument(item);
+        ASSERT_TRUE(expected);
+        const std::filesystem::path local = expected->toUTF8();
+        if (c.earlier) testing::WriteFileText(local.string(), c.earlier);
+        else std::filesystem::remove(local);
+        Ref<String> got;
+        EXPECT_TRUE(service->loadFile(item, &got));
+        ASSERT_TRUE(recorder->waitForReport());
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->toUTF8(), local.string());
+        if (c.whole) {
+            EXPECT_EQ(recorder->reports.back(), std::string("loaded item ") + c.name);
+            EXPECT_TRUE(testing::ReadFileText(local.string()) == bytes);
+        } else {
+            EXPECT_EQ(recorder->reports.back().rfind("error '", 0), 0u) << recorder->reports.back();
+            if (c.earlier) EXPECT_EQ(testing::ReadFileText(local.string()), c.earlier);
+            else EXPECT_FALSE(std::filesystem::exists(local));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(local.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name != local.filename().string() && name.rfind(local.filename().string(), 0) == 0)
+                << "left behind: " << name;
+        }
+    }
 }
 
 TEST(ShareFileItems, ListingRecordsBecomeItems) {
