@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzBrowserRecords.h"
 #include "platform/foundation/Exception.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserMessages.h"
@@ -75,26 +76,20 @@ void checkParsedEvent(const tsr::BrowserEvent& event, bool binary) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     tsr::BrowserEventQueue queue;
-    size_t at = 0;
     try {
-        while (at + 3 <= size) {
-            const bool binary = data[at] & 1;
-            const size_t length = std::min<size_t>(size - at - 3, size_t(data[at + 1]) | size_t(data[at + 2]) << 8);
-            const uint8_t* message = data + at + 3;
-            at += 3 + length;
+        tsr::fuzzing::ForEachBrowserRecord(data, size, [&](const tsr::fuzzing::BrowserRecord& record) {
             tsr::BrowserEvent event;
             const tsr::BrowserMessageError error =
-                binary
-                    ? tsr::ParseBrowserBinaryMessage(message, length, event)
-                    : tsr::ParseBrowserMessage(std::string_view(reinterpret_cast<const char*>(message), length), event);
-            if (error != tsr::BrowserMessageError::None) continue;
-            checkParsedEvent(event, binary);
+                record.binary ? tsr::ParseBrowserBinaryMessage(record.message, record.length, event)
+                              : tsr::ParseBrowserMessage(record.text(), event);
+            if (error != tsr::BrowserMessageError::None) return;
+            checkParsedEvent(event, record.binary);
             // A full queue is emptied as the host's turn would, so that merging and refusing both
             // come up in one input.
             if (!queue.push(std::move(event))) (void)queue.takeAll();
             if (queue.size() > tsr::BrowserEventQueue::kMostQueuedEvents)
                 parsedMessageFailure("the queue past its bound");
-        }
+        });
     } catch (const tsr::Exception&) {
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzBrowserRecords.h"
 #include "platform/foundation/Exception.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
@@ -54,24 +55,18 @@ constexpr std::string_view kCancelFingers =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     tsr::BrowserHost& host = fuzzAppHost();
-    size_t at = 0;
     int sinceTurn = 0;
     try {
-        while (at + 3 <= size) {
-            const bool binary = data[at] & 1;
-            const size_t length = std::min<size_t>(size - at - 3, size_t(data[at + 1]) | size_t(data[at + 2]) << 8);
-            const uint8_t* message = data + at + 3;
-            at += 3 + length;
+        tsr::fuzzing::ForEachBrowserRecord(data, size, [&](const tsr::fuzzing::BrowserRecord& record) {
             tsr::BrowserMessageError error;
-            const bool taken =
-                binary ? host.receiveBinary(message, length, error)
-                       : host.receiveText(std::string_view(reinterpret_cast<const char*>(message), length), error);
+            const bool taken = record.binary ? host.receiveBinary(record.message, record.length, error)
+                                             : host.receiveText(record.text(), error);
             if (!taken || ++sinceTurn == kMessagesATurn) {
                 host.turn();
                 sinceTurn = 0;
             }
             if (host.queuedEvents() > tsr::BrowserEventQueue::kMostQueuedEvents) __builtin_trap();
-        }
+        });
         // Fingers left down by one input would follow into the next: the cancel goes behind the
         // input's own events, and one turn takes both.
         tsr::BrowserMessageError ignored;
