@@ -380,7 +380,8 @@ OfficeArtFBSE* AddBlipToBlipStore(PPTInfo* info) {
     if (!store) return nullptr;
     // Pictures the file's shapes name past the store's end (a store cut short or unread) stay
     // missing: the new entry is not given their numbers.
-    while (store->rgfb.size() < info->m_uiHighestReadBlipReference && store->rgfb.size() < 0xFFFF) {
+    while (store->rgfb.size() < info->m_uiHighestReadBlipReference &&
+           store->rgfb.size() < PPTInfo::kMostPaddedBlipStoreEntries) {
         appendEmptyBlipStoreEntry(store);
         store->SetInstance(uint16_t(store->GetInstance() + 1));
     }

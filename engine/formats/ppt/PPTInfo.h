@@ -50,6 +50,9 @@ public:
     // A new blip-store entry goes past it: a number that named no entry must not come to name a
     // picture added later.
     uint32_t m_uiHighestReadBlipReference = 0;
+    // The store is padded with empty entries up to that number only this far: a number past both
+    // this and the store read could never stay missing, so the reader takes it out of its record.
+    static constexpr uint32_t kMostPaddedBlipStoreEntries = 0xFFFF;
 
     // --- drawing-object edits written back ---------------------------------------------------
     // Each edit goes into the object's kept shape record when it has one, else into its kept XML

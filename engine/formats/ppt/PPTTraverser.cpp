@@ -288,8 +288,13 @@ bool PPTTraverser::HandleProperty(OfficeArtFOPTE* entry, const uint8_t* complexD
     // (whose mark a damaged file may have lost).
     if (entry && !entry->opid.fComplex &&
         (entry->opid.fBid || entry->opid.opid == 0x0104 || entry->opid.opid == 0x0186 || entry->opid.opid == 0x01C5))
-        if (auto* info = dynamic_cast<PPTInfo*>(m_pInfo))
+        if (auto* info = dynamic_cast<PPTInfo*>(m_pInfo)) {
+            // A number past the store that the padding of new entries cannot reach would come to
+            // name the picture added at it; it names none in the file, as no number does.
+            const uint64_t read = info->m_pImages.size();
+            if (entry->op > std::max<uint64_t>(read, PPTInfo::kMostPaddedBlipStoreEntries)) entry->op = 0;
             info->m_uiHighestReadBlipReference = std::max(info->m_uiHighestReadBlipReference, entry->op);
+        }
     if (OfficeTraverser::HandleProperty(entry, complexData, offset)) return true;
     return DoHandleProperty(entry, complexData, offset, m_pInfo ? &m_pInfo->m_pImages : nullptr);
 }

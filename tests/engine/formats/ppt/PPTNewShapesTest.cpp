@@ -3,6 +3,7 @@
 // their blip-store entries and picture records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -453,6 +454,41 @@ TEST(PPTNewShapes, AnEntryWhosePictureDidNotReadNamesNoOffsetOnceSaved) {
     const Bytes jpeg = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("light/pictures/photo.jpg"));
     const OfficeArtBlip* read = again->m_pPPTInfo->m_pImages[1].get();
     EXPECT_EQ(Bytes(read->m_data, read->m_data + read->m_ulDataLength), jpeg);
+}
+
+TEST(PPTNewShapes, APictureNumberPastThePaddingNamesNoAddedPicture) {
+    // model.ppt with a slide's picture background naming picture 65,536 of a store of two: the
+    // empty entries a new picture goes behind stop short of it, so the new one would take it.
+    Bytes deck = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/model.ppt"));
+    constexpr size_t kFillBlip = 12780;  // the background shape's fill picture property
+    ASSERT_GT(deck.size(), kFillBlip + 5);
+    ASSERT_EQ(deck[kFillBlip] | deck[kFillBlip + 1] << 8, 0x4186);
+    deck[kFillBlip + 2] = 0x00;
+    deck[kFillBlip + 4] = 0x01;
+    Ref<Data> damaged = Data::create(deck);
+    Ref<PresentationDocument> document =
+        PPTReaderWriter::PresentationFromPPTData(damaged.get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(document && document->GetSlideCount() > 0);
+    auto backgroundTypes = [](PresentationDocument* presentation) {
+        std::vector<int32_t> types;
+        for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i) {
+            TessaryFillStyle* fill = presentation->FindSlideByIndex(i)->m_pBackground.get();
+            types.push_back(fill ? fill->GetFillType() : kTessaryFillNone);
+        }
+        return types;
+    };
+    const std::vector<int32_t> before = backgroundTypes(document.get());
+    EXPECT_EQ(std::count(before.begin(), before.end(), kTessaryFillPicture), 0);
+    // The number is taken out of its record, so the store is not padded towards it.
+    EXPECT_LE(document->m_pPPTInfo->m_uiHighestReadBlipReference, document->m_pPPTInfo->m_pImages.size());
+
+    const Bytes png = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("light/pictures/rgb.png"));
+    TessaryImage* added =
+        document->FindSlideByIndex(0)->NewImageWithDataEx(1, 1, 1, 1, Data::create(png).get(), ImageAttributes1::PNG);
+    ASSERT_TRUE(added && added->m_pOfficeArtFBSE);
+    Ref<PresentationDocument> again = savedAndReadBack(document.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(backgroundTypes(again.get()), before);
 }
 
 TEST(PPTNewShapes, PictureNumbersPastTheStoreStayMissingWhenPicturesAreAdded) {
