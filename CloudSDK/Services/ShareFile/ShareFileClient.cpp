@@ -13,6 +13,14 @@ namespace {
 
 const char kShareFileFormType[] = "application/x-www-form-urlencoded;charset=UTF-8";
 
+// The GET of an operation or a download, with the header fields every such request sends.
+HTTPRequest shareFileGetRequest(const std::string& path) {
+    HTTPRequest request;
+    request.path = path;
+    request.headers = {{"Content-Type", kShareFileFormType}, {"Connection", "Keep-Alive"}};
+    return request;
+}
+
 ShareFileDelegate* shareFileDelegateOf(Object* callback) { return dynamic_cast<ShareFileDelegate*>(callback); }
 
 Ref<Dictionary> shareFileAnswerOf(const HTTPResponse& response, std::string* why) {
@@ -154,10 +162,7 @@ std::shared_ptr<HTTPTask> ShareFileClient::sendOperation(HTTPRequest request, Ob
 
 std::shared_ptr<HTTPTask> ShareFileClient::getWithPath(const std::string& path, Object* callback, Object* state,
                                                        bool isData) {
-    HTTPRequest request;
-    request.path = path;
-    request.headers = {{"Content-Type", kShareFileFormType}, {"Connection", "Keep-Alive"}};
-    return sendOperation(std::move(request), callback, state, isData ? Answer::Data : Answer::JSON);
+    return sendOperation(shareFileGetRequest(path), callback, state, isData ? Answer::Data : Answer::JSON);
 }
 
 std::shared_ptr<HTTPTask> ShareFileClient::downloadFromPath(const std::string& path, Object* callback, Object* state) {
@@ -166,9 +171,7 @@ std::shared_ptr<HTTPTask> ShareFileClient::downloadFromPath(const std::string& p
 
 std::shared_ptr<HTTPTask> ShareFileClient::downloadFromPath(const std::string& path, Object* callback, Object* state,
                                                             const std::string& toFile) {
-    HTTPRequest request;
-    request.path = path;
-    request.headers = {{"Content-Type", kShareFileFormType}, {"Connection", "Keep-Alive"}};
+    HTTPRequest request = shareFileGetRequest(path);
     request.downloadFile = toFile;
     return sendOperation(std::move(request), callback, state, Answer::File);
 }
