@@ -24,7 +24,7 @@ namespace {
     std::abort();
 }
 
-bool withinCoordinates(float value) { return std::isfinite(value) && std::fabs(value) <= 32768; }
+bool withinCoordinates(float value) { return std::isfinite(value) && std::fabs(value) <= tsr::kMostBrowserCoordinate; }
 
 void checkParsedEvent(const tsr::BrowserEvent& event, bool binary) {
     using Kind = tsr::BrowserEvent::Kind;
@@ -65,7 +65,8 @@ void checkParsedEvent(const tsr::BrowserEvent& event, bool binary) {
                 parsedMessageFailure("a size or pixel ratio out of range");
             break;
         case Kind::File:
-            if (event.name.empty() || event.name.size() > 255) parsedMessageFailure("a file's name empty or too long");
+            if (event.name.empty() || event.name.size() > tsr::kMostBrowserNameBytes)
+                parsedMessageFailure("a file's name empty or too long");
             break;
         default: break;
     }

@@ -12,12 +12,8 @@ namespace tsr {
 
 namespace {
 
-// Positions and sizes from the page lie within the largest window a host composes.
-constexpr double kMostBrowserCoordinate = 32768;
 // A key's name ("a", "Enter", "ArrowLeft", "F12") is short.
 constexpr size_t kMostBrowserKeyBytes = 32;
-// A file's name and type as the page reports them.
-constexpr size_t kMostBrowserNameBytes = 255;
 
 class BrowserFields {
 public:

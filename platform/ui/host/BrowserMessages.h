@@ -26,6 +26,10 @@ constexpr size_t kMostBrowserFileMessageBytes = 24 * 1024 * 1024;
 constexpr size_t kMostBrowserTouches = 11;
 // Text committed or composed in one message, in UTF-16 units.
 constexpr size_t kMostBrowserTextUnits = 4096;
+// Positions and sizes from the page lie within the largest window a host composes.
+constexpr double kMostBrowserCoordinate = 32768;
+// A file's name and type as the page reports them, in bytes of UTF-8.
+constexpr size_t kMostBrowserNameBytes = 255;
 
 enum class BrowserModifier : uint32_t { Shift = 1, Control = 2, Alt = 4, Meta = 8 };
 
