@@ -1370,6 +1370,7 @@ struct LayoutResume {
     int64_t shift = 0;  // the new string's indexes after the edit less the old ones
     const std::u16string* oldText = nullptr;
     const CTParagraphStyle* style = nullptr;  // the paragraph's, from its first character
+    const std::vector<LayoutSpan>* spans = nullptr;  // the string's, already found
 };
 
 CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t start, uint32_t limit,
@@ -1379,7 +1380,9 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     laid.visibleEnd = start;
     if (region.empty() || start >= limit) return laid;
     const std::u16string& text = string->text();
-    const std::vector<LayoutSpan> spans = layoutSpans(string);
+    std::vector<LayoutSpan> ownSpans;
+    if (!resume || !resume->spans) ownSpans = layoutSpans(string);
+    const std::vector<LayoutSpan>& spans = resume && resume->spans ? *resume->spans : ownSpans;
     const double height = region.height();
     double top = 0;  // from the region's top, downwards
     bool firstLine = true;
@@ -1388,9 +1391,16 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     if (resume) {
         const auto& old = resume->old->placed;
         laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
-        for (const auto& placed : laid.lines) {
-            const CFRange range = placed.line->stringRange();
+        // The kept lines run in text order, so the last one ends furthest; and the bottom is the
+        // last band's, which only the lines from that band's first one on can set.
+        if (!laid.lines.empty()) {
+            const CFRange range = laid.lines.back().line->stringRange();
             laid.visibleEnd = std::max(laid.visibleEnd, uint32_t(range.location + range.length));
+        }
+        size_t band = laid.lines.size();
+        while (band > 0 && !laid.lines[band - 1].bandStart) --band;
+        for (size_t i = band > 0 ? band - 1 : 0; i < laid.lines.size(); ++i) {
+            const auto& placed = laid.lines[i];
             double descent = 0;
             placed.line->typographicBounds(nullptr, &descent, nullptr);
             const double bottom = placed.baselineFromTop + descent;
@@ -1715,6 +1725,7 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
     resume.newEditEnd = uint32_t(replaced.location + newLength);
     resume.shift = shift;
     resume.oldText = &old->string->text();
+    resume.spans = &spans;
     const auto firstSpan = size_t(std::upper_bound(spans.begin(), spans.end(), start,
                                                    [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
                                   spans.begin());
