@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -12,6 +13,7 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXFormulaToken.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXHelper_WriteTags.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 
@@ -42,9 +44,6 @@ struct XLSXRowsArea {
     }
 };
 
-// Room for the longest A1 text of a cell of the sheet ("XFD1048576") and two quotes.
-constexpr size_t kXLSXRowsReferenceRoom = 16;
-
 // The position moved by the deltas, false when it would leave the sheet.
 bool xlsxRowsMovedPosition(uint32_t* column, uint32_t* row, int32_t columnDelta, int32_t rowDelta) {
     const int64_t newColumn = int64_t(*column) + columnDelta;
@@ -54,27 +53,6 @@ bool xlsxRowsMovedPosition(uint32_t* column, uint32_t* row, int32_t columnDelta,
     *column = uint32_t(newColumn);
     *row = uint32_t(newRow);
     return true;
-}
-
-// The A1 text of a cell of the sheet, as SpreadsheetBaseHelper::GetReferenceString writes it,
-// put at out; its length. A shift walks every cell of a part, so the text is made in place
-// rather than from the three strings that function builds.
-size_t xlsxRowsReferenceText(uint32_t column, uint32_t row, char16_t* out) {
-    char16_t letters[4];
-    size_t count = 0;
-    uint64_t n = column;
-    letters[count++] = char16_t(u'A' + n % 26);
-    for (uint64_t q = n / 26; q >= 1; q = n / 26) {
-        n = q - 1;
-        letters[count++] = char16_t(u'A' + n % 26);
-    }
-    size_t length = 0;
-    while (count > 0) out[length++] = letters[--count];
-    char16_t digits[8];
-    count = 0;
-    for (uint64_t number = uint64_t(row) + 1; number > 0; number /= 10) digits[count++] = char16_t(u'0' + number % 10);
-    while (count > 0) out[length++] = digits[--count];
-    return length;
 }
 
 XLSXFormulaToken* xlsxRowsTokenAt(MutableArray* tokens, uint32_t index) {
@@ -196,8 +174,9 @@ Ref<String> XLSXWorksheet::MoveReferenceToRange(const String* reference, uint32_
         !XLSXRowsArea{firstColumn, firstRow, lastColumn, lastRow}.HoldsPosition(column, row) ||
         !xlsxRowsMovedPosition(&column, &row, columnDelta, rowDelta))
         return nullptr;
-    char16_t text[kXLSXRowsReferenceRoom];
-    return MutableString::create(std::u16string_view(text, xlsxRowsReferenceText(column, row, text)));
+    std::u16string text;
+    XLSXHelper::AppendCellReferenceText(text, row, column);
+    return MutableString::create(std::u16string_view(text));
 }
 
 namespace {
@@ -206,6 +185,7 @@ namespace {
 void xlsxRowsMoveCellNumbers(XLSXWorksheet* worksheet, const XLSXRowsArea& area, int32_t columnDelta,
                              int32_t rowDelta) {
     const Ref<String> referenceName = String::literal(u"r");
+    std::u16string quoted;  // one buffer for every cell's new value
     xlsxRowsForEachCell(worksheet, [&](XLSXCell* cell) {
         XMLTag* tag = cell->GetXMLCellTag();
         XMLAttribute* attribute = tag ? tag->FindAttribute(referenceName.get(), nullptr) : nullptr;
@@ -228,11 +208,11 @@ void xlsxRowsMoveCellNumbers(XLSXWorksheet* worksheet, const XLSXRowsArea& area,
         if (!XLSXHelper::CellPositionFromRef(held, &row, &column) || !area.HoldsPosition(column, row) ||
             !xlsxRowsMovedPosition(&column, &row, columnDelta, rowDelta))
             return;
-        char16_t quoted[kXLSXRowsReferenceRoom];
-        const size_t length = xlsxRowsReferenceText(column, row, quoted + 1);
-        if (std::u16string_view(quoted + 1, length) == held) return;
-        quoted[0] = quoted[length + 1] = u'"';
-        attribute->SetValue_(MutableString::create(std::u16string_view(quoted, length + 2)).get(), false, false);
+        quoted.assign(1, u'"');
+        XLSXHelper::AppendCellReferenceText(quoted, row, column);
+        if (std::u16string_view(quoted).substr(1) == held) return;
+        quoted.push_back(u'"');
+        attribute->SetValue_(MutableString::create(std::u16string_view(quoted)).get(), false, false);
         cell->m_uiColIndex = XLSXCell::kNone;
     });
 }
