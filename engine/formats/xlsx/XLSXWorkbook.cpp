@@ -501,11 +501,10 @@ XMLTag* XLSXWorksheet::GetColsXMLTag() {
 XMLTag* XLSXWorksheet::GetSheetDataXMLTag(bool create) {
     if (m_bSheetDataRowsInPart) adoptPartSheetDataRows();
     if (!m_sSheetDataText.empty()) adoptSheetDataText();
+    if (sheetDataTagAsLoaded() || !create) return m_pXMLSheetDataTag;
     XMLTag* root = rootTag();
-    if (m_pXMLSheetDataTag || !root) return m_pXMLSheetDataTag;
-    Ref<String> prefix = spreadsheetPrefix();
-    m_pXMLSheetDataTag = root->FindSubTagEx(prefix.get(), workbookLiteral(u"sheetData").get(), 0);
-    if (!m_pXMLSheetDataTag && create) {
+    if (root) {
+        Ref<String> prefix = spreadsheetPrefix();
         Ref<String> name = OpenXMLHelper::CreateXMLTagName(prefix.get(), workbookLiteral(u"sheetData").get());
         XMLTag* merge = root->FindSubTagEx(prefix.get(), workbookLiteral(u"mergeCells").get(), 0);
         m_pXMLSheetDataTag = merge ? root->CreateSubTagEx(name.get(), false, uint32_t(root->GetSubTagIndex(merge)))
