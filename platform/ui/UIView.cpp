@@ -559,10 +559,11 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     // drawing all of it (drawing only a part cuts antialiased edges a little differently).
     const bool keptStill = shadowed && m_kept && m_kept->drawing && t_keptLayerScope.active && t_keptLayerScope.exact &&
                            m_kept->sameAs(KeptLayer::of(*this));
-    if (!shadowed || keptStill || castsRectangleShadow() || !(m_shown.alpha >= 1) ||
-        !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) ||
-        RectGetMaxY(limit) > RectGetMaxY(inner) || RectGetMaxX(limit) <= RectGetMinX(inner) ||
-        RectGetMinX(limit) >= RectGetMaxX(inner)) {
+    // The rectangle test walks the subviews, so it comes after the cheap ones.
+    if (!shadowed || keptStill || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
+        layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
+        RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner) ||
+        castsRectangleShadow()) {
         composeLayer(context, limit, shadowed);
         return;
     }
@@ -830,7 +831,7 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
         [&](graphics::Context* drawing) {
             composeLayerBody(drawing, RectIntersection(extent, drawing->getClipBoundingBox()));
         },
-        castsRectangleShadow() ? &bounds : nullptr);
+        rectangle ? &bounds : nullptr);
     const bool drewSublayer = t_keptLayerDrewSublayer;
     t_keptLayerScope = scope;
     t_keptLayerDrewSublayer = drewSublayerBefore || drewSublayer;
