@@ -748,7 +748,11 @@ public:
                                              const std::function<void(Context*)>& draw,
                                              const Path* opaqueRect) override {
         if (!m_isBitmap || masksApply()) return nullptr;
-        // An opaque rectangle's plane, as drawOpaqueRectShadow makes it for the same pixels.
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return nullptr;
+        if (uint64_t(width) * uint64_t(height) > kMostShadowedDrawingPixels) return nullptr;
+        // After the box's cheap checks, an opaque rectangle's plane, as drawOpaqueRectShadow makes it for the same
+        // pixels.
         RectangleShadowPlane rectanglePlane;
         if (opaqueRect && state.shadow.casts()) {
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -756,9 +760,6 @@ public:
                 !rectanglePlane.make(x0, y0, x1, y1, state.shadow.blur / 2))
                 return nullptr;
         }
-        int x = 0, y = 0, width = 0, height = 0;
-        if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return nullptr;
-        if (uint64_t(width) * uint64_t(height) > kMostShadowedDrawingPixels) return nullptr;
         Ref<Context> drawing = CreateBitmapContext(uint32_t(width), uint32_t(height));
         if (!drawing) return nullptr;
         // The box's pixels are the surface's, moved to its corner: what is drawn there lands on
