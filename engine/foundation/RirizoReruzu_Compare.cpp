@@ -39,15 +39,8 @@ int32_t findIn(const String* string, const String* sought, uint32_t start, bool 
     }
     std::u16string folded(needle.size(), u'\0');
     for (size_t k = 0; k < needle.size(); ++k) folded[k] = text::FoldCase(needle[k]);
-    const char16_t first = folded[0];
-    const size_t last = haystack.size() - needle.size();
-    for (size_t p = start; p <= last; ++p) {
-        if (text::FoldCase(haystack[p]) != first) continue;
-        size_t k = 1;
-        while (k < folded.size() && text::FoldCase(haystack[p + k]) == folded[k]) ++k;
-        if (k == folded.size()) return static_cast<int32_t>(p);
-    }
-    return -1;
+    const size_t at = text::FindFolded(haystack, folded, start);
+    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
 }
 
 // Double quotes open and close quoted text; inside it a backslash escapes the next unit.

@@ -18,12 +18,6 @@ namespace {
 enum MatchMode : int32_t { MatchWhole = 0, MatchStart = 1, MatchEnd = 2, MatchContains = 3 };
 enum LookIn : int32_t { LookInValues = 0, LookInEditTexts = 1, LookInBoth = 2 };
 
-// FoldCase, with the ASCII letters (most of what a sheet holds) answered here.
-char16_t FoldUnit(char16_t c) {
-    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    return text::FoldCase(c);
-}
-
 // The find screen's default, a text contained with the case ignored, read from the texts the
 // cells hold without copying them, as FindStringNoCase compares: unit by unit under FoldCase. A
 // number in general form is passed over without being written when the sought text holds a
@@ -33,11 +27,10 @@ public:
     HeldTextFind(const String* text, bool matchCase, int32_t matchMode) {
         if (matchCase || matchMode != MatchContains || !text || text->length() == 0) return;
         m_active = true;
-        const char16_t separator = FoldUnit(RirizoReruzu::get_cDecimalSeparator());
+        const char16_t separator = text::FoldCase(RirizoReruzu::get_cDecimalSeparator());
         for (char16_t c : text->view()) {
-            const char16_t folded = FoldUnit(c);
+            const char16_t folded = text::FoldCase(c);
             m_folded.push_back(folded);
-            if (m_folded.size() == 1 && folded >= u'a' && folded <= u'z') m_caseBit = 0x20;
             const bool numeralUnit = (folded >= u'0' && folded <= u'9') || folded == u'-' || folded == u'.';
             if (!numeralUnit && folded != separator) m_numeralCanMatch = false;
         }
@@ -67,26 +60,12 @@ public:
     }
 
 private:
-    // Out of line, so that the scan keeps its few values in registers.
-    [[gnu::noinline]] bool Contains(std::u16string_view text) const {
-        const size_t size = m_folded.size();
-        if (size > text.size()) return false;
-        const char16_t first = m_folded[0];
-        for (size_t p = 0, last = text.size() - size; p <= last; ++p) {
-            const char16_t c = text[p];
-            if (c < 0x80 ? (c | m_caseBit) != first : text::FoldCase(c) != first) continue;
-            size_t k = 1;
-            while (k < size && FoldUnit(text[p + k]) == m_folded[k]) ++k;
-            if (k == size) return true;
-        }
-        return false;
+    bool Contains(std::u16string_view text) const {
+        return text::FindFolded(text, m_folded) != std::u16string_view::npos;
     }
 
     bool m_active = false;
     bool m_numeralCanMatch = true;
-    // 0x20 when the first folded unit is an ASCII letter: an ASCII unit with that bit set is then
-    // the letter in either case, and no other unit below 0x80 folds to it.
-    char16_t m_caseBit = 0;
     std::u16string m_folded;
 };
 

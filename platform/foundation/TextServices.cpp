@@ -249,10 +249,27 @@ std::u16string Capitalize(std::u16string_view text) {
     return out;
 }
 
-char16_t FoldCase(char16_t c) {
+char16_t FoldCaseBeyondASCII(char16_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) return c;
     const UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
     return folded <= 0xFFFF ? static_cast<char16_t>(folded) : c;
+}
+
+size_t FindFolded(std::u16string_view text, std::u16string_view folded, size_t start) {
+    const size_t size = folded.size();
+    if (size == 0 || start > text.size() || size > text.size() - start) return std::u16string_view::npos;
+    const char16_t first = folded[0];
+    // When the first folded unit is an ASCII letter, an ASCII unit with 0x20 set is that letter
+    // in either case and no other unit below 0x80 folds to it: the first test needs no fold.
+    const char16_t caseBit = first >= u'a' && first <= u'z' ? 0x20 : 0;
+    for (size_t p = start, last = text.size() - size; p <= last; ++p) {
+        const char16_t c = text[p];
+        if (c < 0x80 ? (c | caseBit) != first : FoldCaseBeyondASCII(c) != first) continue;
+        size_t k = 1;
+        while (k < size && FoldCase(text[p + k]) == folded[k]) ++k;
+        if (k == size) return p;
+    }
+    return std::u16string_view::npos;
 }
 
 bool IsLetter(uint32_t codePoint) {

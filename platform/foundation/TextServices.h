@@ -34,8 +34,16 @@ std::u16string ToLower(std::u16string_view text);
 // white space only ("o'neil" -> "O'neil").
 std::u16string Capitalize(std::u16string_view text);
 // Simple one-to-one case folding of a single code unit, for searches whose match length
-// must equal the sought text's length.
-char16_t FoldCase(char16_t c);
+// must equal the sought text's length. The ASCII units, most of what documents hold, are
+// answered inline.
+char16_t FoldCaseBeyondASCII(char16_t c);
+inline char16_t FoldCase(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return FoldCaseBeyondASCII(c);
+}
+// Where folded (each unit already passed through FoldCase, not empty) first occurs in text
+// under FoldCase at or after start; npos when it does not.
+size_t FindFolded(std::u16string_view text, std::u16string_view folded, size_t start = 0);
 // Equality under FoldCase, unit by unit: the same answer in every locale.
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // Character classes by Unicode general category, as the platform's character sets define them.

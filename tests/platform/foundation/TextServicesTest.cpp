@@ -207,6 +207,38 @@ TEST_F(TextServicesTest, FoldsOneCodeUnitKeepingLength) {
     }
 }
 
+TEST_F(TextServicesTest, FoldsASCIIInlineAsTheFullFoldDoes) {
+    for (char16_t c = 0; c < 0x80; ++c) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EXPECT_EQ(text::FoldCase(c), text::FoldCaseBeyondASCII(c));
+    }
+}
+
+TEST_F(TextServicesTest, FindsAFoldedTextUnderTheFold) {
+    struct Case {
+        std::u16string_view text, folded;
+        size_t start, at;
+    };
+    constexpr size_t none = std::u16string_view::npos;
+    const std::vector<Case> cases = {
+        {u"Total Sales", u"sales", 0, 6},
+        {u"SALES", u"sales", 0, 0},
+        {u"\u212Aelvin", u"kelvin", 0, 0},  // a unit beyond ASCII folding onto the first letter
+        {u"@a`a", u"`a", 0, 2},  // a first unit that is not a letter takes no case bit
+        {u"{a[a", u"[a", 0, 2},
+        {u"abcabc", u"abc", 1, 3},
+        {u"abc", u"abc", 1, none},
+        {u"ab", u"abc", 0, none},
+        {u"abc", u"c", 3, none},
+        {u"abc", u"c", 4, none},
+        {u"\u00C9t\u00C9", u"\u00E9t\u00E9", 0, 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(text::FindFolded(cases[i].text, cases[i].folded, cases[i].start), cases[i].at);
+    }
+}
+
 TEST_F(TextServicesTest, ClassifiesCharacters) {
     struct Case {
         uint32_t c;
