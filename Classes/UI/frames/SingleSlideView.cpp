@@ -467,7 +467,19 @@ void SingleSlideView::setScaleFactor(float scale) {
 
 void SingleSlideView::drawSlideInContext(graphics::Context* context) {
     if (!context) return;
+    // The shadow sets the slide off the screen behind it; drawn as a page or a picture, the slide
+    // has nothing behind it, and every caller bounds the drawing by the slide, under whose opaque
+    // face the shadow would lie. Left out, the slide takes no shadowed group, which a PDF page
+    // otherwise records and replays whole. The context's own shadow is put aside for the same
+    // reason: the slide's group took the place of it.
+    UIViewLayer* l = layer();
+    const double opacity = l ? l->shadowOpacity : 0;
+    if (l) l->shadowOpacity = 0;
+    context->saveGState();
+    context->setShadowWithColor({0, 0}, 0, graphics::Color::clearColor());
     drawHierarchyInContext(context, bounds());
+    context->restoreGState();
+    if (l) l->shadowOpacity = opacity;
 }
 
 Ref<graphics::Image> SingleSlideView::imageOfSlide() {

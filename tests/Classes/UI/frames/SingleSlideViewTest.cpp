@@ -3,6 +3,8 @@
 // slide it renders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -239,6 +241,31 @@ TEST(SingleSlideView, RendersItsPictureAndReportsTheTime) {
     EXPECT_EQ(image->height(), 540u);
     EXPECT_EQ(rgbAt(*image, 360, 270), (std::vector<uint8_t>{0, 255, 0}));
     EXPECT_EQ(out.rfind("renderInContext took ", 0), 0u) << out;
+}
+
+// A slide drawn as a page leaves out the shadow that sets it off the screen: under its opaque face
+// and off the page the shadow changes no pixel, and the view keeps it for the screen afterwards.
+TEST(SingleSlideView, DrawsAsAPageWithoutItsShadowChangingNoPixel) {
+    Deck deck;
+    deck.slide->GetBackground()->SetFillType_(1);
+    deck.slide->GetBackground()->DoSetColor(0x3366CCFF);
+    deck.slide->NewRectangle(0, 0, 3, 2);
+    deck.slide->NewRectangle(7, 5.5, 10, 7.5);
+    deck.view->setPage(deck.slide);
+    deck.view->layoutSubviews();
+    Ref<graphics::Context> shadowed = graphics::CreateBitmapContext(720, 540);
+    deck.view->drawHierarchyInContext(shadowed.get(), deck.view->bounds());
+    Ref<graphics::Image> withShadow = shadowed->makeImage();
+    Ref<graphics::Image> asPage = deck.draw();
+    ASSERT_TRUE(withShadow && asPage);
+    for (uint32_t y = 0; y < 540; ++y)
+        for (uint32_t x = 0; x < 720; ++x) {
+            uint8_t a[4], b[4];
+            withShadow->pixelAt(x, y, a);
+            asPage->pixelAt(x, y, b);
+            ASSERT_TRUE(std::equal(a, a + 4, b)) << x << "," << y;
+        }
+    EXPECT_DOUBLE_EQ(deck.view->layer()->shadowOpacity, 0.7);
 }
 
 }  // namespace
