@@ -47,14 +47,18 @@ bool DocumentObjectContainer::writeCharacter(const String* string, InsertionPoin
     Ref<Paragraph> paragraph = cast<Paragraph>(insertionPoint->paragraph());
     if (!paragraph) return false;
     setLastModifiedDate(Date::now().get());
-    if (auto* text = cast<TextBlock>(insertionPoint->block())) text->setWidth(0);
+    Paragraph::EditedBlock edited;
+    if (auto* text = cast<TextBlock>(insertionPoint->block())) {
+        edited = {text, text->width(), int32_t(string->length())};
+        text->setWidth(0);
+    }
     if (string->view()[0] != u'\n') {
         // Nothing before the caret changes: the lines before it are kept where they still break
-        // as they did.
+        // as they did, and those after it where they break as they did again.
         const int32_t at = paragraph->charIndexOfInsertionPoint(insertionPoint);
         paragraph->insertString(string, insertionPoint);
         bool changed = false;
-        paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(paragraph->width()), 0}}, &changed, at);
+        paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(paragraph->width()), 0}}, &changed, at, edited);
         if (paragraph->parent() != this) layoutDocumentObjects();
         insertionPoint->setUiBlockIndex(insertionPoint->uiBlockIndex() + string->length());
         return changed;

@@ -320,8 +320,11 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                     Ref<Line> next = make<Line>();
                     next->setParagraph(this);
                     if (!hardBreak && !rewound && textBlock && index < length && breakBlock == block &&
-                        line->endBlock() == block && line->uiEndIndexWithinBlock() == index)
+                        line->endBlock() == block && line->uiEndIndexWithinBlock() == index) {
+                        if (_rejoin && widthWasZero && takesUpDroppedLines(block, thisBlockIndex, index, breakIndex))
+                            return;
                         next->setResumeState(Line::ResumeState{index, breakIndex, block->width(), widthWasZero});
+                    }
                     if (hardBreak) {
                         next->setSetup(true);
                         setParagraphLineStart(next, block, thisBlockIndex, index >= 1 ? index - 1 : 0);
@@ -381,7 +384,7 @@ Paragraph::LayoutSignature Paragraph::currentLayoutSignature() const {
 // the offset, so that the line before it broke as it will again. The lines before it must still
 // name their blocks where they are.
 bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& startIndex, Block*& breakBlock,
-                              uint32_t& breakIndex, uint32_t& firstNewLine) {
+                              uint32_t& breakIndex, uint32_t& firstNewLine, std::vector<Ref<Line>>* dropped) {
     const uint32_t lineCount = _lines->count();
     if (offset <= 0 || lineCount < 2) return false;
     const int32_t count = blockCount();
@@ -418,6 +421,10 @@ bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& sta
     const Line* before = paragraphLineAt(_lines.get(), uint32_t(chosen) - 1);
     blockIndex = before->indexOfEndBlock();
     Block* block = blockAtIndex(blockIndex);
+    if (dropped) {
+        dropped->clear();
+        for (uint32_t n = uint32_t(chosen); n < lineCount; ++n) dropped->emplace_back(paragraphLineAt(_lines.get(), n));
+    }
     _lines->removeObjectsInRange(uint32_t(chosen), lineCount - uint32_t(chosen));
     Ref<Line> next = make<Line>();
     next->setParagraph(this);
@@ -432,7 +439,108 @@ bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& sta
     return true;
 }
 
-void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset) {
+// A layout after an edit goes on from a kept line to the paragraph's end, though past the edit the
+// text is what it was. Where a new line begins at the place one of the dropped lines began (moved
+// by what the edited block gained), past the edit, with the same break behind it, the lines from
+// there on would break as they did: they are taken up again instead.
+struct Paragraph::Rejoin {
+    std::vector<Ref<Line>> dropped;
+    size_t next = 0;  // the first dropped line not yet passed
+    int32_t firstUnchangedBlock = 0;  // blocks from this one on begin past the edit
+    // The blocks laid out again, each with the dimensions it had before it was reset.
+    struct Measured {
+        Block* block;
+        int32_t width, height;
+    };
+    std::vector<Measured> measured;
+    // The block the edit changed, if the caller named it, with its index and where in it the
+    // edited text ends.
+    Paragraph::EditedBlock edited;
+    int32_t editedIndex = -1;
+    int64_t editEnd = 0;
+    uint32_t takenUpAt = 0;  // the first line taken up again, once done
+    bool done = false;
+};
+
+bool Paragraph::takesUpDroppedLines(Block* block, int32_t blockIndex, uint32_t index, uint32_t breakIndex) {
+    Rejoin& rejoin = *_rejoin;
+    // In the edited block, past the edit, a dropped line's place moved by what the block gained.
+    const bool inEdited = block == rejoin.edited.block && blockIndex == rejoin.editedIndex;
+    int64_t widthBefore = 0;
+    int64_t shift = 0;
+    const Rejoin::Measured* before = nullptr;
+    if (inEdited) {
+        if (int64_t(index) < rejoin.editEnd) return false;
+        widthBefore = rejoin.edited.widthBefore;
+        shift = rejoin.edited.lengthChange;
+    } else {
+        if (blockIndex < rejoin.firstUnchangedBlock) return false;
+        const auto found = std::find_if(rejoin.measured.begin(), rejoin.measured.end(),
+                                        [block](const Rejoin::Measured& m) { return m.block == block; });
+        if (found == rejoin.measured.end()) return false;
+        before = &*found;
+        widthBefore = before->width;
+    }
+    const std::vector<Ref<Line>>& dropped = rejoin.dropped;
+    // Both the dropped lines and the new ones go forward through the text.
+    const int64_t sought = int64_t(index) - shift;
+    while (rejoin.next < dropped.size()) {
+        const Line* line = dropped[rejoin.next].get();
+        const int32_t at = line->indexOfStartBlock();
+        if (at > blockIndex || (at == blockIndex && int64_t(line->uiStartIndexWithinBlock()) >= sought)) break;
+        ++rejoin.next;
+    }
+    if (rejoin.next >= dropped.size()) return false;
+    const Line* first = dropped[rejoin.next].get();
+    if (first->startBlock() != block || first->indexOfStartBlock() != blockIndex ||
+        int64_t(first->uiStartIndexWithinBlock()) != sought || !first->resumable() ||
+        int64_t(first->resumeState().index) != sought ||
+        int64_t(first->resumeState().breakIndex) + shift != int64_t(breakIndex) ||
+        !first->resumeState().blockWidthAccumulates)
+        return false;
+    const int32_t count = blockCount();
+    auto moved = [&](const Block* of, uint32_t at) { return of == block ? int64_t(at) + shift : int64_t(at); };
+    for (size_t n = rejoin.next; n < dropped.size(); ++n) {
+        const Line* line = dropped[n].get();
+        const int32_t from = line->indexOfStartBlock(), to = line->indexOfEndBlock();
+        if (from < blockIndex || to < from || to >= count || blockAtIndex(from) != line->startBlock() ||
+            blockAtIndex(to) != line->endBlock() ||
+            moved(line->endBlock(), line->uiEndIndexWithinBlock()) > line->endBlock()->blockLength())
+            return false;
+        // A line of this block begun otherwise than by a break in it (a word run on into the next
+        // block lays this one out again from the word, summing its width afresh): what the block
+        // sums from here on is no longer a part of what it summed before.
+        if (from == blockIndex && !line->resumable()) return false;
+    }
+    // The block's width sums its words' widths as they are laid out: what the dropped lines had
+    // summed from here on is the same again. Their lines in this block remember the sum at their
+    // starts, for a later edit to go on from, which moves by what the sum here moved.
+    const int32_t summed = block->width() - first->resumeState().blockWidth;
+    block->setWidth(int32_t(widthBefore) + summed);
+    if (before) block->setHeight(uint32_t(std::max<int32_t>(int32_t(block->height()), before->height)));
+    rejoin.takenUpAt = _lines->count();
+    for (size_t n = rejoin.next; n < dropped.size(); ++n) {
+        Line* line = dropped[n].get();
+        if (line->startBlock() == block) {
+            line->setUiStartIndexWithinBlock(uint32_t(moved(block, line->uiStartIndexWithinBlock())));
+            if (line->resumable() && (summed != 0 || shift != 0)) {
+                Line::ResumeState state = line->resumeState();
+                state.blockWidth += summed;
+                state.index = uint32_t(moved(block, state.index));
+                state.breakIndex = uint32_t(moved(block, state.breakIndex));
+                line->setResumeState(state);
+            }
+        }
+        if (line->endBlock() == block)
+            line->setUiEndIndexWithinBlock(uint32_t(moved(block, line->uiEndIndexWithinBlock())));
+        _lines->addObject(dropped[n]);
+    }
+    rejoin.done = true;
+    return true;
+}
+
+void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset,
+                       const EditedBlock* edited) {
     setWidth(TruncateToInt32(rectangle.size.width));
     const int32_t maxLineWidth = width();
     if (lineCountChanged) *lineCountChanged = false;
@@ -444,9 +552,31 @@ void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine
     uint32_t breakIndex = 0;
     uint32_t firstNewLine = 0;
     const LayoutSignature signature = currentLayoutSignature();
-    bool resumed = editOffset >= 0 && _laidOutFor == signature &&
-                   resumesBefore(editOffset, blockIndex, startIndex, breakBlock, breakIndex, firstNewLine);
+    Rejoin rejoin;
+    bool resumed =
+        editOffset >= 0 && _laidOutFor == signature &&
+        resumesBefore(editOffset, blockIndex, startIndex, breakBlock, breakIndex, firstNewLine, &rejoin.dropped);
     const bool afterEdit = resumed;
+    if (afterEdit) {
+        // The first block that begins past the edit: neither it nor any after it changed.
+        int64_t start = 0;
+        rejoin.firstUnchangedBlock = blockCount();
+        for (int32_t k = 0, n = blockCount(); k < n; ++k) {
+            if (edited && blockAtIndex(k) == edited->block) {
+                // Past the edit, the block holds what it held, moved by what it gained.
+                rejoin.edited = *edited;
+                rejoin.editedIndex = k;
+                rejoin.editEnd = editOffset - start + std::max(edited->lengthChange, 0);
+            }
+            if (start > editOffset) {
+                rejoin.firstUnchangedBlock = k;
+                break;
+            }
+            start += blockAtIndex(k)->blockLength();
+        }
+        if ((rejoin.firstUnchangedBlock < blockCount() || rejoin.editedIndex >= 0) && !rejoin.dropped.empty())
+            _rejoin = &rejoin;
+    }
     bool partial = resumed;
     if (!partial) {
         const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
@@ -462,16 +592,27 @@ void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine
     for (; blockIndex < count; ++blockIndex) {
         Block* block = blockAtIndex(blockIndex);
         // The block a kept line goes on in keeps what its width had summed to there.
-        if (resumed) resumed = false;
-        else block->resetDimensions();
+        if (resumed) {
+            resumed = false;
+        } else {
+            // A word running on from one block into the next lays the first out again: what the
+            // block summed before this layout is what it held when first reset here.
+            if (_rejoin && std::none_of(_rejoin->measured.begin(), _rejoin->measured.end(),
+                                        [block](const Rejoin::Measured& m) { return m.block == block; }))
+                _rejoin->measured.push_back({block, block->width(), int32_t(block->height())});
+            block->resetDimensions();
+        }
         addLinesFromBlock(block, blockIndex, startIndex, first, maxLineWidth, breakBlock, breakIndex);
         first = false;
+        if (rejoin.done) break;
     }
+    _rejoin = nullptr;
     _resumeAccumulates = -1;
     if (alignment() == 3) {
         // Kept lines keep their stretch: the width and alignment are those they were stretched for.
         const uint32_t from = afterEdit ? std::min(firstNewLine, _lines->count()) : 0;
-        for (uint32_t n = from; n < _lines->count(); ++n)
+        const uint32_t to = rejoin.done ? rejoin.takenUpAt : _lines->count();
+        for (uint32_t n = from; n < to; ++n)
             paragraphLineAt(_lines.get(), n)->distributeWidthAcrossJustifiedCharacters(width());
     }
     _laidOutFor = signature;
@@ -485,6 +626,11 @@ void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_
 
 void Paragraph::recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset) {
     layOut(rectangle, lineCountChanged, 0, offset);
+}
+
+void Paragraph::recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset,
+                                            const EditedBlock& edited) {
+    layOut(rectangle, lineCountChanged, 0, offset, &edited);
 }
 
 void Paragraph::recalculateLines() { recalculateLines(Rect{Point{}, Size{float(width()), 0}}, nullptr, 0); }

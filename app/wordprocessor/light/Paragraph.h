@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/DocumentObject.h"
@@ -93,6 +94,15 @@ public:
     // there; the lines are those a full layout gives. Without such a line (or when the width,
     // zoom, spacing or alignment changed since the last layout) the paragraph is laid out whole.
     void recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset);
+    // The same, told the one text block the edit changed: the width the last layout summed for it
+    // and how many characters it gained (or lost, below 0) at the offset. The lines after the
+    // edit in that block may then be taken up again with their places moved, not broken again.
+    struct EditedBlock {
+        Block* block = nullptr;
+        int32_t widthBefore = 0;
+        int32_t lengthChange = 0;
+    };
+    void recalculateLinesAfterEditAt(Rect rectangle, bool* lineCountChanged, int32_t offset, const EditedBlock& edited);
     void addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& startIndex, bool firstBlock,
                            int32_t maxLineWidth, Block*& breakBlock, uint32_t& breakIndex);
     Size getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index, bool& hardBreak,
@@ -206,9 +216,12 @@ private:
     void removeBlock(Block* block);
     void deleteBlocksInRange(SelectionRange* range);
     bool laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& startIndex);
+    struct Rejoin;
     bool resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& startIndex, Block*& breakBlock,
-                       uint32_t& breakIndex, uint32_t& firstNewLine);
-    void layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset);
+                       uint32_t& breakIndex, uint32_t& firstNewLine, std::vector<Ref<Line>>* dropped);
+    bool takesUpDroppedLines(Block* block, int32_t blockIndex, uint32_t index, uint32_t breakIndex);
+    void layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine, int32_t editOffset,
+                const EditedBlock* edited = nullptr);
     struct LayoutSignature {
         int32_t width = -1;
         float scale = 0;
@@ -238,6 +251,8 @@ private:
     // Set while a layout goes on from a kept line: whether the block it goes on in was summing
     // its width there (-1: no layout is going on).
     int8_t _resumeAccumulates = -1;
+    // Set while a layout after an edit may take up again the lines it dropped (see layOut).
+    Rejoin* _rejoin = nullptr;
 };
 
 // Style copies: every block owns its own.

@@ -387,7 +387,7 @@ TEST(ParagraphLayout, ALayoutAfterAnEditMatchesAWholeOne) {
     f.setBlocks(text.substr(0, cut1) + u"|" + text.substr(cut1, cut2 - cut1) + u"|" + text.substr(cut2));
     cast<TextBlock>(f.paragraph->blockAtIndex(1))->setStyle(ParagraphFixture::style(true));
     const int32_t width = 180;
-    int kept = 0;
+    int kept = 0, takenUp = 0;
     for (int round = 0; round < 120; ++round) {
         f.paragraph->setAlignment(round >= 80 ? 3 : 0);
         layOut(f, width);
@@ -398,19 +398,29 @@ TEST(ParagraphLayout, ALayoutAfterAnEditMatchesAWholeOne) {
         Ref<Object> firstLine = f.paragraph->lines()->objectAtIndex(0);
         auto* block = cast<TextBlock>(p->block());
         ASSERT_NE(block, nullptr);
+        Ref<Object> lastLine = f.paragraph->lines()->lastObject();
         const uint32_t kind = next(3);
+        // Half the edits name the block they change, so that its own lines past the edit may be
+        // taken up again too.
+        Paragraph::EditedBlock edited{block, block->width(), 0};
         if (kind == 0) {
             f.paragraph->insertString(String::create(std::u16string(u"xyz ")).get(), p.get());
+            edited.lengthChange = 4;
         } else if (kind == 1) {
             f.paragraph->insertString(String::create(std::u16string(u"W")).get(), p.get());
+            edited.lengthChange = 1;
         } else if (p->uiBlockIndex() < uint32_t(block->blockLength())) {
             const uint32_t count = std::min<uint32_t>(1 + next(12), uint32_t(block->blockLength()) - p->uiBlockIndex());
             block->deleteCharactersInRange(p->uiBlockIndex(), count);
             block->setWidth(0);
+            edited.lengthChange = -int32_t(count);
         }
         bool changed = false;
-        f.paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(width), 0}}, &changed, at);
+        if (round % 2 == 0)
+            f.paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(width), 0}}, &changed, at, edited);
+        else f.paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(width), 0}}, &changed, at);
         if (f.paragraph->lines()->objectAtIndex(0) == firstLine.get()) ++kept;
+        if (f.paragraph->lines()->lastObject() == lastLine.get()) ++takenUp;
         const std::string afterEdit = describeLayout(f.paragraph);
         EXPECT_TRUE(f.paragraph->verifyLines());
         layOut(f, width);
@@ -418,6 +428,9 @@ TEST(ParagraphLayout, ALayoutAfterAnEditMatchesAWholeOne) {
     }
     // Most edits fall past the first lines: those lines were kept, not broken again.
     EXPECT_GT(kept, 60);
+    // Past the edit, the lines break as they did: from where a new line begins as a dropped one
+    // began, they were taken up again, not broken again.
+    EXPECT_GT(takenUp, 20);
 
     // A change of zoom re-measures lines without breaking them: nothing goes on from them.
     f.paragraph->setAlignment(0);
