@@ -671,19 +671,39 @@ public:
         graphics::Context* context = graphics::GetCurrentContext();
         const std::vector<int64_t>& starts = pageStarts();
         if (!context || !m_text || pageIndex < 0 || size_t(pageIndex) >= starts.size()) return;
-        CTFramesetter* setter = framesetter();
+        drawPage(context, rect, starts[size_t(pageIndex)]);
+    }
+    bool drawsPagesAsItLaysThemOut() const override { return true; }
+    // Each page is laid out from where the one before it ended, once: the pages' frames are not
+    // kept, only where the next page starts.
+    bool drawInRectForNextPage(Rect rect, int64_t pageIndex) override {
+        if (pageIndex == 0) m_nextStart = 0;
+        else if (pageIndex != m_nextPage) return UIPrintFormatter::drawInRectForNextPage(rect, pageIndex);
+        m_nextPage = pageIndex + 1;
+        graphics::Context* context = graphics::GetCurrentContext();
+        if (!context || !m_text) return false;
+        const CFRange shown = drawPage(context, rect, m_nextStart);
+        m_nextStart = shown.location + shown.length;
+        // As the count has it: a page that takes nothing (a line taller than the page) ends the
+        // print, and so does the cap.
+        return shown.length > 0 && m_nextStart < int64_t(m_text->length()) && m_nextPage < kMostPages;
+    }
+
+private:
+    static constexpr int64_t kMostPages = 10000;
+    // The page whose text starts at start, laid out in the rectangle; what of the text it shows.
+    CFRange drawPage(graphics::Context* context, Rect rect, int64_t start) {
         graphics::Path path;
         path.addRect(RectMake(0, 0, rect.size.width, rect.size.height));
-        Ref<CTFrame> frame = setter->createFrame({starts[size_t(pageIndex)], 0}, path, nullptr);
+        Ref<CTFrame> frame = framesetter()->createFrame({start, 0}, path, nullptr);
         context->saveGState();
         context->translateCTM(rect.origin.x, rect.origin.y + rect.size.height);
         context->scaleCTM(1, -1);
         frame->draw(context);
         UIWebViewDrawPictures(context, frame.get(), m_pictures);
         context->restoreGState();
+        return frame->visibleStringRange();
     }
-
-private:
     // The text's framesetter, the view's own where it gave one: each page is a frame of it from the
     // page's first character.
     CTFramesetter* framesetter() const {
@@ -708,7 +728,7 @@ private:
         graphics::Path path;
         path.addRect(RectMake(0, 0, area.size.width, area.size.height));
         int64_t start = 0;
-        while (start < int64_t(m_text->length()) && starts.size() < 10000) {
+        while (start < int64_t(m_text->length()) && int64_t(starts.size()) < kMostPages) {
             starts.push_back(start);
             Ref<CTFrame> frame = setter->createFrame({start, 0}, path, nullptr);
             const CFRange shown = frame->visibleStringRange();
@@ -724,6 +744,7 @@ private:
     mutable std::vector<int64_t> m_starts;
     mutable Size m_startsArea;
     mutable bool m_startsComputed = false;
+    int64_t m_nextPage = 0, m_nextStart = 0;  // the page drawn next in one pass, and its first character
 };
 
 }  // namespace
