@@ -599,6 +599,7 @@ void UIWebView::relayout() {
     m_laidWidth = width;
     if (!m_document.text || m_document.text->length() == 0 || width <= 0) {
         m_textView->frame = nullptr;
+        if (m_setter) m_setter->lendLinesOf(nullptr);
         m_contentHeight = 0;
         setContentSize({bounds().size.width, 0});
         m_textView->setNeedsDisplay();
@@ -607,6 +608,8 @@ void UIWebView::relayout() {
     // The text laid out once: the height its lines take is the frame's.
     Size fit;
     m_textView->frame = framesetter()->createFrameFittingWidth({0, 0}, width, &fit);
+    // A print lays out pages of another width: most paragraphs of a text fit on a line of either.
+    framesetter()->lendLinesOf(m_textView->frame);
     m_contentHeight = std::ceil(fit.height);
     m_textView->setFrame(RectMake(kMargin, kMargin, width, m_contentHeight));
     m_textView->setNeedsDisplay();
