@@ -5,12 +5,14 @@
 //                                           the window composed; prints the pages drawn
 //   bench_viewer_bench --print FILE OUT     opens the file (text) in the viewer and prints it to
 //                                           the PDF OUT; prints the pages printed
+//   bench_viewer_bench --show-only FILE     opens the file (text) in the viewer and shows it, as
+//                                           --print does before it prints: the one layout of the
+//                                           text the job cannot do without
 //   bench_viewer_bench --print-only FILE OUT
 //                                           the floor under --print: the same text (UTF-8) in a
 //                                           web view that is never shown, so nothing lays it out
-//                                           for the screen, printed through the same panel: one
-//                                           pass over the pages to count them, one to draw them,
-//                                           and the PDF surface
+//                                           for the screen, printed through the same panel: each
+//                                           page laid out once as it is drawn, and the PDF surface
 //   bench_viewer_bench --surface-only FILE OUT
 //                                           the floor under both: the same text's pages laid out
 //                                           as the print lays them out and kept, then only written
@@ -85,6 +87,15 @@ int printFile(const char* path, const char* out) {
     on.host.runUntilIdle();
     UIPrintInteractionController::setPrintHost(nullptr);
     std::printf("printed\n");
+    return 0;
+}
+
+int showFile(const char* path) {
+    ViewerOnBenchHost on(path);
+    GenericFileView* view = on.viewer->webView();
+    if (!view || view->content() != GenericFileView::Content::Text) return 1;
+    on.host.composeAll();
+    std::printf("shown\n");
     return 0;
 }
 
@@ -187,10 +198,11 @@ int main(int argc, char** argv) {
     if (std::getenv("TSR_BENCH_TEXT_CACHE_OFF")) tsr::text::SetShapingCacheEnabled(false);
     if (argc == 3 && std::strcmp(argv[1], "--pages") == 0) return drawPages(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--print") == 0) return printFile(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--show-only") == 0) return showFile(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--print-only") == 0) return printTextOnly(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--surface-only") == 0) return printSurfaceOnly(argv[2], argv[3]);
     std::fprintf(stderr,
-                 "usage: bench_viewer_bench --pages FILE.pdf | --print FILE OUTFOLDER | --print-only FILE OUTFOLDER | "
-                 "--surface-only FILE OUTFOLDER\n");
+                 "usage: bench_viewer_bench --pages FILE.pdf | --print FILE OUTFOLDER | --show-only FILE | "
+                 "--print-only FILE OUTFOLDER | --surface-only FILE OUTFOLDER\n");
     return 2;
 }

@@ -12,10 +12,11 @@ by default) of numbered lines.
   pdftoppm's processor time.
 - Text: the viewer shows the text and prints it to PDF against LibreOffice headless converting it to
   PDF (`soffice --convert-to pdf`); goal: ours at most a tenth of LibreOffice's.
-  The floor under ours: the same text printed from a web view that is never shown (nothing lays
-  it out for the screen), through the same print panel (`--print-only`); and under that, the
-  same pages, laid out beforehand, only written through the PDF surface (`--surface-only`, the
-  program's own processor time of the writing).
+  Under ours: the same text printed from a web view that is never shown (nothing lays it out
+  for the screen), through the same print panel (`--print-only`); and under that, the same
+  pages, laid out beforehand, only written through the PDF surface (`--surface-only`, the
+  program's own processor time of the writing). The floor of the job: the text shown alone
+  (`--show-only`, its one layout, at the screen's width) and the pages written alone, added.
 
 Processor time (user + system) of each process tree, the best of three runs each.
 """
@@ -79,12 +80,12 @@ def main():
         peer = best(headless_soffice(work) + ['--convert-to', 'pdf', '--outdir', os.path.join(work, 'office'), text])
         print('%.0f MB text shown and printed to PDF: ours %.2f s, LibreOffice %.2f s; ours / LibreOffice %.3f '
               '(goal <= 0.1)' % (args.text_mb, ours, peer, ours / peer))
-        # The floor under it: the same text printed from a web view never shown, so nothing lays
-        # it out for the screen: the page count, the pages drawn and the PDF surface alone.
+        # Under it: the same text printed from a web view never shown, so nothing lays it out for
+        # the screen: each page laid out and drawn once, and the PDF surface.
         alone = os.path.join(work, 'printed-alone')
         os.makedirs(alone)
         floor = best([bench, '--print-only', text, alone], env=env)
-        print('%.0f MB text printed alone (the floor): ours %.2f s; ours / LibreOffice %.3f'
+        print('%.0f MB text printed alone: ours %.2f s; ours / LibreOffice %.3f'
               % (args.text_mb, floor, floor / peer))
         # Under that: the pages only written through the PDF surface, their layout not counted.
         surface = os.path.join(work, 'surface')
@@ -94,6 +95,11 @@ def main():
                       for _ in range(3))
         print('%.0f MB text\'s pages written through the PDF surface alone: %.2f s; that / LibreOffice %.3f'
               % (args.text_mb, writing, writing / peer))
+        # What the job cannot do without: the text laid out once, for the screen (the print takes
+        # its lines), and the pages written.
+        shown = best([bench, '--show-only', text], env=env)
+        print('%.0f MB text shown alone: %.2f s; the floor, shown and written: %.2f s, / LibreOffice %.3f'
+              % (args.text_mb, shown, shown + writing, (shown + writing) / peer))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

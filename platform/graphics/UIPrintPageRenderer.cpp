@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace tsr {
 
@@ -27,11 +28,14 @@ std::vector<UIPrintFormatter*> UIPrintPageRenderer::printFormattersForPageAtInde
     return found;
 }
 
-void UIPrintPageRenderer::drawPrintFormatterForPageAtIndex(UIPrintFormatter* formatter, int64_t pageIndex) {
+Rect UIPrintPageRenderer::formatterRect() const {
     const Rect& p = m_printableRect;
-    const Rect content{{p.origin.x, float(p.origin.y + headerHeight)},
-                       {p.size.width, float(std::max(0.0, p.size.height - headerHeight - footerHeight))}};
-    formatter->drawInRectForPageAtIndex(content, pageIndex - formatter->startPage());
+    return {{p.origin.x, float(p.origin.y + headerHeight)},
+            {p.size.width, float(std::max(0.0, p.size.height - headerHeight - footerHeight))}};
+}
+
+void UIPrintPageRenderer::drawPrintFormatterForPageAtIndex(UIPrintFormatter* formatter, int64_t pageIndex) {
+    formatter->drawInRectForPageAtIndex(formatterRect(), pageIndex - formatter->startPage());
 }
 
 void UIPrintPageRenderer::drawPageAtIndex(int64_t pageIndex, Rect printable) {
@@ -47,7 +51,38 @@ void UIPrintPageRenderer::drawPageAtIndex(int64_t pageIndex, Rect printable) {
                                              {printable.size.width, footer}});
 }
 
+UIPrintFormatter* UIPrintPageRenderer::formatterDrawnInOnePass() const {
+    // A subclass may count its own pages, draw its own content or ask the count while drawing.
+    if (typeid(*this) != typeid(UIPrintPageRenderer) || m_formatters.size() != 1) return nullptr;
+    UIPrintFormatter* formatter = m_formatters.front().get();
+    return formatter->startPage() == 0 && formatter->drawsPagesAsItLaysThemOut() ? formatter : nullptr;
+}
+
+namespace {
+
+// Pages drawn as the formatter lays them out, until its content ends.
+bool printFormatterPagesToPDF(UIPrintPageRenderer& renderer, UIPrintFormatter& formatter, const UIPrintInfo& info,
+                              graphics::VectorWriter writer, Rect content) {
+    const Size paper = renderer.paperRect().size;
+    if (!(paper.width > 0) || !(paper.height > 0)) return false;
+    Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(std::move(writer), {info.jobName, "", ""});
+    if (!context) return false;
+    graphics::PushContext(context.get());
+    bool ok = true, more = true;
+    for (int64_t page = 0; more && ok; ++page) {
+        ok = context->beginPage({{0, 0}, paper});
+        if (ok) more = formatter.drawInRectForNextPage(content, page);
+        ok = ok && context->endPage();
+    }
+    graphics::PopContext();
+    return context->finish() && ok;
+}
+
+}  // namespace
+
 bool PrintRendererToPDF(UIPrintPageRenderer& renderer, const UIPrintInfo& info, graphics::VectorWriter writer) {
+    if (UIPrintFormatter* formatter = renderer.formatterDrawnInOnePass())
+        return printFormatterPagesToPDF(renderer, *formatter, info, std::move(writer), renderer.formatterRect());
     const int64_t pages = renderer.numberOfPages();
     const Size paper = renderer.paperRect().size;
     if (pages <= 0 || !(paper.width > 0) || !(paper.height > 0)) return false;

@@ -37,6 +37,18 @@ public:
     virtual int64_t pageCount() const { return 1; }
     // Draws the part of the content that falls on the page (an index from the formatter's first).
     virtual void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) { (void)rect, (void)pageIndex; }
+    // Content that flows from page to page (each page taking what fits of the rest) is counted
+    // only by laying its pages out in order, so that counting first and then drawing lays every
+    // page out twice. Such a formatter answers true here and lays out and draws each page once in
+    // drawInRectForNextPage; printing takes that where nothing else needs the count beforehand.
+    virtual bool drawsPagesAsItLaysThemOut() const { return false; }
+    // Draws the page after the ones drawn so far in this pass (pageIndex counts from 0, one more
+    // each call) and answers whether the content goes on past it. The pages are those
+    // drawInRectForPageAtIndex draws, pageCount() of them.
+    virtual bool drawInRectForNextPage(Rect rect, int64_t pageIndex) {
+        drawInRectForPageAtIndex(rect, pageIndex);
+        return pageIndex + 1 < pageCount();
+    }
     int64_t startPage() const { return m_startPage; }
     UIPrintPageRenderer* printPageRenderer() const { return m_renderer; }
 
@@ -74,6 +86,11 @@ public:
     const std::vector<Ref<UIPrintFormatter>>& printFormatters() const { return m_formatters; }
     std::vector<UIPrintFormatter*> printFormattersForPageAtIndex(int64_t pageIndex) const;
 
+    // The rectangle a formatter's page is drawn in: the printable one less the header and footer.
+    Rect formatterRect() const;
+    // The formatter PrintRendererToPDF draws in one pass, if it can: see there.
+    UIPrintFormatter* formatterDrawnInOnePass() const;
+
 private:
     Rect m_paperRect{{0, 0}, {612, 792}};
     Rect m_printableRect{{18, 18}, {576, 756}};
@@ -82,7 +99,9 @@ private:
 
 // The renderer's pages, each at the paper's size (the print panel has chosen the paper for the
 // job's orientation), drawn into a PDF titled with the job's name; false when there are no pages, the paper has no
-// size, or the PDF could not be written.
+// size, or the PDF could not be written. A renderer of this class itself (no subclass, which
+// may count or draw pages of its own) holding one formatter from page 0 that lays its pages out as
+// it draws them has them drawn in one pass, without their count asked first.
 bool PrintRendererToPDF(UIPrintPageRenderer& renderer, const UIPrintInfo& info, graphics::VectorWriter writer);
 
 }  // namespace tsr

@@ -173,6 +173,10 @@ struct LayoutParagraph {
     std::vector<double> glyphAdvance;  // the part of it that is the glyphs' own (tracking aside)
     std::vector<uint8_t> lineBreakBefore;  // 1 where a line may begin
     std::vector<uint8_t> graphemeBefore;
+    // The two above are found only when a line of the paragraph would not fit (most paragraphs of
+    // a long text fit on one): until then, where they are to be found from.
+    bool marksPending = false;
+    CTFramesetter::KeptBreaks* kept = nullptr;
     std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
 };
 
@@ -489,6 +493,8 @@ ShapedPiece shapedPiece(const std::u16string& text, const LayoutParagraph& parag
     return piece;
 }
 
+constexpr uint32_t kLongPieceStretch = 48;
+
 // Where the item may be cut into pieces: before whitespace that follows other text, and within a
 // long stretch without such a place (text without spaces) at its line-break opportunities.
 void pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutItem& item,
@@ -497,7 +503,7 @@ void pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, con
     uint32_t last = item.start;
     for (uint32_t i = item.start + 1; i < item.end; ++i) {
         const bool atWhitespace = isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1]);
-        const bool longStretch = i - last >= 48 && paragraph.lineBreakBefore[i - paragraph.start];
+        const bool longStretch = i - last >= kLongPieceStretch && paragraph.lineBreakBefore[i - paragraph.start];
         if (atWhitespace || longStretch) {
             cuts.push_back(i);
             last = i;
@@ -755,12 +761,23 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
     return make<TextFont>(fallback, span.font->pointSize());
 }
 
-// breaking: whether the paragraph's lines are to be broken (a single line needs no break
-// opportunities, only graphemes for tracking).
-// style: the paragraph's where start lies within it (its lines laid out again from there).
-LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
-                                uint32_t limit, bool breaking = true, CTFramesetter::KeptBreaks* kept = nullptr,
-                                const CTParagraphStyle* style = nullptr) {
+// The paragraph's break opportunities into its marks: line breaks where it is broken into lines,
+// graphemes where it is or is tracked.
+void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, bool breaking, bool tracked) {
+    const uint32_t start = paragraph.start, length = paragraph.contentEnd - start;
+    paragraph.marksPending = false;
+    if (breaking || tracked)
+        layoutBreakOpportunities(paragraph.kept, start, std::u16string_view(text).substr(start, length), breaking,
+                                 paragraph.lineBreakBefore, paragraph.graphemeBefore);
+    if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
+        paragraph.lineBreakBefore = paragraph.graphemeBefore;
+    for (uint32_t i = 0; i < length; ++i)
+        if (text[start + i] == 0x2028) paragraph.lineBreakBefore[i + 1] = 1;
+}
+
+// The paragraph's extent and style alone, before anything of it is shaped or broken.
+LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
+                                      uint32_t limit, const CTParagraphStyle* style = nullptr) {
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = start;
@@ -768,13 +785,24 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     paragraph.contentEnd = at;
     if (at < limit) at += (text[at] == u'\r' && at + 1 < limit && text[at + 1] == u'\n') ? 2 : 1;
     paragraph.end = at;
+    const auto firstSpan =
+        size_t(std::upper_bound(spans.begin(), spans.end(), std::min(start, uint32_t(text.size() - 1)),
+                                [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
+               spans.begin());
+    paragraph.style = style ? style : spans.empty() ? layoutDefaultParagraph() : spans[firstSpan].paragraph;
+    return paragraph;
+}
+
+// The rest of a paragraph layoutParagraphBounds gave: its direction, break opportunities, items
+// and their glyphs.
+void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text, const std::vector<LayoutSpan>& spans,
+                          bool breaking, CTFramesetter::KeptBreaks* kept) {
+    const uint32_t start = paragraph.start;
     auto spanAt = [&](uint32_t index) {
         return size_t(std::upper_bound(spans.begin(), spans.end(), index,
                                        [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
                       spans.begin());
     };
-    const size_t firstSpan = spanAt(std::min(start, uint32_t(text.size() - 1)));
-    paragraph.style = style ? style : spans.empty() ? layoutDefaultParagraph() : spans[firstSpan].paragraph;
     const uint32_t length = paragraph.contentEnd - start;
     paragraph.advance.assign(length, 0);
     paragraph.glyphAdvance.assign(length, 0);
@@ -808,14 +836,19 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     }
     paragraph.rightToLeft = baseLevel & 1;
 
-    // Break opportunities.
+    // Break opportunities: now where tracking or the cutting into pieces below reads them (a
+    // stretch of text without a space), else when a line first needs them.
     const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
-    if (breaking || tracked)
-        layoutBreakOpportunities(kept, start, std::u16string_view(text).substr(start, length), breaking,
-                                 paragraph.lineBreakBefore, paragraph.graphemeBefore);
-    if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
-        paragraph.lineBreakBefore = paragraph.graphemeBefore;
-    // A forced line break within the paragraph ends its line.
+    bool longStretch = false;
+    for (uint32_t i = start + 1, last = start; i < paragraph.contentEnd && !longStretch; ++i) {
+        if (isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1])) last = i;
+        longStretch = i - last >= kLongPieceStretch;
+    }
+    paragraph.kept = kept;
+    if (breaking && !tracked && !longStretch && paragraph.style->lineBreakMode != kCTLineBreakByCharWrapping)
+        paragraph.marksPending = true;
+    else findParagraphMarks(paragraph, text, breaking, tracked);
+    // A forced line break within the paragraph ends its line (the marks found later keep it).
     for (uint32_t i = 0; i < length; ++i)
         if (text[start + i] == 0x2028) paragraph.lineBreakBefore[i + 1] = 1;
 
@@ -888,6 +921,16 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
             for (uint32_t c = item.start; c < item.end; ++c)
                 if (paragraph.graphemeBefore[c - start + 1]) paragraph.advance[c - start] += span.kern;
     }
+}
+
+// breaking: whether the paragraph's lines are to be broken (a single line needs no break
+// opportunities, only graphemes for tracking).
+// style: the paragraph's where start lies within it (its lines laid out again from there).
+LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
+                                uint32_t limit, bool breaking = true, CTFramesetter::KeptBreaks* kept = nullptr,
+                                const CTParagraphStyle* style = nullptr) {
+    LayoutParagraph paragraph = layoutParagraphBounds(text, spans, start, limit, style);
+    shapeLayoutParagraph(paragraph, text, spans, breaking, kept);
     return paragraph;
 }
 
@@ -1099,6 +1142,15 @@ public:
     // at least one. leadingEdge: the line's distance from the segment's leading edge, which tab
     // stops count from. fits receives whether the first grapheme fitted.
     uint32_t fill(uint32_t start, double width, double leadingEdge, bool* fits) {
+        if (m_paragraph.marksPending) {
+            // The marks are read only where the text runs past the room: until then the line is
+            // what the loop below makes of it.
+            if (const uint32_t end = fillWithoutMarks(start, width, leadingEdge); end != 0) {
+                *fits = true;
+                return end;
+            }
+            findParagraphMarks(m_paragraph, m_text, true, false);
+        }
         const uint32_t base = m_paragraph.start;
         const uint32_t end = m_paragraph.contentEnd;
         // A width measured from these same advances, summed in another order and kept in single
@@ -1140,6 +1192,30 @@ public:
         if (lastGrapheme > 0) return lastGrapheme;
         *fits = false;
         return nextGrapheme(start);
+    }
+
+    // fill's walk while the ink fits, which needs no marks: where it ends, or 0 where the ink
+    // passes the room.
+    uint32_t fillWithoutMarks(uint32_t start, double width, double leadingEdge) {
+        const uint32_t base = m_paragraph.start;
+        const uint32_t end = m_paragraph.contentEnd;
+        const double room = width;
+        width = room + 1e-3;
+        double x = 0, xInk = 0;
+        for (uint32_t i = start; i < end; ++i) {
+            const uint32_t r = i - base;
+            const char16_t c = m_text[i];
+            if (c == 0x2028) return i + 1;
+            double advance = m_paragraph.advance[r];
+            if (c == u'\t') {
+                advance = tabAdvance(i, leadingEdge + x, room - x);
+                m_paragraph.tabAdvance[r] = advance;
+            }
+            x += advance;
+            if (!isLayoutWhitespace(c)) xInk = x;
+            if (xInk > width) return 0;
+        }
+        return end;
     }
 
     uint32_t nextGrapheme(uint32_t at) const {
@@ -1373,9 +1449,42 @@ struct LayoutResume {
     const std::vector<LayoutSpan>* spans = nullptr;  // the string's, already found
 };
 
+// The lender's line that is the whole paragraph from start to end, when it is the very line this
+// layout would build for the paragraph wherever the paragraph fits on one line: the paragraph
+// starts there in both (the lender's line made from the paragraph's first character), and nothing
+// of the line depends on the room it had (no tab, whose advance does; left to right with the lines
+// placed from the left, so that its ink width alone places it).
+const Ref<CTLine>* lentParagraphLine(const CTFrame* lender, const std::u16string& text,
+                                     const LayoutParagraph& paragraph) {
+    if (!lender) return nullptr;
+    const uint32_t start = paragraph.start;
+    if (start > 0 && !isParagraphSeparator(text[start - 1])) return nullptr;
+    const std::vector<Ref<CTLine>>& lines = lender->lines();
+    const auto found = std::partition_point(lines.begin(), lines.end(), [start](const Ref<CTLine>& line) {
+        return line->stringRange().location < int64_t(start);
+    });
+    if (found == lines.end() || (*found)->stringRange() != CFRange{start, int64_t(paragraph.end) - start})
+        return nullptr;
+    const CTParagraphStyle* style = paragraph.style;
+    if (style->baseWritingDirection == kCTWritingDirectionRightToLeft ||
+        !(style->alignment == kCTTextAlignmentNatural || style->alignment == kCTTextAlignmentLeft ||
+          style->alignment == kCTTextAlignmentJustified))
+        return nullptr;
+    const std::u16string_view content = std::u16string_view(text).substr(start, paragraph.contentEnd - start);
+    if (content.find(u'\t') != std::u16string_view::npos || text::MayHoldRightToLeft(content)) return nullptr;
+    // Filling stops where the ink first passes the room; with no advance backwards, the ink at the
+    // line's end is the most it reaches.
+    for (const Ref<CTRun>& run : (*found)->glyphRuns())
+        for (const Size& advance : run->advances())
+            if (advance.width < 0) return nullptr;
+    return &*found;
+}
+
+// lender: a frame of the same string whose lines may stand for the lines laid out here (see
+// lentParagraphLine); none lays every paragraph out.
 CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t start, uint32_t limit,
                                    const LayoutRegion& region, CTFramesetter::KeptBreaks* kept,
-                                   const LayoutResume* resume = nullptr) {
+                                   const LayoutResume* resume = nullptr, const CTFrame* lender = nullptr) {
     CTFramesetter::Laid laid;
     laid.visibleEnd = start;
     if (region.empty() || start >= limit) return laid;
@@ -1416,8 +1525,11 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     const double minimumStep = std::max(height / 100000.0, 1e-3);
     while (at < limit) {
         const bool resumed = resume && at == resume->at;
-        LayoutParagraph paragraph =
-            layoutParagraph(text, spans, at, limit, true, kept, resumed ? resume->style : nullptr);
+        LayoutParagraph paragraph = layoutParagraphBounds(text, spans, at, limit, resumed ? resume->style : nullptr);
+        // A paragraph the lender holds as one line is shaped only if that line does not fit here.
+        const Ref<CTLine>* lent = resume ? nullptr : lentParagraphLine(lender, text, paragraph);
+        if (!lent) shapeLayoutParagraph(paragraph, text, spans, true, kept);
+        bool shaped = !lent;
         CTLineBuilder builder(text, spans, paragraph);
         const CTParagraphStyle* style = paragraph.style;
         if (!firstLine && !resumed) top += std::max(0.0, style->paragraphSpacingBefore);
@@ -1479,6 +1591,26 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                         style->tailIndent > 0 ? std::max(0.0, segmentWidth - style->tailIndent) : -style->tailIndent;
                 }
                 const double width = std::max(0.0, segmentWidth - lead - trail);
+                if (lent && lineStart == at && firstOfParagraph && k == 0) {
+                    const CTLine& line = **lent;
+                    // Where its ink fits, filling the paragraph would take all of it and build this line;
+                    // fill allows a little more, so this errs towards shaping.
+                    if (line.typographicBounds(nullptr, nullptr, nullptr) - line.trailingWhitespaceWidth() <= width) {
+                        LayoutMetrics metrics;
+                        line.typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
+                        bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
+                        bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
+                        bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
+                        band.push_back({*lent, segments[k].left - region.left() + lead, 0});
+                        lineStart = paragraph.end;
+                        firstOfParagraph = false;
+                        continue;
+                    }
+                }
+                if (!shaped) {
+                    shapeLayoutParagraph(paragraph, text, spans, true, kept);
+                    shaped = true;
+                }
                 uint32_t lineEnd = paragraph.contentEnd;
                 bool fits = true;
                 if (lineStart < paragraph.contentEnd) lineEnd = builder.fill(lineStart, width, lead, &fits);
@@ -1602,12 +1734,17 @@ Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& pat
     frame->m_range = {start, int64_t(limit) - start};
     const bool evenOdd = frameIsEvenOdd(frameAttributes);
     const LayoutRegion region(path, evenOdd);
-    Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
+    Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get(), nullptr, m_lender.get());
     adopt(frame.get(), std::move(laid), region.height(), evenOdd);
     return frame;
 }
 
+void CTFramesetter::lendLinesOf(Ref<CTFrame> frame) {
+    m_lender = frame && frame->m_source == m_string ? std::move(frame) : nullptr;
+}
+
 void CTFramesetter::adopt(CTFrame* frame, Laid&& laid, double regionHeight, bool evenOdd) const {
+    frame->m_source = m_string;
     frame->m_lines.reserve(laid.lines.size());
     frame->m_origins.reserve(laid.lines.size());
     for (const Laid::PlacedLine& placed : laid.lines) {
@@ -1767,11 +1904,12 @@ Ref<CTFrame> CTFramesetter::createFrameFittingWidth(CFRange range, double width,
     // Laid out as for the suggested size; every line fits the height that follows from it, so
     // the frame of that height holds the same lines.
     const LayoutRegion region(0, 0, boundedFrameExtent(float(width)), kUnboundedExtent);
-    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get(), nullptr, m_lender.get());
     const Size size = suggestedSizeOfLaid(laid);
     if (suggested) *suggested = size;
     const double height = std::ceil(double(size.height));
     Ref<CTFrame> frame = make<CTFrame>();
+    frame->m_source = m_string;
     frame->m_path.addRect({{0, 0}, {float(width), float(height)}});
     frame->m_range = {start, int64_t(limit) - start};
     for (const Laid::PlacedLine& placed : laid.lines) {
@@ -1788,7 +1926,7 @@ Size CTFramesetter::suggestFrameSizeWithConstraints(CFRange range, const Diction
     uint32_t start = 0;
     const uint32_t limit = clampedLimit(m_string.get(), range, &start);
     const LayoutRegion region(0, 0, boundedFrameExtent(constraints.width), boundedFrameExtent(constraints.height));
-    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get());
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get(), nullptr, m_lender.get());
     if (fitRange) *fitRange = {start, int64_t(laid.visibleEnd) - start};
     return suggestedSizeOfLaid(laid);
 }

@@ -144,6 +144,7 @@ private:
     std::vector<Point> m_origins;
     graphics::Path m_path;
     std::shared_ptr<const Layout> m_layout;
+    Ref<AttributedString> m_source;  // the string of the framesetter that made it
 };
 
 class CTFramesetter : public Object {
@@ -179,6 +180,11 @@ public:
     // Its paragraphs' break opportunities kept from its first layout on, not its second: for a
     // framesetter known to be laid out again (a text shown and then printed).
     void keepBreaksFromFirstLayout();
+    // Later frames (not those made after an edit) take a paragraph's line from the frame, one of
+    // this framesetter's, where the paragraph is one line there and fits on one line in theirs,
+    // instead of shaping it again: a text shown at one width and printed at another. The frame is
+    // held until another is lent (none: the frames lay out all their lines).
+    void lendLinesOf(Ref<CTFrame> frame);
 
     struct Laid;
     struct KeptBreaks;
@@ -189,6 +195,7 @@ private:
 
     Ref<AttributedString> m_string;
     std::unique_ptr<KeptBreaks> m_keptBreaks;
+    Ref<CTFrame> m_lender;
 };
 
 namespace text {

@@ -599,6 +599,7 @@ void UIWebView::relayout() {
     m_laidWidth = width;
     if (!m_document.text || m_document.text->length() == 0 || width <= 0) {
         m_textView->frame = nullptr;
+        if (m_setter) m_setter->lendLinesOf(nullptr);
         m_contentHeight = 0;
         setContentSize({bounds().size.width, 0});
         m_textView->setNeedsDisplay();
@@ -607,6 +608,8 @@ void UIWebView::relayout() {
     // The text laid out once: the height its lines take is the frame's.
     Size fit;
     m_textView->frame = framesetter()->createFrameFittingWidth({0, 0}, width, &fit);
+    // A print lays out pages of another width: most paragraphs of a text fit on a line of either.
+    framesetter()->lendLinesOf(m_textView->frame);
     m_contentHeight = std::ceil(fit.height);
     m_textView->setFrame(RectMake(kMargin, kMargin, width, m_contentHeight));
     m_textView->setNeedsDisplay();
@@ -671,19 +674,39 @@ public:
         graphics::Context* context = graphics::GetCurrentContext();
         const std::vector<int64_t>& starts = pageStarts();
         if (!context || !m_text || pageIndex < 0 || size_t(pageIndex) >= starts.size()) return;
-        CTFramesetter* setter = framesetter();
+        drawPage(context, rect, starts[size_t(pageIndex)]);
+    }
+    bool drawsPagesAsItLaysThemOut() const override { return true; }
+    // Each page is laid out from where the one before it ended, once: the pages' frames are not
+    // kept, only where the next page starts.
+    bool drawInRectForNextPage(Rect rect, int64_t pageIndex) override {
+        if (pageIndex == 0) m_nextStart = 0;
+        else if (pageIndex != m_nextPage) return UIPrintFormatter::drawInRectForNextPage(rect, pageIndex);
+        m_nextPage = pageIndex + 1;
+        graphics::Context* context = graphics::GetCurrentContext();
+        if (!context || !m_text) return false;
+        const CFRange shown = drawPage(context, rect, m_nextStart);
+        m_nextStart = shown.location + shown.length;
+        // As the count has it: a page that takes nothing (a line taller than the page) ends the
+        // print, and so does the cap.
+        return shown.length > 0 && m_nextStart < int64_t(m_text->length()) && m_nextPage < kMostPages;
+    }
+
+private:
+    static constexpr int64_t kMostPages = 10000;
+    // The page whose text starts at start, laid out in the rectangle; what of the text it shows.
+    CFRange drawPage(graphics::Context* context, Rect rect, int64_t start) {
         graphics::Path path;
         path.addRect(RectMake(0, 0, rect.size.width, rect.size.height));
-        Ref<CTFrame> frame = setter->createFrame({starts[size_t(pageIndex)], 0}, path, nullptr);
+        Ref<CTFrame> frame = framesetter()->createFrame({start, 0}, path, nullptr);
         context->saveGState();
         context->translateCTM(rect.origin.x, rect.origin.y + rect.size.height);
         context->scaleCTM(1, -1);
         frame->draw(context);
         UIWebViewDrawPictures(context, frame.get(), m_pictures);
         context->restoreGState();
+        return frame->visibleStringRange();
     }
-
-private:
     // The text's framesetter, the view's own where it gave one: each page is a frame of it from the
     // page's first character.
     CTFramesetter* framesetter() const {
@@ -708,7 +731,7 @@ private:
         graphics::Path path;
         path.addRect(RectMake(0, 0, area.size.width, area.size.height));
         int64_t start = 0;
-        while (start < int64_t(m_text->length()) && starts.size() < 10000) {
+        while (start < int64_t(m_text->length()) && int64_t(starts.size()) < kMostPages) {
             starts.push_back(start);
             Ref<CTFrame> frame = setter->createFrame({start, 0}, path, nullptr);
             const CFRange shown = frame->visibleStringRange();
@@ -724,6 +747,7 @@ private:
     mutable std::vector<int64_t> m_starts;
     mutable Size m_startsArea;
     mutable bool m_startsComputed = false;
+    int64_t m_nextPage = 0, m_nextStart = 0;  // the page drawn next in one pass, and its first character
 };
 
 }  // namespace

@@ -153,5 +153,59 @@ TEST(PrintToPDF, FormattersCountAndDrawTheirPagesFromWhereTheyStart) {
     EXPECT_EQ(second->printPageRenderer(), &renderer);
 }
 
+// Content that flows from page to page is laid out once, as it is drawn, where the renderer is the
+// plain one of a single formatter; any other renderer counts the pages first.
+TEST(PrintToPDF, FlowingContentIsDrawnInOnePassUnlessTheRendererNeedsTheCount) {
+    struct FlowingFormatter : UIPrintFormatter {
+        bool flows = true;
+        mutable int counted = 0;
+        std::vector<int64_t> drawn, drawnInFlow;
+        int64_t pageCount() const override {
+            ++counted;
+            return 3;
+        }
+        void drawInRectForPageAtIndex(Rect, int64_t pageIndex) override { drawn.push_back(pageIndex); }
+        bool drawsPagesAsItLaysThemOut() const override { return flows; }
+        bool drawInRectForNextPage(Rect, int64_t pageIndex) override {
+            drawnInFlow.push_back(pageIndex);
+            return pageIndex < 2;
+        }
+    };
+    struct FooterRenderer : UIPrintPageRenderer {
+        void drawFooterForPageAtIndex(int64_t, Rect) override {}
+    };
+    struct Case {
+        const char* what;
+        bool subclass, flows, second;
+        bool inOnePass;
+    } cases[] = {
+        {"a plain renderer of flowing content", false, true, false, true},
+        {"a renderer of its own", true, true, false, false},
+        {"content that does not flow", false, false, false, false},
+        {"two formatters", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FooterRenderer subclass;
+        UIPrintPageRenderer plain;
+        UIPrintPageRenderer& renderer = c.subclass ? subclass : plain;
+        Ref<FlowingFormatter> formatter = make<FlowingFormatter>();
+        formatter->flows = c.flows;
+        renderer.addPrintFormatterStartingAtPageAtIndex(formatter, 0);
+        if (c.second) renderer.addPrintFormatterStartingAtPageAtIndex(make<UIPrintFormatter>(), 0);
+        std::vector<uint8_t> pdf;
+        ASSERT_TRUE(PrintRendererToPDF(renderer, *UIPrintInfo::printInfo(), pdfBytesInto(pdf)));
+        const std::vector<int64_t> pages = {0, 1, 2};
+        EXPECT_EQ(formatter->counted == 0, c.inOnePass) << formatter->counted;
+        EXPECT_EQ(formatter->drawnInFlow, c.inOnePass ? pages : std::vector<int64_t>{});
+        EXPECT_EQ(formatter->drawn, c.inOnePass ? std::vector<int64_t>{} : pages);
+        if (!havePoppler()) continue;
+        testing::TemporaryFolder folder;
+        const std::string path = (folder.path() / "printed.pdf").string();
+        testing::WriteFileBytes(path, pdf);
+        EXPECT_NE(testing::PDFInfoOf(path).find("Pages:           3"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace tsr

@@ -53,6 +53,31 @@ const std::u16string kProse =
     u"The quick brown fox jumps over the lazy dog while the five boxing wizards jump quickly, and a "
     u"wizard's job is to vex chumps quickly in fog. Pack my box with five dozen liquor jugs.";
 
+// The same lines at the same origins, glyph for glyph.
+void expectSameFrame(const CTFrame* got, const CTFrame* expected) {
+    EXPECT_EQ(got->stringRange(), expected->stringRange());
+    EXPECT_EQ(got->visibleStringRange(), expected->visibleStringRange());
+    ASSERT_EQ(got->lines().size(), expected->lines().size());
+    for (size_t i = 0; i < expected->lines().size(); ++i) {
+        SCOPED_TRACE(i);
+        const CTLine* a = got->lines()[i].get();
+        const CTLine* b = expected->lines()[i].get();
+        EXPECT_EQ(a->stringRange(), b->stringRange());
+        EXPECT_EQ(got->lineOrigins()[i], expected->lineOrigins()[i]);
+        EXPECT_EQ(a->typographicBounds(nullptr, nullptr, nullptr), b->typographicBounds(nullptr, nullptr, nullptr));
+        ASSERT_EQ(a->glyphRuns().size(), b->glyphRuns().size());
+        for (size_t r = 0; r < b->glyphRuns().size(); ++r) {
+            const CTRun* x = a->glyphRuns()[r].get();
+            const CTRun* y = b->glyphRuns()[r].get();
+            EXPECT_EQ(x->stringRange(), y->stringRange());
+            EXPECT_EQ(x->glyphs(), y->glyphs());
+            EXPECT_EQ(x->positions(), y->positions());
+            EXPECT_EQ(x->stringIndices(), y->stringIndices());
+            EXPECT_EQ(x->font()->pointSize(), y->font()->pointSize());
+        }
+    }
+}
+
 // Lines cover the text in order, each within the frame, broken after spaces; origins are from the
 // path's bottom-left corner, y up, a line's pitch apart.
 TEST(CTFramesetter, FillsARectangleLineByLine) {
@@ -563,33 +588,88 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
             Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, c.path, c.attributes, frame.get(),
                                                               {at, key.remove}, int64_t(key.insert.size()));
             Ref<CTFrame> whole = frameOf(next.get(), c.path, c.attributes);
-            EXPECT_EQ(again->stringRange(), whole->stringRange());
-            EXPECT_EQ(again->visibleStringRange(), whole->visibleStringRange());
-            ASSERT_EQ(again->lines().size(), whole->lines().size());
-            for (size_t i = 0; i < whole->lines().size(); ++i) {
-                SCOPED_TRACE(i);
-                const CTLine* a = again->lines()[i].get();
-                const CTLine* b = whole->lines()[i].get();
-                EXPECT_EQ(a->stringRange(), b->stringRange());
-                EXPECT_EQ(again->lineOrigins()[i], whole->lineOrigins()[i]);
-                EXPECT_EQ(a->typographicBounds(nullptr, nullptr, nullptr),
-                          b->typographicBounds(nullptr, nullptr, nullptr));
-                ASSERT_EQ(a->glyphRuns().size(), b->glyphRuns().size());
-                for (size_t r = 0; r < b->glyphRuns().size(); ++r) {
-                    const CTRun* x = a->glyphRuns()[r].get();
-                    const CTRun* y = b->glyphRuns()[r].get();
-                    EXPECT_EQ(x->stringRange(), y->stringRange());
-                    EXPECT_EQ(x->glyphs(), y->glyphs());
-                    EXPECT_EQ(x->positions(), y->positions());
-                    EXPECT_EQ(x->stringIndices(), y->stringIndices());
-                    EXPECT_EQ(x->font()->pointSize(), y->font()->pointSize());
-                }
-            }
+            expectSameFrame(again.get(), whole.get());
             if (c.keepsTheFirstLine) EXPECT_EQ(again->lines()[0].get(), frame->lines()[0].get()) << "laid out again";
             string = next;
             frame = again;
         }
     }
+}
+
+// A framesetter lent the frame of another width lays out the frames it would lay out without it:
+// a paragraph that was one line there and fits here is that line, anything else laid out afresh.
+TEST(CTFramesetter, FramesTakingLentLinesAreTheFramesLaidOutWithout) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    std::u16string mixed;
+    for (int i = 0; i < 12; ++i) mixed += u"Line " + std::u16string(1, char16_t(u'a' + i)) + u" of the text.\n";
+    mixed += u"\n\n" + kProse + u"\r\nA short one.\r\n" + kProse.substr(0, 60) + u"\n";
+    mixed += u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and words\nitem\tafter a tab\nLast.";
+    const CTTextAlignment justified = kCTTextAlignmentJustified, centred = kCTTextAlignmentCenter;
+    const double indent = 24;
+    Ref<CTParagraphStyle> justifiedStyle =
+        styleWith({{kCTParagraphStyleSpecifierAlignment, sizeof justified, &justified},
+                   {kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof indent, &indent}});
+    Ref<CTParagraphStyle> centredStyle = styleWith({{kCTParagraphStyleSpecifierAlignment, sizeof centred, &centred}});
+    graphics::Path holed = rectPath(0, 0, 300, 400);
+    holed.addRect({{100, 120}, {100, 120}});
+    Ref<MutableDictionary> evenOdd = MutableDictionary::create();
+    evenOdd->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                             Ref<String>(kCTFramePathFillRuleAttributeName()));
+    const int64_t midParagraph = int64_t(mixed.find(u"brown"));
+    const int64_t nextParagraph = int64_t(mixed.find(u"Line c"));
+    struct Case {
+        const char* what;
+        Ref<CTParagraphStyle> style;
+        double lenderWidth;
+        graphics::Path path;
+        const Dictionary* attributes;
+        CFRange range;
+        bool lends;  // some line of the frame is the lender's own
+    } cases[] = {
+        {"narrower than the lender", nullptr, 500, rectPath(0, 0, 260, 2000), nullptr, {0, 0}, true},
+        {"wider than the lender", nullptr, 150, rectPath(0, 0, 700, 2000), nullptr, {0, 0}, true},
+        {"the lender's width", nullptr, 300, rectPath(0, 0, 300, 2000), nullptr, {0, 0}, true},
+        {"a page too short for the text", nullptr, 500, rectPath(0, 0, 260, 120), nullptr, {0, 0}, true},
+        {"from a later paragraph", nullptr, 500, rectPath(0, 0, 260, 2000), nullptr, {nextParagraph, 0}, true},
+        {"from within a paragraph", nullptr, 500, rectPath(0, 0, 260, 2000), nullptr, {midParagraph, 0}, true},
+        {"justified with a first-line indent", justifiedStyle, 500, rectPath(0, 0, 260, 2000), nullptr, {0, 0}, true},
+        {"centred", centredStyle, 500, rectPath(0, 0, 260, 2000), nullptr, {0, 0}, false},
+        {"beside a hole", nullptr, 500, holed, evenOdd.get(), {0, 0}, true},
+        // Only the blank lines fit as they are.
+        {"too narrow for a word", nullptr, 500, rectPath(0, 0, 20, 2000), nullptr, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> string = styled(mixed, 12, c.style);
+        // A paragraph in a larger face: its band is higher.
+        string->addAttribute(kCTFontAttributeName(), sans(20), {uint32_t(nextParagraph), 6});
+        Ref<CTFramesetter> lending = CTFramesetterCreateWithAttributedString(string.get());
+        Size fit;
+        Ref<CTFrame> lender = lending->createFrameFittingWidth({0, 0}, c.lenderWidth, &fit);
+        lending->lendLinesOf(lender);
+        Ref<CTFrame> got = lending->createFrame(c.range, c.path, c.attributes);
+        Ref<CTFrame> expected = CTFramesetterCreateFrame(CTFramesetterCreateWithAttributedString(string.get()).get(),
+                                                         c.range, c.path, c.attributes);
+        expectSameFrame(got.get(), expected.get());
+        size_t lent = 0;
+        for (const Ref<CTLine>& line : got->lines())
+            for (const Ref<CTLine>& own : lender->lines()) lent += line.get() == own.get();
+        EXPECT_EQ(lent > 0, c.lends) << lent;
+        // The frame at another width fitted to its lines, as a view lays its text out again.
+        Ref<CTFrame> refitted = lending->createFrameFittingWidth({0, 0}, 260, nullptr);
+        expectSameFrame(
+            refitted.get(),
+            CTFramesetterCreateWithAttributedString(string.get())->createFrameFittingWidth({0, 0}, 260, nullptr).get());
+    }
+    // A frame of another framesetter lends nothing, even with its paragraphs where this one's are.
+    std::u16string altered = mixed;
+    for (char16_t& c : altered)
+        if (c == u'e') c = u'o';
+    Ref<MutableAttributedString> string = styled(mixed), other = styled(altered);
+    Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(string.get());
+    setter->lendLinesOf(frameOf(other.get(), rectPath(0, 0, 500, 2000)));
+    expectSameFrame(setter->createFrame({0, 0}, rectPath(0, 0, 260, 2000), nullptr).get(),
+                    frameOf(string.get(), rectPath(0, 0, 260, 2000)).get());
 }
 
 }  // namespace

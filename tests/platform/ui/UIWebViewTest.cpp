@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,129 @@ TEST(UIWebView, ThePrintFormatterLaysTheTextOverPages) {
     // 240 lines of 15-point text at some 17 points a line: 4 or more pages of 720 points.
     EXPECT_GE(renderer->numberOfPages(), 4);
     EXPECT_LE(renderer->numberOfPages(), 8);
+}
+
+// What a page draws: each glyph run's face, size, glyphs and where each lands on the page.
+std::string webViewPageDrawing(const std::function<void()>& draw) {
+    Ref<graphics::Context> recording = graphics::CreateRecordingContext(792);
+    graphics::PushContext(recording.get());
+    draw();
+    graphics::PopContext();
+    std::string drawn;
+    for (const graphics::RecordedOperation& operation : graphics::RecordingOf(recording.get())->operations) {
+        if (operation.kind != graphics::RecordedOperation::Kind::Glyphs) continue;
+        drawn += operation.faceFamily + " " + std::to_string(operation.glyphs.pointSize) + ":";
+        for (size_t g = 0; g < operation.glyphs.glyphs.size(); ++g) {
+            const Point at = operation.ctm.apply(operation.glyphs.positions[g]);
+            drawn += " " + std::to_string(operation.glyphs.glyphs[g]) + "@" + std::to_string(at.x) + "," +
+                     std::to_string(at.y);
+        }
+        drawn += "\n";
+    }
+    return drawn;
+}
+
+// Printing from a view on the screen lays each page out once, as it is drawn, taking the lines the
+// screen laid out where they fit the page; the pages are those of a view never shown, counted and
+// then drawn.
+TEST(UIWebView, APrintInOnePassDrawsThePagesOfACountedPrint) {
+    std::u16string plain;
+    std::string html;
+    const std::u16string prose =
+        u"The quick brown fox jumps over the lazy dog while the five boxing wizards jump quickly, and a wizard's "
+        u"job is to vex chumps quickly in fog. ";
+    for (int i = 0; i < 150; ++i) {
+        const std::string number = std::to_string(i);
+        // Lines that fit the screen and the page; now and then a paragraph of several lines that
+        // runs over a page's end, a blank line, tabs and right-to-left words.
+        plain += u"Line " + utf::decodeUTF8Lossy(number) + u" of the text shown and printed.\n";
+        html += "<p>Paragraph <b>" + number + "</b> of the help page.</p>";
+        if (i % 40 == 7) {
+            plain += prose + prose + prose + u"\n";
+            html += "<h2>Section " + number + "</h2><ul><li>" + utf::encodeUTF8(prose) + "</li><li>two</li></ul>";
+        }
+        if (i % 25 == 3) plain += u"\n";
+        if (i % 30 == 11) {
+            plain += u"name\tvalue\t42\n";
+            html += "<table><tr><td>name</td><td>value</td></tr><tr><td>a longer name</td><td>42</td></tr></table>";
+        }
+        if (i % 50 == 20) plain += u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and words\n";
+    }
+    for (const bool isHTML : {false, true}) {
+        SCOPED_TRACE(isHTML ? "HTML" : "plain text");
+        auto load = [&](UIWebView* web) {
+            if (isHTML) web->loadHTMLString(html);
+            else web->loadPlainText(plain);
+        };
+        HeadlessHost host;
+        Ref<UIWebView> shown = make<UIWebView>(RectMake(0, 0, 500, 400));
+        host.window()->addSubview(shown);
+        load(shown.get());
+        host.runUntilIdle();
+        host.composeAll();
+        Ref<UIWebView> unseen = make<UIWebView>(RectMake(0, 0, 0, 0));
+        load(unseen.get());
+
+        Ref<UIPrintPageRenderer> counting = make<UIPrintPageRenderer>();
+        counting->setPrintableRect(RectMake(36, 36, 300, 400));
+        counting->addPrintFormatterStartingAtPageAtIndex(unseen->viewPrintFormatter(), 0);
+        std::vector<std::string> counted;
+        for (int64_t page = 0; page < counting->numberOfPages(); ++page)
+            counted.push_back(webViewPageDrawing([&] { counting->drawPageAtIndex(page, counting->printableRect()); }));
+
+        Ref<UIPrintPageRenderer> flowing = make<UIPrintPageRenderer>();
+        flowing->setPrintableRect(RectMake(36, 36, 300, 400));
+        Ref<UIPrintFormatter> formatter = shown->viewPrintFormatter();
+        flowing->addPrintFormatterStartingAtPageAtIndex(formatter, 0);
+        ASSERT_EQ(flowing->formatterDrawnInOnePass(), formatter.get());
+        std::vector<std::string> drawn;
+        for (bool more = true; more && drawn.size() < 1000;)
+            drawn.push_back(webViewPageDrawing(
+                [&] { more = formatter->drawInRectForNextPage(flowing->formatterRect(), int64_t(drawn.size())); }));
+
+        EXPECT_GE(counted.size(), 6u);
+        ASSERT_EQ(drawn.size(), counted.size());
+        for (size_t page = 0; page < counted.size(); ++page) {
+            EXPECT_FALSE(counted[page].empty()) << page;
+            EXPECT_EQ(drawn[page], counted[page]) << page;
+        }
+    }
+}
+
+// A view laid out again at another width (taking its earlier lines where they fit) shows what a view
+// laid out only at that width shows.
+TEST(UIWebView, ALayoutAtANewWidthShowsWhatAFreshOneShows) {
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) {
+        text += u"Line " + utf::decodeUTF8Lossy(std::to_string(i)) + u" of the text";
+        text += i % 3 ? u".\n" : u", and with words enough to wrap on the narrower view of the two.\n";
+    }
+    auto pixels = [](HeadlessHost& host) {
+        host.runUntilIdle();
+        host.composeAll();
+        std::vector<uint8_t> all;
+        for (uint32_t y = 0; y < 400; ++y)
+            for (uint32_t x = 0; x < 300; ++x) {
+                uint8_t rgba[4];
+                host.image()->pixelAt(x, y, rgba);
+                all.insert(all.end(), rgba, rgba + 4);
+            }
+        return all;
+    };
+    HeadlessHost host;
+    Ref<UIWebView> resized = make<UIWebView>(RectMake(0, 0, 600, 400));
+    host.window()->addSubview(resized);
+    resized->loadPlainText(text);
+    pixels(host);
+    resized->setFrame(RectMake(0, 0, 300, 400));
+    const std::vector<uint8_t> again = pixels(host);
+    const double height = resized->contentHeight();
+    resized->removeFromSuperview();
+    Ref<UIWebView> fresh = make<UIWebView>(RectMake(0, 0, 300, 400));
+    host.window()->addSubview(fresh);
+    fresh->loadPlainText(text);
+    EXPECT_EQ(pixels(host), again);
+    EXPECT_EQ(fresh->contentHeight(), height);
 }
 
 // A table's rows are lines with their cells at tab stops past each column's widest cell, so that a
