@@ -171,24 +171,41 @@ bool Worksheet::LoadFromStream(BaseBinaryInputStream* stream, WBReadContext* con
 
 // --- clipboard data out ----------------------------------------------------------------------------
 
-bool Worksheet::WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow,
-                                           uint32_t cols, uint32_t rows, ErrorOb* /*error*/) {
-    if (!stream) return false;
-    if (!RR::WriteUInt(stream, kClipboardVersion) || !WorkbookHelper::WriteWorksheetLink(stream, this) ||
+namespace {
+
+// The block's header, then its written extent: the last column and row holding cells, as
+// LastWritten gives them.
+bool WriteClipboardBlockHeader(Worksheet* sheet, BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow,
+                               uint32_t cols, uint32_t rows, int32_t* lastCol, int32_t* lastRow) {
+    if (!RR::WriteUInt(stream, kClipboardVersion) || !WorkbookHelper::WriteWorksheetLink(stream, sheet) ||
         !RR::WriteUInt(stream, leftCol) || !RR::WriteUInt(stream, topRow) || !RR::WriteUInt(stream, cols) ||
         !RR::WriteUInt(stream, rows)) {
         return false;
     }
-    const int32_t lastCol = LastWritten(leftCol, cols, GetColCount());
-    const int32_t lastRow = LastWritten(topRow, rows, GetRowCount());
-    if (!RR::WriteInt(stream, lastCol) || !RR::WriteInt(stream, lastRow)) return false;
-    for (int64_t row = topRow; row <= lastRow; ++row) {
-        for (int64_t column = leftCol; column <= lastCol; ++column) {
-            Ref<Cell> cell = GetCell(uint32_t(column), uint32_t(row));
-            if (!RR::WriteByte(stream, cell ? 1 : 0)) return false;
-            if (cell && !cell->WriteToStream_(stream)) return false;
-        }
+    *lastCol = LastWritten(leftCol, cols, sheet->GetColCount());
+    *lastRow = LastWritten(topRow, rows, sheet->GetRowCount());
+    return RR::WriteInt(stream, *lastCol) && RR::WriteInt(stream, *lastRow);
+}
+
+bool WriteClipboardBlockRow(Worksheet* sheet, BaseBinaryOutputStream* stream, int64_t row, uint32_t leftCol,
+                            int32_t lastCol) {
+    for (int64_t column = leftCol; column <= lastCol; ++column) {
+        Ref<Cell> cell = sheet->GetCell(uint32_t(column), uint32_t(row));
+        if (!RR::WriteByte(stream, cell ? 1 : 0)) return false;
+        if (cell && !cell->WriteToStream_(stream)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool Worksheet::WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow,
+                                           uint32_t cols, uint32_t rows, ErrorOb* /*error*/) {
+    if (!stream) return false;
+    int32_t lastCol = -1, lastRow = -1;
+    if (!WriteClipboardBlockHeader(this, stream, leftCol, topRow, cols, rows, &lastCol, &lastRow)) return false;
+    for (int64_t row = topRow; row <= lastRow; ++row)
+        if (!WriteClipboardBlockRow(this, stream, row, leftCol, lastCol)) return false;
     return true;
 }
 
@@ -203,6 +220,41 @@ Ref<MutableData> Worksheet::GetClipboardData(uint32_t leftCol, uint32_t topRow, 
     } catch (...) {
         return nullptr;
     }
+}
+
+Worksheet::ClipboardBlockWriter::ClipboardBlockWriter(Worksheet* sheet, uint32_t leftCol, uint32_t topRow,
+                                                      uint32_t cols, uint32_t rows)
+    : m_sheet(sheet), m_leftCol(leftCol), m_nextRow(topRow) {
+    if (!sheet) {
+        m_failed = true;
+        return;
+    }
+    try {
+        m_stream = make<MemoryOutputStream>(10240);
+        m_failed = !WriteClipboardBlockHeader(sheet, m_stream, leftCol, topRow, std::min(cols, GetMaxCols()),
+                                              std::min(rows, GetMaxRows()), &m_lastCol, &m_lastRow);
+    } catch (...) {
+        m_failed = true;
+    }
+}
+
+Worksheet::ClipboardBlockWriter::~ClipboardBlockWriter() = default;
+
+void Worksheet::ClipboardBlockWriter::writeRowsThrough(int64_t row) {
+    const int64_t last = std::min<int64_t>(row, m_lastRow);
+    try {
+        for (; !m_failed && m_nextRow <= last; ++m_nextRow)
+            m_failed = !WriteClipboardBlockRow(m_sheet.get(), m_stream.get(), m_nextRow, m_leftCol, m_lastCol);
+    } catch (...) {
+        m_failed = true;
+    }
+}
+
+Ref<MutableData> Worksheet::ClipboardBlockWriter::finish() {
+    writeRowsThrough(m_lastRow);
+    if (m_failed) return nullptr;
+    m_failed = true;  // the data is handed over once
+    return m_stream->TakeData();
 }
 
 // --- clipboard data in -----------------------------------------------------------------------------
@@ -226,6 +278,15 @@ bool Worksheet::GetClipboardDataExtentFromStream(BaseBinaryInputStream* stream, 
 
 bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
                                             uint32_t targetRow, ErrorOb* /*error*/) {
+    return ReadClipboardBlock(stream, keepSource, targetCol, targetRow, true);
+}
+
+bool Worksheet::CheckClipboardDataFromStream(BaseBinaryInputStream* stream, uint32_t targetCol, uint32_t targetRow) {
+    return ReadClipboardBlock(stream, false, targetCol, targetRow, false);
+}
+
+bool Worksheet::ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
+                                   uint32_t targetRow, bool store) {
     if (!stream) return false;
     const uint32_t version = RR::ReadUIntX(stream);
     if (version < kOldestClipboardVersion) return false;
@@ -270,6 +331,12 @@ bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool 
                 const uint64_t column = uint64_t(targetCol) + j;
                 const uint64_t row = uint64_t(targetRow) + i;
                 if (column >= kMaxCols || row >= kMaxRows) continue;
+                if (!store) {
+                    if (!cell) continue;
+                    cell->ShiftReferences(shift);
+                    cell->GetEditString(true);
+                    continue;
+                }
                 // An empty entry over an empty slot needs no storage.
                 if (!cell && !GetCell(uint32_t(column), uint32_t(row))) continue;
                 SetCell(uint32_t(column), uint32_t(row), cell);
@@ -277,6 +344,7 @@ bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool 
             }
         }
     }
+    if (!store) return true;
     // The requested area beyond the written block was empty in the source: so it is in the target.
     const uint64_t right = std::min<uint64_t>(uint64_t(targetCol) + cols, kMaxCols);
     const uint64_t bottom = std::min<uint64_t>(uint64_t(targetRow) + rows, kMaxRows);

@@ -279,7 +279,11 @@ MutableArray* ReusableValueStack() {
 
 }  // namespace
 
-Ref<String> Worksheet::GetCellValue(uint32_t column, uint32_t row) {
+Ref<String> Worksheet::GetCellValue(uint32_t column, uint32_t row) { return CellValueText(column, row, true); }
+
+Ref<String> Worksheet::GetCellValueUncached(uint32_t column, uint32_t row) { return CellValueText(column, row, false); }
+
+Ref<String> Worksheet::CellValueText(uint32_t column, uint32_t row, bool keepInCache) {
     const bool previous = SetInternalCallsAllowed(true);
     Ref<String> text;
     MutableArray* const reusable = ReusableValueStack();
@@ -288,8 +292,10 @@ Ref<String> Worksheet::GetCellValue(uint32_t column, uint32_t row) {
         if (Ref<Cell> cell = GetCell(column, row)) {
             const Ref<MutableArray> own = reuse ? nullptr : MutableArray::create();
             WorksheetError error;
-            text =
-                cell->newValue(GetDefaultFormat(column, row), false, reuse ? reusable : own.get(), row, column, &error);
+            MutableArray* const stack = reuse ? reusable : own.get();
+            CellFormat* const format = GetDefaultFormat(column, row);
+            text = keepInCache ? cell->newValue(format, false, stack, row, column, &error)
+                               : cell->newValueUncached(format, stack, row, column, &error);
         }
     } catch (...) {
         // One broken cell must not stop the grid from drawing the others.

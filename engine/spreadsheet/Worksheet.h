@@ -27,6 +27,7 @@ class Workbook;
 class WSBaseOutputStream;
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class MemoryOutputStream;
 class Data;
 class MutableData;
 class ErrorOb;
@@ -140,6 +141,10 @@ public:
     void SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType, int32_t displayType);
     // The display text; never null (empty for no cell, or when the value cannot be built).
     Ref<String> GetCellValue(uint32_t column, uint32_t row);
+    // The same text, read from the cell's cache when it has one but never left in it: for a
+    // caller that asks each cell of a large block once (a copy's table), where keeping every
+    // text would double the memory the block takes.
+    Ref<String> GetCellValueUncached(uint32_t column, uint32_t row);
     // The text as the formula bar shows it; never null.
     Ref<String> GetEditString(uint32_t column, uint32_t row);
 
@@ -1005,12 +1010,40 @@ public:
     Ref<Cell> cellForColumnRow(uint32_t column, uint32_t row);
     Ref<MutableData> clipboardDataWithLeft(uint32_t leftColumn, uint32_t topRow, uint32_t columns, uint32_t rows,
                                            ErrorOb* error);
+    // The clipboard data of a block written a row at a time, so that a caller making another form
+    // of the same rows beside it visits each cell once while what the cell made on the way (a
+    // formula decoded for the visit) is still at hand. The bytes are GetClipboardData's.
+    class ClipboardBlockWriter {
+    public:
+        ClipboardBlockWriter(Worksheet* sheet, uint32_t leftCol, uint32_t topRow, uint32_t cols, uint32_t rows);
+        ~ClipboardBlockWriter();
+        ClipboardBlockWriter(const ClipboardBlockWriter&) = delete;
+        ClipboardBlockWriter& operator=(const ClipboardBlockWriter&) = delete;
+        // Writes the block's rows up to the sheet row given, inclusive, that are not written yet.
+        void writeRowsThrough(int64_t row);
+        // The rows left, then the data; none when a write failed.
+        Ref<MutableData> finish();
+
+    private:
+        Ref<Worksheet> m_sheet;
+        Ref<MemoryOutputStream> m_stream;
+        uint32_t m_leftCol = 0;
+        int32_t m_lastCol = -1;
+        int32_t m_lastRow = -1;
+        int64_t m_nextRow = 0;
+        bool m_failed = false;
+    };
     bool WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow, uint32_t cols,
                                     uint32_t rows, ErrorOb* error);
     bool GetClipboardDataExtentFromStream(BaseBinaryInputStream* stream, uint32_t* outCols, uint32_t* outRows,
                                           ErrorOb* error);
     bool ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
                                      uint32_t targetRow, ErrorOb* error);
+    // The same read with nothing stored: every count checked against the bytes and every cell
+    // record parsed, its references moved to the target and its edit text made (a record can read
+    // and still name what the sheet cannot write back), each cell dropped when checked. The sheet
+    // is not changed; a paste's check reads the block so before the paste writes it.
+    bool CheckClipboardDataFromStream(BaseBinaryInputStream* stream, uint32_t targetCol, uint32_t targetRow);
     bool SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow, ErrorOb* error);
     bool SetClipboardDataEx(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
                             uint32_t targetCols, uint32_t targetRows, ErrorOb* error);
@@ -1045,6 +1078,11 @@ private:
     static Object* ObjectAt(const MutableArray* list, uint32_t index);
     // The cell in a row's slot, a shared formatted blank there replaced by a private copy first.
     Cell* OwnCellAt(MutableArray* list, uint32_t column);
+    // GetCellValue and GetCellValueUncached.
+    Ref<String> CellValueText(uint32_t column, uint32_t row, bool keepInCache);
+    // ReadClipboardDataFromStream (store) and CheckClipboardDataFromStream (not).
+    bool ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol, uint32_t targetRow,
+                            bool store);
 
     Ref<String> m_psName;
     Ref<CellFormat> m_pDefaultFormat;

@@ -121,11 +121,19 @@ public:
     void SetFontSizeAtRegion(GridRegion region, int32_t size);
     // The worksheet's clipboard data of the region, or null.
     Ref<MutableData> clipboardDataForRegion(GridRegion region);
+    // The block clipboardDataForRegion writes: the worksheet (null when there is none) and the
+    // left column, top row, columns and rows it is asked for.
+    struct ClipboardBlock {
+        Worksheet* sheet = nullptr;
+        uint32_t leftCol = 0, topRow = 0, cols = 0, rows = 0;
+    };
+    ClipboardBlock clipboardBlockForRegion(GridRegion region);
     void SetClipboardDataForRegion(GridRegion region, const Data* data, bool keepSource);
 
     // Whether the sheet-cell data, which may come from another workbook or process, reads whole
-    // and fits the sheet when pasted at the region's top-left cell; read into a sheet of its own,
-    // so that the current one is not touched (GridController_Clipboard.cpp).
+    // and fits the sheet when pasted at the region's top-left cell; read in a sheet of its own
+    // that keeps none of the cells, so that the current one is not touched
+    // (GridController_Clipboard.cpp).
     bool ClipboardDataPastesAtRegion(GridRegion region, const Data* data);
 
 private:

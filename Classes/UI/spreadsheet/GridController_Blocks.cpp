@@ -368,22 +368,24 @@ void GridController::InsertCellsAtRegion(GridRegion region) {
 
 // --- clipboard data ------------------------------------------------------------------------------------------
 
-Ref<MutableData> GridController::clipboardDataForRegion(GridRegion region) {
+GridController::ClipboardBlock GridController::clipboardBlockForRegion(GridRegion region) {
     Worksheet* sheet = sheetForRegion(currentWorksheet(), &region);
-    if (!sheet) return nullptr;
-    Ref<ErrorOb> error = make<ErrorOb>();
+    if (!sheet) return {};
     // kNotKnown reaches the sheet's last column or row: the worksheet cuts it to its limits.
     switch (GridControllerShape::ShapeOf(region)) {
-        case Shape::Rows:
-            return sheet->clipboardDataWithLeft(0, uint32_t(region.row), Worksheet::kNotKnown,
-                                                uint32_t(region.rowExtent), error.get());
-        case Shape::Cols:
-            return sheet->clipboardDataWithLeft(uint32_t(region.col), 0, uint32_t(region.colExtent),
-                                                Worksheet::kNotKnown, error.get());
+        case Shape::Rows: return {sheet, 0, uint32_t(region.row), Worksheet::kNotKnown, uint32_t(region.rowExtent)};
+        case Shape::Cols: return {sheet, uint32_t(region.col), 0, uint32_t(region.colExtent), Worksheet::kNotKnown};
         default:
-            return sheet->clipboardDataWithLeft(uint32_t(region.col), uint32_t(region.row), uint32_t(region.colExtent),
-                                                uint32_t(region.rowExtent), error.get());
+            return {sheet, uint32_t(region.col), uint32_t(region.row), uint32_t(region.colExtent),
+                    uint32_t(region.rowExtent)};
     }
+}
+
+Ref<MutableData> GridController::clipboardDataForRegion(GridRegion region) {
+    const ClipboardBlock block = clipboardBlockForRegion(region);
+    if (!block.sheet) return nullptr;
+    Ref<ErrorOb> error = make<ErrorOb>();
+    return block.sheet->clipboardDataWithLeft(block.leftCol, block.topRow, block.cols, block.rows, error.get());
 }
 
 void GridController::SetClipboardDataForRegion(GridRegion region, const Data* data, bool keepSource) {

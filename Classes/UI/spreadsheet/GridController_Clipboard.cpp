@@ -8,8 +8,6 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/spreadsheet/Worksheet.h"
-#include "engine/spreadsheet/cells/Cell.h"
-#include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr {
@@ -24,22 +22,15 @@ bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* 
         if (!currentWorksheet()->GetClipboardDataExtentFromStream(stream, &cols, &rows, error.get())) return false;
         // A copy never names more than a sheet holds, nor nothing at all.
         if (cols == 0 || rows == 0 || cols > Worksheet::GetMaxCols() || rows > Worksheet::GetMaxRows()) return false;
-        // The same read the paste makes, into a sheet of the workbook that the workbook does not
-        // list: every count is checked against the bytes and every cell record parsed.
+        // The same read the paste makes, with each cell checked as it is read and then dropped,
+        // in a sheet of the workbook that the workbook does not list: every count is checked
+        // against the bytes, every cell record parsed and its edit text made, since a record can
+        // read and still name what the sheet cannot write back (a function it does not know), and
+        // such a cell would make the workbook fail to save. Nothing is stored, so a large block is
+        // not held twice before it is pasted.
         Ref<Worksheet> scratch = make<Worksheet>(m_mWorkbook, nullptr);
         stream->SetOffset(0);
-        if (!scratch->ReadClipboardDataFromStream(stream, false, uint32_t(region.col), uint32_t(region.row),
-                                                  error.get()))
-            return false;
-        // A record can read and still name what the sheet cannot write back (a function it does
-        // not know): such a cell would make the workbook fail to save.
-        for (uint32_t row = 0; row < scratch->GetRowCount(); ++row) {
-            Ref<MutableArray> cells = scratch->GetRow(row);
-            if (!cells) continue;
-            for (const Ref<Object>& object : cells->objects())
-                if (auto* cell = cast<Cell>(object.get())) cell->GetEditString(true);
-        }
-        return true;
+        return scratch->CheckClipboardDataFromStream(stream, uint32_t(region.col), uint32_t(region.row));
     } catch (...) {
         return false;
     }

@@ -74,6 +74,56 @@ private:
     WorkSheetViewController* m_controller;  // owns this delegate
 };
 
+// The light table of the selection for the word processor. With a block writer the sheet block
+// is written beside it, each of its rows as soon as the table's row of the same sheet row is:
+// a formula a file left undecoded is then decoded once for its shown text and its record, where
+// two passes over a large block decode it twice (a decoded tree is kept only while recent).
+Ref<Data> writeClipboardLightTable(Worksheet* sheet, const GridRegion& region,
+                                   Worksheet::ClipboardBlockWriter* sheetBlock) {
+    Ref<Document> document = make<Document>();
+    Ref<Table> table = make<Table>();
+    document->addDocumentObject(table);
+    const int32_t rows = region.colSelected ? kClipboardTableRowsOfColumns : region.rowExtent;
+    const int32_t cols = region.rowSelected ? kClipboardTableCellsOfRows : region.colExtent;
+    // Every row of the table has the same cells, so one row is made and filled again for each row
+    // of the selection as it is written: a block of many cells is never held as a table whole.
+    Ref<TableRow> row = table->NewRow();
+    struct RowCell {
+        TableCell* cell;
+        TextBlock* block;
+        uint32_t background;  // a new cell's, for the cells outside the sheet
+    };
+    std::vector<RowCell> rowCells;
+    rowCells.reserve(size_t(std::max(cols, 0)));
+    for (int32_t j = 0; j < cols; ++j) {
+        Ref<TableCell> cell = row->NewCell();
+        Ref<Paragraph> paragraph = cell->NewParagraph();
+        rowCells.push_back({cell.get(), cast<TextBlock>(paragraph->blockAtIndex(0)), cell->m_colBackground()});
+    }
+    LightTableRowWriter writer(document.get(), table.get(), uint32_t(std::max(rows, 0)));
+    for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t j = 0; j < cols; ++j) {
+            const RowCell& target = rowCells[size_t(j)];
+            TextBlock* block = target.block;
+            if (!block) continue;
+            const int64_t col = int64_t(region.col) + j, at = int64_t(region.row) + i;
+            const bool inside = sheet && col >= 0 && at >= 0 && Worksheet::IsInsideSheet(uint32_t(col), uint32_t(at));
+            // Each cell is shown here once: its text is not kept in its cache.
+            block->setText(inside ? sheet->GetCellValueUncached(uint32_t(col), uint32_t(at)).get()
+                                  : String::literal(u"").get());
+            CellFormat* format = inside ? sheet->GetCellFormat(uint32_t(col), uint32_t(at)) : nullptr;
+            block->style()->setBold(format ? format->GetBold() : false);
+            block->style()->setItalic(format ? format->GetItalic() : false);
+            block->style()->setColor(format ? format->GetTextColor() : kClipboardOpaqueBlack);
+            target.cell->SetCellBackgroundColor(inside ? sheet->GetCellBackgroundColor(uint32_t(col), uint32_t(at))
+                                                       : target.background);
+        }
+        writer.writeRow(row.get());
+        if (sheetBlock) sheetBlock->writeRowsThrough(int64_t(region.row) + i);
+    }
+    return writer.finish();
+}
+
 }  // namespace
 
 void WorkSheetViewController::markCopiedBlock() {
@@ -90,8 +140,19 @@ void WorkSheetViewController::copyCells() {
     markCopiedBlock();
     lastCommand = kLastCommandCopy;
     const GridRegion selection = grid->selectedRegion();
-    Ref<Data> doc = docClipboardFormatWithSelection(selection);
-    Ref<Data> cells = workbookClipboardFormatFromSelection(selection);
+    // The two forms of the block in one pass over its rows; their bytes are those the two
+    // functions make apart (docClipboardFormatWithSelection, workbookClipboardFormatFromSelection).
+    Ref<Data> doc, cells;
+    if (!m_gridController) {
+        doc = docClipboardFormatWithSelection(selection);
+    } else if (const GridController::ClipboardBlock extent = m_gridController->clipboardBlockForRegion(selection);
+               !extent.sheet) {
+        doc = docClipboardFormatWithSelection(selection);
+    } else {
+        Worksheet::ClipboardBlockWriter block(extent.sheet, extent.leftCol, extent.topRow, extent.cols, extent.rows);
+        doc = writeClipboardLightTable(m_gridController->currentWorksheet(), selection, &block);
+        cells = block.finish();
+    }
     const std::string name = clipboardFileName(m_documentFileName.get())->toUTF8();
     std::vector<PasteboardItem> item;
     // A selection with nothing on the sheet has no block: the pasteboard then holds no sheet
@@ -302,47 +363,7 @@ Ref<Data> WorkSheetViewController::workbookClipboardFormatFromSelection(const Gr
 }
 
 Ref<Data> WorkSheetViewController::docClipboardFormatWithSelection(const GridRegion& region) {
-    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
-    Ref<Document> document = make<Document>();
-    Ref<Table> table = make<Table>();
-    document->addDocumentObject(table);
-    const int32_t rows = region.colSelected ? kClipboardTableRowsOfColumns : region.rowExtent;
-    const int32_t cols = region.rowSelected ? kClipboardTableCellsOfRows : region.colExtent;
-    // Every row of the table has the same cells, so one row is made and filled again for each row
-    // of the selection as it is written: a block of many cells is never held as a table whole.
-    Ref<TableRow> row = table->NewRow();
-    struct RowCell {
-        TableCell* cell;
-        TextBlock* block;
-        uint32_t background;  // a new cell's, for the cells outside the sheet
-    };
-    std::vector<RowCell> rowCells;
-    rowCells.reserve(size_t(std::max(cols, 0)));
-    for (int32_t j = 0; j < cols; ++j) {
-        Ref<TableCell> cell = row->NewCell();
-        Ref<Paragraph> paragraph = cell->NewParagraph();
-        rowCells.push_back({cell.get(), cast<TextBlock>(paragraph->blockAtIndex(0)), cell->m_colBackground()});
-    }
-    LightTableRowWriter writer(document.get(), table.get(), uint32_t(std::max(rows, 0)));
-    for (int32_t i = 0; i < rows; ++i) {
-        for (int32_t j = 0; j < cols; ++j) {
-            const RowCell& target = rowCells[size_t(j)];
-            TextBlock* block = target.block;
-            if (!block) continue;
-            const int64_t col = int64_t(region.col) + j, at = int64_t(region.row) + i;
-            const bool inside = sheet && col >= 0 && at >= 0 && Worksheet::IsInsideSheet(uint32_t(col), uint32_t(at));
-            block->setText(inside ? sheet->cellValueForColumn(uint32_t(col), uint32_t(at)).get()
-                                  : String::literal(u"").get());
-            CellFormat* format = inside ? sheet->GetCellFormat(uint32_t(col), uint32_t(at)) : nullptr;
-            block->style()->setBold(format ? format->GetBold() : false);
-            block->style()->setItalic(format ? format->GetItalic() : false);
-            block->style()->setColor(format ? format->GetTextColor() : kClipboardOpaqueBlack);
-            target.cell->SetCellBackgroundColor(inside ? sheet->GetCellBackgroundColor(uint32_t(col), uint32_t(at))
-                                                       : target.background);
-        }
-        writer.writeRow(row.get());
-    }
-    return writer.finish();
+    return writeClipboardLightTable(m_gridController ? m_gridController->currentWorksheet() : nullptr, region, nullptr);
 }
 
 void WorkSheetViewController::copyCellsWithDelay() { performCommandWithDelay(&WorkSheetViewController::copyCells); }

@@ -20,9 +20,12 @@
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Data.h"
 #include "platform/services/Pasteboard.h"
@@ -31,6 +34,7 @@
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr::testing {
 namespace {
@@ -420,6 +424,106 @@ TEST_F(SheetClipboard, WordProcessorTableRowsPastTheSheetAreEmpty) {
         auto* block = cast<TextBlock>(paragraph->blockAtIndex(paragraph->blockCount() - 1));
         EXPECT_EQ(block->text()->view(), i == 0 ? u"last" : u"");
         EXPECT_EQ(cell->m_colBackground(), i == 0 ? 0x00FF00FFu : fresh);
+    }
+}
+
+// Copy makes the sheet block and the word processor's table in one pass over the rows; their
+// bytes are those of the two forms made one after the other. Two editors filled alike, one per
+// way, so that nothing the first way decodes or keeps helps the second. The book goes through a
+// saved file as well, whose formulas wait undecoded until asked for.
+TEST_F(SheetClipboard, CopyInOnePassWritesTheFormsMadeApart) {
+    TemporaryFolder folder;
+    const auto fill = [](Worksheet* sheet) {
+        WorksheetError error;
+        const char16_t* texts[][5] = {
+            {u"Item", u"12", u"1.375", u"=B1*C1", u"=B3+1"},  // E1 reads a later row
+            {u"text", u"-4", u"0.1", u"=SUM(B1:B3)", u"12%"},
+            {u"2026-12-31", u"1E+20", u"3", u"=B2/0", u"=C1&A1"},
+            {u"", u"TRUE", u"=NOPE(1)", u"'007", u"=A1"},
+        };
+        for (uint32_t row = 0; row < 4; ++row)
+            for (uint32_t col = 0; col < 5; ++col)
+                if (*texts[row][col])
+                    sheet->SetCellValue(col, row, String::create(std::u16string_view(texts[row][col])).get(), &error);
+        // Fixed places, a percentage and a bold cell.
+        Ref<Cell> fixed = sheet->GetCellForEdit_(2, 0);
+        fixed->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypeNumber);
+        fixed->GetOrCreateFormat()->SetDecimalPlaces(2);
+        Ref<Cell> share = sheet->GetCellForEdit_(3, 0);
+        share->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypePercentage);
+        sheet->GetCellForEdit_(0, 1)->GetOrCreateFormat()->SetBold(true);
+        sheet->SetCellValue(6, 5, String::literal(u"far").get(), &error);  // the used area past the block
+    };
+    Ref<Workbook> made = make<Workbook>();
+    fill(made->CreateEmptyWorksheet(String::literal(u"S")).get());
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(
+        XLSXReaderWriter::WorkbookToXLSXFile(made.get(), folder.engine("book.xlsx").get(), error.get(), nullptr));
+    const auto readBook = [&] {
+        return XLSXReaderWriter::WorkbookFromXLSXFile(folder.engine("book.xlsx").get(), error.get(), nullptr);
+    };
+    const auto bytes = [](const Data* data) {
+        return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
+    };
+    struct Case {
+        const char* what;
+        GridRegion region;
+    };
+    const Case cases[] = {
+        {"block", cells(0, 0, 4, 5)},
+        {"block reaching past the used rows", cells(2, 1, 10, 3)},
+        {"one cell", cells(0, 3, 1, 1)},
+        {"whole rows", GridRegionMake(1, 0, 3, 0, true, false)},
+        {"whole columns", GridRegionMake(0, 2, 0, 3, false, true)},
+        {"outside the used area", cells(40, 30, 2, 2)},
+    };
+    for (const bool fromFile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fromFile ? ", read from a file" : ""));
+            Ref<Workbook> apartBook = fromFile ? readBook() : make<Workbook>();
+            Ref<Workbook> copiedBook = fromFile ? readBook() : make<Workbook>();
+            ASSERT_TRUE(apartBook && copiedBook);
+            if (!fromFile) {
+                fill(apartBook->CreateEmptyWorksheet(String::literal(u"S")).get());
+                fill(copiedBook->CreateEmptyWorksheet(String::literal(u"S")).get());
+            }
+            // Selected first in both: the formula bar's edit text of the first cell is kept in it
+            // and so is in its record.
+            ClipboardEditor apart(u"book.xlsx", apartBook.get());
+            apart.select(c.region);
+            Ref<Data> doc = apart.editor->docClipboardFormatWithSelection(c.region);
+            Ref<Data> block = apart.editor->workbookClipboardFormatFromSelection(c.region);
+            ClipboardEditor copied(u"book.xlsx", copiedBook.get());
+            copied.select(c.region);
+            copied.editor->copyCells();
+            UIPasteboard* board = UIPasteboard::generalPasteboard();
+            EXPECT_EQ(bytes(board->dataForPasteboardType(u"com.veltrane.scrivel.1").get()), bytes(doc.get()));
+            EXPECT_EQ(bytes(board->dataForPasteboardType(u"com.veltrane.tabulon.1").get()), bytes(block.get()));
+            // The same bytes pasted into both books, then saved: what the pass left in the copied
+            // book's cells reads back as what the two forms made apart left in the other's.
+            copied.select(cells(20, 8, 1, 1));
+            copied.editor->pasteCells();
+            apart.select(cells(20, 8, 1, 1));
+            apart.editor->pasteCells();
+            ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(apartBook.get(), folder.engine("apart.xlsx").get(),
+                                                             error.get(), nullptr));
+            ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(copiedBook.get(), folder.engine("copied.xlsx").get(),
+                                                             error.get(), nullptr));
+            Ref<Workbook> apartBack =
+                XLSXReaderWriter::WorkbookFromXLSXFile(folder.engine("apart.xlsx").get(), error.get(), nullptr);
+            Ref<Workbook> copiedBack =
+                XLSXReaderWriter::WorkbookFromXLSXFile(folder.engine("copied.xlsx").get(), error.get(), nullptr);
+            ASSERT_TRUE(apartBack && copiedBack);
+            Worksheet* a = apartBack->FindWorksheetByIndex(0);
+            Worksheet* b = copiedBack->FindWorksheetByIndex(0);
+            for (uint32_t row = 0; row < 40; ++row)
+                for (uint32_t col = 0; col < 16; ++col) {
+                    EXPECT_EQ(a->GetEditString(col, row)->view(), b->GetEditString(col, row)->view())
+                        << col << "," << row;
+                    EXPECT_EQ(a->GetCellValue(col, row)->view(), b->GetCellValue(col, row)->view())
+                        << col << "," << row;
+                }
+        }
     }
 }
 
