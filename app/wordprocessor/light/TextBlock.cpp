@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/wordprocessor/light/StyleObject.h"
@@ -37,9 +38,18 @@ struct TextBlockWidthKeyHash {
         return std::hash<const void*>()(key.face) ^ (std::hash<float>()(key.pointSize) << 1);
     }
 };
+// Looked up by the measured text's view, so that a look-up copies nothing.
+struct TextBlockWidthTextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+};
+struct TextBlockWidthTextEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+};
 struct TextBlockWidths {
     Ref<text::FontFace> face;
-    std::unordered_map<std::u16string, float> widths;
+    std::unordered_map<std::u16string, float, TextBlockWidthTextHash, TextBlockWidthTextEqual> widths;
 };
 constexpr size_t kTextBlockWidthsLongest = 256;
 constexpr size_t kTextBlockWidthsBound = size_t(4) << 20;  // characters, about 8 MB of keys
@@ -51,10 +61,17 @@ float TextBlock::measuredWidth(std::u16string_view text, const text::TextFont* f
     if (!face || text.size() > kTextBlockWidthsLongest) return float(text::MeasureLineWidth(text, font));
     thread_local std::unordered_map<TextBlockWidthKey, TextBlockWidths, TextBlockWidthKeyHash> tables;
     thread_local size_t kept = 0;
+    // Words come in runs of one face and size: the table of the last look-up is asked first.
+    thread_local TextBlockWidthKey lastKey{nullptr, 0};
+    thread_local TextBlockWidths* lastTable = nullptr;
     const TextBlockWidthKey key{face, font->pointSize()};
-    if (auto table = tables.find(key); table != tables.end())
-        if (auto found = table->second.widths.find(std::u16string(text)); found != table->second.widths.end())
-            return found->second;
+    if (!(lastTable && lastKey == key)) {
+        const auto table = tables.find(key);
+        lastTable = table != tables.end() ? &table->second : nullptr;
+        lastKey = key;
+    }
+    if (lastTable)
+        if (auto found = lastTable->widths.find(text); found != lastTable->widths.end()) return found->second;
     const float width = float(text::MeasureLineWidth(text, font));
     if (kept + text.size() > kTextBlockWidthsBound) {
         tables.clear();
@@ -64,6 +81,10 @@ float TextBlock::measuredWidth(std::u16string_view text, const text::TextFont* f
     if (!table.face) table.face = const_cast<text::FontFace*>(face);
     table.widths.emplace(std::u16string(text), width);
     kept += text.size();
+    // Node-based, the map keeps its values where they are as it grows; only the clearing above
+    // and the insertion of a new table move what the last look-up points at.
+    lastTable = &table;
+    lastKey = key;
     return width;
 }
 
