@@ -27,6 +27,7 @@
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "platform/foundation/LargePageHeap.h"
 
 namespace tsr::ConvertCommand {
 
@@ -44,6 +45,8 @@ int SaveInOtherWordFormat(CommandContext& session, Ref<Document1>& document, con
     const std::string losses = DocumentLosses::NotCarriedOver(
         document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
     session.Progress()->Stage("writing " + out);
+    // The model is read whole: the file built from it is small beside it.
+    LargePageHeap::EndRead();
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOC ? DOCFiles::WriteModel(document, out, error)
                                                    : DOCXFiles::Write(document, out, error, std::nullopt);
