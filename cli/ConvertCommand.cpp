@@ -45,8 +45,11 @@ int SaveInOtherWordFormat(CommandContext& session, Ref<Document1>& document, con
     const std::string losses = DocumentLosses::NotCarriedOver(
         document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
     session.Progress()->Stage("writing " + out);
-    // The model is read whole: the file built from it is small beside it.
-    LargePageHeap::EndRead();
+    // A package is small beside the model it is built from (its body goes out as markup as the
+    // walk makes it), so its save takes no large pages. A binary file is built whole in memory,
+    // much of it new blocks that its writing walks again: it keeps them (without them the
+    // conversion of a 6 MB package took a fifth more processor time).
+    if (format == OutputFormat::DOCX) LargePageHeap::EndRead();
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOC ? DOCFiles::WriteModel(document, out, error)
                                                    : DOCXFiles::Write(document, out, error, std::nullopt);
