@@ -27,6 +27,7 @@
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "platform/foundation/LargePageHeap.h"
 
 namespace tsr::ConvertCommand {
 
@@ -44,6 +45,11 @@ int SaveInOtherWordFormat(CommandContext& session, Ref<Document1>& document, con
     const std::string losses = DocumentLosses::NotCarriedOver(
         document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
     session.Progress()->Stage("writing " + out);
+    // A package is small beside the model it is built from (its body goes out as markup as the
+    // walk makes it), so its save takes no large pages. A binary file is built whole in memory,
+    // much of it new blocks that its writing walks again: it keeps them (without them the
+    // conversion of a 6 MB package took a fifth more processor time).
+    if (format == OutputFormat::DOCX) LargePageHeap::EndRead();
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOC ? DOCFiles::WriteModel(document, out, error)
                                                    : DOCXFiles::Write(document, out, error, std::nullopt);

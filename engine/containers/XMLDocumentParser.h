@@ -155,6 +155,10 @@ public:
     bool m_bCDataText = false;
     // Set when a parse failed for opening elements past kMaxDepth.
     bool m_bTooDeep = false;
+    // Cleared by a parse that met no '&' in what it read as markup or text (comments, CDATA
+    // sections and processing instructions count as read): such a text names no character by
+    // reference, and the pass that looks for references to no XML character is spared.
+    bool m_bMetAmpersand = true;
     // Set by the parser when the parse's region holds the text buffer for the items made in
     // it; otherwise every item holds it itself.
     bool m_bRegionKeepsText = false;

@@ -16,8 +16,9 @@ namespace tsr::XMLHelper {
 namespace {
 
 // Classes of the ASCII units the tokenizer stops at: the C library's space class in the C
-// locale, and the units that end a tag name or an attribute name.
-enum : uint8_t { kSpace = 1, kEndsTagName = 2, kQuestion = 4, kEndsAttributeName = 8, kBang = 16 };
+// locale, the units that end a tag name or an attribute name, and the ampersand, which the fast
+// reading notes where it passes one (ParseUnits).
+enum : uint8_t { kSpace = 1, kEndsTagName = 2, kQuestion = 4, kEndsAttributeName = 8, kBang = 16, kAmpersand = 32 };
 struct UnitClassTable {
     uint8_t ascii[128] = {};
     constexpr UnitClassTable() {
@@ -26,6 +27,7 @@ struct UnitClassTable {
         ascii[static_cast<unsigned char>('?')] = kQuestion;
         ascii[static_cast<unsigned char>('=')] = kEndsAttributeName;
         ascii[static_cast<unsigned char>('!')] = kBang;
+        ascii[static_cast<unsigned char>('&')] = kAmpersand;
     }
 };
 constexpr UnitClassTable kUnitClasses;
@@ -40,14 +42,17 @@ inline bool IsTagNameUnit(char16_t c, uint8_t stops) {
 }
 
 // Units that begin a tag's name straight after '<' or '</', as the states below would take it:
-// anything but '!', '/', '?', '<', '>' and spaces.
+// anything but '!', '/', '?', '<', '>' and spaces. A name that begins with '&' is left to the
+// states too, which note it.
 inline bool IsPlainNameStart(char16_t c) {
-    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion | kBang))
+    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion | kBang | kAmpersand))
                    : (c != 0x2002 && c != 0x2003);
 }
-// Units that begin an attribute's name inside a tag: anything but '/', '<', '?', '>' and spaces.
+// Units that begin an attribute's name inside a tag: anything but '/', '<', '?', '>' and spaces
+// (and '&', as above).
 inline bool IsPlainAttributeStart(char16_t c) {
-    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion)) : (c != 0x2002 && c != 0x2003);
+    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion | kAmpersand))
+                   : (c != 0x2002 && c != 0x2003);
 }
 
 bool UnitsAt(const char16_t* s, uint32_t n, uint32_t p, std::u16string_view what) {
@@ -84,20 +89,35 @@ bool IsPreserveValue(const XMLAttribute* attribute) {
     return attribute->MatchValue(String::literal(u"preserve"));
 }
 
-// The first position from `from` on that holds `unit`, or n.
-inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit) {
+// The first position from `from` on that holds `unit`, or n; sets `ampersand` when a unit
+// before it is '&' (or, at times, one of the few after it, which only costs the later pass).
+// The units are in registers here anyway: noting ampersands as they pass spares the parts that
+// have none a second read of their whole text from memory.
+inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit, bool& ampersand) {
     uint32_t q = from;
 #ifdef __SSE2__
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    const __m128i amp = _mm_set1_epi16(u'&');
+    __m128i seen = _mm_setzero_si128();
     while (n - q >= 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        seen = _mm_or_si128(seen, _mm_cmpeq_epi16(units, amp));
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
-        if (mask) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        if (mask) {
+            ampersand |= _mm_movemask_epi8(seen) != 0;
+            return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        }
         q += 8;
     }
+    ampersand |= _mm_movemask_epi8(seen) != 0;
 #endif
-    while (q < n && s[q] != unit) ++q;
+    for (; q < n && s[q] != unit; ++q) ampersand |= s[q] == u'&';
     return q;
+}
+
+// Whether the units [from, to) hold a '&'.
+bool HoldsAmpersand(const char16_t* s, uint32_t from, uint32_t to) {
+    return std::u16string_view(s + from, to - from).find(u'&') != std::u16string_view::npos;
 }
 
 // The ASCII units that end a name all lie below 64: for each set of classes, a word with a bit
@@ -111,9 +131,11 @@ constexpr uint64_t NameStopBits(uint8_t stops) {
 
 // FindNameEnd past a name's first units, eight units at a time.
 __attribute__((noinline)) uint32_t FindLongNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra,
-                                                   uint8_t stops) {
+                                                   uint8_t stops, bool& ampersand) {
     uint32_t q = from;
 #ifdef __SSE2__
+    const __m128i amp = _mm_set1_epi16(u'&');
+    __m128i seen = _mm_setzero_si128();
     const __m128i space = _mm_set1_epi16(u' ');
     const __m128i slash = _mm_set1_epi16(u'/');
     const __m128i less = _mm_set1_epi16(u'<');
@@ -132,35 +154,49 @@ __attribute__((noinline)) uint32_t FindLongNameEnd(const char16_t* s, uint32_t f
         // Tab to carriage return, and the en and em spaces: ranges tested by unsigned distance.
         stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, tab), four), zero));
         stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, enSpace), one), zero));
+        seen = _mm_or_si128(seen, _mm_cmpeq_epi16(units, amp));
         const int mask = _mm_movemask_epi8(stop);
-        if (mask) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        if (mask) {
+            ampersand |= _mm_movemask_epi8(seen) != 0;
+            return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        }
         q += 8;
     }
+    ampersand |= _mm_movemask_epi8(seen) != 0;
 #else
     static_cast<void>(extra);
 #endif
-    while (q < n && IsTagNameUnit(s[q], stops)) ++q;
+    for (; q < n && IsTagNameUnit(s[q], stops); ++q) ampersand |= s[q] == u'&';
     return q;
 }
 
 // The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>',
 // and `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none).
 // Agrees with IsTagNameUnit. Names are mostly a few units long: those are looked at one by one,
-// by a bit of a word for the units below 64, and only a longer name eight units at a time.
-__attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n,
-                                                           char16_t extra) {
+// by a bit of a word for the units below 64, and only a longer name eight units at a time. Sets
+// `ampersand` when the name holds a '&' past its first unit: the word has a bit for it too, so
+// that the common unit costs no more.
+__attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra,
+                                                           bool& ampersand) {
     const uint8_t stops =
         extra == u'=' ? (kSpace | kEndsAttributeName) : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
     static constexpr uint64_t kAttributeStops = NameStopBits(kSpace | kEndsAttributeName);
     static constexpr uint64_t kTagStops = NameStopBits(kSpace | kEndsTagName);
     static constexpr uint64_t kDeclarationStops = NameStopBits(kSpace | kEndsTagName | kQuestion);
-    const uint64_t stopBits = extra == u'=' ? kAttributeStops : extra == u'?' ? kDeclarationStops : kTagStops;
+    static constexpr uint64_t kAmpersandBit = uint64_t(1) << u'&';
+    const uint64_t stopBits = (extra == u'='   ? kAttributeStops
+                               : extra == u'?' ? kDeclarationStops
+                                               : kTagStops) |
+                              kAmpersandBit;
     uint32_t q = from;
     for (const uint32_t shortEnd = n - q > 16 ? q + 16 : n; q < shortEnd; ++q) {
         const char16_t c = s[q];
-        if (c < 64 ? ((stopBits >> c) & 1) != 0 : static_cast<uint16_t>(c - 0x2002) < 2) return q;
+        if (c < 64 ? ((stopBits >> c) & 1) != 0 : static_cast<uint16_t>(c - 0x2002) < 2) {
+            if (__builtin_expect(c != u'&', 1)) return q;
+            ampersand = true;
+        }
     }
-    return q == n ? q : FindLongNameEnd(s, q, n, extra, stops);
+    return q == n ? q : FindLongNameEnd(s, q, n, extra, stops, ampersand);
 }
 
 bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options);
@@ -217,7 +253,7 @@ Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserv
         if (failure) *failure = DescribeParseFailure(builder, document->m_szXML, document->m_uiXMLLength);
         return nullptr;
     }
-    if (RefuseReferenceToNoXMLCharacter(document.get(), failure)) return nullptr;
+    if (builder.m_bMetAmpersand && RefuseReferenceToNoXMLCharacter(document.get(), failure)) return nullptr;
     return document;
 }
 
@@ -230,7 +266,9 @@ Ref<XMLDocument> ParseXML(char16_t* units, uint32_t length, bool adoptBuffer, bo
     Ref<XMLDocument> document = make<XMLDocument>(buffer, length);
     XMLDocumentParser builder(document);
     XMLParserOptions options;
-    if (!ParseXMLEx(&builder, &options) || RefuseReferenceToNoXMLCharacter(document.get(), nullptr)) return nullptr;
+    if (!ParseXMLEx(&builder, &options) ||
+        (builder.m_bMetAmpersand && RefuseReferenceToNoXMLCharacter(document.get(), nullptr)))
+        return nullptr;
     return document;
 }
 
@@ -278,7 +316,14 @@ namespace {
 bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
     const char16_t* s = builder->m_pXMLDocument->m_szXML;
     const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
-    if (n < 2) return true;
+    // Whether any unit read so far is '&': every unit is either looked at by a search that notes
+    // it, by a state below that notes it, or is one of the markup's own units, which are not.
+    bool ampersand = false;
+    if (n < 2) {
+        // Too short for a reference.
+        builder->m_bMetAmpersand = false;
+        return true;
+    }
 
     uint32_t pos = (s[0] == 0xFEFF || s[0] == 0xFFFE) ? 1 : 0;
     int state = 0;
@@ -305,7 +350,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         quote = s[pos];
         valueOffset = pos;
         // The value runs to the next occurrence of its own quote.
-        const uint32_t q = FindUnit(s, pos + 1, n, quote);
+        const uint32_t q = FindUnit(s, pos + 1, n, quote, ampersand);
         if (q == n) return false;
         valueLength = q - pos + 1;
         pos = q;
@@ -330,7 +375,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
     auto readAttributes = [&]() __attribute__((always_inline)) {
         for (;;) {
             attrOffset = pos;
-            const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
+            const uint32_t q = FindNameEnd(s, pos + 1, n, u'=', ampersand);
             attrLength = q - pos;
             if (n - q < 2 || s[q] != u'=' || (s[q + 1] != u'"' && s[q + 1] != u'\'')) {
                 pos = q - 1;
@@ -375,7 +420,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         const char16_t first = s[pos + 1];
         if (first == u'/') {
             if (!IsPlainNameStart(s[pos + 2])) return true;
-            const uint32_t q = FindNameEnd(s, pos + 3, n, u'<');
+            const uint32_t q = FindNameEnd(s, pos + 3, n, u'<', ampersand);
             if (q < n && s[q] == u'>') {
                 declarationAllowed = false;
                 if (!builder->EndTag()) return false;
@@ -391,7 +436,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             return true;
         }
         if (!IsPlainNameStart(first)) return true;
-        const uint32_t q = FindNameEnd(s, pos + 2, n, u'<');
+        const uint32_t q = FindNameEnd(s, pos + 2, n, u'<', ampersand);
         nameOffset = pos + 1;
         nameLength = q - nameOffset;
         if (n - q >= 3) {
@@ -428,8 +473,9 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 } else if (!preserve && IsSpace(c)) {
                 } else {
                     textOffset = pos;
+                    ampersand |= c == u'&';
                     // Fast-forward to the '<' that ends the run.
-                    const uint32_t q = FindUnit(s, pos + 1, n, u'<');
+                    const uint32_t q = FindUnit(s, pos + 1, n, u'<', ampersand);
                     textLength = q - pos;
                     pos = q;
                     if (q == n) {
@@ -446,13 +492,16 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             case 1:  // after '<'
                 if (c == u'!') {
                     uint32_t offset = 0, length = 0;
+                    const uint32_t bang = pos;
                     if (HandleCData(builder, &pos, &offset, &length)) {
+                        ampersand |= HoldsAmpersand(s, bang, pos);
                         declarationAllowed = false;
                         builder->m_bCDataText = true;
                         builder->RegisterCText(&offset, &length);
                         builder->m_bCDataText = false;
                         state = 0;
                     } else if (HandleComment(builder, &pos)) {
+                        ampersand |= HoldsAmpersand(s, bang, pos);
                         state = 0;
                     } else if (IsDocumentTypeDeclaration(s, n, pos)) {
                         return false;
@@ -468,7 +517,9 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                         // A processing instruction: skipped up to its '?>' like a comment.
                         const std::u16string_view rest(s + pos + 1, n - pos - 1);
                         const size_t end = rest.find(u"?>");
+                        const uint32_t question = pos;
                         pos = end == std::u16string_view::npos ? n : pos + 1 + static_cast<uint32_t>(end) + 1;
+                        ampersand |= HoldsAmpersand(s, question, pos == n ? n : pos + 1);
                         endTag = false;
                         state = 0;
                     }
@@ -477,7 +528,8 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 } else if (!IsSpace(c)) {
                     // The name runs to the first unit that ends it; that unit is handled below.
                     nameOffset = pos;
-                    const uint32_t q = FindNameEnd(s, pos + 1, n, headerTag ? u'?' : u'<');
+                    ampersand |= c == u'&';
+                    const uint32_t q = FindNameEnd(s, pos + 1, n, headerTag ? u'?' : u'<', ampersand);
                     nameLength = q - pos;
                     pos = q - 1;
                     state = 2;
@@ -499,6 +551,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                     if (!reportTag()) return false;
                     state = 3;
                 } else {
+                    ampersand |= c == u'&';
                     ++nameLength;
                 }
                 break;
@@ -515,6 +568,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                     state = 0;
                 } else if (!IsSpace(c)) {
                     if (endTag) return false;
+                    ampersand |= c == u'&';
                     readAttributes();
                 }
                 break;
@@ -527,7 +581,8 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                     return false;
                 } else if (c == u'/' || c == u'>') {
                 } else {
-                    const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
+                    ampersand |= c == u'&';
+                    const uint32_t q = FindNameEnd(s, pos + 1, n, u'=', ampersand);
                     attrLength += q - pos;
                     pos = q - 1;
                 }
@@ -555,6 +610,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             default: break;
         }
     }
+    builder->m_bMetAmpersand = ampersand;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,11 @@ namespace {
 constexpr size_t kReadHeapStretch = size_t(512) << 20;
 constexpr uintptr_t kReadHeapLargePage = uintptr_t(2) << 20;
 
+// The stretch of the heap advised for large pages.
+std::atomic<uintptr_t> g_readHeapFirst{0};
+std::atomic<uintptr_t> g_readHeapLast{0};
+std::atomic<bool> g_readEnded{false};
+
 }  // namespace
 
 void ReserveForRead() {
@@ -39,10 +45,27 @@ void ReserveForRead() {
     const uintptr_t first = (end - kReadHeapStretch + kReadHeapLargePage - 1) & ~(kReadHeapLargePage - 1);
     const uintptr_t last = end & ~(kReadHeapLargePage - 1);
     // Advice only: a system without large pages reads as before.
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (last <= first) return;
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    g_readHeapFirst.store(first, std::memory_order_relaxed);
+    g_readHeapLast.store(last, std::memory_order_relaxed);
 }
+
+void EndRead() {
+    g_readEnded.store(true, std::memory_order_relaxed);
+    const uintptr_t first = g_readHeapFirst.exchange(0, std::memory_order_relaxed);
+    const uintptr_t last = g_readHeapLast.exchange(0, std::memory_order_relaxed);
+    // Pages already backed large stay so; only those touched from now on come small. A 4 MB
+    // document's save took two fresh large pages of the heap for about 100 KB of deflated
+    // output and a notes part, 4 MB more resident than it used.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
+}
+
+bool ReadEnded() { return g_readEnded.load(std::memory_order_relaxed); }
 #else
 void ReserveForRead() {}
+void EndRead() {}
+bool ReadEnded() { return false; }
 #endif
 
 }  // namespace tsr::LargePageHeap

@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "platform/foundation/LargePageHeap.h"
 #include "platform/foundation/MemoryChecking.h"
 
 namespace tsr::SmallObjectPool {
@@ -54,7 +55,8 @@ char* MapLargeSlab() {
     if (aligned > start) munmap(mapped, aligned - start);
     const uintptr_t tail = aligned + kLargeSlabSize;
     if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
-    madvise(reinterpret_cast<void*>(aligned), kLargeSlabSize, MADV_HUGEPAGE);
+    // Once the read is over (a save follows), a slab is only resident as far as it is used.
+    if (!LargePageHeap::ReadEnded()) madvise(reinterpret_cast<void*>(aligned), kLargeSlabSize, MADV_HUGEPAGE);
     return reinterpret_cast<char*>(aligned);
 #else
     return nullptr;
