@@ -40,6 +40,10 @@ struct KeptLayerScope {
     Rect baseClip;
 };
 thread_local KeptLayerScope t_keptLayerScope;
+// False while the context's clip is not the rectangle the limit says, whole pixels of it: under a
+// rounded or turned clip an edge pixel is painted in part by every view there, so what lies under
+// an opaque view still blends into it.
+thread_local bool t_clipIsLimitRectangle = true;
 // Set when a layer's sublayer was drawn: a sublayer's drawing says nothing when it changes.
 thread_local bool t_keptLayerDrewSublayer = false;
 
@@ -637,17 +641,46 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
     }
 }
 
+bool UIView::paintsOpaquelyOver(const Rect& region) const {
+    const CALayer& layer = *m_layer;
+    if (m_hidden || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0)
+        return false;
+    const Transform t = shownTransformToSuperview();
+    if (t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0) return false;
+    return RectContainsRect(RectApplyTransform(m_shown.bounds, t), region);
+}
+
 void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
     const CALayer& layer = *m_layer;
     const Rect bounds = m_shown.bounds;
     const double radius = layer.cornerRadius;
-    if (layer.backgroundColor.alpha > 0) {
+    const bool clips = m_clipsToBounds || layer.masksToBounds;
+    Rect inner = clips ? RectIntersection(limit, bounds) : limit;
+    // A subview whose opaque background covers all this view can show here hides what this view
+    // and the subviews below it would paint: they are left out, their pixels all painted over.
+    // Only where the clip, this view's own included, is whole pixels of that rectangle, so that
+    // every pixel it lets through is painted whole by that subview.
+    size_t firstShownChild = 0;
+    bool hiddenUnderChild = false;
+    if (t_clipIsLimitRectangle && !(clips && radius > 0) && !m_subviews.empty() && !RectIsEmpty(inner)) {
+        const Transform& ctm = context->getCTM();
+        const Rect device = RectApplyTransform(inner, ctm);
+        const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+        if (ctm.b == 0 && ctm.c == 0 && whole(RectGetMinX(device)) && whole(RectGetMinY(device)) &&
+            whole(RectGetMaxX(device)) && whole(RectGetMaxY(device)))
+            for (size_t i = m_subviews.size(); i-- > 0;)
+                if (m_subviews[i]->paintsOpaquelyOver(inner)) {
+                    firstShownChild = i, hiddenUnderChild = true;
+                    break;
+                }
+    }
+    if (!hiddenUnderChild && layer.backgroundColor.alpha > 0) {
         context->setFillColor(layer.backgroundColor);
         AddLayerShape(context, bounds, radius);
         context->fillPath();
     }
     const Rect drawn = RectIntersection(limit, bounds);
-    if (!RectIsEmpty(drawn)) {
+    if (!hiddenUnderChild && !RectIsEmpty(drawn)) {
         context->saveGState();
         // What a view draws stays within its bounds, as its layer's picture does.
         if (radius > 0 && layer.masksToBounds) {
@@ -683,16 +716,15 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
     }
     m_needsDisplay = false;
     m_dirty = {};
-    const bool clips = m_clipsToBounds || layer.masksToBounds;
-    Rect inner = limit;
     const KeptLayerScope scope = t_keptLayerScope;
+    const bool clipWasLimitRectangle = t_clipIsLimitRectangle;
     if (clips) {
         context->saveGState();
         AddLayerShape(context, bounds, radius);
         context->clip();
-        inner = RectIntersection(limit, bounds);
+        const Transform& ctm = context->getCTM();
+        if (radius > 0 || ctm.b != 0 || ctm.c != 0) t_clipIsLimitRectangle = false;
         if (t_keptLayerScope.active) {
-            const Transform& ctm = context->getCTM();
             if (radius > 0 || ctm.b != 0 || ctm.c != 0) t_keptLayerScope.exact = false;
             else
                 t_keptLayerScope.baseClip =
@@ -702,14 +734,14 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
     if (!RectIsEmpty(inner)) {
         // By index, each child held while it draws: a drawRect that changes the tree changes
         // what is drawn next, never what is being drawn.
-        for (size_t i = 0; i < layer.sublayers().size(); ++i) {
+        for (size_t i = 0; !hiddenUnderChild && i < layer.sublayers().size(); ++i) {
             Ref<CALayer> sublayer = layer.sublayers()[i];
             if (RectIntersectsRect(sublayer->frame, inner)) {
                 t_keptLayerDrewSublayer = true;
                 sublayer->renderInContext(context);
             }
         }
-        for (size_t i = 0; i < m_subviews.size(); ++i) {
+        for (size_t i = firstShownChild; i < m_subviews.size(); ++i) {
             UIView* child = m_subviews[i].get();
             if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) continue;
             Ref<UIView> held(child);
@@ -718,6 +750,7 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
     }
     if (clips) context->restoreGState();
     t_keptLayerScope = scope;
+    t_clipIsLimitRectangle = clipWasLimitRectangle;
     if (layer.borderWidth > 0 && layer.borderColor.alpha > 0) {
         // The border lies inside the bounds, over the content and the subviews.
         const double half = layer.borderWidth / 2;

@@ -324,6 +324,9 @@ private:
     // A kept layer that holds what the view draws now (the window need not widen damage by it).
     bool keptLayerHoldsDrawing() const;
     void composeLayerBody(graphics::Context* context, const Rect& limit);
+    // Whether this view's layer paints an opaque background over all of region, given in its
+    // superview's coordinates, so that nothing drawn there before it shows.
+    bool paintsOpaquelyOver(const Rect& region) const;
     // All the layer and its subtree can paint, in the view's coordinates (its shadow left out).
     Rect drawnExtent() const;
     // Shadowed, not faded, its background opaque over square corners and no border, and all it

@@ -248,9 +248,14 @@ void WindowCompositor::movePendingDamage(std::vector<Rect>& pending, const std::
 void WindowCompositor::drawRect(const Rect& r) {
     m_context->saveGState();
     m_context->clipToRect(r);
-    // The screen behind the windows is black.
-    m_context->setFillColor(graphics::Color::blackColor());
-    m_context->fillRect(r);
+    // The screen behind the windows is black; where the window's own background is opaque it
+    // hides the screen.
+    const CALayer& layer = *m_window->layer();
+    if (m_window->isHidden() || !(m_window->presentation().alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
+        layer.cornerRadius != 0 || !RectContainsRect(m_window->presentation().bounds, r)) {
+        m_context->setFillColor(graphics::Color::blackColor());
+        m_context->fillRect(r);
+    }
     if (m_keepsDrawnPixels) m_window->drawHierarchyKeepingLayers(m_context.get(), r);
     else m_window->drawHierarchyInContext(m_context.get(), r);
     m_context->restoreGState();

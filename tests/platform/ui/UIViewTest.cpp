@@ -346,6 +346,78 @@ TEST(UIViewDrawing, OnlyTheDamagedRegionIsDrawnAgain) {
     EXPECT_EQ(pixelAt(host, 250, 50), 0x000000ffu);
 }
 
+// A view whose opaque background covers all that can show of its superview hides what the
+// superview and the views below it would paint there, and they are not drawn. Where an edge pixel
+// is painted only in part (a clip at a fraction of a pixel, rounded corners) or the cover lets
+// some through (faded, a translucent background), what lies under it blends in and is drawn. Each
+// scene is composed twice: the cover painting its colour as its background, and painting the same
+// colour in drawRect over a clear background, which hides nothing from the composition; the two
+// must be the same pixel for pixel.
+TEST(UIViewDrawing, AnOpaqueViewLeavesUndrawnOnlyWhatItPaintsOverWhole) {
+    struct Case {
+        const char* name;
+        double scale;
+        Rect clipFrame;
+        double clipRadius, coverAlpha, coverBackgroundAlpha;
+        Rect coverFrame;  // in the clip's bounds
+        bool hidesWhatIsUnder;
+    };
+    const Rect whole = RectMake(0, 0, 100, 80);
+    const Case cases[] = {
+        {"whole pixels", 1, RectMake(20, 30, 100, 80), 0, 1, 1, whole, true},
+        {"its edges a fraction out of the clip", 1, RectMake(20, 30, 100, 80), 0, 1, 1, RectMake(-0.5, -0.25, 101, 81),
+         true},
+        {"half points at twice the scale", 2, RectMake(20.5, 30.5, 100, 80), 0, 1, 1, whole, true},
+        {"a clip at a fraction of a pixel", 1, RectMake(20.5, 30.25, 100, 80), 0, 1, 1, whole, false},
+        {"a rounded clip", 1, RectMake(20, 30, 100, 80), 12, 1, 1, whole, false},
+        {"a faded cover", 1, RectMake(20, 30, 100, 80), 0, 0.5, 1, whole, false},
+        {"a translucent background", 1, RectMake(20, 30, 100, 80), 0, 1, 0.6, whole, false},
+        {"a cover short of the clip", 1, RectMake(20, 30, 100, 80), 0, 1, 1, RectMake(0, 0, 100, 79), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const graphics::Color green = graphics::Color::rgb(0.1, 0.7, 0.2, c.coverBackgroundAlpha);
+        const auto compose = [&](bool coverByBackground, HeadlessHost& host, Painter*& under) {
+            Ref<UIView> clip = make<UIView>(c.clipFrame);
+            clip->setClipsToBounds(true);
+            clip->layer()->cornerRadius = c.clipRadius;
+            clip->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.2, 0.3, 0.9, 1));
+            Ref<Painter> below = make<Painter>();
+            below->setFrame(RectMake(10, 10, 60, 50));
+            clip->addSubview(below);
+            Ref<Painter> cover = make<Painter>();
+            cover->setFrame(c.coverFrame);
+            cover->setAlpha(c.coverAlpha);
+            if (coverByBackground) {
+                cover->colour = graphics::Color::clearColor();
+                cover->setBackgroundColor(
+                    UIColor::colorWithRedGreenBlueAlpha(green.red, green.green, green.blue, green.alpha));
+            } else {
+                cover->colour = green;
+            }
+            clip->addSubview(cover);
+            host.window()->addSubview(clip);
+            host.runOnce();
+            under = below.get();
+        };
+        HeadlessHost byBackground(HeadlessHost::kPhoneSize, c.scale), byDrawing(HeadlessHost::kPhoneSize, c.scale);
+        Painter *underBackground = nullptr, *underDrawing = nullptr;
+        compose(true, byBackground, underBackground);
+        compose(false, byDrawing, underDrawing);
+        EXPECT_EQ(underBackground->asked.empty(), c.hidesWhatIsUnder);
+        EXPECT_FALSE(underDrawing->asked.empty());
+        const graphics::Image* a = byBackground.image();
+        const graphics::Image* b = byDrawing.image();
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->height(), b->height());
+        int differingRows = 0;
+        for (uint32_t y = 0; y < a->height(); ++y)
+            differingRows += std::memcmp(a->bytes() + size_t(y) * a->bytesPerRow(),
+                                         b->bytes() + size_t(y) * b->bytesPerRow(), size_t(a->width()) * 4) != 0;
+        EXPECT_EQ(differingRows, 0);
+    }
+}
+
 // Damage reaching a shadowed view is drawn with all of the view, since its shadow is made from
 // all of it; damage wholly on its opaque background is drawn alone, its shadow being hidden there.
 // Whichever way, the window must show what drawing all of it again shows.
