@@ -449,6 +449,11 @@ constexpr uint64_t kMostShadowedDrawingPixels = uint64_t(2048) * 1536 * 2;
 struct ShadowedDrawing::Pixels {
     Ref<Context> drawing;
     cairo_surface_t* plane = nullptr;  // the blurred alpha, A8, the box's size
+    // For an opaque rectangle's drawing, the pixels of the box it covers whole, where its shadow
+    // cannot show while it is composited opaque, and those it reaches at all, outside which the
+    // drawing is clear (from the box's corner; empty when none).
+    int hiddenX0 = 0, hiddenY0 = 0, hiddenX1 = 0, hiddenY1 = 0;
+    int drawnX0 = 0, drawnY0 = 0, drawnX1 = 0, drawnY1 = 0;
     ~Pixels() {
         if (plane) cairo_surface_destroy(plane);
     }
@@ -785,6 +790,16 @@ public:
                                 height);
             cairo_surface_mark_dirty(alpha);
             kept->pixels->plane = alpha;
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            deviceRectOf(*opaqueRect, x0, y0, x1, y1);
+            const auto inBox = [](double v, int from, int size) {
+                return int(std::clamp(v - from, 0.0, double(size)));
+            };
+            ShadowedDrawing::Pixels& p = *kept->pixels;
+            p.hiddenX0 = inBox(std::ceil(x0), x, width), p.hiddenX1 = inBox(std::floor(x1), x, width);
+            p.hiddenY0 = inBox(std::ceil(y0), y, height), p.hiddenY1 = inBox(std::floor(y1), y, height);
+            p.drawnX0 = inBox(std::floor(x0), x, width), p.drawnX1 = inBox(std::ceil(x1), x, width);
+            p.drawnY0 = inBox(std::floor(y0), y, height), p.drawnY1 = inBox(std::ceil(y1), y, height);
         } else if (state.shadow.casts()) {
             // The blur of the whole box's alpha: the box holds all the drawing and the blur's
             // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
@@ -821,10 +836,32 @@ public:
         cairo_surface_t* drawn = static_cast<CairoBackend*>(kept.pixels->drawing->backend())->surface();
         // As compositeShadow composites: the shadow's colour through the blurred alpha, moved by
         // the offset, then the drawing over it, both at the alpha in force.
+        const ShadowedDrawing::Pixels& p = *kept.pixels;
+        // Where an opaque rectangle covers its pixels whole and is composited opaque, it hides its
+        // shadow: the shadow is composited only around those pixels.
+        const bool hides = p.plane && state.alpha >= 1 && p.hiddenX1 > p.hiddenX0 && p.hiddenY1 > p.hiddenY0;
         masked([&] {
-            if (kept.pixels->plane) maskShadowColour(kept.shadow, kept.pixels->plane, x, y, state.alpha);
+            if (hides) {
+                cairo_save(m_cairo);
+                cairo_identity_matrix(m_cairo);
+                const int hx0 = x + p.hiddenX0, hx1 = x + p.hiddenX1, hy0 = y + p.hiddenY0, hy1 = y + p.hiddenY1;
+                cairo_rectangle(m_cairo, x, y, width, hy0 - y);
+                cairo_rectangle(m_cairo, x, hy1, width, y + height - hy1);
+                cairo_rectangle(m_cairo, x, hy0, hx0 - x, hy1 - hy0);
+                cairo_rectangle(m_cairo, hx1, hy0, x + width - hx1, hy1 - hy0);
+                cairo_clip(m_cairo);
+                maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
+                cairo_restore(m_cairo);
+            } else if (p.plane) {
+                maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
+            }
             cairo_save(m_cairo);
             cairo_identity_matrix(m_cairo);
+            // The rectangle's drawing is clear outside the pixels it reaches: only those are painted.
+            if (p.drawnX1 > p.drawnX0 && p.drawnY1 > p.drawnY0) {
+                cairo_rectangle(m_cairo, x + p.drawnX0, y + p.drawnY0, p.drawnX1 - p.drawnX0, p.drawnY1 - p.drawnY0);
+                cairo_clip(m_cairo);
+            }
             cairo_set_source_surface(m_cairo, drawn, x, y);
             cairo_paint_with_alpha(m_cairo, state.alpha);
             cairo_restore(m_cairo);

@@ -190,4 +190,17 @@ void UIImageView::drawRect(const Rect& rect, graphics::Context* context) {
     shown->drawInRect(context, UIImagePlacement(shown->size(), bounds(), contentMode()));
 }
 
+bool UIImageView::paintsBoundsOpaque() const {
+    if (UIView::paintsBoundsOpaque()) return true;
+    const UIImage* shown = shownImage();
+    const graphics::Image* pixels = shown ? shown->CGImage() : nullptr;
+    if (!pixels) return false;
+    // Images without alpha are drawn opaque everywhere they land, their edge pixels held when
+    // scaled; a stretchable image is drawn in pieces, which this does not follow.
+    const graphics::ImageFormat format = pixels->format();
+    if (format != graphics::ImageFormat::RGB24 && format != graphics::ImageFormat::RGB555) return false;
+    if (shown->leftCapWidth() != 0 || shown->topCapHeight() != 0) return false;
+    return RectContainsRect(UIImagePlacement(shown->size(), bounds(), contentMode()), bounds());
+}
+
 }  // namespace tsr

@@ -57,8 +57,13 @@ public:
     // The image's size.
     Size sizeThatFits(Size size) const override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
+    // Also when the image shown has no alpha and its placement covers the bounds.
+    bool paintsBoundsOpaque() const override;
 
 private:
+    const UIImage* shownImage() const {
+        return m_highlighted && m_highlightedImage ? m_highlightedImage.get() : m_image.get();
+    }
     Ref<UIImage> m_image;
     Ref<UIImage> m_highlightedImage;
     bool m_highlighted = false;

@@ -492,9 +492,7 @@ Rect UIView::coveredRect(const Presentation& shown) const {
 Rect UIView::coveredRectInSuperview() const { return coveredRect(m_shown); }
 
 bool UIView::opaqueRectInWindow(Rect& inWindow) const {
-    if (!m_window || m_hidden || m_shown.alpha < 1 || !(m_layer->backgroundColor.alpha >= 1) ||
-        m_layer->cornerRadius != 0)
-        return false;
+    if (!m_window || m_hidden || m_shown.alpha < 1 || m_layer->cornerRadius != 0 || !paintsBoundsOpaque()) return false;
     Rect r = m_shown.bounds;
     for (const UIView* v = this; v && v != m_window; v = v->m_superview) {
         if (v->m_hidden) return false;
@@ -564,9 +562,9 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     const bool keptStill = shadowed && m_kept && m_kept->drawing && t_keptLayerScope.active && t_keptLayerScope.exact &&
                            m_kept->sameAs(KeptLayer::of(*this));
     // The rectangle test walks the subviews, so it comes after the cheap ones.
-    if (!shadowed || keptStill || !(m_shown.alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
-        layer.cornerRadius != 0 || RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
-        RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner) ||
+    if (!shadowed || keptStill || !(m_shown.alpha >= 1) || layer.cornerRadius != 0 ||
+        RectGetMinY(limit) < RectGetMinY(inner) || RectGetMaxY(limit) > RectGetMaxY(inner) ||
+        RectGetMaxX(limit) <= RectGetMinX(inner) || RectGetMinX(limit) >= RectGetMaxX(inner) || !paintsBoundsOpaque() ||
         castsRectangleShadow()) {
         composeLayer(context, limit, shadowed);
         return;
@@ -777,11 +775,12 @@ Rect UIView::drawnExtent() const {
     return own;
 }
 
+bool UIView::paintsBoundsOpaque() const { return m_layer->backgroundColor.alpha >= 1; }
+
 bool UIView::castsRectangleShadow() const {
     const CALayer& layer = *m_layer;
     if (!(layer.shadowOpacity > 0) || !(layer.shadowColor.alpha > 0) || !(m_shown.alpha >= 1) ||
-        !(layer.backgroundColor.alpha >= 1) || layer.cornerRadius != 0 ||
-        (layer.borderWidth > 0 && layer.borderColor.alpha > 0))
+        layer.cornerRadius != 0 || (layer.borderWidth > 0 && layer.borderColor.alpha > 0) || !paintsBoundsOpaque())
         return false;
     // A sublayer or subview reaching past the bounds casts a shadow of its own shape there.
     return RectContainsRect(m_shown.bounds, drawnExtent());

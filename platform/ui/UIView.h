@@ -172,6 +172,11 @@ public:
     // its drawRect is then asked once for each tile the region to draw touches, with the tile as
     // the rectangle and the clip. None (the default) draws in one piece.
     virtual Size tiledLayerTileSize() const { return {}; }
+    // Whether the view's own drawing (its background, then drawRect) leaves every pixel of its
+    // bounds opaque, its corners square or not: by default, when its background is opaque. A view
+    // that knows it covers its bounds with opaque paint (an image without alpha filling them)
+    // says so, and its shadow is then its rectangle's.
+    virtual bool paintsBoundsOpaque() const;
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const Rect& rect);
     // Marked since the view was last drawn, and the part marked (in the view's coordinates).
@@ -242,8 +247,8 @@ public:
     // For the window: the region the subtree covers in its superview, its shadow and subviews
     // that are not clipped included.
     Rect coveredRectInSuperview() const;
-    // For the window: where, in the window, this view's layer paints an opaque background with
-    // nothing of it translucent (no corner rounding, the view itself not faded, not turned), so
+    // For the window: where, in the window, this view paints its bounds opaque (paintsBoundsOpaque)
+    // with nothing of it translucent (no corner rounding, the view itself not faded, not turned), so
     // that what lies under it there, its own shadow included, cannot show. False when none.
     bool opaqueRectInWindow(Rect& inWindow) const;
     // For the animator: a presented value set and the change shown.
@@ -329,8 +334,9 @@ private:
     bool paintsOpaquelyOver(const Rect& region) const;
     // All the layer and its subtree can paint, in the view's coordinates (its shadow left out).
     Rect drawnExtent() const;
-    // Shadowed, not faded, its background opaque over square corners and no border, and all it
-    // and its subtree paint within its bounds: its shadow is its rectangle's, made from its edges.
+    // Shadowed, not faded, its bounds painted opaque (paintsBoundsOpaque) with square corners and
+    // no border, and all it and its subtree paint within its bounds: its shadow is its
+    // rectangle's, made from its edges.
     bool castsRectangleShadow() const;
     uint64_t m_contentVersion = 0;
     std::unique_ptr<KeptLayer> m_kept;

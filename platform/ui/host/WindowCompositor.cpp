@@ -67,6 +67,33 @@ void addAreaOutside(UIWindow* window, const Rect& area, const Rect& inner) {
     if (ix1 < x1) window->addDamage(RectMake(ix1, iy0, x1 - ix1, iy1 - iy0));
 }
 
+// Whether the view or one drawn within it paints every pixel of r (in the window) opaque: the
+// view shown and not faded, nor turned, its bounds painted opaque over square corners and
+// holding r within every clip around it. Nothing drawn under r before it can then show. Only
+// views whose covered region holds r are looked into.
+bool opaqueViewCoversWindowRect(const UIView* view, const Transform& toWindow, const Rect& clip, const Rect& r) {
+    if (view->isHidden() || view->presentation().alpha < 1) return false;
+    const CALayer& layer = *view->layer();
+    const Rect inWindow = RectApplyTransform(view->presentation().bounds, toWindow);
+    if (layer.cornerRadius == 0 && view->paintsBoundsOpaque() && RectContainsRect(RectIntersection(inWindow, clip), r))
+        return true;
+    Rect inner = clip;
+    if (view->clipsToBounds() || layer.masksToBounds) {
+        if (layer.cornerRadius != 0) return false;
+        inner = RectIntersection(clip, inWindow);
+        if (!RectContainsRect(inner, r)) return false;
+    }
+    const auto& children = view->subviews();
+    for (auto at = children.rbegin(); at != children.rend(); ++at) {
+        const UIView* child = at->get();
+        const Transform t = child->shownTransformToSuperview();
+        if (t.b != 0 || t.c != 0) continue;
+        if (!RectContainsRect(RectApplyTransform(child->coveredRectInSuperview(), toWindow), r)) continue;
+        if (opaqueViewCoversWindowRect(child, t.concat(toWindow), inner, r)) return true;
+    }
+    return false;
+}
+
 bool isWholePixel(double value, double& whole) {
     whole = std::round(value);
     return std::fabs(value - whole) < 1e-6;
@@ -248,11 +275,8 @@ void WindowCompositor::movePendingDamage(std::vector<Rect>& pending, const std::
 void WindowCompositor::drawRect(const Rect& r) {
     m_context->saveGState();
     m_context->clipToRect(r);
-    // The screen behind the windows is black; where the window's own background is opaque it
-    // hides the screen.
-    const CALayer& layer = *m_window->layer();
-    if (m_window->isHidden() || !(m_window->presentation().alpha >= 1) || !(layer.backgroundColor.alpha >= 1) ||
-        layer.cornerRadius != 0 || !RectContainsRect(m_window->presentation().bounds, r)) {
+    // The screen behind the windows is black, where no opaque view paints over all of the region.
+    if (!opaqueViewCoversWindowRect(m_window, Transform(), m_window->bounds(), r)) {
         m_context->setFillColor(graphics::Color::blackColor());
         m_context->fillRect(r);
     }

@@ -487,6 +487,84 @@ TEST(DrawingShadow, AnOpaqueRectanglesShadowFromItsEdgesIsTheLayersShadow) {
     }
 }
 
+// A kept drawing of an opaque rectangle composited under a clip (the region a window redraws)
+// shows, inside the clip, what it shows composited whole, and the ground outside; opaque, it is
+// exactly its shadow from the edges with the rectangle drawn over it, however the clip cuts the
+// pixels the rectangle covers whole, which hide the shadow.
+TEST(DrawingShadow, AKeptOpaqueRectangleUnderAClipIsThatPartOfItWhole) {
+    struct Case {
+        const char* name;
+        Rect rect, clip;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"under no clip", {{40, 30}, {100, 80}}, {{0, 0}, {200, 160}}, 1},
+        {"at fractions of a pixel", {{40.5, 30.25}, {100.25, 79.5}}, {{0, 0}, {200, 160}}, 1},
+        {"under a clip inside it", {{40, 30}, {100, 80}}, {{60, 50}, {30, 20}}, 1},
+        {"under a clip across its edge", {{40.5, 30.25}, {100, 80}}, {{20, 60}, {60, 30}}, 1},
+        {"under a clip holding only its shadow", {{40, 30}, {100, 80}}, {{30, 112}, {130, 30}}, 1},
+        {"under a clip along its bottom edge", {{40, 30.5}, {100, 80}}, {{0, 105}, {200, 10}}, 1},
+        {"faded, across its edge", {{40.5, 30.25}, {100, 80}}, {{20, 60}, {60, 30}}, 0.5},
+    };
+    const Rect everything{{0, 0}, {200, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto context = [&](double alpha) {
+            Ref<Context> made = CreateBitmapContext(200, 160);
+            made->setFillColor(Color::rgb(0.6, 0.62, 0.65));
+            made->fillRect(everything);
+            made->setShadowWithColor({2, -5}, 8, Color::rgb(0, 0, 0.2, 0.7));
+            made->setAlpha(alpha);
+            return made;
+        };
+        const auto drawRectangle = [&](Context* drawing) {
+            drawing->setFillColor(Color::rgb(1, 1, 0.95));
+            drawing->fillRect(c.rect);
+            drawing->setFillColor(Color::rgb(0.1, 0.3, 0.7));
+            drawing->fillRect({{c.rect.origin.x + 10, c.rect.origin.y + 10}, {30, 20}});
+        };
+        // Made opaque (as only an opaque rectangle is kept), composited at the case's alpha.
+        Ref<Context> keeper = context(1);
+        const Ref<ShadowedDrawing> kept = keeper->makeShadowedDrawing(c.rect, everything, drawRectangle, &c.rect);
+        ASSERT_NE(kept, nullptr);
+        Ref<Context> whole = context(c.alpha), clipped = context(c.alpha);
+        ASSERT_TRUE(whole->drawShadowedDrawing(*kept, c.rect, everything));
+        clipped->clipToRect(c.clip);
+        ASSERT_TRUE(clipped->drawShadowedDrawing(*kept, c.rect, everything));
+        const Ref<Image> ground = context(1)->makeImage(), all = whole->makeImage(), part = clipped->makeImage();
+        int differing = 0, shadowed = 0;
+        for (uint32_t y = 0; y < 160; ++y)
+            for (uint32_t x = 0; x < 200; ++x) {
+                const bool inside = x >= c.clip.origin.x && x < c.clip.origin.x + c.clip.size.width &&
+                                    y >= c.clip.origin.y && y < c.clip.origin.y + c.clip.size.height;
+                uint8_t want[4], have[4], bare[4];
+                (inside ? all : ground)->pixelAt(x, y, want);
+                part->pixelAt(x, y, have);
+                ground->pixelAt(x, y, bare);
+                differing += std::memcmp(want, have, 4) != 0;
+                shadowed += inside && std::memcmp(have, bare, 4) != 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shadowed, 0) << "the clip shows some of the drawing or its shadow";
+        if (c.alpha < 1) continue;
+        Ref<Context> edges = context(1);
+        edges->clipToRect(c.clip);
+        ASSERT_TRUE(edges->drawShadowOfOpaqueRect(c.rect));
+        edges->setShadowWithColor({0, 0}, 0, Color::clearColor());
+        drawRectangle(edges.get());
+        const Ref<Image> fromEdges = edges->makeImage();
+        int apart = 0;
+        for (uint32_t y = 0; y < 160; ++y)
+            for (uint32_t x = 0; x < 200; ++x) {
+                uint8_t want[4], have[4];
+                fromEdges->pixelAt(x, y, want);
+                part->pixelAt(x, y, have);
+                apart += std::memcmp(want, have, 4) != 0;
+            }
+        EXPECT_EQ(apart, 0) << "against the shadow from the edges and the rectangle over it";
+    }
+}
+
 // Where the shadow cannot be made from the rectangle's edges, nothing is drawn and the caller
 // draws the shadowed layer.
 TEST(DrawingShadow, AnOpaqueRectanglesShadowIsRefusedWhereItIsNotTheLayers) {

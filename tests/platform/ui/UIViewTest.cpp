@@ -752,6 +752,102 @@ TEST(UIViewDrawing, OnlyAnOpaqueRectangleCastsItsShadowFromItsEdges) {
         }
 }
 
+// An image view's shadow, against the same drawn by hand: the image in a transparency layer
+// casting the shadow, and the image over the shadow an opaque rectangle of its bounds makes from
+// its edges. An image without alpha covering the bounds (a slide's thumbnail) casts the
+// rectangle's shadow, exactly that and within a level of the layer; an image with alpha, one
+// leaving bands of the bounds clear, or a faded view is the layer exactly.
+TEST(UIViewDrawing, AnImageWithoutAlphaCoveringItsViewCastsTheRectanglesShadow) {
+    // A 60 x 45 picture with a diagonal band, so that scaling it mixes its colours; translucent
+    // in its lower half when it has alpha.
+    const auto picture = [](bool withAlpha) {
+        const uint32_t w = 60, h = 45;
+        std::vector<uint8_t> bytes(size_t(w) * h * 4);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const bool band = (x + y) % 20 < 7;
+                const uint8_t a = withAlpha && y >= h / 2 ? 128 : 255;
+                const uint32_t r = band ? 200 : 30, g = band ? 40 : 160, b = 90;
+                // Premultiplied, alpha in the top byte of a native word.
+                const uint32_t word = uint32_t(a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+                std::memcpy(&bytes[(size_t(y) * w + x) * 4], &word, 4);
+            }
+        return graphics::Image::create(w, h, withAlpha ? graphics::ImageFormat::ARGB32 : graphics::ImageFormat::RGB24,
+                                       w * 4, bytes.data(), bytes.size());
+    };
+    struct Case {
+        const char* name;
+        bool withAlpha;
+        UIViewContentMode mode;
+        double alpha;
+        bool fromEdges;
+    };
+    const Case cases[] = {
+        {"stretched over the bounds", false, UIViewContentMode::ScaleToFill, 1, true},
+        {"filling the bounds, cut at two sides", false, UIViewContentMode::ScaleAspectFill, 1, true},
+        {"with alpha", true, UIViewContentMode::ScaleToFill, 1, false},
+        {"fitted, leaving bands clear", false, UIViewContentMode::ScaleAspectFit, 1, false},
+        {"faded", false, UIViewContentMode::ScaleToFill, 0.6, false},
+    };
+    const Rect frame = RectMake(30.5, 20.25, 120, 72);
+    const Rect bounds = RectMake(0, 0, frame.size.width, frame.size.height);
+    const graphics::Color ground = graphics::Color::rgb(0.6, 0.62, 0.65);
+    for (const double scale : {1.0, 2.0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::string(scale == 1 ? "" : ", twice scaled"));
+            const uint32_t width = uint32_t(200 * scale), height = uint32_t(160 * scale);
+            const Ref<UIImage> image = UIImage::imageWithCGImage(picture(c.withAlpha));
+            Ref<UIView> root = viewAt(0, 0, 200, 160);
+            root->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(ground.red, ground.green, ground.blue, 1));
+            Ref<UIImageView> view = make<UIImageView>(image);
+            view->setFrame(frame);
+            view->setContentMode(c.mode);
+            view->setAlpha(c.alpha);
+            view->layer()->shadowOpacity = 0.7;
+            view->layer()->shadowRadius = 8;
+            view->layer()->shadowOffset = {0, 3};
+            root->addSubview(view);
+            Ref<graphics::Context> composed = graphics::CreateBitmapContext(width, height);
+            composed->scaleCTM(scale, scale);
+            root->layer()->renderInContext(composed.get());
+
+            // 0: the shadowed layer, 1: the rectangle's shadow from its edges, the image over it.
+            const auto byHand = [&](int way) {
+                Ref<graphics::Context> context = graphics::CreateBitmapContext(width, height);
+                context->scaleCTM(scale, scale);
+                context->setFillColor(ground);
+                context->fillRect(RectMake(0, 0, 200, 160));
+                context->translateCTM(frame.origin.x, frame.origin.y);
+                context->setShadowWithColor({0, float(-3 * scale)}, 8 * scale, graphics::Color::rgb(0, 0, 0, 0.7));
+                context->setAlpha(c.alpha);
+                if (way == 0) {
+                    context->beginTransparencyLayer();
+                } else {
+                    EXPECT_TRUE(context->drawShadowOfOpaqueRect(bounds));
+                    context->setShadowWithColor({0, 0}, 0, graphics::Color::clearColor());
+                }
+                context->clipToRect(bounds);
+                image->drawInRect(context.get(), UIImagePlacement(image->size(), bounds, c.mode));
+                if (way == 0) context->endTransparencyLayer();
+                return context->makeImage();
+            };
+            const Ref<graphics::Image> got = composed->makeImage(), layer = byHand(0);
+            const auto worstApart = [&](const graphics::Image& want) {
+                int worst = 0;
+                for (uint32_t y = 0; y < height; ++y)
+                    for (uint32_t x = 0; x < width; ++x) {
+                        uint8_t a[4], b[4];
+                        got->pixelAt(x, y, a);
+                        want.pixelAt(x, y, b);
+                        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+                    }
+                return worst;
+            };
+            EXPECT_LE(worstApart(*layer), c.fromEdges ? 1 : 0) << "against the shadowed layer";
+            if (c.fromEdges) EXPECT_EQ(worstApart(*byHand(1)), 0) << "against the rectangle's shadow";
+        }
+}
+
 }  // namespace
 }  // namespace tsr
 
