@@ -43,8 +43,8 @@ inline void PasteSheetBlockAtTargets(const uint8_t* data, size_t size, std::init
         // Refused data leaves the sheet as it was.
         if (!pastes && (!before || !after || !before->isEqual(after.get()))) __builtin_trap();
     }
-    // Most mutated blocks do not read, and a book no paste wrote is the one built above: saving and
-    // reading it again would repeat the same work at every such input.
+    // A book no paste wrote is the one built above: saving and reading it again would repeat the
+    // same work at every mutated block that does not read.
     if (!anyPastes) return;
     ErrorOb saveError;
     WorkbookUIInfo ui;
