@@ -1,7 +1,7 @@
 #pragma once
 // Arbitrary bytes pasted as the spreadsheet's own cell block at some targets of a small two-sheet
 // book, as data from another workbook or process reaches Paste: each paste must write the whole
-// block or nothing, and the book must then save as .xlsx and read back. The targets that pass
+// block or nothing, and a book a paste wrote must then save as .xlsx and read back. The targets that pass
 // the sheet's last column are a fuzz target of their own (sheet_paste_edge): a block read there
 // grows every row it touches to the sheet's full width, which made each input of the other
 // targets several times slower.
@@ -33,14 +33,19 @@ inline void PasteSheetBlockAtTargets(const uint8_t* data, size_t size, std::init
     other->SetCellValue(2, 2, String::literal(u"text").get(), &error);
     Ref<GridController> controller = make<GridController>();
     controller->setWorkbook(book.get());
+    bool anyPastes = false;
     for (const GridRegion& target : targets) {
         const bool pastes = controller->ClipboardDataPastesAtRegion(target, block.get());
+        anyPastes |= pastes;
         Ref<Data> before = controller->clipboardDataForRegion(GridRegionMake(0, 0, 12, 8, false, false));
         for (bool sameFile : {true, false}) controller->SetClipboardDataForRegion(target, block.get(), sameFile);
         Ref<Data> after = controller->clipboardDataForRegion(GridRegionMake(0, 0, 12, 8, false, false));
         // Refused data leaves the sheet as it was.
         if (!pastes && (!before || !after || !before->isEqual(after.get()))) __builtin_trap();
     }
+    // A book no paste wrote is the one built above: saving and reading it again would repeat the
+    // same work at every mutated block that does not read.
+    if (!anyPastes) return;
     ErrorOb saveError;
     WorkbookUIInfo ui;
     Ref<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(book.get(), &saveError, &ui);
