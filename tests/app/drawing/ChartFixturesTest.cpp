@@ -584,6 +584,55 @@ TEST(ChartFixtures, FlatBarsKeepTheFilesGapWidth) {
     EXPECT_EQ(bars.size(), 4u);
 }
 
+// Where the values go below zero, the category labels stand a quarter line under the zero line,
+// drawn over the columns, and the plot reaches down to the lowest value label's half line; with no
+// value below zero they stand below the plot, which keeps a line for them.
+TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
+    struct Case {
+        int number;
+        bool atZero;
+    };
+    const Case cases[] = {{1, false}, {4, true}, {5, true}};
+    const std::set<std::u16string> names = {u"North", u"South", u"East", u"West"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Ref<TessaryChartBase> chart = fixtureChart(c.number);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(ChartFrameView::ChartCategoryLabelsAtZero(chart.get()), c.atZero);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const Rect inner = drawn.view->GetRectInner();
+        const float line = drawn.view->GetXAxisLabelHeight(chart.get());
+        const float bottom = plot.origin.y + plot.size.height;
+        const float frameBottom = inner.origin.y + inner.size.height;
+        const double low = ChartFrameView::GetMinYValueShownInGrid(chart.get());
+        const double high = ChartFrameView::GetMaxYValueShownInGrid(chart.get());
+        const float zero = plot.origin.y + float(double(plot.size.height) * high / (high - low));
+        EXPECT_NEAR(bottom, frameBottom - 0.02f * inner.size.height - (c.atZero ? line / 2 : 1.25f * line), 0.5);
+        const auto& operations = graphics::RecordingOf(drawn.context.get())->operations;
+        size_t lastFill = 0, firstLabel = operations.size();
+        int labels = 0;
+        for (size_t k = 0; k < operations.size(); ++k) {
+            const RecordedOperation& op = operations[k];
+            if (op.kind == RecordedOperation::Kind::Fill) lastFill = k;
+            if (op.kind != RecordedOperation::Kind::Glyphs || !names.count(op.glyphs.text) ||
+                op.glyphs.positions.empty())
+                continue;
+            ++labels;
+            firstLabel = std::min(firstLabel, k);
+            const float baseline = op.glyphs.positions[0].y;
+            if (c.atZero) {
+                EXPECT_GT(baseline, zero + line / 2) << utf::encodeUTF8(op.glyphs.text);
+                EXPECT_LT(baseline, zero + 1.5f * line) << utf::encodeUTF8(op.glyphs.text);
+            } else {
+                EXPECT_GT(baseline, bottom) << utf::encodeUTF8(op.glyphs.text);
+            }
+        }
+        EXPECT_EQ(labels, 4);
+        if (c.atZero) EXPECT_GT(firstLabel, lastFill);
+    }
+}
+
 // The category boundaries of a flat chart are drawn only where the category axis has grid lines;
 // the value axis's own line (left of columns, under bars) stays either way, and so do the value
 // grid lines.
