@@ -633,6 +633,35 @@ TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
     }
 }
 
+// A scatter chart's legend keys carry the diamond its series are drawn with, and none where the
+// file gives its series no marker (the plot draws none then either).
+TEST(ChartFixtures, ScatterLegendKeysShowTheMarkersThePlotDraws) {
+    struct Case {
+        const char* package;
+        int number;
+        size_t legendDiamonds;
+    };
+    const Case cases[] = {{"lo_line_charts.xlsx", 10, 2}, {"kinds/lo_kinds.xlsx", 9, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(dynamic_cast<TessaryScatterChart*>(chart.get()));
+        ASSERT_TRUE(chart->m_bShowLegend);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const float right = plot.origin.x + plot.size.width;
+        size_t inLegend = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            // A diamond is outlined 3 units wide (the legend's line keys 2.5).
+            if (op.kind == RecordedOperation::Kind::Stroke && op.line.width == 3 && !op.path.elements().empty() &&
+                op.path.elements()[0].p[0].x > right)
+                ++inLegend;
+        }
+        EXPECT_EQ(inLegend, c.legendDiamonds);
+    }
+}
+
 // The category boundaries of a flat chart are drawn only where the category axis has grid lines;
 // the value axis's own line (left of columns, under bars) stays either way, and so do the value
 // grid lines.
