@@ -81,6 +81,13 @@ bool ChartFrameView::ChartCategoryAxisReversed(const TessaryChartBase* chart) {
     return chart && chart->m_partLook.fromPart && chart->m_partLook.categoryAxisReversed;
 }
 
+float ChartFrameView::ChartSeriesLineWidth(const TessaryChartBase* chart, size_t seriesIndex, float ownWidth) const {
+    if (!chart || !chart->m_partLook.fromPart) return ownWidth;
+    for (const auto& [index, points] : chart->m_partLook.lineWidths)
+        if (index == seriesIndex) return float(points * 96 / 72) * scaleFactor();
+    return ownWidth;
+}
+
 float ChartFrameView::ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const {
     const float s = scaleFactor();
     if (!chart) return 7 * s;

@@ -248,6 +248,9 @@ public:
     // Half the diagonal of a diamond marker of the file's series of that index: its marker's size
     // (points, 2 to 72, at 96 dpi) where the file gives one, else 7 x the scale.
     float ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const;
+    // The width a line or scatter series is stroked at: the width its chart part gives it (points,
+    // the frame at 96 dpi), else the view's own.
+    float ChartSeriesLineWidth(const TessaryChartBase* chart, size_t seriesIndex, float ownWidth) const;
 
     // --- legend and title -------------------------------------------------------------------
     // Whether a chart part's legend is drawn as the other program draws it: rows a fifth of a line

@@ -230,7 +230,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             if (chartLegendRowIsLine(chart, k)) {
                 const float middle = y + m.pitch / 2;
                 context->setStrokeColor(colour);
-                context->setLineWidth(2.5f * s);
+                context->setLineWidth(ChartSeriesLineWidth(chart, k, 2.5f * s));
                 context->beginPath();
                 context->moveToPoint(left, middle);
                 context->addLineToPoint(left + m.keyWidth, middle);

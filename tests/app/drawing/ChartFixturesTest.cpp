@@ -662,6 +662,36 @@ TEST(ChartFixtures, ScatterLegendKeysShowTheMarkersThePlotDraws) {
     }
 }
 
+// A flat line or scatter series of a chart part is stroked at the width its line has in the file
+// (EMUs, the frame at 96 dpi), and so is its legend key; a chart no part describes keeps the view's
+// widths (ChartLines and ChartScatter test those).
+TEST(ChartFixtures, SeriesLinesTakeTheWidthTheirPartGives) {
+    struct Case {
+        const char* package;
+        int number;
+        double emus;
+    };
+    const Case cases[] = {
+        {"lo_line_charts.xlsx", 1, 28440},  // lines with markers
+        {"lo_line_charts.xlsx", 10, 28440},  // scatter lines
+        {"kinds/lo_kinds.xlsx", 9, 47520},  // scatter lines without markers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        const size_t rows = ChartFrameView::GetLegendLabelsAndColor(chart.get()).size();
+        ASSERT_GE(rows, 2u);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const double width = c.emus / 12700 * 96 / 72;
+        size_t strokes = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke && std::fabs(op.line.width - width) < 1e-3) ++strokes;
+        // Each series' line and its key.
+        EXPECT_GE(strokes, 2 * rows);
+    }
+}
+
 // The category boundaries of a flat chart are drawn only where the category axis has grid lines;
 // the value axis's own line (left of columns, under bars) stays either way, and so do the value
 // grid lines.
