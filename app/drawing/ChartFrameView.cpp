@@ -52,6 +52,7 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     if (!chart) return;
     m_categoryLabelSizes = {};
     m_categoryLabelSizes.drawing = true;
+    m_categoryLabelsOverPlot = nullptr;
     drawChartSpaceOutline(context, inner, chart);
     if (dynamic_cast<TessaryPieChart*>(chart)) drawPieChart(context, inner, chart);
     else if (dynamic_cast<TessaryRadarChart*>(chart)) drawRadarChart(context, inner, chart);
@@ -61,6 +62,11 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     else if (dynamic_cast<TessaryLineChart*>(chart)) drawLineChart(context, inner, chart);
     else if (dynamic_cast<TessaryStockChart*>(chart)) drawStockChart(context, inner, chart);
     else if (dynamic_cast<TessaryBubbleChart*>(chart)) drawBubbleChart(context, inner, chart);
+    if (m_categoryLabelsOverPlot) {
+        const std::function<void()> labels = std::move(m_categoryLabelsOverPlot);
+        m_categoryLabelsOverPlot = nullptr;
+        labels();
+    }
     if (chart->m_bShowLegend) drawLegend(context, inner, chart);
     drawTitle(context, inner, chart);
     m_categoryLabelSizes = {};
@@ -73,6 +79,13 @@ bool ChartFrameView::ChartHasCategoryGridLines(const TessaryChartBase* chart) {
 
 bool ChartFrameView::ChartCategoryAxisReversed(const TessaryChartBase* chart) {
     return chart && chart->m_partLook.fromPart && chart->m_partLook.categoryAxisReversed;
+}
+
+float ChartFrameView::ChartSeriesLineWidth(const TessaryChartBase* chart, size_t seriesIndex, float ownWidth) const {
+    if (!chart || !chart->m_partLook.fromPart) return ownWidth;
+    for (const auto& [index, points] : chart->m_partLook.lineWidths)
+        if (index == seriesIndex) return float(points * 96 / 72) * scaleFactor();
+    return ownWidth;
 }
 
 float ChartFrameView::ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const {
@@ -120,6 +133,11 @@ bool ChartFrameView::ChartFollowsAutomaticLayout(const TessaryChartBase* chart) 
            dynamic_cast<const TessaryBubbleChart*>(chart) || dynamic_cast<const TessaryStockChart*>(chart);
 }
 
+bool ChartFrameView::ChartCategoryLabelsAtZero(const TessaryChartBase* chart) {
+    const int32_t axisType = AxisTypeFromChartType(chart);
+    return ChartFollowsAutomaticLayout(chart) && (axisType == 1 || axisType == 4) && GetMinYValueShownInGrid(chart) < 0;
+}
+
 float ChartFrameView::ChartValueLabelGap() const { return 0.25f * GetXAxisLabelHeight(nullptr); }
 
 Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart) {
@@ -128,11 +146,13 @@ Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryCha
     const float mx = 0.02f * w, my = 0.02f * h;
     const float line = GetXAxisLabelHeight(chart);
     // The value labels stand beside the plot's ends, half a line past them; the category labels
-    // a line below it.
+    // a line below it, or, where the values go below zero, under the zero line inside the plot,
+    // which then reaches down to the lowest value label's half line.
     float top = y + my + line / 2;
     if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
         top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + 2 * my + line / 2;
-    const float bottom = y + h - my - line - ChartValueLabelGap();
+    const float bottom =
+        ChartCategoryLabelsAtZero(chart) ? y + h - my - line / 2 : y + h - my - line - ChartValueLabelGap();
     float right = x + w - mx;
     if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
     const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};

@@ -7,6 +7,7 @@
 // Numbers follow the chart model's rules: sums and extremes are floats (each addition made in
 // double precision), axis bounds and steps 32-bit integers that saturate rather than wrap.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -247,6 +248,9 @@ public:
     // Half the diagonal of a diamond marker of the file's series of that index: its marker's size
     // (points, 2 to 72, at 96 dpi) where the file gives one, else 7 x the scale.
     float ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const;
+    // The width a line or scatter series is stroked at: the width its chart part gives it (points,
+    // the frame at 96 dpi), else the view's own.
+    float ChartSeriesLineWidth(const TessaryChartBase* chart, size_t seriesIndex, float ownWidth) const;
 
     // --- legend and title -------------------------------------------------------------------
     // Whether a chart part's legend is drawn as the other program draws it: rows a fifth of a line
@@ -266,6 +270,10 @@ public:
     // part that places none of it: a margin of 2% of the frame round everything, the title above,
     // the legend at the right, and the axis labels outside the plot.
     static bool ChartFollowsAutomaticLayout(const TessaryChartBase* chart);
+    // Whether, in that layout, the category labels stand under the value axis's zero line rather
+    // than below the plot: where the category axis crosses at zero inside the plot, its values going
+    // below zero.
+    static bool ChartCategoryLabelsAtZero(const TessaryChartBase* chart);
     // The room between an axis label and the plot in that layout: a quarter of a label line.
     float ChartValueLabelGap() const;
     // That plot: the rectangle of its grid.
@@ -295,6 +303,8 @@ private:
     void buildChartDepthOrder(const Screen3D& screen);
 
     mutable Ref<text::TextFont> m_pChartLabelFont;
+    // Category labels that stand inside the plot, drawn once the series are (set by drawGrid).
+    std::function<void()> m_categoryLabelsOverPlot;
     // The largest category label of the chart being drawn, kept for one drawing only: outside a
     // drawing the model may change between two questions.
     struct CategoryLabelSizes {

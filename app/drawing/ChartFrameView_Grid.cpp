@@ -91,10 +91,10 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     const bool automatic = ChartFollowsAutomaticLayout(chart);
     const float gap = ChartValueLabelGap();
     text::TextFont* font = chartLabelFont();
-    const auto labelSize = [&](const String* text) {
+    const auto labelSize = [font](const String* text) {
         return font && text ? text::SizeWithFont(text->view(), font) : Size{0, 0};
     };
-    const auto drawLabel = [&](const String* text, const Rect& rect, text::TextAlignment alignment) {
+    const auto drawLabel = [font, context](const String* text, const Rect& rect, text::TextAlignment alignment) {
         if (font && text)
             text::DrawStringInRect(context, text->view(), font, rect, text::LineBreakMode::WordWrap, alignment);
     };
@@ -144,8 +144,10 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         }
         addLine({0, 0, -0.25f}, {0, 1, -0.25f}, grid);
         addLine({0, 1, -0.25f}, {1, 1, -0.25f}, grid);
+        // Where the category axis crosses the value axis, as a fraction of the plot down from its top.
+        float y0 = 1;
         if (catX) {
-            float y0 = 1 + minY * spV / (float(step) * Lv);
+            y0 = 1 + minY * spV / (float(step) * Lv);
             if (linePercent) y0 = 1 - std::ceil(-std::trunc(nV + 2) * minY / rangeY) / nV1;
             addLine({0, y0, -0.25f}, {1, y0, -0.25f}, grid);
             addLine({1, y0, -0.25f}, {1, y0, 0.25f}, grid);
@@ -160,8 +162,10 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             float slot = Lc / float(nC);
             if (chart->m_b3D) slot *= 0.85f;
             const float offset = axisType == 4 ? 0 : slot / 2;
+            const bool labelsOverPlot = catX && ChartCategoryLabelsAtZero(chart);
+            const float labelsTop = labelsOverPlot ? Y + H * y0 + gap : Y + H;
             const Ref<String> noLabel = String::create(std::u16string_view());
-            const auto labelOf = [&](size_t i) -> const String* {
+            const auto labelOf = [first, noLabel](size_t i) -> const String* {
                 const TessaryDataValue* value = first->m_pData[i].get();
                 const String* text =
                     IsNull(value) || IsNull(value->m_pCategory) ? nullptr : value->m_pCategory->GetLabel();
@@ -175,33 +179,41 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                     if (!catX) return lineHeight;
                     return slant ? lineHeight * 1.4142135f : labelSize(labelOf(i)).width;
                 });
-            for (const uint32_t i : shown) {
-                const TessaryDataValue* value = first->m_pData[i].get();
-                if (IsNull(value)) continue;
-                context->saveGState();
-                const String* text = labelOf(i);
-                context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
-                context->setShouldAntialias(true);
-                const Size size = labelSize(text);
-                const float left = automatic ? X - gap - wMax : R0.origin.x;
-                Rect rect = catX
-                                ? Rect{{X + float(i) * slot + offset - size.width / 2, Y + H}, size}
-                                : Rect{{left, Y + H - float(i) * slot - offset - size.height / 2}, {wMax, size.height}};
-                if (slant) {
-                    constexpr float kHalfRoot2 = 0.7071067811865476f;
-                    if (chart->m_b100Percent) {
-                        rect.origin.x -= size.width * kHalfRoot2 / 2;
-                        rect.origin.y += size.width * kHalfRoot2 / 2;
+            // Labels under the zero line stand inside the plot: they are drawn over the series, once
+            // those are drawn; the others now.
+            const float frameLeft = R0.origin.x;
+            auto drawShown = [context, chart, first, shown, labelOf, labelSize, drawLabel, slot, offset, labelsTop,
+                              wMax, X, Y, H, gap, automatic, catX, slant, frameLeft] {
+                for (const uint32_t i : shown) {
+                    const TessaryDataValue* value = first->m_pData[i].get();
+                    if (IsNull(value)) continue;
+                    context->saveGState();
+                    const String* text = labelOf(i);
+                    context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
+                    context->setShouldAntialias(true);
+                    const Size size = labelSize(text);
+                    const float left = automatic ? X - gap - wMax : frameLeft;
+                    Rect rect =
+                        catX ? Rect{{X + float(i) * slot + offset - size.width / 2, labelsTop}, size}
+                             : Rect{{left, Y + H - float(i) * slot - offset - size.height / 2}, {wMax, size.height}};
+                    if (slant) {
+                        constexpr float kHalfRoot2 = 0.7071067811865476f;
+                        if (chart->m_b100Percent) {
+                            rect.origin.x -= size.width * kHalfRoot2 / 2;
+                            rect.origin.y += size.width * kHalfRoot2 / 2;
+                        }
+                        const float cx = rect.origin.x + rect.size.width / 2, cy = rect.origin.y + rect.size.height / 2;
+                        const float fw = chart->m_b100Percent ? 0 : 1;
+                        context->translateCTM(cx, cy);
+                        context->rotateCTM(-std::numbers::pi / 4);
+                        context->translateCTM(-cx - fw * size.width / 2, -cy);
                     }
-                    const float cx = rect.origin.x + rect.size.width / 2, cy = rect.origin.y + rect.size.height / 2;
-                    const float fw = chart->m_b100Percent ? 0 : 1;
-                    context->translateCTM(cx, cy);
-                    context->rotateCTM(-std::numbers::pi / 4);
-                    context->translateCTM(-cx - fw * size.width / 2, -cy);
+                    drawLabel(text, rect, text::TextAlignment::Right);
+                    context->restoreGState();
                 }
-                drawLabel(text, rect, text::TextAlignment::Right);
-                context->restoreGState();
-            }
+            };
+            if (labelsOverPlot) m_categoryLabelsOverPlot = std::move(drawShown);
+            else drawShown();
         }
 
         const float margin = chart->m_b3D ? 0.02f : 0.007f;

@@ -78,7 +78,9 @@ bool chartLegendRowIsLine(const TessaryChartBase* chart, size_t k) {
 
 bool chartLegendRowHasMarker(const TessaryChartBase* chart) {
     if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) return line->m_bMarked;
-    return dynamic_cast<const TessaryScatterChart*>(chart) != nullptr;
+    // A scatter chart's markers are drawn or not as its first series gives them.
+    if (!dynamic_cast<const TessaryScatterChart*>(chart)) return false;
+    return chart->m_pSeries.empty() || IsNull(chart->m_pSeries[0].get()) || chart->m_pSeries[0]->m_bMarkers;
 }
 
 CompactLegendMetrics compactLegendMetrics(const ChartFrameView& view, const TessaryChartBase* chart, size_t rows) {
@@ -228,7 +230,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             if (chartLegendRowIsLine(chart, k)) {
                 const float middle = y + m.pitch / 2;
                 context->setStrokeColor(colour);
-                context->setLineWidth(2.5f * s);
+                context->setLineWidth(ChartSeriesLineWidth(chart, k, 2.5f * s));
                 context->beginPath();
                 context->moveToPoint(left, middle);
                 context->addLineToPoint(left + m.keyWidth, middle);

@@ -284,6 +284,7 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
         const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
         if (IsNull(series)) continue;
         SetStrokeColorRGBA(context, series->m_color_);
+        context->setLineWidth(ChartSeriesLineWidth(chart, size_t(s), 2.5f * scaleFactor()));
         context->beginPath();
         ChartPolylineStroke stroke(context, column, line->m_bSmoothLine);
         for (int32_t i = 0; i < nCat; ++i) {

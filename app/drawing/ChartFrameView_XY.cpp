@@ -136,7 +136,7 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
                 // Cut to the picture's pixel columns and stroked in pieces, as a flat line chart's
                 // series is: a long series back and forth across the same pixels otherwise costs
                 // the rasteriser seconds.
-                context->setLineWidth(3 * s);
+                context->setLineWidth(ChartSeriesLineWidth(chart, sIndex - 1, 3 * s));
                 context->setLineJoin(graphics::LineJoin::Round);
                 context->setLineCap(graphics::LineCap::Round);
                 context->beginPath();
@@ -172,7 +172,7 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
                     outHandles[k - 1] = out;
                 }
             }
-            context->setLineWidth(3 * s);
+            context->setLineWidth(ChartSeriesLineWidth(chart, sIndex - 1, 3 * s));
             for (size_t k = 1; k < count; ++k) {
                 if (!IsValidDataValue(series->m_pData[k].get()) || !IsValidDataValue(series->m_pData[k - 1].get()))
                     continue;

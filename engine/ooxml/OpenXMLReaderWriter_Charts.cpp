@@ -440,8 +440,17 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
                                              static_cast<const DML_21_2_chart_Base*>(plot->m_pScatterChart.get())}) {
         if (!group) continue;
         for (const Ref<DML_21_2_ser_Base>& ser : group->m_pSers) {
-            const DML_21_2_size* size = ser && ser->m_pMarker_ ? ser->m_pMarker_->m_pSize.get() : nullptr;
-            if (size) look.markerSizes.emplace_back(ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0, size->m_uiSize);
+            if (!ser) continue;
+            const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
+            const DML_21_2_size* size = ser->m_pMarker_ ? ser->m_pMarker_->m_pSize.get() : nullptr;
+            if (size) look.markerSizes.emplace_back(index, size->m_uiSize);
+            // The series line's width in EMUs; 0 stands for the thinnest line, which the view's own width serves.
+            static const Ref<String> widthName = String::literal(u"w");
+            const XMLTag* line =
+                OpenXMLHelper::findDrawingChildNamed(ser->m_pSpPr ? ser->m_pSpPr->m_pXMLTag : nullptr, u"a:ln");
+            const Ref<String> width = line ? line->GetUnquotedAttributeValue(widthName.get()) : nullptr;
+            const double emus = width ? std::atof(width->toUTF8().c_str()) : 0;
+            if (emus > 0 && emus <= 20116800) look.lineWidths.emplace_back(index, emus / 12700);
         }
     }
 }

@@ -146,6 +146,8 @@ public:
         bool categoryAxisReversed = false;
         // The marker size (points) of each line or scatter series by its index, as the file gives it.
         std::vector<std::pair<uint32_t, uint32_t>> markerSizes;
+        // The line width (points) of each line or scatter series by its index, where the file gives one.
+        std::vector<std::pair<uint32_t, double>> lineWidths;
         // The title's first run (or its paragraph's defaults): size in points, 0 when not given.
         double titlePoints = 0;
         bool titleBold = false;

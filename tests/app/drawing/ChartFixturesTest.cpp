@@ -584,6 +584,114 @@ TEST(ChartFixtures, FlatBarsKeepTheFilesGapWidth) {
     EXPECT_EQ(bars.size(), 4u);
 }
 
+// Where the values go below zero, the category labels stand a quarter line under the zero line,
+// drawn over the columns, and the plot reaches down to the lowest value label's half line; with no
+// value below zero they stand below the plot, which keeps a line for them.
+TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
+    struct Case {
+        int number;
+        bool atZero;
+    };
+    const Case cases[] = {{1, false}, {4, true}, {5, true}};
+    const std::set<std::u16string> names = {u"North", u"South", u"East", u"West"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Ref<TessaryChartBase> chart = fixtureChart(c.number);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(ChartFrameView::ChartCategoryLabelsAtZero(chart.get()), c.atZero);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const Rect inner = drawn.view->GetRectInner();
+        const float line = drawn.view->GetXAxisLabelHeight(chart.get());
+        const float bottom = plot.origin.y + plot.size.height;
+        const float frameBottom = inner.origin.y + inner.size.height;
+        const double low = ChartFrameView::GetMinYValueShownInGrid(chart.get());
+        const double high = ChartFrameView::GetMaxYValueShownInGrid(chart.get());
+        const float zero = plot.origin.y + float(double(plot.size.height) * high / (high - low));
+        EXPECT_NEAR(bottom, frameBottom - 0.02f * inner.size.height - (c.atZero ? line / 2 : 1.25f * line), 0.5);
+        const auto& operations = graphics::RecordingOf(drawn.context.get())->operations;
+        size_t lastFill = 0, firstLabel = operations.size();
+        int labels = 0;
+        for (size_t k = 0; k < operations.size(); ++k) {
+            const RecordedOperation& op = operations[k];
+            if (op.kind == RecordedOperation::Kind::Fill) lastFill = k;
+            if (op.kind != RecordedOperation::Kind::Glyphs || !names.count(op.glyphs.text) ||
+                op.glyphs.positions.empty())
+                continue;
+            ++labels;
+            firstLabel = std::min(firstLabel, k);
+            const float baseline = op.glyphs.positions[0].y;
+            if (c.atZero) {
+                EXPECT_GT(baseline, zero + line / 2) << utf::encodeUTF8(op.glyphs.text);
+                EXPECT_LT(baseline, zero + 1.5f * line) << utf::encodeUTF8(op.glyphs.text);
+            } else {
+                EXPECT_GT(baseline, bottom) << utf::encodeUTF8(op.glyphs.text);
+            }
+        }
+        EXPECT_EQ(labels, 4);
+        if (c.atZero) EXPECT_GT(firstLabel, lastFill);
+    }
+}
+
+// A scatter chart's legend keys carry the diamond its series are drawn with, and none where the
+// file gives its series no marker (the plot draws none then either).
+TEST(ChartFixtures, ScatterLegendKeysShowTheMarkersThePlotDraws) {
+    struct Case {
+        const char* package;
+        int number;
+        size_t legendDiamonds;
+    };
+    const Case cases[] = {{"lo_line_charts.xlsx", 10, 2}, {"kinds/lo_kinds.xlsx", 9, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(dynamic_cast<TessaryScatterChart*>(chart.get()));
+        ASSERT_TRUE(chart->m_bShowLegend);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const float right = plot.origin.x + plot.size.width;
+        size_t inLegend = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            // A diamond is outlined 3 units wide (the legend's line keys 2.5).
+            if (op.kind == RecordedOperation::Kind::Stroke && op.line.width == 3 && !op.path.elements().empty() &&
+                op.path.elements()[0].p[0].x > right)
+                ++inLegend;
+        }
+        EXPECT_EQ(inLegend, c.legendDiamonds);
+    }
+}
+
+// A flat line or scatter series of a chart part is stroked at the width its line has in the file
+// (EMUs, the frame at 96 dpi), and so is its legend key; a chart no part describes keeps the view's
+// widths (ChartLines and ChartScatter test those).
+TEST(ChartFixtures, SeriesLinesTakeTheWidthTheirPartGives) {
+    struct Case {
+        const char* package;
+        int number;
+        double emus;
+    };
+    const Case cases[] = {
+        {"lo_line_charts.xlsx", 1, 28440},  // lines with markers
+        {"lo_line_charts.xlsx", 10, 28440},  // scatter lines
+        {"kinds/lo_kinds.xlsx", 9, 47520},  // scatter lines without markers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        const size_t rows = ChartFrameView::GetLegendLabelsAndColor(chart.get()).size();
+        ASSERT_GE(rows, 2u);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const double width = c.emus / 12700 * 96 / 72;
+        size_t strokes = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke && std::fabs(op.line.width - width) < 1e-3) ++strokes;
+        // Each series' line and its key.
+        EXPECT_GE(strokes, 2 * rows);
+    }
+}
+
 // The category boundaries of a flat chart are drawn only where the category axis has grid lines;
 // the value axis's own line (left of columns, under bars) stays either way, and so do the value
 // grid lines.
