@@ -823,9 +823,8 @@ public:
         if (!m_isBitmap || masksApply() || !kept.pixels || !kept.pixels->drawing) return false;
         const Transform& t = state.ctm;
         const Transform& k = kept.ctm;
-        if (t.a != k.a || t.b != k.b || t.c != k.c || t.d != k.d) return false;
+        if (!t.movedWholeFrom(k)) return false;
         const double moveX = t.tx - k.tx, moveY = t.ty - k.ty;
-        if (moveX != std::floor(moveX) || moveY != std::floor(moveY)) return false;
         if (!(state.shadow == kept.shadow) || state.blend != kept.blend) return false;
         int x = 0, y = 0, width = 0, height = 0;
         if (!shadowedDrawingBox(state.shadow, baseExtent, baseClip, x, y, width, height)) return false;

@@ -2,6 +2,7 @@
 // The values a drawing context works with: affine transforms, colours, gradients and paths.
 // Transforms compose like the platform's: a point p maps to (a x + c y + tx, b x + d y + ty), and
 // concatenating t1 with t2 applies t1 first.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct Transform {
     bool isFinite() const;
     // Finite with a determinant far enough from 0 that its inverse is finite too.
     bool isInvertible() const;
+    // The same but for a move by whole units: what one draws, the other draws on the same grid of
+    // pixels, only moved.
+    bool movedWholeFrom(const Transform& other) const {
+        const double x = tx - other.tx, y = ty - other.ty;
+        return a == other.a && b == other.b && c == other.c && d == other.d && x == std::floor(x) && y == std::floor(y);
+    }
     bool operator==(const Transform&) const = default;
 };
 

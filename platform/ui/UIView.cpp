@@ -836,12 +836,8 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
     // moves it by fractions of a pixel), and a part of it needs no whole drawing.
     const bool rectangle = castsRectangleShadow();
     const Transform& ctm = context->getCTM();
-    const auto placedAlike = [&](const Transform& placed) {
-        const double dx = ctm.tx - placed.tx, dy = ctm.ty - placed.ty;
-        return ctm.a == placed.a && ctm.b == placed.b && ctm.c == placed.c && ctm.d == placed.d &&
-               dx == std::floor(dx) && dy == std::floor(dy);
-    };
-    const bool noted = m_kept && !m_kept->drawing && m_kept->sameAs(key) && (!rectangle || placedAlike(m_kept->placed));
+    const bool noted =
+        m_kept && !m_kept->drawing && m_kept->sameAs(key) && (!rectangle || ctm.movedWholeFrom(m_kept->placed));
     if (rectangle && partial && !noted) return false;
     if (!partial && !noted) {
         if (m_kept && m_kept->drawing) dropKeptLayer();
