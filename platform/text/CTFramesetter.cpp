@@ -589,7 +589,9 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
 // the change until, after it, they fall in step with the old text's again (two marks in a row
 // where the old text had them, with none of its own between), and the rest taken from the old.
 // A paragraph typed into is broken again at every key; only the words about the edit need it.
-// False where the texts share too little for it to pay.
+// False where the texts share too little for it to pay: more than half of the text changed, or
+// more than a few lines of it. A short text pays too: the lines a keystroke lays out again from
+// the line before it are often the last few hundred characters of their paragraph.
 bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
                                const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
     const size_t shorter = std::min(text.size(), oldText.size());
@@ -598,7 +600,8 @@ bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view old
     size_t suffix = 0;
     while (suffix < shorter - prefix && text[text.size() - 1 - suffix] == oldText[oldText.size() - 1 - suffix])
         ++suffix;
-    if (text.size() < 256 || text.size() - prefix - suffix > 256) return false;
+    const size_t changed = text.size() - prefix - suffix;
+    if (changed > 256 || 2 * changed > text.size()) return false;
     icu::BreakIterator* iterator = layoutBreakIterator(lines);
     if (!iterator) return false;
     // Two of the old marks back from a little before the change.
@@ -1025,6 +1028,7 @@ public:
     }
 
     bool empty() const { return m_polygons.empty() || !(height() > 0) || !(m_bounds.maxX - m_bounds.minX > 0); }
+    bool isRectangle() const { return m_isRectangle; }
     double top() const { return m_bounds.maxY; }
     double bottom() const { return m_bounds.minY; }
     double left() const { return m_bounds.minX; }
@@ -1421,6 +1425,9 @@ struct CTFramesetter::Laid {
         double baselineFromTop = 0;
         double bandTop = 0;  // where the band of the line began, from the region's top
         bool bandStart = false;  // the band's first line
+        // The least region height in which the band is placed as it is: its guessed ink and its
+        // lines' own bottom both within it.
+        double fitsIn = 0;
     };
     std::vector<PlacedLine> lines;
     uint32_t visibleEnd = 0;
@@ -1432,6 +1439,10 @@ struct CTFrame::Layout {
     bool evenOdd = false;
     std::vector<CTFramesetter::Laid::PlacedLine> placed;
     double bottomFromTop = 0;
+    // Found by a relayout after an edit: the frame's range is one paragraph (its separator, if
+    // any, last) with nothing that could be right-to-left. The next keystroke then checks only
+    // the characters it types instead of the paragraph again.
+    bool oneLeftToRightParagraph = false;
 };
 
 namespace {
@@ -1661,6 +1672,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             for (auto& placed : band) {
                 placed.baselineFromTop = baseline;
                 placed.bandTop = top;
+                placed.fitsIn = std::max(top + guessInk, baseline + bandMetrics.descent);
                 laid.lines.push_back(std::move(placed));
             }
             laid.visibleEnd = std::max(laid.visibleEnd, lineStart);
@@ -1805,6 +1817,35 @@ bool endsOneParagraph(const std::u16string& text, uint32_t start, uint32_t limit
     return at + 1 == limit || (at + 2 == limit && text[at] == u'\r' && text[at + 1] == u'\n');
 }
 
+// Compared as bytes: the character traits' comparison goes unit by unit, and a keystroke compares
+// its whole paragraph with the one before.
+bool sameCodeUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// The separators that end [start, limit): none, one, or a carriage return and line feed.
+uint32_t trailingParagraphSeparators(const std::u16string& text, uint32_t start, uint32_t limit) {
+    if (limit <= start || !isParagraphSeparator(text[limit - 1])) return 0;
+    return limit - start >= 2 && text[limit - 2] == u'\r' && text[limit - 1] == u'\n' ? 2 : 1;
+}
+
+// Whether both frames' ranges are one paragraph each without right-to-left text: the old range
+// [start, oldLimit) of was, and the new one, which is the old with [editStart, oldEditEnd) replaced
+// by [editStart, newEditEnd) of the new text. Where the old frame is known to be such a paragraph
+// and the edit lies before its separators, the new range is the old one's characters with the
+// typed ones, and only those are looked at.
+bool editedFrameIsOneLeftToRightParagraph(const std::u16string& text, uint32_t limit, const std::u16string& was,
+                                          uint32_t start, uint32_t oldLimit, bool oldKnown, uint32_t editStart,
+                                          uint32_t oldEditEnd, uint32_t newEditEnd) {
+    if (oldKnown && editStart >= start && oldEditEnd <= oldLimit - trailingParagraphSeparators(was, start, oldLimit)) {
+        const std::u16string_view typed = std::u16string_view(text).substr(editStart, newEditEnd - editStart);
+        return std::none_of(typed.begin(), typed.end(), isParagraphSeparator) && !text::MayHoldRightToLeft(typed);
+    }
+    return endsOneParagraph(text, start, limit) && endsOneParagraph(was, start, oldLimit) &&
+           !text::MayHoldRightToLeft(std::u16string_view(text).substr(start, limit - start)) &&
+           !text::MayHoldRightToLeft(std::u16string_view(was).substr(start, oldLimit - start));
+}
+
 }  // namespace
 
 Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::Path& path,
@@ -1829,15 +1870,15 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
         const auto editStart = uint32_t(replaced.location);
         const auto oldEditEnd = uint32_t(replaced.location + replaced.length);
         const auto newEditEnd = uint32_t(replaced.location + newLength);
-        if (std::u16string_view(text).substr(0, editStart) != std::u16string_view(was).substr(0, editStart) ||
-            std::u16string_view(text).substr(newEditEnd) != std::u16string_view(was).substr(oldEditEnd) ||
+        if (!sameCodeUnits(std::u16string_view(text).substr(0, editStart),
+                           std::u16string_view(was).substr(0, editStart)) ||
+            !sameCodeUnits(std::u16string_view(text).substr(newEditEnd), std::u16string_view(was).substr(oldEditEnd)) ||
             !sameAttributes(old->string.get(), m_string.get(), 0, editStart, 0) ||
             !sameAttributes(old->string.get(), m_string.get(), oldEditEnd, uint32_t(was.size()), shift))
             return nullptr;
         const uint32_t oldLimit = uint32_t(oldRange.location + oldRange.length);
-        if (!endsOneParagraph(text, start, limit) || !endsOneParagraph(was, start, oldLimit)) return nullptr;
-        if (text::MayHoldRightToLeft(std::u16string_view(text).substr(start, limit - start)) ||
-            text::MayHoldRightToLeft(std::u16string_view(was).substr(start, oldLimit - start)))
+        if (!editedFrameIsOneLeftToRightParagraph(text, limit, was, start, oldLimit, old->oneLeftToRightParagraph,
+                                                  editStart, oldEditEnd, newEditEnd))
             return nullptr;
         // The line before the one the edit begins in may take a word back from it; the old lines
         // before that stay as they were when the text before them and its shaping are unchanged.
@@ -1876,6 +1917,46 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
     const LayoutRegion region(path, evenOdd);
     Laid laid = layOutInRegion(m_string.get(), start, limit, region, m_keptBreaks.get(), &resume);
     adopt(frame.get(), std::move(laid), region.height(), evenOdd);
+    // adopt made the layout, which nothing else holds yet.
+    const_cast<CTFrame::Layout*>(frame->m_layout.get())->oneLeftToRightParagraph = true;
+    return frame;
+}
+
+Ref<CTFrame> CTFramesetter::createFrameReusing(CFRange range, const graphics::Path& path,
+                                               const Dictionary* frameAttributes, const CTFrame* previous) const {
+    uint32_t start = 0;
+    const uint32_t limit = clampedLimit(m_string.get(), range, &start);
+    const bool evenOdd = frameIsEvenOdd(frameAttributes);
+    const CTFrame::Layout* old = previous ? previous->m_layout.get() : nullptr;
+    const LayoutRegion region(path, evenOdd);
+    const auto reusable = [&]() {
+        if (!old || !old->string || old->evenOdd != evenOdd || start >= limit || region.empty() ||
+            !region.isRectangle())
+            return false;
+        if (previous->m_range.location != start || previous->m_range.length != int64_t(limit) - start ||
+            previous->m_visible.location != start || previous->m_visible.length != int64_t(limit) - start)
+            return false;
+        const LayoutRegion oldRegion(previous->m_path, evenOdd);
+        // Lines are placed by the region's width and against its height alone; x is from its left
+        // and y from its top.
+        if (oldRegion.empty() || !oldRegion.isRectangle() || oldRegion.width() != region.width()) return false;
+        for (const Laid::PlacedLine& placed : old->placed)
+            if (placed.fitsIn > region.height()) return false;
+        const std::u16string& text = m_string->text();
+        return old->string.get() == m_string.get() ||
+               (sameCodeUnits(old->string->text(), text) &&
+                sameAttributes(old->string.get(), m_string.get(), 0, uint32_t(text.size()), 0));
+    };
+    if (!reusable()) return createFrame(range, path, frameAttributes);
+    Ref<CTFrame> frame = make<CTFrame>();
+    frame->m_path = path;
+    frame->m_range = {start, int64_t(limit) - start};
+    Laid laid;
+    laid.lines = old->placed;
+    laid.visibleEnd = limit;
+    laid.bottomFromTop = old->bottomFromTop;
+    adopt(frame.get(), std::move(laid), region.height(), evenOdd);
+    const_cast<CTFrame::Layout*>(frame->m_layout.get())->oneLeftToRightParagraph = old->oneLeftToRightParagraph;
     return frame;
 }
 
@@ -1930,6 +2011,8 @@ Size CTFramesetter::suggestFrameSizeWithConstraints(CFRange range, const Diction
     if (fitRange) *fitRange = {start, int64_t(laid.visibleEnd) - start};
     return suggestedSizeOfLaid(laid);
 }
+
+const AttributedString* CTFrame::layoutString() const { return m_layout ? m_layout->string.get() : nullptr; }
 
 void CTFrame::draw(graphics::Context* context) const {
     if (!context) return;

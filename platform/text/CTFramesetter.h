@@ -135,6 +135,9 @@ public:
 
     // How the lines were placed, kept so that the frame can be laid out again after an edit.
     struct Layout;
+    // The text the frame was laid out from where it keeps its layout (a frame of a framesetter);
+    // none otherwise.
+    const AttributedString* layoutString() const;
 
 private:
     friend class CTFramesetter;
@@ -165,6 +168,13 @@ public:
     // in the paragraph's first line), the frame is laid out whole.
     Ref<CTFrame> createFrameAfterEdit(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
                                       const CTFrame* previous, CFRange replaced, int64_t newLength) const;
+    // The frame createFrame gives, made from previous: a frame of another framesetter with the
+    // same text and attributes, laid out whole in a rectangle as wide as this path's (a paragraph
+    // whose place on the page moved, its text unchanged). Its lines are kept and placed in this
+    // path when every one of them fits its height; otherwise, or for any other path or text, the
+    // frame is laid out.
+    Ref<CTFrame> createFrameReusing(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
+                                    const CTFrame* previous) const;
     // The size the range takes within the constraints (a constraint that is not positive or not
     // finite is none): the widest line and the height down to the last line's bottom. fitRange
     // receives what fits.

@@ -16,6 +16,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/text/CTParagraphStyle.h"
 
 namespace tsr {
@@ -151,6 +152,10 @@ public:
     void SetNextCharacterStyle(const CharacterStyle* style);
     // The page and every later one forget their layout; they stay listed.
     void invalidateLayoutFrom(CoreTextPageInfo* page);
+    // A text frame of the pages laid out again after the last edit whose text was this one, which
+    // the new layout may place again instead of laying the text out (the framesetter checks that
+    // it can); none when there is none.
+    const CTFrame* textFrameToReuse(const AttributedString* text) const;
     // The offsets kept after p move by d (an unsigned count added with wrap-around, so all ones
     // is one glyph back); none moves below its page's first glyph.
     void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d);
@@ -219,8 +224,8 @@ private:
     CoreTextPageInfo* pageForEditAt(const DocumentPosition* position, bool favourEarlierPage);
     bool positionInsideItsText(const DocumentPosition* position) const;
     // Lays the pages out again from the page, or from the one before it where the edit at the
-    // offset lies in the page's first frame.
-    void fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset);
+    // offset lies in the page's first frame and the page before is not known to be kept.
+    void fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset, bool pageBeforeKept = false);
     void applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
                               const Rect& frame);
 
@@ -243,6 +248,9 @@ private:
     float _xMarginWhenScreenWrapping = 0;
     float _yMarginWhenScreenWrapping = 0;
     Ref<DocumentPosition> _mInsertionPoint;
+    // The paragraphs' text frames of the pages an edit lays out again, by their text: a line
+    // gained or lost moves the paragraphs after it, whose lines stay as they were.
+    std::unordered_map<std::u16string, Ref<CTFrame>> _textFramesToReuse;
 };
 
 }  // namespace tsr

@@ -74,18 +74,48 @@ CoreTextPageInfo* DocumentInfo::pageForEditAt(const DocumentPosition* position, 
     return _pageInfos.empty() ? GetPageInfo(0) : _pageInfos.front().get();
 }
 
-void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset) {
+void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset, bool pageBeforeKept) {
     if (!page) page = _pageInfos.empty() ? nullptr : _pageInfos.front().get();
     if (!page) return;
     // The page before ends where its last line ran out of room, or where a note its next line
     // refers to did not fit: an edit in the first frame of this page can change both, so that
-    // page is laid out again too.
+    // page is laid out again too, unless the frame's relayout showed this page's first line kept.
+    // Where either page holds notes the page before is laid out again all the same: the edited
+    // page's notes were found not to come out as a fresh layout places them without it.
+    const auto holdsNotes = [](CoreTextPageInfo* each) {
+        return !each->GetFootnotes().empty() || !each->GetEndnotes().empty();
+    };
     if (page->pageNumber() > 0 && size_t(page->pageNumber()) <= _pageInfos.size() &&
-        editOffset <= firstFrameEndOffset(page))
-        page = _pageInfos[size_t(page->pageNumber() - 1)].get();
+        editOffset <= firstFrameEndOffset(page)) {
+        CoreTextPageInfo* previous = _pageInfos[size_t(page->pageNumber() - 1)].get();
+        if (!pageBeforeKept || holdsNotes(page) || holdsNotes(previous)) page = previous;
+    }
     const int number = page->pageNumber();
+    // The paragraphs of this page and the next that the edit did not touch keep their lines
+    // wherever they move: their frames are offered to the new layout.
+    _textFramesToReuse.clear();
+    for (size_t n = size_t(number); n < _pageInfos.size() && n < size_t(number) + 2; ++n) {
+        CoreTextPageInfo* laid = _pageInfos[n].get();
+        if (!laid->IsSetup() || laid->markedForDeletion()) continue;
+        for (const Ref<ColumnInfo>& column : laid->columnInfos())
+            for (const Ref<ColumnFrame>& each : column->GetColumnFrames()) {
+                auto* frame = cast<ParagraphFrame>(each.get());
+                CTFrame* textFrame = frame ? frame->GetTextFrame() : nullptr;
+                const AttributedString* text = textFrame ? textFrame->layoutString() : nullptr;
+                // Only a frame that holds all its text can be placed again; paragraphs of the same
+                // text are laid out alike, so any one of them serves.
+                if (text && textFrame->visibleStringRange().length == textFrame->stringRange().length)
+                    _textFramesToReuse.emplace(text->text(), Ref<CTFrame>(textFrame));
+            }
+    }
     invalidateLayoutFrom(page);
     DocumentLayoutHelper::EnsurePageSetup(number, this);
+}
+
+const CTFrame* DocumentInfo::textFrameToReuse(const AttributedString* text) const {
+    if (!text || _textFramesToReuse.empty()) return nullptr;
+    const auto found = _textFramesToReuse.find(text->text());
+    return found == _textFramesToReuse.end() ? nullptr : found->second.get();
 }
 
 bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
@@ -131,12 +161,14 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
     CoreTextPageInfo* page = pageForEditAt(before.get(), insertionPointFavoursStartOfPage);
 
     bool relaidOut = true;
+    bool pageBeforeKept = false;
     if (m_pNextCharacterStyle) {
         Ref<CharacterStyle> pending = m_pNextCharacterStyle;
         _document->SetTextStyle(before.get(), _mInsertionPoint.get(), pending.get());
         SetNextCharacterStyle(nullptr);
     } else if (!deleted && !paragraphBreak && page &&
-               !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), page, length, this)) {
+               !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), page, length, this,
+                                                                       &pageBeforeKept)) {
         IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(length));
         if (m_bSpellCheckEnabled)
             if (ParagraphFrame* frame =
@@ -144,7 +176,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
                 IncrementSpellErrorRangesAfter(frame->endPosition(), uint32_t(length));
         relaidOut = false;
     }
-    if (relaidOut) fullRelayoutFrom(page, before->glyphOffset());
+    if (relaidOut) fullRelayoutFrom(page, before->glyphOffset(), pageBeforeKept);
     if (pageForEditAt(_mInsertionPoint.get(), true) != pageBefore) {
         insertionPointFavoursStartOfLine = true;
         insertionPointFavoursStartOfPage = false;
@@ -213,9 +245,10 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     UpdateSelectionRangeFromInsertionPoint();
     CoreTextPageInfo* after = pageForEditAt(_mInsertionPoint.get(), false);
     bool relaidOut = true;
+    bool pageBeforeKept = false;
     if (empty && c != kParagraphBreak && after && page && after->pageNumber() == page->pageNumber() &&
         !after->FootOrEndNoteAtOffset(k) &&
-        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this)) {
+        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this, &pageBeforeKept)) {
         insertionPointFavoursStartOfPage = !first;
         IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(-1));
         if (m_bSpellCheckEnabled)
@@ -229,7 +262,7 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         // again first.
         CoreTextPageInfo* from = after;
         if (page && (!from || page->pageNumber() < from->pageNumber())) from = page;
-        fullRelayoutFrom(from, k);
+        fullRelayoutFrom(from, k, pageBeforeKept && from == after);
     }
     if (first) insertionPointFavoursStartOfPage = false;
     return relaidOut;

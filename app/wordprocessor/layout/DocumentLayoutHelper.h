@@ -221,9 +221,13 @@ public:
     // --- relayout after an edit (DocumentLayoutHelper_Relayout.cpp)
     // Lays the paragraph frame at the edit out again in the area it had. False when it kept its
     // height within a thousandth and still ends where its edited text ends (the column's offsets
-    // are then brought up to date); true when the pages must be laid out again.
+    // are then brought up to date); true when the pages must be laid out again. pageBeforeKept,
+    // where given, is set when the frame was laid out again and the page before its page cannot
+    // have changed with it (the page's first line kept its first word, notes and height), so that
+    // laying out the pages again may start at the frame's page.
     static bool relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
-                                                 int32_t lengthChange, DocumentInfo* info);
+                                                 int32_t lengthChange, DocumentInfo* info,
+                                                 bool* pageBeforeKept = nullptr);
     // A paragraph frame's text frame from before a keystroke and the keystroke's edit in the
     // frame's own indexes: the lines the edit leaves as they were are not laid out again.
     struct FrameEdit {

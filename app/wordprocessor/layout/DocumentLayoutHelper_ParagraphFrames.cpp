@@ -159,7 +159,10 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
                                     Ref<String>(kCTFramePathFillRuleAttributeName()));
         Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
-        textFrame = CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, 0), path, attributes.get());
+        // A paragraph the last edit only moved keeps its lines where they still fit.
+        const CTFrame* previous = info->textFrameToReuse(text.get());
+        textFrame = previous ? framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes.get(), previous)
+                             : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, 0), path, attributes.get());
         visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
         overflowed = visible < text->length();
         if (overflowed) {

@@ -31,7 +31,9 @@ uint32_t notesIn(CoreTextPageInfo* page, uint32_t from, uint32_t to) {
 }  // namespace
 
 bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
-                                                            int32_t lengthChange, DocumentInfo* info) {
+                                                            int32_t lengthChange, DocumentInfo* info,
+                                                            bool* pageBeforeKept) {
+    if (pageBeforeKept) *pageBeforeKept = false;
     if (!position || !page || !info) return true;
     const bool favourStart = info->GetFavourStartOfLine();
     ColumnInfo* column = page->ColumnInfoFromDocumentOffset(position->glyphOffset(), favourStart);
@@ -42,16 +44,23 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
     // line, or its first word, go back there (a shorter word, a note reference moved on to the next
     // line, a lower line), which laying out this frame alone cannot show: such an edit is taken
     // only where it leaves the first word, the line's notes and the line's height as they were.
+    // The same holds for the page before when the frame is laid out again but its page is not:
+    // what that page holds depends on this frame only through its first line.
     bool watchFirstLine = false;
     uint32_t firstLineNotes = 0;
     float firstLineHeight = 0;
-    if (column && column->start() && frame->startPosition()->glyphOffset() == column->start()->glyphOffset() &&
-        (page->pageNumber() > 0 || page->columnInfos().empty() || page->columnInfos().front().get() != column)) {
+    const bool columnFirst =
+        column && column->start() && frame->startPosition()->glyphOffset() == column->start()->glyphOffset() &&
+        (page->pageNumber() > 0 || page->columnInfos().empty() || page->columnInfos().front().get() != column);
+    const bool pageFirst = columnFirst && !page->columnInfos().empty() && page->columnInfos().front().get() == column;
+    bool firstLineKept = !pageFirst;
+    if (columnFirst) {
         if (!frame->GetTextFrame() || CTFrameGetLines(frame->GetTextFrame()).empty()) return true;
         const uint32_t s = frame->startPosition()->glyphOffset();
         const CFRange first = CTLineGetStringRange(CTFrameGetLines(frame->GetTextFrame()).front().get());
         const int64_t lineEnd = int64_t(s) + first.location + first.length;
         const int64_t editStart = int64_t(position->glyphOffset()) + std::min(lengthChange, 0);
+        const int64_t newLineEnd = editStart <= lineEnd ? lineEnd + lengthChange : lineEnd;
         if (editStart <= lineEnd) {
             Document1* document = info->GetDocument();
             if (!document) return true;
@@ -61,7 +70,9 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
                 ++wordEnd;
             if (editStart <= int64_t(wordEnd)) return true;
             watchFirstLine = true;
-            firstLineNotes = notesIn(page, s, uint32_t(std::max<int64_t>(lineEnd + lengthChange, s)));
+        }
+        if (watchFirstLine || pageFirst) {
+            firstLineNotes = notesIn(page, s, uint32_t(std::max<int64_t>(newLineEnd, s)));
             firstLineHeight = GetRectOfLineInFrame(frame, 0).size.height;
         }
     }
@@ -91,15 +102,17 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
     layoutParagraphFrame(frame, start.get(), end.get(), info, page, edit.previous ? &edit : nullptr);
 
     if (!frame->GetTextFrame()) return true;
-    if (std::fabs(frame->GetRect().size.height - oldHeight) > oldHeight / 1000.0f) return true;
-    if (!frame->endPosition() || frame->endPosition()->glyphOffset() != end->glyphOffset()) return true;
-    if (watchFirstLine) {
+    if (columnFirst && (watchFirstLine || pageFirst)) {
         if (CTFrameGetLines(frame->GetTextFrame()).empty()) return true;
         const uint32_t s = frame->startPosition()->glyphOffset();
         const CFRange first = CTLineGetStringRange(CTFrameGetLines(frame->GetTextFrame()).front().get());
-        if (notesIn(page, s, s + uint32_t(first.location + first.length)) != firstLineNotes) return true;
-        if (std::fabs(GetRectOfLineInFrame(frame, 0).size.height - firstLineHeight) > 0.001f) return true;
+        firstLineKept = notesIn(page, s, s + uint32_t(first.location + first.length)) == firstLineNotes &&
+                        std::fabs(GetRectOfLineInFrame(frame, 0).size.height - firstLineHeight) <= 0.001f;
+        if (watchFirstLine && !firstLineKept) return true;
     }
+    if (pageBeforeKept) *pageBeforeKept = firstLineKept;
+    if (std::fabs(frame->GetRect().size.height - oldHeight) > oldHeight / 1000.0f) return true;
+    if (!frame->endPosition() || frame->endPosition()->glyphOffset() != end->glyphOffset()) return true;
     if (column) column->UpdateDocumentOffsetsFromParagraphFrames();
     return false;
 }

@@ -394,6 +394,37 @@ TEST(CoreTextScrollViewTyping, KeystrokesRedrawTheirLinesAsAWholeRedrawWould) {
     sameAsAWholeRedraw("a space splitting a word");
 }
 
+// The pages' lines after the edits are a fresh layout's, and the window shows the pixels of a fresh
+// view of the edited text.
+void expectSameAsAFreshView(TypingView& t, const std::string& what) {
+    t.host.runUntilIdle();
+    EXPECT_TRUE(testing::layout::sameAsFreshLayout(t.info())) << what;
+    std::vector<std::u16string> paragraphs(1);
+    for (char16_t c : t.text()) {
+        if (c == u'|') paragraphs.emplace_back();
+        else paragraphs.back().push_back(c);
+    }
+    paragraphs.pop_back();
+    std::vector<const char16_t*> texts;
+    for (const std::u16string& each : paragraphs) texts.push_back(each.c_str());
+    TypingView fresh(texts);
+    fresh.caretAt(t.caret());
+    // Where typing scrolled the caret into view, the fresh view is shown at the same place.
+    fresh.view->setContentOffset(t.view->contentOffset(), false);
+    // The caret blinks on its own clock in each view: the text is compared without it.
+    for (TypingView* each : {&t, &fresh}) {
+        each->view->cursorController()->SetVisible(false);
+        each->host.runUntilIdle();
+    }
+    const graphics::Image* a = t.host.image();
+    const graphics::Image* b = fresh.host.image();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->bytesPerRow() == b->bytesPerRow() && a->height() == b->height() &&
+                std::equal(a->bytes(), a->bytes() + size_t(a->bytesPerRow()) * a->height(), b->bytes()))
+        << what << ": the window differs from a fresh view's";
+    t.view->cursorController()->SetVisible(true);
+}
+
 TEST(CoreTextScrollViewTyping, KeystrokesLayTheirParagraphOutAsAFreshLayoutWould) {
     // A keystroke lays out again only the lines about it and keeps the rest of its paragraph's
     // lines; after each key the pages must hold the lines of the edited text laid out afresh, and
@@ -412,32 +443,7 @@ TEST(CoreTextScrollViewTyping, KeystrokesLayTheirParagraphOutAsAFreshLayoutWould
         });
         return found;
     };
-    const auto sameAsAFreshView = [&](const std::string& what) {
-        t.host.runUntilIdle();
-        EXPECT_TRUE(testing::layout::sameAsFreshLayout(t.info())) << what;
-        std::vector<std::u16string> paragraphs(1);
-        for (char16_t c : t.text()) {
-            if (c == u'|') paragraphs.emplace_back();
-            else paragraphs.back().push_back(c);
-        }
-        paragraphs.pop_back();
-        std::vector<const char16_t*> texts;
-        for (const std::u16string& each : paragraphs) texts.push_back(each.c_str());
-        TypingView fresh(texts);
-        fresh.caretAt(t.caret());
-        // The caret blinks on its own clock in each view: the text is compared without it.
-        for (TypingView* each : {&t, &fresh}) {
-            each->view->cursorController()->SetVisible(false);
-            each->host.runUntilIdle();
-        }
-        const graphics::Image* a = t.host.image();
-        const graphics::Image* b = fresh.host.image();
-        ASSERT_TRUE(a && b);
-        EXPECT_TRUE(a->bytesPerRow() == b->bytesPerRow() && a->height() == b->height() &&
-                    std::equal(a->bytes(), a->bytes() + size_t(a->bytesPerRow()) * a->height(), b->bytes()))
-            << what << ": the window differs from a fresh view's";
-        t.view->cursorController()->SetVisible(true);
-    };
+    const auto sameAsAFreshView = [&](const std::string& what) { expectSameAsAFreshView(t, what); };
     const auto type = [&](std::u16string typed, const char* what) {
         for (char16_t c : typed) {
             t.view->insertText(std::u16string(1, c));
@@ -482,6 +488,38 @@ TEST(CoreTextScrollViewTyping, KeystrokesLayTheirParagraphOutAsAFreshLayoutWould
     // Return splits the paragraph; backspace joins it again.
     type(u"\n", "return");
     backspace(1, "paragraphs joined");
+}
+
+TEST(CoreTextScrollViewTyping, ALineGainedAtThePagesFootGoesOnToTheNextPageAsAFreshViewShowsIt) {
+    // Words typed into the paragraph at the first page's foot until its last line goes on to the
+    // next page, then backspaces over two words. After each the pages and the window (scrolled
+    // where typing took it) are a fresh view's.
+    std::u16string text;
+    for (int i = 0; i < 4; ++i) text += u"lorem ipsum dolor sit amet consectetur ";
+    TypingView t(std::vector<const char16_t*>(40, text.c_str()));
+    t.host.runUntilIdle();
+    CoreTextPageInfo* first = t.info()->GetPageInfo(0);
+    ASSERT_TRUE(first && t.info()->GetPageInfo(1));
+    ParagraphFrame* foot = nullptr;
+    testing::layout::forEachParagraphFrame(first, [&](ParagraphFrame* frame) { foot = frame; });
+    ASSERT_TRUE(foot && foot->GetCountOfLines() >= 1);
+    const auto pageEnd = [&]() {
+        return t.info()->GetPageInfo(0)->pageContinuationInfo()->GetFirstDocumentPosition()->glyphOffset();
+    };
+    const uint32_t endBefore = pageEnd();
+    t.caretAt(foot->startPosition()->glyphOffset() + 6);
+    const std::u16string word = u"word ";
+    int typed = 0;
+    while (pageEnd() == endBefore + word.size() * typed && typed < 40) {
+        t.view->insertText(word);
+        ++typed;
+        expectSameAsAFreshView(t, "word " + std::to_string(typed));
+    }
+    ASSERT_LT(typed, 40) << "no word moved a line on to the next page";
+    for (int i = 0; i < int(word.size()) * 2; ++i) {
+        t.view->deleteBackward();
+        expectSameAsAFreshView(t, "backspace " + std::to_string(i + 1));
+    }
 }
 
 TEST(CoreTextScrollViewSelection, WordParagraphAndDocument) {

@@ -35,8 +35,12 @@ struct EditedPages {
     Section1* section = d.addSection();
     Paragraph1* edited = d.addParagraph(section, kEditedText);
     Paragraph1* second = d.addParagraph(section, u"The second paragraph.");
-    EditedPages() {
-        for (int i = 0; i < 40; ++i) d.addParagraph(section, kEditedText);
+    // shortLines: one-line paragraphs after the second, which move where the first page ends;
+    // long: the paragraphs after them of three times the text, which a page's foot splits.
+    explicit EditedPages(int shortLines = 0, bool long_ = false) {
+        for (int i = 0; i < shortLines; ++i) d.addParagraph(section, u"A line.");
+        static const std::u16string tripled = std::u16string(kEditedText) + u" " + kEditedText + u" " + kEditedText;
+        for (int i = 0; i < 40; ++i) d.addParagraph(section, long_ ? tripled.c_str() : kEditedText);
     }
     Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
     CoreTextPageInfo* page = nullptr;
@@ -290,6 +294,117 @@ TEST(LayoutEditing, AShiftStopsAtTheEditAndAtItsPagesStart) {
         }
         EXPECT_EQ(next->startingDocumentPositionForInfo(e.info.get())->glyphOffset(), lowest)
             << "the page starts where the shift stopped";
+    }
+}
+
+// A key that gains its paragraph a line moves every later line of the page down, and one at the
+// page's foot on to the next page; a backspace that loses it moves them back up. The paragraphs it
+// did not touch keep their lines wherever they go, and the pages must be those of a fresh layout:
+// typed into the page's first paragraph, one in its middle, its last whole one, the one split at
+// its foot, and the next page's first frame where that paragraph goes on (past its first line, and
+// in its first line past the first word), whose page before stays as it was.
+TEST(LayoutEditing, ALineGainedOrLostMovesTheLaterLinesAsAFreshLayoutPlacesThem) {
+    enum class Place { PageFirst, Middle, LastWhole, SplitAtFoot, NextPageSecondLine, NextPageFirstLine };
+    struct Case {
+        const char* name;
+        Place place;
+    } cases[] = {
+        {"the page's first paragraph", Place::PageFirst},
+        {"a paragraph in the page's middle", Place::Middle},
+        {"the page's last whole paragraph", Place::LastWhole},
+        {"the paragraph split at the page's foot", Place::SplitAtFoot},
+        {"the next page's first frame, past its first line", Place::NextPageSecondLine},
+        {"the next page's first frame, in its first line", Place::NextPageFirstLine},
+    };
+    // As many short paragraphs as make the first page end inside a paragraph, two lines or more
+    // of it on each page.
+    int shortLines = 0;
+    for (;; ++shortLines) {
+        ASSERT_LT(shortLines, 12) << "no first page ends two lines into a paragraph";
+        EditedPages e(shortLines, true);
+        e.layOut();
+        std::vector<ParagraphFrame*> frames;
+        testing::layout::forEachParagraphFrame(e.page, [&](ParagraphFrame* frame) { frames.push_back(frame); });
+        ParagraphFrame* nextFirst = nullptr;
+        testing::layout::forEachParagraphFrame(e.info->GetPageInfo(1), [&](ParagraphFrame* frame) {
+            if (!nextFirst) nextFirst = frame;
+        });
+        if (!frames.empty() && !frames.back()->endPosition()->IsAtStartOfParagraph() &&
+            frames.back()->GetCountOfLines() >= 2 && nextFirst && nextFirst->GetCountOfLines() >= 2)
+            break;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e(shortLines, true);
+        e.layOut();
+        std::vector<ParagraphFrame*> frames;
+        testing::layout::forEachParagraphFrame(e.page, [&](ParagraphFrame* frame) { frames.push_back(frame); });
+        ASSERT_GE(frames.size(), 5u);
+        ParagraphFrame* split = frames.back();
+        ASSERT_FALSE(split->endPosition()->IsAtStartOfParagraph()) << "the page's last paragraph goes on";
+        CoreTextPageInfo* next = e.info->GetPageInfo(1);
+        ASSERT_TRUE(next);
+        ParagraphFrame* nextFirst = nullptr;
+        testing::layout::forEachParagraphFrame(next, [&](ParagraphFrame* frame) {
+            if (!nextFirst) nextFirst = frame;
+        });
+        ASSERT_TRUE(nextFirst && nextFirst->GetCountOfLines() >= 2);
+        const auto lineStart = [](ParagraphFrame* frame, uint32_t line) {
+            return frame->startPosition()->glyphOffset() +
+                   uint32_t(CTLineGetStringRange(CTFrameGetLines(frame->GetTextFrame())[line].get()).location);
+        };
+        ParagraphFrame* typedInto = nullptr;
+        uint32_t at = 0;
+        switch (c.place) {
+            case Place::PageFirst: typedInto = frames.front(), at = lineStart(typedInto, 1) + 5; break;
+            case Place::Middle: typedInto = frames[frames.size() / 2], at = lineStart(typedInto, 1) + 5; break;
+            case Place::LastWhole: typedInto = frames[frames.size() - 2], at = lineStart(typedInto, 1) + 5; break;
+            case Place::SplitAtFoot: typedInto = split, at = split->startPosition()->glyphOffset() + 10; break;
+            case Place::NextPageSecondLine: typedInto = nextFirst, at = lineStart(nextFirst, 1) + 5; break;
+            case Place::NextPageFirstLine: typedInto = nextFirst, at = lineStart(nextFirst, 0) + 12; break;
+        }
+        const bool onNextPage = typedInto == nextFirst;
+        // A paragraph after the one typed into on the same page, if any: its lines are kept.
+        ParagraphFrame* later = nullptr;
+        for (size_t i = 0; !onNextPage && i + 1 < frames.size(); ++i)
+            if (frames[i] == typedInto && i + 2 < frames.size()) later = frames[i + 1];
+        // The page's lines, held so that no line or frame made afterwards can take one's address:
+        // the later paragraph's first line must be one of them (paragraphs of the same text are
+        // laid out alike, and any of their lines may serve).
+        std::vector<Ref<CTLine>> keptLines;
+        for (ParagraphFrame* frame : frames)
+            for (const Ref<CTLine>& line : CTFrameGetLines(frame->GetTextFrame())) keptLines.push_back(line);
+        const Ref<ParagraphFrame> pageFirstFrame(frames.front());
+        const uint32_t laterStart = later ? later->startPosition()->glyphOffset() : 0;
+        const float laterTop = later ? later->GetRect().origin.y : 0;
+
+        e.info->setInsertionPoint(e.d.at(at).get());
+        int typed = 0;
+        while (!typeOne(e.info.get(), u'm') && typed < 400) ++typed;
+        ++typed;
+        ASSERT_LE(typed, 400) << "no key gained a line";
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get())) << "after the key that gained a line";
+        if (onNextPage) {
+            ParagraphFrame* first = nullptr;
+            testing::layout::forEachParagraphFrame(e.info->GetPageInfo(0), [&](ParagraphFrame* frame) {
+                if (!first) first = frame;
+            });
+            EXPECT_EQ(first, pageFirstFrame.get()) << "the page before was laid out again";
+        }
+        if (later) {
+            ParagraphFrame* moved = e.info->GetPageInfo(0)->GetParagraphFrameFromDocumentPosition(
+                e.d.at(laterStart + uint32_t(typed)).get(), true);
+            ASSERT_TRUE(moved && moved->GetTextFrame());
+            EXPECT_GT(moved->GetRect().origin.y, laterTop) << "the later paragraph moved down";
+            const CTLine* first = CTFrameGetLines(moved->GetTextFrame()).front().get();
+            EXPECT_TRUE(std::any_of(keptLines.begin(), keptLines.end(), [&](const Ref<CTLine>& line) {
+                return line.get() == first;
+            })) << "the later paragraph laid out again";
+        }
+        int deleted = 0;
+        while (!e.info->deleteBackwardFromInsertionPoint() && deleted < typed) ++deleted;
+        ASSERT_LT(deleted, typed) << "no backspace lost the line";
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get())) << "after the backspace that lost it";
     }
 }
 

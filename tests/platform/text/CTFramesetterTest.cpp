@@ -564,6 +564,25 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
          join({typing(3, 3, u"-of-", 2), typing(5, 0, u"ab")}), false},
         {"a frame too short for its text", prose, nullptr, rectPath(0, 0, 200, 90), nullptr,
          join({typing(2, 4, u"pushing words out of the frame ", 9)}), true},
+        // Lines kept from a key before let the next one look only at what it types: a paragraph
+        // mark or a right-to-left letter among it still lays the frame out whole.
+        {"a paragraph mark and right-to-left letters typed after kept lines",
+         prose,
+         nullptr,
+         rectPath(0, 0, 200, 2000),
+         nullptr,
+         {{4, 2, 0, u"x"},
+          {4, 3, 0, u"y"},
+          {4, 4, 0, u"\n"},
+          {4, 4, 1, u""},
+          {4, 5, 0, u"z"},
+          {4, 6, 0, u"w"},
+          {4, 7, 0, u"\u05d0"},
+          {4, 7, 1, u""},
+          {4, 7, 0, u"v"},
+          {4, 8, 0, u"u"},
+          {4, 9, 0, u"\r\n"}},
+         false},
         {"edits laid out whole",
          prose,
          nullptr,
@@ -670,6 +689,59 @@ TEST(CTFramesetter, FramesTakingLentLinesAreTheFramesLaidOutWithout) {
     setter->lendLinesOf(frameOf(other.get(), rectPath(0, 0, 500, 2000)));
     expectSameFrame(setter->createFrame({0, 0}, rectPath(0, 0, 260, 2000), nullptr).get(),
                     frameOf(string.get(), rectPath(0, 0, 260, 2000)).get());
+}
+
+// A paragraph whose place on the page moved keeps its lines when they all still fit, and is laid
+// out otherwise: whichever, the frame is the one a layout of that path gives.
+TEST(CTFramesetter, AFrameMovedWithItsTextKeepsItsLinesWhereTheyFit) {
+    std::u16string prose;
+    for (int i = 0; i < 3; ++i) prose += kProse + u" ";
+    Ref<MutableAttributedString> string = styled(prose);
+    Ref<CTFrame> previous = frameOf(string.get(), rectPath(0, 0, 200, 2000));
+    ASSERT_GT(previous->lines().size(), 4u);
+    // The least height that holds every line: the frame's top to its last line's descent.
+    double descent = 0;
+    previous->lines().back()->typographicBounds(nullptr, &descent, nullptr);
+    const double needed = 2000 - previous->lineOrigins().back().y + descent;
+    graphics::Path holed = rectPath(0, 0, 200, 2000);
+    holed.addRect({{50, 100}, {80, 60}});
+    Ref<MutableDictionary> evenOdd = MutableDictionary::create();
+    evenOdd->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                             Ref<String>(kCTFramePathFillRuleAttributeName()));
+    Ref<MutableAttributedString> larger = styled(prose, 13);
+    Ref<MutableAttributedString> other = styled(prose + u"more");
+    struct Case {
+        const char* what;
+        graphics::Path path;
+        const AttributedString* text;
+        const Dictionary* attributes;
+        bool kept;
+    } cases[] = {
+        {"moved down the page", rectPath(0, 340, 200, 2000), string.get(), nullptr, true},
+        {"moved across and up", rectPath(30, -50, 200, 2000), string.get(), nullptr, true},
+        {"shorter, still holding every line", rectPath(0, 0, 200, float(needed) + 0.5f), string.get(), nullptr, true},
+        {"too short for its last line", rectPath(0, 0, 200, float(needed) - 2), string.get(), nullptr, false},
+        {"narrower", rectPath(0, 0, 199, 2000), string.get(), nullptr, false},
+        {"with a hole", holed, string.get(), evenOdd.get(), false},
+        {"other attributes", rectPath(0, 0, 200, 2000), larger.get(), nullptr, false},
+        {"other text", rectPath(0, 0, 200, 2000), other.get(), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(c.text);
+        Ref<CTFrame> reused = setter->createFrameReusing({0, 0}, c.path, c.attributes, previous.get());
+        Ref<CTFrame> whole = frameOf(c.text, c.path, c.attributes);
+        expectSameFrame(reused.get(), whole.get());
+        ASSERT_FALSE(reused->lines().empty());
+        EXPECT_EQ(reused->lines()[0].get() == previous->lines()[0].get(), c.kept);
+    }
+    // A frame that did not hold all of its text is laid out, even where its lines would fit.
+    Ref<CTFrame> cut = frameOf(string.get(), rectPath(0, 0, 200, 60));
+    ASSERT_LT(cut->visibleStringRange().length, cut->stringRange().length);
+    Ref<CTFrame> again = CTFramesetterCreateWithAttributedString(string.get())
+                             ->createFrameReusing({0, 0}, rectPath(0, 500, 200, 60), nullptr, cut.get());
+    expectSameFrame(again.get(), frameOf(string.get(), rectPath(0, 500, 200, 60)).get());
+    EXPECT_NE(again->lines()[0].get(), cut->lines()[0].get());
 }
 
 }  // namespace
