@@ -28,21 +28,14 @@ void replaceAll(std::u16string& text, std::u16string_view sought, std::u16string
     size_t copied = 0;
     size_t p = 0;
     bool changed = false;
-    while (p + folded.size() <= text.size()) {
-        size_t k = 0;
-        if (ignoreCase)
-            while (k < folded.size() && text::FoldCase(text[p + k]) == folded[k]) ++k;
-        else
-            while (k < folded.size() && text[p + k] == folded[k]) ++k;
-        if (k == folded.size()) {
-            out.append(text, copied, p - copied);
-            out.append(replacement);
-            p += folded.size();
-            copied = p;
-            changed = true;
-        } else {
-            ++p;
-        }
+    for (;;) {
+        p = ignoreCase ? text::FindFolded(text, folded, p) : text.find(folded, p);
+        if (p == std::u16string::npos) break;
+        out.append(text, copied, p - copied);
+        out.append(replacement);
+        p += folded.size();
+        copied = p;
+        changed = true;
     }
     if (!changed) return;
     out.append(text, copied, std::u16string::npos);

@@ -90,10 +90,7 @@ Ref<String> OpenXMLPackagePaths::DecodePercentEscapes(const String* name) {
 std::u16string OpenXMLPackagePaths::EntryKey(std::u16string_view name) {
     if (!name.empty() && name.front() == u'/') name.remove_prefix(1);
     std::u16string key(name);
-    // Part names are ASCII nearly always, where folding is lowering; the case tables are asked
-    // only for the rest.
-    for (char16_t& unit : key)
-        unit = unit < 0x80 ? (unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit) : text::FoldCase(unit);
+    for (char16_t& unit : key) unit = text::FoldCase(unit);
     return key;
 }
 

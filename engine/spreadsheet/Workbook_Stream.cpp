@@ -210,16 +210,8 @@ bool Worksheet::WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint3
 }
 
 Ref<MutableData> Worksheet::GetClipboardData(uint32_t leftCol, uint32_t topRow, uint32_t cols, uint32_t rows,
-                                             ErrorOb* error) {
-    cols = std::min(cols, GetMaxCols());
-    rows = std::min(rows, GetMaxRows());
-    try {
-        Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(10240);
-        if (!WriteClipboardDataToStream(stream, leftCol, topRow, cols, rows, error)) return nullptr;
-        return stream->TakeData();
-    } catch (...) {
-        return nullptr;
-    }
+                                             ErrorOb* /*error*/) {
+    return ClipboardBlockWriter(this, leftCol, topRow, cols, rows).finish();
 }
 
 Worksheet::ClipboardBlockWriter::ClipboardBlockWriter(Worksheet* sheet, uint32_t leftCol, uint32_t topRow,

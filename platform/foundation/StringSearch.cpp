@@ -1,7 +1,7 @@
 #include "platform/foundation/StringSearch.h"
 
 #include <algorithm>
-#include <vector>
+#include <string>
 
 #include "platform/foundation/TextServices.h"
 
@@ -9,15 +9,9 @@ namespace tsr::text {
 
 namespace {
 
-// ASCII, most of what is searched, without the case tables.
-char16_t foldSearchUnit(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return FoldCase(c);
-}
-
-bool foldedMatchAt(std::u16string_view haystack, size_t at, const std::vector<char16_t>& foldedNeedle) {
+bool foldedMatchAt(std::u16string_view haystack, size_t at, std::u16string_view foldedNeedle) {
     for (size_t k = 0; k < foldedNeedle.size(); ++k)
-        if (foldSearchUnit(haystack[at + k]) != foldedNeedle[k]) return false;
+        if (FoldCase(haystack[at + k]) != foldedNeedle[k]) return false;
     return true;
 }
 
@@ -28,16 +22,14 @@ size_t FindString(std::u16string_view haystack, std::u16string_view needle, uint
     const bool backwards = (options & kStringSearchBackwards) != 0;
     if ((options & kStringSearchCaseInsensitive) == 0)
         return backwards ? haystack.rfind(needle) : haystack.find(needle);
-    std::vector<char16_t> folded(needle.size());
-    std::transform(needle.begin(), needle.end(), folded.begin(), foldSearchUnit);
-    const size_t last = haystack.size() - needle.size();
-    if (backwards) {
-        for (size_t at = last + 1; at-- > 0;)
-            if (foldSearchUnit(haystack[at]) == folded[0] && foldedMatchAt(haystack, at, folded)) return at;
-        return kStringNotFound;
+    std::u16string folded(needle.size(), u'\0');
+    std::transform(needle.begin(), needle.end(), folded.begin(), FoldCase);
+    if (!backwards) {
+        const size_t at = FindFolded(haystack, folded);
+        return at == std::u16string_view::npos ? kStringNotFound : at;
     }
-    for (size_t at = 0; at <= last; ++at)
-        if (foldSearchUnit(haystack[at]) == folded[0] && foldedMatchAt(haystack, at, folded)) return at;
+    for (size_t at = haystack.size() - needle.size() + 1; at-- > 0;)
+        if (FoldCase(haystack[at]) == folded[0] && foldedMatchAt(haystack, at, folded)) return at;
     return kStringNotFound;
 }
 

@@ -759,8 +759,8 @@ public:
         // After the box's cheap checks, an opaque rectangle's plane, as drawOpaqueRectShadow makes it for the same
         // pixels.
         RectangleShadowPlane rectanglePlane;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (opaqueRect && state.shadow.casts()) {
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             if (!deviceRectOf(*opaqueRect, x0, y0, x1, y1) ||
                 !rectanglePlane.make(x0, y0, x1, y1, state.shadow.blur / 2))
                 return nullptr;
@@ -790,8 +790,6 @@ public:
                                 height);
             cairo_surface_mark_dirty(alpha);
             kept->pixels->plane = alpha;
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            deviceRectOf(*opaqueRect, x0, y0, x1, y1);
             const auto inBox = [](double v, int from, int size) {
                 return int(std::clamp(v - from, 0.0, double(size)));
             };

@@ -851,9 +851,6 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     if (breaking && !tracked && !longStretch && paragraph.style->lineBreakMode != kCTLineBreakByCharWrapping)
         paragraph.marksPending = true;
     else findParagraphMarks(paragraph, text, breaking, tracked);
-    // A forced line break within the paragraph ends its line (the marks found later keep it).
-    for (uint32_t i = 0; i < length; ++i)
-        if (text[start + i] == 0x2028) paragraph.lineBreakBefore[i + 1] = 1;
 
     // Items of one span, level, script and face.
     Ref<TextFont> previousFont;

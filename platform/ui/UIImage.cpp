@@ -185,7 +185,7 @@ Size UIImageView::sizeThatFits(Size) const { return m_image ? m_image->size() : 
 
 void UIImageView::drawRect(const Rect& rect, graphics::Context* context) {
     UIView::drawRect(rect, context);
-    UIImage* shown = m_highlighted && m_highlightedImage ? m_highlightedImage.get() : m_image.get();
+    const UIImage* shown = shownImage();
     if (!shown) return;
     shown->drawInRect(context, UIImagePlacement(shown->size(), bounds(), contentMode()));
 }

@@ -721,9 +721,10 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
         AddLayerShape(context, bounds, radius);
         context->clip();
         const Transform& ctm = context->getCTM();
-        if (radius > 0 || ctm.b != 0 || ctm.c != 0) t_clipIsLimitRectangle = false;
+        const bool roundOrTurned = radius > 0 || ctm.b != 0 || ctm.c != 0;
+        if (roundOrTurned) t_clipIsLimitRectangle = false;
         if (t_keptLayerScope.active) {
-            if (radius > 0 || ctm.b != 0 || ctm.c != 0) t_keptLayerScope.exact = false;
+            if (roundOrTurned) t_keptLayerScope.exact = false;
             else
                 t_keptLayerScope.baseClip =
                     RectIntersection(t_keptLayerScope.baseClip, RectApplyTransform(bounds, ctm));

@@ -160,9 +160,8 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                     Ref<String>(kCTFramePathFillRuleAttributeName()));
         Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
         // A paragraph the last edit only moved keeps its lines where they still fit.
-        const CTFrame* previous = info->textFrameToReuse(text.get());
-        textFrame = previous ? framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes.get(), previous)
-                             : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, 0), path, attributes.get());
+        textFrame = framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes.get(),
+                                                    info->textFrameToReuse(text.get()));
         visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
         overflowed = visible < text->length();
         if (overflowed) {

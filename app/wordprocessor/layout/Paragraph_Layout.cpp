@@ -453,6 +453,11 @@ struct Paragraph::Rejoin {
         int32_t width, height;
     };
     std::vector<Measured> measured;
+    const Measured* measuredOf(const Block* block) const {
+        const auto found =
+            std::find_if(measured.begin(), measured.end(), [block](const Measured& m) { return m.block == block; });
+        return found == measured.end() ? nullptr : &*found;
+    }
     // The block the edit changed, if the caller named it, with its index and where in it the
     // edited text ends.
     Paragraph::EditedBlock edited;
@@ -475,10 +480,8 @@ bool Paragraph::takesUpDroppedLines(Block* block, int32_t blockIndex, uint32_t i
         shift = rejoin.edited.lengthChange;
     } else {
         if (blockIndex < rejoin.firstUnchangedBlock) return false;
-        const auto found = std::find_if(rejoin.measured.begin(), rejoin.measured.end(),
-                                        [block](const Rejoin::Measured& m) { return m.block == block; });
-        if (found == rejoin.measured.end()) return false;
-        before = &*found;
+        before = rejoin.measuredOf(block);
+        if (!before) return false;
         widthBefore = before->width;
     }
     const std::vector<Ref<Line>>& dropped = rejoin.dropped;
@@ -597,8 +600,7 @@ void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine
         } else {
             // A word running on from one block into the next lays the first out again: what the
             // block summed before this layout is what it held when first reset here.
-            if (_rejoin && std::none_of(_rejoin->measured.begin(), _rejoin->measured.end(),
-                                        [block](const Rejoin::Measured& m) { return m.block == block; }))
+            if (_rejoin && !_rejoin->measuredOf(block))
                 _rejoin->measured.push_back({block, block->width(), int32_t(block->height())});
             block->resetDimensions();
         }

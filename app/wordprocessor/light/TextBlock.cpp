@@ -43,13 +43,9 @@ struct TextBlockWidthTextHash {
     using is_transparent = void;
     size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
 };
-struct TextBlockWidthTextEqual {
-    using is_transparent = void;
-    bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
-};
 struct TextBlockWidths {
     Ref<text::FontFace> face;
-    std::unordered_map<std::u16string, float, TextBlockWidthTextHash, TextBlockWidthTextEqual> widths;
+    std::unordered_map<std::u16string, float, TextBlockWidthTextHash, std::equal_to<>> widths;
 };
 constexpr size_t kTextBlockWidthsLongest = 256;
 constexpr size_t kTextBlockWidthsBound = size_t(4) << 20;  // characters, about 8 MB of keys
@@ -81,8 +77,8 @@ float TextBlock::measuredWidth(std::u16string_view text, const text::TextFont* f
     if (!table.face) table.face = const_cast<text::FontFace*>(face);
     table.widths.emplace(std::u16string(text), width);
     kept += text.size();
-    // Node-based, the map keeps its values where they are as it grows; only the clearing above
-    // and the insertion of a new table move what the last look-up points at.
+    // The maps keep their values where they are as they grow: only the clearing above ends what
+    // the last look-up points at.
     lastTable = &table;
     lastKey = key;
     return width;
