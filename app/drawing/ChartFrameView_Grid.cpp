@@ -42,6 +42,16 @@ const TessaryDataSeries* firstChartSeries(const TessaryChartBase* chart) {
     return IsNull(series) ? nullptr : series;
 }
 
+// A slanted label: an eighth of a turn about its box's centre, moved back by half its width but
+// on a percent chart.
+void slantChartLabel(graphics::Context* context, const Rect& rect, float width, bool percent) {
+    const float cx = rect.origin.x + rect.size.width / 2, cy = rect.origin.y + rect.size.height / 2;
+    const float fw = percent ? 0 : 1;
+    context->translateCTM(cx, cy);
+    context->rotateCTM(-std::numbers::pi / 4);
+    context->translateCTM(-cx - fw * width / 2, -cy);
+}
+
 }  // namespace
 
 int32_t ChartFrameView::AxisTypeFromChartType(const TessaryChartBase* chart) {
@@ -202,11 +212,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                             rect.origin.x -= size.width * kHalfRoot2 / 2;
                             rect.origin.y += size.width * kHalfRoot2 / 2;
                         }
-                        const float cx = rect.origin.x + rect.size.width / 2, cy = rect.origin.y + rect.size.height / 2;
-                        const float fw = chart->m_b100Percent ? 0 : 1;
-                        context->translateCTM(cx, cy);
-                        context->rotateCTM(-std::numbers::pi / 4);
-                        context->translateCTM(-cx - fw * size.width / 2, -cy);
+                        slantChartLabel(context, rect, size.width, chart->m_b100Percent);
                     }
                     drawLabel(text, rect, text::TextAlignment::Right);
                     context->restoreGState();
@@ -377,11 +383,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
                 context->setShouldAntialias(true);
                 if (slant) {
-                    const float cx = rect.origin.x + rect.size.width / 2, cy = rect.origin.y + rect.size.height / 2;
-                    const float fw = chart->m_b100Percent ? 0 : 1;
-                    context->translateCTM(cx, cy);
-                    context->rotateCTM(-std::numbers::pi / 4);
-                    context->translateCTM(-cx - fw * size.width / 2, -cy);
+                    slantChartLabel(context, rect, size.width, chart->m_b100Percent);
                 }
                 drawLabel(label, rect, text::TextAlignment::Right);
                 context->restoreGState();

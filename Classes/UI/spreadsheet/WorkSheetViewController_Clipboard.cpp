@@ -143,10 +143,9 @@ void WorkSheetViewController::copyCells() {
     // The two forms of the block in one pass over its rows; their bytes are those the two
     // functions make apart (docClipboardFormatWithSelection, workbookClipboardFormatFromSelection).
     Ref<Data> doc, cells;
-    if (!m_gridController) {
-        doc = docClipboardFormatWithSelection(selection);
-    } else if (const GridController::ClipboardBlock extent = m_gridController->clipboardBlockForRegion(selection);
-               !extent.sheet) {
+    const GridController::ClipboardBlock extent =
+        m_gridController ? m_gridController->clipboardBlockForRegion(selection) : GridController::ClipboardBlock{};
+    if (!extent.sheet) {
         doc = docClipboardFormatWithSelection(selection);
     } else {
         Worksheet::ClipboardBlockWriter block(extent.sheet, extent.leftCol, extent.topRow, extent.cols, extent.rows);
