@@ -20,7 +20,7 @@ class AutoSaveDocumentFolder {
 public:
     AutoSaveDocumentFolder() { platformstore::setDocumentsFolder(folder.path().string()); }
     ~AutoSaveDocumentFolder() { platformstore::setDocumentsFolder(std::nullopt); }
-    tsr::testing::TemporaryFolder folder;
+    tsr::testing::DocumentsFolder folder;
 };
 
 std::vector<std::string> autoSaveTexts(const Array* list) {

@@ -231,7 +231,7 @@ TEST_F(ManagementGlue, OutsideManagementAConfigurationIsRefused) {
 TEST_F(ManagementGlue, AuthorisationStatesInAndOutOfManagement) {
     const auto analytics = make<HeadlessAnalytics>();
     SetAnalyticsObject(analytics);
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     platformstore::setDocumentsFolder(documents.path().string());
     WriteFileText((documents.path() / "kept.txt").string(), "k");
     std::filesystem::create_directories(documents.path() / "folder");

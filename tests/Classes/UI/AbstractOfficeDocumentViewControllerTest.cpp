@@ -45,7 +45,7 @@ UIActionSheet* visibleSheet(UIView* root) { return VisibleActionSheet(root); }
 // One editor on one copy of a fixture, shown on the host in a navigation controller.
 struct EditorOnHost {
     HeadlessHost host;
-    TemporaryFolder folder;
+    DocumentsFolder folder;
     Ref<TestEditor> editor = make<TestEditor>();
     Ref<UINavigationController> navigation = make<UINavigationController>(editor);
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();

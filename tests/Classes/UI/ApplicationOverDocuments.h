@@ -33,7 +33,7 @@ struct ApplicationOverDocuments {
     ApplicationOverDocuments(const ApplicationOverDocuments&) = delete;
     ApplicationOverDocuments& operator=(const ApplicationOverDocuments&) = delete;
 
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     HeadlessApplicationHost app;
     RozadeDirudAzaRazuzedi* delegate = nullptr;
 };

@@ -125,7 +125,7 @@ protected:
         EXPECT_GT(StructuralSimilarity(ours, theirs, drawn->width(), drawn->height()), 0.98);
     }
 
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     double now1970 = 0;
     std::unique_ptr<HeadlessApplicationHost> app = std::make_unique<HeadlessApplicationHost>(
         std::getenv("TSR_BROWSER_PHONE_CHILD") ? HeadlessHost::kPhoneSize : HeadlessHost::kTabletSize);

@@ -78,7 +78,7 @@ std::string LibreOfficeExport(TemporaryFolder& office, const std::string& filter
 TEST(SaveAsEndToEnd, WorkbookAsCSVIntoAPickedFolderEqualsLibreOfficesExport) {
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     HeadlessHost host;
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     Ref<TestEditor> editor = make<TestEditor>();
     const std::string saved = SaveWorkbookAsThroughTheForm(host, documents, editor.get(), FileTypeCSV, "csv");
     ASSERT_FALSE(saved.empty()) << "the form offers CSV";
@@ -105,7 +105,7 @@ TEST(SaveAsEndToEnd, WorkbookAsPDFIntoAPickedFolderHoldsLibreOfficesPagesAndText
     if (!HaveCommand("soffice") || !HaveCommand("pdftotext") || !HaveCommand("pdfinfo"))
         GTEST_SKIP() << "LibreOffice or poppler's tools are not installed";
     HeadlessHost host;
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     // The worksheet editor: its grid is what prints.
     Ref<WorkSheetDocumentViewController> editor = make<WorkSheetDocumentViewController>();
     const std::string saved = SaveWorkbookAsThroughTheForm(host, documents, editor.get(), FileTypePDF, "pdf");

@@ -47,7 +47,7 @@ void FillBudgetForm(SaveAsViewController* form) {
 
 // That form presented on the tablet host.
 struct FormOnHost {
-    tsr::testing::TemporaryFolder documents;
+    tsr::testing::DocumentsFolder documents;
     HeadlessHost host;
     Ref<SaveAsViewController> form = make<SaveAsViewController>(UITableView::StylePlain);
     Ref<GenericNavigationController> navigation;

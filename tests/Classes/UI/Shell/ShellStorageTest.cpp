@@ -134,7 +134,7 @@ protected:
     }
 
     TemporaryFolder served;
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     std::unique_ptr<LighttpdServer> server;
     HeadlessApplicationHost app;
     RozadeDirudAzaRazuzedi* delegate = nullptr;

@@ -147,7 +147,7 @@ protected:
         EXPECT_EQ(overlay ? overlay->view()->frame() : Rect{}, expected.overlay);
     }
 
-    TemporaryFolder documents;
+    DocumentsFolder documents;
     tsr::testing::HeadlessApplicationHost app;
     RozadeDirudAzaRazuzedi* delegate = nullptr;
     CustomSplitViewController* shell = nullptr;
