@@ -66,18 +66,13 @@ __attribute__((noinline)) void shapeTextBenchDraw(PresentationDocument* deck, Sh
     pdf->finish();
 }
 
-// One character a change, as the platform's field makes it: the delegate asked, the field's text
-// set, the change reported.
+// One character a change, typed into the field as a key is: the field asks its delegate, edits
+// its text in place and reports the change.
 __attribute__((noinline)) void shapeTextBenchTyping(ShapeTextView* text, int characters) {
     static const char16_t keys[] = u"the typed words of a sentence go on ";
     HiddenField* field = text->hiddenTextField();
-    for (int k = 0; k < characters; ++k) {
-        std::u16string now(field->text()->view());
-        const std::u16string key(1, keys[k % (sizeof keys / sizeof keys[0] - 1)]);
-        if (!text->textFieldShouldChangeCharactersInRange(field, uint32_t(now.size()), 0, key)) continue;
-        field->setText(String::create(now + key));
-        static_cast<EncapsulatedDocumentView*>(text)->textChanged(field);
-    }
+    for (int k = 0; k < characters; ++k)
+        field->insertText(std::u16string(1, keys[k % (sizeof keys / sizeof keys[0] - 1)]));
 }
 
 }  // namespace

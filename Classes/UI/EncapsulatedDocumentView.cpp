@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Classes/UI/foundation/FontManager.h"
@@ -89,22 +90,27 @@ bool EncapsulatedDocumentView::textFieldShouldChangeCharactersInRange(UITextFiel
 void EncapsulatedDocumentView::processChanges() {
     if (!DocumentIsLoaded()) return;
     HiddenField* field = m_pHiddenField.get();
-    const std::u16string_view now = field->text() ? field->text()->view() : std::u16string_view();
+    const std::u16string_view now = field->textValue();
     const std::u16string_view before = field->previousText() ? field->previousText()->view() : std::u16string_view();
-    uint32_t i = getIndexOfFirstDifferenceBetween(now, before);
+    // The two are compared only past the units the field knows they share: a key at the end of a
+    // long field is found without reading the field.
+    const uint32_t agreed = std::min({field->previousTextAgreesFor(), uint32_t(now.size()), uint32_t(before.size())});
+    uint32_t i = agreed + getIndexOfFirstDifferenceBetween(now.substr(agreed), before.substr(agreed));
     while (i > 0 && (continuesCharacter(now, i) || continuesCharacter(before, i))) --i;
-    const std::u16string_view removed = before.substr(i), added = now.substr(i);
+    const uint32_t removed = uint32_t(before.size() - i);
+    // Held apart from the field, which the document's edits may set again.
+    const std::u16string added(now.substr(i));
     const String* prefix = field->prefix();
-    if (removed.empty() && added.size() == 1 && field->bPrefixContainsRealWhitespace() && added[0] == u' ' && prefix &&
+    if (removed == 0 && added.size() == 1 && field->bPrefixContainsRealWhitespace() && added[0] == u' ' && prefix &&
         prefix->length() == 2 && prefix->view() == before) {
         // The keyboard made a double space a full stop.
         replaceCharsBeforeCaret(1, u". ");
-    } else if (removed.empty()) {
+    } else if (removed == 0) {
         if (!added.empty()) writeAtCaret(added);
     } else {
-        replaceCharsBeforeCaret(uint32_t(removed.size()), added);
+        replaceCharsBeforeCaret(removed, added);
     }
-    field->SetPreviousHiddenField(field->text());
+    field->previousTextCatchesUp();
 }
 
 void EncapsulatedDocumentView::replaceCharsBeforeCaret(uint32_t removedLength, std::u16string_view added) {

@@ -113,6 +113,7 @@ void ShapeTextView::SetPlacedScaleFactor(float scale) {
     if (getScaleFactor() == noteInitialScaleFactor() * scale) return;
     setNoteScaleFactor(scale);
     resizeLines();
+    m_caretPlacedFor.reset();
 }
 
 void ShapeTextView::RewrapPlacedDocument(int32_t width) {
@@ -123,6 +124,7 @@ void ShapeTextView::RewrapPlacedDocument(int32_t width) {
     text->recalculateLinesForceWidth(Rect{{0, 0}, {float(width), 0}}, false);
     resizeLines();
     updateDocumentSize();
+    m_caretPlacedFor.reset();
 }
 
 ShapeTextView::ShapeTextView(const Rect& frame) : DocumentNoteView(frame) { setScaleFactor(noteInitialScaleFactor()); }
@@ -211,6 +213,7 @@ bool ShapeTextView::resignFirstResponder() {
     if (ShapeTextViewDelegate* owner = delegate()) owner->shapeTextViewDidResignFirstResponder(this);
     const bool resigned = DocumentNoteView::resignFirstResponder();
     setUserInteractionEnabled(false);
+    m_caretPlacedFor.reset();
     return resigned;
 }
 
@@ -280,7 +283,18 @@ void ShapeTextView::PlaceCaretAtPoint(Point point) {
 }
 
 void ShapeTextView::PlacedViewMoved() {
-    if (isFirstResponder()) updateInsertionPointPosition();
+    if (!isFirstResponder()) {
+        m_caretPlacedFor.reset();
+        return;
+    }
+    // The caret stands in the text's own coordinates, which only a new width or scale (or a
+    // layout that changed the height) moves; an edit places it itself. The shape view places its
+    // text view twice at every key, so placing the caret again there each time was wasted.
+    const CaretPlacement now{frame(), document() ? document()->width() : 0, getScaleFactor(),
+                             PlacedDocumentContentHeight()};
+    if (m_caretPlacedFor == now) return;
+    updateInsertionPointPosition();
+    m_caretPlacedFor = now;
 }
 
 bool ShapeTextView::PlacedCaretLine(Point& caret, float& lineHeight) const {

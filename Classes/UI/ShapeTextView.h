@@ -4,6 +4,7 @@
 // character), which keeps its own light document while the user types and writes it back into
 // the shape's embedded rich text when a style or alignment is applied and when editing ends.
 #include <memory>
+#include <optional>
 
 #include "Classes/UI/EncapsulatedDocumentView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
@@ -92,6 +93,15 @@ public:
 
 private:
     std::unique_ptr<ShapeTextViewDelegate> m_ownedDelegate;
+    // What the caret was last placed again for by PlacedViewMoved: the view's frame, the text's
+    // width, scale and height. None while not editing, and after the text is wrapped or scaled.
+    struct CaretPlacement {
+        Rect frame;
+        int32_t width = 0;
+        float scale = 0, height = 0;
+        bool operator==(const CaretPlacement&) const = default;
+    };
+    std::optional<CaretPlacement> m_caretPlacedFor;
 
     // The change over the whole text while not editing, else over the selection.
     template <class Change>

@@ -70,6 +70,7 @@ void UIPlainTextInput::restartCaretBlink() {
 
 void UIPlainTextInput::setPlainText(std::u16string text) {
     m_text = std::move(text);
+    plainTextEdited(0);
     m_marked.reset();
     changeSelection(uint32_t(m_text.size()), uint32_t(m_text.size()));
     plainTextDisplayChanged();
@@ -175,6 +176,7 @@ void UIPlainTextInput::replaceUnchecked(uint32_t location, uint32_t length, cons
     location = clampOffset(location);
     length = std::min<uint32_t>(length, uint32_t(m_text.size()) - location);
     m_text.replace(location, length, text);
+    plainTextEdited(location);
     const uint32_t caret = location + uint32_t(text.size());
     m_selectionStart = m_selectionEnd = uint32_t(-1);
     changeSelection(caret, caret);

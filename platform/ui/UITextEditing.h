@@ -84,6 +84,9 @@ protected:
     // Where Up or Down takes the caret from the offset; by hard lines unless the owner knows its
     // wrapped lines.
     virtual uint32_t plainTextLineMove(uint32_t offset, bool down) const;
+    // The text changed from this unit on (0 when it was set whole), before the owner is told:
+    // an owner that keeps a copy of the text can mend it from there instead of comparing it whole.
+    virtual void plainTextEdited(uint32_t /*from*/) {}
 
     std::u16string m_text;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;

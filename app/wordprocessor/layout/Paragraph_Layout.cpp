@@ -389,7 +389,12 @@ bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& sta
     if (offset <= 0 || lineCount < 2) return false;
     const int32_t count = blockCount();
     std::vector<int64_t> offsets(size_t(count) + 1, 0);
-    for (int32_t k = 0; k < count; ++k) offsets[size_t(k) + 1] = offsets[size_t(k)] + blockAtIndex(k)->blockLength();
+    bool blocksAsLaidOut = _blocksLaidOut.size() == size_t(count);
+    for (int32_t k = 0; k < count; ++k) {
+        const Block* block = blockAtIndex(k);
+        offsets[size_t(k) + 1] = offsets[size_t(k)] + block->blockLength();
+        blocksAsLaidOut = blocksAsLaidOut && _blocksLaidOut[size_t(k)] == block;
+    }
     int32_t chosen = -1;
     for (uint32_t n = lineCount - 1; n >= 1 && chosen < 0; --n) {
         const Line* line = paragraphLineAt(_lines.get(), n);
@@ -408,7 +413,10 @@ bool Paragraph::resumesBefore(int32_t offset, int32_t& blockIndex, uint32_t& sta
         chosen = int32_t(n);
     }
     if (chosen < 0) return false;
-    for (uint32_t n = 0; n < uint32_t(chosen); ++n) {
+    // Blocks split, joined, added or taken away since the lines were laid out may leave the
+    // kept lines naming blocks that are no longer where the lines say: then every kept line is
+    // looked at, which costs a walk over the lines before the edit.
+    for (uint32_t n = 0; !blocksAsLaidOut && n < uint32_t(chosen); ++n) {
         const Line* line = paragraphLineAt(_lines.get(), n);
         const int32_t first = line->indexOfStartBlock(), last = line->indexOfEndBlock();
         if (first < 0 || last < first || last >= count || blockAtIndex(first) != line->startBlock() ||
@@ -618,6 +626,8 @@ void Paragraph::layOut(Rect rectangle, bool* lineCountChanged, uint32_t fromLine
             paragraphLineAt(_lines.get(), n)->distributeWidthAcrossJustifiedCharacters(width());
     }
     _laidOutFor = signature;
+    _blocksLaidOut.resize(size_t(blockCount()));
+    for (size_t k = 0; k < _blocksLaidOut.size(); ++k) _blocksLaidOut[k] = blockAtIndex(int32_t(k));
     if (lineCountChanged) *lineCountChanged = _lines->count() != before;
     if (height() != heightBefore) DocumentObjectContainer::childHeightChanged(this);
 }
@@ -714,7 +724,18 @@ Line* Paragraph::getLineFromBlockAndBlockIndexFavourEarlierLine(const Block* blo
     const int32_t b = indexOfObject(block);
     if (b == kLightNotFound) return nullptr;
     const MutableArray* lines = ThreadSafeArray(_lines.get());
-    for (uint32_t n = 0; n < lines->count(); ++n) {
+    // The lines end in order, and one that ends before the place cannot hold it: the walk begins
+    // at the first line that does not, found by halving, so the caret's line in a long paragraph
+    // costs no walk over the lines before it.
+    uint32_t first = 0;
+    for (uint32_t past = lines->count(); first < past;) {
+        const uint32_t mid = first + (past - first) / 2;
+        const Line* line = cast<Line>(lines->objectAtIndex(mid));
+        const int32_t end = line->indexOfEndBlock();
+        if (end < b || (end == b && line->uiEndIndexWithinBlock() < index)) first = mid + 1;
+        else past = mid;
+    }
+    for (uint32_t n = first; n < lines->count(); ++n) {
         Line* line = cast<Line>(lines->objectAtIndex(n));
         const int32_t start = line->indexOfStartBlock(), end = line->indexOfEndBlock();
         if (start > b) return line;

@@ -248,6 +248,9 @@ private:
     // What the lines were last broken for; a width of -1 when they were not (or were re-measured
     // since), so that no later layout goes on from them.
     LayoutSignature _laidOutFor;
+    // The blocks, in order, when the lines were last laid out: while they are the same, every
+    // kept line still names its blocks where they are, and a layout after an edit need not look.
+    std::vector<const Block*> _blocksLaidOut;
     // Set while a layout goes on from a kept line: whether the block it goes on in was summing
     // its width there (-1: no layout is going on).
     int8_t _resumeAccumulates = -1;

@@ -1,5 +1,7 @@
 #include "app/wordprocessor/view/HiddenField.h"
 
+#include <algorithm>
+
 #include "app/wordprocessor/view/DocumentView.h"
 
 namespace tsr {
@@ -9,7 +11,26 @@ HiddenField::HiddenField() = default;
 HiddenField::HiddenField(const Rect& frame) : UITextField(frame) {}
 
 void HiddenField::SetPreviousHiddenField(const String* text) {
-    m_pPreviousText = String::create(text ? text->view() : std::u16string_view());
+    m_pPreviousText = MutableString::create(text ? text->view() : std::u16string_view());
+    m_agreedUnits = 0;
+}
+
+void HiddenField::previousTextCatchesUp() {
+    const std::u16string& now = textValue();
+    // Someone else holding the previous text keeps it as it was.
+    if (!m_pPreviousText || !m_pPreviousText->isSolelyOwned()) {
+        m_pPreviousText = MutableString::create(now);
+    } else {
+        std::u16string& previous = m_pPreviousText->mutableU16();
+        previous.resize(std::min({size_t(m_agreedUnits), previous.size(), now.size()}));
+        previous.append(now, previous.size());
+    }
+    m_agreedUnits = uint32_t(now.size());
+}
+
+void HiddenField::plainTextEdited(uint32_t from) {
+    UITextField::plainTextEdited(from);
+    m_agreedUnits = std::min(m_agreedUnits, from);
 }
 
 void HiddenField::setFieldText(const String* text) {

@@ -31,6 +31,12 @@ public:
 
     // A copy of the text (an empty one for none) becomes previousText.
     void SetPreviousHiddenField(const String* text);
+    // previousText becomes the field's own text. Only what changed since the two last agreed is
+    // copied, so a key typed at the end of a long field costs the key, not the field.
+    void previousTextCatchesUp();
+    // The first units on which previousText and the field's text are known to agree (they may
+    // agree on more): a comparison of the two can begin here.
+    uint32_t previousTextAgreesFor() const { return m_agreedUnits; }
     // The field shows the text, and previousText becomes it.
     void setFieldText(const String* text);
 
@@ -40,11 +46,15 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
+protected:
+    void plainTextEdited(uint32_t from) override;
+
 private:
     DocumentView* m_pDocumentView = nullptr;  // not retained
     Ref<String> m_pPrefix;
     Ref<String> m_pSuffix;
-    Ref<String> m_pPreviousText;
+    Ref<MutableString> m_pPreviousText;
+    uint32_t m_agreedUnits = 0;
     bool m_bPrefixContainsRealWhitespace = false;
     bool m_bCallResponderCallbacks = false;
 };

@@ -62,6 +62,15 @@ void fieldEdit(EncapsulatedDocumentView* view, uint32_t location, uint32_t lengt
     view->textChanged(field);
 }
 
+// The same change made by the field itself, as a key or a pick from the keyboard's suggestions
+// makes it: the range selected and replaced in place, the field asking and reporting.
+void fieldEditInPlace(EncapsulatedDocumentView* view, uint32_t location, uint32_t length,
+                      const std::u16string& replacement) {
+    HiddenField* field = view->hiddenTextField();
+    field->setSelection(location, location + length);
+    field->insertText(replacement);
+}
+
 class CountingView : public DocumentView {
 public:
     using DocumentView::DocumentView;
@@ -121,11 +130,16 @@ TEST(EncapsulatedDocumentView, RandomFieldEditsLeaveTheDocumentHoldingTheFieldsT
                                                 u"x\u0308",
                                                 u"  ",
                                                 u"\U0001F44D\U0001F3FD"};
+    // The field's text set whole, edited in place, or each in turn: the field's own edits tell it
+    // where its text and its previous text part, and setting the text whole must undo that.
+    using Edit = void (*)(EncapsulatedDocumentView*, uint32_t, uint32_t, const std::u16string&);
+    const Edit ways[] = {fieldEdit, fieldEditInPlace};
     std::mt19937 random(219);
-    for (int script = 0; script < 40; ++script) {
+    for (int script = 0; script < 120; ++script) {
         Ref<DocumentNoteView> view = make<DocumentNoteView>(RectMake(0, 0, 300, 60));
         HiddenField* field = view->hiddenTextField();
         for (int step = 0; step < 30; ++step) {
+            const Edit fieldEdit = ways[script % 3 < 2 ? script % 3 : random() % 2];
             const std::u16string text(field->text()->view());
             const int kind = int(random() % 3);
             if (kind == 0 || text.empty()) {

@@ -4,16 +4,22 @@
 // slide.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/foundation/TextLoupe.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
+#include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/view/HiddenField.h"
+#include "app/wordprocessor/view/InsertionPoint.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
@@ -126,6 +132,128 @@ TEST(ShapeViewText, LayingOutNarrowerRewrapsAndTheScaleFollowsTheSlide) {
     shape->layoutSubviews();
     EXPECT_GT(lineCountOfView(text), 1);
     EXPECT_LE(text->frame().size.width, f.size.width);
+}
+
+// What a shape's text looks like after an edit: its lines (where each begins and ends, its width
+// and height), the caret, and the shape drawn.
+struct ShapeTextPicture {
+    std::vector<std::vector<double>> lines;
+    Point caret;
+    std::vector<double> pixels;
+    bool operator==(const ShapeTextPicture&) const = default;
+};
+
+ShapeTextPicture pictureOfShapeText(ShapeFrameView* shape) {
+    // Widths to a millionth of a point: a layout after an edit sums a line's word widths in
+    // another order than a whole one.
+    auto micro = [](double v) { return std::round(v * 1e6) / 1e6; };
+    auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+    ShapeTextPicture picture;
+    for (const Ref<Object>& each : text->document()->objects()->objects())
+        if (auto* paragraph = cast<Paragraph>(each.get()))
+            for (const Ref<Object>& l : *paragraph->lines()) {
+                auto* line = cast<Line>(l.get());
+                picture.lines.push_back({double(line->indexOfStartBlock()), double(line->uiStartIndexWithinBlock()),
+                                         double(line->indexOfEndBlock()), double(line->uiEndIndexWithinBlock()),
+                                         micro(line->exactWidth()), micro(line->height())});
+            }
+    picture.caret = text->insertionPoint()->pt();
+    const Rect bounds = shape->bounds();
+    Ref<graphics::Context> context =
+        graphics::CreateBitmapContext(uint32_t(bounds.size.width), uint32_t(bounds.size.height));
+    context->setFillColor(graphics::Color::whiteColor());
+    context->fillRect(bounds);
+    shape->drawHierarchyInContext(context.get(), bounds);
+    picture.pixels = tsr::testing::GreyOfImage(*context->makeImage());
+    return picture;
+}
+
+// Keys through the hidden field lay out only around the edit, find the caret's line by halving,
+// and leave the caret where it stood when the shape places its text view again at the same width
+// and frame: after each edit, the lines, the caret and the drawn shape equal those of the same
+// text laid out whole and its caret placed afresh.
+TEST(ShapeViewText, EditsThroughTheFieldLeaveWhatAWholeLayoutGives) {
+    SlideOfDeck s(800);
+    ShapeFrameView* shape = firstTextShapeView(s.view.get());
+    ASSERT_NE(shape, nullptr);
+    auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+    shape->EditShapeText();
+    ASSERT_TRUE(text->isFirstResponder());
+    HiddenField* field = text->hiddenTextField();
+    std::u16string words;
+    for (int k = 0; k < 30; ++k) words += u"words typed on ";
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Edit> edits = {
+        {"one key", [&] { field->insertText(u"a"); }},
+        {"keys that fill lines",
+         [&] {
+             for (char16_t c : std::u16string_view(u"several words typed one key at a time "))
+                 field->insertText(std::u16string(1, c));
+         }},
+        {"backspaces",
+         [&] {
+             for (int k = 0; k < 9; ++k) field->deleteBackward();
+         }},
+        {"a paste of many lines", [&] { field->insertText(words); }},
+        {"the field's last word corrected",
+         [&] {
+             const uint32_t end = uint32_t(field->textValue().size());
+             field->setSelection(end - 4, end);
+             field->insertText(u"onward ");
+         }},
+        {"keys after the paste",
+         [&] {
+             for (char16_t c : std::u16string_view(u"and more")) field->insertText(std::u16string(1, c));
+         }},
+        {"the caret moved to the end by a tap, keys typed there",
+         [&] {
+             text->PlaceCaretAtPoint({1e4, 1e4});
+             for (char16_t c : std::u16string_view(u" at the end")) field->insertText(std::u16string(1, c));
+         }},
+        {"the field set whole, one key longer",
+         [&] {
+             field->setText(String::create(field->textValue() + u"z"));
+             static_cast<EncapsulatedDocumentView*>(text)->textChanged(field);
+         }},
+    };
+    // The caret's line as a walk over the lines finds it: the first that ends past the caret,
+    // or ends at it where nothing follows.
+    auto caretLineByWalk = [&]() -> Line* {
+        InsertionPoint* at = text->insertionPoint();
+        auto* paragraph = cast<Paragraph>(at->paragraph());
+        const int32_t b = paragraph->indexOfObject(at->block());
+        const uint32_t count = paragraph->lines()->count();
+        for (uint32_t n = 0; n < count; ++n) {
+            auto* line = cast<Line>(paragraph->lines()->objectAtIndex(n));
+            const int32_t end = line->indexOfEndBlock();
+            const uint32_t e = line->uiEndIndexWithinBlock();
+            if (end > b || (end == b && (at->uiBlockIndex() < e || (at->uiBlockIndex() == e && n + 1 == count))))
+                return line;
+        }
+        return nullptr;
+    };
+    for (const Edit& edit : edits) {
+        edit.make();
+        ASSERT_EQ(field->previousText()->u16(), field->textValue()) << edit.what;
+        auto* paragraph = cast<Paragraph>(text->insertionPoint()->paragraph());
+        EXPECT_EQ(paragraph->getLineFromBlock(text->insertionPoint()->block(), text->insertionPoint()->uiBlockIndex()),
+                  caretLineByWalk())
+            << edit.what;
+        const ShapeTextPicture typed = pictureOfShapeText(shape);
+        const int32_t width = text->document()->width();
+        text->document()->recalculateLinesForceWidth(Rect{{0, 0}, {double(width), 0}}, false);
+        text->updateInsertionPointPosition();
+        const ShapeTextPicture whole = pictureOfShapeText(shape);
+        EXPECT_GT(typed.lines.size(), 0u) << edit.what;
+        EXPECT_EQ(typed.lines, whole.lines) << edit.what;
+        EXPECT_EQ(typed.caret, whole.caret) << edit.what;
+        EXPECT_TRUE(typed.pixels == whole.pixels) << edit.what;
+    }
+    // The paste made many lines, and the caret went down with it.
+    EXPECT_GT(pictureOfShapeText(shape).lines.size(), 10u);
 }
 
 // The loupe over a turned shape copies it upright: while it shows, the turn sits on a wrapper in
