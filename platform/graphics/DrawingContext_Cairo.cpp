@@ -361,6 +361,11 @@ public:
         return true;
     }
 
+    // A plane that was never made, for a reference that is not used.
+    static const RectangleShadowPlane& none() {
+        static const RectangleShadowPlane empty;
+        return empty;
+    }
     // Where the plane has alpha, on the device.
     int left() const { return m_left; }
     int top() const { return m_top; }
@@ -408,6 +413,32 @@ private:
     std::vector<Run> m_runs;
     std::vector<uint8_t> m_columns;
 };
+
+// The planes of the last few rectangles, by the rectangle and deviation they were made for: a
+// window draws the same slide's or page's shadow afresh each time what it shows changes, and the
+// plane depends only on where the rectangle lies. Per thread, as the contexts are.
+std::shared_ptr<const RectangleShadowPlane> RectangleShadowPlaneFor(double x0, double y0, double x1, double y1,
+                                                                    double deviation) {
+    struct Kept {
+        double x0, y0, x1, y1, deviation;
+        std::shared_ptr<const RectangleShadowPlane> plane;
+    };
+    constexpr size_t kPlanesKept = 8;
+    thread_local std::vector<Kept> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const Kept& k = kept[i];
+        if (k.x0 == x0 && k.y0 == y0 && k.x1 == x1 && k.y1 == y1 && k.deviation == deviation) {
+            // The most recently asked for last, the oldest first out.
+            std::rotate(kept.begin() + long(i), kept.begin() + long(i) + 1, kept.end());
+            return kept.back().plane;
+        }
+    }
+    auto plane = std::make_shared<RectangleShadowPlane>();
+    if (!plane->make(x0, y0, x1, y1, deviation)) return nullptr;
+    if (kept.size() >= kPlanesKept) kept.erase(kept.begin());
+    kept.push_back({x0, y0, x1, y1, deviation, plane});
+    return plane;
+}
 
 bool vectorSizeAllowed(double width, double height) {
     return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
@@ -702,8 +733,11 @@ public:
     bool drawOpaqueRectShadow(const Shadow& shadow, const Path& baseRect) override {
         if (!m_isBitmap || masksApply() || !shadow.casts()) return false;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        RectangleShadowPlane plane;
-        if (!deviceRectOf(baseRect, x0, y0, x1, y1) || !plane.make(x0, y0, x1, y1, shadow.blur / 2)) return false;
+        if (!deviceRectOf(baseRect, x0, y0, x1, y1)) return false;
+        const std::shared_ptr<const RectangleShadowPlane> made =
+            RectangleShadowPlaneFor(x0, y0, x1, y1, shadow.blur / 2);
+        if (!made) return false;
+        const RectangleShadowPlane& plane = *made;
         // Where the plane lands (a fraction of an offset samples between two of its pixels), within
         // the clip.
         const double dx = shadow.offset.width, dy = -shadow.offset.height;
@@ -795,13 +829,14 @@ public:
         if (uint64_t(width) * uint64_t(height) > kMostShadowedDrawingPixels) return nullptr;
         // After the box's cheap checks, an opaque rectangle's plane, as drawOpaqueRectShadow makes it for the same
         // pixels.
-        RectangleShadowPlane rectanglePlane;
+        std::shared_ptr<const RectangleShadowPlane> madePlane;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (opaqueRect && state.shadow.casts()) {
-            if (!deviceRectOf(*opaqueRect, x0, y0, x1, y1) ||
-                !rectanglePlane.make(x0, y0, x1, y1, state.shadow.blur / 2))
-                return nullptr;
+            if (!deviceRectOf(*opaqueRect, x0, y0, x1, y1)) return nullptr;
+            madePlane = RectangleShadowPlaneFor(x0, y0, x1, y1, state.shadow.blur / 2);
+            if (!madePlane) return nullptr;
         }
+        const RectangleShadowPlane& rectanglePlane = madePlane ? *madePlane : RectangleShadowPlane::none();
         Ref<Context> drawing = CreateBitmapContext(uint32_t(width), uint32_t(height));
         if (!drawing) return nullptr;
         // The box's pixels are the surface's, moved to its corner: what is drawn there lands on

@@ -487,6 +487,50 @@ TEST(DrawingShadow, AnOpaqueRectanglesShadowFromItsEdgesIsTheLayersShadow) {
     }
 }
 
+// A rectangle's shadow from its edges comes from a plane kept by the rectangle's place and blur:
+// each of these, drawn again after all the others (so from a kept plane where one serves), is
+// exactly what a thread that kept nothing draws. Rectangles alike but for their blur, a fraction
+// of a pixel, their size or their place must not share a plane.
+TEST(DrawingShadow, AnOpaqueRectanglesShadowDrawnAgainIsTheOneDrawnAfresh) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        double blur;
+    };
+    const Case cases[] = {
+        {"a slide", {{40, 30}, {300, 220}}, 8},
+        {"the slide, more blurred", {{40, 30}, {300, 220}}, 11},
+        {"the slide at a fraction", {{40.5, 30.25}, {300, 220}}, 8},
+        {"the slide, narrower", {{40, 30}, {290, 220}}, 8},
+        {"the slide, moved", {{60, 50}, {300, 220}}, 8},
+        {"a thumbnail", {{10, 12}, {100, 80}}, 8},
+    };
+    const auto draw = [](const Case& c) {
+        Ref<Context> context = CreateBitmapContext(400, 320);
+        context->setFillColor(Color::rgb(0.6, 0.62, 0.65));
+        context->fillRect({{0, 0}, {400, 320}});
+        context->setShadowWithColor({2, -3}, c.blur, Color::rgb(0, 0, 0.2, 0.7));
+        EXPECT_TRUE(context->drawShadowOfOpaqueRect(c.rect));
+        return context->makeImage();
+    };
+    for (const Case& c : cases) draw(c);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<Image> again = draw(c);
+        Ref<Image> fresh;
+        std::thread([&] { fresh = draw(c); }).join();
+        int differing = 0;
+        for (uint32_t y = 0; y < 320; ++y)
+            for (uint32_t x = 0; x < 400; ++x) {
+                uint8_t want[4], have[4];
+                fresh->pixelAt(x, y, want);
+                again->pixelAt(x, y, have);
+                differing += std::memcmp(want, have, 4) != 0;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // A kept drawing of an opaque rectangle composited under a clip (the region a window redraws)
 // shows, inside the clip, what it shows composited whole, and the ground outside; opaque, it is
 // exactly its shadow from the edges with the rectangle drawn over it, however the clip cuts the
