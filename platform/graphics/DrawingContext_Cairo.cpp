@@ -361,6 +361,11 @@ public:
         return true;
     }
 
+    // A plane that was never made, for a reference that is not used.
+    static const RectangleShadowPlane& none() {
+        static const RectangleShadowPlane empty;
+        return empty;
+    }
     // Where the plane has alpha, on the device.
     int left() const { return m_left; }
     int top() const { return m_top; }
@@ -409,6 +414,32 @@ private:
     std::vector<uint8_t> m_columns;
 };
 
+// The planes of the last few rectangles, by the rectangle and deviation they were made for: a
+// window draws the same slide's or page's shadow afresh each time what it shows changes, and the
+// plane depends only on where the rectangle lies. Per thread, as the contexts are.
+std::shared_ptr<const RectangleShadowPlane> RectangleShadowPlaneFor(double x0, double y0, double x1, double y1,
+                                                                    double deviation) {
+    struct Kept {
+        double x0, y0, x1, y1, deviation;
+        std::shared_ptr<const RectangleShadowPlane> plane;
+    };
+    constexpr size_t kPlanesKept = 8;
+    thread_local std::vector<Kept> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const Kept& k = kept[i];
+        if (k.x0 == x0 && k.y0 == y0 && k.x1 == x1 && k.y1 == y1 && k.deviation == deviation) {
+            // The most recently asked for last, the oldest first out.
+            std::rotate(kept.begin() + long(i), kept.begin() + long(i) + 1, kept.end());
+            return kept.back().plane;
+        }
+    }
+    auto plane = std::make_shared<RectangleShadowPlane>();
+    if (!plane->make(x0, y0, x1, y1, deviation)) return nullptr;
+    if (kept.size() >= kPlanesKept) kept.erase(kept.begin());
+    kept.push_back({x0, y0, x1, y1, deviation, plane});
+    return plane;
+}
+
 bool vectorSizeAllowed(double width, double height) {
     return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
 }
@@ -454,6 +485,12 @@ struct ShadowedDrawing::Pixels {
     // drawing is clear (from the box's corner; empty when none).
     int hiddenX0 = 0, hiddenY0 = 0, hiddenX1 = 0, hiddenY1 = 0;
     int drawnX0 = 0, drawnY0 = 0, drawnX1 = 0, drawnY1 = 0;
+    // Whether every hidden pixel of the drawing is opaque: composited opaque, it then replaces
+    // what lies there, as compositing over it gives.
+    bool hiddenOpaque = false;
+    // The plane's pixels that hold any alpha (from the plane's corner; empty when none): the
+    // shadow's colour through a clear pixel of the plane leaves the pixel under it as it was.
+    int shadowX0 = 0, shadowY0 = 0, shadowX1 = 0, shadowY1 = 0;
     ~Pixels() {
         if (plane) cairo_surface_destroy(plane);
     }
@@ -467,6 +504,37 @@ size_t ShadowedDrawing::byteCount() const {
 }
 
 namespace {
+
+// The smallest rectangle of a plane's pixels (each `step` bytes, the tested byte at `at`) outside
+// which every pixel is clear; empty (all four 0) when every pixel is.
+void alphaBounds(const uint8_t* data, int stride, int step, int at, int width, int height, int& x0, int& y0, int& x1,
+                 int& y1) {
+    x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = data + size_t(stride) * row + at;
+        int first = 0;
+        while (first < width && line[size_t(first) * step] == 0) ++first;
+        if (first == width) continue;
+        int last = width;
+        while (line[size_t(last - 1) * step] == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, row), y1 = row + 1;
+    }
+    if (x1 <= x0) x0 = y0 = x1 = y1 = 0;
+}
+
+// Whether every pixel of an ARGB32 surface from (x0, y0) to before (x1, y1) is opaque.
+bool opaqueWithin(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data) return false;
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* line = reinterpret_cast<const uint32_t*>(data + size_t(stride) * row);
+        for (int column = x0; column < x1; ++column)
+            if ((line[column] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
 class CairoBackend : public DrawingBackend {
     struct ActiveMask;
@@ -665,8 +733,11 @@ public:
     bool drawOpaqueRectShadow(const Shadow& shadow, const Path& baseRect) override {
         if (!m_isBitmap || masksApply() || !shadow.casts()) return false;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        RectangleShadowPlane plane;
-        if (!deviceRectOf(baseRect, x0, y0, x1, y1) || !plane.make(x0, y0, x1, y1, shadow.blur / 2)) return false;
+        if (!deviceRectOf(baseRect, x0, y0, x1, y1)) return false;
+        const std::shared_ptr<const RectangleShadowPlane> made =
+            RectangleShadowPlaneFor(x0, y0, x1, y1, shadow.blur / 2);
+        if (!made) return false;
+        const RectangleShadowPlane& plane = *made;
         // Where the plane lands (a fraction of an offset samples between two of its pixels), within
         // the clip.
         const double dx = shadow.offset.width, dy = -shadow.offset.height;
@@ -758,13 +829,14 @@ public:
         if (uint64_t(width) * uint64_t(height) > kMostShadowedDrawingPixels) return nullptr;
         // After the box's cheap checks, an opaque rectangle's plane, as drawOpaqueRectShadow makes it for the same
         // pixels.
-        RectangleShadowPlane rectanglePlane;
+        std::shared_ptr<const RectangleShadowPlane> madePlane;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (opaqueRect && state.shadow.casts()) {
-            if (!deviceRectOf(*opaqueRect, x0, y0, x1, y1) ||
-                !rectanglePlane.make(x0, y0, x1, y1, state.shadow.blur / 2))
-                return nullptr;
+            if (!deviceRectOf(*opaqueRect, x0, y0, x1, y1)) return nullptr;
+            madePlane = RectangleShadowPlaneFor(x0, y0, x1, y1, state.shadow.blur / 2);
+            if (!madePlane) return nullptr;
         }
+        const RectangleShadowPlane& rectanglePlane = madePlane ? *madePlane : RectangleShadowPlane::none();
         Ref<Context> drawing = CreateBitmapContext(uint32_t(width), uint32_t(height));
         if (!drawing) return nullptr;
         // The box's pixels are the surface's, moved to its corner: what is drawn there lands on
@@ -783,6 +855,7 @@ public:
         Ref<ShadowedDrawing> kept = make<ShadowedDrawing>();
         kept->pixels = std::make_unique<ShadowedDrawing::Pixels>();
         kept->pixels->drawing = drawing;
+        ShadowedDrawing::Pixels& p = *kept->pixels;
         if (state.shadow.casts() && opaqueRect) {
             cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
             if (!alpha) return nullptr;
@@ -793,11 +866,14 @@ public:
             const auto inBox = [](double v, int from, int size) {
                 return int(std::clamp(v - from, 0.0, double(size)));
             };
-            ShadowedDrawing::Pixels& p = *kept->pixels;
             p.hiddenX0 = inBox(std::ceil(x0), x, width), p.hiddenX1 = inBox(std::floor(x1), x, width);
             p.hiddenY0 = inBox(std::ceil(y0), y, height), p.hiddenY1 = inBox(std::floor(y1), y, height);
             p.drawnX0 = inBox(std::floor(x0), x, width), p.drawnX1 = inBox(std::ceil(x1), x, width);
             p.drawnY0 = inBox(std::floor(y0), y, height), p.drawnY1 = inBox(std::ceil(y1), y, height);
+            p.shadowX0 = inBox(rectanglePlane.left(), x, width), p.shadowX1 = inBox(rectanglePlane.right(), x, width);
+            p.shadowY0 = inBox(rectanglePlane.top(), y, height), p.shadowY1 = inBox(rectanglePlane.bottom(), y, height);
+            p.hiddenOpaque = p.hiddenX1 > p.hiddenX0 && p.hiddenY1 > p.hiddenY0 &&
+                             opaqueWithin(drawn, p.hiddenX0, p.hiddenY0, p.hiddenX1, p.hiddenY1);
         } else if (state.shadow.casts()) {
             // The blur of the whole box's alpha: the box holds all the drawing and the blur's
             // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
@@ -807,7 +883,12 @@ public:
             });
             if (!alpha) return nullptr;
             kept->pixels->plane = alpha;
+            alphaBounds(cairo_image_surface_get_data(alpha), cairo_image_surface_get_stride(alpha), 1, 0, width, height,
+                        p.shadowX0, p.shadowY0, p.shadowX1, p.shadowY1);
         }
+        if (!(state.shadow.casts() && opaqueRect))
+            alphaBounds(cairo_image_surface_get_data(drawn), cairo_image_surface_get_stride(drawn), 4, 3, width, height,
+                        p.drawnX0, p.drawnY0, p.drawnX1, p.drawnY1);
         kept->ctm = state.ctm;
         kept->shadow = state.shadow;
         kept->blend = state.blend;
@@ -837,29 +918,53 @@ public:
         // Where an opaque rectangle covers its pixels whole and is composited opaque, it hides its
         // shadow: the shadow is composited only around those pixels.
         const bool hides = p.plane && state.alpha >= 1 && p.hiddenX1 > p.hiddenX0 && p.hiddenY1 > p.hiddenY0;
+        const int hx0 = x + p.hiddenX0, hx1 = x + p.hiddenX1, hy0 = y + p.hiddenY0, hy1 = y + p.hiddenY1;
         masked([&] {
-            if (hides) {
+            // The plane is clear outside its pixels with alpha: the shadow goes only over those.
+            if (p.plane && p.shadowX1 > p.shadowX0 && p.shadowY1 > p.shadowY0) {
                 cairo_save(m_cairo);
                 cairo_identity_matrix(m_cairo);
-                const int hx0 = x + p.hiddenX0, hx1 = x + p.hiddenX1, hy0 = y + p.hiddenY0, hy1 = y + p.hiddenY1;
-                cairo_rectangle(m_cairo, x, y, width, hy0 - y);
-                cairo_rectangle(m_cairo, x, hy1, width, y + height - hy1);
-                cairo_rectangle(m_cairo, x, hy0, hx0 - x, hy1 - hy0);
-                cairo_rectangle(m_cairo, hx1, hy0, x + width - hx1, hy1 - hy0);
+                // Whole pixels, so that the clip cuts nothing: at a fraction of an offset, a pixel
+                // more each way samples the plane's edge.
+                const double sx = x + kept.shadow.offset.width, sy = y - kept.shadow.offset.height;
+                const double sideX = sx == std::floor(sx) ? 0 : 1, sideY = sy == std::floor(sy) ? 0 : 1;
+                const double cx0 = std::floor(sx + p.shadowX0) - sideX, cx1 = std::ceil(sx + p.shadowX1) + sideX;
+                const double cy0 = std::floor(sy + p.shadowY0) - sideY, cy1 = std::ceil(sy + p.shadowY1) + sideY;
+                cairo_rectangle(m_cairo, cx0, cy0, cx1 - cx0, cy1 - cy0);
                 cairo_clip(m_cairo);
+                if (hides) {
+                    cairo_rectangle(m_cairo, x, y, width, hy0 - y);
+                    cairo_rectangle(m_cairo, x, hy1, width, y + height - hy1);
+                    cairo_rectangle(m_cairo, x, hy0, hx0 - x, hy1 - hy0);
+                    cairo_rectangle(m_cairo, hx1, hy0, x + width - hx1, hy1 - hy0);
+                    cairo_clip(m_cairo);
+                }
                 maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
                 cairo_restore(m_cairo);
-            } else if (p.plane) {
-                maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
             }
+            // The drawing is clear outside the pixels it reaches: only those are painted.
+            if (!(p.drawnX1 > p.drawnX0 && p.drawnY1 > p.drawnY0)) return;
             cairo_save(m_cairo);
             cairo_identity_matrix(m_cairo);
-            // The rectangle's drawing is clear outside the pixels it reaches: only those are painted.
-            if (p.drawnX1 > p.drawnX0 && p.drawnY1 > p.drawnY0) {
-                cairo_rectangle(m_cairo, x + p.drawnX0, y + p.drawnY0, p.drawnX1 - p.drawnX0, p.drawnY1 - p.drawnY0);
+            cairo_rectangle(m_cairo, x + p.drawnX0, y + p.drawnY0, p.drawnX1 - p.drawnX0, p.drawnY1 - p.drawnY0);
+            cairo_clip(m_cairo);
+            cairo_set_source_surface(m_cairo, drawn, x, y);
+            if (hides && p.hiddenOpaque && state.blend == BlendMode::Normal) {
+                // Its opaque pixels copied, which is what compositing them opaque gives, and the
+                // edges around them composited.
+                cairo_save(m_cairo);
+                cairo_rectangle(m_cairo, hx0, hy0, hx1 - hx0, hy1 - hy0);
+                cairo_clip(m_cairo);
+                cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
+                cairo_paint(m_cairo);
+                cairo_restore(m_cairo);
+                const int dx0 = x + p.drawnX0, dx1 = x + p.drawnX1, dy0 = y + p.drawnY0, dy1 = y + p.drawnY1;
+                cairo_rectangle(m_cairo, dx0, dy0, dx1 - dx0, hy0 - dy0);
+                cairo_rectangle(m_cairo, dx0, hy1, dx1 - dx0, dy1 - hy1);
+                cairo_rectangle(m_cairo, dx0, hy0, hx0 - dx0, hy1 - hy0);
+                cairo_rectangle(m_cairo, hx1, hy0, dx1 - hx1, hy1 - hy0);
                 cairo_clip(m_cairo);
             }
-            cairo_set_source_surface(m_cairo, drawn, x, y);
             cairo_paint_with_alpha(m_cairo, state.alpha);
             cairo_restore(m_cairo);
         });

@@ -617,7 +617,10 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
             context->setShadowWithColor(offset, layer.shadowRadius * scale, colour);
         }
         context->setAlpha(m_shown.alpha);
-        if (shadowed && mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact &&
+        // A faded view without a shadow is kept too: its group, composited at its alpha, is the
+        // same pixels as a kept drawing of it composited at that alpha, and a view carried faded
+        // over others (a dragged copy) is composed many times where it stands.
+        if (mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact &&
             composeKeptLayer(context, limitLeavesOutShadowedDrawing(context, limit))) {
             context->restoreGState();
             return;
@@ -835,12 +838,16 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
     // An opaque rectangle drawn afresh costs its drawing and its shadow's edges, under any region:
     // pixels of its own pay only when composed again where they can be placed (not while a scroll
     // moves it by fractions of a pixel), and a part of it needs no whole drawing.
+    // A faded view without a shadow is drawn afresh at the cost of the part in the region alone,
+    // so it is noted first under any region, and kept only once composed again where its pixels
+    // can be placed (not while it moves by fractions of a pixel).
+    const bool shadowed = m_layer->shadowOpacity > 0 && m_layer->shadowColor.alpha > 0;
     const bool rectangle = castsRectangleShadow();
     const Transform& ctm = context->getCTM();
-    const bool noted =
-        m_kept && !m_kept->drawing && m_kept->sameAs(key) && (!rectangle || ctm.movedWholeFrom(m_kept->placed));
+    const bool noted = m_kept && !m_kept->drawing && m_kept->sameAs(key) &&
+                       ((shadowed && !rectangle) || ctm.movedWholeFrom(m_kept->placed));
     if (rectangle && partial && !noted) return false;
-    if (!partial && !noted) {
+    if ((!partial || !shadowed) && !noted) {
         if (m_kept && m_kept->drawing) dropKeptLayer();
         if (m_kept) *m_kept = key;
         else m_kept = std::make_unique<KeptLayer>(key);

@@ -383,8 +383,31 @@ void ScrollingSlideList::drawRect(const Rect& rect, graphics::Context* context) 
     UIScrollView::drawRect(rect, context);
 }
 
+const ScrollingSlideList::StripNumber& ScrollingSlideList::numberOfRow(int32_t i) {
+    if (!m_numberFont) m_numberFont = text::TextFont::fontWithName(u"Arial-BoldMT", 14);
+    if (size_t(i) >= m_numbers.size()) m_numbers.resize(size_t(i) + 1);
+    StripNumber& number = m_numbers[size_t(i)];
+    if (!number.made) {
+        const std::string digits = std::to_string(i + 1);
+        const std::u16string text(digits.begin(), digits.end());
+        number.line = text::LayOutLine(text, m_numberFont.get());
+        number.measured = text::SizeWithFont(text, m_numberFont.get());
+        number.made = true;
+    }
+    return number;
+}
+
+void ScrollingSlideList::damageRows(std::initializer_list<int32_t> rows) {
+    Rect damaged;
+    for (const int32_t row : rows) {
+        const Rect cell = slideCellRect(row);
+        if (RectIsEmpty(cell)) continue;
+        damaged = RectIsEmpty(damaged) ? cell : RectUnion(damaged, cell);
+    }
+    if (!RectIsEmpty(damaged)) setNeedsDisplayInRect(damaged);
+}
+
 void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context) {
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Arial-BoldMT", 14);
     // A number lies within its thumbnail's cell (the thumbnail and the gaps around it, and on a
     // vertical strip the margin to its left): a cell outside the region drawn is skipped before
     // its number is measured, as a turn draws a few rows of a long strip, and only the rows the
@@ -411,9 +434,8 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
             drawSelectedSlideBackground(context);
         }
         context->setShouldAntialias(true);
-        const std::string digits = std::to_string(i + 1);
-        const std::u16string number(digits.begin(), digits.end());
-        const Size measured = text::SizeWithFont(number, font.get());
+        const StripNumber& number = numberOfRow(i);
+        const Size measured = number.measured;
         const Rect numberRect = slideNumberRect(slide, measured);
         context->setFillColor(graphics::Color::grey(1));
         context->clipToRect(numberRect);
@@ -421,7 +443,7 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
         // line, placed as a wrapped, right-aligned drawing places it, without the wrapping.
         float x = numberRect.origin.x;
         x += numberRect.size.width - measured.width;
-        text::DrawStringAtPoint(context, number, font.get(), {x, numberRect.origin.y});
+        text::DrawLaidLine(context, number.line, {x, numberRect.origin.y});
         context->restoreGState();
     }
 }
@@ -462,6 +484,12 @@ void ScrollingSlideList::touchesMoved(const UITouchSet& touches, UIEvent* event)
 
 void ScrollingSlideList::touchesEnded(const UITouchSet& touches, UIEvent* event) {
     Ref<ScrollingSlideList> keep(this);
+    // What the release changes in the strip's own drawing lies in the cells of these rows: the
+    // selection's band where it was and where it goes, the carried slide's, and the neighbour
+    // let go back to its place (the thumbnails and the copy damage what they cover themselves).
+    const int32_t selectedBefore = m_selectedSlideIndex, touchedSelected = m_lastSelectedSlideIndex;
+    const int32_t carried = iSlideBeingMoved, aside = iSlideBeingMovedOutOfTheWay;
+    const Rect asideCell = slideCellRect(aside);
     UIScrollView::touchesEnded(touches, event);
     stopScrollTimer();
     if (iSlideBeingMoved != -1) {
@@ -482,8 +510,9 @@ void ScrollingSlideList::touchesEnded(const UITouchSet& touches, UIEvent* event)
             SelectSlideIndex(i);
         }
     }
-    setNeedsDisplay();
+    if (!RectIsEmpty(asideCell)) setNeedsDisplayInRect(asideCell);
     resetDragState();
+    damageRows({selectedBefore, touchedSelected, m_selectedSlideIndex, m_lastSelectedSlideIndex, carried, aside});
 }
 
 void ScrollingSlideList::touchesCancelled(const UITouchSet& touches, UIEvent* event) {
@@ -505,6 +534,7 @@ void ScrollingSlideList::resetDragState() {
 bool ScrollingSlideList::gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer) {
     if (m_bMovingThumbnail || recognizer != m_longPress.get()) return true;
     const int32_t i = slideIndexAlongStrip(alongStrip(lastPoint));
+    const int32_t selectedBefore = m_selectedSlideIndex;
     m_selectedSlideIndex = i;
     m_lastSelectedSlideIndex = i;
     if (i == kNotFound) return false;
@@ -517,7 +547,8 @@ bool ScrollingSlideList::gestureRecognizerShouldBegin(UIGestureRecognizer* recog
     floating->setAlpha(0.6);
     addSubview(floating);
     m_bMovingThumbnail = true;
-    setNeedsDisplay();
+    // The selection's band leaves its row, and is not drawn while a thumbnail is carried.
+    damageRows({selectedBefore, i});
     iSlideBeingMoved = i;
     const Rect home = GetSlideRectAtIndex(i);
     iDiffBetweenLastPointAndLeftOfSlide =

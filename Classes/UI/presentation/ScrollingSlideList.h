@@ -6,9 +6,11 @@
 // ends. It owns no slides: every request goes out as a notification without data, and the
 // editor changes the deck and then updates the strip through the list operations below.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "Classes/UI/presentation/SlideObject.h"
+#include "platform/text/TextDrawing.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImage.h"
@@ -142,6 +144,16 @@ private:
     void resetDragState();
     void stopAnimationTimer();
     void post(const char16_t* name);
+    // Row i's number ("i + 1"), laid out once and measured as SizeWithFont measures it: a turn
+    // of a drag draws a few numbers, the same ones again and again.
+    struct StripNumber {
+        text::LaidLine line;
+        Size measured;
+        bool made = false;
+    };
+    const StripNumber& numberOfRow(int32_t i);
+    // The cells of the rows given (those in the list), for drawing again.
+    void damageRows(std::initializer_list<int32_t> rows);
 
     std::vector<Ref<SlideObject>> slides;
     std::vector<Ref<UIImageView>> cachedThumbnails;
@@ -164,6 +176,8 @@ private:
     int32_t m_selectedSlideIndex = 0;
     int32_t m_lastSelectedSlideIndex = -1;
     Ref<UILongPressGestureRecognizer> m_longPress;
+    Ref<text::TextFont> m_numberFont;
+    std::vector<StripNumber> m_numbers;
 };
 
 }  // namespace tsr

@@ -487,6 +487,50 @@ TEST(DrawingShadow, AnOpaqueRectanglesShadowFromItsEdgesIsTheLayersShadow) {
     }
 }
 
+// A rectangle's shadow from its edges comes from a plane kept by the rectangle's place and blur:
+// each of these, drawn again after all the others (so from a kept plane where one serves), is
+// exactly what a thread that kept nothing draws. Rectangles alike but for their blur, a fraction
+// of a pixel, their size or their place must not share a plane.
+TEST(DrawingShadow, AnOpaqueRectanglesShadowDrawnAgainIsTheOneDrawnAfresh) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        double blur;
+    };
+    const Case cases[] = {
+        {"a slide", {{40, 30}, {300, 220}}, 8},
+        {"the slide, more blurred", {{40, 30}, {300, 220}}, 11},
+        {"the slide at a fraction", {{40.5, 30.25}, {300, 220}}, 8},
+        {"the slide, narrower", {{40, 30}, {290, 220}}, 8},
+        {"the slide, moved", {{60, 50}, {300, 220}}, 8},
+        {"a thumbnail", {{10, 12}, {100, 80}}, 8},
+    };
+    const auto draw = [](const Case& c) {
+        Ref<Context> context = CreateBitmapContext(400, 320);
+        context->setFillColor(Color::rgb(0.6, 0.62, 0.65));
+        context->fillRect({{0, 0}, {400, 320}});
+        context->setShadowWithColor({2, -3}, c.blur, Color::rgb(0, 0, 0.2, 0.7));
+        EXPECT_TRUE(context->drawShadowOfOpaqueRect(c.rect));
+        return context->makeImage();
+    };
+    for (const Case& c : cases) draw(c);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<Image> again = draw(c);
+        Ref<Image> fresh;
+        std::thread([&] { fresh = draw(c); }).join();
+        int differing = 0;
+        for (uint32_t y = 0; y < 320; ++y)
+            for (uint32_t x = 0; x < 400; ++x) {
+                uint8_t want[4], have[4];
+                fresh->pixelAt(x, y, want);
+                again->pixelAt(x, y, have);
+                differing += std::memcmp(want, have, 4) != 0;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // A kept drawing of an opaque rectangle composited under a clip (the region a window redraws)
 // shows, inside the clip, what it shows composited whole, and the ground outside; opaque, it is
 // exactly its shadow from the edges with the rectangle drawn over it, however the clip cuts the
@@ -496,6 +540,9 @@ TEST(DrawingShadow, AKeptOpaqueRectangleUnderAClipIsThatPartOfItWhole) {
         const char* name;
         Rect rect, clip;
         double alpha;
+        Size offset = {2, -5};
+        // A patch inside the rectangle its drawing leaves half clear: the ground shows through.
+        bool seeThrough = false;
     };
     const Case cases[] = {
         {"under no clip", {{40, 30}, {100, 80}}, {{0, 0}, {200, 160}}, 1},
@@ -505,6 +552,9 @@ TEST(DrawingShadow, AKeptOpaqueRectangleUnderAClipIsThatPartOfItWhole) {
         {"under a clip holding only its shadow", {{40, 30}, {100, 80}}, {{30, 112}, {130, 30}}, 1},
         {"under a clip along its bottom edge", {{40, 30.5}, {100, 80}}, {{0, 105}, {200, 10}}, 1},
         {"faded, across its edge", {{40.5, 30.25}, {100, 80}}, {{20, 60}, {60, 30}}, 0.5},
+        {"its shadow at fractions of a pixel", {{40, 30}, {100, 80}}, {{0, 0}, {200, 160}}, 1, {2.5, -5.25}},
+        {"its shadow's far edge under a clip", {{40, 30}, {100, 80}}, {{120, 20}, {50, 120}}, 1, {2.5, -5.25}},
+        {"letting the ground through inside", {{40, 30}, {100, 80}}, {{0, 0}, {200, 160}}, 1, {2, -5}, true},
     };
     const Rect everything{{0, 0}, {200, 160}};
     for (const Case& c : cases) {
@@ -513,15 +563,18 @@ TEST(DrawingShadow, AKeptOpaqueRectangleUnderAClipIsThatPartOfItWhole) {
             Ref<Context> made = CreateBitmapContext(200, 160);
             made->setFillColor(Color::rgb(0.6, 0.62, 0.65));
             made->fillRect(everything);
-            made->setShadowWithColor({2, -5}, 8, Color::rgb(0, 0, 0.2, 0.7));
+            made->setShadowWithColor(c.offset, 8, Color::rgb(0, 0, 0.2, 0.7));
             made->setAlpha(alpha);
             return made;
         };
+        const Rect patch{{c.rect.origin.x + 10, c.rect.origin.y + 10}, {30, 20}};
         const auto drawRectangle = [&](Context* drawing) {
             drawing->setFillColor(Color::rgb(1, 1, 0.95));
             drawing->fillRect(c.rect);
-            drawing->setFillColor(Color::rgb(0.1, 0.3, 0.7));
-            drawing->fillRect({{c.rect.origin.x + 10, c.rect.origin.y + 10}, {30, 20}});
+            if (c.seeThrough) drawing->setBlendMode(BlendMode::Copy);
+            drawing->setFillColor(Color::rgb(0.1, 0.3, 0.7, c.seeThrough ? 0.5 : 1));
+            drawing->fillRect(patch);
+            drawing->setBlendMode(BlendMode::Normal);
         };
         // Made opaque (as only an opaque rectangle is kept), composited at the case's alpha.
         Ref<Context> keeper = context(1);
@@ -546,6 +599,15 @@ TEST(DrawingShadow, AKeptOpaqueRectangleUnderAClipIsThatPartOfItWhole) {
             }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(shadowed, 0) << "the clip shows some of the drawing or its shadow";
+        if (c.seeThrough) {
+            // Half the patch's colour over the ground, not the half-clear patch in its place.
+            uint8_t have[4], bare[4];
+            all->pixelAt(uint32_t(patch.origin.x) + 5, uint32_t(patch.origin.y) + 5, have);
+            ground->pixelAt(uint32_t(patch.origin.x) + 5, uint32_t(patch.origin.y) + 5, bare);
+            EXPECT_EQ(int(have[3]), 255) << "the ground shows through";
+            EXPECT_NEAR(have[0], 0.5 * 0.1 * 255 + 0.5 * bare[0], 2);
+            continue;
+        }
         if (c.alpha < 1) continue;
         Ref<Context> edges = context(1);
         edges->clipToRect(c.clip);

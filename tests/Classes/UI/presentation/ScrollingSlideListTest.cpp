@@ -310,7 +310,8 @@ TEST(ScrollingSlideList, DraggingTheSecondThumbnailDownExchangesItWithTheThird) 
 }
 
 // Each tick of a drag draws again only the rows it moves (the neighbour making way, then the
-// two slides exchanged), not the strip, and the window shows what drawing all of it shows.
+// two slides exchanged), not the strip, and the window shows what drawing all of it shows; so do
+// the press that picks the thumbnail up (the selection's band leaving its row) and the release.
 TEST(ScrollingSlideList, ADragsTicksDrawTheRowsTheyMoveAsTheWholeStripShowsThem) {
     StripOnHost h(6, true);
     h.host.setDrawsOnDemand(false);
@@ -322,27 +323,50 @@ TEST(ScrollingSlideList, ADragsTicksDrawTheRowsTheyMoveAsTheWholeStripShowsThem)
         const graphics::Image* whole = h.host.image();
         return std::equal(ticked.begin(), ticked.end(), whole->bytes());
     };
+    const double strip = 140.0 * 600;
+    const auto areaOf = [](const std::vector<Rect>& drawn) {
+        double area = 0;
+        for (const Rect& r : drawn) area += double(r.size.width) * r.size.height;
+        return area;
+    };
+    // The thumbnails kept, as a shown strip's are: damage reaching one is then not widened along
+    // the column their shadows chain through.
+    h.host.composeAll();
+    h.host.composeAll();
     const Point start = h.centreOf(1);
     h.host.touchDown(0, start);
-    h.host.advance(0.6);
+    const std::vector<Rect> pressed = h.host.advance(0.6);
     ASSERT_TRUE(h.strip->isMovingThumbnail());
+    EXPECT_GT(areaOf(pressed), 0);
+    EXPECT_LT(areaOf(pressed), 0.5 * strip);
+    EXPECT_TRUE(sameAsDrawnWhole()) << "picked up";
     h.host.touchMove(0, {start.x, start.y + 61});
     ASSERT_TRUE(h.strip->isAnimationTimerRunning());
-    const double strip = 140.0 * 600;
     // 17 ticks of 5 points take the neighbour past the thumbnail's 80: the exchange is the last.
     for (int tick = 0; tick < 17; ++tick) {
         SCOPED_TRACE(tick);
         const std::vector<Rect> drawn = h.host.advance(0.01);
-        double area = 0;
-        for (const Rect& r : drawn) area += double(r.size.width) * r.size.height;
-        EXPECT_GT(area, 0);
-        EXPECT_LT(area, 0.5 * strip);
+        EXPECT_GT(areaOf(drawn), 0);
+        EXPECT_LT(areaOf(drawn), 0.5 * strip);
         EXPECT_TRUE(sameAsDrawnWhole());
     }
     EXPECT_EQ(h.strip->slideBeingMoved(), 2) << "the exchange came within the ticks";
-    h.host.touchUp(0, {start.x, start.y + 61});
+    h.host.window()->touchEnded(0, {start.x, start.y + 61});
+    const std::vector<Rect> released = h.host.runUntilIdle();
+    EXPECT_GT(areaOf(released), 0);
+    EXPECT_LT(areaOf(released), 0.5 * strip);
+    EXPECT_TRUE(sameAsDrawnWhole()) << "let go";
+    // Let go halfway through a neighbour's move: it goes back to its row, its number with it.
+    const Point again = h.centreOf(3);
+    h.host.touchDown(0, again);
+    h.host.advance(0.6);
+    ASSERT_TRUE(h.strip->isMovingThumbnail());
+    h.host.touchMove(0, {again.x, again.y + 61});
+    h.host.advance(0.05);
+    ASSERT_EQ(h.strip->slideBeingMovedOutOfTheWay(), 4);
+    h.host.touchUp(0, {again.x, again.y + 61});
     h.host.runUntilIdle();
-    EXPECT_TRUE(sameAsDrawnWhole());
+    EXPECT_TRUE(sameAsDrawnWhole()) << "let go with a neighbour on its way";
 }
 
 TEST(ScrollingSlideList, ALongPressBeyondTheLastThumbnailStartsNoDrag) {

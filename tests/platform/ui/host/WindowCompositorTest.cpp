@@ -253,6 +253,59 @@ TEST(WindowCompositor, AShadowedViewFadingInShowsEachStepAsDrawnAfresh) {
     }
 }
 
+// A faded view without a shadow carried over a strip, as a dragged thumbnail's copy is: kept
+// from its second composition where it stands, each turn is what drawing the window afresh gives
+// (tolerance 0), whether the copy stands still over a neighbour moving under it, moves by whole
+// points or by fractions, changes what it draws, its opacity or its size.
+TEST(WindowCompositor, AFadedCopyCarriedOverAStripShowsEachTurnAsDrawnAfresh) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        HeadlessHost host(HeadlessHost::kPhoneSize, scale);
+        host.setDrawsOnDemand(false);
+        ShadowScene scene = makeShadowScene(host.window());
+        Ref<CompositorCellsView> copy = make<CompositorCellsView>(RectMake(14.5, 40.25, 70, 52));
+        copy->setAlpha(0.6);
+        scene.strip->addSubview(copy);
+        host.runOnce();
+        host.runOnce();
+        const size_t before = UIView::keptLayerBytes();
+        // Damage under the copy, which stands still: the neighbour below steps up under it.
+        scene.thumbnails[1]->setFrame(RectMake(12, 75, 70, 52));
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+        scene.thumbnails[1]->setFrame(RectMake(12, 70, 70, 52));
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+        EXPECT_GT(UIView::keptLayerBytes(), before) << "the copy kept where it stood";
+        const struct {
+            const char* change;
+            std::function<void()> make;
+        } changes[] = {
+            {"the neighbour stepping under it", [&] { scene.thumbnails[1]->setFrame(RectMake(12, 65, 70, 52)); }},
+            {"moved by whole points", [&] { copy->setFrame(RectMake(16.5, 60.25, 70, 52)); }},
+            {"standing still again", [&] { scene.thumbnails[1]->setFrame(RectMake(12, 60, 70, 52)); }},
+            {"moved by a fraction", [&] { copy->setFrame(RectMake(16.75, 75.5, 70, 52)); }},
+            {"the neighbour under it once more", [&] { scene.thumbnails[1]->setFrame(RectMake(12, 55, 70, 52)); }},
+            {"what it draws",
+             [&] {
+                 copy->ink = graphics::Color::rgb(0.9, 0.1, 0.1);
+                 copy->setNeedsDisplay();
+             }},
+            {"the neighbour under the new drawing", [&] { scene.thumbnails[1]->setFrame(RectMake(12, 50, 70, 52)); }},
+            {"its opacity", [&] { copy->setAlpha(0.3); }},
+            {"its size", [&] { copy->setFrame(RectMake(16.75, 75.5, 60, 44)); }},
+            {"the neighbour under the smaller copy", [&] { scene.thumbnails[1]->setFrame(RectMake(12, 45, 70, 52)); }},
+            {"let go, fully opaque", [&] { copy->setAlpha(1); }},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.change);
+            change.make();
+            host.runOnce();
+            expectDrawnAfresh(host.window(), host.image(), scale);
+        }
+    }
+}
+
 // What is kept is what was drawn: a change a view draws without asking to be drawn again shows
 // only once it asks, as on the platform, where a layer's picture is kept until then.
 TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
