@@ -30,6 +30,7 @@ CoreTextPageInfo::~CoreTextPageInfo() {
 
 void CoreTextPageInfo::emptyLists(bool keepEndnotes) {
     _columnInfos.clear();
+    _hasDeferredShift = false;
     _sectionInfos.clear();
     _floatingObjects.clear();
     _inlineItems.clear();
@@ -57,11 +58,13 @@ Ref<CoreTextPageInfo> CoreTextPageInfo::initWithLayer(Ref<CALayer> layer) {
 
 void CoreTextPageInfo::setColumnInfos(std::vector<Ref<ColumnInfo>> columns) {
     _columnInfos = std::move(columns);
+    _hasDeferredShift = false;
     _hasColumnInfos = true;
 }
 
 ColumnInfo* CoreTextPageInfo::NewColumn() {
     Ref<ColumnInfo> column = ColumnInfo::initWithParent(this);
+    applyPendingOffsetShift();
     _columnInfos.push_back(column);
     _hasColumnInfos = true;
     return column.get();
@@ -139,7 +142,7 @@ double CoreTextPageInfo::GetRemainingHeightOnPage() {
 
 float CoreTextPageInfo::GetNextAvailableY() const {
     float y = float(GetTopMargin() * 72);
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         y = std::max(y, column->rect().origin.y + column->rect().size.height);
     return y;
 }
@@ -184,7 +187,7 @@ ColumnInfo* CoreTextPageInfo::GetFirstColumnInfoForSectionInfo(const SectionInfo
 
 ColumnInfo* CoreTextPageInfo::GetColumnInfoAtIndex(uint32_t index, const SectionInfo* section) const {
     uint32_t seen = 0;
-    for (const Ref<ColumnInfo>& column : _columnInfos) {
+    for (const Ref<ColumnInfo>& column : columns()) {
         if (column->sectionInfo() != section) continue;
         if (seen++ == index) return column.get();
     }
@@ -198,7 +201,7 @@ uint32_t CoreTextPageInfo::GetCountOfColumnsForSectionInfo(const SectionInfo* se
 
 float CoreTextPageInfo::GetMaxColumnHeightForSectionInfo(const SectionInfo* section) const {
     float height = 0;
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         if (column->sectionInfo() == section) height = std::max(height, column->GetHeight());
     return height;
 }
@@ -245,9 +248,35 @@ void CoreTextPageInfo::CreateFootnoteFrames() {
     if (footnotes.size() > pageNotes.size()) footnotes.resize(pageNotes.size());
 }
 
+bool CoreTextPageInfo::DeferOffsetShift(uint32_t glyphOffset, uint32_t glyphCount) {
+    if (!_hasDeferredShift) {
+        uint32_t lowest = UINT32_MAX;
+        for (const Ref<ColumnInfo>& column : _columnInfos)
+            lowest = std::min(lowest, column->LowestParagraphFrameStart());
+        // No frame has an offset to move.
+        if (lowest == UINT32_MAX) return true;
+        _deferredShiftLowest = lowest;
+        _deferredShift = 0;
+    }
+    const int64_t lowest = int64_t(_deferredShiftLowest) + _deferredShift;
+    const int64_t by = int32_t(glyphCount);
+    if (lowest < int64_t(glyphOffset) || lowest + by < int64_t(glyphOffset)) return false;
+    _deferredShift += by;
+    _hasDeferredShift = true;
+    return true;
+}
+
+void CoreTextPageInfo::applyPendingOffsetShift() const {
+    if (!_hasDeferredShift) return;
+    _hasDeferredShift = false;
+    // Every frame starts at or after the lowest start, so a shift from 0 moves them all.
+    const auto by = uint32_t(int32_t(_deferredShift));
+    for (const Ref<ColumnInfo>& column : _columnInfos) column->IncrementParagraphFrameOffsetsFrom(0, by);
+}
+
 bool CoreTextPageInfo::IsEmpty() const {
     if (!_hasColumnInfos) return true;
-    for (const Ref<ColumnInfo>& column : _columnInfos) {
+    for (const Ref<ColumnInfo>& column : columns()) {
         for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
             const DocumentPosition* start = frame->startPosition();
             const DocumentPosition* end = frame->endPosition();

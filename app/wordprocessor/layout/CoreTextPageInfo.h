@@ -45,7 +45,12 @@ public:
     void setPageLayer(Ref<CALayer> layer) { _pageLayer = std::move(layer); }
     int32_t pageNumber() const { return _pageNumber; }
     void setPageNumber(int32_t number) { _pageNumber = number; }
-    std::vector<Ref<ColumnInfo>>& columnInfos() { return _columnInfos; }
+    // Every reader of the frames comes through here (or the page's own queries), so a shift
+    // kept by DeferOffsetShift is applied before any offset of them is read.
+    std::vector<Ref<ColumnInfo>>& columnInfos() {
+        applyPendingOffsetShift();
+        return _columnInfos;
+    }
     void setColumnInfos(std::vector<Ref<ColumnInfo>> columns);
     std::vector<Ref<FloatingItemInfo>>& floatingObjects() { return _floatingObjects; }
     void setFloatingObjects(std::vector<Ref<FloatingItemInfo>> objects) { _floatingObjects = std::move(objects); }
@@ -138,6 +143,13 @@ public:
 
     // No frame holds a glyph (also without a column list).
     bool IsEmpty() const;
+
+    // An edit on an earlier page moves the frames of this page after the edit's glyph by the
+    // count (read as signed). Where every frame starts at or after that glyph and none would move
+    // below it, the count is added to those kept and true answered: the frames move once, by the
+    // sum, when the page's columns are next asked for. Otherwise false, and the caller moves them.
+    bool DeferOffsetShift(uint32_t glyphOffset, uint32_t glyphCount);
+    bool HasDeferredOffsetShift() const { return _hasDeferredShift; }
 
     // --- page objects (CoreTextPageInfo_Objects.cpp)
     std::vector<Ref<DocumentRange>>& GetSpellingErrors() { return spellingErrors; }
@@ -250,6 +262,12 @@ public:
 private:
     // Every list emptied, the endnotes kept when asked.
     void emptyLists(bool keepEndnotes);
+    // The frames moved by the deferred count; the page's queries call it before they read them.
+    void applyPendingOffsetShift() const;
+    const std::vector<Ref<ColumnInfo>>& columns() const {
+        applyPendingOffsetShift();
+        return _columnInfos;
+    }
     FootnoteInfo* findOrCreateNoteInfo(std::vector<Ref<FootnoteInfo>>& list, FootEndNote* note);
 
     Ref<HeaderFooterInfo> _headerInfo;
@@ -257,6 +275,11 @@ private:
     std::vector<Ref<SectionInfo>> _sectionInfos;
     std::vector<Ref<ColumnInfo>> _columnInfos;
     bool _hasColumnInfos = false;
+    // The count deferred by DeferOffsetShift and the earliest frame start it applies to, as
+    // the frames hold it (before the count).
+    mutable bool _hasDeferredShift = false;
+    mutable int64_t _deferredShift = 0;
+    uint32_t _deferredShiftLowest = 0;
     std::vector<Ref<FloatingItemInfo>> _floatingObjects;
     DocumentInfo* _parent = nullptr;
     Ref<CALayer> _pageLayer;

@@ -310,7 +310,7 @@ ParagraphFrame* CoreTextPageInfo::GetParagraphFrameFromDocumentPosition(const Do
             return found;
         return GetParagraphFrameFromDocumentPosition(position, _footerInfo.get(), favourStart);
     }
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         if (ParagraphFrame* found = GetParagraphFrameFromDocumentPosition(position, column.get(), favourStart))
             return found;
     return nullptr;

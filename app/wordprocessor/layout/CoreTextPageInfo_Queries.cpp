@@ -58,14 +58,16 @@ TableFrame* firstTableFrameInCells(TableFrame* table, Visit visit) {
 }  // namespace
 
 Ref<DocumentPosition> CoreTextPageInfo::startingDocumentPositionForInfo(DocumentInfo* info) const {
-    if (!_columnInfos.empty() && _columnInfos.front()->start()) return _columnInfos.front()->start()->copy();
+    const std::vector<Ref<ColumnInfo>>& laid = columns();
+    if (!laid.empty() && laid.front()->start()) return laid.front()->start()->copy();
     Document1* document = info ? info->document() : nullptr;
     return document ? document->newStartPosition() : nullptr;
 }
 
 DocumentPosition* CoreTextPageInfo::GetEndingDocumentPosition(DocumentInfo*) const {
-    if (_columnInfos.empty()) return nullptr;
-    ParagraphFrame* last = GetLastParagraphFrameForColumnInfo(_columnInfos.back().get());
+    const std::vector<Ref<ColumnInfo>>& laid = columns();
+    if (laid.empty()) return nullptr;
+    ParagraphFrame* last = GetLastParagraphFrameForColumnInfo(laid.back().get());
     return last ? last->endPosition() : nullptr;
 }
 
@@ -105,7 +107,7 @@ TableFrame* CoreTextPageInfo::GetTableFrameFromDocumentPosition(const DocumentPo
 }
 
 TableFrame* CoreTextPageInfo::GetTableFrameFromDocumentPosition(const DocumentPosition* position, bool flag) const {
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         if (TableFrame* found = GetTableFrameFromDocumentPosition(position, column.get(), flag)) return found;
     return nullptr;
 }
@@ -125,18 +127,18 @@ TableFrame* CoreTextPageInfo::GetTableFrameFromTable(const Table1* table, Column
 }
 
 TableFrame* CoreTextPageInfo::GetTableFrameFromTable(const Table1* table) const {
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         if (TableFrame* found = GetTableFrameFromTable(table, column.get())) return found;
     return nullptr;
 }
 
 ColumnInfo* CoreTextPageInfo::ColumnInfoFromPoint(const Point& point, bool nearest) const {
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         if (pageRectContainsPoint(column->rect(), point)) return column.get();
     if (!nearest) return nullptr;
     ColumnInfo* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const Ref<ColumnInfo>& column : _columnInfos)
+    for (const Ref<ColumnInfo>& column : columns())
         if (closerEdge(column->rect(), point, false, bestDistance)) best = column.get();
     return best;
 }

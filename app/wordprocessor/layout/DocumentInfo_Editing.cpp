@@ -33,13 +33,6 @@ uint32_t innermostTableLevelAt(DocumentPosition* position) {
     return table ? table->GetTableLevel() : 0;
 }
 
-// A shift by d (read as signed) that would take the offset below floor takes it to floor.
-uint32_t shiftNotBelow(uint32_t offset, uint32_t d, uint32_t floor) {
-    const int64_t shifted = int64_t(offset) + int64_t(int32_t(d));
-    if (shifted < int64_t(floor)) return floor > offset ? 0u : floor - offset;
-    return d;
-}
-
 // Where the first frame of the page's first column ends; 0 where the page holds none.
 uint32_t firstFrameEndOffset(CoreTextPageInfo* page) {
     if (!page || page->columnInfos().empty()) return 0;
@@ -360,7 +353,8 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
     for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
         if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
             if (!paragraph->startPosition() || paragraph->startPosition()->glyphOffset() <= at) continue;
-            paragraph->IncrementDocumentOffsetsBy(shiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor));
+            paragraph->IncrementDocumentOffsetsBy(
+                GlyphShiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor));
             column->UpdateDocumentOffsetsFromParagraphFrames();
         } else if (auto* table = cast<TableFrame>(frame.get())) {
             Table1* model = table->table();
@@ -375,25 +369,17 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
 }
 
 void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p) {
-    if (!page) return;
+    if (!page || !p) return;
+    // A page after the edit whose every frame moves by the whole count keeps the count until its
+    // frames are next asked for: a keystroke then costs the same however many pages follow it.
+    if (page->DeferOffsetShift(p->glyphOffset(), d)) return;
     for (const Ref<ColumnInfo>& column : page->columnInfos()) IncrementOffsetsInPage(page, d, column.get(), p);
 }
 
-void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, ColumnInfo* column,
+void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo*, uint32_t d, ColumnInfo* column,
                                           const DocumentPosition* p) {
     if (!column || !p) return;
-    const uint32_t at = p->glyphOffset();
-    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
-        if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
-            if (paragraph->startPosition() && paragraph->startPosition()->glyphOffset() >= at)
-                paragraph->IncrementDocumentOffsetsBy(shiftNotBelow(paragraph->startPosition()->glyphOffset(), d, at));
-        } else if (auto* table = cast<TableFrame>(frame.get())) {
-            for (const Ref<TableRowFrame>& row : table->rows())
-                for (const Ref<TableCellFrame>& cell : row->cells())
-                    IncrementOffsetsInPage(page, d, cell->columnInfo(), p);
-        }
-    }
-    column->UpdateDocumentOffsetsFromParagraphFrames();
+    column->IncrementParagraphFrameOffsetsFrom(p->glyphOffset(), d);
 }
 
 void DocumentInfo::IncrementSpellErrorRangesAfter(const DocumentPosition* p, uint32_t d) {

@@ -67,7 +67,7 @@ ParagraphFrame* CoreTextPageInfo::GetLastParagraphFrameForColumnInfo(const Colum
 
 ColumnInfo* CoreTextPageInfo::ColumnInfoFromDocumentOffset(uint32_t glyphOffset, bool favourStart) const {
     for (bool rule : {favourStart, !favourStart}) {
-        for (const Ref<ColumnInfo>& column : _columnInfos) {
+        for (const Ref<ColumnInfo>& column : columns()) {
             if (!column->start() || !column->end()) continue;
             const uint32_t s = column->start()->glyphOffset(), e = column->end()->glyphOffset();
             if (rule ? (s <= glyphOffset && glyphOffset < e) : (s < glyphOffset && glyphOffset <= e))

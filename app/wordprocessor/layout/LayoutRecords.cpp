@@ -1,5 +1,6 @@
 #include "app/wordprocessor/layout/LayoutRecords.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -119,6 +120,45 @@ void ColumnInfo::UpdateDocumentOffsetsFromParagraphFrames() {
     ColumnFrame* last = columnFrames.back().get();
     if (auto* table = cast<TableFrame>(last)) table->UpdateDocumentOffsetsFromParagraphFrames();
     takeOverPosition(_end, last->endPosition());
+}
+
+uint32_t GlyphShiftNotBelow(uint32_t offset, uint32_t d, uint32_t floor) {
+    const int64_t shifted = int64_t(offset) + int64_t(int32_t(d));
+    if (shifted < int64_t(floor)) return floor > offset ? 0u : floor - offset;
+    return d;
+}
+
+void ColumnInfo::IncrementParagraphFrameOffsetsFrom(uint32_t glyphOffset, uint32_t glyphCount) {
+    for (const Ref<ColumnFrame>& frame : columnFrames) {
+        if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
+            const DocumentPosition* start = paragraph->startPosition();
+            if (start && start->glyphOffset() >= glyphOffset)
+                paragraph->IncrementDocumentOffsetsBy(
+                    GlyphShiftNotBelow(start->glyphOffset(), glyphCount, glyphOffset));
+        } else if (auto* table = cast<TableFrame>(frame.get())) {
+            for (const Ref<TableRowFrame>& row : table->rows())
+                for (const Ref<TableCellFrame>& cell : row->cells())
+                    if (ColumnInfo* column = cell->columnInfo())
+                        column->IncrementParagraphFrameOffsetsFrom(glyphOffset, glyphCount);
+        }
+    }
+    UpdateDocumentOffsetsFromParagraphFrames();
+}
+
+uint32_t ColumnInfo::LowestParagraphFrameStart() const {
+    uint32_t lowest = UINT32_MAX;
+    for (const Ref<ColumnFrame>& frame : columnFrames) {
+        if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
+            if (const DocumentPosition* start = paragraph->startPosition())
+                lowest = std::min(lowest, start->glyphOffset());
+        } else if (auto* table = cast<TableFrame>(frame.get())) {
+            for (const Ref<TableRowFrame>& row : table->rows())
+                for (const Ref<TableCellFrame>& cell : row->cells())
+                    if (const ColumnInfo* column = cell->columnInfo())
+                        lowest = std::min(lowest, column->LowestParagraphFrameStart());
+        }
+    }
+    return lowest;
 }
 
 // --- SectionInfo ------------------------------------------------------------------------------------

@@ -80,6 +80,10 @@ public:
     Rect drawRect;
 };
 
+// A shift by d (read as signed) that would take the offset below floor takes it to floor: the
+// count the offset may move by.
+uint32_t GlyphShiftNotBelow(uint32_t offset, uint32_t d, uint32_t floor);
+
 // --- columns --------------------------------------------------------------------------------------
 
 class ColumnInfo : public Object {
@@ -116,6 +120,11 @@ public:
     // Start and end take over the first frame's start and the last frame's end, keeping their
     // identity; nothing without frames.
     void UpdateDocumentOffsetsFromParagraphFrames();
+    // The paragraph frames, through table cells, that start at or after the glyph move by the
+    // count (read as signed), none below that glyph; every column's start and end follow them.
+    void IncrementParagraphFrameOffsetsFrom(uint32_t glyphOffset, uint32_t glyphCount);
+    // The first glyph of the earliest paragraph frame, through table cells; UINT32_MAX for none.
+    uint32_t LowestParagraphFrameStart() const;
 
     std::vector<Ref<ColumnFrame>> columnFrames;
 

@@ -11,9 +11,14 @@
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
+#include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/DrawingImage.h"
 #include "tests/app/wordprocessor/LayoutEditingTestSupport.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 
@@ -294,6 +299,125 @@ TEST(LayoutEditing, AShiftStopsAtTheEditAndAtItsPagesStart) {
         }
         EXPECT_EQ(next->startingDocumentPositionForInfo(e.info.get())->glyphOffset(), lowest)
             << "the page starts where the shift stopped";
+    }
+}
+
+// The page as its page view draws it on white, at 72 pixels an inch: the bytes of its pixels.
+std::vector<uint8_t> drawnPageBytes(DocumentInfo* info, CoreTextPageInfo* page) {
+    Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{{0, 0}, {800, 1000}});
+    scrollView->setDocumentInfo(Ref<DocumentInfo>(info));
+    scrollView->setPixelsPerLogicalUnit(72);
+    Ref<CoreTextPageView> view = make<CoreTextPageView>(scrollView.get());
+    view->setPageInfo(page);
+    const auto w = uint32_t(page->GetPaperWidth() * 72), h = uint32_t(page->GetPaperHeight() * 72);
+    Ref<graphics::Context> context = graphics::CreateBitmapContext(w, h);
+    context->setFillColor(graphics::Color::whiteColor());
+    context->fillRect({{0, 0}, {float(w), float(h)}});
+    view->drawLayer(view->layer(), context.get());
+    Ref<graphics::Image> image = context->makeImage();
+    if (!image) return {};
+    return std::vector<uint8_t>(image->bytes(), image->bytes() + size_t(image->bytesPerRow()) * image->height());
+}
+
+// A keystroke moves the offsets of every page after it; a page whose frames all move by the
+// whole count keeps the count and moves them when it is next read, so that a key costs the same
+// however long the document. Keys and backspaces near the start, then a far page read first in
+// one way: its frames and ends, a caret's point on it, a hit on it, its drawing (an underlined run
+// there is drawn from its offset in its frame). Each must answer as a fresh layout of the edited
+// text does. Then a shift that cannot be kept (an edit reaching over the far page's start) is
+// made on top of the kept one.
+TEST(LayoutEditing, AFarPageReadAfterKeystrokesNearTheStartAnswersAsAFreshLayout) {
+    enum class Read { Frames, CaretPoints, Hits, Drawing, ShiftNotKept };
+    struct Case {
+        const char* name;
+        Read read;
+    } cases[] = {
+        {"its frames and ends", Read::Frames},
+        {"caret points on it", Read::CaretPoints},
+        {"hits on it", Read::Hits},
+        {"its drawing", Read::Drawing},
+        {"a shift reaching over its start", Read::ShiftNotKept},
+    };
+    constexpr int kFarPage = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e;
+        for (int i = 0; i < 120; ++i) {
+            Paragraph1* paragraph = e.d.addParagraph(e.section, kEditedText);
+            if (i % 3 != 0) continue;
+            TextRun* underlined = paragraph->NewTextRun(0xFFFFFFFFu);
+            underlined->SetText(String::literal(u" and an underlined end").get());
+            underlined->GetCharacterStyle()->SetUnderline_(true);
+            e.d.content()->ClearCache();
+        }
+        for (int n = 0; n <= kFarPage + 1; ++n) ASSERT_TRUE(e.info->GetPageInfo(n)) << "page " << n;
+        CoreTextPageInfo* far = e.info->pageInfos()[kFarPage].get();
+        ASSERT_FALSE(far->HasDeferredOffsetShift());
+
+        e.info->setInsertionPoint(e.d.at(20).get());
+        for (char16_t key : std::u16string(u"abcde")) ASSERT_FALSE(typeOne(e.info.get(), key));
+        for (int i = 0; i < 2; ++i) ASSERT_FALSE(e.info->deleteBackwardFromInsertionPoint());
+        ASSERT_TRUE(far->HasDeferredOffsetShift()) << "the far page's frames were moved at each key";
+
+        Ref<DocumentInfo> fresh = DocumentInfo::initWithDocument(e.d.document.get(), 1);
+        CoreTextPageInfo* freshFar = nullptr;
+        for (int n = 0; n <= kFarPage; ++n) freshFar = fresh->GetPageInfo(n);
+        ASSERT_TRUE(freshFar);
+        const uint32_t farStart = freshFar->startingDocumentPositionForInfo(fresh.get())->glyphOffset();
+        const uint32_t farEnd = freshFar->GetEndingDocumentPosition(fresh.get())->glyphOffset();
+        switch (c.read) {
+            case Read::Frames:
+                EXPECT_EQ(far->GetEndingDocumentPosition(e.info.get())->glyphOffset(), farEnd);
+                EXPECT_EQ(far->startingDocumentPositionForInfo(e.info.get())->glyphOffset(), farStart);
+                EXPECT_EQ(testing::layout::pageLines(e.d.document.get(), far),
+                          testing::layout::pageLines(e.d.document.get(), freshFar));
+                break;
+            case Read::CaretPoints: {
+                std::vector<uint32_t> differing;
+                for (uint32_t g = farStart; g < farEnd; g += 7) {
+                    const Point a = e.info->GetPointFromDocumentPosition(e.d.at(g).get(), false, true);
+                    const Point b = fresh->GetPointFromDocumentPosition(e.d.at(g).get(), false, true);
+                    if (!IsPointValid(b.x, b.y) || !(a == b)) differing.push_back(g);
+                }
+                EXPECT_TRUE(differing.empty()) << differing.size() << " glyphs, the first " << differing.front();
+                break;
+            }
+            case Read::Hits: {
+                std::vector<Point> differing;
+                for (float y = 60; y < 740; y += 9)
+                    for (float x = 80; x < 560; x += 37) {
+                        bool startA = false, startB = false;
+                        const uint32_t a = DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage({x, y}, far, &startA);
+                        const uint32_t b =
+                            DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage({x, y}, freshFar, &startB);
+                        if (a != b || startA != startB) differing.push_back({x, y});
+                    }
+                EXPECT_TRUE(differing.empty()) << differing.size() << " points, the first at " << differing.front().x
+                                               << ", " << differing.front().y;
+                break;
+            }
+            case Read::Drawing: {
+                const std::vector<uint8_t> drawn = drawnPageBytes(e.info.get(), far);
+                ASSERT_FALSE(drawn.empty());
+                EXPECT_TRUE(drawn == drawnPageBytes(fresh.get(), freshFar)) << "the far page's pixels differ";
+                break;
+            }
+            case Read::ShiftNotKept: {
+                // Twenty glyphs taken from three before the far page's start: its frames stop at the
+                // edit, after the kept count is applied.
+                Ref<DocumentPosition> at = e.d.at(farStart - 3);
+                e.info->IncrementOffsetsInParagraphFramesAfter(at.get(), uint32_t(-20));
+                EXPECT_FALSE(far->HasDeferredOffsetShift());
+                std::vector<uint32_t> now, expected;
+                testing::layout::forEachParagraphFrame(
+                    far, [&](ParagraphFrame* frame) { now.push_back(frame->startPosition()->glyphOffset()); });
+                testing::layout::forEachParagraphFrame(freshFar, [&](ParagraphFrame* frame) {
+                    expected.push_back(std::max(frame->startPosition()->glyphOffset() - 20, farStart - 3));
+                });
+                EXPECT_EQ(now, expected);
+                break;
+            }
+        }
     }
 }
 
