@@ -19,6 +19,10 @@
 //                                           through the PDF surface (each page's lines drawn into
 //                                           the PDF context as the print draws them, the document
 //                                           finished); prints the processor seconds of the writing
+//   bench_viewer_bench --copy-only FILE     the part of --print after the panel: the viewer's item
+//                                           loaded, saved into a temporary copy for the delegate and
+//                                           let go of, as the viewer's print does; prints the
+//                                           processor seconds of that
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/Viewers/GenericFileView.h"
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/DrawingContext.h"
@@ -191,6 +197,26 @@ int printSurfaceOnly(const char* path, const char* out) {
     return 0;
 }
 
+// What the viewer's print does after presenting the panel, and the item let go of as the viewer
+// lets go of it when it closes: without it the print's time over the text shown and the pages
+// written is not accounted for.
+int copyOnly(const char* path) {
+    const double before = processSeconds();
+    {
+        Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+        item->setFilename(String::fromUTF8(path));
+        Ref<String> copy = CreateTemporaryFile(RirizoReruzu::GetFileExtension(item->filename()).get());
+        if (!copy) return 1;
+        bool asynchronous = false, needsPassword = false;
+        item->load(false, &asynchronous, &needsPassword);
+        const bool saved = item->saveWorkbookToFilename(copy.get(), true);
+        RirizoReruzu::DeleteFile(copy.get());
+        if (!saved) return 1;
+    }
+    std::printf("item loaded, copied and let go of in %.3f s\n", processSeconds() - before);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,8 +227,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--show-only") == 0) return showFile(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--print-only") == 0) return printTextOnly(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--surface-only") == 0) return printSurfaceOnly(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--copy-only") == 0) return copyOnly(argv[2]);
     std::fprintf(stderr,
                  "usage: bench_viewer_bench --pages FILE.pdf | --print FILE OUTFOLDER | --show-only FILE | "
-                 "--print-only FILE OUTFOLDER | --surface-only FILE OUTFOLDER\n");
+                 "--print-only FILE OUTFOLDER | --surface-only FILE OUTFOLDER | --copy-only FILE\n");
     return 2;
 }

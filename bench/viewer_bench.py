@@ -16,7 +16,10 @@ by default) of numbered lines.
   for the screen), through the same print panel (`--print-only`); and under that, the same
   pages, laid out beforehand, only written through the PDF surface (`--surface-only`, the
   program's own processor time of the writing). The floor of the job: the text shown alone
-  (`--show-only`, its one layout, at the screen's width) and the pages written alone, added.
+  (`--show-only`, its one layout, at the screen's width) and the pages written alone, added; and
+  with them what the viewer's print does after presenting the panel (`--copy-only`: the item read
+  as a document, saved into a temporary copy for the delegate and let go of, the program's own
+  processor time of that).
 
 Processor time (user + system) of each process tree, the best of three runs each.
 """
@@ -100,6 +103,13 @@ def main():
         shown = best([bench, '--show-only', text], env=env)
         print('%.0f MB text shown alone: %.2f s; the floor, shown and written: %.2f s, / LibreOffice %.3f'
               % (args.text_mb, shown, shown + writing, (shown + writing) / peer))
+        # And the print's last step, which the job does as well: the item read, copied and let go of.
+        copying = min(float(subprocess.run([bench, '--copy-only', text], check=True, capture_output=True,
+                                           text=True, env=env).stdout.rsplit(' in ', 1)[1].split()[0])
+                      for _ in range(3))
+        floor = shown + writing + copying
+        print('%.0f MB text\'s item read and copied for the delegate alone: %.2f s; shown, written and copied: '
+              '%.2f s, / LibreOffice %.3f' % (args.text_mb, copying, floor, floor / peer))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

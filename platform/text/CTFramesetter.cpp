@@ -182,13 +182,16 @@ struct LayoutParagraph {
 
 // The script of the characters below 0x80 is asked of the Unicode functions once: every
 // character of a paragraph is asked for again at each relayout.
-hb_script_t layoutScript(uint32_t codePoint) {
+const std::array<hb_script_t, 0x80>& layoutASCIIScripts() {
     static const std::array<hb_script_t, 0x80> ascii = [] {
         std::array<hb_script_t, 0x80> scripts{};
         for (uint32_t c = 0; c < 0x80; ++c) scripts[c] = hb_unicode_script(hb_unicode_funcs_get_default(), c);
         return scripts;
     }();
-    if (codePoint < 0x80) return ascii[codePoint];
+    return ascii;
+}
+hb_script_t layoutScript(uint32_t codePoint) {
+    if (codePoint < 0x80) return layoutASCIIScripts()[codePoint];
     return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint);
 }
 bool isNeutralLayoutScript(hb_script_t script) {
@@ -893,6 +896,21 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
         }
         if (previousFont.get() != font->get()) previousFont = *font;
         i = next;
+        // The ASCII that follows in a span whose font holds it joins this item as it would one
+        // character at a time, while its level stays and no letter of another script meets it:
+        // most of a long plain text passes here, and the look-ups above cost more than the text.
+        if (spanCovered && !spans[span].delegate) {
+            LayoutItem& last = paragraph.items.back();
+            const std::array<hb_script_t, 0x80>& scripts = layoutASCIIScripts();
+            const size_t stretchEnd = std::min<size_t>(spanEnd, paragraph.contentEnd);
+            while (i < stretchEnd && text[i] < 0x80 && levels[i - start] == last.level) {
+                const hb_script_t ascii = scripts[text[i]];
+                if (!isNeutralLayoutScript(ascii) && !isNeutralLayoutScript(currentScript) && ascii != currentScript)
+                    break;
+                if (isNeutralLayoutScript(currentScript)) currentScript = ascii;
+                last.end = uint32_t(++i);
+            }
+        }
     }
     // Shaped item by item; a run delegate's character takes the room its delegate asks for.
     currentScript = HB_SCRIPT_COMMON;

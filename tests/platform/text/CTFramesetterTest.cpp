@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -218,6 +219,39 @@ TEST(CTLine, BidiTextIsHitTestedInVisualOrder) {
     }
     EXPECT_EQ(line->stringIndexForPosition({-50, 0}), 0);
     EXPECT_EQ(line->stringIndexForPosition({5000, 0}), int64_t(text.size()));
+}
+
+// A line's runs change where its text changes script, direction or attributes, wherever plain
+// ASCII meets the change (ASCII after a character of another script, digits and spaces joining
+// the script before them, a change inside an ASCII stretch).
+TEST(CTLine, RunsChangeWithScriptDirectionAndAttributesAmidASCII) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct Case {
+        const char* what;
+        std::u16string text;
+        CFRange larger;  // set in a larger size, when not empty
+        std::vector<CFRange> runs;  // in text order
+    } cases[] = {
+        {"Latin, Greek, Latin", u"abc \u03b1\u03b2\u03b3 def", {0, 0}, {{0, 4}, {4, 4}, {8, 3}}},
+        {"digits before Greek take its script", u"12 \u03b1\u03b2 34 ab", {0, 0}, {{0, 9}, {9, 2}}},
+        {"Greek, then neutral ASCII, then a letter", u"\u03b1 1 a", {0, 0}, {{0, 4}, {4, 1}}},
+        {"Hebrew amid ASCII", u"ab \u05e9\u05dc cd", {0, 0}, {{0, 3}, {3, 2}, {5, 3}}},
+        {"a larger size inside an ASCII stretch", u"abcdef", {2, 2}, {{0, 2}, {2, 2}, {4, 2}}},
+        {"ASCII alone", u"Line 12 of the text.", {0, 0}, {{0, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> string = styled(c.text, 12);
+        if (c.larger.length > 0)
+            string->addAttribute(kCTFontAttributeName(), sans(20),
+                                 {uint32_t(c.larger.location), uint32_t(c.larger.length)});
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, 2000, 200));
+        ASSERT_EQ(frame->lines().size(), 1u);
+        std::vector<CFRange> runs;
+        for (const Ref<CTRun>& run : frame->lines()[0]->glyphRuns()) runs.push_back(run->stringRange());
+        std::sort(runs.begin(), runs.end(), [](CFRange a, CFRange b) { return a.location < b.location; });
+        EXPECT_EQ(runs, c.runs);
+    }
 }
 
 double delegateAscent(void*) { return 40; }
