@@ -14,6 +14,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/Settings/ImportExportViewController.h"
+#include "Classes/UI/Settings/SharingServerOptions.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudServiceAccountDefinition.h"
 #include "platform/foundation/Number.h"
@@ -82,6 +83,9 @@ class ManagementGlue : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::remove(managementPlistPath());
+        // A policy that allows sharing starts the sharing server: on a free port, or the test
+        // would fail wherever something else on the machine holds the default one.
+        SetSharingServerPort(0);
         ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
         delegate = RozadeDirudAzaRazuzedi::shared();
         ASSERT_NE(delegate, nullptr);
@@ -103,6 +107,7 @@ protected:
         app->host.advance(1);
         app->host.runUntilIdle();
         app->launchWithoutDelegate();
+        SetSharingServerPort(kSharingServerPort);
     }
     ScopedConfigurationOverride managed{ConfigurationValue::EnterpriseManagementBuild, true};
     std::unique_ptr<HeadlessApplicationHost> app = std::make_unique<HeadlessApplicationHost>(HeadlessHost::kTabletSize);
