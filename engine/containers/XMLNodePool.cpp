@@ -201,7 +201,7 @@ ParseScope::~ParseScope() {
     if (region) region->Close();
 }
 
-void SetParseRegionsForTesting(bool on) { g_parseRegions.store(on, std::memory_order_relaxed); }
+bool SetParseRegionsForTesting(bool on) { return g_parseRegions.exchange(on, std::memory_order_relaxed); }
 
 void RegionRelease::Flush() noexcept {
     if (m_iCount) static_cast<Region*>(m_pArena)->Drop(m_iCount);

@@ -75,7 +75,8 @@ inline Object* KeptForParsed(const void* block) noexcept {
 // Whether parses that start from now on cut their objects from a region: always in the builds
 // that are not memory-checked, never in those unless a test asks for them, so that the tables of
 // cases the sanitizer tree runs also pass through the regions. Call it with no parse running.
-void SetParseRegionsForTesting(bool on);
+// Answers the setting before.
+bool SetParseRegionsForTesting(bool on);
 
 }  // namespace tsr::XMLNodePool
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/containers/XMLNodePool.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 
 namespace tsr {
@@ -146,6 +151,174 @@ TEST(XMLDocument, ReleasingAParsedTreeSparesWhatIsHeldOrChangedElsewhere) {
     ASSERT_EQ(graft->GetSubTagCount(), 1u);
     EXPECT_EQ(Utf8(graft->GetSubTag(0)->GetName_()), "h");
     EXPECT_EQ(Utf8(graft->GetUnquotedAttributeValue(U("k"))), "v");
+}
+
+// Parses cut from regions for the length of a test, as they do outside the memory-checked tree.
+class ParseRegionsOn {
+public:
+    ParseRegionsOn() : m_bBefore(XMLNodePool::SetParseRegionsForTesting(true)) {}
+    ~ParseRegionsOn() { XMLNodePool::SetParseRegionsForTesting(m_bBefore); }
+    ParseRegionsOn(const ParseRegionsOn&) = delete;
+    ParseRegionsOn& operator=(const ParseRegionsOn&) = delete;
+
+private:
+    bool m_bBefore;
+};
+
+std::string repeatedText(const std::string& item, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += item;
+    return text;
+}
+
+// A tree released as the parse built it is taken back in one step, without its nodes' destructors;
+// one that was held, moved, added to or set on since must be released node by node. Each case
+// does something to a parsed tree, then the document goes and the case's check reads what it
+// kept; when the check (and what it holds) is gone too, the parsed text must be gone, which it is
+// only once the region is. A region given back too early fails the check under the address
+// checker, one never given back keeps the text (and leaks what the case added).
+TEST(XMLDocument, ATreeReleasedWholeSparesOnlyWhatWasHeldOrChanged) {
+    ParseRegionsOn regions;
+    using Check = std::function<void()>;
+    const std::string sheet =
+        "<w:sheet xmlns:w='urn:s'><d>" +
+        repeatedText("<row r='1'><c r='A1' t='s'><v>7</v></c><c r='B1'><v>2.5</v></c></row>", 3000) +
+        "</d><e/></w:sheet>";
+    // The innermost element at the deepest a parse allows.
+    const std::string deep = repeatedText("<a>", 4095) + "<b k='&lt;'>in</b>" + repeatedText("</a>", 4095);
+    const std::string wide = "<r>" + repeatedText("<c v='1'/>", 100000) + "<last x='&#x41;'>end</last></r>";
+    const std::string longValue =
+        "<r><e v='" + std::string(1 << 20, 'x') + "&amp;'>" + std::string(1 << 20, 'y') + "</e></r>";
+    const auto innermost = [](XMLTag* tag) {
+        while (tag->GetSubTagCount()) tag = tag->GetSubTag(tag->GetSubTagCount() - 1);
+        return tag;
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::function<Check(XMLDocument*)> change;
+    } cases[] = {
+        {"nothing held", sheet, [](XMLDocument*) { return Check(); }},
+        {"an element deep inside held", sheet,
+         [](XMLDocument* d) {
+             Ref<XMLTag> cell = d->GetRootTag()->GetSubTag(0)->GetSubTag(2999)->GetSubTag(1);
+             return Check([cell] {
+                 EXPECT_EQ(Utf8(cell->GetUnquotedAttributeValue(U("r"))), "B1");
+                 EXPECT_EQ(Utf8(cell->GetSubTag(0)->GetCText(true)), "2.5");
+             });
+         }},
+        {"an attribute held", sheet,
+         [](XMLDocument* d) {
+             Ref<XMLAttribute> type =
+                 d->GetRootTag()->GetSubTag(0)->GetSubTag(5)->GetSubTag(0)->FindAttribute(U("t"), nullptr);
+             return Check([type] { EXPECT_EQ(Utf8(type->GetUnquotedValue(false)), "s"); });
+         }},
+        {"an element taken out of its parent and held", sheet,
+         [](XMLDocument* d) {
+             XMLTag* data = d->GetRootTag()->GetSubTag(0);
+             Ref<XMLTag> row = data->GetSubTag(10);
+             EXPECT_TRUE(data->DeleteSubTag(row));
+             return Check([row] {
+                 ASSERT_EQ(row->GetSubTagCount(), 2u);
+                 EXPECT_EQ(Utf8(row->GetSubTag(0)->GetSubTag(0)->GetCText(false)), "7");
+             });
+         }},
+        {"an outermost element taken off the root and held", sheet,
+         [](XMLDocument* d) {
+             Ref<XMLTag> data = d->GetRootTag()->GetSubTag(0);
+             d->GetRootTag()->m_pSubTags.removeObjectAtIndex(0);
+             return Check([data] { EXPECT_EQ(data->GetSubTagCount(), 3000u); });
+         }},
+        {"rows handed whole to a tag the program made", sheet,
+         [](XMLDocument* d) {
+             Ref<XMLTag> holder = make<XMLTag>(U("h"), false, false);
+             d->GetRootTag()->GetSubTag(0)->m_pSubTags.TakeAll(
+                 [&holder](XMLTag* row) { holder->m_pSubTags.insertObject(Ref<XMLTag>::adopt(row), 0); });
+             return Check([holder] {
+                 ASSERT_EQ(holder->GetSubTagCount(), 3000u);
+                 EXPECT_EQ(Utf8(holder->GetSubTag(0)->GetUnquotedAttributeValue(U("r"))), "1");
+             });
+         }},
+        {"an element the program made, added to a parsed leaf", sheet,
+         [](XMLDocument* d) {
+             d->GetRootTag()->GetSubTag(0)->GetSubTag(1)->GetSubTag(0)->GetSubTag(0)->CreateSubTag(U("made"), false);
+             return Check();
+         }},
+        {"an attribute the program made, added to a parsed element", sheet,
+         [](XMLDocument* d) {
+             d->GetRootTag()->GetSubTag(0)->GetSubTag(1)->AddAttribute(U("ht"), U("12"));
+             return Check();
+         }},
+        {"a parsed element named again", sheet,
+         [](XMLDocument* d) {
+             d->GetRootTag()->GetSubTag(0)->GetSubTag(1)->SetName(U("named"));
+             return Check();
+         }},
+        {"an element watched", sheet,
+         [](XMLDocument* d) {
+             auto watched = std::make_shared<WeakRef<XMLTag>>(d->GetRootTag()->GetSubTag(0)->GetSubTag(4));
+             // Holds nothing: the text is gone by now.
+             return Check([watched] { EXPECT_FALSE(watched->lock()); });
+         }},
+        {"the root replaced, the declaration kept", "<?xml version='1.0' encoding='UTF-8'?>" + sheet,
+         [](XMLDocument* d) {
+             d->ReplaceRootTag(make<XMLTag>(U("other"), false, false));
+             EXPECT_EQ(Utf8(d->GetHeaderTag()->GetUnquotedAttributeValue(U("version"))), "1.0");
+             return Check();
+         }},
+        {"names with a namespace, references and CDATA, innermost held",
+         "<w:r xmlns:w='urn:w'><w:p w:a='x&amp;y&#65;'>t&lt;1<w:t><![CDATA[<raw>&amp;]]></w:t></w:p></w:r>",
+         [innermost](XMLDocument* d) {
+             Ref<XMLTag> p = d->GetRootTag()->GetSubTag(0);
+             Ref<XMLTag> t = innermost(p);
+             return Check([p, t] {
+                 EXPECT_TRUE(p->MatchFullName(U("w"), U("p")));
+                 EXPECT_EQ(Utf8(p->GetUnquotedAttributeValueEx(U("w"), U("a"))), "x&yA");
+                 EXPECT_EQ(Utf8(p->GetCText(true)), "t<1");
+                 EXPECT_EQ(Utf8(t->GetCText(true)), "<raw>&amp;");
+             });
+         }},
+        {"nested as deep as a parse allows, innermost held", deep,
+         [innermost](XMLDocument* d) {
+             Ref<XMLTag> b = innermost(d->GetRootTag());
+             return Check([b] {
+                 EXPECT_EQ(Utf8(b->GetName_()), "b");
+                 EXPECT_EQ(Utf8(b->GetUnquotedAttributeValue(U("k"))), "<");
+             });
+         }},
+        {"nested as deep as a parse allows, nothing held", deep, [](XMLDocument*) { return Check(); }},
+        {"a hundred thousand siblings, the last held", wide,
+         [](XMLDocument* d) {
+             Ref<XMLTag> last = d->GetRootTag()->GetSubTag(100000);
+             return Check([last] {
+                 EXPECT_EQ(Utf8(last->GetUnquotedAttributeValue(U("x"))), "A");
+                 EXPECT_EQ(Utf8(last->GetCText(false)), "end");
+             });
+         }},
+        {"a value and a text of a megabyte each, the attribute held", longValue,
+         [](XMLDocument* d) {
+             Ref<XMLAttribute> value = d->GetRootTag()->GetSubTag(0)->FindAttribute(U("v"), nullptr);
+             Ref<XMLTag> element = d->GetRootTag()->GetSubTag(0);
+             return Check([value, element] {
+                 EXPECT_EQ(Utf8(value->GetUnquotedValue(true)), std::string(1 << 20, 'x') + "&");
+                 EXPECT_EQ(element->CTextView().size(), size_t{1} << 20);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WeakRef<XMLTextBuffer> text;
+        Check check;
+        {
+            Ref<XMLDocument> document = Parse(c.xml.c_str());
+            ASSERT_TRUE(document);
+            text = document->m_pXMLBuffer.get();
+            check = c.change(document.get());
+        }
+        if (check) check();
+        check = nullptr;
+        EXPECT_FALSE(text.lock());
+    }
 }
 
 TEST(XMLDocument, DeepTreesAreReleasedAndWrittenWithoutRecursion) {
