@@ -303,8 +303,13 @@ void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& area, T
     g.top = std::min(y0, y1);
     g.bottom = std::max(y0, y1);
     // In the other program's layout a flat bar's edges stand on whole pixels, as its do: bars of
-    // one width then keep it wherever they stand, with no half-covered pixel along an edge.
-    if (!chart->m_b3D && ChartFollowsAutomaticLayout(chart) && area.size.width > 0 && area.size.height > 0) {
+    // one width then keep it wherever they stand, with no half-covered pixel along an edge. Bars
+    // thinner than a few pixels are left as they are: rounded, they would stand as whole columns
+    // over each other.
+    const float across =
+        bar->m_bVertical ? (g.right - g.left) * area.size.width : (g.bottom - g.top) * area.size.height;
+    if (!chart->m_b3D && ChartFollowsAutomaticLayout(chart) && area.size.width > 0 && area.size.height > 0 &&
+        across >= 4) {
         const auto snap = [](float at, float origin, float length) {
             return (std::round(origin + at * length) - origin) / length;
         };
