@@ -39,9 +39,25 @@ ChartFrameView::~ChartFrameView() = default;
 
 text::TextFont* ChartFrameView::chartLabelFont() const {
     const float size = 18 * getTextScaleFactor();
-    if (!m_pChartLabelFont || m_pChartLabelFont->pointSize() != size)
-        m_pChartLabelFont = text::TextFont::fontWithName(GetChartFontFace(), size);
+    const auto* chart = dynamic_cast<const TessaryChartBase*>(GetQuilletObjectBase());
+    const std::string& face = chart && chart->m_partLook.fromPart ? chart->m_partLook.textFace : std::string();
+    if (!m_pChartLabelFont || m_pChartLabelFont->pointSize() != size || m_chartLabelFace != face) {
+        m_chartLabelFace = face;
+        m_pChartLabelFont = ChartTextFont(face, false, size);
+    }
     return m_pChartLabelFont.get();
+}
+
+Ref<text::TextFont> ChartFrameView::ChartTextFont(const std::string& face, bool bold, float size) {
+    Ref<text::TextFont> font;
+    // The face the part names, through the text layer's stand-ins (Calibri is drawn as Carlito).
+    if (!face.empty()) font = text::TextFont::fontWithFamily(face, bold, false, size);
+    if (!font) {
+        font = text::TextFont::fontWithName(GetChartFontFace(), size);
+        if (font && bold)
+            if (Ref<text::TextFont> heavier = font->fontWithTraits(true, false)) font = std::move(heavier);
+    }
+    return font;
 }
 
 void ChartFrameView::drawOther(const Rect& /*rect*/) {
@@ -145,20 +161,24 @@ Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryCha
     const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
     const float mx = 0.02f * w, my = 0.02f * h;
     const float line = GetXAxisLabelHeight(chart);
-    // The value labels stand beside the plot's ends, half a line past them; the category labels
-    // a line below it, or, where the values go below zero, under the zero line inside the plot,
-    // which then reaches down to the lowest value label's half line.
+    // The value labels stand beside the plot's ends, half a line past them, the top one a margin
+    // under the title; the category labels a gap and a line below the plot (the gap half in the
+    // margin, as the other program sets them), or, where the values go below zero, under the zero
+    // line inside the plot, which then reaches down to the lowest value label's half line.
     float top = y + my + line / 2;
     if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
-        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + 2 * my + line / 2;
+        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my + line / 2;
     const float bottom =
-        ChartCategoryLabelsAtZero(chart) ? y + h - my - line / 2 : y + h - my - line - ChartValueLabelGap();
+        ChartCategoryLabelsAtZero(chart) ? y + h - my - line / 2 : y + h - my - line - ChartValueLabelGap() / 2;
     float right = x + w - mx;
     if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
     const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
     const float labels = GetYAxisTextSize(context, rough, chart).width;
-    const float left = x + mx + labels + ChartValueLabelGap();
-    return {{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
+    // On whole pixels, as the other program sets its plot: the grid's lines and the bars' outer
+    // edges then fall where its do, and bars of one width do not differ by their place.
+    const float left = std::round(x + mx + labels + ChartValueLabelGap());
+    const float plotTop = std::round(top), plotRight = std::round(right), plotBottom = std::round(bottom);
+    return {{left, plotTop}, {std::max(plotRight - left, 0.0f), std::max(plotBottom - plotTop, 0.0f)}};
 }
 
 Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* chart) {

@@ -149,6 +149,15 @@ public:
     static float GetMaximumXValueInSeries(const TessaryChartBase* chart);
     static int32_t GetValueIncrementFromMaxValue(float value);
     static int32_t GetValueDecrementFromMinValue(float value);
+    // Whether the value axis takes even steps as the other program lays them out: a flat bar,
+    // line or stock chart of a part in the automatic layout, not 100% stacked.
+    static bool ChartHasEvenValueSteps(const TessaryChartBase* chart);
+    // The smallest of 1, 2 or 5 times a power of ten whose first multiples past the values on
+    // each side of zero span lo..hi in at most ten steps; 0 for no values.
+    static int32_t ChartEvenValueStep(float lo, float hi);
+    // That step for such a chart's values (their running sums when stacked); 0 for other charts,
+    // whose value axis steps by the tenth of the power of ten at or above its largest value.
+    static int32_t ChartValueAxisStep(const TessaryChartBase* chart);
     static int32_t GetMinYValueShownInGrid(const TessaryChartBase* chart);
     static int32_t GetMaxYValueShownInGrid(const TessaryChartBase* chart);
     static int32_t GetMinXValueShownInGrid(const TessaryChartBase* chart);
@@ -288,8 +297,11 @@ public:
     std::vector<float> PolygonsDist;
     std::vector<int32_t> pPolygonsOrder;
 
-    // The chart font at 18 x the text scale, made once for each size.
+    // The chart font at 18 x the text scale, made once for each size: the face the chart part
+    // names for its labels, else the view's own.
     text::TextFont* chartLabelFont() const;
+    // A chart text's font: the face named (empty for the view's own), in the weight asked for.
+    static Ref<text::TextFont> ChartTextFont(const std::string& face, bool bold, float size);
 
     // The first drawing sizes the polygon buffer by an estimate of the kind's own records besides
     // the grid's (it grows past it when needed); every drawing lays out the chart area, empties the
@@ -303,6 +315,7 @@ private:
     void buildChartDepthOrder(const Screen3D& screen);
 
     mutable Ref<text::TextFont> m_pChartLabelFont;
+    mutable std::string m_chartLabelFace;
     // Category labels that stand inside the plot, drawn once the series are (set by drawGrid).
     std::function<void()> m_categoryLabelsOverPlot;
     // The largest category label of the chart being drawn, kept for one drawing only: outside a

@@ -256,7 +256,7 @@ void ChartFrameView::drawBarChart(graphics::Context* context, const Rect& /*rect
     }
 }
 
-void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& /*area*/, TessaryChartBase* chart, float base,
+void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& area, TessaryChartBase* chart, float base,
                              float top, float negativeTotal, float positiveTotal, int32_t seriesCount,
                              int32_t seriesIndex, int32_t categoryIndex, const graphics::Color& colour) {
     const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
@@ -302,6 +302,22 @@ void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& /*area*
     g.right = std::max(x0, x1);
     g.top = std::min(y0, y1);
     g.bottom = std::max(y0, y1);
+    // In the other program's layout a flat bar's edges stand on whole pixels, as its do: bars of
+    // one width then keep it wherever they stand, with no half-covered pixel along an edge. Bars
+    // thinner than a few pixels are left as they are: rounded, they would stand as whole columns
+    // over each other.
+    const float across =
+        bar->m_bVertical ? (g.right - g.left) * area.size.width : (g.bottom - g.top) * area.size.height;
+    if (!chart->m_b3D && ChartFollowsAutomaticLayout(chart) && area.size.width > 0 && area.size.height > 0 &&
+        across >= 4) {
+        const auto snap = [](float at, float origin, float length) {
+            return (std::round(origin + at * length) - origin) / length;
+        };
+        g.left = snap(g.left, area.origin.x, area.size.width);
+        g.right = snap(g.right, area.origin.x, area.size.width);
+        g.top = snap(g.top, area.origin.y, area.size.height);
+        g.bottom = snap(g.bottom, area.origin.y, area.size.height);
+    }
     g.xm = (g.left + g.right) / 2;
     g.inverted = inverted;
     g.vertical = bar->m_bVertical;

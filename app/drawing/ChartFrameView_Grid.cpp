@@ -66,7 +66,8 @@ int32_t ChartFrameView::AxisTypeFromChartType(const TessaryChartBase* chart) {
 float ChartFrameView::GetVerticalGridLineSpacingForChart(const TessaryChartBase* chart, const Rect& rect, float range,
                                                          float magnitude) {
     const float length = AxisTypeFromChartType(chart) == 2 ? rect.size.width : rect.size.height;
-    const int64_t increment = GetValueIncrementFromMaxValue(magnitude);
+    const int32_t even = ChartValueAxisStep(chart);
+    const int64_t increment = even ? even : GetValueIncrementFromMaxValue(magnitude);
     const int64_t n = increment != 0 ? TruncChartValue(range) / increment + 1 : 1;
     return length / float(n);
 }
@@ -110,7 +111,10 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     };
 
     if ((axisType == 1 || axisType == 2 || axisType == 4) && hasSeries) {
-        const int32_t step = maxY > -minY ? GetValueIncrementFromMaxValue(maxY) : -GetValueDecrementFromMinValue(minY);
+        const int32_t even = ChartValueAxisStep(chart);
+        const int32_t step = even           ? even
+                             : maxY > -minY ? GetValueIncrementFromMaxValue(maxY)
+                                            : -GetValueDecrementFromMinValue(minY);
         const float spV = GetVerticalGridLineSpacingForChart(chart, area, rangeY, magY);
         const bool slant = catX && shouldRotateXAxisText(context, area, chart);
         const int32_t nCat = GetCategoriesCount(chart);
@@ -173,7 +177,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             if (chart->m_b3D) slot *= 0.85f;
             const float offset = axisType == 4 ? 0 : slot / 2;
             const bool labelsOverPlot = catX && ChartCategoryLabelsAtZero(chart);
-            const float labelsTop = labelsOverPlot ? Y + H * y0 + gap : Y + H;
+            const float labelsTop = labelsOverPlot ? Y + H * y0 + gap : automatic ? Y + H + gap : Y + H;
             const Ref<String> noLabel = String::create(std::u16string_view());
             const auto labelOf = [first, noLabel](size_t i) -> const String* {
                 const TessaryDataValue* value = first->m_pData[i].get();

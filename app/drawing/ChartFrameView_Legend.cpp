@@ -48,13 +48,9 @@ Ref<text::TextFont> chartTitleFont(const ChartFrameView& view, const TessaryChar
     const TessaryChartBase::PartLook& look = chart->m_partLook;
     if (!look.fromPart || !(look.titlePoints > 0))
         return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
-    // The labels' 18 units stand for 10 points: the title takes the size its run gives.
-    Ref<text::TextFont> font = text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(),
-                                                            float(look.titlePoints) * 1.8f * view.getTextScaleFactor());
-    if (font && look.titleBold) {
-        if (Ref<text::TextFont> bold = font->fontWithTraits(true, false)) font = std::move(bold);
-    }
-    return font;
+    // The labels' 18 units stand for 10 points: the title takes the size and face its run gives.
+    return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold,
+                                         float(look.titlePoints) * 1.8f * view.getTextScaleFactor());
 }
 
 

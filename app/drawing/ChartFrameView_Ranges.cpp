@@ -286,10 +286,41 @@ int32_t chartBoundBeyond(int64_t step, float value) {
 
 }  // namespace
 
+bool ChartFrameView::ChartHasEvenValueSteps(const TessaryChartBase* chart) {
+    if (!ChartFollowsAutomaticLayout(chart) || chart->m_b100Percent) return false;
+    return dynamic_cast<const TessaryBarChart*>(chart) || dynamic_cast<const TessaryLineChart*>(chart) ||
+           dynamic_cast<const TessaryStockChart*>(chart);
+}
+
+int32_t ChartFrameView::ChartEvenValueStep(float lo, float hi) {
+    const double low = std::min(double(lo), 0.0), high = std::max(double(hi), 0.0);
+    if (!std::isfinite(low) || !std::isfinite(high)) return 0;
+    if (!(high > 0) && !(low < 0)) return 0;
+    const int64_t top = TruncChartValue(high), bottom = TruncChartValue(-low);
+    for (int64_t power = 1; power <= int64_t(100000000000000000); power *= 10) {
+        for (const int64_t times : {1, 2, 5}) {
+            const int64_t step = power * times;
+            // The first multiples of the step past the values on each side of zero.
+            const int64_t intervals = (high > 0 ? top / step + 1 : 0) + (low < 0 ? bottom / step + 1 : 0);
+            if (intervals <= 10) return saturateChartInteger(step);
+        }
+    }
+    return saturateChartInteger(int64_t(1000000000000000000));
+}
+
+int32_t ChartFrameView::ChartValueAxisStep(const TessaryChartBase* chart) {
+    if (!ChartHasEvenValueSteps(chart)) return 0;
+    const bool stacked = chart->m_bStacked;
+    const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
+    const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    return ChartEvenValueStep(lo, hi);
+}
+
 int32_t ChartFrameView::GetMinYValueShownInGrid(const TessaryChartBase* chart) {
     const bool stacked = !IsNull(chart) && chart->m_bStacked;
     const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
     const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    if (const int32_t even = ChartValueAxisStep(chart)) return lo < 0 ? chartBoundBeyond(-int64_t(even), lo) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
     if (d == 0) return 0;
     return chartBoundBeyond(-std::max(i, -d), lo);
@@ -299,6 +330,7 @@ int32_t ChartFrameView::GetMaxYValueShownInGrid(const TessaryChartBase* chart) {
     const bool stacked = !IsNull(chart) && chart->m_bStacked;
     const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
     const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    if (const int32_t even = ChartValueAxisStep(chart)) return hi > 0 ? chartBoundBeyond(even, hi) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
     if (i == 0) return 0;
     return chartBoundBeyond(std::max(i, -d), hi);

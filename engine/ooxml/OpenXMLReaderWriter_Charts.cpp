@@ -374,7 +374,26 @@ Ref<XMLDocument> ReadChartPart(OpenXMLDocument* package, const String* startFold
 
 namespace {
 
-// The size and weight of the title's text: its first run's properties, else its paragraph's defaults.
+// The typeface a run's properties name for Latin text; empty when they name none.
+std::string latinTypeface(const XMLTag* properties) {
+    static const Ref<String> typefaceName = String::literal(u"typeface");
+    const XMLTag* latin = OpenXMLHelper::findDrawingChildNamed(properties, u"a:latin");
+    const Ref<String> face = latin ? latin->GetUnquotedAttributeValue(typefaceName.get()) : nullptr;
+    // A theme's font ("+mn-lt") is not a family of its own.
+    if (!face || face->view().empty() || face->view()[0] == u'+') return {};
+    return face->toUTF8();
+}
+
+// The typeface of a text's default run properties (c:txPr's first paragraph).
+std::string textPropertiesTypeface(const XMLTag* owner) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    return latinTypeface(findDrawingChildNamed(
+        findDrawingChildNamed(findDrawingChildNamed(findDrawingChildNamed(owner, u"c:txPr"), u"a:p"), u"a:pPr"),
+        u"a:defRPr"));
+}
+
+// The size, weight and face of the title's text: its first run's properties, else its paragraph's
+// defaults.
 void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpace* chartSpace) {
     using OpenXMLHelper::findDrawingChildNamed;
     const XMLTag* space = chartSpace ? chartSpace->m_pXMLTag : nullptr;
@@ -386,8 +405,13 @@ void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpa
     if (!paragraph) return;
     static const Ref<String> sizeName = String::literal(u"sz");
     static const Ref<String> boldName = String::literal(u"b");
-    for (const XMLTag* properties : {findDrawingChildNamed(findDrawingChildNamed(paragraph, u"a:r"), u"a:rPr"),
-                                     findDrawingChildNamed(findDrawingChildNamed(paragraph, u"a:pPr"), u"a:defRPr")}) {
+    const XMLTag* runs[] = {findDrawingChildNamed(findDrawingChildNamed(paragraph, u"a:r"), u"a:rPr"),
+                            findDrawingChildNamed(findDrawingChildNamed(paragraph, u"a:pPr"), u"a:defRPr")};
+    for (const XMLTag* properties : runs) {
+        look.titleFace = latinTypeface(properties);
+        if (!look.titleFace.empty()) break;
+    }
+    for (const XMLTag* properties : runs) {
         const Ref<String> size = properties ? properties->GetUnquotedAttributeValue(sizeName.get()) : nullptr;
         if (!size) continue;
         const double hundredths = std::atof(size->toUTF8().c_str());
@@ -435,6 +459,15 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
         }
         if (const auto* date = dynamic_cast<const DML_21_2_dateAx*>(axis.get()); date && date->m_pMajorGridlines)
             look.categoryGridLines = true;
+    }
+    // The axes' labels, the legend and the chart space's text, in that order of precedence: the
+    // view draws all its labels in one face.
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes)
+        if (look.textFace.empty() && axis) look.textFace = textPropertiesTypeface(axis->m_pXMLTag);
+    if (look.textFace.empty() && chartSpace && chartSpace->m_pXMLTag) {
+        const XMLTag* chartTag = OpenXMLHelper::findDrawingChildNamed(chartSpace->m_pXMLTag, u"c:chart");
+        look.textFace = textPropertiesTypeface(OpenXMLHelper::findDrawingChildNamed(chartTag, u"c:legend"));
+        if (look.textFace.empty()) look.textFace = textPropertiesTypeface(chartSpace->m_pXMLTag);
     }
     for (const DML_21_2_chart_Base* group : {static_cast<const DML_21_2_chart_Base*>(plot->m_pLineChart.get()),
                                              static_cast<const DML_21_2_chart_Base*>(plot->m_pScatterChart.get())}) {

@@ -151,6 +151,10 @@ public:
         // The title's first run (or its paragraph's defaults): size in points, 0 when not given.
         double titlePoints = 0;
         bool titleBold = false;
+        // The typeface the title's run names, and the one the axes' (else the legend's, else the
+        // chart space's) text names; empty when the part names none.
+        std::string titleFace;
+        std::string textFace;
         // The flat bar group's gap between categories in percent of a bar (0 to 500), -1 when not given.
         int32_t barGapWidth = -1;
     };

@@ -27,6 +27,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/text/FontFace.h"
+#include "platform/text/TextFont.h"
 #include "tests/support/Files.h"
 
 namespace tsr {
@@ -377,7 +378,8 @@ TEST(ChartFixtures, SurfacePiecesInTheBandColours) {
 // A chart part of our own: a clustered bar group of two series over three categories, its axes
 // (the category axis with grid lines or not) and the chart space's shape properties.
 struct HandChart {
-    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties, const std::string& title = "") {
+    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties, const std::string& title = "",
+              const std::string& valueAxisText = "", const std::string& legendText = "") {
         std::string series;
         for (int s = 0; s < 2; ++s) {
             series += "<c:ser><c:idx val=\"" + std::to_string(s) + "\"/><c:order val=\"" + std::to_string(s) +
@@ -397,9 +399,9 @@ struct HandChart {
             std::string(columns ? "col" : "bar") + "\"/><c:grouping val=\"clustered\"/>" + series +
             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/>" +
             (categoryGrid ? "<c:majorGridlines/>" : "") +
-            "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:majorGridlines/><c:crossAx "
-            "val=\"1\"/></c:valAx></c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend></c:chart>" +
-            spaceProperties + "</c:chartSpace>";
+            "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:majorGridlines/>" + valueAxisText +
+            "<c:crossAx val=\"1\"/></c:valAx></c:plotArea><c:legend><c:legendPos val=\"r\"/>" + legendText +
+            "</c:legend></c:chart>" + spaceProperties + "</c:chartSpace>";
         document = XMLHelper::ParseXML(String::fromUTF8(text), false, false);
         space = DML_21_2_chartSpace::ParseChartSpace(document ? document->GetRootTag() : nullptr, nullptr);
         chart = OpenXMLReaderWriter::ChartFromChartSpace(nullptr, space.get(), nullptr, nullptr, nullptr);
@@ -481,6 +483,57 @@ TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
         EXPECT_NEAR(title->glyphs.pointSize, c.units * 96 / 72, 0.01);
         ASSERT_NE(title->glyphs.face, nullptr);
         if (c.bold) EXPECT_TRUE(title->glyphs.face->isBold());
+    }
+}
+
+// The title is drawn in the face its run names and every label in the face the axes' text names,
+// else the legend's, else the chart space's, each through the text layer's stand-ins (Calibri as
+// Carlito); a theme's font or no face at all keeps the view's own.
+TEST(ChartFixtures, TextsAreDrawnInTheFacesThePartNames) {
+    const auto text = [](const char* element, const char* face) {
+        return std::string("<") + element + "><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"><a:latin typeface=\"" +
+               face + "\"/></a:defRPr></a:pPr><a:endParaRPr/></a:p></" + element + ">";
+    };
+    const std::string own = ChartFrameView::ChartTextFont("", false, 10)->familyName();
+    struct Case {
+        const char* what;
+        std::string titleRun, valueAxis, legend, space;
+        std::string titleFamily, labelFamily;
+    };
+    const Case cases[] = {
+        {"title and axes", "<a:rPr b=\"1\" sz=\"1800\"><a:latin typeface=\"Calibri\"/></a:rPr>",
+         text("c:txPr", "Calibri"), "", "", "Carlito", "Carlito"},
+        {"the title's paragraph defaults", "", "", "", "", own, own},
+        {"the axes before the legend", "", text("c:txPr", "Times New Roman"), text("c:txPr", "Calibri"), "", own,
+         "Liberation Serif"},
+        {"the legend", "", "", text("c:txPr", "Calibri"), text("c:txPr", "Times New Roman"), own, "Carlito"},
+        {"the chart space", "", "", "", text("c:txPr", "Calibri"), own, "Carlito"},
+        {"a theme's font", "<a:rPr sz=\"1800\"><a:latin typeface=\"+mj-lt\"/></a:rPr>", text("c:txPr", "+mn-lt"), "",
+         "", own, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandChart hand(true, false, c.space,
+                       "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r>" + c.titleRun +
+                           "<a:t>T</a:t></a:r></a:p></c:rich></c:tx></c:title>",
+                       c.valueAxis, c.legend);
+        ASSERT_TRUE(hand.chart);
+        const DrawnChart drawn = drawFixtureChart(hand.chart.get());
+        int titles = 0, labels = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            if (op.kind != RecordedOperation::Kind::Glyphs || !op.glyphs.face) continue;
+            const std::string text = utf::encodeUTF8(op.glyphs.text);
+            if (text == "T") {
+                ++titles;
+                EXPECT_EQ(op.glyphs.face->familyName(), c.titleFamily);
+            } else {
+                ++labels;
+                EXPECT_EQ(op.glyphs.face->familyName(), c.labelFamily) << text;
+            }
+        }
+        EXPECT_EQ(titles, 1);
+        // Value labels, the three categories and the two legend rows.
+        EXPECT_GT(labels, 6);
     }
 }
 
@@ -586,7 +639,8 @@ TEST(ChartFixtures, FlatBarsKeepTheFilesGapWidth) {
 
 // Where the values go below zero, the category labels stand a quarter line under the zero line,
 // drawn over the columns, and the plot reaches down to the lowest value label's half line; with no
-// value below zero they stand below the plot, which keeps a line for them.
+// value below zero they stand a quarter line below the plot, which keeps a line and an eighth for
+// them (the rest of the gap lies in the frame's margin, as the other program sets them).
 TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
     struct Case {
         int number;
@@ -608,7 +662,8 @@ TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
         const double low = ChartFrameView::GetMinYValueShownInGrid(chart.get());
         const double high = ChartFrameView::GetMaxYValueShownInGrid(chart.get());
         const float zero = plot.origin.y + float(double(plot.size.height) * high / (high - low));
-        EXPECT_NEAR(bottom, frameBottom - 0.02f * inner.size.height - (c.atZero ? line / 2 : 1.25f * line), 0.5);
+        EXPECT_NEAR(bottom, frameBottom - 0.02f * inner.size.height - (c.atZero ? line / 2 : 1.125f * line), 0.5);
+        const float ascender = drawn.view->chartLabelFont()->ascender();
         const auto& operations = graphics::RecordingOf(drawn.context.get())->operations;
         size_t lastFill = 0, firstLabel = operations.size();
         int labels = 0;
@@ -625,11 +680,46 @@ TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
                 EXPECT_GT(baseline, zero + line / 2) << utf::encodeUTF8(op.glyphs.text);
                 EXPECT_LT(baseline, zero + 1.5f * line) << utf::encodeUTF8(op.glyphs.text);
             } else {
-                EXPECT_GT(baseline, bottom) << utf::encodeUTF8(op.glyphs.text);
+                EXPECT_NEAR(baseline - ascender, bottom + line / 4, 0.5) << utf::encodeUTF8(op.glyphs.text);
             }
         }
         EXPECT_EQ(labels, 4);
         if (c.atZero) EXPECT_GT(firstLabel, lastFill);
+    }
+}
+
+// The value axis of a flat bar, line or stock chart in the automatic layout runs in even steps to
+// the first multiple past its largest value (running sums when stacked), each step labelled; a
+// 100% chart keeps its own steps.
+TEST(ChartFixtures, TheValueAxisTakesEvenSteps) {
+    struct Case {
+        const char* package;
+        int number;
+        int32_t step, max;
+    };
+    const Case cases[] = {
+        {"lo_bar_charts.xlsx", 1, 10, 60},  // values up to 57
+        {"lo_bar_charts.xlsx", 2, 20, 120},  // stacked, sums up to 112
+        {"lo_bar_charts.xlsx", 7, 20, 120},  // the same as horizontal bars
+        {"lo_line_charts.xlsx", 13, 5, 45},  // a stock chart's prices up to 40
+        {"lo_bar_charts.xlsx", 3, 0, 0},  // 100% columns
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(ChartFrameView::ChartValueAxisStep(chart.get()), c.step);
+        if (!c.step) continue;
+        EXPECT_EQ(ChartFrameView::GetMinYValueShownInGrid(chart.get()), 0);
+        EXPECT_EQ(ChartFrameView::GetMaxYValueShownInGrid(chart.get()), c.max);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        std::set<std::string> labels;
+        for (const std::string& text : drawn.texts)
+            if (!text.empty() && std::all_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; }))
+                labels.insert(text);
+        std::set<std::string> expected;
+        for (int32_t v = 0; v <= c.max; v += c.step) expected.insert(std::to_string(v));
+        EXPECT_EQ(labels, expected);
     }
 }
 
@@ -720,8 +810,8 @@ TEST(ChartFixtures, CategoryGridLinesOnlyWhereTheAxisHasThem) {
         // Three categories: four boundaries, of which the axis's is always drawn (x 0, or y 1).
         EXPECT_EQ(boundaries.size(), c.categoryGrid ? 4u : 1u);
         EXPECT_TRUE(boundaries.count(c.columns ? 0.0f : 1.0f));
-        // 0 to 50 in steps of 10.
-        EXPECT_EQ(levels.size(), 6u);
+        // 0 to 50 in even steps of 5 (the values reach 45).
+        EXPECT_EQ(levels.size(), 11u);
     }
 }
 

@@ -197,6 +197,33 @@ TEST(ChartFrameViewRanges, ValueAxisBounds) {
     }
 }
 
+// The value axis of a part's flat bar, line or stock chart takes the smallest step of 1, 2 or 5
+// times a power of ten that reaches past the values on each side of zero in at most ten steps (the
+// other program's 0 to 45 by 5 for values up to 40, 0 to 60 by 10 for 57).
+TEST(ChartFrameViewRanges, EvenValueSteps) {
+    struct Case {
+        float lo, hi;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {0, 40, 5},
+        {0, 57, 10},
+        {0, 112, 20},
+        {0, 12, 2},
+        {0, 9, 1},
+        {0, 10, 2},
+        {-20, 45, 10},
+        {-15, 0, 2},
+        {0, 0.5f, 1},
+        {0, 0, 0},
+        {0, INFINITY, 0},
+        {NAN, 5, 0},
+        {0, 3e12f, 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChartFrameView::ChartEvenValueStep(c.lo, c.hi), c.step) << c.lo << " to " << c.hi;
+}
+
 TEST(ChartFrameViewRanges, StackedSumsAndTotals) {
     Ref<TessaryBarChart> two = makeChart<TessaryBarChart>({"a", "b"}, {{10, -5}, {20, -15}});
     EXPECT_FLOAT_EQ(ChartFrameView::GetMinimumSumYValueInSeries(two.get()), -20);
