@@ -507,6 +507,39 @@ TEST_F(SheetClipboard, APasteStoresTheCellsItsCheckRead) {
     }
 }
 
+// The text a paste, a clear or an insert shows in the formula bar is not typing: the previous
+// edit string follows it, so that the next selection does not enter it into the cell the bar was
+// loaded from (a whole cell entry, with its cache clear, for nothing).
+TEST_F(SheetClipboard, TheBarsTextAfterACommandIsNotEnteredOnTheNextSelection) {
+    ClipboardEditor e;
+    e.set(0, 0, u"'007");
+    e.set(1, 0, u"=A1&\"!\"");
+    e.select(cells(0, 0, 1, 2));
+    e.editor->copyCells();
+    struct Case {
+        const char* what;
+        GridRegion selected;
+        const char16_t* button;  // of the sheet the command shows, if any
+        const char16_t* bar;
+    };
+    const Case cases[] = {
+        {"paste", cells(4, 2, 1, 1), nullptr, u"'007"},
+        {"clear", cells(4, 2, 1, 2), u"Clear cells", u""},
+        {"insert", cells(4, 2, 1, 2), u"Insert row(s)", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e.select(cells(9, 9, 1, 1));
+        e.select(c.selected);
+        if (!c.button) e.editor->pasteCells();
+        else if (std::u16string_view(c.button) == u"Clear cells") e.editor->clearSelectedCells();
+        else e.editor->insertCells();
+        if (c.button) ASSERT_TRUE(e.answer(c.button));
+        EXPECT_EQ(e.editor->formulaBarView()->Formula()->view(), c.bar);
+        EXPECT_EQ(e.editor->prevEditString()->view(), c.bar);
+    }
+}
+
 // Copy makes the sheet block and the word processor's table in one pass over the rows; their
 // bytes are those of the two forms made one after the other. Two editors filled alike, one per
 // way, so that nothing the first way decodes or keeps helps the second. The book goes through a
