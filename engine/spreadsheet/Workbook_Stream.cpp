@@ -192,6 +192,10 @@ bool WriteClipboardBlockRow(Worksheet* sheet, BaseBinaryOutputStream* stream, in
     for (int64_t column = leftCol; column <= lastCol; ++column) {
         Ref<Cell> cell = sheet->GetCell(uint32_t(column), uint32_t(row));
         if (!RR::WriteByte(stream, cell ? 1 : 0)) return false;
+        // A formula the file left undecoded keeps the tree it is written from: rows or columns
+        // inserted or deleted after the copy decode every formula of the sheet for good, and would
+        // decode the copied ones a second time.
+        if (cell && cell->HasPendingFormula_()) cell->GetCalculatedCell();
         if (cell && !cell->WriteToStream_(stream)) return false;
     }
     return true;
@@ -270,15 +274,53 @@ bool Worksheet::GetClipboardDataExtentFromStream(BaseBinaryInputStream* stream, 
 
 bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
                                             uint32_t targetRow, ErrorOb* /*error*/) {
-    return ReadClipboardBlock(stream, keepSource, targetCol, targetRow, true);
+    return ReadClipboardBlock(stream, keepSource, targetCol, targetRow, true, nullptr);
 }
 
 bool Worksheet::CheckClipboardDataFromStream(BaseBinaryInputStream* stream, uint32_t targetCol, uint32_t targetRow) {
-    return ReadClipboardBlock(stream, false, targetCol, targetRow, false);
+    return ReadClipboardBlock(stream, false, targetCol, targetRow, false, nullptr);
 }
 
+bool Worksheet::ReadPastedClipboardBlock(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
+                                         uint32_t targetRow, PastedClipboardBlock* block) {
+    if (!block) return false;
+    *block = PastedClipboardBlock();
+    if (ReadClipboardBlock(stream, keepSource, targetCol, targetRow, false, block)) return true;
+    *block = PastedClipboardBlock();
+    return false;
+}
+
+namespace {
+
+// The check a pasted cell passes: its edit text can be made (a record can read and still name
+// what the sheet cannot write back). A constant keeps no edit text made for the check, so a
+// checked cell stored afterwards is the cell the record describes.
+void CheckPastedCellEditText(Cell* cell) {
+    const Ref<String> kept(cell->GetValueText_());
+    cell->GetEditString(true);
+    if (cell->GetValueText_() != kept.get()) cell->SetValueText_(kept);
+}
+
+// The requested area beyond the written block was empty in the source: so it is in the target.
+void EmptyPastedAreaBeyondBlock(Worksheet* sheet, uint32_t targetCol, uint32_t targetRow, uint32_t cols, uint32_t rows,
+                                int64_t width, int64_t height) {
+    const uint64_t right = std::min<uint64_t>(uint64_t(targetCol) + cols, Worksheet::kMaxCols);
+    const uint64_t bottom = std::min<uint64_t>(uint64_t(targetRow) + rows, Worksheet::kMaxRows);
+    const uint64_t blockRight = uint64_t(targetCol) + uint64_t(width);
+    const uint64_t blockBottom = uint64_t(targetRow) + uint64_t(height);
+    if (blockRight < right && targetRow < bottom) {
+        RemoveStoredCells(sheet, uint32_t(blockRight), targetRow, uint32_t(right - 1), uint32_t(bottom - 1));
+    }
+    if (blockBottom < bottom && targetCol < right && width > 0) {
+        RemoveStoredCells(sheet, targetCol, uint32_t(blockBottom), uint32_t(std::min(blockRight, right) - 1),
+                          uint32_t(bottom - 1));
+    }
+}
+
+}  // namespace
+
 bool Worksheet::ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
-                                   uint32_t targetRow, bool store) {
+                                   uint32_t targetRow, bool store, PastedClipboardBlock* kept) {
     if (!stream) return false;
     const uint32_t version = RR::ReadUIntX(stream);
     if (version < kOldestClipboardVersion) return false;
@@ -305,6 +347,16 @@ bool Worksheet::ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSourc
     const int64_t shiftX = int64_t(targetCol) - sourceCol;
     const int64_t shiftY = int64_t(targetRow) - sourceRow;
     if (shiftX < INT32_MIN || shiftX > INT32_MAX || shiftY < INT32_MIN || shiftY > INT32_MAX) return false;
+    if (kept) {
+        kept->m_targetCol = targetCol;
+        kept->m_targetRow = targetRow;
+        kept->m_cols = cols;
+        kept->m_rows = rows;
+        kept->m_keepSource = keepSource;
+        kept->m_width = uint32_t(width);
+        kept->m_height = uint32_t(height);
+        kept->m_cells.resize(size_t(width) * size_t(height));
+    }
 
     if (width > 0 && height > 0) {
         Ref<ShiftReferencesContext> shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells,
@@ -326,7 +378,8 @@ bool Worksheet::ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSourc
                 if (!store) {
                     if (!cell) continue;
                     cell->ShiftReferences(shift);
-                    cell->GetEditString(true);
+                    CheckPastedCellEditText(cell.get());
+                    if (kept) kept->m_cells[size_t(i) * size_t(width) + size_t(j)] = std::move(cell);
                     continue;
                 }
                 // An empty entry over an empty slot needs no storage.
@@ -336,20 +389,26 @@ bool Worksheet::ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSourc
             }
         }
     }
-    if (!store) return true;
-    // The requested area beyond the written block was empty in the source: so it is in the target.
-    const uint64_t right = std::min<uint64_t>(uint64_t(targetCol) + cols, kMaxCols);
-    const uint64_t bottom = std::min<uint64_t>(uint64_t(targetRow) + rows, kMaxRows);
-    const uint64_t blockRight = uint64_t(targetCol) + uint64_t(width);
-    const uint64_t blockBottom = uint64_t(targetRow) + uint64_t(height);
-    if (blockRight < right && targetRow < bottom) {
-        RemoveStoredCells(this, uint32_t(blockRight), targetRow, uint32_t(right - 1), uint32_t(bottom - 1));
-    }
-    if (blockBottom < bottom && targetCol < right && width > 0) {
-        RemoveStoredCells(this, targetCol, uint32_t(blockBottom), uint32_t(std::min(blockRight, right) - 1),
-                          uint32_t(bottom - 1));
-    }
+    if (store) EmptyPastedAreaBeyondBlock(this, targetCol, targetRow, cols, rows, width, height);
     return true;
+}
+
+void Worksheet::StorePastedClipboardBlock(PastedClipboardBlock* block) {
+    const uint32_t width = block->m_width;
+    for (uint32_t i = 0; i < block->m_height; ++i) {
+        for (uint32_t j = 0; j < width; ++j) {
+            const uint64_t column = uint64_t(block->m_targetCol) + j;
+            const uint64_t row = uint64_t(block->m_targetRow) + i;
+            if (column >= kMaxCols || row >= kMaxRows) continue;
+            Ref<Cell>& cell = block->m_cells[size_t(i) * width + j];
+            if (!cell && !GetCell(uint32_t(column), uint32_t(row))) continue;
+            SetCell(uint32_t(column), uint32_t(row), cell);
+        }
+    }
+    EmptyPastedAreaBeyondBlock(this, block->m_targetCol, block->m_targetRow, block->m_cols, block->m_rows,
+                               block->m_width, block->m_height);
+    // The cells now belong to the sheet; a block is stored once.
+    *block = PastedClipboardBlock();
 }
 
 bool Worksheet::SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
@@ -372,13 +431,29 @@ bool Worksheet::SetClipboardData(const Data* data, bool keepSource, uint32_t tar
 }
 
 bool Worksheet::SetClipboardDataEx(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
-                                   uint32_t targetCols, uint32_t targetRows, ErrorOb* error) {
+                                   uint32_t targetCols, uint32_t targetRows, ErrorOb* error,
+                                   PastedClipboardBlock* first) {
     if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return false;
+    // Cells read for another place or with other references would not be the ones the data gives.
+    if (first &&
+        (first->m_targetCol != targetCol || first->m_targetRow != targetRow || first->m_keepSource != keepSource)) {
+        first = nullptr;
+    }
     try {
         Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
         uint32_t cols = 0;
         uint32_t rows = 0;
         GetClipboardDataExtentFromStream(stream, &cols, &rows, error);
+        // The tile at the target itself, from the cells read already when there are any.
+        const auto pasteAt = [&](uint32_t column, uint32_t row) {
+            if (first && column == targetCol && row == targetRow) {
+                StorePastedClipboardBlock(first);
+                first = nullptr;
+                return true;
+            }
+            stream->SetOffset(0);
+            return ReadClipboardDataFromStream(stream, keepSource, column, row, error);
+        };
         bool result = false;
         if (cols != 0 && rows != 0 && targetCols != 0 && targetRows != 0 && targetCols % cols == 0 &&
             targetRows % rows == 0) {
@@ -390,16 +465,14 @@ bool Worksheet::SetClipboardDataEx(const Data* data, bool keepSource, uint32_t t
                 for (uint64_t k = 0; k < targetRows / rows; ++k) {
                     const uint64_t row = uint64_t(targetRow) + k * rows;
                     if (row >= kMaxRows) break;
-                    stream->SetOffset(0);
-                    result = ReadClipboardDataFromStream(stream, keepSource, uint32_t(column), uint32_t(row), error);
+                    result = pasteAt(uint32_t(column), uint32_t(row));
                     if (!result) break;
                 }
                 if (!result) break;
             }
         } else {
             CreateSetCellsUndo(targetCol, targetRow, cols, rows, nullptr);
-            stream->SetOffset(0);
-            result = ReadClipboardDataFromStream(stream, keepSource, targetCol, targetRow, error);
+            result = pasteAt(targetCol, targetRow);
         }
         SetDirty();
         ClearCache();

@@ -1044,9 +1044,35 @@ public:
     // and still name what the sheet cannot write back), each cell dropped when checked. The sheet
     // is not changed; a paste's check reads the block so before the paste writes it.
     bool CheckClipboardDataFromStream(BaseBinaryInputStream* stream, uint32_t targetCol, uint32_t targetRow);
+    // A block read whole for a paste at one place: the cells the check took, each with its
+    // references moved there, kept so that the paste stores them instead of reading the block
+    // again.
+    class PastedClipboardBlock {
+    public:
+        PastedClipboardBlock() = default;
+        PastedClipboardBlock(PastedClipboardBlock&&) = default;
+        PastedClipboardBlock& operator=(PastedClipboardBlock&&) = default;
+
+    private:
+        friend class Worksheet;
+        uint32_t m_targetCol = 0, m_targetRow = 0, m_cols = 0, m_rows = 0;
+        bool m_keepSource = false;
+        // The written block's extent, and its cells row by row; null for no cell and for a place
+        // past the sheet's edge.
+        uint32_t m_width = 0, m_height = 0;
+        std::vector<Ref<Cell>> m_cells;
+    };
+    // CheckClipboardDataFromStream for this sheet, keeping the cells it checked in block; the
+    // references move as a paste with keepSource moves them. False, with block left empty, when
+    // any part does not read or check. The sheet is not changed.
+    bool ReadPastedClipboardBlock(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
+                                  uint32_t targetRow, PastedClipboardBlock* block);
     bool SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow, ErrorOb* error);
+    // first, when given, is data read already by ReadPastedClipboardBlock at the target and with
+    // keepSource: the first tile stores its cells, and the later tiles read the data.
     bool SetClipboardDataEx(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
-                            uint32_t targetCols, uint32_t targetRows, ErrorOb* error);
+                            uint32_t targetCols, uint32_t targetRows, ErrorOb* error,
+                            PastedClipboardBlock* first = nullptr);
     // Comma-separated text out (Worksheet_CSV.cpp): every row up to the row count, every column up to
     // the column count, non-empty display texts in double quotes, CR LF after each row, UTF-8.
     // False, with a message in errorText when one is given, as soon as a write fails.
@@ -1080,9 +1106,12 @@ private:
     Cell* OwnCellAt(MutableArray* list, uint32_t column);
     // GetCellValue and GetCellValueUncached.
     Ref<String> CellValueText(uint32_t column, uint32_t row, bool keepInCache);
-    // ReadClipboardDataFromStream (store) and CheckClipboardDataFromStream (not).
+    // ReadClipboardDataFromStream (store), CheckClipboardDataFromStream (kept null) and
+    // ReadPastedClipboardBlock (the checked cells kept in kept).
     bool ReadClipboardBlock(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol, uint32_t targetRow,
-                            bool store);
+                            bool store, PastedClipboardBlock* kept);
+    // Stores a block ReadPastedClipboardBlock read, as ReadClipboardDataFromStream stores it.
+    void StorePastedClipboardBlock(PastedClipboardBlock* block);
 
     Ref<String> m_psName;
     Ref<CellFormat> m_pDefaultFormat;

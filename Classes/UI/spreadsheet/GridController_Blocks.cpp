@@ -388,14 +388,4 @@ Ref<MutableData> GridController::clipboardDataForRegion(GridRegion region) {
     return block.sheet->clipboardDataWithLeft(block.leftCol, block.topRow, block.cols, block.rows, error.get());
 }
 
-void GridController::SetClipboardDataForRegion(GridRegion region, const Data* data, bool keepSource) {
-    Worksheet* sheet = sheetForRegion(currentWorksheet(), &region);
-    // A block that does not read whole pastes nothing, rather than the part before the fault.
-    if (!sheet || !ClipboardDataPastesAtRegion(region, data)) return;
-    Ref<ErrorOb> error = make<ErrorOb>();
-    const uint32_t cols = region.rowSelected ? Worksheet::kNotKnown : uint32_t(region.colExtent);
-    const uint32_t rows = region.colSelected ? Worksheet::kNotKnown : uint32_t(region.rowExtent);
-    sheet->SetClipboardDataEx(data, keepSource, uint32_t(region.col), uint32_t(region.row), cols, rows, error.get());
-}
-
 }  // namespace tsr

@@ -1,5 +1,6 @@
-// The check a pasted block passes before it is written: the data may come from another workbook
-// or another process, and the worksheet's own reader keeps what it pasted before a fault.
+// The check a pasted block passes before it is written, and the paste that stores the cells the
+// check read: the data may come from another workbook or another process, and the worksheet's
+// own reader keeps what it pasted before a fault.
 #include <cstdint>
 #include <limits>
 
@@ -8,20 +9,47 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr {
+
+namespace {
+
+// The data's extent read from its header, when it names a block a copy can make: never more
+// than a sheet holds, nor nothing at all.
+bool pastedBlockExtentFits(Worksheet* sheet, MemoryInputStream* stream) {
+    Ref<ErrorOb> error = make<ErrorOb>();
+    uint32_t cols = 0, rows = 0;
+    if (!sheet->GetClipboardDataExtentFromStream(stream, &cols, &rows, error.get())) return false;
+    return cols != 0 && rows != 0 && cols <= Worksheet::GetMaxCols() && rows <= Worksheet::GetMaxRows();
+}
+
+// The data read for a paste at the region's top-left cell of sheet (the region cut to the sheet
+// already): false when it would not pass ClipboardDataPastesAtRegion.
+bool readPastedBlockAtRegion(Worksheet* sheet, GridRegion region, const Data* data, bool keepSource,
+                             Worksheet::PastedClipboardBlock* block) {
+    if (!data || !sheet || data->length() > std::numeric_limits<uint32_t>::max()) return false;
+    try {
+        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
+        if (!pastedBlockExtentFits(sheet, stream)) return false;
+        // ClipboardDataPastesAtRegion's check, on the cells the paste then stores: nothing of the
+        // sheet changes until every cell has read and checked.
+        stream->SetOffset(0);
+        return sheet->ReadPastedClipboardBlock(stream, keepSource, uint32_t(region.col), uint32_t(region.row), block);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
 
 bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* data) {
     if (!data || !currentWorksheet() || data->length() > std::numeric_limits<uint32_t>::max()) return false;
     if (!GridControllerShape::CutToWorksheet(&region)) return false;
     try {
-        Ref<ErrorOb> error = make<ErrorOb>();
         Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
-        uint32_t cols = 0, rows = 0;
-        if (!currentWorksheet()->GetClipboardDataExtentFromStream(stream, &cols, &rows, error.get())) return false;
-        // A copy never names more than a sheet holds, nor nothing at all.
-        if (cols == 0 || rows == 0 || cols > Worksheet::GetMaxCols() || rows > Worksheet::GetMaxRows()) return false;
+        if (!pastedBlockExtentFits(currentWorksheet(), stream)) return false;
         // The same read the paste makes, with each cell checked as it is read and then dropped,
         // in a sheet of the workbook that the workbook does not list: every count is checked
         // against the bytes, every cell record parsed and its edit text made, since a record can
@@ -34,6 +62,22 @@ bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* 
     } catch (...) {
         return false;
     }
+}
+
+void GridController::SetClipboardDataForRegion(GridRegion region, const Data* data, bool keepSource) {
+    Worksheet* sheet = currentWorksheet();
+    // A block that does not read whole pastes nothing, rather than the part before the fault. The
+    // cells read for the check are the ones stored, so the block is read once.
+    Worksheet::PastedClipboardBlock block;
+    if (!sheet || !GridControllerShape::CutToWorksheet(&region) ||
+        !readPastedBlockAtRegion(sheet, region, data, keepSource, &block)) {
+        return;
+    }
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const uint32_t cols = region.rowSelected ? Worksheet::kNotKnown : uint32_t(region.colExtent);
+    const uint32_t rows = region.colSelected ? Worksheet::kNotKnown : uint32_t(region.rowExtent);
+    sheet->SetClipboardDataEx(data, keepSource, uint32_t(region.col), uint32_t(region.row), cols, rows, error.get(),
+                              &block);
 }
 
 }  // namespace tsr

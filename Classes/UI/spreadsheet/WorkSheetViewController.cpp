@@ -140,6 +140,11 @@ void WorkSheetViewController::worksheetDidChange() {
     collapseFormulaRegion();
 }
 
+void WorkSheetViewController::showFormulaBarText(Ref<String> text) {
+    m_formulaBarView->setFormula(text);
+    m_prevEditString = std::move(text);
+}
+
 void WorkSheetViewController::collapseFormulaRegion() {
     if (!m_gridView) return;
     m_gridView.get()->setSelectedFormulaRegionVisible(false);

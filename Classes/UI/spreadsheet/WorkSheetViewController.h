@@ -180,6 +180,10 @@ public:
     void willChangeCellSelection();
     void didChangeCellSelection();
     void worksheetDidChange();
+    // Text a command shows in the formula bar in place of what was typed there (a paste, an
+    // insert, a clear): the previous edit string follows it, so that the next selection change
+    // does not enter it into the cell as if typed.
+    void showFormulaBarText(Ref<String> text);
     void collapseFormulaRegion();
     void updateFormulaFromCellTap();
     static bool formulaNeedsCloseParenthesis(const String* text);

@@ -277,7 +277,7 @@ void WorkSheetViewController::doInsertCells() {
     GridView* grid = worksheetView();
     if (!grid || !m_gridController) return;
     m_gridController->InsertCellsAtRegion(grid->selectedFormulaRegion());
-    m_formulaBarView->setFormula(String::literal(u""));
+    showFormulaBarText(String::literal(u""));
     collapseFormulaRegion();
     grid->recalculateContentSize();
     grid->setNeedsLayout();
@@ -292,7 +292,7 @@ void WorkSheetViewController::clearCellsAtRegion(const GridRegion& region) {
     GridView* grid = worksheetView();
     if (!grid || !m_gridController) return;
     m_gridController->EmptyCellsAtRegion(region);
-    m_formulaBarView->setFormula(String::literal(u""));
+    showFormulaBarText(String::literal(u""));
     collapseFormulaRegion();
     grid->setNeedsLayout();
     if (m_base) m_base->notifyDocumentChanged(0);
@@ -351,7 +351,7 @@ void WorkSheetViewController::pasteCells() {
     Ref<String> edit;
     if (Worksheet* sheet = m_gridController->currentWorksheet(); sheet && selection.col >= 0 && selection.row >= 0)
         edit = sheet->GetEditString(uint32_t(selection.col), uint32_t(selection.row));
-    m_formulaBarView->setFormula(edit ? edit : String::literal(u""));
+    showFormulaBarText(edit ? edit : String::literal(u""));
     grid->recalculateContentSize();
     if (changed && m_base) m_base->notifyDocumentChanged(0);
 }

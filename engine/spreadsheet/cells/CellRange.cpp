@@ -269,14 +269,13 @@ void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
 
 Ref<String> CellRange::GetEditString(bool /*topLevel*/) {
     if (!m_Valid) return DecorateEditString(WorksheetError::GetInvalidReferenceString().get());
-    std::u16string text = SpreadsheetBaseHelper::GetReferenceString(
-                              static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol), m_bRowFixed, m_bColFixed)
-                              ->u16();
-    text += u":";
-    text += SpreadsheetBaseHelper::GetReferenceString(static_cast<uint32_t>(m_iRow2), static_cast<uint32_t>(m_iCol2),
-                                                      m_bRowFixed2, m_bColFixed2)
-                ->u16();
-    return DecorateEditString(String::create(text).get());
+    std::u16string text;
+    SpreadsheetBaseHelper::AppendReferenceString(text, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol),
+                                                 m_bRowFixed, m_bColFixed);
+    text += u':';
+    SpreadsheetBaseHelper::AppendReferenceString(text, static_cast<uint32_t>(m_iRow2), static_cast<uint32_t>(m_iCol2),
+                                                 m_bRowFixed2, m_bColFixed2);
+    return DecorateEditString(std::move(text));
 }
 
 }  // namespace tsr

@@ -61,15 +61,21 @@ std::u16string CellRefBase::QuotedSheetName(const String* name) {
 }
 
 Ref<String> CellRefBase::DecorateEditString(const String* text) const {
-    std::u16string result;
+    return DecorateEditString(std::u16string(text->view()));
+}
+
+Ref<String> CellRefBase::DecorateEditString(std::u16string text) const {
     Worksheet* referred = m_pRefWorksheet.get();
     if (referred && referred != GetParentWorksheet()) {
-        result = QuotedSheetName(referred->GetName().get());
-        result += u'!';
+        std::u16string prefix = QuotedSheetName(referred->GetName().get());
+        prefix += u'!';
+        text.insert(0, prefix);
     }
-    result += text->u16();
-    if (m_Valid && m_bBracketed) result = u"(" + result + u")";
-    return String::create(result);
+    if (m_Valid && m_bBracketed) {
+        text.insert(text.begin(), u'(');
+        text += u')';
+    }
+    return String::create(std::move(text));
 }
 
 }  // namespace tsr

@@ -43,6 +43,7 @@ protected:
     void FollowToDestination(const ShiftReferencesContext* shift);
     // The text in front of the reference naming another sheet, and the brackets.
     Ref<String> DecorateEditString(const String* text) const;
+    Ref<String> DecorateEditString(std::u16string text) const;
 
     // The flags and the row first: they fill the bytes the value caches leave at the end of
     // CellBase, and the column ends the word after the sheet, where a range's fields follow.

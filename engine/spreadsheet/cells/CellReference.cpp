@@ -82,11 +82,11 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
 }
 
 Ref<String> CellReference::GetEditString(bool /*topLevel*/) {
-    Ref<String> text = m_Valid
-                           ? SpreadsheetBaseHelper::GetReferenceString(
-                                 static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol), m_bRowFixed, m_bColFixed)
-                           : WorksheetError::GetInvalidReferenceString();
-    return DecorateEditString(text.get());
+    if (!m_Valid) return DecorateEditString(WorksheetError::GetInvalidReferenceString().get());
+    std::u16string text;
+    SpreadsheetBaseHelper::AppendReferenceString(text, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol),
+                                                 m_bRowFixed, m_bColFixed);
+    return DecorateEditString(std::move(text));
 }
 
 int32_t CellReference::DoGetBaseType(MutableArray* stack, WorksheetError* error) {

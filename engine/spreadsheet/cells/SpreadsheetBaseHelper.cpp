@@ -55,13 +55,33 @@ Ref<String> GetRowString(uint32_t row) {
     return String::create(std::u16string(digits.begin(), digits.end()));
 }
 
+void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn) {
+    // Written backwards into a buffer that holds any column's letters and any row's digits:
+    // a reference's text is made for every reference of every formula shown, checked or saved.
+    char16_t letters[8];
+    size_t first = sizeof(letters) / sizeof(letters[0]);
+    uint64_t n = uint64_t(column) + 1;
+    while (n > 0 && first > 0) {
+        letters[--first] = char16_t(u'A' + (n - 1) % 26);
+        n = (n - 1) / 26;
+    }
+    if (absoluteColumn) out += u'$';
+    out.append(letters + first, letters + sizeof(letters) / sizeof(letters[0]));
+    char16_t digits[12];
+    size_t start = sizeof(digits) / sizeof(digits[0]);
+    uint64_t number = uint64_t(row) + 1;
+    do {
+        digits[--start] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0 && start > 0);
+    if (absoluteRow) out += u'$';
+    out.append(digits + start, digits + sizeof(digits) / sizeof(digits[0]));
+}
+
 Ref<String> GetReferenceString(uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn) {
-    Ref<MutableString> text = MutableString::create();
-    if (absoluteColumn) text->appendCharacter(u'$');
-    text->appendString(GetColumnString(column));
-    if (absoluteRow) text->appendCharacter(u'$');
-    text->appendString(GetRowString(row));
-    return text;
+    std::u16string text;
+    AppendReferenceString(text, row, column, absoluteRow, absoluteColumn);
+    return String::create(std::move(text));
 }
 
 Ref<String> GetRangeString(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn) {

@@ -3,6 +3,7 @@
 // number formats of the binary and XML workbook files: a built-in format index, or 0 with a custom
 // format string handed back through the caller's holder.
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/String.h"
 
@@ -16,6 +17,8 @@ namespace SpreadsheetBaseHelper {
 Ref<String> GetColumnString(uint32_t column);
 Ref<String> GetRowString(uint32_t row);
 Ref<String> GetReferenceString(uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn);
+// GetReferenceString's text appended to out, for a caller building a longer text.
+void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn);
 Ref<String> GetRangeString(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
 int32_t GetColIndex(const String* letters);
 int32_t GetRowIndex(const String* digits);

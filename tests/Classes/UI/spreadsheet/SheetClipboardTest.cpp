@@ -427,6 +427,119 @@ TEST_F(SheetClipboard, WordProcessorTableRowsPastTheSheetAreEmpty) {
     }
 }
 
+// The paste checks and stores one read of the block: what it stores is what the data's own read
+// stores after the check passed (ClipboardDataPastesAtRegion, then SetClipboardDataEx reading the
+// bytes), record for record. The copied constants hold no edit text, as in data another writer
+// made, so one that the check left behind would show in the records.
+TEST_F(SheetClipboard, APasteStoresTheCellsItsCheckRead) {
+    TemporaryFolder folder;
+    Ref<Workbook> made = make<Workbook>();
+    {
+        Ref<Worksheet> sheet = made->CreateEmptyWorksheet(String::literal(u"S"));
+        made->CreateEmptyWorksheet(String::literal(u"T"));
+        WorksheetError error;
+        const char16_t* texts[][4] = {
+            {u"Item", u"12", u"1.375", u"=B1*C1"},
+            {u"0.1", u"=$B$1+B2", u"=SUM(B1:C2)", u"=T!A1+1"},
+            {u"TRUE", u"2026-12-31", u"'007", u"=A1&B1"},
+        };
+        for (uint32_t row = 0; row < 3; ++row)
+            for (uint32_t col = 0; col < 4; ++col)
+                sheet->SetCellValue(col, row, String::create(std::u16string_view(texts[row][col])).get(), &error);
+        sheet->GetCellForEdit_(1, 0)->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypePercentage);
+        sheet->SetCellValue(6, 8, String::literal(u"under a pasted block").get(), &error);
+    }
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(
+        XLSXReaderWriter::WorkbookToXLSXFile(made.get(), folder.engine("book.xlsx").get(), error.get(), nullptr));
+    const auto readBook = [&] {
+        return XLSXReaderWriter::WorkbookFromXLSXFile(folder.engine("book.xlsx").get(), error.get(), nullptr);
+    };
+    const auto bytes = [](const Data* data) {
+        return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
+    };
+    const int32_t last = int32_t(Worksheet::GetMaxCols()) - 1;
+    struct Case {
+        const char* what;
+        GridRegion copied, target;
+        bool sameFile;
+    };
+    const Case cases[] = {
+        {"a block elsewhere", cells(0, 0, 3, 4), cells(10, 6, 1, 1), false},
+        {"the same, the source sheet looked up", cells(0, 0, 3, 4), cells(10, 6, 1, 1), true},
+        {"over its own cells", cells(0, 0, 3, 4), cells(1, 1, 1, 1), true},
+        {"repeated over a whole multiple", cells(0, 0, 3, 4), cells(6, 4, 6, 8), false},
+        {"past the used rows, over a cell", cells(1, 0, 9, 4), cells(4, 5, 1, 1), false},
+        {"cut at the sheet's edge", cells(0, 0, 3, 4), cells(2, last - 1, 1, 1), false},
+        {"whole rows", GridRegionMake(0, 0, 2, 0, true, false), GridRegionMake(12, 0, 2, 0, true, false), true},
+        {"whole columns", GridRegionMake(0, 1, 0, 2, false, true), GridRegionMake(0, 8, 0, 2, false, true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Workbook> source = readBook();
+        Ref<Workbook> pasted = readBook();
+        Ref<Workbook> read = readBook();
+        ASSERT_TRUE(source && pasted && read);
+        Ref<GridController> sourceGrid = make<GridController>();
+        sourceGrid->setWorkbook(source.get());
+        for (uint32_t row = 0; row < 3; ++row)
+            for (uint32_t col = 0; col < 4; ++col)
+                if (Ref<Cell> cell = sourceGrid->currentWorksheet()->GetCell(col, row);
+                    cell && cell->GetCellType() != CellBase::CellTypeText &&
+                    cell->GetCellType() != CellBase::CellTypeFormula) {
+                    cell->SetValueText_(nullptr);
+                }
+        Ref<Data> data = sourceGrid->clipboardDataForRegion(c.copied);
+        ASSERT_TRUE(data);
+        Ref<GridController> grid = make<GridController>();
+        grid->setWorkbook(pasted.get());
+        grid->SetClipboardDataForRegion(c.target, data.get(), c.sameFile);
+        Ref<GridController> apart = make<GridController>();
+        apart->setWorkbook(read.get());
+        ASSERT_TRUE(apart->ClipboardDataPastesAtRegion(c.target, data.get()));
+        const uint32_t cols = c.target.rowSelected ? Worksheet::kNotKnown : uint32_t(c.target.colExtent);
+        const uint32_t rows = c.target.colSelected ? Worksheet::kNotKnown : uint32_t(c.target.rowExtent);
+        ASSERT_TRUE(apart->currentWorksheet()->SetClipboardDataEx(data.get(), c.sameFile, uint32_t(c.target.col),
+                                                                  uint32_t(c.target.row), cols, rows, error.get()));
+        for (const GridRegion& area : {cells(0, 0, 40, 16), cells(0, last - 3, 10, 4)})
+            EXPECT_EQ(bytes(grid->clipboardDataForRegion(area).get()),
+                      bytes(apart->clipboardDataForRegion(area).get()));
+    }
+}
+
+// The text a paste, a clear or an insert shows in the formula bar is not typing: the previous
+// edit string follows it, so that the next selection does not enter it into the cell the bar was
+// loaded from (a whole cell entry, with its cache clear, for nothing).
+TEST_F(SheetClipboard, TheBarsTextAfterACommandIsNotEnteredOnTheNextSelection) {
+    ClipboardEditor e;
+    e.set(0, 0, u"'007");
+    e.set(1, 0, u"=A1&\"!\"");
+    e.select(cells(0, 0, 1, 2));
+    e.editor->copyCells();
+    struct Case {
+        const char* what;
+        GridRegion selected;
+        const char16_t* button;  // of the sheet the command shows, if any
+        const char16_t* bar;
+    };
+    const Case cases[] = {
+        {"paste", cells(4, 2, 1, 1), nullptr, u"'007"},
+        {"clear", cells(4, 2, 1, 2), u"Clear cells", u""},
+        {"insert", cells(4, 2, 1, 2), u"Insert row(s)", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e.select(cells(9, 9, 1, 1));
+        e.select(c.selected);
+        if (!c.button) e.editor->pasteCells();
+        else if (std::u16string_view(c.button) == u"Clear cells") e.editor->clearSelectedCells();
+        else e.editor->insertCells();
+        if (c.button) ASSERT_TRUE(e.answer(c.button));
+        EXPECT_EQ(e.editor->formulaBarView()->Formula()->view(), c.bar);
+        EXPECT_EQ(e.editor->prevEditString()->view(), c.bar);
+    }
+}
+
 // Copy makes the sheet block and the word processor's table in one pass over the rows; their
 // bytes are those of the two forms made one after the other. Two editors filled alike, one per
 // way, so that nothing the first way decodes or keeps helps the second. The book goes through a

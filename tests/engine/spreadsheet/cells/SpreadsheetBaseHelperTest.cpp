@@ -54,6 +54,12 @@ TEST(SpreadsheetBaseHelper, ReferenceAndRangeTexts) {
     EXPECT_EQ(Text(SBH::GetReferenceString(6, 1, false, true)), u"$B7");
     EXPECT_EQ(Text(SBH::GetReferenceString(6, 1, true, false)), u"B$7");
     EXPECT_EQ(Text(SBH::GetRangeString(0, 0, 9, 2)), u"A1:C10");
+    // A reference's text is made apart from the column's and the row's: the same at their limits.
+    for (const uint32_t column : {0u, 25u, 26u, 701u, 702u, 16383u, 0xFFFFFFFFu})
+        for (const uint32_t row : {0u, 8u, 9u, 1048575u, 0xFFFFFFFFu})
+            EXPECT_EQ(Text(SBH::GetReferenceString(row, column, false, false)),
+                      Text(SBH::GetColumnString(column)) + Text(SBH::GetRowString(row)))
+                << column << "," << row;
 }
 
 TEST(SpreadsheetBaseHelper, ParsesPlainReferences) {
