@@ -156,6 +156,10 @@ public:
     // the new layout may place again instead of laying the text out (the framesetter checks that
     // it can); none when there is none.
     const CTFrame* textFrameToReuse(const AttributedString* text) const;
+    // Offers the page's paragraphs that hold all their text to the layouts that follow, which
+    // place their lines again where they still fit; the offer stands until cleared.
+    void offerTextFramesOfPageForReuse(CoreTextPageInfo* page);
+    void clearTextFramesToReuse() { _textFramesToReuse.clear(); }
     // The offsets kept after p move by d (an unsigned count added with wrap-around, so all ones
     // is one glyph back); none moves below its page's first glyph.
     void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d);

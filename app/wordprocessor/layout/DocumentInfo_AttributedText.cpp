@@ -327,11 +327,22 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     insertPlaceholder(o);
                     if (columnBreak) *columnBreak = true;
                     columnBreaks.push_back({columnObject, o});
+                    e = o + 1;
                 } else {
                     if (pageBreak) *pageBreak = true;
                     pageBreaks.push_back({cast<PageBreak>(object), o});
+                    // A paragraph of nothing but a page break ends on the page it breaks: its mark
+                    // would otherwise open the next page with an empty line, which the files'
+                    // other readers do not show.
+                    const bool alone =
+                        count == 1 && paragraph->m_bHasEndMarker && paragraphEnd == o + length + 1 && e >= paragraphEnd;
+                    e = alone ? paragraphEnd : o + 1;
+                    if (alone) {
+                        const uint32_t at = string->length();
+                        appendText(string, u"\r");
+                        AddCharacterStyleAttributesFromTextRun(nullptr, string, NSMakeRange(at, 1));
+                    }
                 }
-                e = o + 1;
                 if (checkSpelling) spellingText += u' ';
                 stop = true;
             }

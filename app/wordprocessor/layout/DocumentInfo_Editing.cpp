@@ -41,6 +41,22 @@ uint32_t firstFrameEndOffset(CoreTextPageInfo* page) {
     return frames.front()->endPosition()->glyphOffset();
 }
 
+// Whether the page's first frame goes on with a paragraph the page before began, where that page
+// held lines of it back or this frame ends it in at most two lines: how many lines the page before
+// keeps then depends on how many come here (a last line never stands alone), so an edit here can
+// change that page too.
+bool continuesAWidowWatchedParagraph(CoreTextPageInfo* previous, CoreTextPageInfo* page) {
+    if (!page || page->columnInfos().empty() || !previous || previous->columnInfos().empty()) return false;
+    const std::vector<Ref<ColumnFrame>>& frames = page->columnInfos().front()->GetColumnFrames();
+    auto* first = frames.empty() ? nullptr : cast<ParagraphFrame>(frames.front().get());
+    if (!first || !first->startPosition() || !first->endPosition() || first->startPosition()->IsAtStartOfParagraph())
+        return false;
+    const std::vector<Ref<ColumnFrame>>& before = previous->columnInfos().back()->GetColumnFrames();
+    auto* last = before.empty() ? nullptr : cast<ParagraphFrame>(before.back().get());
+    if (last && last->LinesHeldBack()) return true;
+    return first->endPosition()->IsAtStartOfParagraph() && first->GetCountOfLines() <= 2;
+}
+
 }  // namespace
 
 Point DocumentInfo::GetPointFromDocumentPosition(const DocumentPosition* position, bool favourEarlierPage,
@@ -81,28 +97,32 @@ void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset,
     if (page->pageNumber() > 0 && size_t(page->pageNumber()) <= _pageInfos.size() &&
         editOffset <= firstFrameEndOffset(page)) {
         CoreTextPageInfo* previous = _pageInfos[size_t(page->pageNumber() - 1)].get();
-        if (!pageBeforeKept || holdsNotes(page) || holdsNotes(previous)) page = previous;
+        if (!pageBeforeKept || holdsNotes(page) || holdsNotes(previous) ||
+            continuesAWidowWatchedParagraph(previous, page))
+            page = previous;
     }
     const int number = page->pageNumber();
     // The paragraphs of this page and the next that the edit did not touch keep their lines
     // wherever they move: their frames are offered to the new layout.
     _textFramesToReuse.clear();
-    for (size_t n = size_t(number); n < _pageInfos.size() && n < size_t(number) + 2; ++n) {
-        CoreTextPageInfo* laid = _pageInfos[n].get();
-        if (!laid->IsSetup() || laid->markedForDeletion()) continue;
-        for (const Ref<ColumnInfo>& column : laid->columnInfos())
-            for (const Ref<ColumnFrame>& each : column->GetColumnFrames()) {
-                auto* frame = cast<ParagraphFrame>(each.get());
-                CTFrame* textFrame = frame ? frame->GetTextFrame() : nullptr;
-                const AttributedString* text = textFrame ? textFrame->layoutString() : nullptr;
-                // Only a frame that holds all its text can be placed again; paragraphs of the same
-                // text are laid out alike, so any one of them serves.
-                if (text && textFrame->visibleStringRange().length == textFrame->stringRange().length)
-                    _textFramesToReuse.emplace(text->text(), Ref<CTFrame>(textFrame));
-            }
-    }
+    for (size_t n = size_t(number); n < _pageInfos.size() && n < size_t(number) + 2; ++n)
+        offerTextFramesOfPageForReuse(_pageInfos[n].get());
     invalidateLayoutFrom(page);
     DocumentLayoutHelper::EnsurePageSetup(number, this);
+}
+
+void DocumentInfo::offerTextFramesOfPageForReuse(CoreTextPageInfo* laid) {
+    if (!laid || !laid->IsSetup() || laid->markedForDeletion()) return;
+    for (const Ref<ColumnInfo>& column : laid->columnInfos())
+        for (const Ref<ColumnFrame>& each : column->GetColumnFrames()) {
+            auto* frame = cast<ParagraphFrame>(each.get());
+            CTFrame* textFrame = frame ? frame->GetTextFrame() : nullptr;
+            const AttributedString* text = textFrame ? textFrame->layoutString() : nullptr;
+            // Only a frame that holds all its text can be placed again; paragraphs of the same
+            // text are laid out alike, so any one of them serves.
+            if (text && textFrame->visibleStringRange().length == textFrame->stringRange().length)
+                _textFramesToReuse.emplace(text->text(), Ref<CTFrame>(textFrame));
+        }
 }
 
 const CTFrame* DocumentInfo::textFrameToReuse(const AttributedString* text) const {

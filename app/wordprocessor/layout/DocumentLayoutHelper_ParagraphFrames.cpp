@@ -61,6 +61,35 @@ float paragraphTopMarginPoints(Paragraph1* paragraph) {
     return margins ? float(margins->GetTopMargin() * 72) : 0.0f;
 }
 
+// How many of the lines a column's frame holds stay in it when the paragraph runs on past it: a
+// paragraph leaves neither its first line alone at a column's foot nor its last alone at the next
+// column's head, two lines either way, as LibreOffice does by default for these files. 0
+// moves the whole paragraph on; it is only given where the column already holds something.
+uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const AttributedString* text, const Rect& working,
+                                      CoreTextPageInfo* page, bool atParagraphStart, bool columnHoldsText) {
+    constexpr uint32_t kLeast = 2;
+    const uint32_t held = uint32_t(CTFrameGetLines(frame).size());
+    if (held == 0) return 0;
+    if (atParagraphStart && held < kLeast) return columnHoldsText ? 0 : held;
+    // The lines the rest takes: the whole text laid out again in a column of no foot.
+    Rect whole = working;
+    whole.size.height = kTallFrameHeight;
+    graphics::Path path;
+    path.addRect(MakeRectNonNegativeHeight(whole.origin.x, whole.origin.y, whole.size.width, whole.size.height));
+    if (page) page->AddPathCutouts(path, whole, false);
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                                Ref<String>(kCTFramePathFillRuleAttributeName()));
+    Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text);
+    Ref<CTFrame> all = framesetter->createFrame(CFRangeMake(0, 0), path, attributes.get());
+    const uint32_t total = all ? uint32_t(CTFrameGetLines(all.get()).size()) : held;
+    if (total <= held || total - held >= kLeast) return held;
+    // One line would stand alone: one more goes with it, if what stays keeps its own two.
+    const uint32_t keep = held - 1;
+    if (atParagraphStart && keep < kLeast) return columnHoldsText ? 0 : held;
+    return keep;
+}
+
 }  // namespace
 
 void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength, DocumentRange* range,
@@ -125,8 +154,12 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     DocumentPosition* end = frame ? frame->endPosition() : nullptr;
     if (!end || !end->IsAtStartOfParagraph()) return;
     Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
-    if (height) *height += paragraphBottomMarginPoints(paragraph);
-    if (Paragraph1* next = end->GetParagraph(); next && gap) *gap += paragraphTopMarginPoints(next);
+    const float after = paragraphBottomMarginPoints(paragraph);
+    if (height) *height += after;
+    // One paragraph's space after and the next one's space before overlap: the larger of the two
+    // stands between them, as LibreOffice lays these files out.
+    if (Paragraph1* next = end->GetParagraph(); next && gap)
+        *gap += std::max(0.0f, paragraphTopMarginPoints(next) - after);
 }
 
 float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
@@ -142,7 +175,16 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                              ColumnContinuationObject* continuation, bool* pageBreak,
                                                              bool* columnBreak, bool lastInSection) {
     if (!column || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
-    bool retry = true, tall = false, forced = false, overflowed = false;
+    // The document's first paragraph keeps its space before at the top of the first page, as
+    // LibreOffice lays these files out; a paragraph the text ran over to the top of a later page
+    // gets none (the gap before it is only ever added after a frame above it).
+    if (DocumentPosition* start = range->GetStart();
+        page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0 && start->IsAtStartOfParagraph()) {
+        const float before = std::min(paragraphTopMarginPoints(start->GetParagraph()), working.size.height);
+        working.origin.y += before;
+        working.size.height -= before;
+    }
+    bool retry = true, tall = false, forced = false, overflowed = false, linesKept = false;
     Ref<CTFrame> textFrame;
     uint32_t visible = 0;
     // Each retry removes page objects or shortens the range, so the attempts are few; the bound
@@ -164,6 +206,31 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                     info->textFrameToReuse(text.get()));
         visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
         overflowed = visible < text->length();
+        // Lines held back for widows and orphans are decided before the page objects of the
+        // hidden text leave the page: the whole text, laid out to count its lines, still calls
+        // on their entries.
+        if (overflowed && !forced && !tall && !linesKept && visible > 0) {
+            const uint32_t keep = linesKeptForWidowsAndOrphans(textFrame.get(), text.get(), working, page,
+                                                               range->GetStart()->IsAtStartOfParagraph(),
+                                                               !column->GetColumnFrames().empty());
+            const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
+            if (keep < lines.size()) {
+                const uint32_t kept = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
+                bool ignoredTall = false;
+                RemovePageObjectsThatDidntFit(kept, range, page, &retry, &ignoredTall);
+                if (pageBreak) *pageBreak = false;
+                if (columnBreak) *columnBreak = false;
+                if (kept == 0) {
+                    visible = 0;
+                    break;
+                }
+                const int64_t end = int64_t(range->GetStart()->GetGlyphOffset()) + kept;
+                if (int64_t(range->GetEnd()->GetGlyphOffset()) > end) moveRangeEndTo(range, end);
+                linesKept = true;
+                retry = true;
+                continue;
+            }
+        }
         if (overflowed) {
             RemovePageObjectsThatDidntFit(visible, range, page, &retry, &tall);
             if (visible == 0 && page && page->IsEmpty()) {
@@ -175,12 +242,14 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
             if (columnBreak) *columnBreak = false;
         }
     }
+    overflowed = overflowed || linesKept;
 
     bool result = false;
     if (visible > 0) {
         Ref<ParagraphFrame> frame = ParagraphFrame::initWithCTFrame(textFrame, range->GetStart());
         ParagraphFrame* made = frame.get();
         frame->SetIsLastColumnFrameInSection(lastInSection);
+        frame->SetLinesHeldBack(linesKept);
         column->AddParagraphFrame(frame);
         // A frame that holds the section's last paragraph whole also covers the section's closing
         // glyph, which is not part of the attributed text.
@@ -191,7 +260,8 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         HandleParagraphSpaceBeforeAndAfter(made, info, &height, &gap);
         made->SetRect(Rect{{column->rect().origin.x, working.origin.y}, {working.size.width, height}});
         working.origin.y += height + gap;
-        working.size.height = forced ? 0 : working.size.height - (height + gap);
+        // Lines held back for the next page leave no room here for anything after them.
+        working.size.height = forced || linesKept ? 0 : working.size.height - (height + gap);
         range->GetStart()->setContent(made->endPosition());
         result = !forced;
     }

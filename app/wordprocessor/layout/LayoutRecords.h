@@ -76,8 +76,14 @@ public:
     // The count is read as signed: all ones moves both positions back by one glyph.
     void IncrementDocumentOffsetsBy(uint32_t glyphCount);
 
+    // Lines of the paragraph this frame could have held went on to the next column, so that its
+    // last line would not stand there alone: an edit after them can change how many stay.
+    bool LinesHeldBack() const { return m_bLinesHeldBack; }
+    void SetLinesHeldBack(bool held) { m_bLinesHeldBack = held; }
+
     Ref<CTFrame> m_textFrame;
     Rect drawRect;
+    bool m_bLinesHeldBack = false;
 };
 
 // A shift by d (read as signed) that would take the offset below floor takes it to floor: the

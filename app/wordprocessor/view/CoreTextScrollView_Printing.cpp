@@ -25,9 +25,15 @@ void CoreTextScrollView::prepareForPrintPage(int32_t n, const Rect& rect) {
     if (paperWidth > 0) m_fPixelsPerLogicalUnit = float(double(rect.size.width) / paperWidth);
     if (m_iPrintPageHeight > 0 && m_fPixelsPerLogicalUnit > 0)
         page->SetFixedPaperHeight(double(float(m_iPrintPageHeight) / m_fPixelsPerLogicalUnit));
+    // The page is laid out again at the print's height; its paragraphs that held all their text
+    // are offered to that layout, which places their lines again where they still fit instead of
+    // shaping them once more (most pages of a long document: the same width and height).
+    info->clearTextFramesToReuse();
+    info->offerTextFramesOfPageForReuse(page);
     page->setNeedsLayout(false);
     page->invalidatePageContinuationInfo();
     DocumentLayoutHelper::EnsurePageSetup(n, info);
+    info->clearTextFramesToReuse();
 }
 
 void CoreTextScrollView::drawPage(int32_t n, const Rect&, graphics::Context* context) {

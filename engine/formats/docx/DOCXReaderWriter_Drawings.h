@@ -74,6 +74,9 @@ void SetupImageCropInfo(TessaryImage* image, DOCXDrawing* drawing);
 void SetupImageAttributesFromImageRef(ImageAttributes1* image, const String* relationshipId,
                                       DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);
 void SetupFloatingImageFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context);
+// A floating DrawingML shape (wps:wsp): its preset geometry, fill and outline on a shape object of
+// the anchor's frame.
+void SetupFloatingDrawingShapeFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context);
 // The item's box in twips from the drawing's position and original extent, its wrap and
 // below-text flag.
 void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, DocFromDOCXHelper* context);

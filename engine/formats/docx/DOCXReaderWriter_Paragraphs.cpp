@@ -389,7 +389,12 @@ ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run,
     }
     if (!inlined) {
         ObjectAnchor* anchor = target->NewObjectAnchor();
-        SetupFloatingImageFromDOCXRun(anchor, run, context);
+        // A shape is no picture: read as one it had no bytes and showed as a picture that could
+        // not be decoded.
+        if (!drawing->GetXMLPicTag() &&
+            OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLGraphicDataTag(), u"wps:wsp"))
+            SetupFloatingDrawingShapeFromDOCXRun(anchor, run, context);
+        else SetupFloatingImageFromDOCXRun(anchor, run, context);
         return anchor;
     }
     InlineItem* item = target->NewImage(kDOCXModelAppend);

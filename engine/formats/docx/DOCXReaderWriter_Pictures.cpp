@@ -168,6 +168,27 @@ void SetupFloatingImageFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDO
     }
 }
 
+void SetupFloatingDrawingShapeFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    XMLTag* shape =
+        drawing ? OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLGraphicDataTag(), u"wps:wsp") : nullptr;
+    if (!anchor || !shape) return;
+    Ref<FloatingItem> item = newFloatingItemOfDrawing(anchor, drawing, context);
+    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(shape, u"wps:spPr");
+    XMLTag* geometry = OpenXMLHelper::findDrawingChildNamed(properties, u"a:prstGeom");
+    const Ref<String> preset = geometry ? geometry->GetUnquotedAttributeValue(String::literal(u"prst").get()) : nullptr;
+    // A shape of no preset geometry is drawn as its frame: a rectangle.
+    const int32_t type = preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()) : 1;
+    Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(type, preset.get(), item.get());
+    if (!object) return;
+    item->SetGraphic(object.get());
+    object->SetExtent_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0, item->m_rightTwips / 1440.0,
+                       item->m_bottomTwips / 1440.0);
+    OpenXMLReaderWriter::SetupShapeFill(shape, properties, object.get(), nullptr);
+    if (XMLTag* line = OpenXMLHelper::findDrawingChildNamed(properties, u"a:ln"))
+        OpenXMLReaderWriter::SetupShapeLineFromXML(nullptr, object.get(), line, nullptr, nullptr);
+}
+
 void SetupInlinePictureFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHelper* context) {
     TessaryObjectBase* graphic = item ? item->GetGraphic() : nullptr;
     DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;

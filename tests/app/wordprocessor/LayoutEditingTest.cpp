@@ -502,13 +502,19 @@ TEST(LayoutEditing, ALineGainedOrLostMovesTheLaterLinesAsAFreshLayoutPlacesThem)
         const uint32_t laterStart = later ? later->startPosition()->glyphOffset() : 0;
         const float laterTop = later ? later->GetRect().origin.y : 0;
 
+        // Unless the typed frame ends, in two lines or fewer, the paragraph the page before began,
+        // or that page held lines of it back: the lines the page before keeps of it then depend on
+        // how many go on (a last line never stands alone), and that page is laid out again.
+        const bool widowWatched =
+            onNextPage && ((nextFirst->endPosition()->IsAtStartOfParagraph() && nextFirst->GetCountOfLines() <= 2) ||
+                           split->LinesHeldBack());
         e.info->setInsertionPoint(e.d.at(at).get());
         int typed = 0;
         while (!typeOne(e.info.get(), u'm') && typed < 400) ++typed;
         ++typed;
         ASSERT_LE(typed, 400) << "no key gained a line";
         EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get())) << "after the key that gained a line";
-        if (onNextPage) {
+        if (onNextPage && !widowWatched) {
             ParagraphFrame* first = nullptr;
             testing::layout::forEachParagraphFrame(e.info->GetPageInfo(0), [&](ParagraphFrame* frame) {
                 if (!first) first = frame;

@@ -227,6 +227,37 @@ TEST(LayoutPagination, PageBreaksAndAPictureTallerThanAnyPageEnd) {
     }
 }
 
+// A paragraph of nothing but a page break ends on the page it breaks; one with text after the
+// break carries that text over (LibreOffice's pages_breaks: each page after a break starts at the
+// top margin with the next paragraph's text).
+TEST(LayoutPagination, AParagraphOfOnlyAPageBreakLeavesNoEmptyLineOnTheNextPage) {
+    struct Case {
+        const char* name;
+        const char16_t* afterBreak;  // text after the break in its paragraph
+        bool nextStartsPage;  // page 1 starts at the next paragraph
+    } cases[] = {
+        {"break alone", nullptr, true},
+        {"text after the break", u"after", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        d.addParagraph(section, u"before");
+        Paragraph1* breaking = section->NewParagraph(0xFFFFFFFFu);
+        breaking->NewPageBreak(0xFFFFFFFFu);
+        if (c.afterBreak) breaking->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(c.afterBreak).get());
+        Paragraph1* next = d.addParagraph(section, u"next page");
+        d.content()->ClearCache();
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+        const std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get(), 10);
+        ASSERT_EQ(pages.size(), 2u);
+        const uint32_t start = pages[0]->pageContinuationInfo()->GetFirstDocumentPosition()->GetGlyphOffset();
+        if (c.nextStartsPage) EXPECT_EQ(start, next->GetGlyphOffset());
+        else EXPECT_EQ(start, breaking->GetGlyphOffset() + 1);
+    }
+}
+
 TEST(LayoutHeaders, FirstEvenAndOddPagesChooseTheirHeaders) {
     LayoutDocument d;
     PageSetup setup;

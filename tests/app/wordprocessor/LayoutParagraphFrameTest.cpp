@@ -57,31 +57,127 @@ struct FrameFixture {
     ParagraphFrame* frame(size_t i) const { return cast<ParagraphFrame>(column->GetColumnFrames().at(i).get()); }
 };
 
-TEST(LayoutParagraphFrame, FittingParagraphsAreSpacedByAfterAndBefore) {
+TEST(LayoutParagraphFrame, FittingParagraphsAreSpacedByTheLargerOfAfterAndBefore) {
+    // One paragraph's space after and the next one's space before overlap, as LibreOffice lays
+    // the corpus out (pages_long: a Heading 1 of 24 pt before, after body text of 6 pt after,
+    // stands 24 pt below it, not 30).
+    struct Case {
+        const char* name;
+        double after, before;  // inches: the first paragraph's after, the second's before
+        float gap;  // points between the first frame's foot and the second frame
+    } cases[] = {
+        {"before larger", 0.25, 0.5, 18},
+        {"after larger", 0.25, 0.125, 0},
+        {"equal", 0.25, 0.25, 0},
+        {"no after", 0, 0.125, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        Paragraph1* first = f.d.addParagraph(f.section, u"First paragraph.");
+        Paragraph1* second = f.d.addParagraph(f.section, u"Second paragraph.");
+        Paragraph1* next = f.d.addParagraph(f.d.addSection(), u"The next section.");
+        setSpacing(first, 0.5, c.after);
+        setSpacing(second, c.before, 0);
+        f.d.content()->ClearCache();
+        Rect working = makeRect(72, 72, 468, 648);
+        ASSERT_TRUE(f.lay(working, first));
+        ParagraphFrame* one = f.frame(0);
+        const float text = DocumentLayoutHelper::GetTextHeightOfFrame(one);
+        const float after = float(c.after * 72);
+        EXPECT_GT(text, 10);
+        EXPECT_FLOAT_EQ(one->GetRect().size.height, text + after) << "the space after the paragraph is in its frame";
+        EXPECT_FLOAT_EQ(one->GetRect().origin.y, 72 + 36) << "the document's first paragraph keeps its space before";
+        EXPECT_FLOAT_EQ(working.origin.y, 72 + 36 + text + after + c.gap);
+        EXPECT_EQ(one->endPosition()->GetGlyphOffset(), second->GetGlyphOffset());
+        EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), second->GetGlyphOffset());
+        EXPECT_EQ(f.column->end()->GetGlyphOffset(), second->GetGlyphOffset());
+        ASSERT_TRUE(f.lay(working, second, nullptr, true));
+        EXPECT_FLOAT_EQ(f.frame(1)->GetRect().origin.y, 72 + 36 + text + after + c.gap);
+        EXPECT_EQ(f.frame(1)->endPosition()->GetGlyphOffset(), next->GetGlyphOffset())
+            << "the section's last frame also covers the section's closing glyph";
+        EXPECT_EQ(next->GetGlyphOffset(), second->GetGlyphAfterOffset() + 1);
+        EXPECT_EQ(f.frame(1)->GetDrawRect().size.height, 648 - (36 + text + after + c.gap));
+    }
+}
+
+// Only the document's first paragraph keeps its space before at a column's top: LibreOffice
+// drops it where a page began by the text running over (pages_long's page 8 starts with a
+// Heading 1 at the top margin).
+TEST(LayoutParagraphFrame, ALaterPagesFirstParagraphGetsNoSpaceBefore) {
     FrameFixture f;
-    Paragraph1* first = f.d.addParagraph(f.section, u"First paragraph.");
-    Paragraph1* second = f.d.addParagraph(f.section, u"Second paragraph.");
-    Paragraph1* next = f.d.addParagraph(f.d.addSection(), u"The next section.");
-    setSpacing(first, 0.5, 0.25);
-    setSpacing(second, 0.125, 0);
+    f.d.addParagraph(f.section, u"First page.");
+    Paragraph1* later = f.d.addParagraph(f.section, u"Top of a later page.");
+    setSpacing(later, 0.5, 0);
     f.d.content()->ClearCache();
     Rect working = makeRect(72, 72, 468, 648);
-    ASSERT_TRUE(f.lay(working, first));
-    ParagraphFrame* one = f.frame(0);
-    const float text = DocumentLayoutHelper::GetTextHeightOfFrame(one);
-    EXPECT_GT(text, 10);
-    EXPECT_FLOAT_EQ(one->GetRect().size.height, text + 18) << "the space after the paragraph is in its frame";
-    EXPECT_FLOAT_EQ(one->GetRect().origin.y, 72) << "a paragraph starting the column gets no space before";
-    EXPECT_FLOAT_EQ(working.origin.y, 72 + text + 18 + 9) << "the next paragraph's space before is the gap";
-    EXPECT_EQ(one->endPosition()->GetGlyphOffset(), second->GetGlyphOffset());
-    EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), second->GetGlyphOffset());
-    EXPECT_EQ(f.column->end()->GetGlyphOffset(), second->GetGlyphOffset());
-    ASSERT_TRUE(f.lay(working, second, nullptr, true));
-    EXPECT_FLOAT_EQ(f.frame(1)->GetRect().origin.y, 72 + text + 27);
-    EXPECT_EQ(f.frame(1)->endPosition()->GetGlyphOffset(), next->GetGlyphOffset())
-        << "the section's last frame also covers the section's closing glyph";
-    EXPECT_EQ(next->GetGlyphOffset(), second->GetGlyphAfterOffset() + 1);
-    EXPECT_EQ(f.frame(1)->GetDrawRect().size.height, 648 - (text + 27));
+    ASSERT_TRUE(f.lay(working, later));
+    EXPECT_FLOAT_EQ(f.frame(0)->GetRect().origin.y, 72);
+}
+
+// A paragraph that runs on past its column leaves neither its first line alone at the column's
+// foot nor its last alone at the next column's head, two lines either way, as LibreOffice does
+// by default for these files (pages_long: 1 of 33 pages with the same text without this).
+TEST(LayoutParagraphFrame, WidowsAndOrphansKeepTwoLinesTogether) {
+    struct Case {
+        const char* name;
+        int room;  // lines the working rectangle holds, counted from the paragraph's end (< 0)
+                   // or its start (> 0)
+        bool columnHolds;  // a paragraph before it in the column
+        int kept;  // lines kept: counted as room is; 0 for none
+    } cases[] = {
+        {"the last line alone would go on: one more goes with it", -1, true, -2},
+        {"two lines go on", -2, true, -2},
+        {"the first line alone moves the paragraph on", 1, true, 0},
+        {"two first lines stay", 2, true, 2},
+        {"the first line alone stays in an empty column", 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        Paragraph1* before = f.d.addParagraph(f.section, u"x");
+        Paragraph1* paragraph = f.d.addParagraph(f.section, kLongText);
+        f.d.content()->ClearCache();
+        f.ready();
+        f.column->setRect(makeRect(72, 72, 150, 648));
+        Rect whole = makeRect(72, 72, 150, 648);
+        if (c.columnHolds) ASSERT_TRUE(f.lay(whole, before));
+        const size_t framesBefore = f.column->GetColumnFrames().size();
+        Ref<DocumentRange> range;
+        Rect probe = whole;
+        // The paragraph's lines in a column that holds all of them.
+        FrameFixture counter;
+        counter.d.addParagraph(counter.section, u"x");
+        Paragraph1* counted = counter.d.addParagraph(counter.section, kLongText);
+        counter.d.content()->ClearCache();
+        Rect counterWorking = makeRect(72, 72, 150, 648);
+        ASSERT_TRUE(counter.lay(counterWorking, counted));
+        const CTFrame* all = counter.frame(0)->GetTextFrame();
+        const int total = int(CTFrameGetLines(all).size());
+        ASSERT_GE(total, 5);
+        const std::vector<Point>& origins = all->lineOrigins();
+        const float step = origins[0].y - origins[1].y;
+        const int room = c.room < 0 ? total + c.room : c.room;
+        const int kept = c.kept < 0 ? total + c.kept : c.kept;
+        probe.size.height =
+            DocumentLayoutHelper::GetHeightOfLineInFrame(counter.frame(0), 0) + (room - 1) * step + step * 0.5f;
+        const bool made = f.lay(probe, paragraph, &range);
+        const size_t frames = f.column->GetColumnFrames().size() - framesBefore;
+        if (kept == 0) {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(frames, 0u);
+            EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), paragraph->GetGlyphOffset());
+            continue;
+        }
+        ASSERT_EQ(frames, 1u);
+        const CTFrame* text = f.frame(framesBefore)->GetTextFrame();
+        EXPECT_EQ(int(CTFrameGetLines(text).size()), kept);
+        const uint32_t visible = uint32_t(CTFrameGetVisibleStringRange(text).length);
+        EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), paragraph->GetGlyphOffset() + visible);
+        EXPECT_EQ(uint32_t(CTLineGetStringRange(CTFrameGetLines(all)[size_t(kept)].get()).location), visible)
+            << "the lines that go on are the whole paragraph's last ones";
+        if (kept < room) EXPECT_EQ(probe.size.height, 0) << "nothing more goes in the column after them";
+    }
 }
 
 TEST(LayoutParagraphFrame, OverflowAndBreaks) {
@@ -102,7 +198,10 @@ TEST(LayoutParagraphFrame, OverflowAndBreaks) {
         SCOPED_TRACE(c.name);
         FrameFixture f;
         Paragraph1* first = f.d.addParagraph(f.section, u"x");
-        Paragraph1* paragraph = f.d.addParagraph(f.section, kLongText);
+        // Twice the text: two lines fit in 30 points and more than two are left, so that no line
+        // is held back for the next column.
+        const std::u16string twice = std::u16string(kLongText) + u" " + kLongText;
+        Paragraph1* paragraph = f.d.addParagraph(f.section, twice.c_str());
         if (c.breakKind == 1) paragraph->NewPageBreak(0xFFFFFFFFu);
         if (c.breakKind == 2) paragraph->NewColumnBreak(0xFFFFFFFFu);
         f.d.content()->ClearCache();

@@ -176,6 +176,35 @@ TEST(DOCXDrawingsToModel, FloatingPictureFrameWrapAndBelowText) {
     EXPECT_EQ(image->GetImage()->m_pData_->length(), kDrawingPNG.size());
 }
 
+// A floating DrawingML shape is a shape of its preset geometry, fill and outline, not a picture
+// without bytes (which the page drew as a picture that could not be decoded).
+TEST(DOCXDrawingsToModel, FloatingDrawingShapeKeepsItsGeometryFillAndFrame) {
+    DrawingPackage source;
+    source.runs =
+        "<w:r><w:drawing><wp:anchor><wp:positionH relativeFrom=\"page\"><wp:posOffset>228600</wp:posOffset>"
+        "</wp:positionH><wp:positionV relativeFrom=\"margin\"><wp:posOffset>3200400</wp:posOffset></wp:positionV>"
+        "<wp:extent cx=\"685800\" cy=\"2286000\"/><wp:wrapSquare wrapText=\"bothSides\"/><a:graphic>"
+        "<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+        "<wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"685800\" cy=\"2286000\"/></a:xfrm>"
+        "<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"E07020\"/></a:solidFill>"
+        "</wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    Ref<Document1> model = source.read();
+    FloatingItem* item = floatingItemAt(model.get(), 0);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->m_leftTwips, 360);
+    EXPECT_EQ(item->m_topTwips, 5040);
+    EXPECT_EQ(item->m_rightTwips, 360 + 1080);
+    EXPECT_EQ(item->m_bottomTwips, 5040 + 3600);
+    EXPECT_FALSE(cast<TessaryImage>(item->GetGraphic())) << "a shape is not a picture";
+    auto* shape = dynamic_cast<QuilletEllipse*>(item->GetGraphic());
+    ASSERT_TRUE(shape) << "the preset geometry gives the shape";
+    EXPECT_EQ(shape->GetFillStyle()->GetColor_(), 0xE07020FFu) << "the solid fill, opaque";
+    double left = 0, top = 0, right = 0, bottom = 0;
+    shape->GetExtent(&left, &top, &right, &bottom);
+    EXPECT_NEAR(left, 0.25, 1e-9);
+    EXPECT_NEAR(bottom, 6.0, 1e-9);
+}
+
 std::string vmlRun(const std::string& pict) { return "<w:r><w:pict>" + pict + "</w:pict></w:r>"; }
 
 TEST(DOCXDrawingsToModel, VMLShapesTheirKindFrameAndWrap) {
