@@ -34,6 +34,13 @@ def best(command, runs=3, env=None):
     return min(measured(command, env)[0] for _ in range(runs))
 
 
+def reported(command, env, runs=3):
+    """The least of the seconds the bench reports (its output's last " in X s") over the runs."""
+    return min(float(subprocess.run(command, check=True, capture_output=True, text=True,
+                                    env=env).stdout.rsplit(' in ', 1)[1].split()[0])
+               for _ in range(runs))
+
+
 def make_pdf(work, pages):
     html = os.path.join(work, 'pages.html')
     with open(html, 'w') as f:
@@ -93,9 +100,7 @@ def main():
         # Under that: the pages only written through the PDF surface, their layout not counted.
         surface = os.path.join(work, 'surface')
         os.makedirs(surface)
-        writing = min(float(subprocess.run([bench, '--surface-only', text, surface], check=True, capture_output=True,
-                                           text=True, env=env).stdout.rsplit(' in ', 1)[1].split()[0])
-                      for _ in range(3))
+        writing = reported([bench, '--surface-only', text, surface], env)
         print('%.0f MB text\'s pages written through the PDF surface alone: %.2f s; that / LibreOffice %.3f'
               % (args.text_mb, writing, writing / peer))
         # What the job cannot do without: the text laid out once, for the screen (the print takes
@@ -104,9 +109,7 @@ def main():
         print('%.0f MB text shown alone: %.2f s; the floor, shown and written: %.2f s, / LibreOffice %.3f'
               % (args.text_mb, shown, shown + writing, (shown + writing) / peer))
         # And the print's last step, which the job does as well: the item read, copied and let go of.
-        copying = min(float(subprocess.run([bench, '--copy-only', text], check=True, capture_output=True,
-                                           text=True, env=env).stdout.rsplit(' in ', 1)[1].split()[0])
-                      for _ in range(3))
+        copying = reported([bench, '--copy-only', text], env)
         floor = shown + writing + copying
         print('%.0f MB text\'s item read and copied for the delegate alone: %.2f s; shown, written and copied: '
               '%.2f s, / LibreOffice %.3f' % (args.text_mb, copying, floor, floor / peer))

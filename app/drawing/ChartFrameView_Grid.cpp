@@ -66,8 +66,7 @@ int32_t ChartFrameView::AxisTypeFromChartType(const TessaryChartBase* chart) {
 float ChartFrameView::GetVerticalGridLineSpacingForChart(const TessaryChartBase* chart, const Rect& rect, float range,
                                                          float magnitude) {
     const float length = AxisTypeFromChartType(chart) == 2 ? rect.size.width : rect.size.height;
-    const int32_t even = ChartValueAxisStep(chart);
-    const int64_t increment = even ? even : GetValueIncrementFromMaxValue(magnitude);
+    const int64_t increment = ChartValueStep(chart, 0, magnitude);
     const int64_t n = increment != 0 ? TruncChartValue(range) / increment + 1 : 1;
     return length / float(n);
 }
@@ -111,10 +110,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     };
 
     if ((axisType == 1 || axisType == 2 || axisType == 4) && hasSeries) {
-        const int32_t even = ChartValueAxisStep(chart);
-        const int32_t step = even           ? even
-                             : maxY > -minY ? GetValueIncrementFromMaxValue(maxY)
-                                            : -GetValueDecrementFromMinValue(minY);
+        const int32_t step = ChartValueStep(chart, minY, maxY);
         const float spV = GetVerticalGridLineSpacingForChart(chart, area, rangeY, magY);
         const bool slant = catX && shouldRotateXAxisText(context, area, chart);
         const int32_t nCat = GetCategoriesCount(chart);

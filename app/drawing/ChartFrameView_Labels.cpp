@@ -87,10 +87,7 @@ Size ChartFrameView::GetSizeOfDataValuesLabels(const Rect& rect, const TessaryCh
     const float max = summed ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
     const float range = max - min;
     const float magnitude = std::max(max, -min);
-    const int32_t even = ChartValueAxisStep(chart);
-    const int32_t step = even         ? even
-                         : max > -min ? GetValueIncrementFromMaxValue(max)
-                                      : -GetValueDecrementFromMinValue(min);
+    const int32_t step = ChartValueStep(chart, min, max);
     const float spacing = GetVerticalGridLineSpacingForChart(chart, rect, range, magnitude);
 
     const bool hasSeries = !IsNull(chart) && !chart->m_pSeries.empty();

@@ -316,11 +316,17 @@ int32_t ChartFrameView::ChartValueAxisStep(const TessaryChartBase* chart) {
     return ChartEvenValueStep(lo, hi);
 }
 
+int32_t ChartFrameView::ChartValueStep(const TessaryChartBase* chart, float lo, float hi) {
+    if (const int32_t even = ChartValueAxisStep(chart)) return even;
+    return hi > -lo ? GetValueIncrementFromMaxValue(hi) : -GetValueDecrementFromMinValue(lo);
+}
+
 int32_t ChartFrameView::GetMinYValueShownInGrid(const TessaryChartBase* chart) {
     const bool stacked = !IsNull(chart) && chart->m_bStacked;
     const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
     const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
-    if (const int32_t even = ChartValueAxisStep(chart)) return lo < 0 ? chartBoundBeyond(-int64_t(even), lo) : 0;
+    if (ChartHasEvenValueSteps(chart))
+        if (const int32_t even = ChartEvenValueStep(lo, hi)) return lo < 0 ? chartBoundBeyond(-int64_t(even), lo) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
     if (d == 0) return 0;
     return chartBoundBeyond(-std::max(i, -d), lo);
@@ -330,7 +336,8 @@ int32_t ChartFrameView::GetMaxYValueShownInGrid(const TessaryChartBase* chart) {
     const bool stacked = !IsNull(chart) && chart->m_bStacked;
     const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
     const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
-    if (const int32_t even = ChartValueAxisStep(chart)) return hi > 0 ? chartBoundBeyond(even, hi) : 0;
+    if (ChartHasEvenValueSteps(chart))
+        if (const int32_t even = ChartEvenValueStep(lo, hi)) return hi > 0 ? chartBoundBeyond(even, hi) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
     if (i == 0) return 0;
     return chartBoundBeyond(std::max(i, -d), hi);

@@ -361,11 +361,6 @@ public:
         return true;
     }
 
-    // A plane that was never made, for a reference that is not used.
-    static const RectangleShadowPlane& none() {
-        static const RectangleShadowPlane empty;
-        return empty;
-    }
     // Where the plane has alpha, on the device.
     int left() const { return m_left; }
     int top() const { return m_top; }
@@ -505,22 +500,31 @@ size_t ShadowedDrawing::byteCount() const {
 
 namespace {
 
-// The smallest rectangle of a plane's pixels (each `step` bytes, the tested byte at `at`) outside
-// which every pixel is clear; empty (all four 0) when every pixel is.
-void alphaBounds(const uint8_t* data, int stride, int step, int at, int width, int height, int& x0, int& y0, int& x1,
-                 int& y1) {
-    x0 = width, y0 = height, x1 = 0, y1 = 0;
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* line = data + size_t(stride) * row + at;
-        int first = 0;
-        while (first < width && line[size_t(first) * step] == 0) ++first;
-        if (first == width) continue;
-        int last = width;
-        while (line[size_t(last - 1) * step] == 0) --last;
-        x0 = std::min(x0, first), x1 = std::max(x1, last);
-        y0 = std::min(y0, row), y1 = row + 1;
-    }
-    if (x1 <= x0) x0 = y0 = x1 = y1 = 0;
+// The alpha of an ARGB32 pixel: the top byte of its native-endian word.
+uint32_t argb32Alpha(const uint8_t* line, int column) { return reinterpret_cast<const uint32_t*>(line)[column] >> 24; }
+
+// The smallest rectangle of an A8 or ARGB32 plane's pixels outside which every pixel is clear;
+// empty (all four 0) when every pixel is.
+void alphaBounds(cairo_surface_t* plane, int width, int height, int& x0, int& y0, int& x1, int& y1) {
+    const uint8_t* data = cairo_image_surface_get_data(plane);
+    const int stride = cairo_image_surface_get_stride(plane);
+    const auto bounds = [&](auto alphaAt) {
+        x0 = width, y0 = height, x1 = 0, y1 = 0;
+        for (int row = 0; row < height; ++row) {
+            const uint8_t* line = data + size_t(stride) * row;
+            int first = 0;
+            while (first < width && alphaAt(line, first) == 0) ++first;
+            if (first == width) continue;
+            int last = width;
+            while (alphaAt(line, last - 1) == 0) --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last);
+            y0 = std::min(y0, row), y1 = row + 1;
+        }
+        if (x1 <= x0) x0 = y0 = x1 = y1 = 0;
+    };
+    if (cairo_image_surface_get_format(plane) == CAIRO_FORMAT_A8)
+        bounds([](const uint8_t* line, int column) { return line[column]; });
+    else bounds(argb32Alpha);
 }
 
 // Whether every pixel of an ARGB32 surface from (x0, y0) to before (x1, y1) is opaque.
@@ -529,9 +533,9 @@ bool opaqueWithin(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
     const int stride = cairo_image_surface_get_stride(surface);
     if (!data) return false;
     for (int row = y0; row < y1; ++row) {
-        const uint32_t* line = reinterpret_cast<const uint32_t*>(data + size_t(stride) * row);
+        const uint8_t* line = data + size_t(stride) * row;
         for (int column = x0; column < x1; ++column)
-            if ((line[column] >> 24) != 0xFF) return false;
+            if (argb32Alpha(line, column) != 0xFF) return false;
     }
     return true;
 }
@@ -836,7 +840,6 @@ public:
             madePlane = RectangleShadowPlaneFor(x0, y0, x1, y1, state.shadow.blur / 2);
             if (!madePlane) return nullptr;
         }
-        const RectangleShadowPlane& rectanglePlane = madePlane ? *madePlane : RectangleShadowPlane::none();
         Ref<Context> drawing = CreateBitmapContext(uint32_t(width), uint32_t(height));
         if (!drawing) return nullptr;
         // The box's pixels are the surface's, moved to its corner: what is drawn there lands on
@@ -859,8 +862,8 @@ public:
         if (state.shadow.casts() && opaqueRect) {
             cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
             if (!alpha) return nullptr;
-            rectanglePlane.fill(cairo_image_surface_get_data(alpha), cairo_image_surface_get_stride(alpha), x, y, width,
-                                height);
+            madePlane->fill(cairo_image_surface_get_data(alpha), cairo_image_surface_get_stride(alpha), x, y, width,
+                            height);
             cairo_surface_mark_dirty(alpha);
             kept->pixels->plane = alpha;
             const auto inBox = [](double v, int from, int size) {
@@ -870,25 +873,24 @@ public:
             p.hiddenY0 = inBox(std::ceil(y0), y, height), p.hiddenY1 = inBox(std::floor(y1), y, height);
             p.drawnX0 = inBox(std::floor(x0), x, width), p.drawnX1 = inBox(std::ceil(x1), x, width);
             p.drawnY0 = inBox(std::floor(y0), y, height), p.drawnY1 = inBox(std::ceil(y1), y, height);
-            p.shadowX0 = inBox(rectanglePlane.left(), x, width), p.shadowX1 = inBox(rectanglePlane.right(), x, width);
-            p.shadowY0 = inBox(rectanglePlane.top(), y, height), p.shadowY1 = inBox(rectanglePlane.bottom(), y, height);
+            p.shadowX0 = inBox(madePlane->left(), x, width), p.shadowX1 = inBox(madePlane->right(), x, width);
+            p.shadowY0 = inBox(madePlane->top(), y, height), p.shadowY1 = inBox(madePlane->bottom(), y, height);
             p.hiddenOpaque = p.hiddenX1 > p.hiddenX0 && p.hiddenY1 > p.hiddenY0 &&
                              opaqueWithin(drawn, p.hiddenX0, p.hiddenY0, p.hiddenX1, p.hiddenY1);
-        } else if (state.shadow.casts()) {
-            // The blur of the whole box's alpha: the box holds all the drawing and the blur's
-            // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
-            cairo_surface_t* alpha = blurredAlphaPlane(width, height, state.shadow.blur, [&](cairo_t* painter) {
-                cairo_set_source_surface(painter, drawn, 0, 0);
-                cairo_paint(painter);
-            });
-            if (!alpha) return nullptr;
-            kept->pixels->plane = alpha;
-            alphaBounds(cairo_image_surface_get_data(alpha), cairo_image_surface_get_stride(alpha), 1, 0, width, height,
-                        p.shadowX0, p.shadowY0, p.shadowX1, p.shadowY1);
+        } else {
+            if (state.shadow.casts()) {
+                // The blur of the whole box's alpha: the box holds all the drawing and the blur's
+                // reach around it, so this is the plane compositeShadow would blur, whatever its clip.
+                cairo_surface_t* alpha = blurredAlphaPlane(width, height, state.shadow.blur, [&](cairo_t* painter) {
+                    cairo_set_source_surface(painter, drawn, 0, 0);
+                    cairo_paint(painter);
+                });
+                if (!alpha) return nullptr;
+                kept->pixels->plane = alpha;
+                alphaBounds(alpha, width, height, p.shadowX0, p.shadowY0, p.shadowX1, p.shadowY1);
+            }
+            alphaBounds(drawn, width, height, p.drawnX0, p.drawnY0, p.drawnX1, p.drawnY1);
         }
-        if (!(state.shadow.casts() && opaqueRect))
-            alphaBounds(cairo_image_surface_get_data(drawn), cairo_image_surface_get_stride(drawn), 4, 3, width, height,
-                        p.drawnX0, p.drawnY0, p.drawnX1, p.drawnY1);
         kept->ctm = state.ctm;
         kept->shadow = state.shadow;
         kept->blend = state.blend;
@@ -919,6 +921,14 @@ public:
         // shadow: the shadow is composited only around those pixels.
         const bool hides = p.plane && state.alpha >= 1 && p.hiddenX1 > p.hiddenX0 && p.hiddenY1 > p.hiddenY0;
         const int hx0 = x + p.hiddenX0, hx1 = x + p.hiddenX1, hy0 = y + p.hiddenY0, hy1 = y + p.hiddenY1;
+        // The clip to the pixels from (x0, y0) to before (x1, y1) that are not the hidden ones.
+        const auto clipAround = [&](int x0, int y0, int x1, int y1) {
+            cairo_rectangle(m_cairo, x0, y0, x1 - x0, hy0 - y0);
+            cairo_rectangle(m_cairo, x0, hy1, x1 - x0, y1 - hy1);
+            cairo_rectangle(m_cairo, x0, hy0, hx0 - x0, hy1 - hy0);
+            cairo_rectangle(m_cairo, hx1, hy0, x1 - hx1, hy1 - hy0);
+            cairo_clip(m_cairo);
+        };
         masked([&] {
             // The plane is clear outside its pixels with alpha: the shadow goes only over those.
             if (p.plane && p.shadowX1 > p.shadowX0 && p.shadowY1 > p.shadowY0) {
@@ -932,13 +942,7 @@ public:
                 const double cy0 = std::floor(sy + p.shadowY0) - sideY, cy1 = std::ceil(sy + p.shadowY1) + sideY;
                 cairo_rectangle(m_cairo, cx0, cy0, cx1 - cx0, cy1 - cy0);
                 cairo_clip(m_cairo);
-                if (hides) {
-                    cairo_rectangle(m_cairo, x, y, width, hy0 - y);
-                    cairo_rectangle(m_cairo, x, hy1, width, y + height - hy1);
-                    cairo_rectangle(m_cairo, x, hy0, hx0 - x, hy1 - hy0);
-                    cairo_rectangle(m_cairo, hx1, hy0, x + width - hx1, hy1 - hy0);
-                    cairo_clip(m_cairo);
-                }
+                if (hides) clipAround(x, y, x + width, y + height);
                 maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
                 cairo_restore(m_cairo);
             }
@@ -958,12 +962,7 @@ public:
                 cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
                 cairo_paint(m_cairo);
                 cairo_restore(m_cairo);
-                const int dx0 = x + p.drawnX0, dx1 = x + p.drawnX1, dy0 = y + p.drawnY0, dy1 = y + p.drawnY1;
-                cairo_rectangle(m_cairo, dx0, dy0, dx1 - dx0, hy0 - dy0);
-                cairo_rectangle(m_cairo, dx0, hy1, dx1 - dx0, dy1 - hy1);
-                cairo_rectangle(m_cairo, dx0, hy0, hx0 - dx0, hy1 - hy0);
-                cairo_rectangle(m_cairo, hx1, hy0, dx1 - hx1, hy1 - hy0);
-                cairo_clip(m_cairo);
+                clipAround(x + p.drawnX0, y + p.drawnY0, x + p.drawnX1, y + p.drawnY1);
             }
             cairo_paint_with_alpha(m_cairo, state.alpha);
             cairo_restore(m_cairo);

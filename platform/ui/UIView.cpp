@@ -621,7 +621,7 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
         // same pixels as a kept drawing of it composited at that alpha, and a view carried faded
         // over others (a dragged copy) is composed many times where it stands.
         if (mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact &&
-            composeKeptLayer(context, limitLeavesOutShadowedDrawing(context, limit))) {
+            composeKeptLayer(context, shadowed && limitLeavesOutShadowedDrawing(context, limit), shadowed)) {
             context->restoreGState();
             return;
         }
@@ -814,7 +814,7 @@ bool UIView::limitLeavesOutShadowedDrawing(const graphics::Context* context, con
     return !RectContainsRect(region, needed);
 }
 
-bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
+bool UIView::composeKeptLayer(graphics::Context* context, bool partial, bool shadowed) {
     const Rect extent = drawnExtent();
     const KeptLayer key = KeptLayer::of(*this);
     const KeptLayerScope scope = t_keptLayerScope;
@@ -841,13 +841,12 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial) {
     // A faded view without a shadow is drawn afresh at the cost of the part in the region alone,
     // so it is noted first under any region, and kept only once composed again where its pixels
     // can be placed (not while it moves by fractions of a pixel).
-    const bool shadowed = m_layer->shadowOpacity > 0 && m_layer->shadowColor.alpha > 0;
     const bool rectangle = castsRectangleShadow();
     const Transform& ctm = context->getCTM();
     const bool noted = m_kept && !m_kept->drawing && m_kept->sameAs(key) &&
                        ((shadowed && !rectangle) || ctm.movedWholeFrom(m_kept->placed));
     if (rectangle && partial && !noted) return false;
-    if ((!partial || !shadowed) && !noted) {
+    if (!partial && !noted) {
         if (m_kept && m_kept->drawing) dropKeptLayer();
         if (m_kept) *m_kept = key;
         else m_kept = std::make_unique<KeptLayer>(key);

@@ -322,9 +322,10 @@ private:
     friend struct KeptLayer;
     // Bumped by any change that can alter what the view and its subtree draw.
     void noteContentChanged();
-    // partial: the region drawn leaves out some of what the view draws or its shadow reaches
-    // within the clips around it; the view is then drawn from a whole drawing, kept or made.
-    bool composeKeptLayer(graphics::Context* context, bool partial);
+    // partial: the view is shadowed and the region drawn leaves out some of what it draws or its
+    // shadow reaches within the clips around it; the view is then drawn from a whole drawing,
+    // kept or made. shadowed: the layer casts a shadow (a faded view without one is kept too).
+    bool composeKeptLayer(graphics::Context* context, bool partial, bool shadowed);
     bool limitLeavesOutShadowedDrawing(const graphics::Context* context, const Rect& limit) const;
     // A kept layer that holds what the view draws now (the window need not widen damage by it).
     bool keptLayerHoldsDrawing() const;
