@@ -113,7 +113,6 @@ void ShapeTextView::SetPlacedScaleFactor(float scale) {
     if (getScaleFactor() == noteInitialScaleFactor() * scale) return;
     setNoteScaleFactor(scale);
     resizeLines();
-    m_caretPlacedFor.reset();
 }
 
 void ShapeTextView::RewrapPlacedDocument(int32_t width) {

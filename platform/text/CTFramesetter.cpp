@@ -197,6 +197,11 @@ hb_script_t layoutScript(uint32_t codePoint) {
 bool isNeutralLayoutScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
+// A character of script ends the item whose script so far is current: both name a script of their
+// own and they differ. A neutral character joins whatever item it meets.
+bool scriptBreaksItem(hb_script_t script, hb_script_t current) {
+    return !isNeutralLayoutScript(script) && !isNeutralLayoutScript(current) && script != current;
+}
 
 // --- shaped pieces kept between layouts -------------------------------------------------------
 //
@@ -884,10 +889,8 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
         }
         const UBiDiLevel level = levels[i - start];
         LayoutItem* item = paragraph.items.empty() ? nullptr : &paragraph.items.back();
-        const bool scriptBreaks =
-            item && !isNeutralLayoutScript(script) && !isNeutralLayoutScript(currentScript) && script != currentScript;
-        if (!item || item->span != span || item->level != level || item->font.get() != font->get() || scriptBreaks ||
-            spans[span].delegate) {
+        if (!item || item->span != span || item->level != level || item->font.get() != font->get() ||
+            scriptBreaksItem(script, currentScript) || spans[span].delegate) {
             paragraph.items.push_back({uint32_t(i), uint32_t(next), span, *font, level, {}});
             currentScript = script;
         } else {
@@ -905,8 +908,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             const size_t stretchEnd = std::min<size_t>(spanEnd, paragraph.contentEnd);
             while (i < stretchEnd && text[i] < 0x80 && levels[i - start] == last.level) {
                 const hb_script_t ascii = scripts[text[i]];
-                if (!isNeutralLayoutScript(ascii) && !isNeutralLayoutScript(currentScript) && ascii != currentScript)
-                    break;
+                if (scriptBreaksItem(ascii, currentScript)) break;
                 if (isNeutralLayoutScript(currentScript)) currentScript = ascii;
                 last.end = uint32_t(++i);
             }

@@ -25,17 +25,25 @@ bool pastedBlockExtentFits(Worksheet* sheet, MemoryInputStream* stream) {
     return cols != 0 && rows != 0 && cols <= Worksheet::GetMaxCols() && rows <= Worksheet::GetMaxRows();
 }
 
+// The data as a stream at its start, when its extent names a block a copy can make; null when it
+// does not, or when it is too long for a stream to hold.
+Ref<MemoryInputStream> pastedBlockStream(Worksheet* sheet, const Data* data) {
+    if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return nullptr;
+    Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
+    if (!pastedBlockExtentFits(sheet, stream)) return nullptr;
+    stream->SetOffset(0);
+    return stream;
+}
+
 // The data read for a paste at the region's top-left cell of sheet (the region cut to the sheet
 // already): false when it would not pass ClipboardDataPastesAtRegion.
 bool readPastedBlockAtRegion(Worksheet* sheet, GridRegion region, const Data* data, bool keepSource,
                              Worksheet::PastedClipboardBlock* block) {
-    if (!data || !sheet || data->length() > std::numeric_limits<uint32_t>::max()) return false;
     try {
-        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
-        if (!pastedBlockExtentFits(sheet, stream)) return false;
+        Ref<MemoryInputStream> stream = pastedBlockStream(sheet, data);
+        if (!stream) return false;
         // ClipboardDataPastesAtRegion's check, on the cells the paste then stores: nothing of the
         // sheet changes until every cell has read and checked.
-        stream->SetOffset(0);
         return sheet->ReadPastedClipboardBlock(stream, keepSource, uint32_t(region.col), uint32_t(region.row), block);
     } catch (...) {
         return false;
@@ -45,11 +53,11 @@ bool readPastedBlockAtRegion(Worksheet* sheet, GridRegion region, const Data* da
 }  // namespace
 
 bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* data) {
-    if (!data || !currentWorksheet() || data->length() > std::numeric_limits<uint32_t>::max()) return false;
-    if (!GridControllerShape::CutToWorksheet(&region)) return false;
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || !GridControllerShape::CutToWorksheet(&region)) return false;
     try {
-        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
-        if (!pastedBlockExtentFits(currentWorksheet(), stream)) return false;
+        Ref<MemoryInputStream> stream = pastedBlockStream(sheet, data);
+        if (!stream) return false;
         // The same read the paste makes, with each cell checked as it is read and then dropped,
         // in a sheet of the workbook that the workbook does not list: every count is checked
         // against the bytes, every cell record parsed and its edit text made, since a record can
@@ -57,7 +65,6 @@ bool GridController::ClipboardDataPastesAtRegion(GridRegion region, const Data* 
         // such a cell would make the workbook fail to save. Nothing is stored, so a large block is
         // not held twice before it is pasted.
         Ref<Worksheet> scratch = make<Worksheet>(m_mWorkbook, nullptr);
-        stream->SetOffset(0);
         return scratch->CheckClipboardDataFromStream(stream, uint32_t(region.col), uint32_t(region.row));
     } catch (...) {
         return false;

@@ -128,8 +128,7 @@ void WorkSheetViewController::didChangeCellSelection() {
     m_formulaBarView->setCoord(coord);
     m_formulaBarView->setCol(r.col);
     m_formulaBarView->setRow(r.row);
-    m_formulaBarView->setFormula(text);
-    m_prevEditString = text;
+    showFormulaBarText(std::move(text));
     enableButtons();
     if (mFontControl) updateFontToolbar();
 }

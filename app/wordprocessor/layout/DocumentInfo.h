@@ -165,7 +165,6 @@ public:
     void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d);
     void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d);
     void IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p);
-    void IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, ColumnInfo* column, const DocumentPosition* p);
     void IncrementSpellErrorRangesAfter(const DocumentPosition* p, uint32_t d);
     // The range's characters without paragraph breaks.
     Ref<String> textFromSelection(const DocumentRange* range);

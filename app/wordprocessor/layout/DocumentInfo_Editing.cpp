@@ -393,13 +393,8 @@ void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, co
     // A page after the edit whose every frame moves by the whole count keeps the count until its
     // frames are next asked for: a keystroke then costs the same however many pages follow it.
     if (page->DeferOffsetShift(p->glyphOffset(), d)) return;
-    for (const Ref<ColumnInfo>& column : page->columnInfos()) IncrementOffsetsInPage(page, d, column.get(), p);
-}
-
-void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo*, uint32_t d, ColumnInfo* column,
-                                          const DocumentPosition* p) {
-    if (!column || !p) return;
-    column->IncrementParagraphFrameOffsetsFrom(p->glyphOffset(), d);
+    for (const Ref<ColumnInfo>& column : page->columnInfos())
+        if (column) column->IncrementParagraphFrameOffsetsFrom(p->glyphOffset(), d);
 }
 
 void DocumentInfo::IncrementSpellErrorRangesAfter(const DocumentPosition* p, uint32_t d) {

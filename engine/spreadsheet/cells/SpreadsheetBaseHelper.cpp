@@ -37,27 +37,9 @@ int64_t Accumulate(int64_t value, int64_t base, int64_t add) {
 }
 int32_t ToIndex(int64_t value) { return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value); }
 
-}  // namespace
-
-Ref<String> GetColumnString(uint32_t column) {
-    std::u16string letters;
-    uint64_t n = column;
-    letters.insert(letters.begin(), static_cast<char16_t>(u'A' + n % 26));
-    for (uint64_t q = n / 26; q >= 1; q = n / 26) {
-        n = q - 1;
-        letters.insert(letters.begin(), static_cast<char16_t>(u'A' + n % 26));
-    }
-    return String::create(std::move(letters));
-}
-
-Ref<String> GetRowString(uint32_t row) {
-    const std::string digits = std::to_string(static_cast<uint64_t>(row) + 1);
-    return String::create(std::u16string(digits.begin(), digits.end()));
-}
-
-void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn) {
-    // Written backwards into a buffer that holds any column's letters and any row's digits:
-    // a reference's text is made for every reference of every formula shown, checked or saved.
+// Written backwards into a buffer that holds any column's letters and any row's digits: a
+// reference's text is made for every reference of every formula shown, checked or saved.
+void appendColumnLetters(std::u16string& out, uint32_t column) {
     char16_t letters[8];
     size_t first = sizeof(letters) / sizeof(letters[0]);
     uint64_t n = uint64_t(column) + 1;
@@ -65,8 +47,11 @@ void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, b
         letters[--first] = char16_t(u'A' + (n - 1) % 26);
         n = (n - 1) / 26;
     }
-    if (absoluteColumn) out += u'$';
     out.append(letters + first, letters + sizeof(letters) / sizeof(letters[0]));
+}
+
+// The one-based row number.
+void appendRowDigits(std::u16string& out, uint32_t row) {
     char16_t digits[12];
     size_t start = sizeof(digits) / sizeof(digits[0]);
     uint64_t number = uint64_t(row) + 1;
@@ -74,8 +59,28 @@ void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, b
         digits[--start] = char16_t(u'0' + number % 10);
         number /= 10;
     } while (number > 0 && start > 0);
-    if (absoluteRow) out += u'$';
     out.append(digits + start, digits + sizeof(digits) / sizeof(digits[0]));
+}
+
+}  // namespace
+
+Ref<String> GetColumnString(uint32_t column) {
+    std::u16string letters;
+    appendColumnLetters(letters, column);
+    return String::create(std::move(letters));
+}
+
+Ref<String> GetRowString(uint32_t row) {
+    std::u16string digits;
+    appendRowDigits(digits, row);
+    return String::create(std::move(digits));
+}
+
+void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn) {
+    if (absoluteColumn) out += u'$';
+    appendColumnLetters(out, column);
+    if (absoluteRow) out += u'$';
+    appendRowDigits(out, row);
 }
 
 Ref<String> GetReferenceString(uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn) {
@@ -85,11 +90,11 @@ Ref<String> GetReferenceString(uint32_t row, uint32_t column, bool absoluteRow, 
 }
 
 Ref<String> GetRangeString(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn) {
-    Ref<MutableString> text = MutableString::create();
-    text->appendString(GetReferenceString(firstRow, firstColumn, false, false));
-    text->appendCharacter(u':');
-    text->appendString(GetReferenceString(lastRow, lastColumn, false, false));
-    return text;
+    std::u16string text;
+    AppendReferenceString(text, firstRow, firstColumn, false, false);
+    text += u':';
+    AppendReferenceString(text, lastRow, lastColumn, false, false);
+    return String::create(std::move(text));
 }
 
 int32_t GetColIndex(const String* letters) {
