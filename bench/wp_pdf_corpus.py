@@ -32,27 +32,12 @@ import sys
 import zlib
 
 from benchtools import headless_soffice
+from wp_pdf_bench import embedded_only, page_count, page_text
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "tests", "fixtures", "layout")
 X_TOLERANCE, BASELINE_TOLERANCE = 1.0, 3.0
 WORD_BOX = re.compile(r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>')
-
-
-def page_count(pdf):
-    info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
-    return int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
-
-
-def page_text(pdf, n):
-    text = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], check=True, capture_output=True,
-                          text=True).stdout
-    return " ".join(text.split())
-
-
-def embedded_only(pdf):
-    lines = subprocess.run(["pdffonts", pdf], check=True, capture_output=True, text=True).stdout.splitlines()[2:]
-    return all(" yes " in line for line in lines)
 
 
 def below_baseline_share(pdf):
