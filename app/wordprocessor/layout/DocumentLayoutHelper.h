@@ -117,6 +117,11 @@ public:
     // The balanced height of the section's columns; 0 when the section has no column on the page.
     static float RedistributeLinesAcrossColumns(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section);
 
+    // A column's text runs in the rectangle down to height, less the cutouts the page's floating
+    // objects make in the column (none without a page; skipLast leaves the last out).
+    static graphics::Path ColumnTextPath(const Rect& column, float height, CoreTextPageInfo* page, bool skipLast);
+    // The frame attributes of a column's text: its path filled even-odd, so cutouts are holes.
+    static Ref<MutableDictionary> ColumnTextFrameAttributes();
     // Lays out as much of the range (inside one paragraph) as fits in the working rectangle, less
     // the page's floating objects, as a frame of the column: the working rectangle then starts
     // under the frame and its gap, and the range, the column's end and the continuation start at

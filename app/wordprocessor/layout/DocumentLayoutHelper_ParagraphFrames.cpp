@@ -74,14 +74,10 @@ uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const AttributedStri
     // The lines the rest takes: the whole text laid out again in a column of no foot.
     Rect whole = working;
     whole.size.height = kTallFrameHeight;
-    graphics::Path path;
-    path.addRect(MakeRectNonNegativeHeight(whole.origin.x, whole.origin.y, whole.size.width, whole.size.height));
-    if (page) page->AddPathCutouts(path, whole, false);
-    Ref<MutableDictionary> attributes = MutableDictionary::create();
-    attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
-                                Ref<String>(kCTFramePathFillRuleAttributeName()));
     Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text);
-    Ref<CTFrame> all = framesetter->createFrame(CFRangeMake(0, 0), path, attributes.get());
+    Ref<CTFrame> all = framesetter->createFrame(
+        CFRangeMake(0, 0), DocumentLayoutHelper::ColumnTextPath(whole, kTallFrameHeight, page, false),
+        DocumentLayoutHelper::ColumnTextFrameAttributes().get());
     const uint32_t total = all ? uint32_t(CTFrameGetLines(all.get()).size()) : held;
     if (total <= held || total - held >= kLeast) return held;
     // One line would stand alone: one more goes with it, if what stays keeps its own two.
@@ -91,6 +87,21 @@ uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const AttributedStri
 }
 
 }  // namespace
+
+graphics::Path DocumentLayoutHelper::ColumnTextPath(const Rect& column, float height, CoreTextPageInfo* page,
+                                                    bool skipLast) {
+    graphics::Path path;
+    path.addRect(MakeRectNonNegativeHeight(column.origin.x, column.origin.y, column.size.width, height));
+    if (page) page->AddPathCutouts(path, column, skipLast);
+    return path;
+}
+
+Ref<MutableDictionary> DocumentLayoutHelper::ColumnTextFrameAttributes() {
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                                Ref<String>(kCTFramePathFillRuleAttributeName()));
+    return attributes;
+}
 
 void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength, DocumentRange* range,
                                                          CoreTextPageInfo* page, bool* retry, bool* tall) {
@@ -193,13 +204,9 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         retry = false;
         Ref<MutableAttributedString> text = info->GetAttributedStringFromDocumentRange(
             range, page, working, pageBreak, columnBreak, info->IsSpellCheckEnabled(), forced);
-        const float height = tall ? kTallFrameHeight : working.size.height;
-        graphics::Path path;
-        path.addRect(MakeRectNonNegativeHeight(working.origin.x, working.origin.y, working.size.width, height));
-        if (!forced && page) page->AddPathCutouts(path, working, tall);
-        Ref<MutableDictionary> attributes = MutableDictionary::create();
-        attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
-                                    Ref<String>(kCTFramePathFillRuleAttributeName()));
+        const graphics::Path path =
+            ColumnTextPath(working, tall ? kTallFrameHeight : working.size.height, forced ? nullptr : page, tall);
+        const Ref<MutableDictionary> attributes = ColumnTextFrameAttributes();
         Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
         // A paragraph the last edit only moved keeps its lines where they still fit.
         textFrame = framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes.get(),

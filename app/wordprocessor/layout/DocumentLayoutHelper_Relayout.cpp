@@ -148,12 +148,8 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
                                                 DocumentInfo* info, CoreTextPageInfo* page, bool lastInSection,
                                                 const FrameEdit* edit) {
     if (!frame || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
-    graphics::Path path;
-    path.addRect(MakeRectNonNegativeHeight(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
-    if (page) page->AddPathCutouts(path, rect, false);
-    Ref<MutableDictionary> attributes = MutableDictionary::create();
-    attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
-                                Ref<String>(kCTFramePathFillRuleAttributeName()));
+    const graphics::Path path = ColumnTextPath(rect, rect.size.height, page, false);
+    const Ref<MutableDictionary> attributes = ColumnTextFrameAttributes();
     bool pageBreak = false, columnBreak = false;
     Ref<MutableAttributedString> text =
         info->GetAttributedStringFromDocumentRange(range, page, rect, &pageBreak, &columnBreak, false, false);
