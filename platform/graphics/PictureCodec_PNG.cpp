@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/foundation/CoverageGuidance.h"
 #include "platform/graphics/PictureCodecFormats.h"
 
 namespace tsr::picture {
@@ -135,7 +136,7 @@ namespace {
 // libpng's trial of every row filter cost as much again as the compression there and left their
 // files a tenth larger. Smooth pictures (photographs, gradients) still need the filters: without
 // them a blurred test picture came out 2.5 times larger. A sample of rows tells the two apart.
-bool pictureIsMostlyFlat(const Picture& picture) {
+TSR_PIXEL_LOOP bool pictureIsMostlyFlat(const Picture& picture) {
     const uint32_t width = picture.pixelWidth(), height = picture.pixelHeight();
     const size_t pixel = Picture::ChannelCount(picture.layout());
     if (width < 2 || pixel == 0) return false;

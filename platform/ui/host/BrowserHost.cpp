@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/foundation/CoverageGuidance.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingImage.h"
@@ -50,33 +51,58 @@ void appendBrowserLE(std::string& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
-// The tile's pixels as straight RGBA rows.
-std::vector<uint8_t> browserTileRGBA(const graphics::Image& picture, uint32_t x0, uint32_t y0, uint32_t width,
-                                     uint32_t height) {
-    std::vector<uint8_t> rgba(size_t(width) * height * 4);
-    const bool argb = picture.format() == graphics::ImageFormat::ARGB32;
-    const bool rgb = picture.format() == graphics::ImageFormat::RGB24;
-    uint8_t* out = rgba.data();
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = picture.bytes() + size_t(y0 + y) * picture.bytesPerRow();
-        for (uint32_t x = 0; x < width; ++x, out += 4) {
-            if (argb || rgb) {
-                uint32_t word;
-                std::memcpy(&word, row + size_t(x0 + x) * 4, 4);
-                const uint32_t a = rgb ? 255 : word >> 24;
-                uint32_t r = (word >> 16) & 0xFF, g = (word >> 8) & 0xFF, b = word & 0xFF;
-                if (a != 255 && a != 0) {
-                    r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
-                    g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
-                    b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
-                }
-                out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b), out[3] = uint8_t(a);
-            } else {
-                picture.pixelAt(x0 + x, y0 + y, out);
+// One row of a 32-bit picture as straight RGB and, for the deflated form, RGBA. The loops are
+// made apart per case so that a pixel costs no test of the picture's format or of the forms asked:
+// every turn converts each damaged pixel, most of a turn's time.
+template <bool Opaque, bool WithRGBA>
+TSR_PIXEL_LOOP void browserTileRow(const uint8_t* in, uint32_t width, uint8_t* rgb, uint8_t* rgba) {
+    for (const uint8_t* end = in + size_t(width) * 4; in != end; in += 4, rgb += 3) {
+        uint32_t word;
+        std::memcpy(&word, in, 4);
+        uint32_t r = (word >> 16) & 0xFF, g = (word >> 8) & 0xFF, b = word & 0xFF;
+        uint32_t a = 255;
+        if constexpr (!Opaque) {
+            a = word >> 24;
+            if (a != 255 && a != 0) {
+                r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+                g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+                b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
             }
         }
+        rgb[0] = uint8_t(r), rgb[1] = uint8_t(g), rgb[2] = uint8_t(b);
+        if constexpr (WithRGBA) {
+            rgba[0] = uint8_t(r), rgba[1] = uint8_t(g), rgba[2] = uint8_t(b), rgba[3] = uint8_t(a);
+            rgba += 4;
+        }
     }
-    return rgba;
+}
+
+// The tile's pixels as straight RGB rows (the PNG form: the screen is black behind the windows, so
+// tiles are opaque) and, where `rgba` is given, as straight RGBA rows (the deflated form).
+void browserTilePixels(const graphics::Image& picture, uint32_t x0, uint32_t y0, uint32_t width, uint32_t height,
+                       std::vector<uint8_t>& rgb, std::vector<uint8_t>* rgba) {
+    rgb.assign(size_t(width) * height * 3, 0);
+    if (rgba) rgba->assign(size_t(width) * height * 4, 0);
+    const bool argb = picture.format() == graphics::ImageFormat::ARGB32;
+    const bool opaque = picture.format() == graphics::ImageFormat::RGB24;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* rgbRow = rgb.data() + size_t(y) * width * 3;
+        uint8_t* rgbaRow = rgba ? rgba->data() + size_t(y) * width * 4 : nullptr;
+        if (!argb && !opaque) {
+            for (uint32_t x = 0; x < width; ++x, rgbRow += 3) {
+                uint8_t pixel[4];
+                picture.pixelAt(x0 + x, y0 + y, pixel);
+                std::memcpy(rgbRow, pixel, 3);
+                if (rgbaRow) std::memcpy(rgbaRow + size_t(x) * 4, pixel, 4);
+            }
+            continue;
+        }
+        const uint8_t* in = picture.bytes() + size_t(y0 + y) * picture.bytesPerRow() + size_t(x0) * 4;
+        if (opaque && rgbaRow) browserTileRow<true, true>(in, width, rgbRow, rgbaRow);
+        else if (opaque) browserTileRow<true, false>(in, width, rgbRow, nullptr);
+        else if (rgbaRow) browserTileRow<false, true>(in, width, rgbRow, rgbaRow);
+        else browserTileRow<false, false>(in, width, rgbRow, nullptr);
+    }
 }
 
 }  // namespace
@@ -467,14 +493,10 @@ std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::
         const double y1 = std::min<double>(picture.height(), std::ceil((rect.origin.y + rect.size.height) * scale));
         if (!(x1 > x0 && y1 > y0) || count == 0xFFFF) continue;
         const uint32_t x = uint32_t(x0), y = uint32_t(y0), w = uint32_t(x1 - x0), h = uint32_t(y1 - y0);
-        std::vector<uint8_t> rgba = browserTileRGBA(picture, x, y, w, h);
+        std::vector<uint8_t> rgb, rgba;
+        browserTilePixels(picture, x, y, w, h, rgb, deflate ? &rgba : nullptr);
         std::vector<uint8_t> deflated;
         const bool haveDeflated = deflate && deflate(rgba.data(), rgba.size(), deflated);
-        // Opaque tiles (the screen is black behind the windows) go as RGB: a quarter smaller.
-        std::vector<uint8_t> rgb(size_t(w) * h * 3);
-        for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
-            rgb[j] = rgba[i], rgb[j + 1] = rgba[i + 1], rgb[j + 2] = rgba[i + 2];
-        }
         const Ref<Picture> tile = make<Picture>(w, h, PixelLayout::RGB, std::move(rgb));
         const Ref<Data> png = picture::EncodePictureAsPNG(tile.get());
         const bool usePNG = png && (!haveDeflated || png->length() <= deflated.size());

@@ -316,6 +316,69 @@ TEST_F(BrowserHostFixture, TilesDecodeToTheWindowsPixelsInBothEncodings) {
     for (const BrowserOutgoing& later : host->turn()) EXPECT_TRUE(later.binary);
 }
 
+// Tiles of every picture form the compositor may hand over, straight from premultiplied words
+// (translucent and clear pixels, an unused top byte that must not read as alpha, 16-bit pixels),
+// at a corner of the picture, decode to its pixels: PNG keeps the colour, the deflated rows alpha
+// too. Tiny tiles go deflated (a PNG's chunks outweigh them), larger flat ones as PNG.
+TEST(BrowserTiles, EveryPictureFormDecodesToItsPixelsInBothEncodings) {
+    const uint32_t kWidth = 37, kHeight = 23;
+    auto filled = [&](graphics::ImageFormat format) {
+        const uint32_t perPixel = graphics::Image::BytesPerPixel(format);
+        std::vector<uint8_t> bytes(size_t(kWidth) * perPixel * kHeight);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint8_t* p = &bytes[(size_t(y) * kWidth + x) * perPixel];
+                const uint32_t r = (x * 7) & 0xFF, g = (y * 11) & 0xFF, b = ((x + y) * 5) & 0xFF;
+                if (format == graphics::ImageFormat::RGB555) {
+                    const uint16_t word = uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+                    std::memcpy(p, &word, 2);
+                    continue;
+                }
+                uint32_t a = 255;
+                if (format == graphics::ImageFormat::ARGB32) {
+                    const uint32_t alphas[] = {0, 1, 128, 254, 255};
+                    a = alphas[(x + y) % 5];
+                }
+                const uint32_t top = format == graphics::ImageFormat::RGB24 ? 0x5A : a;
+                const uint32_t word = (top << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+                std::memcpy(p, &word, 4);
+            }
+        return graphics::Image::create(kWidth, kHeight, format, kWidth * graphics::Image::BytesPerPixel(format),
+                                       bytes.data(), bytes.size());
+    };
+    const std::vector<Rect> tiles = {Rect{{0, 0}, {2, 2}}, Rect{{30, 20}, {40, 40}}, Rect{{1, 3}, {33, 17}}};
+    for (graphics::ImageFormat format :
+         {graphics::ImageFormat::ARGB32, graphics::ImageFormat::RGB24, graphics::ImageFormat::RGB555}) {
+        const Ref<graphics::Image> picture = filled(format);
+        ASSERT_TRUE(picture);
+        for (bool withDeflate : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "format " << int(format) << (withDeflate ? ", deflate" : ", PNG only"));
+            std::vector<uint32_t> encodings;
+            const std::string message = BrowserHost::encodeTiles(
+                *picture, tiles, 1, withDeflate ? BrowserDeflate(deflateWithZipWriter) : nullptr);
+            const std::vector<DecodedBrowserTile> decoded = decodeBrowserTiles(message);
+            ASSERT_EQ(decoded.size(), tiles.size());
+            for (const DecodedBrowserTile& tile : decoded) {
+                encodings.push_back(tile.encoding);
+                ASSERT_LE(tile.x + tile.width, kWidth);
+                ASSERT_LE(tile.y + tile.height, kHeight);
+                for (uint32_t y = 0; y < tile.height; ++y)
+                    for (uint32_t x = 0; x < tile.width; ++x) {
+                        uint8_t expected[4];
+                        picture->pixelAt(tile.x + x, tile.y + y, expected);
+                        if (tile.encoding == BrowserHost::kTilePNG) expected[3] = 255;
+                        const uint8_t* got = &tile.rgba[(size_t(y) * tile.width + x) * 4];
+                        ASSERT_EQ(std::memcmp(got, expected, 4), 0)
+                            << tile.x + x << "," << tile.y + y << ": " << int(got[0]) << " " << int(got[1]) << " "
+                            << int(got[2]) << " " << int(got[3]);
+                    }
+            }
+            EXPECT_EQ(std::count(encodings.begin(), encodings.end(), BrowserHost::kTileDeflatedRGBA) > 0, withDeflate);
+        }
+    }
+}
+
 TEST_F(BrowserHostFixture, ATapFocusesTheFieldAndTypedTextCostsFewSmallTiles) {
     host->turn();
     send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
