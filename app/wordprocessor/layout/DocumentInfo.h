@@ -7,6 +7,7 @@
 // (DocumentInfo_AttributedText.cpp) are operations of the same record.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -227,8 +228,22 @@ private:
     CoreTextPageInfo* pageForEditAt(const DocumentPosition* position, bool favourEarlierPage);
     bool positionInsideItsText(const DocumentPosition* position) const;
     // Lays the pages out again from the page, or from the one before it where the edit at the
-    // offset lies in the page's first frame and the page before is not known to be kept.
-    void fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset, bool pageBeforeKept = false);
+    // offset lies in the page's first frame and the page before is not known to be kept. With the
+    // edit's change of length known (the text before the offset untouched, nothing removed past
+    // it but the glyphs the shift takes away), the pages after the first relaid one whose start
+    // comes out where it was keep their layout, shifted.
+    void fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset, bool pageBeforeKept = false,
+                          std::optional<int32_t> glyphShift = std::nullopt);
+    // Whether the laid-out page is the text's last, as its layout found it.
+    bool endsTheText(CoreTextPageInfo* page);
+    // Where the laid-out page n ends, where that is a plain position outside tables and notes.
+    std::optional<uint32_t> plainPageEnd(size_t n) const;
+    // Whether the page, laid out again, ends where it ended before the edit (oldEnd, before the
+    // shift) and its later pages can keep their layout.
+    bool pageEndsAsBefore(CoreTextPageInfo* page, std::optional<uint32_t> oldEnd, uint32_t editOffset,
+                          int32_t glyphShift);
+    // Moves the offsets of the pages from `from` on by the shift, as a keystroke does.
+    void shiftLaterPages(size_t from, uint32_t editOffset, int32_t glyphShift);
     void applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
                               const Rect& frame);
 

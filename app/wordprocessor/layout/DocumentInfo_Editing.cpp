@@ -4,6 +4,7 @@
 // the page's first frame) and leaves the later pages to be laid out when they are shown. Also the table styles written into an engine table.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Classes/UI/foundation/FontManager.h"
@@ -83,7 +84,8 @@ CoreTextPageInfo* DocumentInfo::pageForEditAt(const DocumentPosition* position, 
     return _pageInfos.empty() ? GetPageInfo(0) : _pageInfos.front().get();
 }
 
-void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset, bool pageBeforeKept) {
+void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset, bool pageBeforeKept,
+                                    std::optional<int32_t> glyphShift) {
     if (!page) page = _pageInfos.empty() ? nullptr : _pageInfos.front().get();
     if (!page) return;
     // The page before ends where its last line ran out of room, or where a note its next line
@@ -107,8 +109,80 @@ void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset,
     _textFramesToReuse.clear();
     for (size_t n = size_t(number); n < _pageInfos.size() && n < size_t(number) + 2; ++n)
         offerTextFramesOfPageForReuse(_pageInfos[n].get());
-    invalidateLayoutFrom(page);
-    DocumentLayoutHelper::EnsurePageSetup(number, this);
+    if (!glyphShift) {
+        invalidateLayoutFrom(page);
+        DocumentLayoutHelper::EnsurePageSetup(number, this);
+        return;
+    }
+    // Where the relaid page, or the one after it, still ends where it did, every later page
+    // starts as before and is laid out as before: only its offsets move. Discarding them would
+    // make the keystroke that gains or loses a line cost as much as the pages after it.
+    std::optional<uint32_t> oldEnds[2];
+    for (size_t n = 0; n < 2; ++n) oldEnds[n] = plainPageEnd(size_t(number) + n);
+    for (size_t n = 0; n < 2; ++n) {
+        const size_t at = size_t(number) + n;
+        if (at >= _pageInfos.size()) return;
+        _pageInfos[at]->setNeedsLayout(true);
+        _pageInfos[at]->invalidatePageContinuationInfo();
+        CoreTextPageInfo* laid = DocumentLayoutHelper::EnsurePageSetup(int(at), this);
+        if (!laid || at + 1 >= _pageInfos.size()) return;
+        // A page that now ends the text has dropped the pages after it and made its endnote pages
+        // afresh: laying out or forgetting any of them would treat an endnote page as text.
+        if (endsTheText(laid)) return;
+        if (pageEndsAsBefore(laid, oldEnds[n], editOffset, *glyphShift)) {
+            shiftLaterPages(at + 1, editOffset, *glyphShift);
+            return;
+        }
+    }
+    if (size_t(number) + 2 < _pageInfos.size()) invalidateLayoutFrom(_pageInfos[size_t(number) + 2].get());
+}
+
+bool DocumentInfo::endsTheText(CoreTextPageInfo* page) {
+    ColumnContinuationObject* continuation = page->pageContinuationInfo();
+    return page->lastPage() || !DocumentLayoutHelper::AnyDocumentLeftToLayout(
+                                   this, continuation ? continuation->GetFirstDocumentPosition() : nullptr);
+}
+
+std::optional<uint32_t> DocumentInfo::plainPageEnd(size_t n) const {
+    if (n >= _pageInfos.size()) return std::nullopt;
+    CoreTextPageInfo* page = _pageInfos[n].get();
+    ColumnContinuationObject* continuation = page->pageContinuationInfo();
+    // A page whose end goes on inside a table, or that holds notes, ends by more than a position.
+    if (!page->IsSetup() || page->markedForDeletion() || !continuation || continuation->tablePosition() ||
+        !continuation->position() || !page->GetFootnotes().empty() || !page->GetEndnotes().empty())
+        return std::nullopt;
+    return continuation->position()->glyphOffset();
+}
+
+bool DocumentInfo::pageEndsAsBefore(CoreTextPageInfo* page, std::optional<uint32_t> oldEnd, uint32_t editOffset,
+                                    int32_t glyphShift) {
+    if (!oldEnd) return false;
+    // The old end must lie after every glyph the edit touched, or it says nothing of the new one.
+    const int64_t touchedEnd = int64_t(editOffset) + (glyphShift < 0 ? -int64_t(glyphShift) : 0);
+    if (int64_t(*oldEnd) <= touchedEnd) return false;
+    const std::optional<uint32_t> newEnd = plainPageEnd(size_t(page->pageNumber()));
+    if (!newEnd || int64_t(*newEnd) != int64_t(*oldEnd) + glyphShift) return false;
+    // Endnotes are laid out after the text's last page, from its end: a page that holds them, or
+    // one of their own, is laid out again with that page rather than shifted.
+    for (size_t n = size_t(page->pageNumber()) + 1; n < _pageInfos.size(); ++n)
+        if (_pageInfos[n]->endNotesPageOnly() || !_pageInfos[n]->GetEndnotes().empty()) return false;
+    return innermostTableLevelAt(page->pageContinuationInfo()->position()) == 0;
+}
+
+void DocumentInfo::shiftLaterPages(size_t from, uint32_t editOffset, int32_t glyphShift) {
+    if (!_document) return;
+    Ref<DocumentPosition> at = _document->newOffsetPosition(editOffset);
+    const auto d = uint32_t(glyphShift);
+    for (size_t i = from; i < _pageInfos.size(); ++i) {
+        CoreTextPageInfo* later = _pageInfos[i].get();
+        IncrementOffsetsInPage(later, d, at.get());
+        if (ColumnContinuationObject* continuation = later->pageContinuationInfo()) continuation->IncrementBy(d);
+        if (m_bSpellCheckEnabled && later->IsSetup())
+            for (const Ref<DocumentRange>& range : later->GetSpellingErrors()) {
+                range->GetStart()->Move(glyphShift);
+                range->GetEnd()->Move(glyphShift);
+            }
+    }
 }
 
 void DocumentInfo::offerTextFramesOfPageForReuse(CoreTextPageInfo* laid) {
@@ -189,7 +263,9 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
                 IncrementSpellErrorRangesAfter(frame->endPosition(), uint32_t(length));
         relaidOut = false;
     }
-    if (relaidOut) fullRelayoutFrom(page, before->glyphOffset(), pageBeforeKept);
+    if (relaidOut)
+        fullRelayoutFrom(page, before->glyphOffset(), pageBeforeKept,
+                         deleted ? std::nullopt : std::optional<int32_t>(length));
     if (pageForEditAt(_mInsertionPoint.get(), true) != pageBefore) {
         insertionPointFavoursStartOfLine = true;
         insertionPointFavoursStartOfPage = false;
@@ -275,7 +351,7 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         // again first.
         CoreTextPageInfo* from = after;
         if (page && (!from || page->pageNumber() < from->pageNumber())) from = page;
-        fullRelayoutFrom(from, k, pageBeforeKept && from == after);
+        fullRelayoutFrom(from, k, pageBeforeKept && from == after, empty ? std::optional<int32_t>(-1) : std::nullopt);
     }
     if (first) insertionPointFavoursStartOfPage = false;
     return relaidOut;

@@ -538,6 +538,163 @@ TEST(LayoutEditing, ALineGainedOrLostMovesTheLaterLinesAsAFreshLayoutPlacesThem)
     }
 }
 
+// A key that gains the typed paragraph a line, and the backspace that loses it, lay out the typed
+// page and the next; where the page after them starts where it did, the later pages keep their
+// layout with their offsets moved, and otherwise they are laid out again. Either way a far page
+// read afterwards, by its frames and ends and by caret points on it, answers as a fresh layout
+// does. Pages that each end at a page break with room to spare keep their starts; a first page
+// of flowing text moves the second page's start, whose break keeps the third's; text flowing
+// over every page moves them all.
+TEST(LayoutEditing, AFarPageReadAfterALineGainedAndLostAnswersAsAFreshLayout) {
+    enum class Flow { BreakEveryPage, FlowIntoABrokenPage, FlowThroughout };
+    struct Case {
+        const char* name;
+        Flow flow;
+        bool farKept;  // the far page's layout outlives the key that gains the line
+    } cases[] = {
+        {"every page ended by a break", Flow::BreakEveryPage, true},
+        {"the typed page flowing into one ended by a break", Flow::FlowIntoABrokenPage, true},
+        {"text flowing over every page", Flow::FlowThroughout, false},
+    };
+    constexpr int kFarPage = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* typedInto = d.addParagraph(section, kEditedText);
+        const std::u16string tripled = std::u16string(kEditedText) + u" " + kEditedText + u" " + kEditedText;
+        if (c.flow == Flow::FlowIntoABrokenPage)
+            for (int i = 0; i < 14; ++i) d.addParagraph(section, tripled.c_str());
+        // Paragraphs of several lines, so that a page's foot splits one and a line pushed off
+        // the first page moves every later page's end.
+        for (int i = 0; i < (c.flow == Flow::FlowThroughout ? 60 : 12); ++i) {
+            Paragraph1* paragraph =
+                d.addParagraph(section, c.flow == Flow::FlowThroughout ? tripled.c_str() : u"Short.");
+            if (c.flow != Flow::FlowThroughout) paragraph->NewPageBreak(0xFFFFFFFFu);
+        }
+        d.addParagraph(section, u"The end.");
+        d.content()->ClearCache();
+        Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+        for (int n = 0; n <= kFarPage + 1; ++n) ASSERT_TRUE(info->GetPageInfo(n)) << "page " << n;
+        CoreTextPageInfo* far = info->pageInfos()[kFarPage].get();
+        const uint32_t secondStart = info->pageInfos()[1]->startingDocumentPositionForInfo(info.get())->glyphOffset();
+
+        const auto expectFarPageFresh = [&](const char* when) {
+            SCOPED_TRACE(when);
+            Ref<DocumentInfo> fresh = DocumentInfo::initWithDocument(d.document.get(), 1);
+            CoreTextPageInfo* freshFar = nullptr;
+            for (int n = 0; n <= kFarPage; ++n) freshFar = fresh->GetPageInfo(n);
+            ASSERT_TRUE(freshFar);
+            CoreTextPageInfo* edited = info->GetPageInfo(kFarPage);
+            ASSERT_TRUE(edited);
+            const uint32_t farStart = freshFar->startingDocumentPositionForInfo(fresh.get())->glyphOffset();
+            const uint32_t farEnd = freshFar->GetEndingDocumentPosition(fresh.get())->glyphOffset();
+            EXPECT_EQ(edited->startingDocumentPositionForInfo(info.get())->glyphOffset(), farStart);
+            EXPECT_EQ(edited->GetEndingDocumentPosition(info.get())->glyphOffset(), farEnd);
+            EXPECT_EQ(testing::layout::pageLines(d.document.get(), edited),
+                      testing::layout::pageLines(d.document.get(), freshFar));
+            std::vector<uint32_t> differing;
+            for (uint32_t g = farStart; g < farEnd; g += 3) {
+                const Point a = info->GetPointFromDocumentPosition(d.at(g).get(), false, true);
+                const Point b = fresh->GetPointFromDocumentPosition(d.at(g).get(), false, true);
+                if (!IsPointValid(b.x, b.y) || !(a == b)) differing.push_back(g);
+            }
+            EXPECT_TRUE(differing.empty()) << differing.size() << " glyphs, the first " << differing.front();
+            EXPECT_TRUE(testing::layout::sameAsFreshLayout(info.get()));
+        };
+
+        // Where the first page flows on, the paragraph split at its foot is typed into: the line it
+        // gains sends one on, and the second page starts elsewhere.
+        uint32_t typedAt = typedInto->GetGlyphOffset() + 40;
+        if (c.flow == Flow::FlowIntoABrokenPage)
+            testing::layout::forEachParagraphFrame(info->pageInfos()[0].get(), [&](ParagraphFrame* frame) {
+                typedAt = frame->startPosition()->glyphOffset() + 10;
+            });
+        info->setInsertionPoint(d.at(typedAt).get());
+        // Where the first page flows on, typing goes on until a gained line moves the second
+        // page's start: a line gained further down a split paragraph, or one that widow control
+        // takes from the page's foot, leaves it where it was.
+        const auto secondStartMoved = [&](int typed) {
+            return info->GetPageInfo(1)->startingDocumentPositionForInfo(info.get())->glyphOffset() !=
+                   secondStart + uint32_t(typed);
+        };
+        int typed = 0;
+        for (bool gained = false; !gained && typed < 400;) {
+            const bool relaidOut = typeOne(info.get(), u'm');
+            ++typed;
+            gained = relaidOut && (c.flow == Flow::BreakEveryPage || secondStartMoved(typed));
+        }
+        ASSERT_LT(typed, 400) << "no key gained a line";
+        EXPECT_EQ(far->IsSetup(), c.farKept);
+        expectFarPageFresh("after the key that gained a line");
+
+        // Laid out again from the start, so that the backspace finds every page laid out.
+        for (int n = 0; n <= kFarPage + 1; ++n) ASSERT_TRUE(info->GetPageInfo(n));
+        int deleted = 0;
+        while (!info->deleteBackwardFromInsertionPoint() && deleted < typed) ++deleted;
+        ASSERT_LT(deleted, typed) << "no backspace lost the line";
+        EXPECT_EQ(far->IsSetup(), c.farKept);
+        expectFarPageFresh("after the backspace that lost it");
+    }
+}
+
+// The key that gains a line lays out again the page typed into, and the next where the first no
+// longer ends as it did. Where either of them is the text's last page, its layout has made the
+// endnote pages that follow it afresh: the pages after it are then neither laid out as text nor
+// forgotten, and the document keeps the pages, lines and endnotes of a fresh layout.
+TEST(LayoutEditing, AKeyThatGainsALineNearTheEndKeepsTheEndnotePagesOfAFreshLayout) {
+    struct Case {
+        const char* name;
+        int pagesBeforeTheLast;  // the page typed into, counted back from the text's last page
+    } cases[] = {
+        {"typed on the text's last page", 0},
+        {"typed on the page before it", 1},
+    };
+    static const std::u16string longNote = std::u16string(kEditedText) + u" " + kEditedText + u" " + kEditedText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        std::vector<Paragraph1*> paragraphs;
+        for (int i = 0; i < 80; ++i) {
+            paragraphs.push_back(d.addParagraph(section, kEditedText));
+            if (i % 8 == 0) d.addNote(paragraphs.back(), true, longNote.c_str());
+        }
+        Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+        const std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
+        size_t textPages = 0;
+        while (textPages < pages.size() && !pages[textPages]->endNotesPageOnly()) ++textPages;
+        ASSERT_GE(textPages, 3u);
+        ASSERT_LT(textPages, pages.size()) << "the endnotes need pages of their own";
+        CoreTextPageInfo* typedPage = pages[textPages - 1 - size_t(c.pagesBeforeTheLast)];
+
+        // A paragraph the page holds whole and not in its first frame: the key lays out that page.
+        uint32_t typedAt = 0;
+        for (Paragraph1* paragraph : paragraphs) {
+            const uint32_t start = paragraph->GetGlyphOffset();
+            ParagraphFrame* frame = typedPage->GetParagraphFrameFromDocumentPosition(d.at(start + 20).get(), true);
+            if (typedAt == 0 && frame && frame->startPosition()->glyphOffset() == start &&
+                start > typedPage->startingDocumentPositionForInfo(info.get())->glyphOffset())
+                typedAt = start + 20;
+        }
+        ASSERT_NE(typedAt, 0u) << "no paragraph of the page to type into";
+        info->setInsertionPoint(d.at(typedAt).get());
+        int typed = 0;
+        while (!typeOne(info.get(), u'm') && typed < 400) ++typed;
+        ASSERT_LT(typed, 400) << "no key gained a line";
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(info.get()));
+
+        Ref<DocumentInfo> fresh = DocumentInfo::initWithDocument(d.document.get(), 1);
+        const auto endnotesByPage = [](DocumentInfo* of) {
+            std::vector<std::pair<bool, size_t>> each;
+            for (CoreTextPageInfo* page : testing::layout::layOutAllPages(of))
+                each.emplace_back(page->endNotesPageOnly(), page->GetEndnotes().size());
+            return each;
+        };
+        EXPECT_EQ(endnotesByPage(info.get()), endnotesByPage(fresh.get()));
+    }
+}
+
 // --- table styles --------------------------------------------------------------------------------
 
 constexpr uint32_t kHeaderColour = 0x112233FFu, kBodyColour = 0x445566FFu, kBandColour = 0x778899FFu,
