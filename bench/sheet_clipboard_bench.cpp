@@ -5,6 +5,12 @@
 //                         insert and clear sheets, and saves to OUT; prints what it stored
 //   --once ROWS FILE OUT  the same inside one function, for callgrind
 //   --floor ROWS FILE OUT the book read and saved with no command: what --run cannot go under
+//   --copy-memory ROWS FILE
+//                         the book opened in the editor and A1:E<ROWS> copied, the pasteboard
+//                         then emptied: the heap in use before the copy and after it, so what a
+//                         copy leaves in a book that is only read and copied
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +23,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -79,6 +86,54 @@ bool sheetClipboardFloor(const char* source, const char* out) {
     return book && XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(out).get(), error.get(), nullptr);
 }
 
+// The process's resident memory with what malloc holds free given back first: the pool's slabs
+// are mapped whole, so only this sees them.
+struct MemoryNow {
+    size_t mallocInUse;
+    size_t residentKB;
+};
+
+MemoryNow memoryNow() {
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    size_t resident = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmRSS:", 6) == 0) resident = size_t(std::strtoull(line + 6, nullptr, 10));
+        std::fclose(status);
+    }
+    return {info.uordblks + info.hblkhd, resident};
+}
+
+bool sheetClipboardCopyMemory(int32_t rows, const char* source) {
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXFile(String::fromUTF8(source).get(), error.get(), nullptr);
+    if (!book) return false;
+    HeadlessHost host(HeadlessHost::kTabletSize);
+    Ref<GridController> controller = make<GridController>();
+    controller->setWorkbook(book.get());
+    Ref<WorkSheetViewController> editor = make<WorkSheetViewController>();
+    editor->loadWorksheetView(host.window(),
+                              RectMake(0, 0, HeadlessHost::kTabletSize.width, HeadlessHost::kTabletSize.height),
+                              controller.get());
+    host.runUntilIdle();
+    editor->doSelectRegion(GridRegionMake(0, 0, rows, 5, false, false));
+    host.runUntilIdle();
+    const MemoryNow before = memoryNow();
+    editor->copyCells();
+    host.runUntilIdle();
+    const MemoryNow copied = memoryNow();
+    UIPasteboard::generalPasteboard()->setItems({});
+    host.runUntilIdle();
+    const MemoryNow after = memoryNow();
+    std::printf("malloc in use: %zu, %zu and %zu bytes; resident: %zu, %zu and %zu kB (before the copy, with the "
+                "copy on the pasteboard, after the pasteboard was emptied)\n",
+                before.mallocInUse, copied.mallocInUse, after.mallocInUse, before.residentKB, copied.residentKB,
+                after.residentKB);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +146,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", stored.c_str());
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--copy-memory") == 0)
+        return sheetClipboardCopyMemory(std::atoi(argv[2]), argv[3]) ? 0 : 1;
     if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) return sheetClipboardFloor(argv[3], argv[4]) ? 0 : 1;
-    std::fprintf(stderr, "usage: %s --run|--once|--floor ROWS FILE OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --run|--once|--floor ROWS FILE OUT | --copy-memory ROWS FILE\n", argv[0]);
     return 2;
 }

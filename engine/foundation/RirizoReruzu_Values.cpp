@@ -225,26 +225,32 @@ bool WriteString_(BaseBinaryOutputStream* stream, const String* text) {
     return WriteUnits(stream, text->data(), text->length());
 }
 
-bool ReadString_(BaseBinaryInputStream* stream, ObjectRef* holder, bool withPresenceByte) {
+bool ReadStringUnits_(BaseBinaryInputStream* stream, std::u16string* units, bool* present, bool withPresenceByte) {
+    units->clear();
+    *present = true;
     if (withPresenceByte) {
-        bool present = false;
-        if (!ReadBool(stream, &present)) return false;
-        if (!present) return true;
+        if (!ReadBool(stream, present)) return false;
+        if (!*present) return true;
     }
     uint32_t count = 0;
     if (!ReadUInt(stream, &count, false)) return false;
-    if (count == 0) {
-        holder->SetRef(GetEmptyString());
-        return true;
-    }
+    if (count == 0) return true;
     // The count comes from the data: check it against what is there before
     // allocating for it.
     const uint64_t bytes = uint64_t{count} * 2;
     if (bytes > stream->GetBytesRemaining()) RaiseReadError();
-    std::u16string units(count, u'\0');
-    if (!ReadData(stream, units.data(), 0, static_cast<uint32_t>(bytes), true)) return false;
-    FromLittleEndian(units.data(), count);
-    holder->SetRef(newStringWithString(String::create(std::move(units)), false, -1));
+    units->resize(count);
+    if (!ReadData(stream, units->data(), 0, static_cast<uint32_t>(bytes), true)) return false;
+    FromLittleEndian(units->data(), count);
+    return true;
+}
+
+bool ReadString_(BaseBinaryInputStream* stream, ObjectRef* holder, bool withPresenceByte) {
+    std::u16string units;
+    bool present = false;
+    if (!ReadStringUnits_(stream, &units, &present, withPresenceByte)) return false;
+    if (!present) return true;
+    holder->SetRef(units.empty() ? GetEmptyString() : String::create(std::move(units)));
     return true;
 }
 

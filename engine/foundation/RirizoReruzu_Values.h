@@ -7,6 +7,7 @@
 // returns the value and raises when the read fails. A stream that is exhausted
 // raises "Read Error" unless the caller passed raise false.
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/Object.h"
 
@@ -97,6 +98,9 @@ bool WriteString_(BaseBinaryOutputStream* stream, const String* text);
 // presence byte other than 1 leaves the holder alone. A count larger than the
 // bytes left raises "Read Error" before anything is allocated.
 bool ReadString_(BaseBinaryInputStream* stream, ObjectRef* holder, bool withPresenceByte);
+// The same record's units into *units (emptied first), for a reader that only compares them;
+// *present is false for a record of no text.
+bool ReadStringUnits_(BaseBinaryInputStream* stream, std::u16string* units, bool* present, bool withPresenceByte);
 
 // UTF-8 text, optionally after a signed 32-bit byte count. The text ends at
 // its first U+0000; a lone surrogate is written as U+FFFD.

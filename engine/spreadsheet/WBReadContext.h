@@ -1,6 +1,8 @@
 #pragma once
 // What a value's stream reader needs to know about the stream it reads: its version.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -29,10 +31,18 @@ public:
     WBReadContext(int32_t version, Workbook* workbook);
     // The sheet of that name (ignoring case), or null without a workbook or such a sheet.
     Worksheet* FindWorksheetByName(const String* name) const;
+    // The same for a name read as units. A block's references name the same sheet one after
+    // another, so the sheet last found is kept and given again for the same name.
+    Worksheet* FindWorksheetByNameUnits(std::u16string_view name);
+    // Room a reader reads a name into before asking for its sheet.
+    std::u16string& NameUnits() { return m_nameUnits; }
 
 private:
     int32_t m_iVersion;
     WeakRef<Workbook> m_pWorkbook;
+    std::u16string m_nameUnits;
+    std::u16string m_lastName;
+    WeakRef<Worksheet> m_lastSheet;
 };
 
 }  // namespace tsr

@@ -81,9 +81,17 @@ bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadConte
     if (!RR::ReadBool(stream, &present)) return false;
     if (!present) return true;
     const int32_t version = context ? context->GetVersion() : 20;
-    ObjectRef name;
-    if (!RR::ReadString_(stream, &name, version > 17)) return false;
-    Worksheet* sheet = context ? context->FindWorksheetByName(name.Str()) : nullptr;
+    if (!context) {
+        ObjectRef name;
+        if (!RR::ReadString_(stream, &name, version > 17)) return false;
+        if (holder) *holder = nullptr;
+        return true;
+    }
+    // Read where it is compared: a block names its sheet in every reference.
+    std::u16string& name = context->NameUnits();
+    bool named = false;
+    if (!RR::ReadStringUnits_(stream, &name, &named, version > 17)) return false;
+    Worksheet* sheet = named ? context->FindWorksheetByNameUnits(name) : nullptr;
     if (holder) *holder = sheet;
     return true;
 }

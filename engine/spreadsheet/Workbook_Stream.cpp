@@ -296,6 +296,17 @@ namespace {
 // what the sheet cannot write back). A constant keeps no edit text made for the check, so a
 // checked cell stored afterwards is the cell the record describes.
 void CheckPastedCellEditText(Cell* cell) {
+    // A plain text, number, logical or empty constant always has one: its edit text is its text
+    // or a number's general form. Dates, errors and formulas are made and checked.
+    switch (cell->GetCellType()) {
+        case CellBase::CellTypeEmpty:
+        case CellBase::CellTypeText:
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeLogical:
+            if (!cell->GetBracketed() && !cell->GetFileFormulaText_()) return;
+            break;
+        default: break;
+    }
     const Ref<String> kept(cell->GetValueText_());
     cell->GetEditString(true);
     if (cell->GetValueText_() != kept.get()) cell->SetValueText_(kept);

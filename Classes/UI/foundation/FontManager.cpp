@@ -1,6 +1,7 @@
 #include "Classes/UI/foundation/FontManager.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -31,11 +32,20 @@ FaceStyle styleOfFontName(const String* name) {
     return FaceStyle::Regular;
 }
 
+// An installed family's faces are asked of the registry only when a face of it is first wanted:
+// each ask loads the family's four faces, and a process drawing one family would otherwise load
+// every installed one. Until then its entry holds no faces (a null entry); the aliases' entries
+// are made whole.
 struct FontList {
     FontStyleTable table;
     std::vector<Ref<String>> names;  // sorted by name, letter case aside
     Ref<Array> array;
 };
+
+std::mutex& familyFacesFilling() {
+    static std::mutex filling;
+    return filling;
+}
 
 // The faces of an installed family as the registry gives them for the four styles. The regular
 // face is asked for last, so that where a family's slanted cut bears no style word (and so reads
@@ -54,11 +64,10 @@ Ref<Array> installedFaceNames(const std::string& family) {
     return Array::create(std::move(names));
 }
 
-const FontList& fontList() {
-    static const FontList list = [] {
+FontList& fontList() {
+    static FontList list = [] {
         FontList made;
-        for (const std::string& family : text::InstalledFamilyNames())
-            made.table[String::fromUTF8(family)->u16()] = make<FontStyleVariation>(installedFaceNames(family).get());
+        for (const std::string& family : text::InstalledFamilyNames()) made.table[String::fromUTF8(family)->u16()];
         FontManager::SetupFontExceptions(made.table);
         for (const auto& entry : made.table) made.names.push_back(String::create(entry.first));
         std::stable_sort(made.names.begin(), made.names.end(), [](const Ref<String>& a, const Ref<String>& b) {
@@ -68,6 +77,16 @@ const FontList& fontList() {
         return made;
     }();
     return list;
+}
+
+// The family's faces, asked of the registry the first time.
+const FontStyleVariation* familyFaces(const String* family) {
+    FontList& list = fontList();
+    const auto found = list.table.find(family->u16());
+    if (found == list.table.end()) return nullptr;
+    std::lock_guard<std::mutex> lock(familyFacesFilling());
+    if (!found->second) found->second = make<FontStyleVariation>(installedFaceNames(family->toUTF8()).get());
+    return found->second.get();
 }
 
 int32_t indexOfFamilyOr(const String* name, int32_t fallback) {
@@ -144,10 +163,8 @@ int32_t FontManager::IndexOfFontFamilyName(const String* name) { return indexOfF
 Ref<String> FontManager::FontNameFromIndexAndStyle(int32_t index, bool bold, bool italic) {
     const int32_t at = familyIndexInList(index);
     if (at < 0) return nullptr;
-    const FontList& list = fontList();
-    const auto found = list.table.find(list.names[size_t(at)]->u16());
-    if (found == list.table.end()) return nullptr;
-    const FontStyleVariation* faces = found->second.get();
+    const FontStyleVariation* faces = familyFaces(fontList().names[size_t(at)].get());
+    if (!faces) return nullptr;
     String* wanted = bold ? (italic ? faces->boldItalicFont() : faces->boldFont())
                           : (italic ? faces->italicFont() : faces->standardFont());
     for (String* face :

@@ -38,6 +38,49 @@ TEST_F(WorkbookStreamTest, ReadContextResolvesSheetNamesOfItsWorkbook) {
     EXPECT_EQ(orphan->FindWorksheetByName(String::literal(u"Data")), nullptr);
 }
 
+// The sheet kept from the last look-up must never outlive a rename, a removal or a change of
+// name between references: each step of one context's life against what a fresh search finds.
+TEST_F(WorkbookStreamTest, ReadContextsKeptSheetFollowsRenamesAndRemovals) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> data = book->CreateEmptyWorksheet(String::literal(u"Data"));
+    Ref<Worksheet> other = book->CreateEmptyWorksheet(String::literal(u"Other"));
+    WBReadContext context(20, book);
+    enum Change { None, RenameDataToMoved, RemoveOther, AddThird };
+    struct Step {
+        Change change;
+        const char16_t* name;
+        const Ref<Worksheet>* expected;  // none for no sheet
+    };
+    Ref<Worksheet> third;
+    const Step steps[] = {
+        {None, u"Data", &data},
+        {None, u"Data", &data},
+        {None, u"DATA", &data},  // letter case aside, as the search
+        {None, u"Other", &other},
+        {None, u"Data", &data},
+        {None, u"", nullptr},
+        {None, u"Data", &data},
+        {RenameDataToMoved, u"Data", nullptr},
+        {None, u"Moved", &data},
+        {None, u"Other", &other},
+        {RemoveOther, u"Other", nullptr},
+        {AddThird, u"Other", &third},  // the new sheet, not the removed one of that name
+    };
+    for (const Step& step : steps) {
+        switch (step.change) {
+            case None: break;
+            case RenameDataToMoved: data->SetName(String::literal(u"Moved")); break;
+            case RemoveOther: book->DeleteWorksheet(1); break;
+            case AddThird: third = book->CreateEmptyWorksheet(String::literal(u"Other")); break;
+        }
+        SCOPED_TRACE(String::create(std::u16string_view(step.name))->toUTF8());
+        Worksheet* found = context.FindWorksheetByNameUnits(step.name);
+        EXPECT_EQ(found, step.expected ? step.expected->get() : nullptr);
+        EXPECT_EQ(found, book->FindWorksheetByName(String::create(std::u16string_view(step.name)).get()));
+    }
+    EXPECT_EQ(WBReadContext(20).FindWorksheetByNameUnits(u"Data"), nullptr);
+}
+
 namespace RR = RirizoReruzu;
 
 // Builds model streams by hand, as an old version of the engine wrote them.
