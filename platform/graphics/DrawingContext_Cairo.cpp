@@ -990,8 +990,11 @@ public:
             std::memmove(data + size_t(stride) * row + size_t(x0) * 4,
                          data + size_t(stride) * (row - dy) + size_t(x0 - dx) * 4, rowBytes);
         };
+        // Whole rows of a surface without padding lie end to end: one move takes them all.
+        if (dx == 0 && rowBytes == size_t(stride))
+            std::memmove(data + size_t(stride) * y0, data + size_t(stride) * (y0 - dy), rowBytes * size_t(y1 - y0));
         // Rows taken before they are written over.
-        if (dy > 0)
+        else if (dy > 0)
             for (int row = y1 - 1; row >= y0; --row) moveRow(row);
         else
             for (int row = y0; row < y1; ++row) moveRow(row);

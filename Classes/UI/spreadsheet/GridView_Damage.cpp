@@ -82,16 +82,29 @@ Rect GridView::rowSpanOfCellChange(int32_t col, int32_t row, bool raiseReach) {
     // with none on view on a side, from the columns beyond the window's edge, if there are any.
     const auto onViewLeft = [&](int32_t k) { return XFromCol(k) - m_contentOffset.x + drawnColWidth(k) > headers; };
     const auto onViewRight = [&](int32_t k) { return XFromCol(k) - m_contentOffset.x < width; };
+    // That cell is drawn again only where its drawing goes past its own edge on this side (its
+    // text spills, or its ink overhangs): one that keeps within its cell draws the same whatever
+    // the change, and so do the empty cells between, which show nothing of its text.
     int32_t k = col - 1;
     for (; k >= 0 && onViewLeft(k); --k)
         if (cellShowsText(k, row)) break;
-    if (k >= 0 && onViewLeft(k)) r = gridDamageUnion(r, cellDrawnExtent(k, row, raiseReach));
-    else if (k >= 0) r = gridDamageUnion(r, RectMake(0, r.origin.y, RectGetMaxX(r), r.size.height));
+    if (k >= 0 && onViewLeft(k)) {
+        const Rect extent = cellDrawnExtent(k, row, raiseReach);
+        if (RectGetMaxX(extent) > RectGetMaxX(cellRectOnView(k, row)) + kGridDamageTextSlack)
+            r = gridDamageUnion(r, extent);
+    } else if (k >= 0) {
+        r = gridDamageUnion(r, RectMake(0, r.origin.y, RectGetMaxX(r), r.size.height));
+    }
     k = col + 1;
     for (; k < nc && onViewRight(k); ++k)
         if (cellShowsText(k, row)) break;
-    if (k < nc && onViewRight(k)) r = gridDamageUnion(r, cellDrawnExtent(k, row, raiseReach));
-    else if (k < nc) r = gridDamageUnion(r, RectMake(r.origin.x, r.origin.y, width - r.origin.x, r.size.height));
+    if (k < nc && onViewRight(k)) {
+        const Rect extent = cellDrawnExtent(k, row, raiseReach);
+        if (RectGetMinX(extent) < RectGetMinX(cellRectOnView(k, row)) - kGridDamageTextSlack)
+            r = gridDamageUnion(r, extent);
+    } else if (k < nc) {
+        r = gridDamageUnion(r, RectMake(r.origin.x, r.origin.y, width - r.origin.x, r.size.height));
+    }
     return r;
 }
 

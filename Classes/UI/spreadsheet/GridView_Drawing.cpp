@@ -453,6 +453,19 @@ void GridView::drawCellValues(Context* context) {
         m_extraClipLeftWidths.empty()
             ? 0.0f
             : float(*std::max_element(m_extraClipLeftWidths.begin(), m_extraClipLeftWidths.end()));
+    // Without frozen rows every column walks the same rows: those above the clip are passed over
+    // once for all of them, their heights added in the order each column's walk added them, so
+    // the first drawn row lies where it did. A sheet scrolled far down walked them column by
+    // column before, at every part drawn.
+    int32_t firstRow = panes.frs;
+    float firstTop = topStart;
+    if (panes.fr < 1) {
+        for (; firstRow < nr; ++firstRow) {
+            const float h = drawnRowHeight(firstRow);
+            if (!(firstTop + h + addl.y + float(gridReachAt(m_extraClipTopHeights, firstRow)) <= clip.origin.y)) break;
+            firstTop += h;
+        }
+    }
     for (int32_t i = panes.fcs; i < nc; ++i) {
         const float w = drawnColWidth(i);
         const float colShift = i < panes.fc ? off.x : 0;
@@ -474,8 +487,8 @@ void GridView::drawCellValues(Context* context) {
             continue;
         }
         bool rowsClipped = false;
-        float top = topStart;
-        for (int32_t j = panes.frs; j < nr; ++j) {
+        float top = firstTop;
+        for (int32_t j = firstRow; j < nr; ++j) {
             const float h = drawnRowHeight(j);
             const float rowShift = j < panes.fr ? off.y : 0;
             if (j == panes.fr && panes.fr >= 1) {

@@ -3,7 +3,7 @@
 // (every pixel, tolerance 0), for text that spills over its neighbours, is cut short by a new
 // neighbour or shrinks, a formula on view that takes a new value, and the keyboard coming and
 // going; and the region an entry damages lies within the cells it changes, their header
-// highlights and the formula bar.
+// highlights and the formula bar, taking in a neighbour only where its text spills.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -212,6 +212,33 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
     for (const Rect& r : damaged)
         EXPECT_FALSE(RectIntersectsRect(r, gridInWindow))
             << "damaged " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x " << r.size.height;
+}
+
+// A neighbour is drawn again with an entry only where its own drawing goes past its cell: the
+// number in A9 beside an entry in B9 keeps to its cell and is not, the heading in A2 that spills
+// over B2 is (the entry cuts it short).
+TEST(GridDamage, AnEntryDrawsANeighbourAgainOnlyWhereItsTextSpills) {
+    struct Case {
+        const char* what;
+        int32_t row, col;
+        bool neighbourDrawn;
+    };
+    const Case cases[] = {
+        {"a number in A9 keeps to its cell", 8, 1, false},
+        {"the heading in A2 spills over B2", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageEditor on;
+        ASSERT_TRUE(on.item->isLoaded());
+        on.host.image();
+        ASSERT_TRUE(on.grid()->drawsChangesInPart());
+        const Point middle = DamageEditor::centre_of(on.cellInWindow(c.row, c.col - 1));
+        bool drawn = false;
+        for (const Rect& r : on.enter(c.row, c.col, u"7")) drawn = drawn || RectContainsPoint(r, middle);
+        EXPECT_EQ(drawn, c.neighbourDrawn);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    }
 }
 
 // Entries typed one after another as a person keeps to the bar (the field keeps the keyboard
