@@ -478,15 +478,26 @@ void UIView::setNeedsDisplayInRect(const Rect& rect) {
 }
 
 Rect UIView::coveredRect(const Presentation& shown) const {
+    const CALayer& layer = *m_layer;
+    const bool clips = m_clipsToBounds || layer.masksToBounds;
+    const bool ownOnly = clips || (m_subviews.empty() && layer.sublayers().empty());
+    const bool holds = ownOnly && &shown == &m_shown;
+    if (holds && m_covered.held && m_covered.shown == shown && m_covered.shadowOpacity == layer.shadowOpacity &&
+        m_covered.shadowRadius == layer.shadowRadius && m_covered.shadowColourAlpha == layer.shadowColor.alpha &&
+        m_covered.shadowOffset == layer.shadowOffset)
+        return m_covered.covered;
     Rect own = shown.bounds;
-    if (m_layer->shadowOpacity > 0) own = RectUnion(own, shadowExtent(*m_layer, shown.bounds));
-    const bool clips = m_clipsToBounds || m_layer->masksToBounds;
-    if (!clips && !(m_subviews.empty() && m_layer->sublayers().empty())) {
+    if (layer.shadowOpacity > 0) own = RectUnion(own, shadowExtent(layer, shown.bounds));
+    if (!ownOnly) {
         for (const Ref<UIView>& child : m_subviews)
             if (!child->m_hidden) own = RectUnion(own, child->coveredRectInSuperview());
-        for (const Ref<CALayer>& sublayer : m_layer->sublayers()) own = RectUnion(own, sublayer->frame);
+        for (const Ref<CALayer>& sublayer : layer.sublayers()) own = RectUnion(own, sublayer->frame);
     }
-    return RectApplyTransform(own, toSuperview(shown));
+    const Rect covered = RectApplyTransform(own, toSuperview(shown));
+    if (holds)
+        m_covered = {
+            shown, layer.shadowOpacity, layer.shadowRadius, layer.shadowColor.alpha, layer.shadowOffset, covered, true};
+    return covered;
 }
 
 Rect UIView::coveredRectInSuperview() const { return coveredRect(m_shown); }

@@ -289,6 +289,18 @@ private:
     void composeLayer(graphics::Context* context, const Rect& limit, bool shadowed, bool mayKeep = true);
     Rect coveredRect(const Presentation& shown) const;
     Transform toSuperview(const Presentation& p) const;
+    // The region coveredRect last found for the shown presentation of a view that covers only
+    // itself and its shadow (clipping, or with nothing under it), with what it was found from:
+    // each composition of a view tests every subview against the region drawn, and a strip of
+    // a few hundred thumbnails would otherwise place each one again on every turn.
+    struct CoveredRegion {
+        Presentation shown;
+        double shadowOpacity = 0, shadowRadius = 0, shadowColourAlpha = 0;
+        Size shadowOffset;
+        Rect covered;
+        bool held = false;
+    };
+    mutable CoveredRegion m_covered;
     Rect contentRect() const;
 
     Presentation m_model;

@@ -487,9 +487,11 @@ void ScrollingSlideList::touchesEnded(const UITouchSet& touches, UIEvent* event)
     // What the release changes in the strip's own drawing lies in the cells of these rows: the
     // selection's band where it was and where it goes, the carried slide's, and the neighbour
     // let go back to its place (the thumbnails and the copy damage what they cover themselves).
+    // The neighbour's number, wherever its move had taken it, lies within the carried row's cell
+    // and its own: it is the carried slide's next row, and moves less than a row before the two
+    // are exchanged.
     const int32_t selectedBefore = m_selectedSlideIndex, touchedSelected = m_lastSelectedSlideIndex;
     const int32_t carried = iSlideBeingMoved, aside = iSlideBeingMovedOutOfTheWay;
-    const Rect asideCell = slideCellRect(aside);
     UIScrollView::touchesEnded(touches, event);
     stopScrollTimer();
     if (iSlideBeingMoved != -1) {
@@ -510,7 +512,6 @@ void ScrollingSlideList::touchesEnded(const UITouchSet& touches, UIEvent* event)
             SelectSlideIndex(i);
         }
     }
-    if (!RectIsEmpty(asideCell)) setNeedsDisplayInRect(asideCell);
     resetDragState();
     damageRows({selectedBefore, touchedSelected, m_selectedSlideIndex, m_lastSelectedSlideIndex, carried, aside});
 }

@@ -99,6 +99,34 @@ bool isWholePixel(double value, double& whole) {
     return std::fabs(value - whole) < 1e-6;
 }
 
+double rectArea(const Rect& r) { return RectIsEmpty(r) ? 0 : double(r.size.width) * r.size.height; }
+
+// The largest part of r (in the window) that one view, the given one or one drawn within it,
+// paints opaque under the terms opaqueViewCoversWindowRect sets; left as it was when none is larger.
+void largestOpaquePartOfWindowRect(const UIView* view, const Transform& toWindow, const Rect& clip, const Rect& r,
+                                   Rect& largest) {
+    if (view->isHidden() || view->presentation().alpha < 1) return;
+    const CALayer& layer = *view->layer();
+    const Rect inWindow = RectApplyTransform(view->presentation().bounds, toWindow);
+    if (layer.cornerRadius == 0 && view->paintsBoundsOpaque()) {
+        const Rect part = RectIntersection(RectIntersection(inWindow, clip), r);
+        if (rectArea(part) > rectArea(largest)) largest = part;
+    }
+    Rect inner = clip;
+    if (view->clipsToBounds() || layer.masksToBounds) {
+        if (layer.cornerRadius != 0) return;
+        inner = RectIntersection(clip, inWindow);
+        if (!RectIntersectsRect(inner, r)) return;
+    }
+    for (const Ref<UIView>& child : view->subviews()) {
+        const Transform t = child->shownTransformToSuperview();
+        if (t.b != 0 || t.c != 0) continue;
+        const Rect covered = RectIntersection(RectApplyTransform(child->coveredRectInSuperview(), toWindow), r);
+        if (rectArea(covered) <= rectArea(largest)) continue;
+        largestOpaquePartOfWindowRect(child.get(), t.concat(toWindow), inner, r, largest);
+    }
+}
+
 }  // namespace
 
 WindowCompositor::WindowCompositor(UIWindow* window, double scale) : m_window(window), m_scale(scale == 2 ? 2 : 1) {}
@@ -275,10 +303,26 @@ void WindowCompositor::movePendingDamage(std::vector<Rect>& pending, const std::
 void WindowCompositor::drawRect(const Rect& r) {
     m_context->saveGState();
     m_context->clipToRect(r);
-    // The screen behind the windows is black, where no opaque view paints over all of the region.
+    // The screen behind the windows is black, where no opaque view paints over all of the region;
+    // not under the whole pixels of the largest part one opaque view paints (a slide and the
+    // shadow around it), which that view paints over whatever lay there.
     if (!opaqueViewCoversWindowRect(m_window, Transform(), m_window->bounds(), r)) {
         m_context->setFillColor(graphics::Color::blackColor());
-        m_context->fillRect(r);
+        Rect opaque;
+        largestOpaquePartOfWindowRect(m_window, Transform(), m_window->bounds(), r, opaque);
+        const double x0 = std::ceil(RectGetMinX(opaque) * m_scale) / m_scale;
+        const double y0 = std::ceil(RectGetMinY(opaque) * m_scale) / m_scale;
+        const double x1 = std::floor(RectGetMaxX(opaque) * m_scale) / m_scale;
+        const double y1 = std::floor(RectGetMaxY(opaque) * m_scale) / m_scale;
+        if (RectIsEmpty(opaque) || !(x1 > x0) || !(y1 > y0)) {
+            m_context->fillRect(r);
+        } else {
+            const double rx0 = RectGetMinX(r), rx1 = RectGetMaxX(r), ry0 = RectGetMinY(r), ry1 = RectGetMaxY(r);
+            if (y0 > ry0) m_context->fillRect(RectMake(rx0, ry0, rx1 - rx0, y0 - ry0));
+            if (y1 < ry1) m_context->fillRect(RectMake(rx0, y1, rx1 - rx0, ry1 - y1));
+            if (x0 > rx0) m_context->fillRect(RectMake(rx0, y0, x0 - rx0, y1 - y0));
+            if (x1 < rx1) m_context->fillRect(RectMake(x1, y0, rx1 - x1, y1 - y0));
+        }
     }
     if (m_keepsDrawnPixels) m_window->drawHierarchyKeepingLayers(m_context.get(), r);
     else m_window->drawHierarchyInContext(m_context.get(), r);

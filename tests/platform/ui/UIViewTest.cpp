@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <cmath>
 #include <string>
@@ -55,6 +56,53 @@ TEST(UIViewGeometry, FrameBoundsCentreAndTransformStayConsistent) {
     EXPECT_EQ(view->alpha(), 1);
     view->setAlpha(-1);
     EXPECT_EQ(view->alpha(), 0);
+}
+
+// The region a view covers in its superview (its shadow and unclipped subviews included) follows
+// each change of what it is found from, however often it was asked for before: against a view
+// given the same changes and asked only after them.
+TEST(UIViewGeometry, TheCoveredRegionFollowsEachChangeItIsFoundFrom) {
+    const auto shadowed = [] {
+        Ref<UIView> view = viewAt(10, 20, 60, 40);
+        view->layer()->shadowOpacity = 0.5;
+        view->layer()->shadowRadius = 4;
+        view->layer()->shadowOffset = {0, 3};
+        return view;
+    };
+    using Step = std::function<void(UIView*)>;
+    const struct {
+        const char* change;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"moved", {[](UIView* v) { v->setFrame(RectMake(15.5, 25, 60, 40)); }}},
+        {"resized from its centre", {[](UIView* v) { v->setBounds(RectMake(0, 0, 80, 30)); }}},
+        {"its bounds scrolled", {[](UIView* v) { v->setBounds(RectMake(5, 7, 60, 40)); }}},
+        {"turned", {[](UIView* v) { v->setTransform(Transform::rotation(M_PI / 6)); }}},
+        {"its shadow's blur", {[](UIView* v) { v->layer()->shadowRadius = 9; }}},
+        {"its shadow's offset", {[](UIView* v) {
+             v->layer()->shadowOffset = {-6, 2};
+         }}},
+        {"its shadow taken away", {[](UIView* v) { v->layer()->shadowOpacity = 0; }}},
+        {"its shadow's colour clear", {[](UIView* v) { v->layer()->shadowColor = graphics::Color::clearColor(); }}},
+        {"a subview reaching out added", {[](UIView* v) { v->addSubview(viewAt(50, 30, 40, 40)); }}},
+        {"clipping, then its subview moved",
+         {[](UIView* v) { v->addSubview(viewAt(50, 30, 40, 40)); }, [](UIView* v) { v->setClipsToBounds(true); },
+          [](UIView* v) { v->subviews().front()->setFrame(RectMake(-30, -30, 40, 40)); }}},
+        {"no longer clipping",
+         {[](UIView* v) { v->addSubview(viewAt(50, 30, 40, 40)); }, [](UIView* v) { v->setClipsToBounds(true); },
+          [](UIView* v) { v->setClipsToBounds(false); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Ref<UIView> asked = shadowed(), twin = shadowed();
+        (void)asked->coveredRectInSuperview();
+        for (const Step& step : c.steps) {
+            step(asked.get());
+            (void)asked->coveredRectInSuperview();
+            step(twin.get());
+        }
+        expectRectNear(asked->coveredRectInSuperview(), twin->coveredRectInSuperview());
+    }
 }
 
 std::vector<int32_t> tagsOf(const UIView* view) {

@@ -369,6 +369,60 @@ TEST(ScrollingSlideList, ADragsTicksDrawTheRowsTheyMoveAsTheWholeStripShowsThem)
     EXPECT_TRUE(sameAsDrawnWhole()) << "let go with a neighbour on its way";
 }
 
+// Let go at any point of a neighbour's move, either way along either strip: the neighbour's
+// thumbnail and number go back to its row, and the window shows what drawing all of it shows.
+TEST(ScrollingSlideList, ALetGoWithANeighbourOnItsWayShowsWhatTheWholeStripShows) {
+    enum When { kFirstTick, kHalfway, kLastTickBeforeTheExchange };
+    struct Case {
+        bool vertical;
+        int32_t from;
+        int direction;
+        When when;
+    };
+    const Case cases[] = {
+        {true, 3, 1, kFirstTick},
+        {true, 3, 1, kHalfway},
+        {true, 3, 1, kLastTickBeforeTheExchange},
+        {true, 3, -1, kHalfway},
+        {true, 3, -1, kLastTickBeforeTheExchange},
+        {false, 2, 1, kHalfway},
+        {false, 2, 1, kLastTickBeforeTheExchange},
+        {false, 2, -1, kLastTickBeforeTheExchange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.vertical ? "vertical" : "horizontal") << " from " << c.from << " by "
+                                          << c.direction << " when " << int(c.when));
+        StripOnHost h(6, c.vertical, c.vertical ? Size{140, 600} : Size{800, 140});
+        h.host.setDrawsOnDemand(false);
+        h.host.composeAll();
+        h.host.composeAll();
+        const Size slide = h.strip->GetSlideRectAtIndex(0).size;
+        const double size = c.vertical ? slide.height : slide.width;
+        // Past three quarters of a thumbnail sets the neighbour going, 5 points a tick; past a
+        // whole thumbnail the two are exchanged.
+        const int ticks = c.when == kFirstTick ? 1 : c.when == kHalfway ? int(size / 10) : int((size - 1) / 5);
+        const Point start = h.centreOf(c.from);
+        const double along = c.direction * 0.8 * size;
+        const Point moved =
+            c.vertical ? Point{start.x, float(start.y + along)} : Point{float(start.x + along), start.y};
+        h.host.touchDown(0, start);
+        h.host.advance(0.6);
+        ASSERT_TRUE(h.strip->isMovingThumbnail());
+        h.host.touchMove(0, moved);
+        for (int tick = 0; tick < ticks; ++tick) h.host.advance(0.01);
+        ASSERT_EQ(h.strip->slideBeingMovedOutOfTheWay(), c.from + c.direction);
+        ASSERT_EQ(h.strip->slideBeingMoved(), c.from) << "no exchange yet";
+        h.host.touchUp(0, moved);
+        h.host.runUntilIdle();
+        const graphics::Image* shown = h.host.image();
+        const std::vector<uint8_t> released(shown->bytes(),
+                                            shown->bytes() + size_t(shown->bytesPerRow()) * shown->height());
+        h.host.composeAll();
+        const graphics::Image* whole = h.host.image();
+        EXPECT_TRUE(std::equal(released.begin(), released.end(), whole->bytes()));
+    }
+}
+
 TEST(ScrollingSlideList, ALongPressBeyondTheLastThumbnailStartsNoDrag) {
     StripOnHost h(2, true);
     h.host.touchDown(0, h.strip->convertPointToView({70, 400}, nullptr));

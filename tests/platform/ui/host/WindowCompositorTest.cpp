@@ -550,41 +550,46 @@ TEST(WindowCompositor, TheBlackBehindShowsWhereNoOpaqueViewCoversTheRegion) {
     };
     std::vector<uint8_t> grey(size_t(40) * 30 * 4);
     for (size_t i = 0; i < grey.size(); i += 4) grey[i] = grey[i + 1] = grey[i + 2] = 140, grey[i + 3] = 255;
+    // The marker within the view's bounds, and across its right edge (at 120.5) into what
+    // nothing opaque covers: the black goes only where the view does not paint whole pixels.
+    const Rect markers[] = {RectMake(31, 31, 40, 24), RectMake(100, 31, 40, 24)};
     for (const double scale : {1.0, 2.0})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name + std::string(scale == 1 ? "" : ", twice scaled"));
-            HeadlessHost host(Size{200, 160}, scale);
-            UIWindow* window = host.window();
-            // The parent clips at x = 60, through the view and the marker.
-            Ref<UIView> parent = make<UIView>(RectMake(10, 10, c.clippedByParent ? 50 : 180, 140));
-            parent->setClipsToBounds(c.clippedByParent);
-            parent->setAlpha(c.parentAlpha);
-            window->addSubview(parent);
-            Ref<UIView> view;
-            if (c.image) {
-                view = make<UIImageView>(UIImage::imageWithCGImage(
-                    graphics::Image::create(40, 30, graphics::ImageFormat::RGB24, 40 * 4, grey.data(), grey.size())));
-                view->setFrame(RectMake(20.5, 20.25, 100, 80));
-            } else {
-                view = make<UIView>(RectMake(20.5, 20.25, 100, 80));
-                view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.2, 0.5, 0.9, 1));
+        for (const Case& c : cases)
+            for (const Rect& markerFrame : markers) {
+                SCOPED_TRACE(c.name + std::string(scale == 1 ? "" : ", twice scaled") +
+                             (markerFrame.origin.x == 31 ? "" : ", across the edge"));
+                HeadlessHost host(Size{200, 160}, scale);
+                UIWindow* window = host.window();
+                // The parent clips at x = 60, through the view and the marker.
+                Ref<UIView> parent = make<UIView>(RectMake(10, 10, c.clippedByParent ? 50 : 180, 140));
+                parent->setClipsToBounds(c.clippedByParent);
+                parent->setAlpha(c.parentAlpha);
+                window->addSubview(parent);
+                Ref<UIView> view;
+                if (c.image) {
+                    view = make<UIImageView>(UIImage::imageWithCGImage(graphics::Image::create(
+                        40, 30, graphics::ImageFormat::RGB24, 40 * 4, grey.data(), grey.size())));
+                    view->setFrame(RectMake(20.5, 20.25, 100, 80));
+                } else {
+                    view = make<UIView>(RectMake(20.5, 20.25, 100, 80));
+                    view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.2, 0.5, 0.9, 1));
+                }
+                view->setAlpha(c.alpha);
+                view->layer()->cornerRadius = c.cornerRadius;
+                parent->addSubview(view);
+                // Over the view's top-left corner, within its bounds, or over its right edge; beside the
+                // parent, so that its clip does not cut the marker.
+                Ref<UIView> marker = make<UIView>(markerFrame);
+                marker->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+                window->addSubview(marker);
+                host.runOnce();
+                uint8_t red[4];
+                host.image()->pixelAt(uint32_t((markerFrame.origin.x + 9) * scale), uint32_t(40 * scale), red);
+                EXPECT_GT(red[0], 100) << "the marker shows before it is hidden";
+                marker->setHidden(true);
+                host.runOnce();
+                expectDrawnAfresh(window, host.image(), scale);
             }
-            view->setAlpha(c.alpha);
-            view->layer()->cornerRadius = c.cornerRadius;
-            parent->addSubview(view);
-            // Over the view's top-left corner, within its bounds; beside the parent, so that its
-            // clip does not cut the marker.
-            Ref<UIView> marker = make<UIView>(RectMake(31, 31, 40, 24));
-            marker->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
-            window->addSubview(marker);
-            host.runOnce();
-            uint8_t red[4];
-            host.image()->pixelAt(uint32_t(40 * scale), uint32_t(40 * scale), red);
-            EXPECT_GT(red[0], 100) << "the marker shows before it is hidden";
-            marker->setHidden(true);
-            host.runOnce();
-            expectDrawnAfresh(window, host.image(), scale);
-        }
 }
 
 }  // namespace
