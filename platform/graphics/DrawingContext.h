@@ -89,6 +89,11 @@ struct GlyphRun {
     std::vector<Point> positions;
     // The text the run shows, for recordings.
     std::u16string text;
+    // Optional, one per glyph: where in text the glyph's characters begin, never decreasing; they
+    // run to where the next glyph's begin, blanks at their end aside (a gap between words shown
+    // by the glyphs' places). A PDF then maps each glyph to its own characters; without them the
+    // whole text goes with the whole run, which a PDF can only carry as a replacement text.
+    std::vector<uint32_t> clusters;
 };
 
 class Context;

@@ -439,13 +439,11 @@ bool vectorSizeAllowed(double width, double height) {
     return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
 }
 
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string utf8Of(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+// UTF-16 to UTF-8, appended; a lone surrogate becomes U+FFFD.
+void appendUtf8Of(std::string& out, const char16_t* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
         uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         else if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
         if (c < 0x80) {
@@ -464,7 +462,50 @@ std::string utf8Of(const std::u16string& text) {
             out += char(0x80 | (c & 0x3F));
         }
     }
+}
+
+std::string utf8Of(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    appendUtf8Of(out, text.data(), text.size());
     return out;
+}
+
+bool isRunBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// The run's text as UTF-8 and its clusters in order. By the run's clusters where it has a valid
+// set: each glyph's characters run to the next glyph's, blanks at their end (the gap to the next
+// word, which the glyphs' places show) and before the first glyph left out. Else the whole text
+// goes with every glyph.
+void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo_text_cluster_t>& clusters) {
+    const std::vector<uint32_t>& at = run.clusters;
+    const std::u16string& text = run.text;
+    const size_t n = run.glyphs.size();
+    bool valid = at.size() == n && n > 0 && at.back() < text.size();
+    for (size_t i = 1; valid && i < n; ++i) valid = at[i] >= at[i - 1];
+    for (uint32_t i = 0; valid && i < at.front(); ++i) valid = isRunBlank(text[i]);
+    // A cluster beginning inside a surrogate pair would split its character.
+    for (size_t i = 0; valid && i < n; ++i)
+        valid = !(at[i] > 0 && text[at[i]] >= 0xDC00 && text[at[i]] < 0xE000 && text[at[i] - 1] >= 0xD800 &&
+                  text[at[i] - 1] < 0xDC00);
+    if (!valid) {
+        utf8 = utf8Of(text);
+        clusters.assign(1, {int(utf8.size()), int(n)});
+        return;
+    }
+    utf8.clear();
+    utf8.reserve(text.size());
+    clusters.clear();
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && at[j] == at[i]) ++j;
+        uint32_t end = j < n ? at[j] : uint32_t(text.size());
+        while (end > at[i] + 1 && isRunBlank(text[end - 1])) --end;
+        const size_t before = utf8.size();
+        appendUtf8Of(utf8, text.data() + at[i], end - at[i]);
+        clusters.push_back({int(utf8.size() - before), int(j - i)});
+        i = j;
+    }
 }
 
 // A shadowed drawing is at most this many pixels: a window's worth at twice the scale.
@@ -559,6 +600,8 @@ public:
         cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     }
     ~CairoBackend() override {
+        for (cairo_font_options_t* options : m_glyphOptions)
+            if (options) cairo_font_options_destroy(options);
         for (ActiveMask& mask : m_masks) cairo_surface_destroy(mask.surface);
         cairo_destroy(m_cairo);
         cairo_surface_destroy(m_surface);
@@ -1175,27 +1218,38 @@ public:
         setColor(color);
         cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
         cairo_set_font_size(m_cairo, run.pointSize);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-        cairo_set_font_options(m_cairo, options);
-        cairo_font_options_destroy(options);
+        cairo_set_font_options(m_cairo, glyphFontOptions(antialias));
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
             std::lock_guard<std::mutex> guard(run.face->faceLock());
-            const std::string utf8 = utf8Of(run.text);
-            if (!m_isBitmap && !utf8.empty() && cairo_surface_has_show_text_glyphs(m_surface)) {
+            if (!m_isBitmap && !run.text.empty() && cairo_surface_has_show_text_glyphs(m_surface)) {
                 // The run's text goes with its glyphs, so that a reader of the PDF finds it as it
                 // was written (ligatures, fallbacks and all) rather than guessing from the face.
-                cairo_text_cluster_t cluster{int(utf8.size()), int(glyphs.size())};
+                // The PDF writes a cluster of one glyph for its own characters as that glyph and
+                // wraps any other in a replacement text, which costs it many times more: a run
+                // that says where each glyph's characters begin is written glyph by glyph.
+                std::string utf8;
+                std::vector<cairo_text_cluster_t> clusters;
+                glyphTextClusters(run, utf8, clusters);
                 cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
-                                       &cluster, 1, cairo_text_cluster_flags_t(0));
+                                       clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
             } else {
                 cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
             }
         }
         cairo_restore(m_cairo);
+    }
+
+    // Unhinted glyphs, grey or unsmoothed; made once, as every run sets them.
+    const cairo_font_options_t* glyphFontOptions(bool antialias) {
+        cairo_font_options_t*& options = m_glyphOptions[antialias ? 1 : 0];
+        if (!options) {
+            options = cairo_font_options_create();
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        }
+        return options;
     }
 
     Ref<Image> makeImage() override {
@@ -1599,6 +1653,7 @@ private:
     bool m_isBitmap;
     bool m_isDocument = false;
     bool m_pageOpen = false;
+    cairo_font_options_t* m_glyphOptions[2] = {nullptr, nullptr};
     double m_alpha = 1;
     std::vector<double> m_savedAlphas;
     struct ActiveMask {

@@ -216,6 +216,7 @@ double MeasureLineWidth(std::u16string_view line, const TextFont* font);
 // Shaped pieces of text, and the break opportunities of the last paragraphs, this thread keeps
 // between layouts, so that a relayout shapes and breaks only what changed. Off, every item is
 // shaped whole and every paragraph broken from its start: the frames are the same either way.
+// TextFont::shapeString follows the same switch (the face's kept pieces, or the text whole).
 struct ShapingCacheSize {
     size_t pieces = 0;
     size_t units = 0;  // what the bound counts: glyphs and key characters

@@ -1,5 +1,6 @@
 #include "platform/text/TextFont.h"
 
+#include "platform/text/CTFramesetter.h"
 #include "platform/text/FontFace.h"
 
 namespace tsr::text {
@@ -46,7 +47,9 @@ float TextFont::scaled(int64_t units) const {
 
 ShapedLine TextFont::shapeString(std::u16string_view text) const {
     std::vector<DesignGlyph> glyphs;
-    const int64_t width = m_face->shape(text, &glyphs);
+    // Lines drawn one after another repeat their words: the face keeps them shaped.
+    const int64_t width =
+        ShapingCacheEnabled() ? m_face->shapeFromKeptPieces(text, &glyphs) : m_face->shape(text, &glyphs);
     ShapedLine line;
     line.width = scaled(width);
     line.glyphs.reserve(glyphs.size());

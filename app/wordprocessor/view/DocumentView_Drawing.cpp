@@ -43,8 +43,9 @@ struct DrawingContextScope {
 bool isWordSpace(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // Text the face holds whole, left to right, without tabs: shaped once, for its width and for
-// drawing each word from its own glyphs at the place the shaping gave it, so that a reader of a
-// PDF finds each word. Other text goes word by word through the string drawing.
+// drawing its glyphs at the places the shaping gave them, each glyph with its characters, so that
+// a reader of a PDF finds each word where it stands. Other text goes word by word through the
+// string drawing.
 bool drawnFromShaping(std::u16string_view run, const text::TextFont* font) {
     for (const char16_t c : run)
         if (c == u'\t' || (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFF) || c == 0x2028 || c == 0x2029)
@@ -88,37 +89,26 @@ bool drawShapedWords(graphics::Context* context, std::u16string_view run, const 
         context->saveGState();
         context->clipToRect(Rect{point, {double(std::max(width, 0)), font->lineHeight()}});
     }
-    graphics::GlyphRun word;
-    word.face = font->face();
-    word.pointSize = font->pointSize();
-    auto flush = [&](size_t end, size_t& start) {
-        if (!word.glyphs.empty()) {
-            word.text.assign(run.substr(start, end - start));
-            context->showGlyphRun(word);
-        }
-        word.glyphs.clear();
-        word.positions.clear();
-    };
+    // One run for the whole of it, the blanks' glyphs left out: the words' glyphs keep the places
+    // the shaping gave them, and each says where its characters begin in the run.
+    graphics::GlyphRun words;
+    words.face = font->face();
+    words.pointSize = font->pointSize();
+    words.glyphs.reserve(shaped.glyphs.size());
+    words.positions.reserve(shaped.glyphs.size());
+    words.clusters.reserve(shaped.glyphs.size());
+    words.text.assign(run);
     double pen = point.x;
-    size_t wordStart = 0;
-    bool inWord = false;
     for (const text::ShapedGlyph& glyph : shaped.glyphs) {
         const size_t at = std::min<size_t>(glyph.cluster, run.size() - 1);
-        const bool blank = isWordSpace(run[at]);
-        if (blank && inWord) {
-            flush(at, wordStart);
-            inWord = false;
-        } else if (!blank && !inWord) {
-            wordStart = at;
-            inWord = true;
-        }
-        if (!blank) {
-            word.glyphs.push_back(glyph.glyph);
-            word.positions.push_back({pen + glyph.xOffset, baseline - glyph.yOffset});
+        if (!isWordSpace(run[at])) {
+            words.glyphs.push_back(glyph.glyph);
+            words.positions.push_back({pen + glyph.xOffset, baseline - glyph.yOffset});
+            words.clusters.push_back(uint32_t(at));
         }
         pen += glyph.xAdvance;
     }
-    if (inWord) flush(run.size(), wordStart);
+    if (!words.glyphs.empty()) context->showGlyphRun(words);
     if (clip) context->restoreGState();
     return true;
 }

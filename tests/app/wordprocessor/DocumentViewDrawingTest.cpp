@@ -4,10 +4,12 @@
 // recording context, whose base space is flipped (y up from the bottom of a 1024-point page).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/UI/foundation/InputLanguage.h"
 #include "app/wordprocessor/editor/UndoRecords.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/LightViewTestSupport.h"
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"
@@ -82,7 +84,8 @@ TEST(LightViewDrawing, RunsOfMixedSizesShareTheLinesBaseline) {
     for (const auto& run : glyphs)
         EXPECT_NEAR(run.glyphs.positions[0].y, baseline, 1e-3)
             << std::string(run.glyphs.text.begin(), run.glyphs.text.end());
-    EXPECT_EQ(glyphs[0].glyphs.text, u"small");
+    // A run carries its text as laid out, the space that ends it too.
+    EXPECT_EQ(glyphs[0].glyphs.text, u"small ");
     EXPECT_EQ(glyphs[1].glyphs.text, u"LARGE");
     EXPECT_GT(glyphs[0].glyphs.pointSize, 0);
     EXPECT_EQ(glyphs[1].glyphs.pointSize, 2 * glyphs[0].glyphs.pointSize);
@@ -456,6 +459,69 @@ TEST(LightViewZoom, TheLineAtTheTopOfTheScreenStaysThereAndTheOffsetStartsAtTheL
     v.document->updateInsertionPointPosition(now.get());
     EXPECT_NEAR(v.view->contentOffset().y, now->pt().y, 1e-3);
     EXPECT_EQ(v.document->documentObjectFromY(float(v.view->contentOffset().y) + 0.5f), target);
+}
+
+// Lines drawn from the glyphs their faces keep for the words look as the same lines shaped whole
+// when drawn, pixel for pixel: the first drawing, which keeps them, and the next, which finds
+// them; for scripts, sizes, bold, italic, underline and colours, tabs, every alignment and
+// right-to-left text.
+TEST(LightViewDrawing, LinesDrawnFromKeptGlyphsLookAsLinesShapedWhole) {
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> runs;
+        std::vector<float> sizes;
+        bool bold = false, italic = false, underline = false;
+        int32_t alignment = 0;
+    };
+    const std::u16string words =
+        u"AVATAR To Tell Wavy office affluent fjord; A T Y. Lines wrap over words repeated, words repeated again";
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"kerning pairs, ligatures and spaces the face kerns", {words}, {}},
+        {"Greek, Cyrillic and marks", {u"Καλημέρα κόσμε και πάλι, Привет мир и всё, cafe\u0301 na\u0308ive e\u0301"}, {}},
+        {"sizes changing on a line", {u"small words then ", u"LARGE WORDS TO ", u"small again and on"}, {8, 18, 10}},
+        {"bold, italic and underlined", {words}, {}, true, true, true},
+        {"tabs", {u"a\tcolumn\tof\ttabs and words after them, on and on"}, {}},
+        {"centred", {words}, {}, false, false, false, 1},
+        {"right", {words}, {}, false, false, false, 2},
+        {"justified", {words + u" " + words}, {}, false, false, false, 3},
+        {"right to left", {u"שלום עולם and مرحبا بالعالم again, שלום once more"}, {}},
+        {"runs of spaces", {u"  leading and   inner   spaces,   more   spaced   words   over   two   lines and trailing  "}, {}},
+    };
+    // clang-format on
+    const bool was = text::ShapingCacheEnabled();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LightView v(1.0f, RectMake(0, 0, 260, 160));
+        Paragraph* p = v.add(c.runs, c.sizes);
+        for (int32_t k = 0; k < p->blockCount(); ++k)
+            if (StyleChange* style = p->blockAtIndex(k)->style()) {
+                style->setBold(c.bold);
+                style->setItalic(c.italic);
+                style->setUnderline(c.underline);
+                style->setColor(k % 2 ? 0x2050C0FFu : kLightOpaqueBlack);
+            }
+        p->setAlignment(c.alignment);
+        v.attach();
+        v.relayout();
+        ASSERT_GE(p->lines()->count(), 2u);
+        auto pixels = [&] {
+            Ref<graphics::Context> context = graphics::CreateBitmapContext(260, 160);
+            context->setFillColor(graphics::Color::whiteColor());
+            context->fillRect(RectMake(0, 0, 260, 160));
+            v.view->drawRect(v.view->bounds(), context.get());
+            return testing::GreyOfImage(*context->makeImage());
+        };
+        text::SetShapingCacheEnabled(false);
+        const std::vector<double> whole = pixels();
+        text::SetShapingCacheEnabled(true);
+        const std::vector<double> first = pixels();
+        const std::vector<double> again = pixels();
+        EXPECT_TRUE(first == whole);
+        EXPECT_TRUE(again == whole);
+        EXPECT_LT(*std::min_element(whole.begin(), whole.end()), 128) << "nothing drawn";
+    }
+    text::SetShapingCacheEnabled(was);
 }
 
 // The view's picture, white under it, with the context's user space scaled first.

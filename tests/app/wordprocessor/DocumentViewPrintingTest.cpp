@@ -3,6 +3,8 @@
 // than the room clipped, and the screen's scale and dimensions back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/wordprocessor/layout/PageLayoutObject.h"
 #include "tests/app/wordprocessor/LightViewTestSupport.h"
 
@@ -38,10 +40,20 @@ std::vector<PrintedPage> print(LightView& v, const Rect& page = RectMake(0, 0, 5
     return pages;
 }
 
+// A run's words: a line's run of one style is drawn whole, its blanks between its words.
+void appendWordsOf(const RecordedOperation& op, std::vector<std::u16string>& out) {
+    const std::u16string& text = op.glyphs.text;
+    for (size_t from = 0; from < text.size();) {
+        const size_t to = std::min(text.find(u' ', from), text.size());
+        if (to > from) out.push_back(text.substr(from, to - from));
+        from = to + 1;
+    }
+}
+
 std::vector<std::u16string> wordsOf(const std::vector<RecordedOperation>& ops) {
     std::vector<std::u16string> out;
     for (const auto& op : ops)
-        if (op.kind == Kind::Glyphs) out.push_back(op.glyphs.text);
+        if (op.kind == Kind::Glyphs) appendWordsOf(op, out);
     return out;
 }
 
@@ -87,7 +99,7 @@ TEST(LightViewPrinting, EveryLineIsPrintedOnceInOrderWithinThePagesMargins) {
     for (const PrintedPage& page : pages) {
         for (const auto& op : page.ops) {
             if (op.kind != Kind::Glyphs) continue;
-            printed.push_back(op.glyphs.text);
+            appendWordsOf(op, printed);
             // Baselines below the top margin and above the bottom one; text from the left margin.
             EXPECT_GT(op.glyphs.positions[0].y, 40);
             EXPECT_LT(op.glyphs.positions[0].y, kPrintPage - 40);

@@ -2,10 +2,12 @@
 // (independent readers): page count and sizes, the document's info, and the text word for word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/UIPrintPageRenderer.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
@@ -116,6 +118,83 @@ TEST(PrintToPDF, APDFDocumentHasPagesOfTheirOwnSizesAndItsInfo) {
         << infoText;
     EXPECT_NE(pdfTextOfPage(path, 2).find("letter page"), std::string::npos) << pdfTextOfPage(path, 2);
     EXPECT_NE(pdfTextOfPage(path, 3).find("landscape page"), std::string::npos) << pdfTextOfPage(path, 3);
+}
+
+// A run that says where each glyph's characters begin is read back as the glyphs' own words at
+// the glyphs' places, a ligature's glyph as its letters and the spaces left out as gaps; a run
+// without them, or with clusters that cannot hold, as its whole text.
+TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"DejaVuSans", 20);
+    ASSERT_NE(font, nullptr);
+    const std::u16string line = u"  office fine flow  caf\u00e9 na\u00efve ";
+    const text::ShapedLine shaped = font->shapeString(line);
+    // The glyphs as a line's drawing gives them: the blanks' own left out.
+    graphics::GlyphRun words;
+    words.face = font->face();
+    words.pointSize = font->pointSize();
+    words.text = line;
+    std::vector<double> wordStarts;
+    double pen = 30;
+    bool inWord = false;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        const char16_t c = line[glyph.cluster];
+        if (c != u' ') {
+            if (!inWord) wordStarts.push_back(pen + glyph.xOffset);
+            words.glyphs.push_back(glyph.glyph);
+            words.positions.push_back({pen + glyph.xOffset, 50});
+            words.clusters.push_back(glyph.cluster);
+            inWord = true;
+        } else {
+            inWord = false;
+        }
+        pen += glyph.xAdvance;
+    }
+    ASSERT_EQ(wordStarts.size(), 5u);
+    const std::vector<std::string> expected = {"office", "fine", "flow", "caf\xc3\xa9", "na\xc3\xafve"};
+    graphics::GlyphRun unclustered = words;
+    unclustered.clusters.clear();
+    graphics::GlyphRun backwards = words;
+    std::swap(backwards.clusters[2], backwards.clusters[3]);
+    graphics::GlyphRun short_ = words;
+    short_.clusters.pop_back();
+    struct Case {
+        const char* what;
+        const graphics::GlyphRun* run;
+    };
+    const Case cases[] = {{"a cluster per glyph", &words},
+                          {"no clusters", &unclustered},
+                          {"clusters that go back", &backwards},
+                          {"fewer clusters than glyphs", &short_}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> pdf;
+        Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
+        ASSERT_TRUE(context->beginPage({{0, 0}, {600, 100}}));
+        context->showGlyphRun(*c.run);
+        ASSERT_TRUE(context->endPage());
+        ASSERT_TRUE(context->finish());
+        testing::TemporaryFolder folder;
+        const std::string path = (folder.path() / "run.pdf").string();
+        testing::WriteFileBytes(path, pdf);
+        const std::vector<testing::PDFWordBox> boxes =
+            testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox '" + path + "' -").output);
+        // The whole text going with the run, a reader takes it as one replacement: its words are
+        // there, not their places.
+        std::vector<std::string> read;
+        for (const testing::PDFWordBox& box : boxes)
+            for (size_t from = 0; from < box.text.size();) {
+                const size_t to = std::min(box.text.find(' ', from), box.text.size());
+                if (to > from) read.push_back(box.text.substr(from, to - from));
+                from = to + 1;
+            }
+        EXPECT_EQ(read, expected);
+        if (c.run != &words) continue;
+        // A reader moves on by the font's widths, which a PDF holds in whole thousandths of the
+        // size: along a line the drift is a few hundredths of a point a word.
+        ASSERT_EQ(boxes.size(), wordStarts.size());
+        for (size_t i = 0; i < boxes.size(); ++i) EXPECT_NEAR(boxes[i].xMin, wordStarts[i], 0.3) << boxes[i].text;
+    }
 }
 
 // Without pages or paper there is nothing to print, and a bitmap has no pages.

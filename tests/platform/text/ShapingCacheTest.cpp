@@ -271,5 +271,54 @@ TEST(ShapingCache, PagesMadeAgainFromOneFramesetterAreTheSame) {
     EXPECT_EQ(drawn, plain);
 }
 
+
+// A face's kept pieces give what shaping the text whole gives, glyph for glyph: from cold, and
+// again once the pieces are kept, with kerning pairs and ligatures at the joins, spaces the face
+// kerns against, scripts, marks, tabs, blanks of every kind and texts shaped whole by design.
+TEST(ShapingCache, AFacesKeptPiecesGiveTheGlyphsOfTheTextShapedWhole) {
+    if (!shapingCacheFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    std::u16string longWord(1500, u'x');
+    longWord += u" then words";
+    struct Case {
+        const char* what;
+        const char16_t* face;
+        std::u16string text;
+    };
+    const std::vector<Case> cases = {
+        {"kerning pairs", u"LiberationSans", u"AVATAR To Tell Twenty Wavy Vases, LT Av Yes."},
+        {"a space kerned against its neighbours", u"LiberationSans", u"A T Y V W A. T, \"Y\" 1 1 A"},
+        {"ligatures", u"DejaVuSans", u"office affluent baffling fjord fine flow ffi"},
+        {"serif italic", u"LiberationSerif-Italic", u"Italic type has its own kerning: To Vo Wa fly"},
+        {"monospaced", u"LiberationMono", u"int main(void) { return 0; }"},
+        {"Greek and Cyrillic", u"DejaVuSans", u"Καλημέρα κόσμε, Привет мир и всё"},
+        {"marks after letters and after a space", u"DejaVuSans", u"cafe\u0301 na\u0308ive \u0301x e\u0301\u0301"},
+        {"scripts changing within a word", u"DejaVuSans", u"abcΑΒΓ def Жabc"},
+        {"tabs and runs of blanks", u"LiberationSans", u"  lead\tin  two   three \t\t tab\u3000wide  "},
+        {"one word", u"LiberationSans", u"Word"},
+        {"a word too long to keep", u"LiberationSans", longWord},
+        {"right to left, shaped whole", u"DejaVuSans", u"שלום עולם and مرحبا بالعالم again"},
+        {"a surrogate pair, shaped whole", u"DejaVuSans", u"emoji \U0001F600 and text"},
+    };
+    auto dump = [](const std::vector<text::DesignGlyph>& glyphs, int64_t width) {
+        std::string out = std::to_string(width) + ":";
+        for (const text::DesignGlyph& g : glyphs)
+            out += " " + std::to_string(g.glyph) + "@" + std::to_string(g.cluster) + "+" + std::to_string(g.xAdvance) +
+                   "," + std::to_string(g.xOffset) + "," + std::to_string(g.yOffset);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<text::TextFont> font = text::TextFont::fontWithName(c.face, 12);
+        ASSERT_NE(font, nullptr);
+        const text::FontFace* face = font->face();
+        std::vector<text::DesignGlyph> whole, cold, kept;
+        const std::string expected = dump(whole, face->shape(c.text, &whole));
+        EXPECT_EQ(dump(cold, face->shapeFromKeptPieces(c.text, &cold)), expected);
+        EXPECT_EQ(dump(kept, face->shapeFromKeptPieces(c.text, &kept)), expected);
+        EXPECT_EQ(face->shapeFromKeptPieces(c.text, nullptr), face->shape(c.text, nullptr));
+        EXPECT_FALSE(whole.empty());
+    }
+}
+
 }  // namespace
 }  // namespace tsr
