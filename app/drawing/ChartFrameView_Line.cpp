@@ -213,9 +213,9 @@ void ChartFrameView::drawArea(graphics::Context* /*context*/, const Rect& area, 
         for (int64_t s = 0; s < nSeries; ++s) free(vals[s]);
         free(vals);
     };
-    // Stacked flat areas keep their order; overlapping ones lie the first series in front in a
-    // chart part, as the other program draws them, else the last.
-    const bool firstInFront = !chart->m_b3D && !stackedKind && chart->m_partLook.fromPart;
+    // Stacked flat areas keep their order; overlapping ones, flat or 3-D, lie the first series in
+    // front in a chart part, as the other program draws them, else the last.
+    const bool firstInFront = !stackedKind && chart->m_partLook.fromPart;
     const int64_t l = (!chart->m_b3D && stackedKind) || firstInFront ? seriesIndex : nSeries - 1 - seriesIndex;
     const TessaryDataSeries* series = l >= 0 && l < nSeries ? chart->m_pSeries[size_t(l)].get() : nullptr;
     if (IsNull(series) || nCat < 2) {

@@ -748,31 +748,44 @@ TEST(ChartFixtures, APercentAxisRunsByTenths) {
     }
 }
 
-// Overlapping areas of a chart part lie the first series in front, as the other program draws
-// them: drawn far to near, its faces are filled last (a chart no part describes lies its last
-// series in front, ChartAreas.EdgeToEdgeAndOrder).
+// Overlapping areas of a chart part, flat or 3-D, lie the first series in front, as the other
+// program draws them: its faces stand nearest the eye (a chart no part describes lies its last
+// series in front, ChartAreas.EdgeToEdgeAndOrder), and in the flat chart, drawn far to near in
+// the series' own colours, they are filled last.
 TEST(ChartFixtures, OverlappingAreasLieTheFirstSeriesInFront) {
-    Ref<TessaryChartBase> chart = fixtureChart(5, "lo_line_charts.xlsx");
-    ASSERT_TRUE(chart);
-    ASSERT_EQ(chart->m_pSeries.size(), 3u);
-    const DrawnChart drawn = drawFixtureChart(chart.get());
-    const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
-    std::set<size_t> filled;
-    size_t last = 3;
-    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
-        // The legend's keys, drawn after the plot, stand right of it.
-        if (op.kind != RecordedOperation::Kind::Fill ||
-            op.path.boundingBox().origin.x > plot.origin.x + plot.size.width)
-            continue;
-        for (size_t s = 0; s < 3; ++s) {
-            const graphics::Color colour = CGColorFromRGBA(chart->m_pSeries[s]->m_color_);
-            if (op.color.red != colour.red || op.color.green != colour.green || op.color.blue != colour.blue) continue;
-            filled.insert(s);
-            last = s;
+    for (const int number : {5, 8}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(chart->m_pSeries.size(), 3u);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const ChartPolygon* nearest = nullptr;
+        for (size_t i = 1; i <= drawn.view->pPolygonsOrder.size(); ++i) {
+            const ChartPolygon& record = drawn.view->Polygons[i];
+            if (record.isPolygon && (!nearest || record.corners[0].z < nearest->corners[0].z)) nearest = &record;
         }
+        ASSERT_TRUE(nearest);
+        EXPECT_EQ(nearest->color, chart->m_pSeries[0]->m_color_);
+        if (chart->m_b3D) continue;
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        std::set<size_t> filled;
+        size_t last = 3;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            // The legend's keys, drawn after the plot, stand right of it.
+            if (op.kind != RecordedOperation::Kind::Fill ||
+                op.path.boundingBox().origin.x > plot.origin.x + plot.size.width)
+                continue;
+            for (size_t s = 0; s < 3; ++s) {
+                const graphics::Color colour = CGColorFromRGBA(chart->m_pSeries[s]->m_color_);
+                if (op.color.red != colour.red || op.color.green != colour.green || op.color.blue != colour.blue)
+                    continue;
+                filled.insert(s);
+                last = s;
+            }
+        }
+        EXPECT_EQ(filled.size(), 3u);
+        EXPECT_EQ(last, 0u);
     }
-    EXPECT_EQ(filled.size(), 3u);
-    EXPECT_EQ(last, 0u);
 }
 
 // The grid of a flat chart takes the colour the part gives the value axis's grid lines and lies
