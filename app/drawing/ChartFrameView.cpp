@@ -93,6 +93,15 @@ bool ChartFrameView::ChartHasCategoryGridLines(const TessaryChartBase* chart) {
     return !chart || !chart->m_partLook.fromPart || chart->m_partLook.categoryGridLines;
 }
 
+uint32_t ChartFrameView::ChartGridColour(const TessaryChartBase* chart) {
+    if (!chart || !chart->m_partLook.fromPart || !chart->m_partLook.valueGridColour) return kChartGridColor;
+    // Only where the grid lies as the other program lays it, on whole pixels of a flat plot: the
+    // walls of a 3-D chart and a radar's rings stand elsewhere than its, and drawn darker there they
+    // differ from its picture more than the lighter lines do.
+    if (chart->m_b3D || dynamic_cast<const TessaryRadarChart*>(chart)) return kChartGridColor;
+    return chart->m_partLook.valueGridColour;
+}
+
 bool ChartFrameView::ChartCategoryAxisReversed(const TessaryChartBase* chart) {
     return chart && chart->m_partLook.fromPart && chart->m_partLook.categoryAxisReversed;
 }
@@ -145,7 +154,7 @@ bool ChartFrameView::ChartFollowsAutomaticLayout(const TessaryChartBase* chart) 
     if (plot && !RirizoReruzu::IsNull(plot->m_pArea.get())) return false;
     const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
     const auto* line = dynamic_cast<const TessaryLineChart*>(chart);
-    return bar || (line && !line->m_bArea) || dynamic_cast<const TessaryScatterChart*>(chart) ||
+    return bar || line || dynamic_cast<const TessaryScatterChart*>(chart) ||
            dynamic_cast<const TessaryBubbleChart*>(chart) || dynamic_cast<const TessaryStockChart*>(chart);
 }
 
@@ -172,6 +181,25 @@ Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryCha
         ChartCategoryLabelsAtZero(chart) ? y + h - my - line / 2 : y + h - my - line - ChartValueLabelGap() / 2;
     float right = x + w - mx;
     if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
+    // A horizontal bar chart's value labels stand centred under their grid lines: the plot keeps
+    // half the last one and half a gap inside the margin. No value label stands over its top, which
+    // then reaches a third of a line higher.
+    const bool horizontal = AxisTypeFromChartType(chart) == 2;
+    if (horizontal) {
+        const int32_t last = chart->m_b100Percent ? 100 : GetMaxYValueShownInGrid(chart);
+        right -=
+            SizeOfChartText(ChartAxisLabelText(last, chart->m_b100Percent).get()).width / 2 + ChartValueLabelGap() / 2;
+        top -= line / 3;
+    }
+    // An area chart's categories stand on its edges: the plot keeps half the last one's label
+    // inside the margin.
+    if (AxisTypeFromChartType(chart) == 4) {
+        const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
+        const size_t count = RirizoReruzu::IsNull(first) ? 0 : first->m_pData.size();
+        const TessaryDataValue* last = count ? first->m_pData[count - 1].get() : nullptr;
+        if (!RirizoReruzu::IsNull(last) && !RirizoReruzu::IsNull(last->m_pCategory))
+            right -= SizeOfChartText(last->m_pCategory->GetLabel()).width / 2;
+    }
     const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
     const float labels = GetYAxisTextSize(context, rough, chart).width;
     // On whole pixels, as the other program sets its plot: the grid's lines and the bars' outer

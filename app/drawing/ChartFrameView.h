@@ -251,6 +251,9 @@ public:
     // Whether the category axis has grid lines: a chart part draws them only where its category
     // (or date) axis names major grid lines. A chart without a chart part keeps them.
     static bool ChartHasCategoryGridLines(const TessaryChartBase* chart);
+    // The grid's colour: the one the part gives the value axis's grid lines for a flat chart with
+    // axes, else the view's own.
+    static uint32_t ChartGridColour(const TessaryChartBase* chart);
     // Whether the category axis runs from its last category to its first (orientation maxMin): a
     // radar chart then lays its spokes out counter-clockwise.
     static bool ChartCategoryAxisReversed(const TessaryChartBase* chart);

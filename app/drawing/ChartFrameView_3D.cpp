@@ -137,6 +137,47 @@ public:
         m_context->fillPathWithLinearGradient(gradient, start, end, true, true);
     }
 
+    // A line of the flat view's grid as the other program draws it: one device pixel wide, where
+    // smoothed it would spread over two at half strength.
+    // Slanted lines and transforms that turn are drawn as any other record.
+    void gridLine(const Vector2 quad[4], const graphics::Color& colour) {
+        if (!m_pixels || m_ctm.b != 0 || m_ctm.c != 0 || m_ctm.a == 0 || m_ctm.d == 0) {
+            solid(quad, colour, false);
+            return;
+        }
+        Point a = m_ctm.apply(Point{quad[0].x, quad[0].y}), b = m_ctm.apply(Point{quad[2].x, quad[2].y});
+        double width = 0;
+        if (std::fabs(a.y - b.y) < 0.5f) {
+            a.y = b.y = pixelAfter((a.y + b.y) / 2, m_ctm.d);
+            width = 1 / std::fabs(m_ctm.d);
+        } else if (std::fabs(a.x - b.x) < 0.5f) {
+            a.x = b.x = pixelAfter((a.x + b.x) / 2, m_ctm.a);
+            width = 1 / std::fabs(m_ctm.a);
+        }
+        if (!(width > 0) || !std::isfinite(a.x + a.y + b.x + b.y)) {
+            solid(quad, colour, false);
+            return;
+        }
+        const auto user = [this](Point p) {
+            return Point{float((p.x - m_ctm.tx) / m_ctm.a), float((p.y - m_ctm.ty) / m_ctm.d)};
+        };
+        const Point from = user(a), to = user(b);
+        m_context->beginPath();
+        m_context->moveToPoint(from.x, from.y);
+        m_context->addLineToPoint(to.x, to.y);
+        m_context->setLineWidth(width);
+        m_context->setStrokeColor(colour);
+        m_context->strokePath();
+    }
+
+    // The centre of the pixel after the whole coordinate nearest v, right or down as user space
+    // runs (scale is the transform's factor along that axis): pieces of one line a hair either side
+    // of a pixel's edge land on the same pixel.
+    static float pixelAfter(float v, double scale) {
+        const float edge = std::round(v);
+        return scale < 0 ? edge - 0.5f : edge + 0.5f;
+    }
+
     void shadow(const Vector2 quad[4]) {
         m_context->saveGState();
         addQuad(quad);
@@ -308,47 +349,58 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
     const auto project = [&](Point3D p) { return asChartVector(mapping.map(p3Dto2D(p, screen))); };
     context->saveGState();
     ChartRecordPainter painter(context);
-    for (int32_t k = 0; k < polygonsCount; ++k) {
-        const ChartPolygon& record = Polygons[size_t(pPolygonsOrder[size_t(k)]) + 1];
-        const Point3D n = chartRecordNormal(record);
-        const Point3D m = chartRecordCentroid(record);
-        const Point3D toEye = sub3D(eye, m);
-        const float facing = dot3D(n, toEye) / length3D(toEye);
-        if (cullFacing && !record.isShadow && !(facing < 0) && !std::isnan(facing)) continue;
-        const Vector2 quad[4] = {project(record.corners[0]), project(record.corners[1]), project(record.corners[2]),
-                                 project(record.corners[3])};
-        const ChartRecordPainter::Footprint footprint = painter.footprintOf(quad);
-        if (footprint == ChartRecordPainter::Footprint::Unseen) continue;
-        const bool filled = footprint != ChartRecordPainter::Footprint::Sliver;
-        if (record.isShadow) {
-            if (filled) painter.shadow(quad);
-            continue;
+    // The flat camera: the view straight on, unshaded.
+    const bool flat = !shaded && skew == 0;
+    // Seen straight on, the grid lies under every face, as the other program draws it: its lines
+    // go first (a front edge on the axis would otherwise cross the bars that start there), then
+    // the faces far to near.
+    for (int32_t pass = flat ? 0 : 1; pass < 2; ++pass)
+        for (int32_t k = 0; k < polygonsCount; ++k) {
+            const ChartPolygon& record = Polygons[size_t(pPolygonsOrder[size_t(k)]) + 1];
+            if (flat && (pass == 0) == bool(record.isPolygon || record.isShadow)) continue;
+            const Point3D n = chartRecordNormal(record);
+            const Point3D m = chartRecordCentroid(record);
+            const Point3D toEye = sub3D(eye, m);
+            const float facing = dot3D(n, toEye) / length3D(toEye);
+            if (cullFacing && !record.isShadow && !(facing < 0) && !std::isnan(facing)) continue;
+            const Vector2 quad[4] = {project(record.corners[0]), project(record.corners[1]), project(record.corners[2]),
+                                     project(record.corners[3])};
+            const ChartRecordPainter::Footprint footprint = painter.footprintOf(quad);
+            if (footprint == ChartRecordPainter::Footprint::Unseen) continue;
+            const bool filled = footprint != ChartRecordPainter::Footprint::Sliver;
+            if (record.isShadow) {
+                if (filled) painter.shadow(quad);
+                continue;
+            }
+            if (flat && !record.isPolygon) {
+                painter.gridLine(quad, CGColorFromRGBA(record.color));
+                continue;
+            }
+            float s = 1;
+            if (record.isPolygon && shaded) s = 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
+            const graphics::Color colour = CGColorFromRGBA(record.color);
+            const double r = colour.red, g = colour.green, bl = colour.blue;
+            if (!record.hasGradient) {
+                painter.solid(quad, graphics::Color::rgb(s * r, s * g, s * bl, 1), filled);
+                continue;
+            }
+            const float startColour[4] = {float((r + 0.3) * s), float((g + 0.3) * s), float((bl + 0.3) * s), 1};
+            const float endColour[4] = {float((r - 0.05) * s), float((g - 0.05) * s), float((bl - 0.05) * s), 1};
+            // The surface cannot clip to a stroked outline: the face is filled within itself, and its
+            // outline painted in the gradient's middle colour covers the seams to its neighbours.
+            const graphics::Color outline =
+                graphics::Color::rgb((startColour[0] + endColour[0]) / 2, (startColour[1] + endColour[1]) / 2,
+                                     (startColour[2] + endColour[2]) / 2, 1);
+            if (!filled) {
+                painter.solid(quad, outline, false);
+                continue;
+            }
+            const Vector2 gs = project(record.gradientStart), ge = project(record.gradientEnd);
+            graphics::Gradient gradient;
+            gradient.stops.push_back({0, graphics::Color::rgb(startColour[0], startColour[1], startColour[2], 1)});
+            gradient.stops.push_back({1, graphics::Color::rgb(endColour[0], endColour[1], endColour[2], 1)});
+            painter.shaded(quad, outline, gradient, {gs.x, gs.y}, {ge.x, ge.y});
         }
-        float s = 1;
-        if (record.isPolygon && shaded) s = 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
-        const graphics::Color colour = CGColorFromRGBA(record.color);
-        const double r = colour.red, g = colour.green, bl = colour.blue;
-        if (!record.hasGradient) {
-            painter.solid(quad, graphics::Color::rgb(s * r, s * g, s * bl, 1), filled);
-            continue;
-        }
-        const float startColour[4] = {float((r + 0.3) * s), float((g + 0.3) * s), float((bl + 0.3) * s), 1};
-        const float endColour[4] = {float((r - 0.05) * s), float((g - 0.05) * s), float((bl - 0.05) * s), 1};
-        // The surface cannot clip to a stroked outline: the face is filled within itself, and its
-        // outline painted in the gradient's middle colour covers the seams to its neighbours.
-        const graphics::Color outline =
-            graphics::Color::rgb((startColour[0] + endColour[0]) / 2, (startColour[1] + endColour[1]) / 2,
-                                 (startColour[2] + endColour[2]) / 2, 1);
-        if (!filled) {
-            painter.solid(quad, outline, false);
-            continue;
-        }
-        const Vector2 gs = project(record.gradientStart), ge = project(record.gradientEnd);
-        graphics::Gradient gradient;
-        gradient.stops.push_back({0, graphics::Color::rgb(startColour[0], startColour[1], startColour[2], 1)});
-        gradient.stops.push_back({1, graphics::Color::rgb(endColour[0], endColour[1], endColour[2], 1)});
-        painter.shaded(quad, outline, gradient, {gs.x, gs.y}, {ge.x, ge.y});
-    }
     context->restoreGState();
     polygonsCount = 0;
 }

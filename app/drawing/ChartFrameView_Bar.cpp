@@ -302,10 +302,11 @@ void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& area, T
     g.right = std::max(x0, x1);
     g.top = std::min(y0, y1);
     g.bottom = std::max(y0, y1);
-    // In the other program's layout a flat bar's edges stand on whole pixels, as its do: bars of
-    // one width then keep it wherever they stand, with no half-covered pixel along an edge. Bars
-    // thinner than a few pixels are left as they are: rounded, they would stand as whole columns
-    // over each other.
+    // In the other program's layout a flat bar's sides stand on whole pixels, as its do: bars of
+    // one width then keep it wherever they stand, with no half-covered pixel along a side. Its ends
+    // stay where their values put them: rounded, the ends of stacked pieces would each move by up
+    // to half a pixel, a piece's length by a whole one. Bars thinner than a few pixels are left as
+    // they are: rounded, they would stand as whole columns over each other.
     const float across =
         bar->m_bVertical ? (g.right - g.left) * area.size.width : (g.bottom - g.top) * area.size.height;
     if (!chart->m_b3D && ChartFollowsAutomaticLayout(chart) && area.size.width > 0 && area.size.height > 0 &&
@@ -313,10 +314,13 @@ void ChartFrameView::drawBar(graphics::Context* /*context*/, const Rect& area, T
         const auto snap = [](float at, float origin, float length) {
             return (std::round(origin + at * length) - origin) / length;
         };
-        g.left = snap(g.left, area.origin.x, area.size.width);
-        g.right = snap(g.right, area.origin.x, area.size.width);
-        g.top = snap(g.top, area.origin.y, area.size.height);
-        g.bottom = snap(g.bottom, area.origin.y, area.size.height);
+        if (bar->m_bVertical) {
+            g.left = snap(g.left, area.origin.x, area.size.width);
+            g.right = snap(g.right, area.origin.x, area.size.width);
+        } else {
+            g.top = snap(g.top, area.origin.y, area.size.height);
+            g.bottom = snap(g.bottom, area.origin.y, area.size.height);
+        }
     }
     g.xm = (g.left + g.right) / 2;
     g.inverted = inverted;

@@ -30,10 +30,9 @@ int32_t chartLevelsBelow(float bound) {
     return count;
 }
 
-void addChartDepthLine(ChartFrameView* view, float x, float y, float z1, float z2) {
+void addChartDepthLine(ChartFrameView* view, float x, float y, float z1, float z2, uint32_t colour) {
     for (int k = 0; k < 3; ++k)
-        view->addLine({x, y, z1 + float(k) * (z2 - z1) / 3}, {x, y, z1 + float(k + 1) * (z2 - z1) / 3},
-                      ChartFrameView::kChartGridColor);
+        view->addLine({x, y, z1 + float(k) * (z2 - z1) / 3}, {x, y, z1 + float(k + 1) * (z2 - z1) / 3}, colour);
 }
 
 const TessaryDataSeries* firstChartSeries(const TessaryChartBase* chart) {
@@ -87,6 +86,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     context->setShouldAntialias(false);
     context->setLineWidth(1.0);
     const float s = scaleFactor();
+    const uint32_t grid = ChartGridColour(chart);
     const float X = std::trunc(area.origin.x), Y = std::trunc(area.origin.y);
     const float W = std::trunc(area.size.width), H = std::trunc(area.size.height);
     const Rect R0 = GetRectInner();
@@ -118,11 +118,13 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const bool linePercent = line && chart->m_b100Percent;
         const float Lv = catX ? H : W, Lc = catX ? W : H;
         const float nV = Lv / spV;
-        const float nV1 = linePercent ? nV + 1 : nV;
+        // The other program's layout runs a 100% axis whose shares are all positive from 0% to 100%
+        // by tenths.
+        const bool tenths = automatic && chart->m_b100Percent && !(minY < 0);
+        const float nV1 = tenths ? 10 : linePercent ? nV + 1 : nV;
         const int32_t levels = chartLevelsBelow(nV1 + 1);
         const auto f = [nV1](int32_t j) { return float(j) / nV1; };
         const int32_t nC = axisType == 4 ? nCat - 1 : nCat;
-        const uint32_t grid = kChartGridColor;
         // A flat chart whose file names no category grid lines draws the value axis's line alone
         // where the category boundaries would stand; a 3-D chart keeps its walls.
         const bool categoryLines = chart->m_b3D || ChartHasCategoryGridLines(chart);
@@ -136,9 +138,9 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                     if (i < nC) addLine({xi, 1 - f(j), 0.25f}, {xn, 1 - f(j), 0.25f}, grid);
                     if (j >= 1 && (i == 0 || categoryLines))
                         addLine({xi, 1 - f(j - 1), 0.25f}, {xi, 1 - f(j), 0.25f}, grid);
-                    if (i == 0) addChartDepthLine(this, 0, 1 - f(j), 0.25f, -0.25f);
+                    if (i == 0) addChartDepthLine(this, 0, 1 - f(j), 0.25f, -0.25f, grid);
                 }
-                addChartDepthLine(this, xi, 1, 0.25f, -0.25f);
+                addChartDepthLine(this, xi, 1, 0.25f, -0.25f, grid);
             }
         } else {
             for (int32_t i = 0; i <= nCat; ++i) {
@@ -147,9 +149,9 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                     if (j + 1 < levels && (i == 0 || categoryLines))
                         addLine({f(j), yi, 0.25f}, {f(j + 1), yi, 0.25f}, grid);
                     if (i < nCat) addLine({f(j), yi, 0.25f}, {f(j), yn, 0.25f}, grid);
-                    if (i == 0) addChartDepthLine(this, f(j), 1, 0.25f, -0.25f);
+                    if (i == 0) addChartDepthLine(this, f(j), 1, 0.25f, -0.25f, grid);
                 }
-                addChartDepthLine(this, 0, yi, 0.25f, -0.25f);
+                addChartDepthLine(this, 0, yi, 0.25f, -0.25f, grid);
             }
         }
         addLine({0, 0, -0.25f}, {0, 1, -0.25f}, grid);
@@ -242,9 +244,13 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
             context->setShouldAntialias(true);
             const Size size = labelSize(text.get());
+            // In the other program's layout a horizontal bar chart's value labels stand centred under
+            // their lines, a gap below the plot.
             const Point3D anchor = catX ? automatic ? Point3D{-(size.width + gap) / W, 1 - f(j), -0.25f}
                                                     : Point3D{-(size.width + 5) / W - margin, 1 - f(j), -0.25f}
-                                        : Point3D{f(j) - margin, 1 + size.height / (2 * H), -0.25f};
+                                   : automatic
+                                       ? Point3D{f(j) - size.width / (2 * W), 1 + (size.height / 2 + gap) / H, -0.25f}
+                                       : Point3D{f(j) - margin, 1 + size.height / (2 * H), -0.25f};
             drawText3D(area, text.get(), anchor, textView, {0.5f, 0.5f, 0}, 1000, {0, 1, -0.25f}, {1, 0, 0.25f},
                        textSkew);
             context->restoreGState();
@@ -348,13 +354,12 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const float nV = H / spV;
         const float L = nV - 1;
         const int32_t levels = chartLevelsBelow(nV);
-        const uint32_t grid = kChartGridColor;
         if (chart->m_b3D) {
             for (int32_t i = 0; i < nCat; ++i)
                 for (int32_t j = 0; j < levels; ++j) {
                     const float yj = 1 - float(j) / L;
                     addLine({float(i) / float(nCat), yj, 1}, {float(i + 1) / float(nCat), yj, 1}, grid);
-                    if (i == 0) addChartDepthLine(this, 0, yj, 0, 1);
+                    if (i == 0) addChartDepthLine(this, 0, yj, 0, 1, grid);
                 }
             if (nS >= 3)
                 for (int32_t u = 1; u <= nS - 2; ++u) {
@@ -365,7 +370,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             addLine({0, 1, 0}, {0, 0, 0}, grid);
             addLine({1, 1, 1}, {1, 0, 1}, grid);
             addLine({0, 1, 0}, {1, 1, 0}, grid);
-            for (int32_t c = 0; c < nCat; ++c) addChartDepthLine(this, float(c) / float(nCat - 1), 1, 0, 1);
+            for (int32_t c = 0; c < nCat; ++c) addChartDepthLine(this, float(c) / float(nCat - 1), 1, 0, 1, grid);
         }
         if (first) {
             const size_t n = first->m_pData.size();
@@ -423,7 +428,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             }
         }
     }
-    SetStrokeColorRGBA(context, kChartGridColor);
+    SetStrokeColorRGBA(context, grid);
     context->strokePath();
     context->restoreGState();
 }

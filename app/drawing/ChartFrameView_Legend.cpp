@@ -121,10 +121,11 @@ std::vector<Ref<LegendMarker>> ChartFrameView::GetLegendLabelsAndColor(const Tes
         case 1: {
             for (const Ref<TessaryDataSeries>& entry : series)
                 if (!IsNull(entry.get())) add(entry->GetLabel(), entry->m_color_);
-            // Stacked columns and horizontal bars list their series top down as they are drawn,
-            // the last series first, as the other programs show them.
+            // Stacked columns, lines and areas and horizontal bars list their series top down as
+            // they are drawn, the last series first, as the other programs show them.
             const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
-            if (bar && (!bar->m_bVertical || chart->m_bStacked || chart->m_b100Percent))
+            const bool stacked = chart->m_bStacked || chart->m_b100Percent;
+            if ((bar && (!bar->m_bVertical || stacked)) || (dynamic_cast<const TessaryLineChart*>(chart) && stacked))
                 std::reverse(markers.begin(), markers.end());
             break;
         }

@@ -213,7 +213,10 @@ void ChartFrameView::drawArea(graphics::Context* /*context*/, const Rect& area, 
         for (int64_t s = 0; s < nSeries; ++s) free(vals[s]);
         free(vals);
     };
-    const int64_t l = !chart->m_b3D && stackedKind ? seriesIndex : nSeries - 1 - seriesIndex;
+    // Stacked flat areas keep their order; overlapping ones, flat or 3-D, lie the first series in
+    // front in a chart part, as the other program draws them, else the last.
+    const bool firstInFront = !stackedKind && chart->m_partLook.fromPart;
+    const int64_t l = (!chart->m_b3D && stackedKind) || firstInFront ? seriesIndex : nSeries - 1 - seriesIndex;
     const TessaryDataSeries* series = l >= 0 && l < nSeries ? chart->m_pSeries[size_t(l)].get() : nullptr;
     if (IsNull(series) || nCat < 2) {
         release();
@@ -397,11 +400,15 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
             drawArea(context, area, chart, minY, maxY, negativeTotalsOf, positiveTotalsOf, lowest.get(), highest.get(),
                      int32_t(s));
     }
-    if (chart->m_b3D)
+    if (chart->m_b3D) {
         draw3D(context, area, {3.4557519f, -0.18849556f, 1.5393804f}, {0.5f, 0.5f, 0}, 1000, true, false,
                {0, 1, -0.25f}, {1, 0, 0.25f}, 0.125f);
-    else
+    } else {
+        // A chart part gives each series one fill, drawn flat as the bars' are.
+        if (chart->m_partLook.fromPart)
+            for (int32_t k = 1; k <= polygonsCount; ++k) Polygons[size_t(k)].hasGradient = 0;
         draw3D(context, area, {3.1416926f, 0.0001f, 1.5707964f}, {0.5f, 0.5f, 0}, 1000, false, true, {0, 1, -0.25f},
                {1, 0, 0.25f}, 0);
+    }
 }
 }  // namespace tsr

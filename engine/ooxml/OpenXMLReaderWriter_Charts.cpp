@@ -459,6 +459,14 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
         }
         if (const auto* date = dynamic_cast<const DML_21_2_dateAx*>(axis.get()); date && date->m_pMajorGridlines)
             look.categoryGridLines = true;
+        const auto* value = dynamic_cast<const DML_21_2_valAx*>(axis.get());
+        if (value && value->m_pMajorGridlines && !look.valueGridColour) {
+            uint32_t colour = 0;
+            if (OpenXMLHelper::GetLineDetailsFromXMLPicTag(value->m_pMajorGridlines->m_pXMLTag, &colour, nullptr,
+                                                           nullptr, nullptr) &&
+                colour != 0)
+                look.valueGridColour = (colour & 0xFFFFFF00u) | 0xFFu;
+        }
     }
     // The axes' labels, the legend and the chart space's text, in that order of precedence: the
     // view draws all its labels in one face.

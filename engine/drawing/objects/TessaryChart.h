@@ -157,6 +157,8 @@ public:
         std::string textFace;
         // The flat bar group's gap between categories in percent of a bar (0 to 500), -1 when not given.
         int32_t barGapWidth = -1;
+        // The value axis's major grid lines' solid RGB colour, opaque; 0 when the part gives none.
+        uint32_t valueGridColour = 0;
     };
     PartLook m_partLook;
 

@@ -586,12 +586,15 @@ TEST(ChartFixtures, TheAutomaticLayoutKeepsTextsOffThePlot) {
     }
 }
 
-// A chart part's flat bars are filled flat in their series' colours, as the file gives each series
-// one fill; its 3-D bars keep the view's shading.
+// A chart part's flat bars and areas are filled flat in their series' colours, as the file gives
+// each series one fill; its 3-D bars and areas keep the view's shading.
 TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
-    for (const int number : {1, 6, 9}) {
-        SCOPED_TRACE(number);
-        Ref<TessaryChartBase> chart = fixtureChart(number);
+    const std::pair<const char*, int> cases[] = {{"lo_bar_charts.xlsx", 1},  {"lo_bar_charts.xlsx", 6},
+                                                 {"lo_bar_charts.xlsx", 9},  {"lo_line_charts.xlsx", 5},
+                                                 {"lo_line_charts.xlsx", 6}, {"lo_line_charts.xlsx", 8}};
+    for (const auto& [package, number] : cases) {
+        SCOPED_TRACE(std::string(package) + " " + std::to_string(number));
+        Ref<TessaryChartBase> chart = fixtureChart(number, package);
         ASSERT_TRUE(chart);
         const DrawnChart drawn = drawFixtureChart(chart.get());
         int gradients = 0;
@@ -688,9 +691,9 @@ TEST(ChartFixtures, CategoryLabelsOfNegativeColumnsStandUnderTheZeroLine) {
     }
 }
 
-// The value axis of a flat bar, line or stock chart in the automatic layout runs in even steps to
-// the first multiple past its largest value (running sums when stacked), each step labelled; a
-// 100% chart keeps its own steps.
+// The value axis of a flat bar, line, area or stock chart in the automatic layout runs in even
+// steps to the first multiple past its largest value (running sums when stacked), each step
+// labelled; a 100% chart keeps its own steps.
 TEST(ChartFixtures, TheValueAxisTakesEvenSteps) {
     struct Case {
         const char* package;
@@ -702,6 +705,8 @@ TEST(ChartFixtures, TheValueAxisTakesEvenSteps) {
         {"lo_bar_charts.xlsx", 2, 20, 120},  // stacked, sums up to 112
         {"lo_bar_charts.xlsx", 7, 20, 120},  // the same as horizontal bars
         {"lo_line_charts.xlsx", 13, 5, 45},  // a stock chart's prices up to 40
+        {"lo_line_charts.xlsx", 5, 10, 60},  // overlapping areas up to 57
+        {"lo_line_charts.xlsx", 6, 20, 120},  // stacked areas, sums up to 112
         {"lo_bar_charts.xlsx", 3, 0, 0},  // 100% columns
     };
     for (const Case& c : cases) {
@@ -720,6 +725,150 @@ TEST(ChartFixtures, TheValueAxisTakesEvenSteps) {
         std::set<std::string> expected;
         for (int32_t v = 0; v <= c.max; v += c.step) expected.insert(std::to_string(v));
         EXPECT_EQ(labels, expected);
+    }
+}
+
+// A 100% chart in the automatic layout whose shares are all positive runs its value axis from 0%
+// to 100% by tenths, each labelled, and its values reach the top line.
+TEST(ChartFixtures, APercentAxisRunsByTenths) {
+    const std::pair<const char*, int> cases[] = {
+        {"lo_bar_charts.xlsx", 3}, {"lo_line_charts.xlsx", 3}, {"lo_line_charts.xlsx", 7}};
+    std::vector<std::string> expected;
+    for (int v = 0; v <= 100; v += 10) expected.push_back(std::to_string(v) + "%");
+    for (const auto& [package, number] : cases) {
+        SCOPED_TRACE(std::string(package) + " " + std::to_string(number));
+        Ref<TessaryChartBase> chart = fixtureChart(number, package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(chart->m_b100Percent);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        std::vector<std::string> labels;
+        for (const std::string& text : drawn.texts)
+            if (!text.empty() && text.back() == '%') labels.push_back(text);
+        EXPECT_EQ(labels, expected);
+    }
+}
+
+// Overlapping areas of a chart part, flat or 3-D, lie the first series in front, as the other
+// program draws them: its faces stand nearest the eye (a chart no part describes lies its last
+// series in front, ChartAreas.EdgeToEdgeAndOrder), and in the flat chart, drawn far to near in
+// the series' own colours, they are filled last.
+TEST(ChartFixtures, OverlappingAreasLieTheFirstSeriesInFront) {
+    for (const int number : {5, 8}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(chart->m_pSeries.size(), 3u);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const ChartPolygon* nearest = nullptr;
+        for (size_t i = 1; i <= drawn.view->pPolygonsOrder.size(); ++i) {
+            const ChartPolygon& record = drawn.view->Polygons[i];
+            if (record.isPolygon && (!nearest || record.corners[0].z < nearest->corners[0].z)) nearest = &record;
+        }
+        ASSERT_TRUE(nearest);
+        EXPECT_EQ(nearest->color, chart->m_pSeries[0]->m_color_);
+        if (chart->m_b3D) continue;
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        std::set<size_t> filled;
+        size_t last = 3;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            // The legend's keys, drawn after the plot, stand right of it.
+            if (op.kind != RecordedOperation::Kind::Fill ||
+                op.path.boundingBox().origin.x > plot.origin.x + plot.size.width)
+                continue;
+            for (size_t s = 0; s < 3; ++s) {
+                const graphics::Color colour = CGColorFromRGBA(chart->m_pSeries[s]->m_color_);
+                if (op.color.red != colour.red || op.color.green != colour.green || op.color.blue != colour.blue)
+                    continue;
+                filled.insert(s);
+                last = s;
+            }
+        }
+        EXPECT_EQ(filled.size(), 3u);
+        EXPECT_EQ(last, 0u);
+    }
+}
+
+// The grid of a flat chart takes the colour the part gives the value axis's grid lines and lies
+// under the series: every grid stroke comes before the first series fill. 3-D walls and radar
+// rings, which stand elsewhere than the other program's, and a part that gives no colour keep the
+// view's own grey.
+TEST(ChartFixtures, TheGridTakesThePartsColourUnderTheSeries) {
+    struct Case {
+        const char* package;
+        int number;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"lo_bar_charts.xlsx", 1, 0x878787FF},  // columns
+        {"lo_bar_charts.xlsx", 6, 0x878787FF},  // horizontal bars
+        {"lo_line_charts.xlsx", 5, 0x878787FF},  // areas
+        {"lo_bar_charts.xlsx", 9, ChartFrameView::kChartGridColor},  // 3-D boxes
+        {"lo_round_charts.xlsx", 8, ChartFrameView::kChartGridColor},  // radar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->m_partLook.valueGridColour, 0x878787FFu);
+        EXPECT_EQ(ChartFrameView::ChartGridColour(chart.get()), c.colour);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const graphics::Color grid = CGColorFromRGBA(c.colour);
+        const auto& operations = graphics::RecordingOf(drawn.context.get())->operations;
+        size_t strokes = 0, lastStroke = 0, firstFill = operations.size();
+        for (size_t k = 0; k < operations.size(); ++k) {
+            const RecordedOperation& op = operations[k];
+            const bool inGrid = op.color.red == grid.red && op.color.green == grid.green && op.color.blue == grid.blue;
+            if (op.kind == RecordedOperation::Kind::Stroke && inGrid) {
+                ++strokes;
+                lastStroke = k;
+            }
+            if (op.kind == RecordedOperation::Kind::Fill)
+                for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+                    const graphics::Color colour = CGColorFromRGBA(series->m_color_);
+                    if (op.color.red == colour.red && op.color.green == colour.green && op.color.blue == colour.blue)
+                        firstFill = std::min(firstFill, k);
+                }
+        }
+        EXPECT_GT(strokes, 0u);
+        if (!chart->m_b3D && !dynamic_cast<TessaryRadarChart*>(chart.get())) EXPECT_LT(lastStroke, firstFill);
+    }
+    HandChart hand(true, false, "");
+    ASSERT_TRUE(hand.chart);
+    EXPECT_EQ(ChartFrameView::ChartGridColour(hand.chart.get()), ChartFrameView::kChartGridColor);
+}
+
+// A horizontal bar chart's value labels stand centred under their grid lines, the last one inside
+// the frame's margin, and its plot reaches higher than a column chart's, with no value label over
+// its top.
+TEST(ChartFixtures, HorizontalBarValueLabelsStandUnderTheirLines) {
+    for (const int number : {6, 7}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number);
+        ASSERT_TRUE(chart);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect plot = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const Rect inner = drawn.view->GetRectInner();
+        const double high = ChartFrameView::GetMaxYValueShownInGrid(chart.get());
+        int labels = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+            if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty()) continue;
+            const std::string text = utf::encodeUTF8(op.glyphs.text);
+            if (text.empty() || !std::all_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; }))
+                continue;
+            ++labels;
+            const float width = drawn.view->SizeOfChartText(op.glyphs.text).width;
+            const float centre = op.glyphs.positions[0].x + width / 2;
+            const float line = plot.origin.x + float(std::stod(text) / high) * plot.size.width;
+            EXPECT_NEAR(centre, line, 1.0) << text;
+            EXPECT_LE(op.glyphs.positions[0].x + width, inner.origin.x + 0.98f * inner.size.width) << text;
+            EXPECT_GT(op.glyphs.positions[0].y, plot.origin.y + plot.size.height) << text;
+        }
+        EXPECT_EQ(labels, 7);
+        Ref<TessaryChartBase> columns = fixtureChart(1);
+        ASSERT_TRUE(columns);
+        const DrawnChart drawnColumns = drawFixtureChart(columns.get());
+        EXPECT_LT(plot.origin.y,
+                  drawnColumns.view->GetChartArea(drawnColumns.context.get(), columns.get()).origin.y - 3);
     }
 }
 

@@ -757,16 +757,17 @@ TEST(ChartFrameViewBars, DrawnChartFillsAndLabels) {
     view->drawRect({{0, 0}, {400, 300}});
     view->drawRect({{0, 0}, {400, 300}});  // the order and buffer are reused
     graphics::PopContext();
-    size_t gradients = 0, gridFills = 0, seriesFills = 0;
+    size_t gradients = 0, gridStrokes = 0, seriesFills = 0;
     for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations) {
         if (op.kind == RecordedOperation::Kind::Gradient) ++gradients;
+        const bool grey =
+            std::fabs(op.color.red - 0xB2 / 255.0) < 1e-6 && std::fabs(op.color.blue - 0xB2 / 255.0) < 1e-6;
+        if (op.kind == RecordedOperation::Kind::Stroke && grey) ++gridStrokes;
         if (op.kind != RecordedOperation::Kind::Fill) continue;
-        if (std::fabs(op.color.red - 0xB2 / 255.0) < 1e-6 && std::fabs(op.color.blue - 0xB2 / 255.0) < 1e-6)
-            ++gridFills;
         if (std::fabs(op.color.blue - 0xC4 / 255.0) < 1e-6) ++seriesFills;
     }
     EXPECT_GT(gradients, 0u);  // the bars' fronts
-    EXPECT_GT(gridFills, 0u);  // the grid's lines
+    EXPECT_GT(gridStrokes, 0u);  // the grid's lines
     EXPECT_GT(seriesFills, 0u);  // the bars' caps
     EXPECT_EQ(view->time, 2);
     EXPECT_EQ(view->polygonsCount, 0);

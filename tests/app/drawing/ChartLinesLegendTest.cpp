@@ -116,6 +116,13 @@ TEST(ChartLegend, EntriesPerKind) {
         chart->m_bStacked = vertical;
         return chart;
     };
+    const auto lines = [&four](bool area, bool stacked, bool percent) {
+        Ref<TessaryLineChart> chart = makeLineTestChart<TessaryLineChart>({"x", "y"}, four);
+        chart->m_bArea = area;
+        chart->m_bStacked = stacked;
+        chart->m_b100Percent = percent;
+        return chart;
+    };
     struct Case {
         const char* what;
         Ref<TessaryChartBase> chart;
@@ -135,6 +142,10 @@ TEST(ChartLegend, EntriesPerKind) {
          {"A", "B", "C", "D"}},
         {"stacked columns list the top series first", stackedBars(true), {"D", "C", "B", "A"}},
         {"horizontal bars list the top bar first", stackedBars(false), {"D", "C", "B", "A"}},
+        {"stacked lines list the top series first", lines(false, true, false), {"D", "C", "B", "A"}},
+        {"100% lines list the top series first", lines(false, false, true), {"D", "C", "B", "A"}},
+        {"stacked areas list the top series first", lines(true, true, false), {"D", "C", "B", "A"}},
+        {"overlapping areas list their series in order", lines(true, false, false), {"A", "B", "C", "D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
