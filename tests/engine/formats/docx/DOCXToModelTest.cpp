@@ -157,6 +157,39 @@ TEST(DOCXToModelParagraphs, SpaceAfterLineSpacingAndAlignment) {
     }
 }
 
+TEST(DOCXToModelParagraphs, PageBreakBeforeFromTheParagraphElseItsStyle) {
+    const std::string styles =
+        DOCXPartXML("styles",
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:pPr><w:pageBreakBefore/></w:pPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:basedOn w:val=\"Base\"/></w:style>");
+    const struct {
+        const char* name;
+        std::string properties;
+        bool on;
+    } cases[] = {
+        {"none", "", false},
+        {"present", "<w:pageBreakBefore/>", true},
+        {"val 1", "<w:pageBreakBefore w:val=\"1\"/>", true},
+        {"val 0", "<w:pageBreakBefore w:val=\"0\"/>", false},
+        {"val false", "<w:pageBreakBefore w:val=\"false\"/>", false},
+        {"from the style it is based on", "<w:pStyle w:val=\"Chapter\"/>", true},
+        {"the paragraph turns the style's off", "<w:pStyle w:val=\"Chapter\"/><w:pageBreakBefore w:val=\"0\"/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("first")) + paragraphXML(c.properties, runXML("x"));
+        source.part("rIdS", "styles", "styles.xml", styles);
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        Paragraph1* read = paragraphAt(sectionAt(model.get(), 0), 1);
+        ASSERT_TRUE(read && read->GetParagraphStyle());
+        bool on = false;
+        read->GetParagraphStyle()->GetPageBreakBefore(&on);
+        EXPECT_EQ(on, c.on);
+    }
+}
+
 TEST(DOCXToModelParagraphs, TabStopsAndIndents) {
     ModelPackage source;
     source.body = paragraphXML(
