@@ -13,6 +13,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 
@@ -113,6 +114,19 @@ uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(const DocumentPositio
     return end == 0 ? UINT32_MAX : end + 1;
 }
 
+namespace {
+
+// The position is a paragraph's start, and that paragraph begins a new page.
+bool startsWithPageBreakBefore(DocumentPosition* at) {
+    if (!at->IsAtStartOfParagraph()) return false;
+    Paragraph1* paragraph = at->GetParagraph();
+    const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    bool pageBreak = false;
+    return style && style->GetPageBreakBefore(&pageBreak) && pageBreak;
+}
+
+}  // namespace
+
 int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
                                        DocumentPosition* endPosition, DocumentInfo* info, CoreTextPageInfo* page,
                                        ColumnContinuationObject* continuation, float* heightUsed) {
@@ -181,6 +195,13 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             } else if (start) {
                 start->setPosition(at->copy().get());
             }
+        } else if (tableLevel == 0 && !column->GetColumnFrames().empty() && startsWithPageBreakBefore(at.get())) {
+            // A paragraph that starts a new page ends this one before it, unless nothing of the
+            // column comes before it.
+            if (start) start->setPosition(at->copy().get());
+            if (continuation) continuation->setPosition(at->copy().get());
+            result = 4;
+            break;
         } else {
             const uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
             const bool lastInSection =

@@ -4,6 +4,7 @@
 // (each cell resumes on the next column or page where it stopped) or, when one of its cells
 // could place nothing of what it had left, moved whole.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -12,6 +13,7 @@
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Table1.h"
 
 namespace tsr {
@@ -22,6 +24,57 @@ namespace {
 constexpr float kLeastRowHeight = 12.0f;
 // A row placed clipped lays its cells out in this height, so that all of their text is placed.
 constexpr float kClippedRowLayoutHeight = 1.0e6f;
+
+// Points between a cell's left or right edge and its text where neither the cell nor its table
+// gives a margin: the word-processing formats' default of 108 twips.
+constexpr float kDefaultCellSideMargin = 108.0f / 20.0f;
+
+// The cell's own margins in points, the default where a side is not given, and above and below
+// them the border lines the row makes room for: the line between two rows once, above the lower
+// one's text, and the table's bottom line below its last row.
+CellTextInsets cellTextInsets(TableCell1* cell) {
+    CellTextInsets insets{kDefaultCellSideMargin, 0, kDefaultCellSideMargin, 0};
+    if (cell) {
+        insets.top = cell->GetTopBorderWidth();
+        TableRow1* row = cell->GetRow();
+        Table1* table = row ? row->GetTable() : nullptr;
+        if (table && table->GetRowCount() > 0 && table->GetRow(table->GetRowCount() - 1) == row)
+            insets.bottom = cell->GetBottomBorderWidth();
+    }
+    const MarginInfo* margins = cell ? cell->GetMarginInfo() : nullptr;
+    if (!margins) return insets;
+    const uint16_t given = margins->GetMask_();
+    auto points = [](double inches) { return std::isfinite(inches) ? std::max(0.0f, float(inches * 72.0)) : 0.0f; };
+    if (given & MarginInfo::kLeftMarginBit) insets.left = points(margins->GetLeftMargin_());
+    if (given & MarginInfo::kRightMarginBit) insets.right = points(margins->GetRightMargin_());
+    if (given & MarginInfo::kTopMarginBit) insets.top += points(margins->GetTopMargin_());
+    if (given & MarginInfo::kBottomMarginBit) insets.bottom += points(margins->GetBottomMargin_());
+    return insets;
+}
+
+// Points of text width the left and right margins always leave a cell (all of it when it is
+// narrower): tables nested in narrow cells, each laid out in its host's text width, would
+// otherwise narrow level by level to nothing, where no line can be placed.
+constexpr float kLeastCellTextWidth = 12.0f;
+
+// The margins of a cell of that width, the left and right ones cut in proportion where they would
+// leave less than the least text width.
+CellTextInsets fittedInsets(CellTextInsets insets, float width) {
+    const float sides = insets.left + insets.right;
+    const float room = std::max(0.0f, width - std::min(width, kLeastCellTextWidth));
+    if (sides > room && sides > 0) {
+        insets.left *= room / sides;
+        insets.right *= room / sides;
+    }
+    return insets;
+}
+
+// The text rectangle of a cell of the given outer rectangle: the insets taken off, never negative.
+Rect cellTextRect(const Rect& outer, const CellTextInsets& insets) {
+    const float width = std::max(0.0f, outer.size.width - insets.left - insets.right);
+    const float height = std::max(0.0f, outer.size.height - insets.top - insets.bottom);
+    return layoutgeometry::makeRect(outer.origin.x + insets.left, outer.origin.y + insets.top, width, height);
+}
 
 Ref<DocumentPosition> tableCellStart(TableCell1* cell) { return cell->newStartPosition(); }
 
@@ -109,7 +162,10 @@ bool DocumentLayoutHelper::layoutCell(TableCellFrame* cellFrame, Rect& rect, Col
                                       ColumnContinuationObject* continuation) {
     TableCell1* cell = cellFrame ? cellFrame->cell() : nullptr;
     if (!cell) return true;
-    ColumnInfo* column = columnInfoForTableCellFrame(cellFrame, rect, page);
+    // The rectangle is the whole cell's; its text is laid out inside the cell's margins.
+    const CellTextInsets insets = fittedInsets(cellTextInsets(cell), rect.size.width);
+    cellFrame->setTextInsets(insets);
+    ColumnInfo* column = columnInfoForTableCellFrame(cellFrame, cellTextRect(rect, insets), page);
     Ref<DocumentPosition> end = tableCellEnd(cell);
     Ref<ColumnContinuationObject> next = ColumnContinuationObject::init();
     Ref<ColumnContinuationObject> ownStart;
@@ -135,7 +191,11 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
                                      ColumnContinuationObject* continuation, bool* placedNothing) {
     bool nothing = false;
     TableRow1* row = rowFrame ? rowFrame->row() : nullptr;
+    // The row stands out to the left by its first cell's left margin, so that the first cell's
+    // text lines up with the text around the table, as the word-processing formats place it.
     float x = rect.origin.x;
+    if (auto* first = row && row->GetObjectCount() > 0 ? cast<TableCell1>(row->GetObject(0)) : nullptr)
+        x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
     const float y = rect.origin.y;
     float tallest = kLeastRowHeight;
     bool complete = true;

@@ -294,19 +294,27 @@ int ColumnContinuationObject::Compare(const ColumnContinuationObject* other) con
 
 // --- table records ----------------------------------------------------------------------------------
 
-Rect TableCellFrame::GetRect() const { return _columnInfo ? _columnInfo->rect() : Rect{}; }
+Rect TableCellFrame::GetRect() const {
+    if (!_columnInfo) return Rect{};
+    Rect r = _columnInfo->rect();
+    r.origin.x -= _textInsets.left;
+    r.origin.y -= _textInsets.top;
+    r.size.width += _textInsets.left + _textInsets.right;
+    r.size.height += _textInsets.top + _textInsets.bottom;
+    return r;
+}
 
 void TableCellFrame::SetHeight(float height) {
     if (!_columnInfo) return;
     Rect r = _columnInfo->rect();
-    r.size.height = height;
+    r.size.height = std::max(0.0f, height - _textInsets.top - _textInsets.bottom);
     _columnInfo->setRect(r);
 }
 
 void TableCellFrame::SetWidth(float width) {
     if (!_columnInfo) return;
     Rect r = _columnInfo->rect();
-    r.size.width = width;
+    r.size.width = std::max(0.0f, width - _textInsets.left - _textInsets.right);
     _columnInfo->setRect(r);
 }
 

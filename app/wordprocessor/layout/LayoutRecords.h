@@ -229,22 +229,32 @@ private:
 // --- tables ---------------------------------------------------------------------------------------
 // The table layout fills these; here they are the records and their areas.
 
+struct CellTextInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class TableCellFrame : public Object {
 public:
     TableCell1* cell() const { return _cell; }
     void setCell(TableCell1* cell) { _cell = cell; }
     ColumnInfo* columnInfo() const { return _columnInfo.get(); }
     void setColumnInfo(ColumnInfo* column) { _columnInfo = column; }
-    // The column's rectangle; zero without one.
+    // The cell's rectangle: its text column's, widened by the margins between the cell's edges
+    // and its text; zero without a column.
     Rect GetRect() const;
+    // The whole cell's height and width; the text column gets what the margins leave.
     void SetHeight(float height);
     void SetWidth(float width);
+    // Points between each edge of the cell and its text.
+    const CellTextInsets& textInsets() const { return _textInsets; }
+    void setTextInsets(const CellTextInsets& insets) { _textInsets = insets; }
     // No frame of the cell's column holds a glyph.
     bool isEmpty() const;
 
 private:
     Ref<ColumnInfo> _columnInfo;
     TableCell1* _cell = nullptr;
+    CellTextInsets _textInsets;
 };
 
 class TableRowFrame : public Object {

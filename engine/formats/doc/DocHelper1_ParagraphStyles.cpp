@@ -151,6 +151,7 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     style->SetFirstLineOffset_(inchesOfTwips(uint32_t(pap->m_dxaLeft1)));
     SetupParagraphLineSpacing(style, pap->m_lspd.get());
     style->SetAlignment_(alignmentOfJustification(pap->GetLogicalJc()));
+    if (pap->m_fPageBreakBefore) style->SetPageBreakBefore_(true);
     if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride && document) {
         Ref<DocParseState> own;
         if (!state) {

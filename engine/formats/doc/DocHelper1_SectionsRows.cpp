@@ -41,6 +41,13 @@ void setupCellWidth(TableCell1* cell, const TC80* descriptor) {
     }
 }
 
+// Points of a cell border of the table definition: eighths of a point; none where the border is
+// absent or of no kind.
+float cellBorderWidth(const Brc80MayBeNil* border) {
+    if (!border || border->m_bNoBorder || border->brcType == 0) return 0;
+    return border->dptLineWidth / 8.0f;
+}
+
 }  // namespace
 
 void SetupSectionFromSEPX(Section1* section, const SEPX* record) {
@@ -112,6 +119,8 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
                 cast<TC80>(definition->m_pTC80s->objectAtIndex(i < descriptors ? i : descriptors - 1));
             if (!cell || !descriptor) continue;
             setupCellWidth(cell, descriptor);
+            cell->SetBorderWidths_(cellBorderWidth(descriptor->pBrcTop.get()),
+                                   cellBorderWidth(descriptor->pBrcBottom.get()));
             if (descriptor->pTcgrf && descriptor->pTcgrf->vertMerge == 1) cell->SetMergedWithCellAbove_(true);
         }
     }

@@ -30,6 +30,8 @@ namespace {
 constexpr uint16_t kStoryCommentMark = 5;
 
 // A stretch [first, end) of the text.
+constexpr uint16_t kStoryParagraphMark = 0x000D;
+
 struct StoryRange {
     uint32_t first = 0, end = 0;
     bool empty() const { return end <= first; }
@@ -229,7 +231,13 @@ void SetupHeadersFooters(DOCDocument* document, Document1* model) {
     for (uint32_t k = 0; k < entries; ++k) {
         const uint32_t kind = k % Section1::kHeaderFooterKindCount;
         if (current) {
-            const StoryRange range = stretches.Next(stories->m_pCPs[k], stories->m_pCPs[k + 1]);
+            StoryRange range = stretches.Next(stories->m_pCPs[k], stories->m_pCPs[k + 1]);
+            // A story ends with a paragraph mark of its own after its last paragraph's (the
+            // writers put it there, and the readers of the format show no line for it): an
+            // empty paragraph at the story's end is that mark, not a line of the header.
+            if (range.end - range.first >= 2 && document->GetTextChar(range.end - 1) == kStoryParagraphMark &&
+                document->GetTextChar(range.end - 2) == kStoryParagraphMark)
+                --range.end;
             if (range.empty()) {
                 HeaderFooter1* earlier = previous ? previous->GetHeaderFooter(kind) : nullptr;
                 if (earlier) current->GetOrCreateHeaderFooter(kind)->SetInheritFrom(earlier);

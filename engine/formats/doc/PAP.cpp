@@ -62,6 +62,7 @@ void PAP::applySPRM(const SPRM* sprm) {
         case sprmPFDyaBeforeAuto: m_fDyaBeforeAuto = papFlag(sprm); break;
         case sprmPFDyaAfterAuto: m_fDyaAfterAuto = papFlag(sprm); break;
         case sprmPFContextualSpacing: m_fContextualSpacing = papFlag(sprm); break;
+        case sprmPFPageBreakBefore: m_fPageBreakBefore = papFlag(sprm); break;
         case sprmTFCantSplit: tap->m_fCantSplit = papFlag(sprm); break;
         case sprmPIlvl: m_ilvl = sprm->m_cbParam; break;
         case sprmPIlfo: m_ilfo = sprm->m_wParam; break;

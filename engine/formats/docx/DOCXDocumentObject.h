@@ -351,6 +351,8 @@ public:
     // Rule codes as above; 2 and 3 write "exact" and "atLeast", every other code "auto".
     void SetSpacingLine(uint32_t line, int32_t rule);
     bool GetNoSpaceWhenAdjacentSameStyle();
+    // The own "pageBreakBefore" where there is one, else the style's.
+    bool GetPageBreakBefore();
     void SetNoSpaceWhenAdjacentSameStyle(bool noSpace);
     // The own borders, else the style's; the flags stay untouched when neither has any.
     void GetBorders(bool* left, bool* right, bool* top, bool* bottom);

@@ -127,6 +127,8 @@ void DOCXParagraphProperties::DoSetup() {
             m_psSpacingLineRule = value(child, u"lineRule");
         } else if (DOCXHelper::elementNameIs(child, p, u"contextualSpacing")) {
             m_bContextualSpacing = true;
+        } else if (DOCXHelper::elementNameIs(child, p, u"pageBreakBefore")) {
+            m_pXMLPageBreakBeforeTag = child;
         } else if (DOCXHelper::elementNameIs(child, p, u"numPr")) {
             m_pNumberProperties = make<DOCXNumberProperties>(this);
             SetupNumberPropertiesFromXMLTag(child);
@@ -209,6 +211,14 @@ void DOCXParagraphProperties::SetContextualSpacing(bool contextualSpacing) {
     const Ref<String> name = String::literal(u"w:contextualSpacing");
     if (contextualSpacing) m_pXMLPropertiesTag->CreateSubTagEx(name.get(), false, 0);
     else m_pXMLPropertiesTag->DeleteSubTagByName(name.get());
+}
+
+bool DOCXParagraphProperties::GetPageBreakBefore(bool* present) const {
+    *present = m_pXMLPageBreakBeforeTag != nullptr;
+    if (!m_pXMLPageBreakBeforeTag) return false;
+    Ref<String> value = m_pXMLPageBreakBeforeTag->GetUnquotedAttributeValueEx(
+        m_pXMLPageBreakBeforeTag->GetNamespace().get(), String::literal(u"val").get());
+    return !value || OpenXMLHelper::BoolFromString(value.get());
 }
 
 bool DOCXParagraphProperties::GetVanish() const {

@@ -87,6 +87,8 @@ public:
     // The presence of "contextualSpacing" counts, whatever its value says.
     bool GetContextualSpacing() const { return m_bContextualSpacing; }
     void SetContextualSpacing(bool contextualSpacing);
+    // "pageBreakBefore": its value (on unless "w:val" turns it off), and whether it is there.
+    bool GetPageBreakBefore(bool* present) const;
     // Whether the paragraph mark's run properties hide it.
     bool GetVanish() const;
     // The table-style bits of "cnfStyle" as written; the caller gets its own reference.
@@ -128,6 +130,7 @@ public:
     Ref<String> m_psSpacingLine;
     Ref<String> m_psSpacingLineRule;
     bool m_bContextualSpacing = false;
+    XMLTag* m_pXMLPageBreakBeforeTag = nullptr;
     XMLTag* m_pXMLTabs = nullptr;
     Ref<DOCXSectionProperties> m_pSectionProperties;
     XMLTag* m_pXMLBordersTag = nullptr;

@@ -175,6 +175,14 @@ bool DOCXParagraph::GetNoSpaceWhenAdjacentSameStyle() {
     return style && style->GetNoSpaceWhenAdjacentSameStyle(nullptr);
 }
 
+bool DOCXParagraph::GetPageBreakBefore() {
+    bool present = false;
+    const bool own = GetParagraphProperties()->GetPageBreakBefore(&present);
+    if (present) return own;
+    DOCXStyle* style = GetStyle(nullptr);
+    return style && style->GetPageBreakBefore(nullptr);
+}
+
 void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
     if (GetParagraphProperties()->GetBorders(left, right, top, bottom)) return;
     if (DOCXStyle* style = GetStyle(nullptr)) style->GetBorders(left, right, top, bottom);

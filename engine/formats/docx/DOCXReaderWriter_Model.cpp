@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -15,6 +16,7 @@
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
 #include "engine/formats/docx/DOCXStructuredDocumentTag.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -219,6 +221,7 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
 void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableCell* docxCell,
                                                     DocFromDOCXHelper* context) {
     SetupCellMargins(cell, docxCell);
+    SetupCellBorderWidths(cell, docxCell);
     // The paragraph a new cell comes with gives way to the cell's own; a cell the file leaves
     // empty gets it back.
     while (cell->BaseChildObject1::GetObjectCount() > 0) cell->DeleteObject(0);
@@ -277,6 +280,63 @@ void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell) {
     if (right) margins->SetRightMargin_(*right / 1440.0);
     if (top) margins->SetTopMargin_(*top / 1440.0);
     if (bottom) margins->SetBottomMargin_(*bottom / 1440.0);
+}
+
+namespace {
+
+// Points of a border side of "tcBorders" or "tblBorders": "w:sz" in eighths of a point; none
+// when the side is not there, 0 for "none" or "nil".
+std::optional<float> docxBorderSideWidth(const XMLTag* borders, const String* prefix, const char16_t* name) {
+    const XMLTag* side = borders ? borders->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
+    if (!side) return std::nullopt;
+    const Ref<String> kind = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
+    if (!kind || kind->view() == u"none" || kind->view() == u"nil") return 0.0f;
+    const Ref<String> size = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"sz").get());
+    return size ? std::max(0.0f, float(IntegerValueOfDOCXText(size.get())) / 8.0f) : 0.0f;
+}
+
+const XMLTag* docxSubTag(const XMLTag* tag, const String* prefix, const char16_t* name) {
+    return tag ? tag->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
+}
+
+}  // namespace
+
+void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
+    if (!cell || !docxCell) return;
+    const Ref<String> prefix = docxCell->GetNamespace();
+    DOCXTableRow* row = docxCell->GetTableRow();
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    if (!table) return;
+    const uint32_t rows = table->GetRowCount();
+    bool first = false, last = false;
+    for (uint32_t r = 0; r < rows; ++r)
+        if (table->GetRow(r) == row) {
+            first = r == 0;
+            last = r + 1 == rows;
+            break;
+        }
+    // Nearest first: the cell's own, the table's, then the style chain's.
+    std::vector<const XMLTag*> sources;
+    DOCXTableCellProperties* cellProperties = docxCell->GetTableCellProperties();
+    sources.push_back(
+        docxSubTag(cellProperties ? cellProperties->m_pXMLPropertiesTag : nullptr, prefix.get(), u"tcBorders"));
+    DOCXTableProperties* tableProperties = table->GetTableProperties();
+    sources.push_back(
+        docxSubTag(tableProperties ? tableProperties->m_pXMLPropertiesTag : nullptr, prefix.get(), u"tblBorders"));
+    StyleChainWalk walk;
+    for (DOCXStyle* style = table->GetStyle(nullptr); walk.Enter(style); style = style->basedOnStyle())
+        sources.push_back(
+            docxSubTag(docxSubTag(style->m_pXMLStyleTag, prefix.get(), u"tblPr"), prefix.get(), u"tblBorders"));
+    // The cell's own borders name its sides; the table's name the rows' edges.
+    auto width = [&](const char16_t* own, const char16_t* shared) {
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (std::optional<float> found = docxBorderSideWidth(sources[i], prefix.get(), i == 0 ? own : shared))
+                return *found;
+        return 0.0f;
+    };
+    const float top = width(u"top", first ? u"top" : u"insideH");
+    const float bottom = last ? width(u"bottom", u"bottom") : 0.0f;
+    cell->SetBorderWidths_(top, bottom);
 }
 
 void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,

@@ -97,6 +97,10 @@ void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableC
 // model cell's own margin information, not into a paragraph style: a cell answers for the
 // document's default style, which every cell would overwrite in turn.
 void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell);
+// The widths of the border lines above and below the cell: the cell's "tcBorders", else the
+// table's "tblBorders", else its style's (through the styles it is based on); "top" for the
+// first row and "insideH" above every other, "bottom" below the last row only.
+void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell);
 void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
                                             DocFromDOCXHelper* context);
 // 0 continuous, 1 next column, 2 next page, 3 even page, 4 odd page; letter case ignored,

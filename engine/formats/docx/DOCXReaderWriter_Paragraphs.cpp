@@ -116,6 +116,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         default: break;
     }
     style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle());
+    if (docxParagraph->GetPageBreakBefore()) style->SetPageBreakBefore_(true);
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom);
     if (borderLeft || borderRight || borderTop || borderBottom) {

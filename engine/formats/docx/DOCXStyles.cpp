@@ -375,6 +375,12 @@ bool DOCXStyle::GetNoSpaceWhenAdjacentSameStyle(bool* isSet) {
     });
 }
 
+bool DOCXStyle::GetPageBreakBefore(bool* isSet) {
+    return chainedParagraphValue<bool>(isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
+        return properties->GetPageBreakBefore(present);
+    });
+}
+
 bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {

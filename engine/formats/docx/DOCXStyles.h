@@ -90,6 +90,8 @@ public:
     int32_t GetSpacingLineRule(bool* isSet);
     // Set only where contextual spacing is on.
     bool GetNoSpaceWhenAdjacentSameStyle(bool* isSet);
+    // From the first style of the chain that says either way.
+    bool GetPageBreakBefore(bool* isSet);
     // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
     bool GetBorders(bool* left, bool* right, bool* top, bool* bottom);
 

@@ -92,6 +92,11 @@ bool ParagraphStyle1::GetNoSpaceWhenAdjacentSameStyle(bool* place) const {
         [place](const ParagraphStyle1* s) { return s->GetNoSpaceWhenAdjacentSameStyle(place); });
 }
 
+bool ParagraphStyle1::GetPageBreakBefore(bool* place) const {
+    return resolveParagraphProperty(this, kPageBreakBeforeBit, m_bPageBreakBefore, place,
+                                    [place](const ParagraphStyle1* s) { return s->GetPageBreakBefore(place); });
+}
+
 bool ParagraphStyle1::GetBackgroundColor_(uint32_t* place) const {
     return resolveParagraphProperty(this, kBackgroundColorBit, m_colBackground, place,
                                     [place](const ParagraphStyle1* s) { return s->GetBackgroundColor_(place); });
@@ -188,6 +193,11 @@ void ParagraphStyle1::SetNoSpaceWhenAdjacentSameStyle_(bool noSpace) {
     m_wMask_ |= kNoSpaceWhenAdjacentSameStyleBit;
 }
 
+void ParagraphStyle1::SetPageBreakBefore_(bool pageBreak) {
+    m_bPageBreakBefore = pageBreak;
+    m_wMask_ |= kPageBreakBeforeBit;
+}
+
 void ParagraphStyle1::SetBackgroundColor_(uint32_t rgba) {
     m_colBackground = rgba;
     m_wMask_ |= kBackgroundColorBit;
@@ -274,6 +284,7 @@ void ParagraphStyle1::restoreFromSnapshot(const ParagraphStyle1* snapshot) {
     m_pListInfo.reset();
     m_firstLineOffset = 0;
     m_bNoSpaceWhenAdjacentSameStyle = false;
+    m_bPageBreakBefore = false;
     m_eAlignment = kAlignLeft;
     m_colBackground = 0xFFFFFF00;
     snapshot->setContent(this);
@@ -306,6 +317,7 @@ void ParagraphStyle1::setContent(InfoBase* target) const {
     if (m_wMask_ & kFirstLineOffsetBit) style->m_firstLineOffset = m_firstLineOffset;
     if (m_wMask_ & kNoSpaceWhenAdjacentSameStyleBit)
         style->m_bNoSpaceWhenAdjacentSameStyle = m_bNoSpaceWhenAdjacentSameStyle;
+    if (m_wMask_ & kPageBreakBeforeBit) style->m_bPageBreakBefore = m_bPageBreakBefore;
     if (m_wMask_ & kAlignmentBit) style->m_eAlignment = m_eAlignment;
     if (m_wMask_ & kBackgroundColorBit) style->m_colBackground = m_colBackground;
     if (m_pListInfo) style->m_pListInfo = paragraphStylePartCopy(m_pListInfo.get(), style);

@@ -25,6 +25,7 @@ class ParagraphStyle1 : public FormatStyleBase {
 public:
     static constexpr uint16_t kAlignmentBit = 0x0001;
     static constexpr uint16_t kFirstLineOffsetBit = 0x0008;
+    static constexpr uint16_t kPageBreakBeforeBit = 0x0010;
     static constexpr uint16_t kLineSpacingBit = 0x0100;
     static constexpr uint16_t kTabInfoBit = 0x0800;
     static constexpr uint16_t kMarginInfoBit = 0x1000;
@@ -48,6 +49,8 @@ public:
     bool GetAlignment(int32_t* place) const;
     bool GetFirstLineOffset(double* place) const;
     bool GetNoSpaceWhenAdjacentSameStyle(bool* place) const;
+    // The paragraph starts a new page.
+    bool GetPageBreakBefore(bool* place) const;
     // RGBA.
     bool GetBackgroundColor_(uint32_t* place) const;
     // The client colour layout.
@@ -78,6 +81,7 @@ public:
     int32_t GetAlignment_() const { return m_eAlignment; }
     double GetFirstLineOffset_() const { return m_firstLineOffset; }
     bool GetNoSpaceWhenAdjacentSameStyle_() const { return m_bNoSpaceWhenAdjacentSameStyle; }
+    bool GetPageBreakBefore_() const { return m_bPageBreakBefore; }
     MarginInfo* GetMarginInfo_() const { return m_pMarginInfo.get(); }
     LineSpacing* GetLineSpacing_() const { return m_pLineSpacing.get(); }
     TabInfo* GetTabInfo_() const { return m_pTabInfo.get(); }
@@ -86,6 +90,7 @@ public:
     void SetAlignment_(int32_t alignment);
     void SetFirstLineOffset_(double inches);
     void SetNoSpaceWhenAdjacentSameStyle_(bool noSpace);
+    void SetPageBreakBefore_(bool pageBreak);
     void SetBackgroundColor_(uint32_t rgba);
     // Into the own list info.
     void SetList_(bool list);
@@ -130,6 +135,7 @@ private:
     double m_firstLineOffset = 0;
     Ref<LineSpacing> m_pLineSpacing;
     bool m_bNoSpaceWhenAdjacentSameStyle = false;
+    bool m_bPageBreakBefore = false;
     int32_t m_eAlignment = kAlignLeft;
     Ref<ListInfo> m_pListInfo;
     Ref<TabInfo> m_pTabInfo;

@@ -254,8 +254,8 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
     context->WriteUInt32(buffer, offset, m_uiIndentLevel_);
 }
 
-// --- ParagraphStyle1: the background colour follows the borders only when the mask marks it,
-// so a style without one keeps the plain layout.
+// --- ParagraphStyle1: the background colour and then the page break before follow the borders
+// only when the mask marks them, so a style without them keeps the plain layout.
 
 uint32_t ParagraphStyle1::GetLength(DocSerializeHelper* context) {
     uint32_t length = InfoBase::GetLength(context) + 4 + 8 + 1 + 4 + GetListInfo()->GetLength(context);
@@ -264,12 +264,14 @@ uint32_t ParagraphStyle1::GetLength(DocSerializeHelper* context) {
     if (m_pTabInfo) length += m_pTabInfo->GetLength(context);
     if (m_pBorderInfo) length += m_pBorderInfo->GetLength(context);
     if (m_wMask_ & kBackgroundColorBit) length += 4;
+    if (m_wMask_ & kPageBreakBeforeBit) length += 1;
     return length;
 }
 
 void ParagraphStyle1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     InfoBase::Read(buffer, offset, context);
     const bool hasBackground = (m_wMask_ & kBackgroundColorBit) != 0;
+    const bool hasPageBreakBefore = (m_wMask_ & kPageBreakBeforeBit) != 0;
     if (context->ReadFlag(buffer, offset)) GetOrCreateMarginInfo()->Read(buffer, offset, context);
     m_firstLineOffset = context->ReadDouble(buffer, offset);
     if (context->ReadFlag(buffer, offset)) GetOrCreateLineSpacing()->Read(buffer, offset, context);
@@ -281,6 +283,7 @@ void ParagraphStyle1::Read(const uint8_t* buffer, uint32_t& offset, DocSerialize
     if (context->ReadFlag(buffer, offset)) GetOrCreateTabInfo()->Read(buffer, offset, context);
     if (context->ReadFlag(buffer, offset)) GetOrCreateBorderInfo()->Read(buffer, offset, context);
     if (hasBackground) m_colBackground = context->ReadUInt32(buffer, offset);
+    if (hasPageBreakBefore) m_bPageBreakBefore = context->ReadFlag(buffer, offset);
 }
 
 void ParagraphStyle1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -299,6 +302,7 @@ void ParagraphStyle1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
     context->WriteFlag(buffer, offset, m_pBorderInfo != nullptr);
     if (m_pBorderInfo) m_pBorderInfo->Write(buffer, offset, context);
     if (m_wMask_ & kBackgroundColorBit) context->WriteUInt32(buffer, offset, m_colBackground);
+    if (m_wMask_ & kPageBreakBeforeBit) context->WriteFlag(buffer, offset, m_bPageBreakBefore);
 }
 
 // --- NamedStyle

@@ -850,11 +850,18 @@ void TableCell1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     cell->m_bMergedWithCellAbove = m_bMergedWithCellAbove;
     cell->m_uiColSpan = m_uiColSpan;
     cell->m_uiFirstCol = m_uiFirstCol;
+    cell->m_topBorderWidth = m_topBorderWidth;
+    cell->m_bottomBorderWidth = m_bottomBorderWidth;
     cell->m_pMarginInfo = nullptr;
     if (m_pMarginInfo) {
         Ref<InfoBase> margins = m_pMarginInfo->copy();
         cell->m_pMarginInfo = Ref<MarginInfo>(dynamic_cast<MarginInfo*>(margins.get()));
     }
+}
+
+void TableCell1::SetBorderWidths_(float top, float bottom) {
+    m_topBorderWidth = std::isfinite(top) ? std::max(0.0f, top) : 0.0f;
+    m_bottomBorderWidth = std::isfinite(bottom) ? std::max(0.0f, bottom) : 0.0f;
 }
 
 MarginInfo* TableCell1::GetOrCreateMarginInfo() {

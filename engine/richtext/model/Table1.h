@@ -246,6 +246,12 @@ public:
     // the application's defaults hold.
     MarginInfo* GetMarginInfo() const { return m_pMarginInfo.get(); }
     MarginInfo* GetOrCreateMarginInfo();
+    // Points of border line above and below the cell's text that the row makes room for: the
+    // line between two rows counts once, above the lower row's text, so the bottom one counts in
+    // the table's last row only. 0 where the file draws none.
+    float GetTopBorderWidth() const { return m_topBorderWidth; }
+    float GetBottomBorderWidth() const { return m_bottomBorderWidth; }
+    void SetBorderWidths_(float top, float bottom);
 
     // --- merge and span
     bool GetMergedWithCellAbove() const { return m_bMergedWithCellAbove; }
@@ -293,6 +299,8 @@ public:
     uint32_t m_uiColSpan = 1;
     uint32_t m_uiFirstCol = 0;
     Ref<MarginInfo> m_pMarginInfo;
+    float m_topBorderWidth = 0;
+    float m_bottomBorderWidth = 0;
 };
 
 // What a range snapshot keeps of a table, row or cell that the range cuts: only what it was

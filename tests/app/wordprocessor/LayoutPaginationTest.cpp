@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 
 namespace tsr {
@@ -255,6 +257,42 @@ TEST(LayoutPagination, AParagraphOfOnlyAPageBreakLeavesNoEmptyLineOnTheNextPage)
         const uint32_t start = pages[0]->pageContinuationInfo()->GetFirstDocumentPosition()->GetGlyphOffset();
         if (c.nextStartsPage) EXPECT_EQ(start, next->GetGlyphOffset());
         else EXPECT_EQ(start, breaking->GetGlyphOffset() + 1);
+    }
+}
+
+// A paragraph marked to start a new page ends the page before it, unless nothing comes before it
+// on its page: the document's start, or a page an explicit break has just begun.
+TEST(LayoutPagination, APageBreakBeforeAParagraphStartsItsPage) {
+    struct Case {
+        const char* name;
+        std::vector<bool> marked;  // per paragraph
+        bool breakAfterFirst;  // a paragraph of only a page break after the first
+        std::vector<uint32_t> pageStarts;  // paragraph indexes
+    } cases[] = {
+        {"none", {false, false, false}, false, {0}},
+        {"the second", {false, true, false}, false, {0, 1}},
+        {"the second and third", {false, true, true}, false, {0, 1, 2}},
+        {"the document's first", {true, false, false}, false, {0}},
+        {"right after an explicit break", {false, true, false}, true, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        std::vector<Paragraph1*> paragraphs;
+        for (size_t i = 0; i < c.marked.size(); ++i) {
+            paragraphs.push_back(d.addParagraph(section, kPaginationText));
+            if (c.marked[i]) paragraphs.back()->GetOrCreateParagraphStyle()->SetPageBreakBefore_(true);
+            if (i == 0 && c.breakAfterFirst) section->NewParagraph(0xFFFFFFFFu)->NewPageBreak(0xFFFFFFFFu);
+        }
+        d.content()->ClearCache();
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+        const std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get(), 10);
+        ASSERT_EQ(pages.size(), c.pageStarts.size());
+        for (size_t p = 1; p < pages.size(); ++p)
+            EXPECT_EQ(pages[p - 1]->pageContinuationInfo()->GetFirstDocumentPosition()->GetGlyphOffset(),
+                      paragraphs[c.pageStarts[p]]->GetGlyphOffset())
+                << "page " << p;
     }
 }
 

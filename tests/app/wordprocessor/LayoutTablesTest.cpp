@@ -8,6 +8,7 @@
 
 #include "app/wordprocessor/editor/TableProperties.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Table1.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 
@@ -153,6 +154,77 @@ TEST(LayoutTables, RowsWithLittleContentAreTwelvePointsTall) {
     for (const Ref<TableRowFrame>& row : tables[0]->GetObjects()) EXPECT_FLOAT_EQ(row->height(), 12);
 }
 
+// A cell's text lies inside its margins: the cell's own where it gives them, else 108 twips left
+// and right and none above and below; and below the border line above it (the table's last row
+// also above the line below it). The row stands out left by its first cell's left margin, so
+// that the text of the first cell lines up with the text around the table. LibreOffice's PDF of
+// tables_basic.docx (2-inch grid columns, 1-inch page margins, no margins given) puts the first
+// word of each cell at 90.1, 234.1 and 378.1 pt and breaks its lines 133.2 pt wide: the defaults'
+// case below is that table's first two columns (0.01 pt here; the PDF rounds to 0.1 pt). Its rows of
+// two lines step 25.8 pt, 0.5 pt (the grid's line) more than their lines: the borders' case.
+TEST(LayoutTables, CellTextLiesInsideTheCellMargins) {
+    struct Case {
+        const char* name;
+        bool given;
+        double left, right, top, bottom;  // inches; every side given when `given`
+        float border;  // points of line above and below every cell
+        float textLeft, textRight, textTop, textBottom;  // points; the last row's bottom
+    } cases[] = {
+        {"no margins given", false, 0, 0, 0, 0, 0, 5.4f, 5.4f, 0, 0},
+        {"the cell's own margins", true, 0.1, 0.05, 0.125, 0.25, 0, 7.2f, 3.6f, 9, 18},
+        {"zero margins", true, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"half-point borders", false, 0, 0, 0, 0, 0.5f, 5.4f, 5.4f, 0.5f, 0.5f},
+        {"borders and margins", true, 0.1, 0.05, 0.125, 0.25, 1, 7.2f, 3.6f, 10, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        PageSetup setup;
+        Section1* section = d.addSection(setup);
+        d.addParagraph(section, u"Before the table.");
+        TableBuilder t(d, section, 2, 2, 2.0);
+        t.fill(0, 0, u"River never morning carefully.");
+        t.fill(0, 1, u"x");
+        t.fill(1, 0, kCellLine);
+        if (c.given)
+            for (uint32_t r = 0; r < 2; ++r)
+                for (uint32_t k = 0; k < 2; ++k) {
+                    MarginInfo* margins = t.cell(r, k)->GetOrCreateMarginInfo();
+                    margins->SetLeftMargin_(c.left);
+                    margins->SetRightMargin_(c.right);
+                    margins->SetTopMargin_(c.top);
+                    margins->SetBottomMargin_(c.bottom);
+                }
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint32_t k = 0; k < 2; ++k) t.cell(r, k)->SetBorderWidths_(c.border, c.border);
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+        std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
+        ASSERT_FALSE(pages.empty());
+        std::vector<TableFrame*> tables = tableFramesOf(pages[0]);
+        ASSERT_EQ(tables.size(), 1u);
+        const float page = 72, cellWidth = 144;
+        for (size_t r = 0; r < 2; ++r) {
+            // Only the last row makes room for the line below it.
+            const float textBottom = r == 1 ? c.textBottom : c.textBottom - c.border;
+            TableRowFrame* row = tables[0]->GetObjects()[r].get();
+            ASSERT_EQ(row->GetObjects().size(), 2u);
+            for (size_t k = 0; k < 2; ++k) {
+                TableCellFrame* cell = row->GetObjects()[k].get();
+                const Rect outer = cell->GetRect(), text = cell->columnInfo()->rect();
+                EXPECT_NEAR(outer.origin.x, page - c.textLeft + k * cellWidth, 0.01) << r << "," << k;
+                EXPECT_NEAR(outer.size.width, cellWidth, 0.01);
+                EXPECT_NEAR(text.origin.x, page + k * cellWidth, 0.01) << "text at the grid line";
+                EXPECT_NEAR(text.size.width, cellWidth - c.textLeft - c.textRight, 0.01);
+                EXPECT_NEAR(text.origin.y, outer.origin.y + c.textTop, 0.01);
+                EXPECT_NEAR(outer.size.height, row->height(), 0.01);
+                // The tallest cell's text and both of its margins make the row.
+                if (k == 0)
+                    EXPECT_NEAR(row->height(), std::max(12.0f, text.size.height + c.textTop + textBottom), 0.01);
+            }
+        }
+    }
+}
+
 // One row with a cell of far more than a page beside a short one: the row is split, and each
 // cell resumes on the next page where it stopped. With the long cell second, the first cell
 // finishes on the first page and resumes at its end on every later page.
@@ -177,7 +249,7 @@ TEST(LayoutTables, ASplitRowResumesEachCellWhereItStopped) {
         Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
         std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
         ASSERT_GE(pages.size(), 2u);
-        ASSERT_LT(pages.size(), 20u);
+        ASSERT_LT(pages.size(), 40u) << "pagination ends";
         TableCell1* longCell = t.cell(0, c.longCell);
         TableCell1* shortCell = t.cell(0, 1 - c.longCell);
 

@@ -60,20 +60,18 @@ std::vector<double> croppedPagePlane(const std::vector<double>& plane, uint32_t 
 }
 
 TEST(PageViewCorpus, PrintedPagesLookLikeLibreOfficesPages) {
-    // Each page's SSIM as last measured (NOTE). Where a page's lines stand a constant distance
-    // from LibreOffice's (its first paragraph gets no space before at the top of the page: 6 points
-    // on the firstlines pages, 24 on pages_long's first), each line of dense text is compared with
-    // the gap between two of LibreOffice's, and that, not the drawing, keeps the figure low: a
-    // drawing fault shows as a figure below the one recorded.
+    // Each page's SSIM as last measured (NOTE): a drawing fault shows as a figure below the one
+    // recorded. The firstlines pages stay lowest: their lines still stand a few tenths of a point
+    // from LibreOffice's, which dense text shows most.
     struct Page {
         const char* document;
         int number;
         double recorded;
     } pages[] = {
-        {"firstlines_sans", 1, 0.5331}, {"firstlines_serif", 1, 0.5808}, {"legal", 1, 0.9810},
-        {"legal", 2, 0.9923},           {"pages_breaks", 1, 0.9898},     {"pages_breaks", 2, 0.9119},
-        {"pages_breaks", 3, 0.9119},    {"pages_breaks", 4, 0.9120},     {"pages_columns", 1, 0.9818},
-        {"pages_columns", 2, 0.9629},   {"pages_long", 1, 0.4940},       {"pages_sections", 1, 0.9615},
+        {"firstlines_sans", 1, 0.7885}, {"firstlines_serif", 1, 0.8089}, {"legal", 1, 0.9911},
+        {"legal", 2, 0.9923},           {"pages_breaks", 1, 0.9898},     {"pages_breaks", 2, 0.9900},
+        {"pages_breaks", 3, 0.9909},    {"pages_breaks", 4, 0.9912},     {"pages_columns", 1, 0.9818},
+        {"pages_columns", 2, 0.9629},   {"pages_long", 1, 0.9685},       {"pages_sections", 1, 0.9615},
         {"pages_sections", 2, 0.9588},  {"pages_sections", 3, 0.9648},   {"pages_sections", 8, 0.9422},
         {"pages_sections", 9, 0.9803},
     };

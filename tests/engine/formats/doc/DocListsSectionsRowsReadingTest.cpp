@@ -277,6 +277,40 @@ TEST(DocListsSectionsRowsReadingTest, RowHeightsWidthsMergesAndShading) {
     EXPECT_FALSE(bareRow->GetCellAt(1)->GetWidthSpecified());
 }
 
+// The widths of a cell descriptor's top and bottom borders, in eighths of a point, for the room the
+// layout leaves above and below the cell's text; an absent border or one of no kind is no line.
+TEST(DocListsSectionsRowsReadingTest, CellBorderWidthsFromTheDescriptors) {
+    const struct {
+        const char* name;
+        uint8_t width;
+        int32_t kind;
+        bool absent;
+        float points;
+    } cases[] = {
+        {"single, 4 eighths", 4, 1, false, 0.5f},
+        {"double, 12 eighths", 12, 3, false, 1.5f},
+        {"no kind", 4, 0, false, 0},
+        {"absent", 4, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<tsr::Table1> table;
+        tsr::TableRow1* row = modelRow(table, 1);
+        Ref<tsr::PAP> pap = make<tsr::PAP>();
+        pap->m_pTap->m_pTDefTableOperand = rowDefinition({0, 1440}, {{3, 1440}}, 1);
+        auto* tc = tsr::cast<tsr::TC80>(pap->m_pTap->m_pTDefTableOperand->m_pTC80s->objectAtIndex(0));
+        tc->pBrcTop->dptLineWidth = c.width;
+        tc->pBrcTop->brcType = c.kind;
+        tc->pBrcTop->m_bNoBorder = c.absent;
+        tc->pBrcBottom->dptLineWidth = uint8_t(c.width * 2);
+        tc->pBrcBottom->brcType = c.kind;
+        tc->pBrcBottom->m_bNoBorder = c.absent;
+        DocHelper1::SetupRowFromPAP(row, pap.get());
+        EXPECT_FLOAT_EQ(row->GetCellAt(0)->GetTopBorderWidth(), c.points);
+        EXPECT_FLOAT_EQ(row->GetCellAt(0)->GetBottomBorderWidth(), 2 * c.points);
+    }
+}
+
 namespace {
 
 // A DOC file holding one body table of rowCount rows of three cells, each row's definition given,

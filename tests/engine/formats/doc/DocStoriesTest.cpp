@@ -410,6 +410,38 @@ TEST(DocStoriesTest, HeadersAndFootersFillTheSections) {
     }
 }
 
+// A header story ends with a paragraph mark after its last paragraph's, which shows no line
+// (LibreOffice writes "text" CR CR, and an empty footer as CR CR): the model's header holds the
+// story without it. A story of one paragraph mark, or with a real empty paragraph before the
+// closing mark, keeps what it has.
+TEST(DocStoriesTest, AHeaderStorysClosingMarkIsNoParagraph) {
+    const struct {
+        const char* name;
+        std::u16string story;
+        uint32_t paragraphs;
+    } cases[] = {
+        {"text and the closing mark", u"H1\r\r", 1},
+        {"text alone", u"H1\r", 1},
+        {"an empty story's two marks", u"\r\r", 1},
+        {"an empty paragraph kept before the closing mark", u"H1\r\r\r", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t length = uint32_t(c.story.size());
+        EditDoc file = storiesFile(u"a\r" + c.story + u"\r", 2, {});
+        file.sections({0, 2});
+        std::vector<uint32_t> cps = {0, 0, 0, 0, 0, 0, 0, 0, length, length, length, length, length, length + 1};
+        file.doc->m_pFIB->ccpHdd = cps.back();
+        file.doc->m_pPlcfhdd = storiesPlex(cps, 0);
+        Ref<tsr::Document1> model = storiesRead(file);
+        ASSERT_TRUE(model);
+        tsr::HeaderFooter1* header = model->GetSection(0)->GetHeaderFooter(tsr::Section1::kDefaultHeaderKind);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->BaseChildObject1::GetObjectCount(), c.paragraphs);
+        EXPECT_EQ(storiesHeaderText(header), c.story[0] == u'H' ? "H1" : "");
+    }
+}
+
 // Facing pages give different odd and even headers only when the file has a header story; the
 // document records changes as the file says.
 TEST(DocStoriesTest, FacingPagesAndChangeTrackingSettings) {

@@ -310,6 +310,33 @@ TEST(DocStylesReadingTest, JustificationToAlignment) {
     }
 }
 
+// LibreOffice writes a page break of a .docx as this property of the next paragraph when it saves
+// the file as .doc.
+TEST(DocStylesReadingTest, PageBreakBeforeFromItsModifier) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> operands;  // one modifier each, applied in order
+        bool set, on;
+    } cases[] = {
+        {"no modifier", {}, false, false},
+        {"on", {1}, true, true},
+        {"off", {0}, false, false},
+        {"on, then off", {1, 0}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<tsr::PAP> pap = make<tsr::PAP>();
+        Ref<tsr::MutableArray> sprms = tsr::MutableArray::create();
+        for (uint8_t operand : c.operands) sprms->addObject(byteSPRM(tsr::sprmPFPageBreakBefore, operand));
+        pap->AdjustWithSPRMs(sprms.get());
+        Ref<tsr::ParagraphStyle1> style = make<tsr::ParagraphStyle1>();
+        DocHelper1::SetupParagraphStyle(style.get(), nullptr, pap.get(), nullptr);
+        bool on = false;
+        EXPECT_EQ(style->GetPageBreakBefore(&on), c.set);
+        EXPECT_EQ(on, c.on);
+    }
+}
+
 TEST(DocStylesReadingTest, LineSpacingMultiplesAndPointSizes) {
     const struct {
         uint16_t dyaLine, multiple;

@@ -157,6 +157,39 @@ TEST(DOCXToModelParagraphs, SpaceAfterLineSpacingAndAlignment) {
     }
 }
 
+TEST(DOCXToModelParagraphs, PageBreakBeforeFromTheParagraphElseItsStyle) {
+    const std::string styles =
+        DOCXPartXML("styles",
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:pPr><w:pageBreakBefore/></w:pPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:basedOn w:val=\"Base\"/></w:style>");
+    const struct {
+        const char* name;
+        std::string properties;
+        bool on;
+    } cases[] = {
+        {"none", "", false},
+        {"present", "<w:pageBreakBefore/>", true},
+        {"val 1", "<w:pageBreakBefore w:val=\"1\"/>", true},
+        {"val 0", "<w:pageBreakBefore w:val=\"0\"/>", false},
+        {"val false", "<w:pageBreakBefore w:val=\"false\"/>", false},
+        {"from the style it is based on", "<w:pStyle w:val=\"Chapter\"/>", true},
+        {"the paragraph turns the style's off", "<w:pStyle w:val=\"Chapter\"/><w:pageBreakBefore w:val=\"0\"/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("first")) + paragraphXML(c.properties, runXML("x"));
+        source.part("rIdS", "styles", "styles.xml", styles);
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        Paragraph1* read = paragraphAt(sectionAt(model.get(), 0), 1);
+        ASSERT_TRUE(read && read->GetParagraphStyle());
+        bool on = false;
+        read->GetParagraphStyle()->GetPageBreakBefore(&on);
+        EXPECT_EQ(on, c.on);
+    }
+}
+
 TEST(DOCXToModelParagraphs, TabStopsAndIndents) {
     ModelPackage source;
     source.body = paragraphXML(
@@ -676,6 +709,65 @@ TEST(DOCXToModelTables, CellMarginsFromTheCellElseItsTable) {
         // The document's default paragraph style is no place for one cell's margins.
         const MarginInfo* own = model->GetDocumentContent()->GetParagraphStyle()->GetMarginInfo_();
         if (own && c.left > 0) EXPECT_NE(own->GetLeftMargin_(), c.left / 1440);
+    }
+}
+
+// The border lines a row makes room for: above each row its top line (the table's "top" for the
+// first row, "insideH" for the others, a cell's own "top" before either), below only the last
+// row's "bottom"; from the cell, else the table, else the table's style and the styles it is based
+// on. Widths in eighths of a point; "none" and "nil" are no line.
+TEST(DOCXToModelTables, BorderWidthsFromTheCellTheTableOrItsStyle) {
+    auto border = [](const char* side, const char* kind, const char* size) {
+        return std::string("<w:") + side + " w:val=\"" + kind + "\" w:sz=\"" + size + "\"/>";
+    };
+    const std::string grid = "<w:tblBorders>" + border("top", "single", "4") + border("insideH", "single", "8") +
+                             border("bottom", "double", "12") + "</w:tblBorders>";
+    const std::string styles =
+        DOCXPartXML("styles", "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblPr>" + grid +
+                                  "</w:tblPr></w:style><w:style w:type=\"table\" w:styleId=\"Child\"><w:basedOn "
+                                  "w:val=\"Grid\"/></w:style>");
+    struct Case {
+        const char* name;
+        std::string tableProperties, firstCellBorders;
+        float top[3], bottom[3];  // first cell of each of the three rows, points
+    };
+    const Case cases[] = {
+        {"no borders anywhere", "", "", {0, 0, 0}, {0, 0, 0}},
+        {"the table's", grid, "", {0.5f, 1, 1}, {0, 0, 1.5f}},
+        {"the style's, through the style it is based on",
+         "<w:tblStyle w:val=\"Child\"/>",
+         "",
+         {0.5f, 1, 1},
+         {0, 0, 1.5f}},
+        {"the table's none over its style's",
+         "<w:tblStyle w:val=\"Grid\"/><w:tblBorders>" + border("top", "none", "4") + border("insideH", "nil", "8") +
+             "</w:tblBorders>",
+         "",
+         {0, 0, 0},
+         {0, 0, 1.5f}},
+        {"the cell's own top over the table's", grid, border("top", "single", "24"), {3, 3, 3}, {0, 0, 1.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        const std::string own =
+            c.firstCellBorders.empty() ? "" : "<w:tcPr><w:tcBorders>" + c.firstCellBorders + "</w:tcBorders></w:tcPr>";
+        std::string rows;
+        for (int r = 0; r < 3; ++r)
+            rows += "<w:tr><w:tc>" + own + paragraphXML("", runXML("a")) + "</w:tc><w:tc>" +
+                    paragraphXML("", runXML("b")) + "</w:tc></w:tr>";
+        source.body = "<w:tbl><w:tblPr>" + c.tableProperties + "</w:tblPr>" + rows + "</w:tbl>" + paragraphXML("", "");
+        source.part("rIdS", "styles", "styles.xml", styles);
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* table = cast<Table1>(objectAt(sectionAt(model.get(), 0), 0));
+        ASSERT_TRUE(table);
+        for (uint32_t r = 0; r < 3; ++r) {
+            auto* cell = cast<TableCell1>(objectAt(objectAt(table, r), 0));
+            ASSERT_TRUE(cell);
+            EXPECT_FLOAT_EQ(cell->GetTopBorderWidth(), c.top[r]) << "row " << r;
+            EXPECT_FLOAT_EQ(cell->GetBottomBorderWidth(), c.bottom[r]) << "row " << r;
+        }
     }
 }
 

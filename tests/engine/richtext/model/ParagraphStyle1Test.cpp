@@ -19,6 +19,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "platform/foundation/Null.h"
+#include "tests/support/richtext/DocRecordBytes.h"
 
 namespace tsr {
 namespace {
@@ -307,6 +308,42 @@ TEST(ParagraphStyle1, CopiesTakeWhatTheMaskMarksAndTheListInfoAlways) {
     ASSERT_NE(copy->GetListInfo_(), nullptr);
     EXPECT_NE(copy->GetListInfo_(), style->GetListInfo_());
     EXPECT_EQ(copy->GetListInfo_()->GetOwner_(), copy.get());
+}
+
+// The page break before is found through the named style like any other property, and a copy and
+// the style's record keep it; a style without it writes the record it always wrote.
+TEST(ParagraphStyle1, PageBreakBeforeIsInheritedCopiedAndRecorded) {
+    auto named = make<NamedStyle>();
+    named->m_pParagraphStyle->SetPageBreakBefore_(true);
+    auto inherits = make<ParagraphStyle1>();
+    inherits->SetNamedStyle_(named.get());
+    bool pageBreak = false;
+    EXPECT_TRUE(inherits->GetPageBreakBefore(&pageBreak) && pageBreak) << "from the named style";
+    auto turnedOff = make<ParagraphStyle1>();
+    turnedOff->SetNamedStyle_(named.get());
+    turnedOff->SetPageBreakBefore_(false);
+    EXPECT_TRUE(turnedOff->GetPageBreakBefore(&pageBreak) && !pageBreak) << "the own value wins";
+    EXPECT_FALSE(make<ParagraphStyle1>()->GetPageBreakBefore(nullptr)) << "not set anywhere";
+
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        auto style = make<ParagraphStyle1>();
+        style->SetAlignment_(ParagraphStyle1::kAlignCenter);
+        auto plain = make<ParagraphStyle1>();
+        plain->SetAlignment_(ParagraphStyle1::kAlignCenter);
+        style->SetPageBreakBefore_(on);
+        Ref<ParagraphStyle1> copy(cast<ParagraphStyle1>(style->copy().get()));
+        EXPECT_TRUE(copy->GetPageBreakBefore(&pageBreak));
+        EXPECT_EQ(pageBreak, on);
+        const std::vector<uint8_t> bytes = testing::richtext::recordBytesOf(style.get());
+        EXPECT_EQ(bytes.size(), testing::richtext::recordBytesOf(plain.get()).size() + 1);
+        auto back = make<ParagraphStyle1>();
+        testing::richtext::readRecordInto(back.get(), bytes);
+        EXPECT_TRUE(back->GetPageBreakBefore(&pageBreak));
+        EXPECT_EQ(pageBreak, on);
+        EXPECT_EQ(back->GetAlignment_(), ParagraphStyle1::kAlignCenter);
+        EXPECT_EQ(testing::richtext::recordBytesOf(back.get()), bytes);
+    }
 }
 
 TEST(ParagraphStyle1, SetContentLeavesUnmarkedLeftoversUnseen) {
