@@ -56,17 +56,33 @@ static_assert(sizeof(XMLTag) <= XMLNodePool::kLargestPooled && sizeof(XMLAttribu
 static_assert(alignof(XMLTag) <= alignof(void*) && alignof(XMLAttribute) <= alignof(void*));
 
 XMLDocumentParser::~XMLDocumentParser() {
-    for (XMLAttribute* attribute : m_pPendingAttributes) attribute->releaseOwned();
+    // Members are held by nothing: they go with their region.
+    for (XMLAttribute* attribute : m_pPendingAttributes)
+        if (!attribute->isGroupMember()) attribute->releaseOwned();
     // Released last first, like a tag's own list.
     while (!m_pPendingSubTags.empty()) {
         XMLTag* tag = m_pPendingSubTags.back();
         m_pPendingSubTags.pop_back();
-        tag->releaseOwned();
+        if (!tag->isGroupMember()) tag->releaseOwned();
     }
 }
 
+namespace {
+
+// A tag outside the parse's group (the document's root or declaration) holds each entry: the
+// members among those gathered take their reference now.
+template <class T>
+void holdXMLParsedEntries(const XMLTag* owner, T* const* items, size_t count) {
+    if (owner->isGroupMember()) return;
+    for (size_t i = 0; i < count; ++i)
+        if (items[i]->isGroupMember()) items[i]->retain();
+}
+
+}  // namespace
+
 void XMLDocumentParser::HandOverAttributes() {
     XMLTag* owner = m_pAttributeOwner;
+    holdXMLParsedEntries(owner, m_pPendingAttributes.data(), m_pPendingAttributes.size());
     // A tag made by this parse keeps its lists in the parse's region as well.
     owner->m_pAttributes.AddParsed(m_pPendingAttributes.data(), static_cast<uint32_t>(m_pPendingAttributes.size()),
                                    owner->TextInRegion() ? m_pArena : nullptr);
@@ -75,6 +91,7 @@ void XMLDocumentParser::HandOverAttributes() {
 
 void XMLDocumentParser::HandOverSubTags(const OpenTag& open) {
     const size_t first = open.firstSubTag;
+    holdXMLParsedEntries(open.tag, m_pPendingSubTags.data() + first, m_pPendingSubTags.size() - first);
     open.tag->m_pSubTags.AddParsed(m_pPendingSubTags.data() + first,
                                    static_cast<uint32_t>(m_pPendingSubTags.size() - first),
                                    open.tag->TextInRegion() ? m_pArena : nullptr);

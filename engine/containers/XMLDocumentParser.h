@@ -96,9 +96,8 @@ public:
         const size_t depth = m_pTagStack.size();
         void* block;
         if (depth != 0 && depth < kMaxDepth && m_bRegionKeepsText && m_pPendingAttributes.empty() && m_pArena &&
-            (block = m_pArena->TakeObject(sizeof(XMLTag))) != nullptr) {
+            (block = m_pArena->TakeMember(sizeof(XMLTag))) != nullptr) {
             auto* tag = ::new (block) XMLTag(XMLItem::InParsedText{}, nameOffset, nameLength);
-            tag->retainUnpublished();
             m_pPendingSubTags.push_back(tag);
             m_pCurrentTag = tag;
             m_pAttributeOwner = tag;
@@ -132,10 +131,9 @@ public:
         XMLTag* owner = m_pCurrentTag;
         void* block;
         if (owner && owner == m_pAttributeOwner && m_bRegionKeepsText && m_pArena &&
-            (block = m_pArena->TakeObject(sizeof(XMLAttribute))) != nullptr) {
+            (block = m_pArena->TakeMember(sizeof(XMLAttribute))) != nullptr) {
             auto* attribute =
                 ::new (block) XMLAttribute(XMLItem::InParsedText{}, nameOffset, nameLength, valueOffset, valueLength);
-            attribute->retainUnpublished();
             m_pPendingAttributes.push_back(attribute);
             return attribute;
         }
@@ -144,7 +142,8 @@ public:
 
     XMLDocument* m_pXMLDocument;  // not owned
     // The open elements, outermost first, each with where its sub-elements start in
-    // m_pPendingSubTags. They are owned by the tree while the parse runs.
+    // m_pPendingSubTags. They are owned by the tree while the parse runs (the parse's own items,
+    // members of its region's group, are held by nothing: see XMLItem.h).
     struct OpenTag {
         XMLTag* tag;
         uint32_t firstSubTag;
@@ -166,7 +165,7 @@ public:
     XMLNodePool::ParseArena* m_pArena = nullptr;
 
 private:
-    // Lists are gathered here, each with its references, and handed to their tag in one piece
+    // Lists are gathered here (each entry with its reference, unless a member) and handed to their tag in one piece
     // once complete (sub-elements when the element closes, attributes when its start tag
     // does), so every list is cut to its size once.
     XMLParseStack<XMLTag*> m_pPendingSubTags;
@@ -205,7 +204,15 @@ private:
         m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().tag;
     }
     void HandOverSubTags(const OpenTag& open);
-    // A new item with the one reference that only this parse knows of.
+    // A new item of the parse's text: a member of the region's group, held by nothing.
+    template <class T, class... Args>
+    T* MakeMember(Args&&... args) {
+        void* block = m_pArena->TakeMember(sizeof(T));
+        if (!block) block = XMLNodePool::AllocateMemberInParse(sizeof(T));
+        return ::new (block) T(std::forward<Args>(args)...);
+    }
+    // A new item outside any group (no region keeps the text), with the one reference that only
+    // this parse knows of.
     template <class T, class... Args>
     T* MakeParsed(Args&&... args) {
         void* block = m_pArena ? m_pArena->TakeObject(sizeof(T)) : nullptr;
@@ -239,7 +246,7 @@ inline bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameL
         } else {
             XMLTag* tag;
             if (m_bRegionKeepsText) {
-                tag = MakeParsed<XMLTag>(XMLItem::InParsedText{}, *nameOffset, *nameLength);
+                tag = MakeMember<XMLTag>(XMLItem::InParsedText{}, *nameOffset, *nameLength);
             } else {
                 tag = MakeParsed<XMLTag>(document->m_szXML, *nameOffset, *nameLength, false, false);
                 tag->SetTextBuffer(document->m_pXMLBuffer.get());
@@ -265,7 +272,7 @@ inline XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, 
         }
         if (m_bRegionKeepsText) {
             attribute =
-                MakeParsed<XMLAttribute>(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset, *valueLength);
+                MakeMember<XMLAttribute>(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset, *valueLength);
         } else {
             const char16_t* text = m_pXMLDocument->m_szXML;
             attribute = MakeParsed<XMLAttribute>(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength);

@@ -184,3 +184,12 @@ bool XMLAttribute::WriteToStream(BaseBinaryOutputStream* stream, int32_t) {
 }
 
 }  // namespace tsr
+
+namespace tsr {
+
+void XMLGroupWatched(const Object* member) noexcept {
+    // Only the tree's items are members of a parse's group.
+    static_cast<XMLItem*>(const_cast<Object*>(member))->NoteEndWithGroup();
+}
+
+}  // namespace tsr

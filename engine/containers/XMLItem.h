@@ -4,6 +4,24 @@
 // (an override). The text buffer that slices point into is held by the item, or, for items
 // made by a parse, by the parse's region, which lives as long as any of its items; so a tree
 // or a copy of one stays valid after its document is gone.
+//
+// Counting. The items a parse makes are members of one group, the parse's region (see
+// XMLNodePool.h): a reference to any of them (a Ref, an array, a holder) holds the region, that
+// is every node the parse made, and the region goes whole once nothing holds any. Entries of a
+// member's lists hold nothing, so a parsed tree is released without visiting its nodes. The
+// rules for what the program does to such a tree:
+// - Detached (taken out of its list): a member stays a member, alive while its region is. Kept
+//   after its document is gone, it keeps the whole region; dropped, it goes with the region.
+// - Moved within its document's tree: nothing changes but the lists.
+// - Added to a member's list, an item the program made (or a copy) joins that group, with all
+//   it holds: from then on it is counted and ended like the parse's own nodes.
+// - Added to a member's list, a member of another document stays where it is and the entry holds
+//   its region, unless that region already holds this one's (directly or through others), when
+//   the entry takes a copy instead: two regions never hold each other.
+// - Added to a list of a tag outside any group (a document's root, a tag the program made that
+//   no parsed tree holds), any item is held by the entry, as before.
+// - Renamed, given a value or text, watched or given lists of its own: the member is noted and
+//   what it holds is released when its region goes.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -65,8 +83,12 @@ public:
     explicit XMLItem(const String* name);
     // Made by a parse whose region holds the text: the name is a slice of that text.
     struct InParsedText {};
+    // A member of the parse's group, held by nothing yet.
     XMLItem(InParsedText, uint32_t offset, uint32_t length)
-        : m_uiNameOffset(offset), m_uiNameLength(length), m_uFlags(kTextInRegion | kNameInText) {}
+        : Object(GroupMember{}),
+          m_uiNameOffset(offset),
+          m_uiNameLength(length),
+          m_uFlags(kTextInRegion | kNameInText) {}
     ~XMLItem() override { delete m_pExtra; }
     XMLItem(const XMLItem&) = delete;
     XMLItem& operator=(const XMLItem&) = delete;
@@ -124,9 +146,25 @@ public:
     bool NameIsParsedSlice() const { return !m_pExtra && (m_uFlags & kNameInText); }
     // The parse's text, for an item made by a parse (TextInRegion()) only.
     const char16_t* ParsedText() const { return RegionText(); }
-    // Made by a parse (so its block is in the parse's region), holding nothing of its own and
-    // held by the caller alone: its destructor would do nothing but give the block back.
-    bool EndsWithItsBlock() const { return (m_uFlags & kTextInRegion) && !m_pExtra && isSolelyOwned(); }
+    // --- the group (see the top of this file) -----------------------------------------------
+    // Whether both are members of the same group.
+    bool InGroupWith(const XMLItem* other) const {
+        return isGroupMember() && other->isGroupMember() && XMLNodePool::SameRegion(this, other);
+    }
+    // Whether an entry of this item's lists for `item` holds a reference.
+    bool EntryHolds(const XMLItem* item) const { return !isGroupMember() || !InGroupWith(item); }
+    // A member's group ends it when it goes (what it holds must then be released).
+    void NoteEndWithGroup() {
+        if (m_uFlags & kEndsWithGroup) return;
+        m_uFlags |= kEndsWithGroup;
+        XMLNodePool::EndWithGroup(this);
+    }
+    // This item, which belongs to no group, joins the group of the member `groupMember`.
+    void JoinGroupOf(const XMLItem* groupMember) {
+        const int32_t held = enterGroup();
+        m_uFlags |= kEndsWithGroup;
+        XMLNodePool::JoinGroup(this, groupMember, held);
+    }
 
     // Slices are offsets into a buffer: the text of the parse that made the item, or one held
     // in the item's extra part. A parsed part cannot exceed 32 bits of units.
@@ -138,14 +176,19 @@ protected:
         kTextInRegion = 1,  // the item's parse region holds the text buffer
         kNameInText = 2,  // the name is a slice of that text
         kSecondInText = 4,  // so is the value or the text
+        kEndsWithGroup = 8,  // a member its group ends when it goes
     };
+    ObjectGroup* memberGroup() const noexcept override { return XMLNodePool::GroupOf(this); }
     std::u16string_view NameForNamespace() const;
     std::u16string_view HeldNameView() const;
     std::u16string_view SliceView(const char16_t* buffer, uint32_t offset, uint32_t length) const {
         return (buffer && length) ? std::u16string_view(buffer + offset, length) : std::u16string_view();
     }
     XMLItemExtra& Extra() {
-        if (!m_pExtra) m_pExtra = new XMLItemExtra();
+        if (!m_pExtra) {
+            m_pExtra = new XMLItemExtra();
+            if (isGroupMember()) NoteEndWithGroup();
+        }
         return *m_pExtra;
     }
     // Only the parser makes items whose region holds their text, and only as XMLTag and

@@ -1,13 +1,16 @@
 #pragma once
-// The attribute and sub-element lists of a tag: an ordered array of counted references to
-// items of one kind. A list filled by a parse keeps its array in that parse's region (no heap
-// block per list); the first change made afterwards moves it to the C heap.
+// The attribute and sub-element lists of a tag: an ordered array of items of one kind. An entry
+// holds a reference to its item unless the tag and the item are members of one group (see
+// XMLItem.h), which is what a parse makes. A list filled by a parse keeps its array in that
+// parse's region (no heap block per list); the first change made afterwards moves it to the C
+// heap.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "engine/containers/XMLItem.h"
 #include "engine/containers/XMLNodePool.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
@@ -15,12 +18,19 @@
 namespace tsr {
 
 template <class T>
+class XMLNodeList;
+// How an entry of a member's list is taken, for an item handed over with a reference (XMLTag.cpp).
+enum class XMLAdmission { Unheld, Held, Copy };
+XMLAdmission XMLAdmitToGroup(XMLItem* owner, XMLItem* item);
+
+template <class T>
 class XMLNodeList {
 public:
     XMLNodeList() = default;
     ~XMLNodeList() {
         if (!m_pBlock) return;
-        // The owner is going: nothing else can be taking references to its items now.
+        // The owner is going (a tag outside any group: a member's lists are let go of by its
+        // group, ForgetForGroupEnd): nothing else can be taking references to its items now.
         T** items = m_pBlock->Items();
         for (uint32_t i = m_pBlock->count; i > 0; --i) items[i - 1]->releaseOwned();
         if (!m_pBlock->InRegion()) std::free(m_pBlock);
@@ -50,16 +60,17 @@ public:
     void addObject(Ref<T> item) {
         if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
         Reserve(false);
-        m_pBlock->Items()[m_pBlock->count++] = item.detach();
+        m_pBlock->Items()[m_pBlock->count++] = Admit(std::move(item));
     }
     // Index past the end appends.
     void insertObject(Ref<T> item, uint32_t index) {
         if (index >= count()) return addObject(std::move(item));
         if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
         Reserve(false);
+        T* entry = Admit(std::move(item));
         T** items = m_pBlock->Items();
         std::memmove(items + index + 1, items + index, static_cast<size_t>(m_pBlock->count - index) * sizeof(T*));
-        items[index] = item.detach();
+        items[index] = entry;
         ++m_pBlock->count;
     }
     void removeObjectAtIndex(uint32_t index) {
@@ -68,10 +79,10 @@ public:
         T* item = items[index];
         std::memmove(items + index, items + index + 1, static_cast<size_t>(m_pBlock->count - index - 1) * sizeof(T*));
         --m_pBlock->count;
-        item->release();
+        Leave(item);
     }
     void removeAllObjects() {
-        while (count()) m_pBlock->Items()[--m_pBlock->count]->release();
+        while (count()) Leave(m_pBlock->Items()[--m_pBlock->count]);
     }
 
     // --- for the parser and the tag's own release ------------------------------------------
@@ -97,6 +108,7 @@ public:
         if (!block) block = static_cast<Block*>(std::malloc(bytes));
         if (!block) throw std::bad_alloc();
         Adopt(block, items, count, placedInRegion);
+        if (!placedInRegion) NoteHeapArray();
     }
     // AddParsed's common case, inline for the parser's loop: a list that has nothing yet, cut
     // from the chunk the parse is filling. False (nothing done) when that does not apply.
@@ -108,22 +120,30 @@ public:
         Adopt(block, items, count, true);
         return true;
     }
-    // Hands every entry, with its reference, to the caller, last first; the list is left empty.
+    // Hands every entry, with a reference, to the caller, last first; the list is left empty.
     template <class Sink>
     void TakeAll(Sink&& sink) {
         if (!m_pBlock) return;
+        XMLItem* owner = XMLListOwner(this);
         T** items = m_pBlock->Items();
-        for (uint32_t i = m_pBlock->count; i > 0; --i) sink(items[i - 1]);
+        for (uint32_t i = m_pBlock->count; i > 0; --i) {
+            T* item = items[i - 1];
+            if (!owner->EntryHolds(item)) item->retain();
+            else if (owner->isGroupMember()) XMLNodePool::UnholdGroup(owner, item);
+            sink(item);
+        }
         m_pBlock->count = 0;
     }
-    // Like TakeAll, and the array goes too: the list is left as if nothing had been added.
-    template <class Sink>
-    void Dismantle(Sink&& sink) {
+    // For the end of the owner's group: what the entries hold goes, and the array; the list is
+    // left as if nothing had been added.
+    void ForgetForGroupEnd() noexcept {
         Block* block = m_pBlock;
         if (!block) return;
         m_pBlock = nullptr;
+        XMLItem* owner = XMLListOwner(this);
         T** items = block->Items();
-        for (uint32_t i = block->count; i > 0; --i) sink(items[i - 1]);
+        for (uint32_t i = block->count; i > 0; --i)
+            if (owner->EntryHolds(items[i - 1])) items[i - 1]->release();
         if (!block->InRegion()) std::free(block);
     }
     // Whether anything was ever added (the list exists).
@@ -141,6 +161,29 @@ private:
     };
     static_assert(sizeof(Block) == sizeof(T*));
 
+    // The entry the list keeps for an item handed over with a reference (see XMLItem.h).
+    T* Admit(Ref<T> item) {
+        XMLItem* owner = XMLListOwner(this);
+        if (!owner->isGroupMember()) return item.detach();
+        switch (XMLAdmitToGroup(owner, item.get())) {
+            case XMLAdmission::Unheld: return item.get();  // the reference goes with `item`
+            case XMLAdmission::Held: return item.detach();
+            case XMLAdmission::Copy: break;
+        }
+        return Admit(item->copy());
+    }
+    // An entry left the list.
+    void Leave(T* item) {
+        XMLItem* owner = XMLListOwner(this);
+        if (!owner->EntryHolds(item)) return;
+        if (owner->isGroupMember()) XMLNodePool::UnholdGroup(owner, item);
+        item->release();
+    }
+    // A member whose array is on the heap is noted for its group's end, which frees it.
+    void NoteHeapArray() {
+        XMLItem* owner = XMLListOwner(this);
+        if (owner->isGroupMember()) owner->NoteEndWithGroup();
+    }
     // A new block of exactly `count` entries becomes the list's array.
     void Adopt(Block* block, T* const* items, uint32_t count, bool inRegion) {
         // Lists are short: a loop beats a call.
@@ -177,6 +220,7 @@ private:
         block->count = count;
         block->capacityAndPlace = wanted | (inRegion ? Block::kInRegion : 0);
         m_pBlock = block;
+        if (!inRegion) NoteHeapArray();
     }
 
     Block* m_pBlock = nullptr;

@@ -3,13 +3,25 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/XMLParseRegion.h"
 #include "platform/foundation/MemoryChecking.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/SmallObjectPool.h"
+
+namespace tsr {
+// The tree's side of a group's end (XMLTag.cpp): the lists of a member it noted let go of what
+// they hold outside the group, and then the member is ended (a joined one deleted, one of the
+// region's own blocks only destroyed).
+void XMLGroupEndLists(XMLItem* member) noexcept;
+void XMLGroupEndItem(XMLItem* member, bool joined) noexcept;
+// A weak reference now watches a member (XMLItem.cpp).
+void XMLGroupWatched(const Object* member) noexcept;
+}  // namespace tsr
 
 namespace tsr::XMLNodePool {
 
@@ -44,11 +56,33 @@ size_t firstChunkSizeFor(size_t textUnits) {
 // are counted on its own thread without atomics and the shared count holds a bias instead, so
 // frees during the parse cannot bring it to zero; the parse settles the count when it ends.
 // Its blocks' headers point at its arena, the first thing in it.
-struct Region : ParseArena {
+//
+// The region is also the group of the parse's members: a reference to one of them counts in
+// `live` as a block does, and the members are never given back one by one.
+struct Region;
+// Which groups the entries of a group's members hold (a member moved into another document's
+// tree), so that no two groups come to hold each other. Rare: one lock for all.
+std::mutex g_holdsLock;
+
+struct Region final : ParseArena, ObjectGroup {
     static constexpr int64_t kBias = int64_t{1} << 62;
     std::atomic<int64_t> live{kBias};
     std::vector<char*> chunks;
     size_t firstChunk = kFirstChunkSize;
+    // The members to end when the region goes, with what a joined one's header named before.
+    struct Ending {
+        XMLItem* member;
+        ArenaHead* header;
+        bool joined;
+    };
+    std::mutex endingLock;
+    std::vector<Ending> ending;
+    // Under g_holdsLock: the other groups this one's entries hold, with how many entries.
+    std::vector<std::pair<Region*, int64_t>> holds;
+
+    void retainMember() noexcept override { live.fetch_add(1, std::memory_order_relaxed); }
+    void releaseMember() noexcept override { Drop(1); }
+    void watchMember(const Object* member) noexcept override { XMLGroupWatched(member); }
 
     void* Take(size_t bytes) {
         void* block = TakeUncounted(bytes);
@@ -78,6 +112,38 @@ struct Region : ParseArena {
     void Close() { Drop(kBias - taken); }
     void Drop(int64_t count) {
         if (live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+        End();
+    }
+    bool Reaches(const Region* target) const {
+        // Under g_holdsLock. Groups hold few others: a walk with a list of those seen.
+        std::vector<const Region*> seen{this};
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i] == target) return true;
+            for (const auto& [held, count] : seen[i]->holds) {
+                bool known = false;
+                for (const Region* r : seen) known = known || r == held;
+                if (!known) seen.push_back(held);
+            }
+        }
+        return false;
+    }
+    void End() noexcept {
+        // Nothing holds any member: the noted ones first let go of what they hold outside
+        // (while every member is still there to be read), then end.
+        std::vector<Ending> noted;
+        {
+            std::lock_guard<std::mutex> lock(endingLock);
+            noted.swap(ending);
+        }
+        for (const Ending& e : noted) XMLGroupEndLists(e.member);
+        for (const Ending& e : noted) {
+            if (e.joined) *reinterpret_cast<ArenaHead**>(reinterpret_cast<char*>(e.member) - kHeader) = e.header;
+            XMLGroupEndItem(e.member, e.joined);
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_holdsLock);
+            holds.clear();
+        }
         for (char* chunk : chunks) std::free(chunk);
         Object* object = kept;
         delete this;
@@ -88,7 +154,11 @@ struct Region : ParseArena {
 thread_local Region* t_region = nullptr;
 
 #ifdef TSR_MEMORY_CHECKED
-std::atomic<bool> g_parseRegions{false};
+bool ParseRegionsAtStart() {
+    const char* setting = std::getenv("TSR_XML_PARSE_REGIONS");
+    return setting && setting[0] == '1';
+}
+std::atomic<bool> g_parseRegions{ParseRegionsAtStart()};
 #else
 std::atomic<bool> g_parseRegions{true};
 #endif
@@ -186,6 +256,60 @@ bool KeepForParse(Object* object) {
 }
 
 ParseArena* CurrentParseArena() { return t_region; }
+
+ObjectGroup* GroupOf(const void* block) noexcept { return RegionOf(block); }
+
+void* AllocateMemberInParse(size_t size) {
+    Region* region = t_region;
+    if (!region) return nullptr;
+    auto* raw = static_cast<char*>(region->TakeUncounted(blockBytes(size)));
+    *reinterpret_cast<ArenaHead**>(raw) = region;
+    return raw + kHeader;
+}
+
+void JoinGroup(XMLItem* member, const void* groupBlock, int32_t references) {
+    Region* region = RegionOf(groupBlock);
+    auto** header = reinterpret_cast<ArenaHead**>(reinterpret_cast<char*>(member) - kHeader);
+    {
+        std::lock_guard<std::mutex> lock(region->endingLock);
+        region->ending.push_back({member, *header, true});
+    }
+    *header = region;
+    region->live.fetch_add(references, std::memory_order_relaxed);
+}
+
+void EndWithGroup(XMLItem* member) {
+    Region* region = RegionOf(member);
+    std::lock_guard<std::mutex> lock(region->endingLock);
+    region->ending.push_back({member, nullptr, false});
+}
+
+bool HoldGroup(const void* ownerBlock, const void* memberBlock) {
+    Region* owner = RegionOf(ownerBlock);
+    Region* held = RegionOf(memberBlock);
+    std::lock_guard<std::mutex> lock(g_holdsLock);
+    // Held already: the other cannot reach back, or that hold would not have been taken.
+    for (auto& [region, count] : owner->holds) {
+        if (region == held) {
+            ++count;
+            return true;
+        }
+    }
+    if (held->Reaches(owner)) return false;
+    owner->holds.emplace_back(held, 1);
+    return true;
+}
+
+void UnholdGroup(const void* ownerBlock, const void* memberBlock) noexcept {
+    Region* owner = RegionOf(ownerBlock);
+    Region* held = RegionOf(memberBlock);
+    std::lock_guard<std::mutex> lock(g_holdsLock);
+    for (size_t i = 0; i < owner->holds.size(); ++i) {
+        if (owner->holds[i].first != held) continue;
+        if (--owner->holds[i].second == 0) owner->holds.erase(owner->holds.begin() + static_cast<ptrdiff_t>(i));
+        return;
+    }
+}
 
 ParseScope::ParseScope() : m_pPrevious(t_region) {
     t_region = g_parseRegions.load(std::memory_order_relaxed) ? new Region() : nullptr;

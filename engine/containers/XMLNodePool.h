@@ -17,6 +17,8 @@
 
 namespace tsr {
 class Object;
+class ObjectGroup;
+class XMLItem;
 }
 
 namespace tsr::XMLNodePool {
@@ -72,10 +74,41 @@ inline Object* KeptForParsed(const void* block) noexcept {
     return (*reinterpret_cast<const ArenaHead* const*>(static_cast<const char*>(block) - kHeader))->kept;
 }
 
+// --- the group of a parse's nodes ----------------------------------------------------------
+// The elements and attributes a parse makes are members of its region's group (ObjectGroup):
+// a reference to any of them holds the region, and the region goes whole, none of its nodes
+// visited, once nothing holds any (the parse itself and counted blocks hold it too). A member
+// is never ended on its own; what must be undone for one when the region goes (a part it
+// allocated, a list moved to the heap, a weak reference, a block it did not come from) is noted
+// with EndWithGroup, and only those are visited then.
+
+// The group of a member's block.
+ObjectGroup* GroupOf(const void* block) noexcept;
+// Whether two members' blocks name the same region.
+inline bool SameRegion(const void* a, const void* b) noexcept {
+    return *reinterpret_cast<const void* const*>(static_cast<const char*>(a) - kHeader) ==
+           *reinterpret_cast<const void* const*>(static_cast<const char*>(b) - kHeader);
+}
+// A block of `size` bytes for a member of the running parse's group, not counted (it goes with
+// the region): null when no parse runs on this thread or allocation is plain.
+void* AllocateMemberInParse(size_t size);
+// `member`, whose block came from Allocate, joins the group of the member at `groupBlock`,
+// which takes over the `references` it held; the group ends it and gives its block back.
+void JoinGroup(XMLItem* member, const void* groupBlock, int32_t references);
+// The group ends `member` when it goes (once for each member: the caller keeps count).
+void EndWithGroup(XMLItem* member);
+// An entry of a member at `ownerBlock` is to hold a member of another group, at `memberBlock`:
+// false, and nothing held, when that group already holds the owner's (directly or through
+// others), which would hold both for ever; then the caller takes a copy instead.
+bool HoldGroup(const void* ownerBlock, const void* memberBlock);
+// Such an entry is gone.
+void UnholdGroup(const void* ownerBlock, const void* memberBlock) noexcept;
+
 // Whether parses that start from now on cut their objects from a region: always in the builds
 // that are not memory-checked, never in those unless a test asks for them, so that the tables of
-// cases the sanitizer tree runs also pass through the regions. Call it with no parse running.
-// Answers the setting before.
+// cases the sanitizer tree runs also pass through the regions (TSR_XML_PARSE_REGIONS=1 in the
+// environment switches them on there for a whole run). Call it with no parse running. Answers
+// the setting before.
 bool SetParseRegionsForTesting(bool on);
 
 }  // namespace tsr::XMLNodePool

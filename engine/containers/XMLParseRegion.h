@@ -27,6 +27,16 @@ struct ParseArena : ArenaHead {
         *reinterpret_cast<ArenaHead**>(raw) = this;
         return raw + kHeader;
     }
+    // A block for a member of the region's group (not counted: it goes with the region), or
+    // null when the chunk is full.
+    void* TakeMember(size_t size) {
+        const size_t bytes = blockBytes(size);
+        if (static_cast<size_t>(end - cursor) < bytes) return nullptr;
+        char* raw = cursor;
+        cursor += bytes;
+        *reinterpret_cast<ArenaHead**>(raw) = this;
+        return raw + kHeader;
+    }
     // Uncounted storage that lives as long as the region, or null when the chunk is full.
     void* TakeStorage(size_t size) {
         const size_t bytes = (size + kGranule - 1) / kGranule * kGranule;

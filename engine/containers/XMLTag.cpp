@@ -22,57 +22,7 @@ Ref<String> ViewString(std::u16string_view units) {
     return String::create(units);
 }
 
-// A parsed tree is tens of megabytes, read once more by its release: each list's items are
-// asked for before the walk tests the first of them, so that their misses overlap instead of
-// following one another down the list.
-template <class T>
-__attribute__((always_inline)) inline void prefetchListItems(const XMLNodeList<T>& list) {
-    for (T* const* item = list.begin(); item != list.end(); ++item) {
-        // The fields the walk tests lie at both ends of the object, which may straddle two lines.
-        __builtin_prefetch(reinterpret_cast<const char*>(*item) + sizeof(Object) - 8);
-        __builtin_prefetch(reinterpret_cast<const char*>(*item) + sizeof(T) - 8);
-    }
-}
-
-// The walk of a release meets a parse's blocks in nearly the order the parse cut them, each tag
-// among its attributes and lists, but turns back inside every list, which the processor's own
-// prefetching does not follow: a sheet part's release waited on a miss at a third of its loads.
-// Each tag it ends asks for the memory this far past itself, which the walk reaches a few dozen
-// tags later (4 KB: 2 KB left misses standing, 8 KB and 16 KB gained nothing more).
-constexpr size_t kReleaseReadAhead = 4096;
-
 }  // namespace
-
-// Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
-// taking it apart here spares a virtual destructor and a free per tag and attribute, which
-// was much of what releasing a large part cost.
-__attribute__((always_inline)) inline void XMLTag::EndParsedItems(XMLNodePool::RegionRelease& blocks) {
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + kReleaseReadAhead);
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + kReleaseReadAhead + 64);
-    prefetchListItems(m_pAttributes);
-    m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
-        if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
-        else attribute->releaseOwned();
-    });
-    blocks.Give(this);
-}
-
-__attribute__((always_inline)) inline void XMLTag::EndParsed(std::vector<XMLTag*>& pending,
-                                                             XMLNodePool::RegionRelease& blocks) {
-    prefetchListItems(m_pSubTags);
-    m_pSubTags.Dismantle([&pending, &blocks](XMLTag* child) {
-        // A leaf (half the elements of a part) ends here: stacking it to take it off again next
-        // cost more than ending it.
-        if (!child->m_pSubTags.Exists() && child->EndsWithItsBlock()) {
-            child->EndParsedItems(blocks);
-        } else {
-            // Its list is read when it comes off the stack: on its way by then.
-            if (child->m_pSubTags.Exists()) __builtin_prefetch(child->m_pSubTags.begin());
-            pending.push_back(child);
-        }
-    });
-    EndParsedItems(blocks);
-}
 
 XMLTag::~XMLTag() {
     if (m_pSubTags.empty()) return;
@@ -80,21 +30,84 @@ XMLTag::~XMLTag() {
         m_pSubTags.TakeAll([pending](XMLTag* child) { pending->push_back(child); });
         return;
     }
-    // The children are stacked last first, so the tree goes in document order: the order a
-    // parse allocated it in, which keeps the walk over memory sequential.
+    // The children are stacked last first, so the tree goes in document order.
     std::vector<XMLTag*> pending;
     pending.reserve(m_pSubTags.count());
     m_pSubTags.TakeAll([&pending](XMLTag* child) { pending.push_back(child); });
     XMLNodePool::ReleaseScope batch;
-    XMLNodePool::RegionRelease blocks;
     t_pendingTags = &pending;
     while (!pending.empty()) {
         XMLTag* child = pending.back();
         pending.pop_back();
-        if (child->EndsWithItsBlock()) child->EndParsed(pending, blocks);
-        else child->releaseOwned();
+        child->releaseOwned();
     }
     t_pendingTags = nullptr;
+}
+
+// --- the group of a parse's nodes (see XMLItem.h) ------------------------------------------
+
+namespace {
+
+// The entries of `owner`, which has just joined a group, each held a reference (it was outside
+// any group): they become what a member's entries are.
+template <class T>
+void joinXMLListEntries(XMLTag* owner, XMLNodeList<T>& list);
+
+// `item`, outside any group, joins the group of `groupMember` with everything its lists hold.
+void joinXMLGroup(XMLItem* item, const XMLItem* groupMember) {
+    item->JoinGroupOf(groupMember);
+    if (auto* tag = dynamic_cast<XMLTag*>(item)) {
+        joinXMLListEntries(tag, tag->m_pAttributes);
+        joinXMLListEntries(tag, tag->m_pSubTags);
+    }
+}
+
+template <class T>
+void joinXMLListEntries(XMLTag* owner, XMLNodeList<T>& list) {
+    T* const* items = list.begin();
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        T* item = items[i];
+        if (!item->isGroupMember()) {
+            joinXMLGroup(item, owner);
+            item->release();
+        } else if (owner->InGroupWith(item)) {
+            item->release();
+        } else if (XMLNodePool::HoldGroup(owner, item)) {
+            // Held across groups: the entry keeps its reference.
+        } else {
+            Ref<T> copy = item->copy();
+            joinXMLGroup(copy.get(), owner);
+            const_cast<T**>(items)[i] = copy.get();
+            item->release();
+        }
+    }
+    // The array, if the heap's, is the group's to free now.
+    if (list.count()) owner->NoteEndWithGroup();
+}
+
+}  // namespace
+
+XMLAdmission XMLAdmitToGroup(XMLItem* owner, XMLItem* item) {
+    if (!item->isGroupMember()) {
+        joinXMLGroup(item, owner);
+        return XMLAdmission::Unheld;
+    }
+    if (owner->InGroupWith(item)) return XMLAdmission::Unheld;
+    if (!XMLNodePool::HoldGroup(owner, item)) return XMLAdmission::Copy;
+    owner->NoteEndWithGroup();
+    return XMLAdmission::Held;
+}
+
+void XMLGroupEndLists(XMLItem* member) noexcept {
+    if (auto* tag = dynamic_cast<XMLTag*>(member)) {
+        tag->m_pAttributes.ForgetForGroupEnd();
+        tag->m_pSubTags.ForgetForGroupEnd();
+    }
+}
+
+void XMLGroupEndItem(XMLItem* member, bool joined) noexcept {
+    if (joined) delete member;
+    else member->~XMLItem();
 }
 
 // --- text ----------------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 // An element of the XML element tree: a name, attributes in document order, sub-elements in
 // document order and one character text (a slice of the document text, or a string the
 // program set). Look-ups never raise for a missing item.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "engine/containers/XMLItem.h"
 #include "engine/containers/XMLNodeList.h"
@@ -139,12 +139,19 @@ public:
 private:
     friend class XMLDocumentParser;
     XMLTag* InsertSubTag(Ref<XMLTag> tag, uint32_t index);
-    // Ends a tag for which EndsWithItsBlock() holds, without its destructor: its sub-elements
-    // go to `pending` (last first, like the destructor's walk) and its block and those of its
-    // like attributes to `blocks`.
-    void EndParsed(std::vector<XMLTag*>& pending, XMLNodePool::RegionRelease& blocks);
-    // The attributes and the block of such a tag, its sub-elements already gone.
-    void EndParsedItems(XMLNodePool::RegionRelease& blocks);
 };
+
+// The tag a list is a member of: lists are only ever a tag's two fields.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline XMLItem* XMLListOwner(const XMLNodeList<XMLTag>* list) noexcept {
+    return const_cast<XMLTag*>(
+        reinterpret_cast<const XMLTag*>(reinterpret_cast<const char*>(list) - offsetof(XMLTag, m_pSubTags)));
+}
+inline XMLItem* XMLListOwner(const XMLNodeList<XMLAttribute>* list) noexcept {
+    return const_cast<XMLTag*>(
+        reinterpret_cast<const XMLTag*>(reinterpret_cast<const char*>(list) - offsetof(XMLTag, m_pAttributes)));
+}
+#pragma GCC diagnostic pop
 
 }  // namespace tsr

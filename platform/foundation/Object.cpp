@@ -31,15 +31,27 @@ void Object::release() const noexcept {
         delete this;
         return;
     }
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    const int32_t before = m_refCount.fetch_sub(1, std::memory_order_acq_rel);
+    if (before == 1) {
         if (WeakControl* c = m_weak.load(std::memory_order_acquire))
             c->object.store(nullptr, std::memory_order_release);
         delete this;
+    } else if (before < 0) {
+        memberGroup()->releaseMember();
     }
 }
 
+void Object::retainInGroup() const noexcept { memberGroup()->retainMember(); }
+
+ObjectGroup* Object::memberGroup() const noexcept { return nullptr; }
+
 bool Object::tryRetain() const noexcept {
     int32_t n = m_refCount.load(std::memory_order_relaxed);
+    // A member lives as long as its group, which clears its weak references when it ends.
+    if (n < 0) {
+        retain();
+        return true;
+    }
     while (n > 0) {
         if (m_refCount.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) return true;
     }
@@ -51,7 +63,10 @@ WeakControl* Object::weakControl() const {
     if (c) return c;
     auto* fresh = new WeakControl;
     fresh->object.store(this, std::memory_order_release);
-    if (m_weak.compare_exchange_strong(c, fresh, std::memory_order_acq_rel)) return fresh;
+    if (m_weak.compare_exchange_strong(c, fresh, std::memory_order_acq_rel)) {
+        if (isGroupMember()) memberGroup()->watchMember(this);
+        return fresh;
+    }
     delete fresh;
     return c;
 }

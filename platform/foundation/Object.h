@@ -15,6 +15,21 @@ class String;
 template <class T>
 class Ref;
 struct WeakControl;
+class Object;
+
+// Objects counted as one: a reference to any member holds the whole group, and the group ends
+// its members together once nothing holds any of them (the nodes of one parsed document, which
+// are then given back without a walk over them).
+class ObjectGroup {
+public:
+    virtual void retainMember() noexcept = 0;
+    virtual void releaseMember() noexcept = 0;
+    // A weak reference now watches the member: the group clears it when it ends.
+    virtual void watchMember(const Object* member) noexcept = 0;
+
+protected:
+    ~ObjectGroup() = default;
+};
 
 class Object {
 public:
@@ -29,7 +44,11 @@ public:
     virtual size_t hash() const;
     virtual Ref<String> description() const;
 
-    void retain() const noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+    void retain() const noexcept {
+        // A member's count sits far below zero: the sign is the only test the others pay for.
+        if (m_refCount.fetch_add(1, std::memory_order_relaxed) < 0) [[unlikely]]
+            retainInGroup();
+    }
     void release() const noexcept;
     // Takes a reference only while the object is still alive (used by WeakRef).
     bool tryRetain() const noexcept;
@@ -54,7 +73,24 @@ public:
 
     WeakControl* weakControl() const;
 
+    // A member of a group (see ObjectGroup): never solely owned, never ended on its own.
+    bool isGroupMember() const noexcept { return m_refCount.load(std::memory_order_relaxed) < 0; }
+
+protected:
+    struct GroupMember {};
+    // Made as a member of the group memberGroup() names, held by nothing yet.
+    explicit Object(GroupMember) noexcept : m_refCount(kGroupBase) {}
+    // The object becomes a member: what counted on it counts on memberGroup() from now on, which
+    // the caller tells of the references this answers were held. Only while no other thread
+    // can take or drop one.
+    int32_t enterGroup() noexcept { return m_refCount.fetch_add(kGroupBase, std::memory_order_acq_rel); }
+    // The group of a member (null for objects that never become one).
+    virtual ObjectGroup* memberGroup() const noexcept;
+
 private:
+    static constexpr int32_t kGroupBase = INT32_MIN / 2;
+    void retainInGroup() const noexcept;
+
     // The count goes last so that a subclass's first narrow fields fill the word it ends in.
     mutable std::atomic<WeakControl*> m_weak{nullptr};
     mutable std::atomic<int32_t> m_refCount{0};

@@ -18,7 +18,7 @@ using namespace tsr;
 
 namespace {
 
-const bool kContainersTestOtherRoads = [] {
+[[maybe_unused]] const bool kContainersTestOtherRoads = [] {
     if (!std::getenv("TSR_TEST_OTHER_ROADS")) return false;
     XMLNodePool::SetParseRegionsForTesting(true);
     ZipHelper::SetPlainInflateLoopForTesting(true);
@@ -30,10 +30,11 @@ const bool kContainersTestOtherRoads = [] {
 // A parsed element's block names the region that keeps the parsed text exactly where regions are
 // cut.
 TEST(ContainersOtherRoads, ParsedTagsComeFromARegionWhereRegionsAreCut) {
-#ifdef TSR_MEMORY_CHECKED
-    const bool regions = kContainersTestOtherRoads;
-#else
-    const bool regions = true;
+    // The setting as it is (the other-roads run, or the environment, may have switched it on).
+    const bool regions = XMLNodePool::SetParseRegionsForTesting(true);
+    XMLNodePool::SetParseRegionsForTesting(regions);
+#ifndef TSR_MEMORY_CHECKED
+    EXPECT_TRUE(regions);
 #endif
     Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(u"<r a='1'><s/></r>")), false, false);
     ASSERT_TRUE(document);

@@ -138,8 +138,6 @@ TEST(XMLDocument, ReleasingAParsedTreeSparesWhatIsHeldOrChangedElsewhere) {
         r->GetSubTag(2)->AddTag(graft, true);
         r->GetSubTag(2)->AddTag(std::move(moved), true);
     }
-    EXPECT_FALSE(watched.lock());
-    EXPECT_FALSE(watchedAttribute.lock());
     ASSERT_TRUE(held);
     EXPECT_EQ(Utf8(held->GetName_()), "b");
     EXPECT_EQ(Utf8(held->GetUnquotedAttributeValue(U("y"))), "2");
@@ -151,6 +149,12 @@ TEST(XMLDocument, ReleasingAParsedTreeSparesWhatIsHeldOrChangedElsewhere) {
     ASSERT_EQ(graft->GetSubTagCount(), 1u);
     EXPECT_EQ(Utf8(graft->GetSubTag(0)->GetName_()), "h");
     EXPECT_EQ(Utf8(graft->GetUnquotedAttributeValue(U("k"))), "v");
+    // Where parses cut regions, an element held keeps the whole parsed tree, the watched items
+    // with it: they go with the last of what was held.
+    held = nullptr;
+    heldAttribute = nullptr;
+    EXPECT_FALSE(watched.lock());
+    EXPECT_FALSE(watchedAttribute.lock());
 }
 
 // Parses cut from regions for the length of a test, as they do outside the memory-checked tree.
@@ -318,6 +322,77 @@ TEST(XMLDocument, ATreeReleasedWholeSparesOnlyWhatWasHeldOrChanged) {
         if (check) check();
         check = nullptr;
         EXPECT_FALSE(text.lock());
+    }
+}
+
+// Elements moved between two parsed documents, and tags the program made around parsed ones:
+// each document's text must stay while anything still reads it and go once both documents are
+// gone, whichever goes first. A region that held another which held it back would keep both
+// texts (and leak); one given back while read fails under the address checker.
+TEST(XMLDocument, ElementsMovedBetweenDocumentsKeepTheirRegionAndNoMore) {
+    ParseRegionsOn regions;
+    struct Case {
+        const char* what;
+        std::function<void(XMLDocument* a, XMLDocument* b)> move;
+        bool aGoesFirst;
+        // The tree of the document that goes last, read after the other one went.
+        std::string survivor;
+    } cases[] = {
+        {"an element of one added to the other, its own document gone first",
+         [](XMLDocument* a, XMLDocument* b) {
+             b->GetRootTag()->GetSubTag(0)->AddTag(a->GetRootTag()->GetSubTag(0), true);
+         },
+         true, "<b><p><x k='1'><y/></x></p><q v='2'/></b>"},
+        {"an element taken out of one and added to the other, the other gone first",
+         [](XMLDocument* a, XMLDocument* b) {
+             Ref<XMLTag> x = a->GetRootTag()->GetSubTag(0);
+             a->GetRootTag()->DeleteSubTag(x);
+             b->GetRootTag()->AddTag(x, true);
+         },
+         false, "<a><z/></a>"},
+        // The second move takes a copy (a copy writes its values in double quotes).
+        {"each given an element of the other",
+         [](XMLDocument* a, XMLDocument* b) {
+             b->GetRootTag()->GetSubTag(0)->AddTag(a->GetRootTag()->GetSubTag(0), true);
+             a->GetRootTag()->GetSubTag(1)->AddTag(b->GetRootTag()->GetSubTag(1), true);
+         },
+         false, "<a><x k='1'><y/></x><z><q v=\"2\"/></z></a>"},
+        {"a tag the program made, holding an element of one, added to the other",
+         [](XMLDocument* a, XMLDocument* b) {
+             Ref<XMLTag> made = make<XMLTag>(U("h"), false, false);
+             made->AddTag(a->GetRootTag()->GetSubTag(0), true);
+             b->GetRootTag()->GetSubTag(0)->AddTag(made, true);
+             made->AddAttribute(U("n"), U("3"));  // set after it joined
+         },
+         true, "<b><p><h n=\"3\"><x k='1'><y/></x></h></p><q v='2'/></b>"},
+        {"parsed elements wrapped in a tag the program made, put back in their own tree",
+         [](XMLDocument* a, XMLDocument*) {
+             XMLTag* root = a->GetRootTag();
+             Ref<XMLTag> wrapper = make<XMLTag>(U("w"), false, false);
+             Ref<XMLTag> x = root->GetSubTag(0);
+             root->DeleteSubTag(x);
+             wrapper->AddTag(x, true);
+             wrapper->AddTag(x->copy(), true);
+             root->GetSubTag(0)->AddTag(wrapper, true);
+             x->SetAttribute(U("k"), U("9"));  // the moved element itself, not a copy, is in the tree
+         },
+         false, "<a><z><w><x k=\"9\"><y/></x><x k=\"1\"><y/></x></w></z></a>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XMLDocument> a = Parse("<a><x k='1'><y/></x><z/></a>");
+        Ref<XMLDocument> b = Parse("<b><p/><q v='2'/></b>");
+        ASSERT_TRUE(a && b);
+        WeakRef<XMLTextBuffer> aText = a->m_pXMLBuffer.get();
+        WeakRef<XMLTextBuffer> bText = b->m_pXMLBuffer.get();
+        c.move(a.get(), b.get());
+        (c.aGoesFirst ? a : b) = nullptr;
+        XMLTag* last = (c.aGoesFirst ? b : a)->GetRootTag();
+        EXPECT_EQ(xmltest::Write(last, -1), c.survivor);
+        a = nullptr;
+        b = nullptr;
+        EXPECT_FALSE(aText.lock());
+        EXPECT_FALSE(bText.lock());
     }
 }
 
