@@ -185,5 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lightUndoFuzzText(document.get()) != edited) __builtin_trap();
     while (view->undoManager()->canUndo()) view->undo();
     if (allKept && lightUndoFuzzText(document.get()) != original) __builtin_trap();
+    // The words' widths kept for the process would otherwise grow with every input that typed
+    // a new word, and libFuzzer runs every input that ends holding more than it began with a
+    // second time to look for a leak: that second run was a fifth of the process's time. Each
+    // input now also starts measuring from nothing, as it does when replayed alone.
+    TextBlock::forgetMeasuredWidths();
     return 0;
 }

@@ -319,9 +319,18 @@ void UndoInsertImage::PerformRedo() {
     auto* paragraph = cast<Paragraph>(point->paragraph());
     if (!paragraph) return;
     setSelected(false);
+    // The caret stays between its characters. In this paragraph the picture splits the run the
+    // caret may name, which would leave it pointing past that run's new end: typing there then
+    // went in at one place and recorded another for its undo.
+    InsertionPoint* caret = insertionPoint();
+    const int32_t caretIndex =
+        caret && caret->paragraph() == paragraph ? paragraph->charIndexOfInsertionPoint(caret) : -1;
+    const int32_t pictureIndex = paragraph->charIndexOfInsertionPoint(point.get());
     const ImageAttributes* attributes = _imageBlock->imageAttributes();
     paragraph->insertImage(_imageBlock->image(), point.get(), attributes ? attributes->m_usXRatio : 0);
     paragraph->recalculateLines();
+    if (caretIndex >= 0)
+        paragraph->updateInsertionPointFromCharIndex(caret, caretIndex + (caretIndex >= pictureIndex ? 1 : 0));
     setSelected(false);
 }
 

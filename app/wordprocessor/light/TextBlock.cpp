@@ -49,17 +49,33 @@ struct TextBlockWidths {
 };
 constexpr size_t kTextBlockWidthsLongest = 256;
 constexpr size_t kTextBlockWidthsBound = size_t(4) << 20;  // characters, about 8 MB of keys
+struct TextBlockWidthMemo {
+    std::unordered_map<TextBlockWidthKey, TextBlockWidths, TextBlockWidthKeyHash> tables;
+    size_t kept = 0;
+    // Words come in runs of one face and size: the table of the last look-up is asked first.
+    TextBlockWidthKey lastKey{nullptr, 0};
+    TextBlockWidths* lastTable = nullptr;
+    void clear() {
+        tables.clear();
+        kept = 0;
+        lastKey = {nullptr, 0};
+        lastTable = nullptr;
+    }
+};
+TextBlockWidthMemo& textBlockWidthMemo() {
+    thread_local TextBlockWidthMemo memo;
+    return memo;
+}
 }  // namespace
+
+void TextBlock::forgetMeasuredWidths() { textBlockWidthMemo().clear(); }
 
 float TextBlock::measuredWidth(std::u16string_view text, const text::TextFont* font) {
     if (!font) return 0.0f;
     const text::FontFace* face = font->face();
     if (!face || text.size() > kTextBlockWidthsLongest) return float(text::MeasureLineWidth(text, font));
-    thread_local std::unordered_map<TextBlockWidthKey, TextBlockWidths, TextBlockWidthKeyHash> tables;
-    thread_local size_t kept = 0;
-    // Words come in runs of one face and size: the table of the last look-up is asked first.
-    thread_local TextBlockWidthKey lastKey{nullptr, 0};
-    thread_local TextBlockWidths* lastTable = nullptr;
+    TextBlockWidthMemo& memo = textBlockWidthMemo();
+    auto& [tables, kept, lastKey, lastTable] = memo;
     const TextBlockWidthKey key{face, font->pointSize()};
     if (!(lastTable && lastKey == key)) {
         const auto table = tables.find(key);
@@ -69,10 +85,7 @@ float TextBlock::measuredWidth(std::u16string_view text, const text::TextFont* f
     if (lastTable)
         if (auto found = lastTable->widths.find(text); found != lastTable->widths.end()) return found->second;
     const float width = float(text::MeasureLineWidth(text, font));
-    if (kept + text.size() > kTextBlockWidthsBound) {
-        tables.clear();
-        kept = 0;
-    }
+    if (kept + text.size() > kTextBlockWidthsBound) memo.clear();
     TextBlockWidths& table = tables[key];
     if (!table.face) table.face = const_cast<text::FontFace*>(face);
     table.widths.emplace(std::u16string(text), width);

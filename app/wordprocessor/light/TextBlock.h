@@ -36,6 +36,9 @@ public:
     // short texts are kept per face and size, as layout and caret placement measure the same
     // words and runs again after every change.
     static float measuredWidth(std::u16string_view text, const text::TextFont* font);
+    // Drops this thread's kept widths, for a process that must begin each run with the memory it
+    // began the last with (a fuzz target, whose engine takes kept growth for a leak to look into).
+    static void forgetMeasuredWidths();
     // Not empty, and nothing but U+0020.
     bool justSpaces() const;
     void resetDimensions() override;

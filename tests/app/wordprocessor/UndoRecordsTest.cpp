@@ -502,6 +502,27 @@ TEST(LightUndoRecords, CaretAndSelectionAfterUndoAndRedo) {
         EXPECT_EQ(image->imageAttributes()->m_usXRatio, 50);
     }
     {
+        // The redone picture splits the run the caret stands in; typing there went in after the
+        // picture, while its undo took away a character at the caret's old index.
+        SCOPED_TRACE("picture: a caret later in its paragraph keeps its characters through redo");
+        UndoBody body({u"abcdef"});
+        body.caretAt(body.at(0), 2);
+        Ref<Picture> picture = make<Picture>(2, 2, PixelLayout::Grey, std::vector<uint8_t>(4, 0));
+        body.view->insertImage(picture.get(), 50, true);
+        body.view->endUndoStep();
+        body.view->undo();
+        body.caretAt(body.at(0), 4);
+        body.view->redo();
+        EXPECT_EQ(body.caretIndex(), 5);
+        body.type(u"x");
+        EXPECT_EQ(describeLight(body.document.get()), u"ab*cdxef");
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), u"ab*cdef");
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), u"abcdef");
+        EXPECT_TRUE(linesHold(body.document.get()));
+    }
+    {
         SCOPED_TRACE("table: undo to the following paragraph, redo selects corner to corner");
         UndoBody body({u"abcd"});
         body.caretAt(body.at(0), 4);
