@@ -42,19 +42,28 @@ void answerClipboardBenchSheet(WorkSheetViewController* editor, const char16_t* 
         if (sheet->buttonTitleAtIndex(i)->view() == title) return sheet->dismissWithClickedButtonIndex(i, false);
 }
 
+// The book opened in the editor on the host's tablet-sized window, as a user opens it, and its
+// first drawing done.
+Ref<WorkSheetViewController> openInClipboardBenchEditor(HeadlessHost& host, Workbook* book,
+                                                        Ref<GridController>& controller) {
+    controller = make<GridController>();
+    controller->setWorkbook(book);
+    Ref<WorkSheetViewController> editor = make<WorkSheetViewController>();
+    editor->loadWorksheetView(host.window(),
+                              RectMake(0, 0, HeadlessHost::kTabletSize.width, HeadlessHost::kTabletSize.height),
+                              controller.get());
+    host.runUntilIdle();
+    return editor;
+}
+
 // Kept out of line: callgrind counts the instructions inside it.
 [[gnu::noinline]] bool sheetClipboardBench(int32_t rows, const char* source, const char* out, std::string* stored) {
     Ref<ErrorOb> error = make<ErrorOb>();
     Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXFile(String::fromUTF8(source).get(), error.get(), nullptr);
     if (!book) return false;
     HeadlessHost host(HeadlessHost::kTabletSize);
-    Ref<GridController> controller = make<GridController>();
-    controller->setWorkbook(book.get());
-    Ref<WorkSheetViewController> editor = make<WorkSheetViewController>();
-    editor->loadWorksheetView(host.window(),
-                              RectMake(0, 0, HeadlessHost::kTabletSize.width, HeadlessHost::kTabletSize.height),
-                              controller.get());
-    host.runUntilIdle();
+    Ref<GridController> controller;
+    Ref<WorkSheetViewController> editor = openInClipboardBenchEditor(host, book.get(), controller);
     editor->doSelectRegion(GridRegionMake(0, 0, rows, 5, false, false));
     editor->copyCells();
     editor->doSelectRegion(GridRegionMake(0, 6, 1, 1, false, false));
@@ -111,13 +120,8 @@ bool sheetClipboardCopyMemory(int32_t rows, const char* source) {
     Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXFile(String::fromUTF8(source).get(), error.get(), nullptr);
     if (!book) return false;
     HeadlessHost host(HeadlessHost::kTabletSize);
-    Ref<GridController> controller = make<GridController>();
-    controller->setWorkbook(book.get());
-    Ref<WorkSheetViewController> editor = make<WorkSheetViewController>();
-    editor->loadWorksheetView(host.window(),
-                              RectMake(0, 0, HeadlessHost::kTabletSize.width, HeadlessHost::kTabletSize.height),
-                              controller.get());
-    host.runUntilIdle();
+    Ref<GridController> controller;
+    Ref<WorkSheetViewController> editor = openInClipboardBenchEditor(host, book.get(), controller);
     editor->doSelectRegion(GridRegionMake(0, 0, rows, 5, false, false));
     host.runUntilIdle();
     const MemoryNow before = memoryNow();
