@@ -166,6 +166,8 @@ public:
     void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d);
     void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d);
     void IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p);
+    // IncrementOffsetsInPage for every page from index from on, each page's continuation moved too.
+    void IncrementOffsetsInPagesFrom(size_t from, uint32_t d, const DocumentPosition* p);
     void IncrementSpellErrorRangesAfter(const DocumentPosition* p, uint32_t d);
     // The range's characters without paragraph breaks.
     Ref<String> textFromSelection(const DocumentRange* range);

@@ -173,11 +173,11 @@ void DocumentInfo::shiftLaterPages(size_t from, uint32_t editOffset, int32_t gly
     if (!_document) return;
     Ref<DocumentPosition> at = _document->newOffsetPosition(editOffset);
     const auto d = uint32_t(glyphShift);
+    IncrementOffsetsInPagesFrom(from, d, at.get());
+    if (!m_bSpellCheckEnabled) return;
     for (size_t i = from; i < _pageInfos.size(); ++i) {
         CoreTextPageInfo* later = _pageInfos[i].get();
-        IncrementOffsetsInPage(later, d, at.get());
-        if (ColumnContinuationObject* continuation = later->pageContinuationInfo()) continuation->IncrementBy(d);
-        if (m_bSpellCheckEnabled && later->IsSetup())
+        if (later->IsSetup())
             for (const Ref<DocumentRange>& range : later->GetSpellingErrors()) {
                 range->GetStart()->Move(glyphShift);
                 range->GetEnd()->Move(glyphShift);
@@ -435,7 +435,11 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
     for (const Ref<ColumnInfo>& column : page->columnInfos())
         IncrementOffsetsInParagraphFramesAfter(p, column.get(), d);
     if (ColumnContinuationObject* continuation = page->pageContinuationInfo()) continuation->IncrementBy(d);
-    for (size_t i = size_t(page->pageNumber()) + 1; i < _pageInfos.size(); ++i) {
+    IncrementOffsetsInPagesFrom(size_t(page->pageNumber()) + 1, d, p);
+}
+
+void DocumentInfo::IncrementOffsetsInPagesFrom(size_t from, uint32_t d, const DocumentPosition* p) {
+    for (size_t i = from; i < _pageInfos.size(); ++i) {
         IncrementOffsetsInPage(_pageInfos[i].get(), d, p);
         if (ColumnContinuationObject* continuation = _pageInfos[i]->pageContinuationInfo())
             continuation->IncrementBy(d);
