@@ -65,16 +65,16 @@ float paragraphTopMarginPoints(Paragraph1* paragraph) {
 // paragraph leaves neither its first line alone at a column's foot nor its last alone at the next
 // column's head, two lines either way, as LibreOffice does by default for these files. 0
 // moves the whole paragraph on; it is only given where the column already holds something.
-uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const AttributedString* text, const Rect& working,
+uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const CTFramesetter* framesetter, const Rect& working,
                                       CoreTextPageInfo* page, bool atParagraphStart, bool columnHoldsText) {
     constexpr uint32_t kLeast = 2;
     const uint32_t held = uint32_t(CTFrameGetLines(frame).size());
     if (held == 0) return 0;
     if (atParagraphStart && held < kLeast) return columnHoldsText ? 0 : held;
-    // The lines the rest takes: the whole text laid out again in a column of no foot.
+    // The lines the rest takes: the whole text laid out again in a column of no foot, by the
+    // framesetter that laid out the column's frame.
     Rect whole = working;
     whole.size.height = kTallFrameHeight;
-    Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text);
     Ref<CTFrame> all = framesetter->createFrame(
         CFRangeMake(0, 0), DocumentLayoutHelper::ColumnTextPath(whole, kTallFrameHeight, page, false),
         DocumentLayoutHelper::ColumnTextFrameAttributes().get());
@@ -217,7 +217,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         // hidden text leave the page: the whole text, laid out to count its lines, still calls
         // on their entries.
         if (overflowed && !forced && !tall && !linesKept && visible > 0) {
-            const uint32_t keep = linesKeptForWidowsAndOrphans(textFrame.get(), text.get(), working, page,
+            const uint32_t keep = linesKeptForWidowsAndOrphans(textFrame.get(), framesetter.get(), working, page,
                                                                range->GetStart()->IsAtStartOfParagraph(),
                                                                !column->GetColumnFrames().empty());
             const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
