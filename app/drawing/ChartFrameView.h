@@ -158,6 +158,9 @@ public:
     // That step for such a chart's values (their running sums when stacked); 0 for other charts,
     // whose value axis steps by the tenth of the power of ten at or above its largest value.
     static int32_t ChartValueAxisStep(const TessaryChartBase* chart);
+    // The lowest and highest values the value axis must show: the series' values, or their running
+    // sums when stacked.
+    static void ValueAxisExtent(const TessaryChartBase* chart, float* lo, float* hi);
     // The value axis's step for a chart whose axis spans lo to hi: that even step, or else the
     // step of the larger side, hi's upward or lo's downward (made positive).
     static int32_t ChartValueStep(const TessaryChartBase* chart, float lo, float hi);

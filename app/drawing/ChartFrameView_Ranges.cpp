@@ -308,11 +308,16 @@ int32_t ChartFrameView::ChartEvenValueStep(float lo, float hi) {
     return saturateChartInteger(int64_t(1000000000000000000));
 }
 
+void ChartFrameView::ValueAxisExtent(const TessaryChartBase* chart, float* lo, float* hi) {
+    const bool stacked = !IsNull(chart) && chart->m_bStacked;
+    *lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
+    *hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+}
+
 int32_t ChartFrameView::ChartValueAxisStep(const TessaryChartBase* chart) {
     if (!ChartHasEvenValueSteps(chart)) return 0;
-    const bool stacked = chart->m_bStacked;
-    const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
-    const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    float lo = 0, hi = 0;
+    ValueAxisExtent(chart, &lo, &hi);
     return ChartEvenValueStep(lo, hi);
 }
 
@@ -322,9 +327,8 @@ int32_t ChartFrameView::ChartValueStep(const TessaryChartBase* chart, float lo, 
 }
 
 int32_t ChartFrameView::GetMinYValueShownInGrid(const TessaryChartBase* chart) {
-    const bool stacked = !IsNull(chart) && chart->m_bStacked;
-    const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
-    const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    float lo = 0, hi = 0;
+    ValueAxisExtent(chart, &lo, &hi);
     if (ChartHasEvenValueSteps(chart))
         if (const int32_t even = ChartEvenValueStep(lo, hi)) return lo < 0 ? chartBoundBeyond(-int64_t(even), lo) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
@@ -333,9 +337,8 @@ int32_t ChartFrameView::GetMinYValueShownInGrid(const TessaryChartBase* chart) {
 }
 
 int32_t ChartFrameView::GetMaxYValueShownInGrid(const TessaryChartBase* chart) {
-    const bool stacked = !IsNull(chart) && chart->m_bStacked;
-    const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
-    const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    float lo = 0, hi = 0;
+    ValueAxisExtent(chart, &lo, &hi);
     if (ChartHasEvenValueSteps(chart))
         if (const int32_t even = ChartEvenValueStep(lo, hi)) return hi > 0 ? chartBoundBeyond(even, hi) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
