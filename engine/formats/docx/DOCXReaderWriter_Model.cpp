@@ -284,19 +284,19 @@ void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell) {
 
 namespace {
 
+const XMLTag* docxSubTag(const XMLTag* tag, const String* prefix, const char16_t* name) {
+    return tag ? tag->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
+}
+
 // Points of a border side of "tcBorders" or "tblBorders": "w:sz" in eighths of a point; none
 // when the side is not there, 0 for "none" or "nil".
 std::optional<float> docxBorderSideWidth(const XMLTag* borders, const String* prefix, const char16_t* name) {
-    const XMLTag* side = borders ? borders->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
+    const XMLTag* side = docxSubTag(borders, prefix, name);
     if (!side) return std::nullopt;
     const Ref<String> kind = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
     if (!kind || kind->view() == u"none" || kind->view() == u"nil") return 0.0f;
     const Ref<String> size = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"sz").get());
     return size ? std::max(0.0f, float(IntegerValueOfDOCXText(size.get())) / 8.0f) : 0.0f;
-}
-
-const XMLTag* docxSubTag(const XMLTag* tag, const String* prefix, const char16_t* name) {
-    return tag ? tag->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
 }
 
 }  // namespace
@@ -307,14 +307,10 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
     DOCXTableRow* row = docxCell->GetTableRow();
     DOCXTable* table = row ? row->GetTable() : nullptr;
     if (!table) return;
+    // A row stands once in its table: only its two ends matter, not the row's index.
     const uint32_t rows = table->GetRowCount();
-    bool first = false, last = false;
-    for (uint32_t r = 0; r < rows; ++r)
-        if (table->GetRow(r) == row) {
-            first = r == 0;
-            last = r + 1 == rows;
-            break;
-        }
+    const bool first = rows > 0 && table->GetRow(0) == row;
+    const bool last = rows > 0 && table->GetRow(rows - 1) == row;
     // Nearest first: the cell's own, the table's, then the style chain's.
     std::vector<const XMLTag*> sources;
     DOCXTableCellProperties* cellProperties = docxCell->GetTableCellProperties();
