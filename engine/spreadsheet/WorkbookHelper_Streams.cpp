@@ -81,17 +81,12 @@ bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadConte
     if (!RR::ReadBool(stream, &present)) return false;
     if (!present) return true;
     const int32_t version = context ? context->GetVersion() : 20;
-    if (!context) {
-        ObjectRef name;
-        if (!RR::ReadString_(stream, &name, version > 17)) return false;
-        if (holder) *holder = nullptr;
-        return true;
-    }
     // Read where it is compared: a block names its sheet in every reference.
-    std::u16string& name = context->NameUnits();
+    std::u16string withoutContext;
+    std::u16string& name = context ? context->NameUnits() : withoutContext;
     bool named = false;
     if (!RR::ReadStringUnits_(stream, &name, &named, version > 17)) return false;
-    Worksheet* sheet = named ? context->FindWorksheetByNameUnits(name) : nullptr;
+    Worksheet* sheet = named && context ? context->FindWorksheetByNameUnits(name) : nullptr;
     if (holder) *holder = sheet;
     return true;
 }
