@@ -67,33 +67,6 @@ void addAreaOutside(UIWindow* window, const Rect& area, const Rect& inner) {
     if (ix1 < x1) window->addDamage(RectMake(ix1, iy0, x1 - ix1, iy1 - iy0));
 }
 
-// Whether the view or one drawn within it paints every pixel of r (in the window) opaque: the
-// view shown and not faded, nor turned, its bounds painted opaque over square corners and
-// holding r within every clip around it. Nothing drawn under r before it can then show. Only
-// views whose covered region holds r are looked into.
-bool opaqueViewCoversWindowRect(const UIView* view, const Transform& toWindow, const Rect& clip, const Rect& r) {
-    if (view->isHidden() || view->presentation().alpha < 1) return false;
-    const CALayer& layer = *view->layer();
-    const Rect inWindow = RectApplyTransform(view->presentation().bounds, toWindow);
-    if (layer.cornerRadius == 0 && view->paintsBoundsOpaque() && RectContainsRect(RectIntersection(inWindow, clip), r))
-        return true;
-    Rect inner = clip;
-    if (view->clipsToBounds() || layer.masksToBounds) {
-        if (layer.cornerRadius != 0) return false;
-        inner = RectIntersection(clip, inWindow);
-        if (!RectContainsRect(inner, r)) return false;
-    }
-    const auto& children = view->subviews();
-    for (auto at = children.rbegin(); at != children.rend(); ++at) {
-        const UIView* child = at->get();
-        const Transform t = child->shownTransformToSuperview();
-        if (t.b != 0 || t.c != 0) continue;
-        if (!RectContainsRect(RectApplyTransform(child->coveredRectInSuperview(), toWindow), r)) continue;
-        if (opaqueViewCoversWindowRect(child, t.concat(toWindow), inner, r)) return true;
-    }
-    return false;
-}
-
 bool isWholePixel(double value, double& whole) {
     whole = std::round(value);
     return std::fabs(value - whole) < 1e-6;
@@ -101,30 +74,36 @@ bool isWholePixel(double value, double& whole) {
 
 double rectArea(const Rect& r) { return RectIsEmpty(r) ? 0 : double(r.size.width) * r.size.height; }
 
-// The largest part of r (in the window) that one view, the given one or one drawn within it,
-// paints opaque under the terms opaqueViewCoversWindowRect sets; left as it was when none is larger.
-void largestOpaquePartOfWindowRect(const UIView* view, const Transform& toWindow, const Rect& clip, const Rect& r,
-                                   Rect& largest) {
-    if (view->isHidden() || view->presentation().alpha < 1) return;
+// Whether the view or one drawn within it paints every pixel of r (in the window) opaque: the
+// view shown and not faded, nor turned, its bounds painted opaque over square corners and
+// holding r within every clip around it. Nothing drawn under r before it can then show. Where
+// none does, largest grows to the largest part of r one such view paints (left as it was when
+// none is larger). Only views whose covered region meets r beyond that part are looked into.
+bool opaqueViewCoversWindowRect(const UIView* view, const Transform& toWindow, const Rect& clip, const Rect& r,
+                                Rect& largest) {
+    if (view->isHidden() || view->presentation().alpha < 1) return false;
     const CALayer& layer = *view->layer();
     const Rect inWindow = RectApplyTransform(view->presentation().bounds, toWindow);
     if (layer.cornerRadius == 0 && view->paintsBoundsOpaque()) {
-        const Rect part = RectIntersection(RectIntersection(inWindow, clip), r);
+        const Rect shown = RectIntersection(inWindow, clip);
+        if (RectContainsRect(shown, r)) return true;
+        const Rect part = RectIntersection(shown, r);
         if (rectArea(part) > rectArea(largest)) largest = part;
     }
     Rect inner = clip;
     if (view->clipsToBounds() || layer.masksToBounds) {
-        if (layer.cornerRadius != 0) return;
+        if (layer.cornerRadius != 0) return false;
         inner = RectIntersection(clip, inWindow);
-        if (!RectIntersectsRect(inner, r)) return;
+        if (!RectIntersectsRect(inner, r)) return false;
     }
     for (const Ref<UIView>& child : view->subviews()) {
         const Transform t = child->shownTransformToSuperview();
         if (t.b != 0 || t.c != 0) continue;
         const Rect covered = RectIntersection(RectApplyTransform(child->coveredRectInSuperview(), toWindow), r);
         if (rectArea(covered) <= rectArea(largest)) continue;
-        largestOpaquePartOfWindowRect(child.get(), t.concat(toWindow), inner, r, largest);
+        if (opaqueViewCoversWindowRect(child.get(), t.concat(toWindow), inner, r, largest)) return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -306,10 +285,9 @@ void WindowCompositor::drawRect(const Rect& r) {
     // The screen behind the windows is black, where no opaque view paints over all of the region;
     // not under the whole pixels of the largest part one opaque view paints (a slide and the
     // shadow around it), which that view paints over whatever lay there.
-    if (!opaqueViewCoversWindowRect(m_window, Transform(), m_window->bounds(), r)) {
+    Rect opaque;
+    if (!opaqueViewCoversWindowRect(m_window, Transform(), m_window->bounds(), r, opaque)) {
         m_context->setFillColor(graphics::Color::blackColor());
-        Rect opaque;
-        largestOpaquePartOfWindowRect(m_window, Transform(), m_window->bounds(), r, opaque);
         const double x0 = std::ceil(RectGetMinX(opaque) * m_scale) / m_scale;
         const double y0 = std::ceil(RectGetMinY(opaque) * m_scale) / m_scale;
         const double x1 = std::floor(RectGetMaxX(opaque) * m_scale) / m_scale;
