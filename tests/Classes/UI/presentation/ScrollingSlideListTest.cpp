@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/host/WindowCompositor.h"
 
 using namespace tsr;
 
@@ -38,8 +40,17 @@ struct StripNotificationLog {
     }
 };
 
+// Cells of colours of their own, so that a thumbnail drawn a pixel off does not look the same;
+// 100 by 75 pixels, as a 4:3 slide's thumbnail is, stretched to the strip's 100 by 80.
 Ref<UIImage> stripTestThumbnail() {
-    graphics::BeginImageContextWithOptions({10, 8}, true, 1);
+    graphics::BeginImageContextWithOptions({100, 75}, true, 1);
+    graphics::Context* context = graphics::GetCurrentContext();
+    for (int y = 0; y < 75; y += 5)
+        for (int x = 0; x < 100; x += 10) {
+            context->setFillColor(
+                graphics::Color::rgb((x * 37 % 100) / 100.0, (y * 53 % 100) / 100.0, ((x + y) * 17 % 100) / 100.0));
+            context->fillRect(RectMake(x, y, 10, 5));
+        }
     Ref<graphics::Image> image = graphics::GetImageFromCurrentImageContext();
     graphics::EndImageContext();
     return UIImage::imageWithCGImage(image, 1);
@@ -51,7 +62,8 @@ struct StripOnHost {
     Ref<ScrollingSlideList> strip;
     StripNotificationLog log;
 
-    StripOnHost(int32_t n, bool vertical, Size size = {140, 600}) {
+    StripOnHost(int32_t n, bool vertical, Size size = {140, 600}, double scale = 1)
+        : host(HeadlessHost::kTabletSize, scale) {
         strip = make<ScrollingSlideList>(RectMake(0, 0, size.width, size.height));
         strip->setVertical(vertical);
         host.window()->addSubview(strip);
@@ -367,6 +379,67 @@ TEST(ScrollingSlideList, ADragsTicksDrawTheRowsTheyMoveAsTheWholeStripShowsThem)
     h.host.touchUp(0, {again.x, again.y + 61});
     h.host.runUntilIdle();
     EXPECT_TRUE(sameAsDrawnWhole()) << "let go with a neighbour on its way";
+}
+
+// Through a drag past two neighbours, each tick (a neighbour stepping aside, an exchange) shows
+// what drawing the whole window afresh shows, with nothing kept or moved: along either strip,
+// either way, at both scales, among rows whose numbers have two digits. The thumbnails have a
+// pattern, so that a face or shadow left a step behind shows.
+TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
+    struct Case {
+        bool vertical;
+        int direction;
+        double scale;
+    };
+    const Case cases[] = {{true, 1, 1}, {true, -1, 2}, {false, 1, 2}, {false, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.vertical ? "vertical" : "horizontal") << " by " << c.direction << " at scale " << c.scale);
+        StripOnHost h(14, c.vertical, c.vertical ? Size{140, 700} : Size{1000, 140}, c.scale);
+        h.host.setDrawsOnDemand(false);
+        // Scrolled to the eighth row: the numbers in view have two digits; the drag starts at the eleventh.
+        const Size slide = h.strip->GetSlideRectAtIndex(0).size;
+        const double size = c.vertical ? slide.height : slide.width;
+        const Rect row = h.strip->GetSlideRectAtIndex(7);
+        h.strip->setContentOffset(c.vertical ? Point{0, row.origin.y} : Point{row.origin.x, 0});
+        h.host.runUntilIdle();
+        h.host.composeAll();
+        h.host.composeAll();
+        const auto expectAsDrawnAfresh = [&] {
+            const graphics::Image* shown = h.host.image();
+            WindowCompositor fresh(h.host.window(), c.scale);
+            fresh.setKeepsDrawnPixels(false);
+            fresh.composeAll();
+            const graphics::Image* whole = fresh.image();
+            ASSERT_EQ(whole->height(), shown->height());
+            int differing = 0;
+            for (uint32_t y = 0; y < shown->height(); ++y)
+                differing +=
+                    std::memcmp(whole->bytes() + size_t(y) * whole->bytesPerRow(),
+                                shown->bytes() + size_t(y) * shown->bytesPerRow(), size_t(shown->width()) * 4) != 0;
+            EXPECT_EQ(differing, 0) << "rows differing";
+        };
+        const int32_t from = 10;
+        const Point start = h.centreOf(from);
+        h.host.touchDown(0, start);
+        h.host.advance(0.6);
+        ASSERT_TRUE(h.strip->isMovingThumbnail());
+        // Past three quarters of a thumbnail, then on past the next one: two neighbours in turn.
+        for (const double along : {0.8 * size, 1.8 * size + 30}) {
+            const double by = c.direction * along;
+            h.host.touchMove(0, c.vertical ? Point{start.x, float(start.y + by)} : Point{float(start.x + by), start.y});
+            // 5 points a tick: past the thumbnail's length the two are exchanged.
+            for (int tick = 0; tick < int(size / 5) + 3; ++tick) {
+                SCOPED_TRACE(::testing::Message() << "along " << along << " tick " << tick);
+                h.host.advance(0.01);
+                expectAsDrawnAfresh();
+            }
+        }
+        EXPECT_EQ(h.strip->slideBeingMoved(), from + 2 * c.direction) << "both exchanges made";
+        h.host.touchUp(0, h.centreOf(from + 2 * c.direction));
+        h.host.runUntilIdle();
+        expectAsDrawnAfresh();
+    }
 }
 
 // Let go at any point of a neighbour's move, either way along either strip: the neighbour's
