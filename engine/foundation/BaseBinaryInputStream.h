@@ -32,6 +32,14 @@ public:
     // Bytes between the offset and the end (0 when the offset lies past it):
     // the bound for any allocation sized by a count read from the stream.
     uint32_t GetBytesRemaining() const;
+
+    // Set by a stream whose bytes all lie in one block of memory and whose reads and positions
+    // are that block's own (a MemoryInputStream, whose read operations are final): the value
+    // readers then take a small read that fits straight from the block, with no virtual call.
+    bool ReadsFromMemory() const { return m_bReadsFromMemory; }
+
+protected:
+    bool m_bReadsFromMemory = false;
 };
 
 }  // namespace tsr

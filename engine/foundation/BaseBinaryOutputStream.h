@@ -20,6 +20,14 @@ public:
     virtual bool PadToBoundary(uint32_t base, uint32_t boundary);
     // Writes count zero bytes.
     virtual bool Pad(uint32_t count);
+
+    // Set by a stream that writes into one buffer in memory (a MemoryOutputStream whose writes
+    // no subclass overrides): the value writers then put a small write that fits straight into
+    // the buffer, with no virtual call.
+    bool WritesToMemory() const { return m_bWritesToMemory; }
+
+protected:
+    bool m_bWritesToMemory = false;
 };
 
 }  // namespace tsr

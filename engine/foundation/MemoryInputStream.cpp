@@ -13,7 +13,9 @@ MemoryInputStream::MemoryInputStream(const void* bytes, uint32_t windowOffset, u
     : m_pData_(static_cast<const uint8_t*>(bytes)),
       m_uiDataLength(length),
       m_uiDataOffset(windowOffset),
-      m_bOwnsData(ownsData) {}
+      m_bOwnsData(ownsData) {
+    m_bReadsFromMemory = true;
+}
 
 MemoryInputStream::~MemoryInputStream() {
     if (m_bOwnsData) std::free(const_cast<uint8_t*>(m_pData_));

@@ -1,6 +1,7 @@
 #pragma once
 // A read window over a byte buffer in memory.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/foundation/BaseBinaryInputStream.h"
 
@@ -17,13 +18,23 @@ public:
     MemoryInputStream(const MemoryInputStream&) = delete;
     MemoryInputStream& operator=(const MemoryInputStream&) = delete;
 
-    bool HasBytesAvailable(bool* moreMayArrive = nullptr) override;
-    uint32_t GetLength() const override;
-    int32_t ReadData(void* buffer, uint32_t offset, uint32_t count) override;
-    uint32_t GetOffset() const override;
+    // Final: the value readers copy from the window directly (ReadWhole), which these must
+    // agree with.
+    bool HasBytesAvailable(bool* moreMayArrive = nullptr) final;
+    uint32_t GetLength() const final;
+    int32_t ReadData(void* buffer, uint32_t offset, uint32_t count) final;
+    uint32_t GetOffset() const final;
     // Positions beyond 32 bits are held at 0xFFFFFFFF (past any window) rather
     // than cut to their low bits, which would move the reader backwards.
-    bool SetOffset(uint64_t position) override;
+    bool SetOffset(uint64_t position) final;
+    // Copies count bytes and moves past them when all of them lie ahead of the position; false,
+    // having read nothing, otherwise (the caller then reads what there is the ordinary way).
+    bool ReadWhole(void* buffer, uint32_t count) {
+        if (m_uiPosition > m_uiDataLength || count > m_uiDataLength - m_uiPosition) return false;
+        std::memcpy(buffer, m_pData_ + m_uiDataOffset + m_uiPosition, count);
+        m_uiPosition += count;
+        return true;
+    }
     // The whole window, whatever the read position, for in-place decryption of the caller's
     // buffer (binary formats decrypt their streams after reading them into memory).
     uint8_t* GetWindowBytes(uint32_t* length) const;

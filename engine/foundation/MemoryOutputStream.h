@@ -7,6 +7,8 @@
 // written whenever they are handed out. A buffer given by initWithData is the caller's to look at
 // at any time, so it always holds exactly the bytes written.
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "platform/foundation/Data.h"
@@ -21,6 +23,8 @@ public:
     // flag changes nothing: the stream always holds its own reference.
     static Ref<MemoryOutputStream> initWithData(Ref<MutableData> data, bool takeOwnership);
 
+    // The value writers write into the buffer directly (WriteInPlace) while m_bWritesToMemory
+    // is set: a subclass that overrides a write clears it, so that every write comes through.
     bool HasSpaceAvailable() override;
     int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override;
     bool WriteByte(uint8_t value) override;
@@ -28,6 +32,19 @@ public:
     // False, position unchanged, beyond the buffer's length; the length itself
     // is allowed so that the next write appends.
     bool SetPosition(uint32_t position) override;
+
+    // Writes count bytes at the position when the vector already has room for them, as
+    // WriteData would; false, having written nothing, when it must grow first.
+    bool WriteInPlace(const void* bytes, uint32_t count) {
+        if (!m_pData) return false;
+        std::vector<uint8_t>& vector = m_pData->mutableVector();
+        const size_t end = size_t(m_ulPosition) + count;
+        if (end > vector.size() || end > UINT32_MAX) return false;
+        std::memcpy(vector.data() + m_ulPosition, bytes, count);
+        m_ulPosition += count;
+        if (m_ulPosition > m_ulLength) m_ulLength = m_ulPosition;
+        return true;
+    }
 
     // The buffer's own bytes, valid until the next write; null when empty.
     uint8_t* GetBytes(uint32_t* outLength = nullptr);

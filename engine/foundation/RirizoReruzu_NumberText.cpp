@@ -1,6 +1,7 @@
 // Number text: integers and doubles written with printf-style formats in the C locale and then,
 // where asked, given the engine's decimal separator; parsing with that separator; thousands
 // separators; and the machine's default separators.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -93,6 +94,15 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 constexpr int32_t kMostExactPlaces = 20;
 constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kFewestPlacesByDigitsBelow = 131072.0;  // 2^17
+
+// 10^0 to 10^20 as 128-bit wholes.
+constexpr unsigned __int128 WidePowerOfTen(int32_t n) {
+    unsigned __int128 p = 1;
+    for (int32_t i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+constexpr unsigned __int128 kTenToThe19 = WidePowerOfTen(19);
 
 // Written from the right into a buffer and appended at once: a unit at a time, the string's
 // growth checks cost more than the digits (every number a sheet shows comes through here).
@@ -139,6 +149,59 @@ bool AppendRoundedFixed(std::u16string& out, double value, int32_t places, char1
     return true;
 }
 
+// The text "%.Nf" (N = places, 0 to 20) writes for a finite value whose scaled magnitude
+// |value| * 10^N is 2^52 or more, which Round therefore leaves as it is; false, having written
+// nothing, for anything else. The C formatter writes the exact binary value rounded to N places,
+// half to even; so does this: the value is M * 2^E, M * 10^N (under 2^120) shifted right by -E is
+// the scaled value's whole part and the bits shifted out its fraction. (The scaled magnitude's
+// bound keeps -E under 69; a whole value from 2^63 on is left to the C formatter.)
+bool AppendExactFixed(std::u16string& out, double value, int32_t places, char16_t point) {
+    if (places < 0 || places > kMostExactPlaces || !std::isfinite(value)) return false;
+    const double scaled = places >= 1 ? value * kExactPowersOfTen[places] : value;
+    if (!(std::fabs(scaled) >= kTwoTo52)) return false;
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int32_t biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t(1) << 52);
+    const int32_t exponent = (biased == 0 ? 1 : biased) - 1075;
+    if (exponent >= 0) {
+        if (!(std::fabs(value) < kTwoTo63)) return false;
+        AppendDigits(out, mantissa << exponent, negative, 0, point);
+        if (places > 0) {
+            out.push_back(point);
+            out.append(size_t(places), u'0');
+        }
+        return true;
+    }
+    const int32_t shift = -exponent;
+    if (shift > 100) return false;
+    const unsigned __int128 exact = static_cast<unsigned __int128>(mantissa) * WidePowerOfTen(places);
+    unsigned __int128 whole = exact >> shift;
+    const unsigned __int128 rest = exact - (whole << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    // Two 64-bit halves of at most 19 digits each, written from the right.
+    char16_t text[2 * 20 + 4];
+    char16_t* start = std::end(text);
+    int32_t count = 0;
+    uint64_t low = static_cast<uint64_t>(whole % kTenToThe19);
+    uint64_t high = static_cast<uint64_t>(whole / kTenToThe19);
+    do {
+        if (count == places && places > 0) *--start = point;
+        if (count == 19) {
+            low = high;
+            high = 0;
+        }
+        *--start = static_cast<char16_t>(u'0' + low % 10);
+        low /= 10;
+        ++count;
+    } while (low != 0 || high != 0 || count <= places);
+    if (negative) *--start = u'-';
+    out.append(start, std::end(text));
+    return true;
+}
+
 // The fewest places (up to ten) that show the value, rounded to ten places, within 10^-11. The
 // places are found by rounding, as the text is written: a value a hair below a shorter decimal
 // (0.29 is 0.28999...) or one whose rounding carries (1868.99999999999 shows as 1869) is shown
@@ -146,6 +209,22 @@ bool AppendRoundedFixed(std::u16string& out, double value, int32_t places, char1
 int32_t FewestPlaces(double value) {
     const double whole = RoundDown(value, 0);
     if (value - whole == 0.0) return 0;
+    // Below 2^17 the value rounded to ten places is W / 10^10 for the whole W that rounding
+    // makes, and the search below stops at W's last non-zero digit: there q is the double of the
+    // same decimal as r, so the two are equal, and any fewer places give a decimal at least
+    // 10^-10 away, which the doubles' spacing here (at most 2^-35) cannot bring within 10^-11.
+    if (std::fabs(value) < kFewestPlacesByDigitsBelow) {
+        const double scaled = value * kExactPowersOfTen[10];
+        const int64_t rounded = static_cast<int64_t>(scaled + (scaled > 0.0 ? 0.5 : -0.5));
+        uint64_t units = rounded < 0 ? 0 - static_cast<uint64_t>(rounded) : static_cast<uint64_t>(rounded);
+        if (units == 0) return 0;
+        int32_t places = 10;
+        while (places > 0 && units % 10 == 0) {
+            units /= 10;
+            --places;
+        }
+        return places;
+    }
     const double r = Round(value, 10);
     for (int32_t p = 0; p <= 9; ++p) {
         const double m = kPowersOfTen[p];
@@ -228,6 +307,7 @@ void FormatDoubleStringLiteralEx(MutableString* target, const String* format, do
 void AppendDoubleStringWithDecimalPlaces(std::u16string& out, double value, int32_t decimalPlaces, bool localize) {
     const char16_t point = localize ? get_cDecimalSeparator() : u'.';
     if (AppendRoundedFixed(out, value, decimalPlaces, point)) return;
+    if (AppendExactFixed(out, value, decimalPlaces, point)) return;
     value = Round(value, decimalPlaces);
     std::string format;
     switch (decimalPlaces) {

@@ -8,6 +8,8 @@
 
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -20,10 +22,14 @@ namespace tsr::RirizoReruzu {
 
 namespace {
 
+// A value lying whole in a memory block is copied here, a copy of a known size, instead of through
+// ReadData's general loop.
 template <class T>
 bool ReadLE(BaseBinaryInputStream* stream, T* value, bool raise) {
     uint8_t bytes[sizeof(T)];
-    if (!ReadData(stream, bytes, 0, sizeof(T), raise)) return false;
+    if (!(stream->ReadsFromMemory() && static_cast<MemoryInputStream*>(stream)->ReadWhole(bytes, sizeof(T))) &&
+        !ReadData(stream, bytes, 0, sizeof(T), raise))
+        return false;
     using U = std::make_unsigned_t<
         std::conditional_t<std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
     U v = 0;
@@ -42,6 +48,8 @@ bool WriteLE(BaseBinaryOutputStream* stream, T value) {
         bytes[i] = static_cast<uint8_t>(v & 0xFF);
         v = static_cast<U>(v >> 8);
     }
+    if (stream->WritesToMemory() && static_cast<MemoryOutputStream*>(stream)->WriteInPlace(bytes, sizeof(T)))
+        return true;
     return WriteData(stream, bytes, 0, sizeof(T));
 }
 
@@ -106,6 +114,11 @@ bool WriteUnits(BaseBinaryOutputStream* stream, const char16_t* units, uint32_t 
 void RaiseReadError() { throw Exception("Read Error", "Read Error"); }
 
 bool ReadData(BaseBinaryInputStream* stream, void* buffer, uint32_t offset, uint32_t count, bool raise) {
+    // Most reads are a few bytes of a block in memory: two virtual calls would cost more than
+    // the copy.
+    if (count > 0 && stream->ReadsFromMemory() &&
+        static_cast<MemoryInputStream*>(stream)->ReadWhole(static_cast<uint8_t*>(buffer) + offset, count))
+        return true;
     while (count > 0) {
         bool moreMayArrive = false;
         while (!stream->HasBytesAvailable(&moreMayArrive)) {
@@ -125,6 +138,9 @@ bool ReadData(BaseBinaryInputStream* stream, void* buffer, uint32_t offset, uint
 }
 
 bool WriteData(BaseBinaryOutputStream* stream, const void* buffer, uint32_t offset, uint32_t count) {
+    if (count > 0 && count <= 8 && stream->WritesToMemory() &&
+        static_cast<MemoryOutputStream*>(stream)->WriteInPlace(static_cast<const uint8_t*>(buffer) + offset, count))
+        return true;
     while (count > 0) {
         if (!stream->HasSpaceAvailable()) return false;
         const int32_t n = stream->WriteData(buffer, offset, count);
@@ -200,6 +216,7 @@ double ReadDoubleX(BaseBinaryInputStream* stream) { return ReadX(stream, &ReadDo
 uint64_t ReadULongLongX(BaseBinaryInputStream* stream) { return ReadX(stream, &ReadULongLong); }
 
 bool WriteByte(BaseBinaryOutputStream* stream, uint8_t value) {
+    if (stream->WritesToMemory() && static_cast<MemoryOutputStream*>(stream)->WriteInPlace(&value, 1)) return true;
     if (!stream->HasSpaceAvailable()) return false;
     return stream->WriteByte(value);
 }

@@ -35,7 +35,9 @@ public:
 // Refuses the one write that would start at a given position and takes every other.
 class RefusingOneWriteStream : public MemoryOutputStream {
 public:
-    explicit RefusingOneWriteStream(uint32_t refuseAt) : m_refuseAt(refuseAt) {}
+    explicit RefusingOneWriteStream(uint32_t refuseAt) : m_refuseAt(refuseAt) {
+        m_bWritesToMemory = false;  // every write comes to WriteData
+    }
     int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
         if (!m_refused && GetPosition() == m_refuseAt) {
             m_refused = true;

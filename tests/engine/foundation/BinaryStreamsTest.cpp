@@ -2,10 +2,13 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <bit>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/DataOutputStream.h"
@@ -52,6 +55,47 @@ TEST(MemoryOutputStream, WritesOverExistingBytesThenAppends) {
     EXPECT_TRUE(stream->WriteByte(0xEE));
     EXPECT_EQ(WrittenBytes(*stream)[0], 0xEE);
     EXPECT_EQ(WrittenBytes(*stream).size(), 6u);
+}
+
+// The value writers put small writes straight into the buffer; the same stream with every write
+// through its virtual operations must end with the same bytes and position: growing from no
+// room, writing back over bytes already written and across their end, and over a caller's
+// buffer, which always holds exactly the bytes written.
+class VirtualWritesStream : public MemoryOutputStream {
+public:
+    explicit VirtualWritesStream(uint32_t capacity) : MemoryOutputStream(capacity) { m_bWritesToMemory = false; }
+};
+
+std::pair<std::vector<uint8_t>, uint32_t> AfterWrites(MemoryOutputStream& stream) {
+    EXPECT_TRUE(RirizoReruzu::WriteUInt(&stream, 0x04030201));
+    EXPECT_TRUE(RirizoReruzu::WriteBool(&stream, true));
+    EXPECT_TRUE(RirizoReruzu::WriteDouble(&stream, -2.5));
+    EXPECT_TRUE(stream.SetPosition(2));
+    EXPECT_TRUE(RirizoReruzu::WriteUShort(&stream, 0xBEEF));
+    EXPECT_TRUE(stream.SetPosition(11));
+    EXPECT_TRUE(RirizoReruzu::WriteInt(&stream, -7));  // two bytes over, two past the end
+    EXPECT_TRUE(RirizoReruzu::WriteByte(&stream, 0x5A));
+    EXPECT_TRUE(RirizoReruzu::WriteData(&stream, "abcdefghij", 1, 9));
+    const uint32_t position = stream.GetPosition();
+    return {WrittenBytes(stream), position};
+}
+
+TEST(MemoryOutputStream, ValueWritesIntoTheBufferMatchItsVirtualWrites) {
+    for (const uint32_t capacity : {0u, 5u, 64u}) {
+        SCOPED_TRACE(capacity);
+        MemoryOutputStream direct(capacity);
+        VirtualWritesStream virtualWrites(capacity);
+        ASSERT_TRUE(direct.WritesToMemory());
+        EXPECT_EQ(AfterWrites(direct), AfterWrites(virtualWrites));
+    }
+    // A caller's buffer of 14 bytes, every one of which the writes cover.
+    VirtualWritesStream fresh(0);
+    const auto expected = AfterWrites(fresh);
+    Ref<MemoryOutputStream> callers =
+        MemoryOutputStream::initWithData(MutableData::create(std::vector<uint8_t>(14, 9)), true);
+    ASSERT_TRUE(callers->WritesToMemory());
+    EXPECT_EQ(AfterWrites(*callers), expected);
+    EXPECT_EQ(expected.first.size(), 25u);
 }
 
 TEST(MemoryOutputStream, TakeDataHandsOverTheBufferAndStartsAfresh) {
@@ -133,6 +177,72 @@ TEST(MemoryInputStream, PositionsPastTheWindowReadNothing) {
     EXPECT_EQ(stream->ReadData(&out, 0, 1), 0);
     EXPECT_EQ(stream->Skip(0xFFFFFFF9u), 0xFFFFFFFFu);  // 10 + count passes 32 bits
     EXPECT_EQ(stream->ReadData(&out, 0, 1), 0);
+}
+
+// The value readers copy straight from a memory window; the same window read through its
+// virtual operations must give the same values, failures and positions, at a window that starts
+// inside its buffer and with reads that run past its end.
+class VirtualReadsWindow : public MemoryInputStream {
+public:
+    VirtualReadsWindow(const void* bytes, uint32_t windowOffset, uint32_t length)
+        : MemoryInputStream(bytes, windowOffset, length) {
+        m_bReadsFromMemory = false;
+    }
+};
+
+std::vector<std::string> ReadsOfWindow(BaseBinaryInputStream* stream) {
+    std::vector<std::string> steps;
+    // Each read's answer (a raised read error included), the value it leaves and the position.
+    auto step = [&](const char* what, const std::function<bool()>& read, const std::function<uint64_t()>& value) {
+        std::string answer;
+        try {
+            answer = read() ? " ok " : " failed ";
+        } catch (const Exception&) {
+            answer = " raised ";
+        }
+        steps.push_back(what + answer + std::to_string(value()) + " at " + std::to_string(stream->GetOffset()));
+        return answer == " ok ";
+    };
+    uint8_t byte = 0xAA;
+    step(
+        "byte", [&] { return RirizoReruzu::ReadByte(stream, &byte); }, [&] { return byte; });
+    uint16_t word = 0xBBBB;
+    step(
+        "word", [&] { return RirizoReruzu::ReadUShort(stream, &word, false); }, [&] { return word; });
+    uint32_t dword = 0xCCCCCCCC;
+    step(
+        "dword", [&] { return RirizoReruzu::ReadUInt(stream, &dword, true); }, [&] { return dword; });
+    double number = -1.0;
+    step(
+        "double", [&] { return RirizoReruzu::ReadDouble(stream, &number); },
+        [&] { return std::bit_cast<uint64_t>(number); });
+    uint8_t three[3] = {7, 7, 7};
+    step(
+        "array", [&] { return RirizoReruzu::ReadCharArray(stream, three, 3, false); },
+        [&] { return uint64_t(three[0] | three[1] << 8 | three[2] << 16); });
+    do dword = 0xDDDDDDDD;
+    while (step(
+        "tail", [&] { return RirizoReruzu::ReadUInt(stream, &dword, false); }, [&] { return dword; }));
+    return steps;
+}
+
+TEST(MemoryInputStream, ValueReadsFromTheWindowMatchItsVirtualReads) {
+    std::vector<uint8_t> buffer(40);
+    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = uint8_t(0x11 * i + 3);
+    struct Window {
+        uint32_t offset, length;
+    };
+    // Ends inside the first value, inside the double, inside the array, on a tail value's edge
+    // and inside one.
+    for (const Window w : {Window{0, 0}, Window{0, 2}, Window{5, 10}, Window{3, 17}, Window{1, 26}, Window{4, 31}}) {
+        SCOPED_TRACE(std::to_string(w.offset) + "+" + std::to_string(w.length));
+        auto direct = make<MemoryInputStream>(buffer.data(), w.offset, w.length);
+        auto virtualReads = make<VirtualReadsWindow>(buffer.data(), w.offset, w.length);
+        ASSERT_TRUE(direct->ReadsFromMemory());
+        EXPECT_EQ(ReadsOfWindow(direct.get()), ReadsOfWindow(virtualReads.get()));
+        // Past the end the raising reads raise on both paths.
+        EXPECT_TRUE(RaisesReadError([&] { RirizoReruzu::ReadIntX(direct); }));
+    }
 }
 
 TEST(MemoryInputStream, OwnedBufferIsFreedWithTheStream) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
@@ -418,6 +419,13 @@ TEST_F(LocaleValuesTest, FixedPlacesAtTheEdgesOfExactDigits) {
         {1e20, 0, u"100000000000000000000"},
         {12345.678, -3, u"12346"},
         {1.5, 25, u"1.5000000000000000000000000"},
+        // Exact halves of a scaled value past 2^52 go to the even digit, as the C formatter's do.
+        {2251799813685247.75, 1, u"2251799813685247.8"},
+        {2251799813685247.25, 1, u"2251799813685247.2"},
+        {-2251799813685247.25, 1, u"-2251799813685247.2"},
+        {123456789.0, 12, u"123456789.000000000000"},  // a whole value scaled past 2^52
+        {2469120.0000000005, 10, u"2469120.0000000005"},
+        {9.8765432109876543e-5, 20, u"0.00009876543210987655"},
     };
     for (const Case& c : cases) EXPECT_EQ(Fixed(c.value, c.places), c.expected) << c.value << " " << c.places;
     EXPECT_EQ(Fixed(1e300, 2), PrintfOfRounded(1e300, 2));
@@ -445,6 +453,84 @@ TEST_F(LocaleValuesTest, FixedPlacesMatchTheCFormatterOnASweep) {
         }
         if (next() % 2) value = -value;
         ASSERT_EQ(Fixed(value, places), PrintfOfRounded(value, places)) << value << " " << places;
+    }
+}
+
+// The general form as it was first defined, written out apart from the code: the value rounded
+// to ten places, the fewest places (up to ten) whose rounding of that stays within 10^-11, the
+// C formatter's text with those places and its trailing zeros dropped.
+std::u16string GeneralByTheRule(double value) {
+    int32_t places = 0;
+    if (value != RR::RoundDown(value, 0)) {
+        const double r = RR::Round(value, 10);
+        places = 10;
+        for (int32_t p = 0; p <= 9; ++p) {
+            const double m = std::pow(10.0, p);
+            const double q = std::round(r * m) / m;
+            if (r - 1e-11 <= q && q <= r + 1e-11) {
+                places = p;
+                break;
+            }
+        }
+    }
+    std::u16string text = PrintfOfRounded(value, places);
+    if (text.find(u'.') != std::u16string::npos) {
+        while (text.back() == u'0') text.pop_back();
+        if (text.back() == u'.') text.pop_back();
+    }
+    return text;
+}
+
+std::u16string General(double value) {
+    std::u16string text;
+    RR::AppendDoubleString(text, value, false);
+    return text;
+}
+
+TEST_F(LocaleValuesTest, FewestPlacesFollowTheRuleOnASweep) {
+    // Whole numbers, decimals of one to twelve places from 10^-5 to 10^15, values a hair either
+    // side of the tenth place's cut and of a whole number, denormals, both signs; each also
+    // nudged to its neighbouring doubles.
+    std::vector<double> values = {5e-324,
+                                  2.2250738585072014e-308,
+                                  1e-300,
+                                  4.9e-11,
+                                  5e-11,
+                                  5.1e-11,
+                                  131071.99999999999,
+                                  131072.00000000001,
+                                  450359.9627370496,
+                                  450359.96273704961,
+                                  0.99999999995,
+                                  1e15 + 0.5,
+                                  9007199254740991.0};
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 11;
+    };
+    for (int i = 0; i < 6000; ++i) {
+        const int32_t places = static_cast<int32_t>(next() % 13);
+        const int exponent = static_cast<int>(next() % 21) - 5;
+        const double whole = std::floor(static_cast<double>(next()) / 9007199254740992.0 * std::pow(10.0, exponent));
+        const double unit = std::pow(10.0, -places);
+        switch (i % 4) {
+            case 0: values.push_back(whole); break;
+            case 1:
+                values.push_back(std::round(static_cast<double>(next() % 1000000007) * unit * 1000.0) / 1000.0);
+                break;
+            case 2:
+                values.push_back(whole + std::round(static_cast<double>(next() % 100000) / 100000.0 / unit) * unit);
+                break;
+            default:
+                values.push_back(whole + (next() % 2 ? 1 : -1) * (4.5e-11 + static_cast<double>(next() % 100) * 1e-13));
+        }
+    }
+    for (const double base : values) {
+        for (const double value : {base, std::nextafter(base, 0.0), std::nextafter(base, 1e300)}) {
+            ASSERT_EQ(General(value), GeneralByTheRule(value)) << value;
+            ASSERT_EQ(General(-value), GeneralByTheRule(-value)) << -value;
+        }
     }
 }
 

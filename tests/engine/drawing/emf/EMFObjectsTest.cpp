@@ -20,7 +20,9 @@ using tsr::testing::RaisesReadError;
 // Accepts a set number of writes, then refuses every one.
 class EmfCountedOutputStream : public tsr::MemoryOutputStream {
 public:
-    explicit EmfCountedOutputStream(int accepted) : m_accepted(accepted) {}
+    explicit EmfCountedOutputStream(int accepted) : m_accepted(accepted) {
+        m_bWritesToMemory = false;  // every write is counted
+    }
     int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
         if (m_accepted-- <= 0) return -1;
         return tsr::MemoryOutputStream::WriteData(buffer, offset, count);
