@@ -153,8 +153,8 @@ public:
     // line or stock chart of a part in the automatic layout, not 100% stacked.
     static bool ChartHasEvenValueSteps(const TessaryChartBase* chart);
     // The smallest of 1, 2 or 5 times a power of ten whose first multiples past the values on
-    // each side of zero span lo..hi in at most ten steps; 0 for no values.
-    static int32_t ChartEvenValueStep(float lo, float hi);
+    // each side of zero span lo..hi in at most that many steps; 0 for no values.
+    static int32_t ChartEvenValueStep(float lo, float hi, int64_t mostSteps = 10);
     // That step for such a chart's values (their running sums when stacked); 0 for other charts,
     // whose value axis steps by the tenth of the power of ten at or above its largest value.
     static int32_t ChartValueAxisStep(const TessaryChartBase* chart);
@@ -247,6 +247,24 @@ public:
     // without the cell diagonals when wireframe is set.
     void drawTriangleForSurface(Point3D a, Point3D b, Point3D c, float top, float bottom, uint32_t color,
                                 bool wireframe, int32_t nS, int32_t nCat);
+    // Where a radar chart of a chart part that places none of its plot stands, as the other
+    // program lays it out: the polygon and the category labels beside its corners fill the room
+    // under the title and left of the legend in one direction and are centred in the other, and
+    // the value axis takes as few steps as a radius that short holds.
+    struct RadarPlacement {
+        Point centre;
+        float radius = 0;
+        // From a corner of the polygon out to its label's near corner or edge.
+        float labelGap = 0;
+        ChartAxisScale scale;
+    };
+    static bool ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart);
+    RadarPlacement GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart);
+    // A category label's box beside its anchor, on the side away from the centre: its near edge
+    // centred on the anchor along a spoke straight up, down or sideways, else its near corner on it.
+    static Rect RadarLabelBox(Point anchor, double angle, Size size);
+    // The rings, their value labels and the category labels of such a chart.
+    void drawRadarGrid(graphics::Context* context, TessaryChartBase* chart, const RadarPlacement& placement);
     // Drawn straight into the context over the grid.
     void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 

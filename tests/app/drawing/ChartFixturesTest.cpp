@@ -69,10 +69,14 @@ struct DrawnChart {
     std::vector<std::string> texts;
 };
 
-DrawnChart drawFixtureChart(TessaryChartBase* chart) {
+// The text scale 96/72 draws the labels larger than `tessary render` does; kRenderedTextScale
+// gives its 10-point labels at 96 dpi, for checks against the other program's pictures.
+constexpr float kRenderedTextScale = 10.0f / 18 * 96 / 72;
+
+DrawnChart drawFixtureChart(TessaryChartBase* chart, float textScale = 96.0f / 72) {
     DrawnChart drawn{make<ChartFrameView>(Rect{{0, 0}, {605, 378}}), graphics::CreateRecordingContext(378), {}};
     drawn.view->SetQuilletObjectBase(chart);
-    drawn.view->SetTextScaleFactor(96.0f / 72);
+    drawn.view->SetTextScaleFactor(textScale);
     graphics::PushContext(drawn.context.get());
     drawn.view->drawRect({{0, 0}, {605, 378}});
     graphics::PopContext();
@@ -1012,6 +1016,53 @@ TEST(ChartFixtures, MarkersTakeTheSizeTheFileGivesThem) {
             std::count_if(unsized.begin(), unsized.end(), [](float width) { return std::abs(width - 14) < 1e-3; }));
         // One series of the three lines (four values), of the two scatter series (five).
         EXPECT_EQ(large, number == 1 ? 4u : 5u);
+    }
+}
+
+// A radar chart of a part stands where the other program sets it: the polygon and the labels at its
+// corners fill the room under the title from top to bottom, centred across the room left of the
+// legend, and its value axis takes as few steps as so short a radius holds (values up to 45 on
+// 0 to 50, up to 57 on 0, 50, 100). The centres and radii are the other program's, measured on its
+// pictures (lo_rounds 8 to 10, lo_kinds 6) from the outer ring's corners; within 2.5 pixels. A
+// radar drawn as lines keys its legend with lines, stroked in each series' colour.
+TEST(ChartFixtures, RadarPlotStandsWhereTheOtherProgramSetsIt) {
+    struct Case {
+        const char* package;
+        int number;
+        float cx, cy, radius;
+        std::set<std::string> values;
+        size_t legendKeyColours;
+    };
+    const Case cases[] = {
+        {"lo_round_charts.xlsx", 8, 301.5f, 229.4f, 137.2f, {"0", "50"}, 0},  // lines, no legend
+        {"lo_round_charts.xlsx", 9, 301.5f, 229.4f, 137.2f, {"0", "50"}, 0},  // markers
+        {"lo_round_charts.xlsx", 10, 301.5f, 229.4f, 137.2f, {"0", "50"}, 0},  // filled
+        {"kinds/lo_kinds.xlsx", 6, 259.5f, 214.0f, 122.0f, {"0", "50", "100"}, 3},  // four spokes, a legend
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(dynamic_cast<TessaryRadarChart*>(chart.get()));
+        ASSERT_TRUE(ChartFrameView::ChartRadarFollowsAutomaticLayout(chart.get()));
+        const DrawnChart drawn = drawFixtureChart(chart.get(), kRenderedTextScale);
+        const ChartFrameView::RadarPlacement placement =
+            drawn.view->GetRadarPlacement(drawn.context.get(), chart.get());
+        EXPECT_NEAR(placement.centre.x, c.cx, 2.5f);
+        EXPECT_NEAR(placement.centre.y, c.cy, 2.5f);
+        EXPECT_NEAR(placement.radius, c.radius, 2.5f);
+        std::set<std::string> values;
+        for (const std::string& text : drawn.texts)
+            if (!text.empty() && std::all_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; }))
+                values.insert(text);
+        EXPECT_EQ(values, c.values);
+        const float legendLeft = 605 * 0.98f - drawn.view->GetLegendSize(drawn.context.get(), chart.get()).width;
+        std::set<std::tuple<double, double, double>> keyColours;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke && !op.path.elements().empty() &&
+                op.path.elements()[0].p[0].x >= legendLeft - 1)
+                keyColours.insert({op.color.red, op.color.green, op.color.blue});
+        EXPECT_EQ(keyColours.size(), c.legendKeyColours);
     }
 }
 
