@@ -208,6 +208,40 @@ public:
     void drawText3D(const Rect& rect, const String* text, Point3D anchor, Point3D view, Point3D pivot,
                     float eyeDistance, Point3D lowerLeft, Point3D upperRight, float skew);
 
+    // An oblique view of the unit scene, as the other program draws a 3-D line or area chart of a
+    // part whose axes stay at right angles: the front face straight on, the depth as deep as the
+    // face is high and drawn aslant, up and to the right by the view's turns, without
+    // perspective; the scene's box fills the chart area. Set for one drawing by
+    // startChartRecords.
+    struct ChartObliqueView {
+        bool active = false;
+        Rect area;
+        float frontWidth = 0;
+        float frontHeight = 0;
+        // The back face's offset from the front, right and up.
+        float depthX = 0;
+        float depthY = 0;
+        // Where a point of the unit scene (x 0 to 1 rightward, y 1 to 0 upward, z -0.25 front to
+        // 0.25 back) lands.
+        Point project(Point3D p) const;
+        // A far eye on the side the scene is seen from, for the far-to-near order.
+        Point3D eye() const;
+        // The share of its colour a face keeps, by its normal in the picture's proportions: a light
+        // from before, above and right of the scene, lit on either side.
+        float shade(const ChartPolygon& record) const;
+    };
+    static bool ChartHasObliqueView(const TessaryChartBase* chart);
+    static ChartObliqueView ObliqueViewFor(const TessaryChartBase* chart, const Rect& area);
+    // The chart area such a chart's scene fills: the flat charts' automatic plot, reaching a
+    // half line higher (no value label stands above its back wall).
+    Rect GetObliqueSceneArea(graphics::Context* context, TessaryChartBase* chart);
+    // The depth axis's labels of such a chart: each series' name, a word a line, centred, a gap
+    // right of and below the floor's right edge at the series' row; every n-th where they would
+    // overprint. The widest line, for the room the scene leaves them.
+    float ObliqueDepthLabelWidth(const TessaryChartBase* chart) const;
+    void drawObliqueDepthLabels(graphics::Context* context, const TessaryChartBase* chart);
+    ChartObliqueView m_oblique;
+
     // --- chart kinds ------------------------------------------------------------------------
     void drawBarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawBar(graphics::Context* context, const Rect& area, TessaryChartBase* chart, float base, float top,

@@ -591,7 +591,8 @@ TEST(ChartFixtures, TheAutomaticLayoutKeepsTextsOffThePlot) {
 }
 
 // A chart part's flat bars and areas are filled flat in their series' colours, as the file gives
-// each series one fill; its 3-D bars and areas keep the view's shading.
+// each series one fill; its 3-D bars keep the view's shading, and its 3-D areas seen obliquely are
+// filled flat too, each face shaded by its normal (ObliqueThreeDViewCorners has their view).
 TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
     const std::pair<const char*, int> cases[] = {{"lo_bar_charts.xlsx", 1},  {"lo_bar_charts.xlsx", 6},
                                                  {"lo_bar_charts.xlsx", 9},  {"lo_line_charts.xlsx", 5},
@@ -606,6 +607,11 @@ TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
         for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
             if (op.kind == RecordedOperation::Kind::Gradient) ++gradients;
             if (op.kind == RecordedOperation::Kind::Fill) fills.insert({op.color.red, op.color.green, op.color.blue});
+        }
+        if (ChartFrameView::ChartHasObliqueView(chart.get())) {
+            EXPECT_EQ(gradients, 0);
+            EXPECT_GT(fills.size(), chart->m_pSeries.size());
+            continue;
         }
         if (chart->m_b3D) {
             EXPECT_GT(gradients, 0);
@@ -1064,6 +1070,92 @@ TEST(ChartFixtures, RadarPlotStandsWhereTheOtherProgramSetsIt) {
                 keyColours.insert({op.color.red, op.color.green, op.color.blue});
         EXPECT_EQ(keyColours.size(), c.legendKeyColours);
     }
+}
+
+// A 3-D line or area chart of a part whose axes stay at right angles is seen obliquely, as the
+// other program draws it: the front face straight on, the depth as deep as the front is high and
+// drawn aslant by the view's turns, the scene's box filling the chart area. The first rows are the
+// fixtures' corners measured on the other program's pictures (lo_lines 4 and 8: the walls' and the
+// floor's edges), within 3 pixels (the back's left edge stands 2.6 left of its); the others the same view turned
+// otherwise in a given box, whose corners follow from the turns, within a hundredth of a pixel.
+TEST(ChartFixtures, ObliqueThreeDViewCorners) {
+    struct Case {
+        int number;
+        int32_t rotX, rotY;
+        Rect box;  // empty: the chart area the drawing lays out
+        Point frontBottomLeft, frontTopLeft, frontBottomRight, backTopLeft, backTopRight, backBottomRight;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {4, 15, 20, {}, {31, 352}, {31, 119}, {419, 351.5f}, {112.5f, 58}, {499, 58}, {499, 290.5f}, 3},
+        {8, 15, 20, {}, {31, 352}, {31, 119}, {419, 351.5f}, {112.5f, 58}, {499, 58}, {499, 290.5f}, 3},
+        // Turned 30 degrees each way: the front 200 high, the back 100 right and 100 up of it.
+        {4, 30, 30, {{10, 20}, {400, 300}}, {10, 320}, {10, 120}, {310, 320}, {110, 20}, {410, 20}, {410, 220}, 0.01f},
+        // Not tilted, turned a right angle: the depth straight across, as wide as the front is high.
+        {4, 0, 90, {{10, 20}, {400, 300}}, {10, 320}, {10, 20}, {110, 320}, {310, 20}, {410, 20}, {410, 320}, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("chart " + std::to_string(c.number) + " turned " + std::to_string(c.rotX) + ", " +
+                     std::to_string(c.rotY));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(chart->m_b3D);
+        ASSERT_TRUE(chart->m_partLook.rightAngleAxes);
+        EXPECT_EQ(chart->m_partLook.rotX, 15);
+        EXPECT_EQ(chart->m_partLook.rotY, 20);
+        chart->m_partLook.rotX = c.rotX;
+        chart->m_partLook.rotY = c.rotY;
+        Rect box = c.box;
+        if (box.size.width == 0) {
+            const DrawnChart drawn = drawFixtureChart(chart.get(), kRenderedTextScale);
+            box = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        }
+        const ChartFrameView::ChartObliqueView view = ChartFrameView::ObliqueViewFor(chart.get(), box);
+        ASSERT_TRUE(view.active);
+        const std::pair<Point3D, Point> corners[] = {
+            {{0, 1, -0.25f}, c.frontBottomLeft}, {{0, 0, -0.25f}, c.frontTopLeft}, {{1, 1, -0.25f}, c.frontBottomRight},
+            {{0, 0, 0.25f}, c.backTopLeft},      {{1, 0, 0.25f}, c.backTopRight},  {{1, 1, 0.25f}, c.backBottomRight}};
+        for (const auto& [model, expected] : corners) {
+            const Point p = view.project(model);
+            EXPECT_NEAR(p.x, expected.x, c.tolerance) << model.x << " " << model.y << " " << model.z;
+            EXPECT_NEAR(p.y, expected.y, c.tolerance) << model.x << " " << model.y << " " << model.z;
+        }
+    }
+    // Axes not at right angles, or a flat chart, keep the view's own camera.
+    Ref<TessaryChartBase> turned = fixtureChart(4, "lo_line_charts.xlsx");
+    ASSERT_TRUE(turned);
+    turned->m_partLook.rightAngleAxes = false;
+    EXPECT_FALSE(ChartFrameView::ObliqueViewFor(turned.get(), {{0, 0}, {400, 300}}).active);
+    Ref<TessaryChartBase> flat = fixtureChart(1, "lo_line_charts.xlsx");
+    ASSERT_TRUE(flat);
+    EXPECT_FALSE(ChartFrameView::ObliqueViewFor(flat.get(), {{0, 0}, {400, 300}}).active);
+}
+
+// The oblique view's depth axis names the series' rows right of the floor, a word a line; three
+// rows too shallow for two lines each name every other one, as the other program does ("Series",
+// "1" and "Series", "3"). Each line is drawn as a ribbon across its whole row: one face a segment.
+TEST(ChartFixtures, ObliqueThreeDLinesNameTheirRowsAndSpanThem) {
+    Ref<TessaryChartBase> chart = fixtureChart(4, "lo_line_charts.xlsx");
+    ASSERT_TRUE(chart);
+    const DrawnChart drawn = drawFixtureChart(chart.get(), kRenderedTextScale);
+    const auto count = [&](const std::string& text) {
+        return std::count(drawn.texts.begin(), drawn.texts.end(), text);
+    };
+    EXPECT_EQ(count("Series"), 2);
+    EXPECT_EQ(count("1"), 1);
+    EXPECT_EQ(count("2"), 0);
+    EXPECT_EQ(count("3"), 1);
+    // The legend still names every series whole.
+    EXPECT_EQ(count("Series 2"), 1);
+    // Three series of four values: three segments each, one quad of the series' colour a segment.
+    const Rect scene = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+    size_t faces = 0;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Fill && !op.path.elements().empty() &&
+            op.path.elements()[0].p[0].x <= scene.origin.x + scene.size.width &&
+            !(op.color.red == op.color.green && op.color.green == op.color.blue))
+            ++faces;
+    EXPECT_EQ(faces, 9u);
 }
 
 }  // namespace
