@@ -209,8 +209,33 @@ Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryCha
     return {{left, plotTop}, {std::max(plotRight - left, 0.0f), std::max(plotBottom - plotTop, 0.0f)}};
 }
 
+Rect ChartFrameView::GetObliqueSceneArea(graphics::Context* context, TessaryChartBase* chart) {
+    const Rect inner = GetRectInner();
+    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
+    const float mx = 0.02f * w, my = 0.02f * h;
+    const float line = GetXAxisLabelHeight(chart);
+    float top = y + my;
+    if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
+        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my;
+    const float bottom = y + h - my - line - ChartValueLabelGap() / 2;
+    float right = x + w - mx;
+    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
+    const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
+    const float labels = GetYAxisTextSize(context, rough, chart).width;
+    const float left = std::round(x + mx + labels + ChartValueLabelGap());
+    // The depth axis's last label stands right of the floor's back half row: the scene leaves it
+    // its width and a gap beyond the room's edge less that half row.
+    const size_t rows = std::max<size_t>(chart->m_pSeries.size(), 1);
+    const float depthX = ObliqueViewFor(chart, {{0, 0}, {1e6f, bottom - top}}).depthX;
+    right -= std::max(ObliqueDepthLabelWidth(chart) + ChartValueLabelGap() - depthX / 2 / float(rows), 0.0f);
+    const float sceneTop = std::round(top + 0.15f * line), sceneRight = std::round(right),
+                sceneBottom = std::round(bottom);
+    return {{left, sceneTop}, {std::max(sceneRight - left, 0.0f), std::max(sceneBottom - sceneTop, 0.0f)}};
+}
+
 Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* chart) {
     if (ChartFollowsAutomaticLayout(chart)) return GetAutomaticPlotArea(context, chart);
+    if (ChartHasObliqueView(chart)) return GetObliqueSceneArea(context, chart);
     const float s = scaleFactor();
     const Rect inner = GetRectInner();
     const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;

@@ -153,8 +153,8 @@ public:
     // line or stock chart of a part in the automatic layout, not 100% stacked.
     static bool ChartHasEvenValueSteps(const TessaryChartBase* chart);
     // The smallest of 1, 2 or 5 times a power of ten whose first multiples past the values on
-    // each side of zero span lo..hi in at most ten steps; 0 for no values.
-    static int32_t ChartEvenValueStep(float lo, float hi);
+    // each side of zero span lo..hi in at most that many steps; 0 for no values.
+    static int32_t ChartEvenValueStep(float lo, float hi, int64_t mostSteps = 10);
     // That step for such a chart's values (their running sums when stacked); 0 for other charts,
     // whose value axis steps by the tenth of the power of ten at or above its largest value.
     static int32_t ChartValueAxisStep(const TessaryChartBase* chart);
@@ -208,6 +208,40 @@ public:
     void drawText3D(const Rect& rect, const String* text, Point3D anchor, Point3D view, Point3D pivot,
                     float eyeDistance, Point3D lowerLeft, Point3D upperRight, float skew);
 
+    // An oblique view of the unit scene, as the other program draws a 3-D line or area chart of a
+    // part whose axes stay at right angles: the front face straight on, the depth as deep as the
+    // face is high and drawn aslant, up and to the right by the view's turns, without
+    // perspective; the scene's box fills the chart area. Set for one drawing by
+    // startChartRecords.
+    struct ChartObliqueView {
+        bool active = false;
+        Rect area;
+        float frontWidth = 0;
+        float frontHeight = 0;
+        // The back face's offset from the front, right and up.
+        float depthX = 0;
+        float depthY = 0;
+        // Where a point of the unit scene (x 0 to 1 rightward, y 1 to 0 upward, z -0.25 front to
+        // 0.25 back) lands.
+        Point project(Point3D p) const;
+        // A far eye on the side the scene is seen from, for the far-to-near order.
+        Point3D eye() const;
+        // The share of its colour a face keeps, by its normal in the picture's proportions: a light
+        // from before, above and right of the scene, lit on either side.
+        float shade(const ChartPolygon& record) const;
+    };
+    static bool ChartHasObliqueView(const TessaryChartBase* chart);
+    static ChartObliqueView ObliqueViewFor(const TessaryChartBase* chart, const Rect& area);
+    // The chart area such a chart's scene fills: the flat charts' automatic plot, reaching a
+    // half line higher (no value label stands above its back wall).
+    Rect GetObliqueSceneArea(graphics::Context* context, TessaryChartBase* chart);
+    // The depth axis's labels of such a chart: each series' name, a word a line, centred, a gap
+    // right of and below the floor's right edge at the series' row; every n-th where they would
+    // overprint. The widest line, for the room the scene leaves them.
+    float ObliqueDepthLabelWidth(const TessaryChartBase* chart) const;
+    void drawObliqueDepthLabels(graphics::Context* context, const TessaryChartBase* chart);
+    ChartObliqueView m_oblique;
+
     // --- chart kinds ------------------------------------------------------------------------
     void drawBarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawBar(graphics::Context* context, const Rect& area, TessaryChartBase* chart, float base, float top,
@@ -247,6 +281,24 @@ public:
     // without the cell diagonals when wireframe is set.
     void drawTriangleForSurface(Point3D a, Point3D b, Point3D c, float top, float bottom, uint32_t color,
                                 bool wireframe, int32_t nS, int32_t nCat);
+    // Where a radar chart of a chart part that places none of its plot stands, as the other
+    // program lays it out: the polygon and the category labels beside its corners fill the room
+    // under the title and left of the legend in one direction and are centred in the other, and
+    // the value axis takes as few steps as a radius that short holds.
+    struct RadarPlacement {
+        Point centre;
+        float radius = 0;
+        // From a corner of the polygon out to its label's near corner or edge.
+        float labelGap = 0;
+        ChartAxisScale scale;
+    };
+    static bool ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart);
+    RadarPlacement GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart);
+    // A category label's box beside its anchor, on the side away from the centre: its near edge
+    // centred on the anchor along a spoke straight up, down or sideways, else its near corner on it.
+    static Rect RadarLabelBox(Point anchor, double angle, Size size);
+    // The rings, their value labels and the category labels of such a chart.
+    void drawRadarGrid(graphics::Context* context, TessaryChartBase* chart, const RadarPlacement& placement);
     // Drawn straight into the context over the grid.
     void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 

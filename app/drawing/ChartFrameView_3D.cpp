@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
@@ -233,6 +237,115 @@ ChartPolygon& ChartFrameView::appendChartRecord() {
     return record;
 }
 
+bool ChartFrameView::ChartHasObliqueView(const TessaryChartBase* chart) {
+    const auto* line = dynamic_cast<const TessaryLineChart*>(chart);
+    if (!line || !chart->m_b3D || !chart->m_partLook.fromPart || !chart->m_partLook.rightAngleAxes) return false;
+    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
+    return !(plot && !RirizoReruzu::IsNull(plot->m_pArea.get()));
+}
+
+ChartFrameView::ChartObliqueView ChartFrameView::ObliqueViewFor(const TessaryChartBase* chart, const Rect& area) {
+    ChartObliqueView view;
+    if (!ChartHasObliqueView(chart) || !(area.size.width > 0) || !(area.size.height > 0)) return view;
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    const float up = float(std::fabs(std::sin(chart->m_partLook.rotX * kDegree)));
+    const float across = float(std::fabs(std::sin(chart->m_partLook.rotY * kDegree)));
+    view.frontHeight = area.size.height / (1 + up);
+    view.depthY = view.frontHeight * up;
+    view.depthX = view.frontHeight * across;
+    view.frontWidth = area.size.width - view.depthX;
+    if (!(view.frontWidth > 1)) return ChartObliqueView();
+    view.area = area;
+    view.active = true;
+    return view;
+}
+
+Point ChartFrameView::ChartObliqueView::project(Point3D p) const {
+    const float t = (p.z + 0.25f) * 2;
+    return {area.origin.x + p.x * frontWidth + t * depthX,
+            area.origin.y + area.size.height - (1 - p.y) * frontHeight - t * depthY};
+}
+
+Point3D ChartFrameView::ChartObliqueView::eye() const {
+    // A step toward the eye leaves a point's picture where it is: forward by the depth, right and
+    // down by the offset it undoes.
+    constexpr float kFar = 2000;
+    return {0.5f + kFar * depthX / frontWidth, 0.5f - kFar * depthY / frontHeight, -kFar * 0.5f};
+}
+
+float ChartFrameView::ChartObliqueView::shade(const ChartPolygon& record) const {
+    // Pixels right, up and back (the depth as deep as the front is high).
+    Point3D q[4];
+    for (int i = 0; i < 4; ++i)
+        q[i] = {record.corners[i].x * frontWidth, (1 - record.corners[i].y) * frontHeight,
+                (record.corners[i].z + 0.25f) * 2 * frontHeight};
+    ChartPolygon scaled = record;
+    std::copy(q, q + 4, scaled.corners);
+    const Point3D n = chartRecordNormal(scaled);
+    // Measured on the other program's 3-D lines and areas: fronts 1.10 of their colour, ends 0.88,
+    // faces seen from above 0.92 to 0.97, from below 0.83.
+    const float lit = std::fabs(0.18f * n.x + 0.24f * n.y - 0.40f * n.z);
+    return std::isfinite(lit) ? 0.70f + lit : 1.0f;
+}
+
+namespace {
+
+// A series name's words, one a line.
+std::vector<std::u16string_view> chartNameWords(const String* name) {
+    std::vector<std::u16string_view> words;
+    if (!name) return words;
+    const std::u16string_view text = name->view();
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find(u' ', start), text.size());
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+float ChartFrameView::ObliqueDepthLabelWidth(const TessaryChartBase* chart) const {
+    float widest = 0;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
+        if (!RirizoReruzu::IsNull(series.get()))
+            for (const std::u16string_view word : chartNameWords(series->GetLabel()))
+                widest = std::max(widest, SizeOfChartText(word).width);
+    return widest;
+}
+
+void ChartFrameView::drawObliqueDepthLabels(graphics::Context* context, const TessaryChartBase* chart) {
+    text::TextFont* font = chartLabelFont();
+    const size_t rows = chart->m_pSeries.size();
+    if (!context || !font || !m_oblique.active || rows == 0) return;
+    const float line = SizeOfChartText(u"PM").height, gap = ChartValueLabelGap();
+    size_t tallest = 1;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
+        if (!RirizoReruzu::IsNull(series.get())) tallest = std::max(tallest, chartNameWords(series->GetLabel()).size());
+    // Rows rise by a share of the depth's offset: labels taller than that skip rows.
+    const float rise = m_oblique.depthY / float(rows);
+    const size_t stride =
+        rise > 0 ? size_t(std::clamp(std::ceil(float(tallest) * line / rise), 1.0f, float(rows))) : rows;
+    const float width = ObliqueDepthLabelWidth(chart);
+    context->saveGState();
+    context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
+    context->setShouldAntialias(true);
+    for (size_t k = 0; k < rows; k += stride) {
+        const TessaryDataSeries* series = chart->m_pSeries[k].get();
+        if (RirizoReruzu::IsNull(series)) continue;
+        const std::vector<std::u16string_view> words = chartNameWords(series->GetLabel());
+        const Point edge = m_oblique.project({1, 1, -0.25f + (float(k) + 0.5f) * 0.5f / float(rows)});
+        float top = edge.y + gap - float(words.size()) * line / 2;
+        for (const std::u16string_view word : words) {
+            text::DrawStringInRect(context, word, font, {{edge.x + gap, top}, {width + 1, line}},
+                                   text::LineBreakMode::WordWrap, text::TextAlignment::Center);
+            top += line;
+        }
+    }
+    context->restoreGState();
+}
+
 Rect ChartFrameView::startChartRecords(graphics::Context* context, TessaryChartBase* chart, int64_t kindRecords) {
     if (time <= 1) {
         // Reserved, not filled: the estimate counts 3-D slices a flat chart never appends (a
@@ -241,8 +354,10 @@ Rect ChartFrameView::startChartRecords(graphics::Context* context, TessaryChartB
         reserveChartRecords(kindRecords + (2 * int64_t(GetCategoriesCount(chart)) + 1) * 23 + 552);
     }
     const Rect area = GetChartArea(context, chart);
+    m_oblique = ObliqueViewFor(chart, area);
     polygonsCount = 0;
     drawGrid(context, area, AxisTypeFromChartType(chart), chart);
+    drawObliqueDepthLabels(context, chart);
     return area;
 }
 
@@ -336,7 +451,9 @@ void ChartFrameView::buildChartDepthOrder(const Screen3D& screen) {
 void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3D view, Point3D pivot,
                             float eyeDistance, bool shaded, bool cullFacing, Point3D lowerLeft, Point3D upperRight,
                             float skew) {
-    const Screen3D screen = screenProperties(pivot, view, eyeDistance, skew);
+    const bool oblique = m_oblique.active;
+    Screen3D screen = screenProperties(pivot, view, eyeDistance, skew);
+    if (oblique) screen.eye = m_oblique.eye();
     const Point3D eye = screen.eye;
     // The order is kept from the first drawing; a drawing that appends another number of records
     // than the order covers gets a new one, so the order never names a record that is not there.
@@ -346,7 +463,9 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
         return;
     }
     const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);
-    const auto project = [&](Point3D p) { return asChartVector(mapping.map(p3Dto2D(p, screen))); };
+    const auto project = [&](Point3D p) {
+        return oblique ? asChartVector(m_oblique.project(p)) : asChartVector(mapping.map(p3Dto2D(p, screen)));
+    };
     context->saveGState();
     ChartRecordPainter painter(context);
     // The flat camera: the view straight on, unshaded.
@@ -377,11 +496,14 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
                 continue;
             }
             float s = 1;
-            if (record.isPolygon && shaded) s = 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
+            if (record.isPolygon && shaded)
+                s = oblique ? m_oblique.shade(record) : 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
             const graphics::Color colour = CGColorFromRGBA(record.color);
             const double r = colour.red, g = colour.green, bl = colour.blue;
-            if (!record.hasGradient) {
-                painter.solid(quad, graphics::Color::rgb(s * r, s * g, s * bl, 1), filled);
+            if (!record.hasGradient || oblique) {
+                painter.solid(
+                    quad, graphics::Color::rgb(std::min(s * r, 1.0), std::min(s * g, 1.0), std::min(s * bl, 1.0), 1),
+                    filled);
                 continue;
             }
             const float startColour[4] = {float((r + 0.3) * s), float((g + 0.3) * s), float((bl + 0.3) * s), 1};
@@ -403,13 +525,14 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
         }
     context->restoreGState();
     polygonsCount = 0;
+    m_oblique = ChartObliqueView();
 }
 
 void ChartFrameView::drawText3D(const Rect& rect, const String* text, Point3D anchor, Point3D view, Point3D pivot,
                                 float eyeDistance, Point3D lowerLeft, Point3D upperRight, float skew) {
     const Screen3D screen = screenProperties(pivot, view, eyeDistance, skew);
     const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);
-    const Point at = mapping.map(p3Dto2D(anchor, screen));
+    const Point at = m_oblique.active ? m_oblique.project(anchor) : mapping.map(p3Dto2D(anchor, screen));
     if (!text) return;
     graphics::Context* context = graphics::GetCurrentContext();
     text::TextFont* font = chartLabelFont();

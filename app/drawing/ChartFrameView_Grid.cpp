@@ -127,7 +127,9 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const int32_t nC = axisType == 4 ? nCat - 1 : nCat;
         // A flat chart whose file names no category grid lines draws the value axis's line alone
         // where the category boundaries would stand; a 3-D chart keeps its walls.
-        const bool categoryLines = chart->m_b3D || ChartHasCategoryGridLines(chart);
+        // The oblique view of a part keeps only the lines its file names, as the flat charts do.
+        const bool oblique = m_oblique.active;
+        const bool categoryLines = (chart->m_b3D && !oblique) || ChartHasCategoryGridLines(chart);
         if (catX) {
             // Category boundaries nearer than a few units would lay the plot grey: every stride-th
             // is drawn, the last always.
@@ -140,7 +142,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                         addLine({xi, 1 - f(j - 1), 0.25f}, {xi, 1 - f(j), 0.25f}, grid);
                     if (i == 0) addChartDepthLine(this, 0, 1 - f(j), 0.25f, -0.25f, grid);
                 }
-                addChartDepthLine(this, xi, 1, 0.25f, -0.25f, grid);
+                if (!oblique || categoryLines || i == 0 || i >= nC) addChartDepthLine(this, xi, 1, 0.25f, -0.25f, grid);
             }
         } else {
             for (int32_t i = 0; i <= nCat; ++i) {
@@ -156,6 +158,13 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         }
         addLine({0, 0, -0.25f}, {0, 1, -0.25f}, grid);
         addLine({0, 1, -0.25f}, {1, 1, -0.25f}, grid);
+        // The oblique view outlines its walls whole: the back wall's top and right edges and the
+        // side wall's top, where no value level may fall.
+        if (oblique) {
+            addLine({0, 0, 0.25f}, {1, 0, 0.25f}, grid);
+            addLine({1, 0, 0.25f}, {1, 1, 0.25f}, grid);
+            addChartDepthLine(this, 0, 0, 0.25f, -0.25f, grid);
+        }
         // Where the category axis crosses the value axis, as a fraction of the plot down from its top.
         float y0 = 1;
         if (catX) {
@@ -171,11 +180,11 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
 
         if (first) {
             const float wMax = GetMaximumSizeOfCategoryLabels(chart, false).width;
-            float slot = Lc / float(nC);
-            if (chart->m_b3D) slot *= 0.85f;
+            float slot = (oblique ? m_oblique.frontWidth : Lc) / float(nC);
+            if (chart->m_b3D && !oblique) slot *= 0.85f;
             const float offset = axisType == 4 ? 0 : slot / 2;
             const bool labelsOverPlot = catX && ChartCategoryLabelsAtZero(chart);
-            const float labelsTop = labelsOverPlot ? Y + H * y0 + gap : automatic ? Y + H + gap : Y + H;
+            const float labelsTop = labelsOverPlot ? Y + H * y0 + gap : automatic || oblique ? Y + H + gap : Y + H;
             const Ref<String> noLabel = String::create(std::u16string_view());
             const auto labelOf = [first, noLabel](size_t i) -> const String* {
                 const TessaryDataValue* value = first->m_pData[i].get();
@@ -246,11 +255,12 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             const Size size = labelSize(text.get());
             // In the other program's layout a horizontal bar chart's value labels stand centred under
             // their lines, a gap below the plot.
-            const Point3D anchor = catX ? automatic ? Point3D{-(size.width + gap) / W, 1 - f(j), -0.25f}
-                                                    : Point3D{-(size.width + 5) / W - margin, 1 - f(j), -0.25f}
-                                   : automatic
-                                       ? Point3D{f(j) - size.width / (2 * W), 1 + (size.height / 2 + gap) / H, -0.25f}
-                                       : Point3D{f(j) - margin, 1 + size.height / (2 * H), -0.25f};
+            const Point3D anchor =
+                catX        ? oblique     ? Point3D{-(size.width + gap) / m_oblique.frontWidth, 1 - f(j), -0.25f}
+                              : automatic ? Point3D{-(size.width + gap) / W, 1 - f(j), -0.25f}
+                                          : Point3D{-(size.width + 5) / W - margin, 1 - f(j), -0.25f}
+                       : automatic ? Point3D{f(j) - size.width / (2 * W), 1 + (size.height / 2 + gap) / H, -0.25f}
+                            : Point3D{f(j) - margin, 1 + size.height / (2 * H), -0.25f};
             drawText3D(area, text.get(), anchor, textView, {0.5f, 0.5f, 0}, 1000, {0, 1, -0.25f}, {1, 0, 0.25f},
                        textSkew);
             context->restoreGState();

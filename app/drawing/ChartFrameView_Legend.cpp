@@ -63,9 +63,10 @@ struct CompactLegendMetrics {
 };
 
 // Whether legend row k of the chart shows a line (with a marker on it) for its key, as a flat line
-// chart's and a scatter chart's series with lines are keyed.
+// chart's, a radar's drawn as lines and a scatter chart's series with lines are keyed.
 bool chartLegendRowIsLine(const TessaryChartBase* chart, size_t k) {
     if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) return !line->m_bArea && !chart->m_b3D;
+    if (const auto* radar = dynamic_cast<const TessaryRadarChart*>(chart)) return !radar->m_bFilled;
     const auto* scatter = dynamic_cast<const TessaryScatterChart*>(chart);
     if (!scatter || !scatter->m_bLine || k >= chart->m_pSeries.size()) return false;
     const TessaryDataSeries* series = chart->m_pSeries[k].get();
@@ -74,6 +75,7 @@ bool chartLegendRowIsLine(const TessaryChartBase* chart, size_t k) {
 
 bool chartLegendRowHasMarker(const TessaryChartBase* chart) {
     if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) return line->m_bMarked;
+    if (const auto* radar = dynamic_cast<const TessaryRadarChart*>(chart)) return radar->m_bMarked && !radar->m_bFilled;
     // A scatter chart's markers are drawn or not as its first series gives them.
     if (!dynamic_cast<const TessaryScatterChart*>(chart)) return false;
     return chart->m_pSeries.empty() || IsNull(chart->m_pSeries[0].get()) || chart->m_pSeries[0]->m_bMarkers;

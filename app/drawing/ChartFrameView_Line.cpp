@@ -84,6 +84,13 @@ LineDepthSlot lineDepthSlot(int64_t seriesIndex, int64_t seriesCount) {
     return {front, front + w / 2};
 }
 
+// A series' whole row of the depth, as the oblique view of a part lays them out.
+LineDepthSlot lineDepthRow(int64_t seriesIndex, int64_t seriesCount) {
+    const float w = 0.5f / float(seriesCount);
+    const float front = -0.25f + float(seriesIndex) * w;
+    return {front, front + w};
+}
+
 bool finiteLinePoints(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
@@ -225,8 +232,11 @@ void ChartFrameView::drawArea(graphics::Context* /*context*/, const Rect& area, 
     const uint32_t color = series->m_color_;
     const float range = maxY - minY;
     const float base = 1 + minY / range;
-    const LineDepthSlot slot = lineDepthSlot(seriesIndex, nSeries);
-    const float zF = stackedKind ? -0.05f : slot.front, zB = stackedKind ? 0.05f : slot.back;
+    // In the oblique view of a part each series' slab fills its row (stacked ones the whole depth).
+    const bool oblique = m_oblique.active;
+    const LineDepthSlot slot = oblique ? lineDepthRow(seriesIndex, nSeries) : lineDepthSlot(seriesIndex, nSeries);
+    const float zF = stackedKind ? (oblique ? -0.25f : -0.05f) : slot.front;
+    const float zB = stackedKind ? (oblique ? 0.25f : 0.05f) : slot.back;
     // The gradient runs over the series' own stacked levels, placed on the value axis.
     const float gradientTop = 1 - (seriesHigh[l] - minY) / range;
     const float gradientBottom = 1 - (seriesLow[l] - minY) / range;
@@ -376,7 +386,10 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
         for (int64_t s = 0; s < nSeries && nCat >= 2; ++s) {
             const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
             if (IsNull(series)) continue;
-            const LineDepthSlot slot = lineDepthSlot(s, nSeries);
+            // The oblique view of a part draws each line as a ribbon without thickness across its
+            // series' row, as the other program does.
+            const bool ribbon = m_oblique.active;
+            const LineDepthSlot slot = ribbon ? lineDepthRow(s, nSeries) : lineDepthSlot(s, nSeries);
             for (int32_t i = 1; i < nCat; ++i) {
                 const TessaryDataValue* v0 = series->GetValue(uint32_t(i - 1));
                 const TessaryDataValue* v1 = series->GetValue(uint32_t(i));
@@ -388,7 +401,10 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
                 const Vector2 p1{float(i) / float(nCat) + half, scale.unitY(b, size_t(i))};
                 // A degenerate value axis gives no place to the line.
                 if (!finiteLinePoints({p0.y, p1.y})) continue;
-                appendLineSegment(this, p0, p1, slot, i == 1, i == nCat - 1, series->m_color_);
+                if (ribbon)
+                    addPolygon({p0.x, p0.y, slot.front}, {p1.x, p1.y, slot.front}, {p1.x, p1.y, slot.back},
+                               {p0.x, p0.y, slot.back}, series->m_color_);
+                else appendLineSegment(this, p0, p1, slot, i == 1, i == nCat - 1, series->m_color_);
             }
         }
     } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "app/drawing/ChartDecimation.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -102,17 +103,186 @@ bool clipRadarSegment(Point& a, Point& b, const Rect& box) {
     return true;
 }
 
+// From the polygon's corners out to their labels, and the radius one value step needs, in ems of
+// the label font: measured on the other program's pictures of radar charts with five and four
+// spokes (a 10-point font: 22 pixels, and one step for radii of 122 and 137 pixels).
+constexpr float kRadarLabelGapEms = 1.65f;
+constexpr float kRadarEmsPerStep = 3.6f;
+
+// The other program sets a category label in a box one em high, its baseline the font's descent
+// above the box's bottom; the text layer's line is taller. The line's top for such a box.
+float radarLineTop(const Rect& box, const text::TextFont* font) {
+    return box.origin.y + box.size.height - font->descender() - font->ascender();
+}
+
 }  // namespace
+
+bool ChartFrameView::ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart) {
+    if (!dynamic_cast<const TessaryRadarChart*>(chart) || !chart->m_partLook.fromPart) return false;
+    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
+    return !(plot && !IsNull(plot->m_pArea.get()));
+}
+
+Rect ChartFrameView::RadarLabelBox(Point anchor, double angle, Size size) {
+    // A spoke within about half a degree of upright or level counts as one.
+    constexpr double kLevel = 0.01;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const float x = c > kLevel ? anchor.x : c < -kLevel ? anchor.x - size.width : anchor.x - size.width / 2;
+    const float y = s > kLevel ? anchor.y : s < -kLevel ? anchor.y - size.height : anchor.y - size.height / 2;
+    return {{x, y}, size};
+}
+
+ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart) {
+    RadarPlacement placement;
+    const Rect inner = GetRectInner();
+    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
+    const float mx = 0.02f * w, my = 0.02f * h;
+    // The room the automatic layout of the charts with axes gives their plot and its labels.
+    float top = y + my;
+    if (chart->m_psTitle && !IsNull(chart->m_psTitle.get()))
+        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my;
+    float right = x + w - mx;
+    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
+    const float left = x + mx, bottom = y + h - my;
+    const float roomW = std::max(right - left, 0.0f), roomH = std::max(bottom - top, 0.0f);
+    text::TextFont* font = chartLabelFont();
+    const float em = font ? font->pointSize() : SizeOfChartText(u"PM").height;
+    placement.labelGap = kRadarLabelGapEms * em;
+
+    const int32_t nCat = std::min(GetCategoriesCount(chart), kChartMaxGridLevels);
+    std::vector<float> angles = radarAngles(std::max(nCat, 0));
+    if (ChartCategoryAxisReversed(chart))
+        for (float& t : angles) t = float(std::numbers::pi - double(t));
+    const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
+    std::vector<Size> sizes(size_t(std::max(nCat, 0)));
+    if (!IsNull(first))
+        for (size_t q = 0; q < sizes.size() && q < first->m_pData.size(); ++q) {
+            const TessaryDataValue* value = first->m_pData[q].get();
+            if (!IsNull(value) && !IsNull(value->m_pCategory))
+                sizes[q] = {SizeOfChartText(value->m_pCategory->GetLabel()).width, em};
+        }
+    // The box round the polygon and its labels for a radius, the centre at the origin.
+    const auto extent = [&](float radius) {
+        Rect box{{0, 0}, {0, 0}};
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t q = 0; q < sizes.size(); ++q) {
+            const double c = std::cos(double(angles[q])), sn = std::sin(double(angles[q]));
+            x0 = std::min(x0, float(radius * c));
+            x1 = std::max(x1, float(radius * c));
+            y0 = std::min(y0, float(radius * sn));
+            y1 = std::max(y1, float(radius * sn));
+            if (!(sizes[q].width > 0)) continue;
+            const float out = radius + placement.labelGap;
+            const Rect label = RadarLabelBox({float(out * c), float(out * sn)}, angles[q], sizes[q]);
+            x0 = std::min(x0, label.origin.x);
+            x1 = std::max(x1, label.origin.x + label.size.width);
+            y0 = std::min(y0, label.origin.y);
+            y1 = std::max(y1, label.origin.y + label.size.height);
+        }
+        box = {{x0, y0}, {x1 - x0, y1 - y0}};
+        return box;
+    };
+    // Every part of the box grows with the radius: the largest that fits, found by halving.
+    float lo = 0, hi = std::max(roomW, roomH);
+    for (int i = 0; i < 40; ++i) {
+        const float mid = (lo + hi) / 2;
+        const Rect box = extent(mid);
+        if (box.size.width <= roomW && box.size.height <= roomH) lo = mid;
+        else hi = mid;
+    }
+    placement.radius = lo;
+    const Rect box = extent(lo);
+    placement.centre = {left + (roomW - box.size.width) / 2 - box.origin.x,
+                        top + (roomH - box.size.height) / 2 - box.origin.y};
+
+    // As many steps as the radius holds, one at least.
+    float vlo = 0, vhi = 0;
+    ValueAxisExtent(chart, &vlo, &vhi);
+    const int64_t steps = std::max<int64_t>(TruncChartValue(lo / (kRadarEmsPerStep * em)), 1);
+    const int32_t step = ChartEvenValueStep(vlo, vhi, steps);
+    if (step > 0) {
+        const double low = std::min(double(vlo), 0.0), high = std::max(double(vhi), 0.0);
+        placement.scale.step = step;
+        placement.scale.maximum = high > 0 ? double(step) * (std::floor(high / step) + 1) : 0;
+        placement.scale.minimum = low < 0 ? -double(step) * (std::floor(-low / step) + 1) : 0;
+    }
+    return placement;
+}
+
+void ChartFrameView::drawRadarGrid(graphics::Context* context, TessaryChartBase* chart,
+                                   const RadarPlacement& placement) {
+    const int32_t nCat = GetCategoriesCount(chart);
+    const int32_t spokes = std::min(nCat, kChartMaxGridLevels);
+    std::vector<float> angles = radarAngles(std::max(spokes, 0));
+    if (ChartCategoryAxisReversed(chart))
+        for (float& t : angles) t = float(std::numbers::pi - double(t));
+    const double cx = placement.centre.x, cy = placement.centre.y;
+    const int32_t rings = std::min(placement.scale.intervals(), kChartMaxGridLevels);
+    context->saveGState();
+    context->setShouldAntialias(false);
+    context->setLineWidth(1.0);
+    context->beginPath();
+    for (int32_t r = 1; r <= rings && spokes >= 1; ++r) {
+        const double rho = double(placement.radius) * r / rings;
+        for (int32_t q = 0; q < spokes; ++q) {
+            const float a = angles[size_t(q)], b = angles[size_t(q) + 1];
+            context->moveToPoint(float(cx + rho * std::cos(a)), float(cy + rho * std::sin(a)));
+            context->addLineToPoint(float(cx + rho * std::cos(b)), float(cy + rho * std::sin(b)));
+        }
+    }
+    SetStrokeColorRGBA(context, kChartGridColor);
+    context->strokePath();
+    context->restoreGState();
+
+    text::TextFont* font = chartLabelFont();
+    if (!font) return;
+    context->saveGState();
+    context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
+    context->setShouldAntialias(true);
+    const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
+    if (!IsNull(first))
+        for (int32_t q = 0; q < spokes && size_t(q) < first->m_pData.size(); ++q) {
+            const TessaryDataValue* value = first->m_pData[size_t(q)].get();
+            if (IsNull(value) || IsNull(value->m_pCategory) || !value->m_pCategory->GetLabel()) continue;
+            const String* label = value->m_pCategory->GetLabel();
+            const double a = angles[size_t(q)];
+            const double out = double(placement.radius) + placement.labelGap;
+            const Size line = text::SizeWithFont(label->view(), font);
+            const Rect box = RadarLabelBox({float(cx + out * std::cos(a)), float(cy + out * std::sin(a))}, a,
+                                           {line.width, font->pointSize()});
+            text::DrawStringInRect(context, label->view(), font,
+                                   {{box.origin.x, radarLineTop(box, font)}, {line.width + 1, line.height}},
+                                   text::LineBreakMode::WordWrap, text::TextAlignment::Left);
+        }
+    // The values stand right of the upright spoke, each level with its ring's top.
+    if (!chart->m_pSeries.empty())
+        for (int32_t r = 0; r <= rings; ++r) {
+            const Ref<String> text = placement.scale.label(r);
+            const Size size = text::SizeWithFont(text->view(), font);
+            const float rise = rings > 0 ? float(double(placement.radius) * r / rings) : 0;
+            const Rect box{{float(cx) + ChartValueLabelGap(), float(cy) - rise - size.height / 2},
+                           {size.width + 1, size.height}};
+            text::DrawStringInRect(context, text->view(), font, box, text::LineBreakMode::WordWrap,
+                                   text::TextAlignment::Left);
+        }
+    context->restoreGState();
+}
 
 void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*rect*/, TessaryChartBase* chart) {
     auto* radar = dynamic_cast<TessaryRadarChart*>(chart);
     if (!radar || !context) return;
     const float s = scaleFactor();
-    const Rect area = GetChartArea(context, chart);
-    drawGrid(context, area, AxisTypeFromChartType(chart), chart);
+    // A chart part's radar is laid out as the other program lays it out; others keep the view's
+    // own layout.
+    const bool placed = ChartRadarFollowsAutomaticLayout(chart);
+    const RadarPlacement placement = placed ? GetRadarPlacement(context, chart) : RadarPlacement();
+    const Rect area = placed ? Rect() : GetChartArea(context, chart);
+    if (placed) drawRadarGrid(context, chart, placement);
+    else drawGrid(context, area, AxisTypeFromChartType(chart), chart);
     const int32_t nCat = GetCategoriesCount(chart);
     const size_t nS = chart->m_pSeries.size();
-    const int32_t minY = GetMinYValueShownInGrid(chart), maxY = GetMaxYValueShownInGrid(chart);
+    const double minY = placed ? placement.scale.minimum : double(GetMinYValueShownInGrid(chart));
+    const double maxY = placed ? placement.scale.maximum : double(GetMaxYValueShownInGrid(chart));
     const float X = std::trunc(area.origin.x), Y = std::trunc(area.origin.y);
     const float W = std::trunc(area.size.width), H = std::trunc(area.size.height);
     const double halfW = W / 2.0, halfH = H / 2.0;
@@ -134,13 +304,14 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
             const String* label = value->m_pCategory->GetLabel();
             lw = std::max(lw, label ? textSize(label->view()).width : 0.0f) + 8 * s;
         }
-    const float D = k * std::min(W - lw, H) - th - 30 * s;
-    const double cx = X + halfW, cy = Y + halfH * F;
+    const float D = placed ? 2 * placement.radius : k * std::min(W - lw, H) - th - 30 * s;
+    const double cx = placed ? double(placement.centre.x) : X + halfW;
+    const double cy = placed ? double(placement.centre.y) : Y + halfH * F;
     std::vector<float> angles = radarAngles(nCat);
     // A reversed category axis turns the other way from 12 o'clock: each angle mirrored about it.
     if (ChartCategoryAxisReversed(chart))
         for (float& t : angles) t = float(std::numbers::pi - double(t));
-    const double range = double(maxY) - double(minY);
+    const double range = maxY - minY;
     // Equal bounds give no scale for the values: only the grid and the spokes stand.
     const bool scaled = range != 0;
     // What can be seen: the view and as much again on every side. Outlines are clipped to it and
@@ -154,6 +325,9 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         return Point{float(cx + D * std::cos(t) * f / 2), float(cy + D * f * std::sin(t) / 2)};
     };
 
+    // The rim's length in pixels, and a pixel in the chart's units.
+    const float column = ChartPixelColumn(context);
+    const double rim = std::fabs(double(D)) * std::numbers::pi / column;
     for (size_t si = 0; scaled && si < nS; ++si) {
         const TessaryDataSeries* series = chart->m_pSeries[si].get();
         if (IsNull(series)) continue;
@@ -171,6 +345,29 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         for (size_t j = 0; j < count; ++j) {
             const TessaryDataValue* value = radarValue(series, j);
             if (IsValidDataValue(value)) outline.push_back(vertex(value->m_dYValue, angles[j]));
+        }
+        // More corners than pixels round the rim: each pixel's run of corners keeps its ends and
+        // its nearest and farthest from the centre (the band the outline sweeps there), found as a
+        // line's columns are with the arc along the rim for x and the distance for y. A polygon
+        // of 25,000 corners crossing itself took the renderer seconds to stroke.
+        if (placed && double(outline.size()) > rim) {
+            std::vector<Point> polar, kept;
+            polar.reserve(outline.size());
+            const double start = angles.empty() ? 0 : double(angles[0]);
+            // The distance signed, as a value below the axis's minimum lies across the centre.
+            for (size_t j = 0; j < count; ++j) {
+                const TessaryDataValue* value = radarValue(series, j);
+                if (!IsValidDataValue(value)) continue;
+                polar.push_back({float(std::fabs(double(angles[j]) - start) * D / 2),
+                                 float((value->m_dYValue - minY) / range * D / 2)});
+            }
+            DecimateChartPolyline(polar.data(), polar.size(), 0, column, kept);
+            outline.clear();
+            const double sense = angles.size() > 1 && angles[1] < angles[0] ? -1 : 1;
+            for (const Point& q : kept) {
+                const double t = start + sense * double(q.x) / (D / 2);
+                outline.push_back({float(cx + q.y * std::cos(t)), float(cy + q.y * std::sin(t))});
+            }
         }
         outline = clipRadarPolygon(std::move(outline), visible);
         context->beginPath();
@@ -205,7 +402,7 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         }
     }
 
-    if (scaled && nS > 0) {
+    if (!placed && scaled && nS > 0) {
         const bool upward = maxY > -minY;
         const float m = upward ? float(maxY) : -float(minY);
         const int64_t step =
@@ -236,14 +433,23 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
     context->setLineWidth(1);
     context->setStrokeColor(graphics::Color::rgb(0.7, 0.7, 0.7, 1));
     context->beginPath();
+    // Spokes nearer each other than a pixel at the rim lay the disc grey however many there are:
+    // every stride-th is drawn, a pixel apart at the rim (25,000 spokes in a picture 600 pixels
+    // high took the renderer seconds).
+    const int32_t stride = rim >= 1 && rim < double(nCat) ? int32_t(double(nCat) / rim) : 1;
+    int32_t pending = 0;
     for (int32_t j = 1; j <= nCat; ++j) {
+        if (stride > 1 && j % stride != 0 && j != nCat) continue;
         const float t = angles[size_t(j)];
         Point from{float(cx), float(cy)}, to{float(cx + D * std::cos(t) / 2), float(cy + D * std::sin(t) / 2)};
         if (clipRadarSegment(from, to, visible)) {
             context->moveToPoint(from.x, from.y);
             context->addLineToPoint(to.x, to.y);
         }
-        if (j % 64 == 0 || j == nCat) context->strokePath();
+        if (++pending == 64 || j == nCat) {
+            context->strokePath();
+            pending = 0;
+        }
     }
 }
 

@@ -292,7 +292,7 @@ bool ChartFrameView::ChartHasEvenValueSteps(const TessaryChartBase* chart) {
            dynamic_cast<const TessaryStockChart*>(chart);
 }
 
-int32_t ChartFrameView::ChartEvenValueStep(float lo, float hi) {
+int32_t ChartFrameView::ChartEvenValueStep(float lo, float hi, int64_t mostSteps) {
     const double low = std::min(double(lo), 0.0), high = std::max(double(hi), 0.0);
     if (!std::isfinite(low) || !std::isfinite(high)) return 0;
     if (!(high > 0) && !(low < 0)) return 0;
@@ -302,7 +302,7 @@ int32_t ChartFrameView::ChartEvenValueStep(float lo, float hi) {
             const int64_t step = power * times;
             // The first multiples of the step past the values on each side of zero.
             const int64_t intervals = (high > 0 ? top / step + 1 : 0) + (low < 0 ? bottom / step + 1 : 0);
-            if (intervals <= 10) return saturateChartInteger(step);
+            if (intervals <= std::max<int64_t>(mostSteps, 1)) return saturateChartInteger(step);
         }
     }
     return saturateChartInteger(int64_t(1000000000000000000));

@@ -441,6 +441,12 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
     }
     static const Ref<String> valName = String::literal(u"val");
     readChartTitleRun(look, chartSpace);
+    if (const DML_21_2_view3D* view =
+            chartSpace && chartSpace->m_pChart_ ? chartSpace->m_pChart_->m_pView3D.get() : nullptr) {
+        if (view->m_pRotX) look.rotX = std::clamp(view->m_pRotX->m_iRotX, -90, 90);
+        if (view->m_pRotY) look.rotY = std::clamp(view->m_pRotY->m_iRotY, 0, 360);
+        look.rightAngleAxes = view->m_pRAngAx && view->m_pRAngAx->m_bRAngAx;
+    }
     if (const DML_21_2_barChart* bars = plot->m_pBarChart.get();
         bars && bars->m_pGapWidth_ && bars->m_pGapWidth_->m_uiGapWidth <= 500)
         look.barGapWidth = int32_t(bars->m_pGapWidth_->m_uiGapWidth);

@@ -159,6 +159,12 @@ public:
         int32_t barGapWidth = -1;
         // The value axis's major grid lines' solid RGB colour, opaque; 0 when the part gives none.
         uint32_t valueGridColour = 0;
+        // The part's 3-D view: turns about the horizontal and the vertical axis (degrees, the
+        // defaults where it gives none) and whether its axes stay at right angles, which sets
+        // the scene straight on with its depth drawn aslant and no perspective.
+        int32_t rotX = 15;
+        int32_t rotY = 20;
+        bool rightAngleAxes = false;
     };
     PartLook m_partLook;
 

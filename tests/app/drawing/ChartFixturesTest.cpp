@@ -69,10 +69,14 @@ struct DrawnChart {
     std::vector<std::string> texts;
 };
 
-DrawnChart drawFixtureChart(TessaryChartBase* chart) {
+// The text scale 96/72 draws the labels larger than `tessary render` does; kRenderedTextScale
+// gives its 10-point labels at 96 dpi, for checks against the other program's pictures.
+constexpr float kRenderedTextScale = 10.0f / 18 * 96 / 72;
+
+DrawnChart drawFixtureChart(TessaryChartBase* chart, float textScale = 96.0f / 72) {
     DrawnChart drawn{make<ChartFrameView>(Rect{{0, 0}, {605, 378}}), graphics::CreateRecordingContext(378), {}};
     drawn.view->SetQuilletObjectBase(chart);
-    drawn.view->SetTextScaleFactor(96.0f / 72);
+    drawn.view->SetTextScaleFactor(textScale);
     graphics::PushContext(drawn.context.get());
     drawn.view->drawRect({{0, 0}, {605, 378}});
     graphics::PopContext();
@@ -587,7 +591,8 @@ TEST(ChartFixtures, TheAutomaticLayoutKeepsTextsOffThePlot) {
 }
 
 // A chart part's flat bars and areas are filled flat in their series' colours, as the file gives
-// each series one fill; its 3-D bars and areas keep the view's shading.
+// each series one fill; its 3-D bars keep the view's shading, and its 3-D areas seen obliquely are
+// filled flat too, each face shaded by its normal (ObliqueThreeDViewCorners has their view).
 TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
     const std::pair<const char*, int> cases[] = {{"lo_bar_charts.xlsx", 1},  {"lo_bar_charts.xlsx", 6},
                                                  {"lo_bar_charts.xlsx", 9},  {"lo_line_charts.xlsx", 5},
@@ -602,6 +607,11 @@ TEST(ChartFixtures, FlatBarsOfAPartAreFilledFlat) {
         for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
             if (op.kind == RecordedOperation::Kind::Gradient) ++gradients;
             if (op.kind == RecordedOperation::Kind::Fill) fills.insert({op.color.red, op.color.green, op.color.blue});
+        }
+        if (ChartFrameView::ChartHasObliqueView(chart.get())) {
+            EXPECT_EQ(gradients, 0);
+            EXPECT_GT(fills.size(), chart->m_pSeries.size());
+            continue;
         }
         if (chart->m_b3D) {
             EXPECT_GT(gradients, 0);
@@ -1013,6 +1023,139 @@ TEST(ChartFixtures, MarkersTakeTheSizeTheFileGivesThem) {
         // One series of the three lines (four values), of the two scatter series (five).
         EXPECT_EQ(large, number == 1 ? 4u : 5u);
     }
+}
+
+// A radar chart of a part stands where the other program sets it: the polygon and the labels at its
+// corners fill the room under the title from top to bottom, centred across the room left of the
+// legend, and its value axis takes as few steps as so short a radius holds (values up to 45 on
+// 0 to 50, up to 57 on 0, 50, 100). The centres and radii are the other program's, measured on its
+// pictures (lo_rounds 8 to 10, lo_kinds 6) from the outer ring's corners; within 2.5 pixels. A
+// radar drawn as lines keys its legend with lines, stroked in each series' colour.
+TEST(ChartFixtures, RadarPlotStandsWhereTheOtherProgramSetsIt) {
+    struct Case {
+        const char* package;
+        int number;
+        float cx, cy, radius;
+        std::set<std::string> values;
+        size_t legendKeyColours;
+    };
+    const Case cases[] = {
+        {"lo_round_charts.xlsx", 8, 301.5f, 229.4f, 137.2f, {"0", "50"}, 0},  // lines, no legend
+        {"lo_round_charts.xlsx", 9, 301.5f, 229.4f, 137.2f, {"0", "50"}, 0},  // markers
+        {"lo_round_charts.xlsx", 10, 301.5f, 229.4f, 137.2f, {"0", "50"}, 0},  // filled
+        {"kinds/lo_kinds.xlsx", 6, 259.5f, 214.0f, 122.0f, {"0", "50", "100"}, 3},  // four spokes, a legend
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, c.package);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(dynamic_cast<TessaryRadarChart*>(chart.get()));
+        ASSERT_TRUE(ChartFrameView::ChartRadarFollowsAutomaticLayout(chart.get()));
+        const DrawnChart drawn = drawFixtureChart(chart.get(), kRenderedTextScale);
+        const ChartFrameView::RadarPlacement placement =
+            drawn.view->GetRadarPlacement(drawn.context.get(), chart.get());
+        EXPECT_NEAR(placement.centre.x, c.cx, 2.5f);
+        EXPECT_NEAR(placement.centre.y, c.cy, 2.5f);
+        EXPECT_NEAR(placement.radius, c.radius, 2.5f);
+        std::set<std::string> values;
+        for (const std::string& text : drawn.texts)
+            if (!text.empty() && std::all_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; }))
+                values.insert(text);
+        EXPECT_EQ(values, c.values);
+        const float legendLeft = 605 * 0.98f - drawn.view->GetLegendSize(drawn.context.get(), chart.get()).width;
+        std::set<std::tuple<double, double, double>> keyColours;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke && !op.path.elements().empty() &&
+                op.path.elements()[0].p[0].x >= legendLeft - 1)
+                keyColours.insert({op.color.red, op.color.green, op.color.blue});
+        EXPECT_EQ(keyColours.size(), c.legendKeyColours);
+    }
+}
+
+// A 3-D line or area chart of a part whose axes stay at right angles is seen obliquely, as the
+// other program draws it: the front face straight on, the depth as deep as the front is high and
+// drawn aslant by the view's turns, the scene's box filling the chart area. The first rows are the
+// fixtures' corners measured on the other program's pictures (lo_lines 4 and 8: the walls' and the
+// floor's edges), within 3 pixels (the back's left edge stands 2.6 left of its); the others the same view turned
+// otherwise in a given box, whose corners follow from the turns, within a hundredth of a pixel.
+TEST(ChartFixtures, ObliqueThreeDViewCorners) {
+    struct Case {
+        int number;
+        int32_t rotX, rotY;
+        Rect box;  // empty: the chart area the drawing lays out
+        Point frontBottomLeft, frontTopLeft, frontBottomRight, backTopLeft, backTopRight, backBottomRight;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {4, 15, 20, {}, {31, 352}, {31, 119}, {419, 351.5f}, {112.5f, 58}, {499, 58}, {499, 290.5f}, 3},
+        {8, 15, 20, {}, {31, 352}, {31, 119}, {419, 351.5f}, {112.5f, 58}, {499, 58}, {499, 290.5f}, 3},
+        // Turned 30 degrees each way: the front 200 high, the back 100 right and 100 up of it.
+        {4, 30, 30, {{10, 20}, {400, 300}}, {10, 320}, {10, 120}, {310, 320}, {110, 20}, {410, 20}, {410, 220}, 0.01f},
+        // Not tilted, turned a right angle: the depth straight across, as wide as the front is high.
+        {4, 0, 90, {{10, 20}, {400, 300}}, {10, 320}, {10, 20}, {110, 320}, {310, 20}, {410, 20}, {410, 320}, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("chart " + std::to_string(c.number) + " turned " + std::to_string(c.rotX) + ", " +
+                     std::to_string(c.rotY));
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(chart->m_b3D);
+        ASSERT_TRUE(chart->m_partLook.rightAngleAxes);
+        EXPECT_EQ(chart->m_partLook.rotX, 15);
+        EXPECT_EQ(chart->m_partLook.rotY, 20);
+        chart->m_partLook.rotX = c.rotX;
+        chart->m_partLook.rotY = c.rotY;
+        Rect box = c.box;
+        if (box.size.width == 0) {
+            const DrawnChart drawn = drawFixtureChart(chart.get(), kRenderedTextScale);
+            box = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        }
+        const ChartFrameView::ChartObliqueView view = ChartFrameView::ObliqueViewFor(chart.get(), box);
+        ASSERT_TRUE(view.active);
+        const std::pair<Point3D, Point> corners[] = {
+            {{0, 1, -0.25f}, c.frontBottomLeft}, {{0, 0, -0.25f}, c.frontTopLeft}, {{1, 1, -0.25f}, c.frontBottomRight},
+            {{0, 0, 0.25f}, c.backTopLeft},      {{1, 0, 0.25f}, c.backTopRight},  {{1, 1, 0.25f}, c.backBottomRight}};
+        for (const auto& [model, expected] : corners) {
+            const Point p = view.project(model);
+            EXPECT_NEAR(p.x, expected.x, c.tolerance) << model.x << " " << model.y << " " << model.z;
+            EXPECT_NEAR(p.y, expected.y, c.tolerance) << model.x << " " << model.y << " " << model.z;
+        }
+    }
+    // Axes not at right angles, or a flat chart, keep the view's own camera.
+    Ref<TessaryChartBase> turned = fixtureChart(4, "lo_line_charts.xlsx");
+    ASSERT_TRUE(turned);
+    turned->m_partLook.rightAngleAxes = false;
+    EXPECT_FALSE(ChartFrameView::ObliqueViewFor(turned.get(), {{0, 0}, {400, 300}}).active);
+    Ref<TessaryChartBase> flat = fixtureChart(1, "lo_line_charts.xlsx");
+    ASSERT_TRUE(flat);
+    EXPECT_FALSE(ChartFrameView::ObliqueViewFor(flat.get(), {{0, 0}, {400, 300}}).active);
+}
+
+// The oblique view's depth axis names the series' rows right of the floor, a word a line; three
+// rows too shallow for two lines each name every other one, as the other program does ("Series",
+// "1" and "Series", "3"). Each line is drawn as a ribbon across its whole row: one face a segment.
+TEST(ChartFixtures, ObliqueThreeDLinesNameTheirRowsAndSpanThem) {
+    Ref<TessaryChartBase> chart = fixtureChart(4, "lo_line_charts.xlsx");
+    ASSERT_TRUE(chart);
+    const DrawnChart drawn = drawFixtureChart(chart.get(), kRenderedTextScale);
+    const auto count = [&](const std::string& text) {
+        return std::count(drawn.texts.begin(), drawn.texts.end(), text);
+    };
+    EXPECT_EQ(count("Series"), 2);
+    EXPECT_EQ(count("1"), 1);
+    EXPECT_EQ(count("2"), 0);
+    EXPECT_EQ(count("3"), 1);
+    // The legend still names every series whole.
+    EXPECT_EQ(count("Series 2"), 1);
+    // Three series of four values: three segments each, one quad of the series' colour a segment.
+    const Rect scene = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+    size_t faces = 0;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Fill && !op.path.elements().empty() &&
+            op.path.elements()[0].p[0].x <= scene.origin.x + scene.size.width &&
+            !(op.color.red == op.color.green && op.color.green == op.color.blue))
+            ++faces;
+    EXPECT_EQ(faces, 9u);
 }
 
 }  // namespace
