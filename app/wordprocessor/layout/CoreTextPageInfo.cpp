@@ -118,13 +118,18 @@ double CoreTextPageInfo::GetPrintableWidth() {
     return section ? std::max(width, kLeastTextExtentInches) : width;
 }
 
-double CoreTextPageInfo::GetPrintableHeight() {
+double CoreTextPageInfo::GetBodyTop() {
     const SectionInfo* section = GetMainSectionInfo();
     const double headerDistance = section ? section->GetHeaderDistance() : 0;
-    const double footerDistance = section ? section->GetFooterDistance() : 0;
     const double headerHeight = _headerInfo ? _headerInfo->GetHeight() : 0;
+    return std::max(GetTopMargin(), headerDistance + headerHeight / 72);
+}
+
+double CoreTextPageInfo::GetPrintableHeight() {
+    const SectionInfo* section = GetMainSectionInfo();
+    const double footerDistance = section ? section->GetFooterDistance() : 0;
     const double footerHeight = _footerInfo ? _footerInfo->GetHeight() : 0;
-    const double top = std::max(GetTopMargin(), headerDistance + headerHeight / 72);
+    const double top = GetBodyTop();
     const double bottom = std::max(GetBottomMargin(), footerDistance + footerHeight / 72);
     const double height = GetPaperHeight() - top - bottom;
     return section ? std::max(height, kLeastTextExtentInches) : height;

@@ -104,6 +104,9 @@ public:
     // Between the body's top and bottom: a header or footer taller than its margin pushes the
     // body inwards. At least one point on a page with a section.
     double GetPrintableHeight();
+    // Inches from the paper's top to the body's: the top margin, or the header's foot where the
+    // header reaches below it.
+    double GetBodyTop();
     // The printable height less the footnote area and its 0.1-inch gap.
     double GetAvailableHeightForMainTextLayout();
     double GetAvailableHeightForWrappedTextLayout() { return GetPaperHeight(); }

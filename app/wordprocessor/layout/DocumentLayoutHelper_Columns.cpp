@@ -80,8 +80,10 @@ ColumnInfo* DocumentLayoutHelper::AddColumnInfo(uint32_t index, SectionInfo* sec
         height = page->GetAvailableHeightForMainTextLayout();
         // The footnote area lies under the last column only.
         if (footnoteIndex + 1 < columns.count) height += page->GetFootnoteHeight();
-        const double headerHeight = page->headerInfo() ? page->headerInfo()->rect().size.height : 0.0;
-        used = std::max(0.0, y0 - page->GetTopMargin() - headerHeight / 72.0);
+        // What earlier sections on this page took is measured from the body's top, where the
+        // printable height starts: taking the header's height off as well gave a later section
+        // that much more than the page has, and its columns ran past the body's foot.
+        used = std::max(0.0, y0 - page->GetBodyTop());
         top = std::max(y0, page->GetTopMargin());
         left = section->GetLeftMargin() + index * (width + columns.spacing);
     }

@@ -196,6 +196,9 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         working.size.height -= before;
     }
     bool retry = true, tall = false, forced = false, overflowed = false, linesKept = false;
+    // A row split over pages breaks its cells' paragraphs at the last line that fits: LibreOffice
+    // holds no lines back for widows and orphans inside table cells.
+    const bool inTableCell = range->GetStart()->GetTable_(1) != nullptr;
     Ref<CTFrame> textFrame;
     uint32_t visible = 0;
     // Each retry removes page objects or shortens the range, so the attempts are few; the bound
@@ -216,7 +219,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         // Lines held back for widows and orphans are decided before the page objects of the
         // hidden text leave the page: the whole text, laid out to count its lines, still calls
         // on their entries.
-        if (overflowed && !forced && !tall && !linesKept && visible > 0) {
+        if (overflowed && !forced && !tall && !linesKept && visible > 0 && !inTableCell) {
             const uint32_t keep = linesKeptForWidowsAndOrphans(textFrame.get(), framesetter.get(), working, page,
                                                                range->GetStart()->IsAtStartOfParagraph(),
                                                                !column->GetColumnFrames().empty());

@@ -293,5 +293,64 @@ TEST(LayoutBalancing, ColumnsOfUnevenTextComeOutEven) {
     }
 }
 
+// A section that starts below another on the same page and runs on to the next page: its columns
+// end at the body's foot, whether the header fits in the top margin, reaches below it or there
+// is none (a header's height once made later sections that much taller than the page).
+TEST(LayoutBalancing, ALaterSectionsColumnsEndAtTheBodysFoot) {
+    struct Case {
+        const char* name;
+        int headerLines;  // 0: no header
+        uint32_t columns;
+    } cases[] = {
+        {"no header, three columns", 0, 3},
+        {"a header inside the top margin, two columns", 1, 2},
+        {"a header reaching below the top margin, one column", 8, 1},
+        {"a header reaching below the top margin, three columns", 8, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        testing::layout::PageSetup setup;
+        setup.top = 1;
+        setup.headerDistance = 0.3;
+        Section1* first = d.addSection(setup);
+        if (c.headerLines > 0) {
+            HeaderFooter1* header = first->GetOrCreateDefaultHeader();
+            for (int i = 0; i < c.headerLines; ++i)
+                header->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"a header line").get());
+        }
+        addParagraphText(d, first, repeated(kBodyText, 4));
+        Section1* later = d.addSection(setup);
+        later->SetBreakType_(0);
+        later->SetColumnCount_(c.columns);
+        later->m_columnSpacing = 0.5;
+        for (int i = 0; i < 40; ++i) addParagraphText(d, later, repeated(kBodyText, 2));
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+        CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
+        ASSERT_TRUE(page);
+        // The body ends at the one-inch bottom margin of the Letter page (no footer).
+        const float foot = 11 * 72 - 72;
+        if (c.headerLines > 1) EXPECT_GT(page->GetBodyTop(), setup.top) << "the header pushes the body down";
+        uint32_t laterColumns = 0;
+        for (const Ref<ColumnInfo>& column : page->columnInfos()) {
+            if (!column->sectionInfo() || column->sectionInfo()->section() != later) continue;
+            ++laterColumns;
+            ASSERT_FALSE(column->GetColumnFrames().empty());
+            float lowest = 0, line = 0;
+            for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+                lowest = std::max(lowest, frame->GetRect().origin.y + frame->GetRect().size.height);
+                if (auto* paragraph = cast<ParagraphFrame>(frame.get()))
+                    line = DocumentLayoutHelper::GetHeightOfLineInFrame(paragraph, 0);
+            }
+            EXPECT_LE(lowest, foot + 0.01f) << "no line below the body's foot";
+            // Filled: less than three lines are left (a paragraph of three whose first two would
+            // fit moves on whole, not to leave its last line alone).
+            EXPECT_GT(lowest + 3 * line, foot);
+        }
+        EXPECT_EQ(laterColumns, c.columns);
+        EXPECT_GT(testing::layout::layOutAllPages(info.get()).size(), 1u) << "the section runs on";
+    }
+}
+
 }  // namespace
 }  // namespace tsr

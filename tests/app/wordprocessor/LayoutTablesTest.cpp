@@ -293,6 +293,40 @@ TEST(LayoutTables, ASplitRowResumesEachCellWhereItStopped) {
     }
 }
 
+// A row split over pages breaks its cell's paragraphs at the page's last line: inside a table
+// no lines are held back for widows and orphans, so the cell's text reaches the body's foot
+// wherever in a paragraph the page ends (the fillers move that place line by line).
+TEST(LayoutTables, ASplitRowsCellHoldsNoLinesBackForWidowsAndOrphans) {
+    for (int fillers = 0; fillers < 4; ++fillers) {
+        SCOPED_TRACE(fillers);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        for (int i = 0; i < fillers; ++i) d.addParagraph(section, u"filler");
+        TableBuilder t(d, section, 1, 1, 2.0);
+        t.fill(0, 0, kCellLine, 60);
+        d.addParagraph(section, u"After the table.");
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+        std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
+        ASSERT_GE(pages.size(), 2u);
+        std::vector<TableFrame*> tables = tableFramesOf(pages[0]);
+        ASSERT_EQ(tables.size(), 1u);
+        const ColumnInfo* cell = tables[0]->GetObjects().at(0)->GetObjects().at(0)->columnInfo();
+        ASSERT_FALSE(cell->GetColumnFrames().empty());
+        auto* last = cast<ParagraphFrame>(cell->GetColumnFrames().back().get());
+        ASSERT_TRUE(last);
+        const float line = DocumentLayoutHelper::GetHeightOfLineInFrame(last, 0);
+        const float bottom = last->GetRect().origin.y + last->GetRect().size.height;
+        const float foot = 11 * 72 - 72;
+        EXPECT_LE(bottom, foot + 0.01f);
+        EXPECT_GT(bottom + line, foot) << "less than a line is left under the cell's text";
+        // The next page resumes the cell at the glyph after the first page's last line.
+        std::vector<TableFrame*> next = tableFramesOf(pages[1]);
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(firstOffsetOfCell(next[0]->GetObjects().at(0)->GetObjects().at(0).get()),
+                  last->endPosition()->GetGlyphOffset());
+    }
+}
+
 // A page filled by paragraphs but for less than a line, then a table: its first row cannot place
 // a line in its cells, so it moves whole to the next page and leaves no table frame behind.
 TEST(LayoutTables, ARowThatCannotPlaceALineMovesWholeToTheNextPage) {
