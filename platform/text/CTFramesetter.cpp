@@ -251,7 +251,20 @@ struct LayoutBreaks {
     std::vector<uint8_t> lineBreakBefore, graphemeBefore;
 };
 
+// Below 0x80 no character extends a grapheme (marks, joiners and prefixes all lie above it), so
+// every place is a boundary but the one inside a CR LF pair. Most paragraphs are such text, and
+// the character iterator costs as much as the line iterator over them.
+bool everyPlaceIsAGraphemeBoundary(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= 0x80 || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) return false;
+    return true;
+}
+
 void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>& marks) {
+    if (!lines && everyPlaceIsAGraphemeBoundary(text)) {
+        std::fill(marks.begin(), marks.end(), 1);
+        return;
+    }
     if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
         const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
         iterator->setText(unicode);
@@ -350,7 +363,8 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
     if (lines &&
         !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->lineBreakBefore, true, lineBreakBefore)))
         findLayoutBreaks(text, true, lineBreakBefore);
-    if (!(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
+    if (everyPlaceIsAGraphemeBoundary(text) ||
+        !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
         findLayoutBreaks(text, false, graphemeBefore);
     // Into the oldest entry's storage: a long text passes through here paragraph after paragraph.
     LayoutBreaks* entry = nullptr;
