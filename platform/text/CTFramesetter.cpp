@@ -22,6 +22,7 @@
 #include "platform/text/CTParagraphStyle.h"
 #include "platform/text/CTRunDelegate.h"
 #include "platform/text/FontFace.h"
+#include "platform/text/ShapedPieces.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -203,374 +204,42 @@ bool scriptBreaksItem(hb_script_t script, hb_script_t current) {
     return !isNeutralLayoutScript(script) && !isNeutralLayoutScript(current) && script != current;
 }
 
-// --- shaped pieces kept between layouts -------------------------------------------------------
+// --- shaping an item --------------------------------------------------------------------------
 //
-// A paragraph is laid out again after every keystroke, and its text repeats its words: its items
-// are shaped piece by piece (a piece starts where whitespace follows other text), each piece kept
-// by what its glyphs depend on, so a relayout shapes only the pieces that changed. The shaper says
-// where joining two separately shaped texts could change either side (a kerning pair or a
-// ligature across the join): there the pieces are shaped together, so the glyphs and positions are
-// those of the item shaped whole. Positions are kept in the face's units, scaled as the whole item
-// is, so the result does not depend on which way it was shaped.
+// A paragraph is laid out again after every keystroke: its items are shaped from the thread's kept
+// pieces (ShapedPieces.h), so a relayout shapes only the pieces that changed. Positions are kept
+// in the face's units, scaled as the whole item is, so the result does not depend on which way it
+// was shaped.
 
-struct ShapedPieceGlyph {
-    uint32_t glyph = 0;
-    uint32_t cluster = 0;  // from the piece's start
-    int32_t xAdvance = 0, xOffset = 0, yOffset = 0;
-};
-
-// What a piece's glyphs depend on: its face and shaping settings, and the text from its context
-// before to its context after (the piece itself and the text shaped with it between), which the
-// key borrows from the paragraph rather than copying it for a look-up.
-struct ShapedPieceKey {
-    const FontFace* face = nullptr;
-    uint32_t script = 0;
-    uint8_t flags = 0;  // kerning off, ligatures off, right to left
-    uint8_t before = 0, after = 0;  // context characters either side of what is shaped
-    uint16_t cut = 0;  // where the piece ends, from its start
-    const char16_t* text = nullptr;
-    uint16_t length = 0;
-    uint64_t hash = 0;
-};
-
-uint64_t pieceHashMix(uint64_t hash, uint64_t value) {
-    hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
-    return hash ^ (hash >> 29);
-}
-
-uint64_t pieceKeyHash(const ShapedPieceKey& key) {
-    uint64_t hash = pieceHashMix(0x2545F4914F6CDD1Dull, reinterpret_cast<uintptr_t>(key.face));
-    hash = pieceHashMix(
-        hash, (uint64_t(key.script) << 32) | (uint64_t(key.flags) << 16) | (uint64_t(key.before) << 8) | key.after);
-    hash = pieceHashMix(hash, (uint64_t(key.cut) << 16) | key.length);
-    size_t i = 0;
-    for (; i + 4 <= key.length; i += 4) {
-        uint64_t word = 0;
-        std::memcpy(&word, key.text + i, sizeof word);
-        hash = pieceHashMix(hash, word);
-    }
-    uint64_t tail = 0;
-    for (; i < key.length; ++i) tail = (tail << 16) | key.text[i];
-    hash = pieceHashMix(hash, tail);
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 33;
-    return hash ? hash : 1;  // 0 marks an empty slot
-}
-
-// One generation of kept pieces: an open-addressed table whose slots point into two flat stores,
-// the keys' text and the glyphs. A layout of text that is all new (a long file printed) misses on
-// nearly every piece: a miss then costs a probe and two appends, no allocation once the stores
-// have grown, and a generation is dropped by clearing it, its storage kept for the next.
-struct ShapedPieceGeneration {
-    struct Slot {
-        uint64_t hash = 0;
-        const FontFace* face = nullptr;
-        uint32_t script = 0;
-        uint32_t textAt = 0, glyphsAt = 0, glyphCount = 0;
-        uint16_t length = 0, cut = 0;
-        uint8_t flags = 0, before = 0, after = 0;
-        bool cutJoins = false;
-    };
-    std::vector<Slot> slots;  // a power of two long, at most half full
-    std::vector<char16_t> text;
-    std::vector<ShapedPieceGlyph> glyphs;
-    std::vector<Ref<FontFace>> faces;  // held, so that no other face takes a kept one's address
-    size_t pieces = 0;
-    size_t units = 0;
-
-    const Slot* find(const ShapedPieceKey& key) const {
-        if (pieces == 0) return nullptr;
-        const Slot& slot = slots[probe(key)];
-        return slot.hash ? &slot : nullptr;
-    }
-
-    void insert(const ShapedPieceKey& key, const ShapedPieceGlyph* first, size_t count, bool cutJoins, size_t unitsOf) {
-        if ((pieces + 1) * 2 > slots.size()) grow();
-        Slot& slot = slots[probe(key)];
-        slot = {key.hash,
-                key.face,
-                key.script,
-                uint32_t(text.size()),
-                uint32_t(glyphs.size()),
-                uint32_t(count),
-                key.length,
-                key.cut,
-                key.flags,
-                key.before,
-                key.after,
-                cutJoins};
-        text.insert(text.end(), key.text, key.text + key.length);
-        glyphs.insert(glyphs.end(), first, first + count);
-        if (std::none_of(faces.rbegin(), faces.rend(),
-                         [&](const Ref<FontFace>& face) { return face.get() == key.face; }))
-            faces.emplace_back(const_cast<FontFace*>(key.face));
-        ++pieces;
-        units += unitsOf;
-    }
-
-    void clear() {
-        if (pieces > 0) std::fill(slots.begin(), slots.end(), Slot{});
-        text.clear();
-        glyphs.clear();
-        faces.clear();
-        pieces = 0;
-        units = 0;
-    }
-
-private:
-    // The slot holding the key, else the empty one where it would go.
-    size_t probe(const ShapedPieceKey& key) const {
-        const size_t mask = slots.size() - 1;
-        for (size_t i = size_t(key.hash) & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots[i];
-            if (slot.hash == 0) return i;
-            if (slot.hash == key.hash && slot.face == key.face && slot.script == key.script &&
-                slot.flags == key.flags && slot.before == key.before && slot.after == key.after &&
-                slot.cut == key.cut && slot.length == key.length &&
-                std::equal(key.text, key.text + key.length, text.data() + slot.textAt))
-                return i;
-        }
-    }
-
-    void grow() {
-        std::vector<Slot> old = std::move(slots);
-        slots.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
-        const size_t mask = slots.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.hash == 0) continue;
-            size_t i = size_t(slot.hash) & mask;
-            while (slots[i].hash != 0) i = (i + 1) & mask;
-            slots[i] = slot;
-        }
-    }
-};
-
-struct ShapedPieceCache {
-    // Two generations: a piece found in the older one moves to the newer; when the newer is full
-    // the older is dropped, so what stays is bounded and what is in use survives.
-    ShapedPieceGeneration current, previous;
-    std::vector<ShapedPieceGlyph> shaped;  // a piece's glyphs as the shaper gives them
-    bool enabled = true;
-};
-
-constexpr size_t kShapedPieceGenerationBound = size_t(1) << 18;  // glyphs and key units per generation
-constexpr size_t kShapedPieceLongest = 4096;  // longer pieces are shaped without being kept
-
-ShapedPieceCache& shapedPieceCache() {
-    thread_local ShapedPieceCache cache;
-    return cache;
-}
-
-// What the bound counts for a piece: its key (the fixed part as eleven units) and its glyphs.
-size_t shapedPieceUnits(size_t keyLength, size_t glyphCount) { return 11 + keyLength + glyphCount * 4; }
-
-hb_buffer_t* layoutShapingBuffer() {
-    // One buffer per thread, reused from item to item.
-    thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> held(hb_buffer_create(), hb_buffer_destroy);
-    return held.get();
-}
-
-// Shapes [from, to) of the paragraph's content, the rest of the paragraph its context, and gives
-// the glyphs in visual order with clusters from the content's start. With cut (from < cut < to),
-// only the glyphs before it are given, and cutJoins says whether the shaper marks the cut as a
-// place where text shaped apart on its two sides could come out otherwise: the shaper can mark a
-// join only where it sees text on both sides, so the text after the cut is shaped too.
-void shapeLayoutText(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                     hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t to,
-                     uint32_t cut, std::vector<ShapedPieceGlyph>& out, bool* cutJoins) {
-    hb_buffer_t* buffer = layoutShapingBuffer();
-    hb_buffer_clear_contents(buffer);
-    const bool marked = cut > from && cut < to;
-    hb_buffer_set_flags(buffer, marked ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : HB_BUFFER_FLAG_DEFAULT);
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data() + paragraph.start),
-                        int(paragraph.contentEnd - paragraph.start), from - paragraph.start, int(to - from));
-    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, isNeutralLayoutScript(script) ? HB_SCRIPT_LATIN : script);
-    hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
-    hb_feature_t features[3];
-    unsigned featureCount = 0;
-    if (span.kerningOff) features[featureCount++] = {HB_TAG('k', 'e', 'r', 'n'), 0, 0, ~0u};
-    if (span.ligaturesOff) {
-        features[featureCount++] = {HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u};
-        features[featureCount++] = {HB_TAG('c', 'l', 'i', 'g'), 0, 0, ~0u};
-    }
-    {
-        std::lock_guard<std::mutex> guard(face->faceLock());
-        hb_shape(face->shapingFont(), buffer, features, featureCount);
-    }
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    out.clear();
-    out.reserve(count);
-    const uint32_t cutCluster = cut - paragraph.start;
-    bool cutSeen = false, joins = false;
-    for (unsigned i = 0; i < count; ++i) {
-        if (marked && infos[i].cluster >= cutCluster) {
-            // The cut's own cluster must begin a glyph of its own and carry no mark.
-            if (infos[i].cluster == cutCluster) {
-                cutSeen = true;
-                if (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) joins = true;
-            }
-            continue;
-        }
-        out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                       positions[i].y_offset});
-    }
-    if (cutJoins) *cutJoins = marked && (joins || !cutSeen);
-}
-
-bool isPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
-
-// The context a piece's glyphs may depend on: the shaper reads up to five characters either side,
-// and what lies beyond whitespace cannot reach across it; a piece that starts with whitespace
-// depends on nothing before it.
-void pieceContext(const std::u16string& text, const LayoutParagraph& paragraph, uint32_t from, uint32_t to,
-                  uint8_t* beforeCount, uint8_t* afterCount) {
-    uint8_t before = 0;
-    if (!isPieceWhitespace(text[from]))
-        for (uint32_t i = from; i > paragraph.start && before < 5;) {
-            --i;
-            ++before;
-            if (isPieceWhitespace(text[i])) break;
-        }
-    uint8_t after = 0;
-    for (uint32_t i = to; i < paragraph.contentEnd && after < 5; ++i) {
-        ++after;
-        if (isPieceWhitespace(text[i])) break;
-    }
-    *beforeCount = before;
-    *afterCount = after;
-}
-
-// A piece's glyphs, valid until the next piece is asked for.
-struct ShapedPiece {
-    const ShapedPieceGlyph* glyphs = nullptr;  // visual order
-    size_t count = 0;
-    bool cutJoins = false;  // shaped apart from the text after it, either side could come out otherwise
-};
-
-// [from, cut) shaped with the text up to `to` after it (to == cut at the item's end), into the
-// cache's scratch glyphs.
-ShapedPiece shapeOnePiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                          hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t cut,
-                          uint32_t to) {
-    std::vector<ShapedPieceGlyph>& glyphs = shapedPieceCache().shaped;
-    ShapedPiece piece;
-    shapeLayoutText(text, paragraph, span, script, face, rightToLeft, from, to, cut, glyphs, &piece.cutJoins);
-    for (ShapedPieceGlyph& glyph : glyphs) glyph.cluster -= from - paragraph.start;
-    piece.glyphs = glyphs.data();
-    piece.count = glyphs.size();
-    return piece;
-}
-
-ShapedPiece shapedPiece(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                        hb_script_t script, const FontFace* face, bool rightToLeft, uint32_t from, uint32_t cut,
-                        uint32_t to) {
-    ShapedPieceCache& cache = shapedPieceCache();
-    if (!cache.enabled || to - from > kShapedPieceLongest)
-        return shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
-    ShapedPieceKey key;
-    key.face = face;
-    key.script = uint32_t(script);
-    key.flags = uint8_t((span.kerningOff ? 1 : 0) | (span.ligaturesOff ? 2 : 0) | (rightToLeft ? 4 : 0));
-    pieceContext(text, paragraph, from, to, &key.before, &key.after);
-    key.cut = uint16_t(cut - from);
-    key.text = text.data() + from - key.before;
-    key.length = uint16_t(key.before + (to - from) + key.after);
-    key.hash = pieceKeyHash(key);
-    using Slot = ShapedPieceGeneration::Slot;
-    if (const Slot* found = cache.current.find(key))
-        return {cache.current.glyphs.data() + found->glyphsAt, found->glyphCount, found->cutJoins};
-    ShapedPiece piece;
-    if (const Slot* old = cache.previous.find(key)) {
-        // Copied out first: the older generation may be the one dropped to make room.
-        cache.shaped.assign(cache.previous.glyphs.begin() + old->glyphsAt,
-                            cache.previous.glyphs.begin() + old->glyphsAt + old->glyphCount);
-        piece = {cache.shaped.data(), cache.shaped.size(), old->cutJoins};
-    } else {
-        piece = shapeOnePiece(text, paragraph, span, script, face, rightToLeft, from, cut, to);
-    }
-    const size_t units = shapedPieceUnits(key.length, piece.count);
-    if (cache.current.units + units > kShapedPieceGenerationBound) {
-        std::swap(cache.current, cache.previous);
-        cache.current.clear();
-    }
-    cache.current.insert(key, piece.glyphs, piece.count, piece.cutJoins, units);
-    return piece;
-}
-
-constexpr uint32_t kLongPieceStretch = 48;
-
-// Where the item may be cut into pieces: before whitespace that follows other text, and within a
-// long stretch without such a place (text without spaces) at its line-break opportunities.
-void pieceCuts(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutItem& item,
-               std::vector<uint32_t>& cuts) {
-    cuts.clear();
-    uint32_t last = item.start;
-    for (uint32_t i = item.start + 1; i < item.end; ++i) {
-        const bool atWhitespace = isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1]);
-        const bool longStretch = i - last >= kLongPieceStretch && paragraph.lineBreakBefore[i - paragraph.start];
-        if (atWhitespace || longStretch) {
-            cuts.push_back(i);
-            last = i;
-        }
-    }
-    cuts.push_back(item.end);
+text::PieceShaping layoutPieceShaping(const LayoutSpan& span, hb_script_t script, const FontFace* face,
+                                      bool rightToLeft) {
+    static const hb_language_t english = hb_language_from_string("en", -1);
+    text::PieceShaping shaping;
+    shaping.face = face;
+    shaping.script = script;
+    shaping.language = english;
+    shaping.rightToLeft = rightToLeft;
+    shaping.kerningOff = span.kerningOff;
+    shaping.ligaturesOff = span.ligaturesOff;
+    return shaping;
 }
 
 void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
                      hb_script_t script, LayoutItem& item) {
     const FontFace* face = item.font->face();
     const double scale = item.font->pointSize() / face->unitsPerEm();
-    const bool rightToLeft = item.level & 1;
-    auto append = [&](const ShapedPieceGlyph* glyphs, size_t count, uint32_t from) {
-        for (size_t g = 0; g < count; ++g)
-            item.glyphs.push_back({glyphs[g].glyph, from + glyphs[g].cluster, glyphs[g].xAdvance * scale,
-                                   glyphs[g].xOffset * scale, glyphs[g].yOffset * scale});
-    };
-    if (!shapedPieceCache().enabled) {
-        std::vector<ShapedPieceGlyph>& whole = shapedPieceCache().shaped;
-        shapeLayoutText(text, paragraph, span, script, face, rightToLeft, item.start, item.end, item.end, whole,
-                        nullptr);
-        item.glyphs.reserve(whole.size());
-        append(whole.data(), whole.size(), paragraph.start);
-        return;
-    }
-    thread_local std::vector<uint32_t> cuts;
-    pieceCuts(text, paragraph, item, cuts);
-    item.glyphs.reserve(item.end - item.start);
-    // A right-to-left item's visual order is its pieces' reversed: where each piece's glyphs begin,
-    // to take them from the last piece to the first at the end.
-    std::vector<size_t> pieceStarts;
-    size_t cut = 0;
-    uint32_t from = item.start;
-    while (from < item.end) {
-        uint32_t to = cuts[cut++];
-        ShapedPiece piece;
-        // Grown over the next piece while the join at its end may change glyphs.
-        for (;;) {
-            const uint32_t after = to < item.end ? cuts[cut] : to;
-            piece = shapedPiece(text, paragraph, span, script, face, rightToLeft, from, to, after);
-            if (!piece.cutJoins) break;
-            to = cuts[cut++];
-        }
-        if (rightToLeft) pieceStarts.push_back(item.glyphs.size());
-        append(piece.glyphs, piece.count, from);
-        from = to;
-    }
-    if (pieceStarts.size() > 1) {
-        const std::vector<LayoutGlyph> logical = std::move(item.glyphs);
-        item.glyphs.clear();
-        item.glyphs.reserve(logical.size());
-        size_t end = logical.size();
-        for (auto start = pieceStarts.rbegin(); start != pieceStarts.rend(); ++start) {
-            item.glyphs.insert(item.glyphs.end(), logical.begin() + ptrdiff_t(*start),
-                               logical.begin() + ptrdiff_t(end));
-            end = *start;
-        }
-    }
+    thread_local std::vector<text::DesignGlyph> glyphs;
+    glyphs.clear();
+    // The paragraph's content is the shaper's context; clusters come from its start.
+    const std::u16string_view content =
+        std::u16string_view(text).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
+    text::ShapeTextInPieces(layoutPieceShaping(span, script, face, item.level & 1), content,
+                            item.start - paragraph.start, item.end - paragraph.start, paragraph.lineBreakBefore.data(),
+                            glyphs);
+    item.glyphs.reserve(glyphs.size());
+    for (const text::DesignGlyph& glyph : glyphs)
+        item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
+                               glyph.xOffset * scale, glyph.yOffset * scale});
 }
 
 // A paragraph's break opportunities depend on its text alone: those of the last few paragraphs
@@ -582,7 +251,20 @@ struct LayoutBreaks {
     std::vector<uint8_t> lineBreakBefore, graphemeBefore;
 };
 
+// Below 0x80 no character extends a grapheme (marks, joiners and prefixes all lie above it), so
+// every place is a boundary but the one inside a CR LF pair. Most paragraphs are such text, and
+// the character iterator costs as much as the line iterator over them.
+bool everyPlaceIsAGraphemeBoundary(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= 0x80 || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) return false;
+    return true;
+}
+
 void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>& marks) {
+    if (!lines && everyPlaceIsAGraphemeBoundary(text)) {
+        std::fill(marks.begin(), marks.end(), 1);
+        return;
+    }
     if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
         const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
         iterator->setText(unicode);
@@ -663,7 +345,7 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
                                   std::vector<uint8_t>& graphemeBefore) {
     std::vector<LayoutBreaks>& kept = keptLayoutBreaks().paragraphs;
     size_t& next = keptLayoutBreaks().next;
-    if (!shapedPieceCache().enabled || text.size() > kLayoutBreaksLongest) {
+    if (!text::ShapedPiecesEnabled() || text.size() > kLayoutBreaksLongest) {
         if (lines) findLayoutBreaks(text, true, lineBreakBefore);
         findLayoutBreaks(text, false, graphemeBefore);
         return;
@@ -681,7 +363,8 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
     if (lines &&
         !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->lineBreakBefore, true, lineBreakBefore)))
         findLayoutBreaks(text, true, lineBreakBefore);
-    if (!(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
+    if (everyPlaceIsAGraphemeBoundary(text) ||
+        !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
         findLayoutBreaks(text, false, graphemeBefore);
     // Into the oldest entry's storage: a long text passes through here paragraph after paragraph.
     LayoutBreaks* entry = nullptr;
@@ -722,7 +405,7 @@ namespace framesetting {
 
 void layoutBreakOpportunities(CTFramesetter::KeptBreaks* kept, uint32_t start, std::u16string_view text, bool lines,
                               std::vector<uint8_t>& lineBreakBefore, std::vector<uint8_t>& graphemeBefore) {
-    if (!kept || !shapedPieceCache().enabled) {
+    if (!kept || !text::ShapedPiecesEnabled()) {
         layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore);
         return;
     }
@@ -852,8 +535,8 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
     bool longStretch = false;
     for (uint32_t i = start + 1, last = start; i < paragraph.contentEnd && !longStretch; ++i) {
-        if (isPieceWhitespace(text[i]) && !isPieceWhitespace(text[i - 1])) last = i;
-        longStretch = i - last >= kLongPieceStretch;
+        if (text::IsPieceWhitespace(text[i]) && !text::IsPieceWhitespace(text[i - 1])) last = i;
+        longStretch = i - last >= text::kLongPieceStretch;
     }
     paragraph.kept = kept;
     if (breaking && !tracked && !longStretch && paragraph.style->lineBreakMode != kCTLineBreakByCharWrapping)
@@ -1573,8 +1256,9 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 const int64_t oldStart = int64_t(lineStart) - resume->shift;
                 while (oldLine < old.size() && old[oldLine].line->stringRange().location < oldStart) ++oldLine;
                 if (oldLine < old.size() && old[oldLine].line->stringRange().location == oldStart &&
-                    old[oldLine].bandStart && old[oldLine].bandTop == top && isPieceWhitespace(text[lineStart - 1]) &&
-                    isPieceWhitespace((*resume->oldText)[size_t(oldStart - 1)])) {
+                    old[oldLine].bandStart && old[oldLine].bandTop == top &&
+                    text::IsPieceWhitespace(text[lineStart - 1]) &&
+                    text::IsPieceWhitespace((*resume->oldText)[size_t(oldStart - 1)])) {
                     for (size_t k = oldLine; k < old.size(); ++k) {
                         CTFramesetter::Laid::PlacedLine placed = old[k];
                         placed.line = placed.line->shiftedBy(resume->shift);
@@ -1904,7 +1588,7 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
         if (k == 0) return nullptr;
         size_t from = k - 1;
         while (from > 0 && !(old->placed[from].bandStart &&
-                             isPieceWhitespace(was[size_t(old->placed[from].line->stringRange().location - 1)])))
+                             text::IsPieceWhitespace(was[size_t(old->placed[from].line->stringRange().location - 1)])))
             --from;
         if (from == 0) return nullptr;
         return &old->placed[from];
@@ -2088,26 +1772,15 @@ double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
 }
 
 text::ShapingCacheSize text::ShapingCacheSizeNow() {
-    const ShapedPieceCache& cache = shapedPieceCache();
-    ShapingCacheSize size;
-    // Counted from the slots themselves, not the generations' running totals.
-    for (const ShapedPieceGeneration* generation : {&cache.current, &cache.previous})
-        for (const ShapedPieceGeneration::Slot& slot : generation->slots) {
-            if (slot.hash == 0) continue;
-            ++size.pieces;
-            size.units += shapedPieceUnits(slot.length, slot.glyphCount);
-        }
-    size.bound = 2 * kShapedPieceGenerationBound;
-    return size;
+    const ShapedPiecesSize kept = ShapedPiecesSizeNow();
+    return {kept.pieces, kept.units, kept.bound};
 }
 
-void text::SetShapingCacheEnabled(bool enabled) { shapedPieceCache().enabled = enabled; }
-bool text::ShapingCacheEnabled() { return shapedPieceCache().enabled; }
+void text::SetShapingCacheEnabled(bool enabled) { SetShapedPiecesEnabled(enabled); }
+bool text::ShapingCacheEnabled() { return ShapedPiecesEnabled(); }
 
 void text::ClearShapingCache() {
-    ShapedPieceCache& cache = shapedPieceCache();
-    cache.current.clear();
-    cache.previous.clear();
+    ClearShapedPieces();
     keptLayoutBreaks() = {};
 }
 

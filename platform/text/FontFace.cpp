@@ -9,7 +9,8 @@
 #include <unicode/ubidi.h>
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "platform/text/ShapedPieces.h"
 
 namespace tsr::text {
 namespace {
@@ -22,17 +23,6 @@ FT_Library freetypeLibrary() {
         return made;
     }();
     return library;
-}
-
-// One shaping buffer per thread, reused from call to call.
-struct ShapingBufferHolder {
-    hb_buffer_t* buffer = hb_buffer_create();
-    ~ShapingBufferHolder() { hb_buffer_destroy(buffer); }
-};
-
-hb_buffer_t* shapingBuffer() {
-    thread_local ShapingBufferHolder holder;
-    return holder.buffer;
 }
 
 uint32_t shapingCodePointAt(std::u16string_view text, size_t& i) {
@@ -101,112 +91,25 @@ std::vector<ScriptRun> scriptRuns(std::u16string_view text, uint32_t start, uint
     return runs;
 }
 
-int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run, bool rightToLeft,
-                 std::vector<DesignGlyph>* out) {
-    hb_buffer_t* buffer = shapingBuffer();
-    hb_buffer_clear_contents(buffer);
-    // The whole text goes in as context, so that joining and marks see their neighbours.
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), run.start,
-                        int(run.length));
-    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, isNeutralScript(run.script) ? HB_SCRIPT_LATIN : run.script);
-    hb_buffer_set_language(buffer, hb_language_get_default());
-    hb_shape(font, buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+// The glyphs of one run appended to out (when given), the whole text the shaper's context, so
+// that joining and marks see their neighbours. Answers the sum of the advances.
+int64_t shapeFaceRun(const FontFace* face, std::u16string_view text, const ScriptRun& run, bool rightToLeft,
+                     std::vector<DesignGlyph>* out) {
+    thread_local std::vector<DesignGlyph> glyphs;
+    PieceShaping shaping;
+    shaping.face = face;
+    shaping.script = run.script;
+    shaping.language = hb_language_get_default();
+    shaping.rightToLeft = rightToLeft;
+    const uint32_t end = run.start + run.length;
+    ShapeTextRange(shaping, text, run.start, end, end, glyphs, nullptr);
     int64_t width = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        if (out)
-            out->push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                            positions[i].y_offset});
-        width += positions[i].x_advance;
-    }
+    for (const DesignGlyph& glyph : glyphs) width += glyph.xAdvance;
+    if (out) out->insert(out->end(), glyphs.begin(), glyphs.end());
     return width;
 }
 
-bool isPieceBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
-
-constexpr uint32_t kKeptPieceLongest = 1024;  // longer texts are shaped without being kept
-constexpr size_t kKeptPiecesBound = size_t(1) << 18;  // two-byte units of keys and glyphs a face keeps
-
 }  // namespace
-
-// A piece's glyphs keyed by everything they depend on: the script, the text shaped (the piece and
-// the one after it, which the join is checked against) and the shaper's context either side.
-struct FontFace::KeptPieces {
-    struct Piece {
-        std::vector<DesignGlyph> glyphs;  // clusters from the piece's start
-        bool cutJoins = false;  // shaped apart from the next piece, either could come out otherwise
-    };
-    std::unordered_map<std::u16string, Piece> pieces;
-    size_t units = 0;
-    std::u16string key;  // reused for look-ups
-    Piece scratch;  // a piece too long to keep
-
-    // [from, cut) of the script run's text, shaped with [cut, to) after it.
-    const Piece& piece(hb_font_t* font, std::u16string_view text, hb_script_t script, uint32_t from, uint32_t cut,
-                       uint32_t to) {
-        if (to - from > kKeptPieceLongest) {
-            shapePiece(font, text, script, from, cut, to, scratch);
-            return scratch;
-        }
-        // The shaper reads up to five characters either side of what it shapes.
-        const uint32_t before = std::min<uint32_t>(from, 5);
-        const uint32_t after = std::min<uint32_t>(uint32_t(text.size()) - to, 5);
-        key.clear();
-        key.push_back(char16_t(uint32_t(script) >> 16));
-        key.push_back(char16_t(uint32_t(script) & 0xFFFF));
-        key.push_back(char16_t(before));
-        key.push_back(char16_t(after));
-        key.push_back(char16_t(cut - from));
-        key.append(text.substr(from - before, before + (to - from) + after));
-        if (auto found = pieces.find(key); found != pieces.end()) return found->second;
-        Piece made;
-        shapePiece(font, text, script, from, cut, to, made);
-        const size_t cost = key.size() + made.glyphs.size() * (sizeof(DesignGlyph) / sizeof(char16_t));
-        if (units + cost > kKeptPiecesBound) {
-            pieces.clear();
-            units = 0;
-        }
-        units += cost;
-        return pieces.emplace(key, std::move(made)).first->second;
-    }
-
-    // As shapeRun does, the whole text the context; only the glyphs before the cut are kept, and
-    // whether the shaper marks the cut's first glyph as unsafe to join to what was shaped apart.
-    static void shapePiece(hb_font_t* font, std::u16string_view text, hb_script_t script, uint32_t from, uint32_t cut,
-                           uint32_t to, Piece& piece) {
-        hb_buffer_t* buffer = shapingBuffer();
-        hb_buffer_clear_contents(buffer);
-        const bool marked = cut < to;
-        hb_buffer_set_flags(buffer, marked ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : HB_BUFFER_FLAG_DEFAULT);
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), from,
-                            int(to - from));
-        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-        hb_buffer_set_script(buffer, isNeutralScript(script) ? HB_SCRIPT_LATIN : script);
-        hb_buffer_set_language(buffer, hb_language_get_default());
-        hb_shape(font, buffer, nullptr, 0);
-        hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT);
-        unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-        piece.glyphs.clear();
-        bool cutSeen = false, joins = false;
-        for (unsigned i = 0; i < count; ++i) {
-            if (marked && infos[i].cluster >= cut) {
-                if (infos[i].cluster == cut) {
-                    cutSeen = true;
-                    if (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) joins = true;
-                }
-                continue;
-            }
-            piece.glyphs.push_back({infos[i].codepoint, infos[i].cluster - from, positions[i].x_advance,
-                                    positions[i].x_offset, positions[i].y_offset});
-        }
-        piece.cutJoins = marked && (joins || !cutSeen);
-    }
-};
 
 namespace {
 
@@ -389,14 +292,12 @@ bool FontFace::coversText(std::u16string_view text) const {
 
 int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {
     if (text.empty()) return 0;
-    // The tables are read through the FreeType face on first use.
-    std::lock_guard<std::mutex> guard(m_lock);
     int64_t width = 0;
     for (const DirectionRun& direction : directionRunsInVisualOrder(text)) {
         std::vector<ScriptRun> runs = scriptRuns(text, direction.start, direction.length);
         // A right-to-left run shows its last script run leftmost.
         if (direction.rightToLeft) std::reverse(runs.begin(), runs.end());
-        for (const ScriptRun& run : runs) width += shapeRun(m_shapingFont, text, run, direction.rightToLeft, out);
+        for (const ScriptRun& run : runs) width += shapeFaceRun(this, text, run, direction.rightToLeft, out);
     }
     return width;
 }
@@ -404,36 +305,18 @@ int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out)
 int64_t FontFace::shapeFromKeptPieces(std::u16string_view text, std::vector<DesignGlyph>* out) const {
     if (text.empty()) return 0;
     if (MayHoldRightToLeft(text)) return shape(text, out);
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_keptPieces) m_keptPieces = std::make_unique<KeptPieces>();
-    KeptPieces& kept = *m_keptPieces;
-    int64_t width = 0;
-    std::vector<uint32_t> cuts;
+    thread_local std::vector<DesignGlyph> glyphs;
+    glyphs.clear();
+    PieceShaping shaping;
+    shaping.face = this;
+    shaping.language = hb_language_get_default();
     for (const ScriptRun& run : scriptRuns(text, 0, uint32_t(text.size()))) {
-        const uint32_t end = run.start + run.length;
-        cuts.clear();
-        for (uint32_t i = run.start + 1; i < end; ++i)
-            if (isPieceBlank(text[i]) && !isPieceBlank(text[i - 1])) cuts.push_back(i);
-        cuts.push_back(end);
-        size_t next = 0;
-        for (uint32_t from = run.start; from < end;) {
-            uint32_t cut = cuts[next++];
-            const KeptPieces::Piece* piece = nullptr;
-            // Grown over the next piece while the join at its end may change glyphs.
-            for (;;) {
-                const uint32_t to = cut < end ? cuts[next] : cut;
-                piece = &kept.piece(m_shapingFont, text, run.script, from, cut, to);
-                if (!piece->cutJoins) break;
-                cut = cuts[next++];
-            }
-            for (const DesignGlyph& glyph : piece->glyphs) {
-                if (out)
-                    out->push_back({glyph.glyph, glyph.cluster + from, glyph.xAdvance, glyph.xOffset, glyph.yOffset});
-                width += glyph.xAdvance;
-            }
-            from = cut;
-        }
+        shaping.script = run.script;
+        ShapeTextInPieces(shaping, text, run.start, run.start + run.length, nullptr, glyphs);
     }
+    int64_t width = 0;
+    for (const DesignGlyph& glyph : glyphs) width += glyph.xAdvance;
+    if (out) out->insert(out->end(), glyphs.begin(), glyphs.end());
     return width;
 }
 

@@ -51,11 +51,9 @@ public:
     // character) and within them runs of one script, each shaped on its own. Answers the sum of
     // the advances.
     int64_t shape(std::u16string_view text, std::vector<DesignGlyph>* out) const;
-    // What shape() gives, put together from pieces of the text (each begins where whitespace
-    // follows other text) that the face keeps between calls: text repeats its words, and a line
-    // drawn after it was measured would otherwise be shaped whole once more. Where the shaper
-    // says that shaping two pieces apart could change either (a kerning pair or a ligature across
-    // the join), they are shaped as one. Text that may hold right-to-left runs is shaped whole.
+    // What shape() gives, put together from the thread's kept pieces of shaped text (those the
+    // framesetter keeps, ShapedPieces.h): a line drawn after it was measured would otherwise be
+    // shaped whole once more. Text that may hold right-to-left runs is shaped whole.
     int64_t shapeFromKeptPieces(std::u16string_view text, std::vector<DesignGlyph>* out) const;
     // Whether the face's character map holds the character.
     bool hasGlyphFor(uint32_t codePoint) const;
@@ -88,8 +86,6 @@ private:
     hb_face_t* m_shapingFace = nullptr;
     hb_font_t* m_shapingFont = nullptr;
     mutable std::mutex m_lock;
-    struct KeptPieces;
-    mutable std::unique_ptr<KeptPieces> m_keptPieces;  // under m_lock
     // Which of the printable ASCII characters the character map holds, bit c - 0x20, once known.
     mutable uint64_t m_asciiCovered[2] = {0, 0};
     mutable bool m_asciiKnown = false;

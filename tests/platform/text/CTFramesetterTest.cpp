@@ -466,6 +466,12 @@ TEST(CTFramesetter, DegenerateFramesEndTheLayout) {
     Ref<CTFrame> thin = frameOf(accented.get(), rectPath(0, 0, 1, 200));
     ASSERT_EQ(thin->lines().size(), 3u);
     EXPECT_EQ(thin->lines()[1]->stringRange(), CFRangeMake(1, 2));
+    // Text below 0x80 is one grapheme a character, punctuation and controls as much as letters.
+    const std::u16string ascii = u"a,b.(c)\x01d-e";
+    Ref<CTFrame> thinAscii = frameOf(styled(ascii).get(), rectPath(0, 0, 1, 400));
+    ASSERT_EQ(thinAscii->lines().size(), ascii.size());
+    for (size_t i = 0; i < ascii.size(); ++i)
+        EXPECT_EQ(thinAscii->lines()[i]->stringRange(), CFRangeMake(int64_t(i), 1));
 
     // A million characters without a break: broken between characters within the width, each
     // line one frame wide, and the layout stops where the frame does.

@@ -1,0 +1,63 @@
+#pragma once
+// Text shaped piece by piece, the pieces kept between calls. Text repeats its words, and the same
+// words are shaped again and again: a paragraph at every keystroke, a line drawn after it was
+// measured. A piece begins where whitespace follows other text (and, in a long stretch without
+// any, at a line-break opportunity); its glyphs are kept by what they depend on (the face, the
+// shaping settings, the piece, the text shaped with it, and the shaper's context either side).
+// Each piece is shaped with the next one after it: where the shaper says that shaping the two
+// apart could change either (a kerning pair or a ligature across the join), they are shaped as
+// one, so the glyphs and positions are those of the text shaped whole. The pieces are kept by the
+// thread, bounded, and dropped by generation; the framesetter and the faces share them.
+#include <hb.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/FontFace.h"
+
+namespace tsr::text {
+
+// What a piece's glyphs depend on besides its text.
+struct PieceShaping {
+    const FontFace* face = nullptr;
+    hb_script_t script = HB_SCRIPT_COMMON;  // a script of no characters of its own is shaped as Latin
+    hb_language_t language = HB_LANGUAGE_INVALID;
+    bool rightToLeft = false;
+    bool kerningOff = false;
+    bool ligaturesOff = false;
+};
+
+// Spaces, tabs and the ideographic space: where pieces are cut.
+inline bool IsPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+// A stretch this long without whitespace is cut at its line-break opportunities too.
+constexpr uint32_t kLongPieceStretch = 48;
+
+// [from, to) of text shaped whole, the rest of the text the shaper's context: the glyphs in
+// visual order into out, clusters from the text's start. With a cut (from < cut < to) only the
+// glyphs before it are given, and cutJoins (where given) says whether text shaped apart on the
+// cut's two sides could come out otherwise: the shaper can mark a join only where it sees text on
+// both sides, so the text after the cut is shaped too.
+void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint32_t from, uint32_t to, uint32_t cut,
+                    std::vector<DesignGlyph>& out, bool* cutJoins);
+
+// [start, end) of text, one run of one direction and script, appended to out as ShapeTextRange
+// would give it whole, put together from kept pieces. lineBreakBefore, where given, holds the
+// text's line-break opportunities from its start. With the kept pieces switched off the range is
+// shaped whole.
+void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                       const uint8_t* lineBreakBefore, std::vector<DesignGlyph>& out);
+
+// The thread's kept pieces.
+struct ShapedPiecesSize {
+    size_t pieces = 0;
+    size_t units = 0;  // what the bound counts: glyphs and key characters
+    size_t bound = 0;
+};
+ShapedPiecesSize ShapedPiecesSizeNow();
+void SetShapedPiecesEnabled(bool enabled);
+bool ShapedPiecesEnabled();
+void ClearShapedPieces();
+
+}  // namespace tsr::text
