@@ -35,12 +35,6 @@ constexpr UnitClassTable kUnitClasses;
 // Spaces are that class plus the en and em spaces.
 inline bool IsSpace(char16_t c) { return c < 128 ? (kUnitClasses.ascii[c] & kSpace) : (c == 0x2002 || c == 0x2003); }
 
-// Units that continue a name: `stops` are the classes that end it ('?' ends the declaration's
-// name only, '=' an attribute's name).
-inline bool IsTagNameUnit(char16_t c, uint8_t stops) {
-    return c < 128 ? !(kUnitClasses.ascii[c] & stops) : (c != 0x2002 && c != 0x2003);
-}
-
 // Units that begin a tag's name straight after '<' or '</', as the states below would take it:
 // anything but '!', '/', '?', '<', '>' and spaces. A name that begins with '&' is left to the
 // states too, which note it.
@@ -129,74 +123,58 @@ constexpr uint64_t NameStopBits(uint8_t stops) {
     return bits;
 }
 
-// FindNameEnd past a name's first units, eight units at a time.
-__attribute__((noinline)) uint32_t FindLongNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra,
-                                                   uint8_t stops, bool& ampersand) {
-    uint32_t q = from;
 #ifdef __SSE2__
-    const __m128i amp = _mm_set1_epi16(u'&');
-    __m128i seen = _mm_setzero_si128();
-    const __m128i space = _mm_set1_epi16(u' ');
-    const __m128i slash = _mm_set1_epi16(u'/');
-    const __m128i less = _mm_set1_epi16(u'<');
-    const __m128i greater = _mm_set1_epi16(u'>');
-    const __m128i other = _mm_set1_epi16(static_cast<short>(extra));
-    const __m128i tab = _mm_set1_epi16(u'\t');
-    const __m128i four = _mm_set1_epi16(4);
-    const __m128i enSpace = _mm_set1_epi16(0x2002);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i zero = _mm_setzero_si128();
-    while (n - q >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
-        __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, space), _mm_cmpeq_epi16(units, slash)),
-                                    _mm_or_si128(_mm_cmpeq_epi16(units, less), _mm_cmpeq_epi16(units, greater)));
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(units, other));
-        // Tab to carriage return, and the en and em spaces: ranges tested by unsigned distance.
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, tab), four), zero));
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, enSpace), one), zero));
-        seen = _mm_or_si128(seen, _mm_cmpeq_epi16(units, amp));
-        const int mask = _mm_movemask_epi8(stop);
-        if (mask) {
-            ampersand |= _mm_movemask_epi8(seen) != 0;
-            return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
-        }
-        q += 8;
-    }
-    ampersand |= _mm_movemask_epi8(seen) != 0;
-#else
-    static_cast<void>(extra);
-#endif
-    for (; q < n && IsTagNameUnit(s[q], stops); ++q) ampersand |= s[q] == u'&';
-    return q;
+// A bit pair for each of eight units that ends a name: spaces, '/', '<', '>' and `extra`.
+__attribute__((always_inline)) inline int NameStopMask(__m128i units, __m128i extra) {
+    const __m128i stop = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u' ')), _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'))),
+        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'<')), _mm_cmpeq_epi16(units, _mm_set1_epi16(u'>'))));
+    // Tab to carriage return by unsigned distance; the en and em space differ in their last bit.
+    const __m128i controls = _mm_cmpeq_epi16(
+        _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(u'\t')), _mm_set1_epi16(4)), _mm_setzero_si128());
+    const __m128i wideSpaces =
+        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFFFE))), _mm_set1_epi16(0x2002));
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(stop, _mm_cmpeq_epi16(units, extra)), _mm_or_si128(controls, wideSpaces)));
 }
+#endif
 
-// The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>',
-// and `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none).
-// Agrees with IsTagNameUnit. Names are mostly a few units long: those are looked at one by one,
-// by a bit of a word for the units below 64, and only a longer name eight units at a time. Sets
-// `ampersand` when the name holds a '&' past its first unit: the word has a bit for it too, so
-// that the common unit costs no more.
+// The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>', and
+// `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none), as
+// kUnitClasses has them, and the en and em spaces. Sets `ampersand` when the name holds a '&'
+// past its first unit (or, at times, one of the few units after it, which only costs the later
+// pass). A unit taken for an end too early would only cost time, as the states read on from it;
+// one missed runs the name into what follows.
+//
+// The unit at `from` is looked at alone (a sheet's names are mostly one unit long, so it mostly
+// ends them); from there eight units are classed at once: a slide's names are mostly three to
+// twelve units long, and looking at them one by one cost a mispredicted branch at nearly every
+// name's end. Only the text's last few units, where no eight are left to load, are read one by
+// one, as is all of it in a build without SSE2.
 __attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra,
                                                            bool& ampersand) {
-    const uint8_t stops =
-        extra == u'=' ? (kSpace | kEndsAttributeName) : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
     static constexpr uint64_t kAttributeStops = NameStopBits(kSpace | kEndsAttributeName);
     static constexpr uint64_t kTagStops = NameStopBits(kSpace | kEndsTagName);
     static constexpr uint64_t kDeclarationStops = NameStopBits(kSpace | kEndsTagName | kQuestion);
-    static constexpr uint64_t kAmpersandBit = uint64_t(1) << u'&';
-    const uint64_t stopBits = (extra == u'='   ? kAttributeStops
-                               : extra == u'?' ? kDeclarationStops
-                                               : kTagStops) |
-                              kAmpersandBit;
+    const uint64_t stopBits = extra == u'=' ? kAttributeStops : extra == u'?' ? kDeclarationStops : kTagStops;
+    const auto endsName = [stopBits](char16_t c) {
+        return c < 64 ? ((stopBits >> c) & 1) != 0 : static_cast<uint16_t>(c - 0x2002) < 2;
+    };
     uint32_t q = from;
-    for (const uint32_t shortEnd = n - q > 16 ? q + 16 : n; q < shortEnd; ++q) {
-        const char16_t c = s[q];
-        if (c < 64 ? ((stopBits >> c) & 1) != 0 : static_cast<uint16_t>(c - 0x2002) < 2) {
-            if (__builtin_expect(c != u'&', 1)) return q;
-            ampersand = true;
-        }
+#ifdef __SSE2__
+    if (q < n && endsName(s[q])) return q;
+    const __m128i extraUnits = _mm_set1_epi16(static_cast<short>(extra));
+    while (n - q >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        const int stops = NameStopMask(units, extraUnits);
+        ampersand |= _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'&'))) != 0;
+        if (stops) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(stops)) / 2);
+        q += 8;
     }
-    return q == n ? q : FindLongNameEnd(s, q, n, extra, stops, ampersand);
+#endif
+    // One unit at a time, by a bit of a word for the units below 64.
+    for (; q < n && !endsName(s[q]); ++q) ampersand |= s[q] == u'&';
+    return q;
 }
 
 bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options);

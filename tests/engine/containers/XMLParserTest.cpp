@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/containers/XMLDocumentParser.h"
 #include "engine/containers/XMLHelper.h"
 #include "tests/engine/containers/XMLTestSupport.h"
@@ -471,6 +475,142 @@ TEST(XMLParser, TagsReadWholeMatchTheUnitByUnitReading) {
         SCOPED_TRACE(c.xml);
         Ref<XMLDocument> document = Parse(c.xml);
         EXPECT_EQ(document ? Dump(document->GetHeaderTag()) + " | " + Dump(document->GetRootTag()) : "fails", c.tree);
+    }
+}
+
+// Names are scanned several units at a time. The tables below put what ends a name, and units
+// that must not, at every position across two blocks of eight and at the text's last units: a
+// unit the scan misses as an end runs the name into what follows it.
+
+// Units a name may hold beside letters, each put last in a name: ASCII that names hold, units
+// whose low byte is one that ends names ('\t', ' ', '/', '<', '=', '>'), the en and em spaces'
+// neighbours, and a character past U+FFFF as its two units. The empty one leaves the name of
+// letters alone.
+const std::u16string kUnitsInNames[] = {u"",       u"a",      u":",      u"1",         u"\u0109", u"\u0120",
+                                        u"\u012F", u"\u013C", u"\u013D", u"\u013E",    u"\u2000", u"\u2001",
+                                        u"\u2004", u"\u00A0", u"\u3000", u"\U0001F600"};
+// Everything a name's end is read as a space for.
+const std::u16string kSpacesEndingNames[] = {u" ", u"\t", u"\n", u"\v", u"\f", u"\r", u"\u2002", u"\u2003"};
+
+std::string Utf8Units(const std::u16string& units) { return Utf8(String::create(units).get()); }
+
+Ref<XMLDocument> ParseUnitText(const std::u16string& text) {
+    return XMLHelper::ParseXML(String::create(text), false, false);
+}
+
+// Each case's text, made from a name, and the tree it must give (Dump's form of the root).
+struct NameEndCase {
+    const char* what;
+    std::u16string (*text)(const std::u16string& name, const std::u16string& space);
+    std::string (*tree)(const std::string& name);
+    bool spaced;  // once for every space in kSpacesEndingNames
+};
+
+// Runs the cases for names of 1 to 22 units ending in each of kUnitsInNames; the failures, at most
+// a dozen of them, are given with their texts.
+void ExpectNameEndCases(const std::vector<NameEndCase>& cases) {
+    std::vector<std::string> failures;
+    size_t failed = 0;
+    for (const NameEndCase& c : cases) {
+        for (const std::u16string& last : kUnitsInNames) {
+            for (size_t filler = 0; filler <= 20; ++filler) {
+                const std::u16string name = u"n" + std::u16string(filler, u'a') + last;
+                for (const std::u16string& space : kSpacesEndingNames) {
+                    const std::u16string text = c.text(name, space);
+                    Ref<XMLDocument> document = ParseUnitText(text);
+                    const std::string got = document ? Dump(document->GetRootTag()) : "fails";
+                    const std::string want = c.tree(Utf8Units(name));
+                    if (got != want && ++failed <= 12)
+                        failures.push_back(std::string(c.what) + ": " + Utf8Units(text) + " gave " + got);
+                    if (!c.spaced) break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failed, 0u) << ::testing::PrintToString(failures);
+}
+
+TEST(XMLParser, NamesEndOnTheSameUnitsWhereverTheyFallInTheText) {
+    ExpectNameEndCases({
+        {"tag name, a space, an attribute",
+         [](const std::u16string& n, const std::u16string& sp) { return u"<r><" + n + sp + u"x='1'/></r>"; },
+         [](const std::string& n) { return "r \"\" {" + n + " [x='1'] \"\"}"; }, true},
+        {"empty element", [](const std::u16string& n, const std::u16string&) { return u"<r><" + n + u"/></r>"; },
+         [](const std::string& n) { return "r \"\" {" + n + " \"\"}"; }, false},
+        {"start and end tag",
+         [](const std::u16string& n, const std::u16string&) { return u"<r><" + n + u">t</" + n + u"></r>"; },
+         [](const std::string& n) { return "r \"\" {" + n + " \"t\"}"; }, false},
+        {"end tag name, a space",
+         [](const std::u16string& n, const std::u16string& sp) { return u"<r><" + n + u"></" + n + sp + u"></r>"; },
+         [](const std::string& n) { return "r \"\" {" + n + " \"\"}"; }, true},
+        {"'?' and '=' inside a tag name",
+         [](const std::u16string& n, const std::u16string&) { return u"<r><" + n + u"?=" + n + u"/></r>"; },
+         [](const std::string& n) { return "r \"\" {" + n + "?=" + n + " \"\"}"; }, false},
+        {"attribute name, '='", [](const std::u16string& n, const std::u16string&) { return u"<r " + n + u"='1'/>"; },
+         [](const std::string& n) { return "r [" + n + "='1'] \"\""; }, false},
+        {"attribute name, a space, '='",
+         [](const std::u16string& n, const std::u16string& sp) { return u"<r " + n + sp + u"='1'/>"; },
+         [](const std::string& n) { return "r [" + n + "='1'] \"\""; }, true},
+        {"second attribute name",
+         [](const std::u16string& n, const std::u16string&) { return u"<r a='1' " + n + u"?='2'>t</r>"; },
+         [](const std::string& n) { return "r [a='1'] [" + n + "?='2'] \"t\""; }, false},
+        // The unit-by-unit reading skips a '/' after an attribute's name.
+        {"attribute name, '/'", [](const std::u16string& n, const std::u16string&) { return u"<r " + n + u"/='1'/>"; },
+         [](const std::string& n) { return "r [" + n + "='1'] \"\""; }, false},
+    });
+}
+
+TEST(XMLParser, NamesCutByTheTextsEndAreReadAsTheUnitByUnitReadingDid) {
+    // Where fewer than eight units are left after a name, as a truncated part leaves them.
+    ExpectNameEndCases({
+        {"text ends in a tag name", [](const std::u16string& n, const std::u16string&) { return u"<r><" + n; },
+         [](const std::string&) { return std::string("r \"\""); }, false},
+        {"text ends after a tag name's space",
+         [](const std::u16string& n, const std::u16string& sp) { return u"<r><" + n + sp; },
+         [](const std::string& n) { return "r \"\" {" + n + " \"\"}"; }, true},
+        {"text ends after a tag name's '/'",
+         [](const std::u16string& n, const std::u16string&) { return u"<r><" + n + u"/"; },
+         [](const std::string& n) { return "r \"\" {" + n + " \"\"}"; }, false},
+        {"text ends after a tag name's '>'",
+         [](const std::u16string& n, const std::u16string&) { return u"<r><" + n + u">"; },
+         [](const std::string& n) { return "r \"\" {" + n + " \"\"}"; }, false},
+        {"text ends in an end tag's name",
+         [](const std::u16string& n, const std::u16string&) { return u"<r><a/></" + n; },
+         [](const std::string&) { return std::string("r \"\" {a \"\"}"); }, false},
+        {"text ends in an attribute name",
+         [](const std::u16string& n, const std::u16string&) { return u"<r a='1' " + n; },
+         [](const std::string&) { return std::string("r [a='1'] \"\""); }, false},
+        {"text ends after an attribute name's '='",
+         [](const std::u16string& n, const std::u16string&) { return u"<r " + n + u"="; },
+         [](const std::string&) { return std::string("r \"\""); }, false},
+        {"text ends in a value", [](const std::u16string& n, const std::u16string&) { return u"<r " + n + u"='" + n; },
+         [](const std::string&) { return std::string("r \"\""); }, false},
+    });
+}
+
+TEST(XMLParser, AReferenceToNoCharacterIsRefusedWhereverItStands) {
+    // The parse notes an '&' wherever its scans pass one; a missed one would let the reference
+    // through, as the pass that finds it runs only then.
+    const std::function<std::string(const std::string&)> places[] = {
+        [](const std::string& a) { return "<r><" + a + "&#1;/></r>"; },
+        [](const std::string& a) { return "<r><" + a + "&#1; x='1'/></r>"; },
+        [](const std::string& a) { return "<r><" + a + "&#1;"; },
+        [](const std::string& a) { return "<r><a></a" + a + "&#1;></r>"; },
+        [](const std::string& a) { return "<r " + a + "&#1;='1'/>"; },
+        [](const std::string& a) { return "<r a='1' b" + a + "&#1;='1'/>"; },
+        [](const std::string& a) { return "<r a='" + a + "&#1;'/>"; },
+        [](const std::string& a) { return "<r a='1' b='" + a + "&#1;" + a + "'>t</r>"; },
+        [](const std::string& a) { return "<r>" + a + "&#1;</r>"; },
+        [](const std::string& a) { return "<r><![CDATA[x]]>" + a + "&#1;</r>"; },
+    };
+    for (const auto& place : places) {
+        for (size_t before = 0; before <= 20; ++before) {
+            const std::string xml = place(std::string(before, 'a'));
+            SCOPED_TRACE(xml);
+            std::string failure;
+            EXPECT_FALSE(XMLHelper::ParseXML(U(xml.c_str()), false, false, &failure));
+            EXPECT_EQ(failure, "is not well-formed XML (&#1; names no XML character)");
+        }
     }
 }
 
