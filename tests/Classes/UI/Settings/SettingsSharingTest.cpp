@@ -396,6 +396,8 @@ TEST_F(SharingSettings, TheBrowserToolbarFitsAndItsSettingsButtonShowsThePage) {
 // the server's notices that came meanwhile reach the row, so its fraction rises step by step
 // while it shows as copying, and the row is plain again with the whole file on disk at the end.
 // (A new file has no row until the server commits it, so the replaced one is watched.)
+// Paced at 4 MB a second, the upload lasts about five seconds, so a turn slowed by a loaded
+// machine still leaves several turns inside it.
 TEST_F(SharingSettings, ALargeUploadRisesOnItsRowTurnByTurn) {
     if (!HaveCommand("curl")) GTEST_SKIP() << "curl is not installed";
     const std::string documents = CurrentDocumentsFolder()->toUTF8();
@@ -420,7 +422,7 @@ TEST_F(SharingSettings, ALargeUploadRisesOnItsRowTurnByTurn) {
     // (Without "Expect:" curl waits a second for an interim answer the server does not give, then
     // sends most of the file at once to catch up with its average rate.)
     std::thread client([&] {
-        put = RunShell("curl -s -o /dev/null -w '%{http_code}' --max-time 60 --limit-rate 16M -H 'Expect:' -T '" +
+        put = RunShell("curl -s -o /dev/null -w '%{http_code}' --max-time 60 --limit-rate 4M -H 'Expect:' -T '" +
                        source + "' 'http://127.0.0.1:" + std::to_string(port) + "/Large.bin'")
                   .output;
         done = true;
