@@ -387,8 +387,14 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         applier->range = {0, int32_t(string->length())};
         appliers.push_back(applier);
     }
-    if (string->length() > 0)
-        string->addAttribute(kCTLigatureAttributeName(), Number::withInt(0), NSMakeRange(0, string->length()));
+    // Neither ligatures nor pair kerning. A document asks for kerning per run and only from a size
+    // it names, which the model does not keep; text kerned where it did not ask puts a line's
+    // words up to 2 pt left of where the document's other readers print them.
+    if (string->length() > 0) {
+        const NSRange all = NSMakeRange(0, string->length());
+        string->addAttribute(kCTLigatureAttributeName(), Number::withInt(0), all);
+        string->addAttribute(kCTKernAttributeName(), Number::withInt(0), all);
+    }
 
     // The objects' placeholders get their delegates; the page lists what they stand for.
     const auto inKeptRange = [&](uint32_t glyphOffset) { return s <= glyphOffset && glyphOffset < e; };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
@@ -19,8 +20,8 @@
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Array.h"
 #include "platform/services/TextChecker.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/text/CTRunDelegate.h"
-#include "platform/services/TextChecker.h"
 #include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 #include "tests/support/Files.h"
@@ -223,6 +224,40 @@ TEST(LayoutAttributedText, FootnoteReferenceIsAsWideAsItsNumberInArial) {
     note->m_bEndnote = true;
     note->m_uiNoteIndex = 1;
     EXPECT_EQ(textOf(f.p->info->GetAttributedStringFromFootnote(entry, f.p->page, kFrame).get()), u"ii The note.");
+}
+
+// Words of the layout corpus's lines where the faces have kerning pairs ("Te" in the sans face,
+// a pair in "margin" in the serif one): where each word starts, from the first word's start, in
+// LibreOffice's PDFs of columns_balanced.docx and firstlines_serif.docx (pdftotext -bbox), which
+// place them without the pairs. Kerned, "river" starts 1.2 pt early and "station" 0.2 pt; the
+// tolerance, 0.1 pt, covers LibreOffice's own rounding of its glyph positions.
+TEST(LayoutAttributedText, WordsStandWhereUnkernedTextPutsThem) {
+    struct Case {
+        const char16_t* family;
+        const char16_t* text;
+        std::vector<double> wordStarts;
+    } cases[] = {
+        {u"Arial", u"Text river together writer meadow", {0, 24.398, 48.862, 92.257, 122.210}},
+        {u"Times New Roman", u"harbour margin station brightly", {0, 36.960, 70.829, 102.894}},
+    };
+    for (const Case& c : cases) {
+        AttributedTextFixture f;
+        Paragraph1* paragraph = f.d.addParagraph(f.section, c.text);
+        CharacterStyle* style = cast<TextRun>(paragraph->GetObjectEx(0))->GetOrCreateCharacterStyle();
+        style->SetFontName_(String::literal(c.family).get());
+        style->SetFontSize_(11, 1);
+        f.d.content()->ClearCache();
+        Ref<MutableAttributedString> s = f.build(0, paragraph->GetGlyphAfterOffset());
+        Ref<CTLine> line = CTLineCreateWithAttributedString(s.get());
+        const std::u16string text = c.text;
+        std::vector<size_t> starts{0};
+        for (size_t i = 1; i < text.size(); ++i)
+            if (text[i - 1] == u' ') starts.push_back(i);
+        ASSERT_EQ(starts.size(), c.wordStarts.size()) << String::create(text)->toUTF8();
+        for (size_t w = 0; w < starts.size(); ++w)
+            EXPECT_NEAR(CTLineGetOffsetForStringIndex(line.get(), int64_t(starts[w]), nullptr), c.wordStarts[w], 0.1)
+                << String::create(text)->toUTF8() << ", word " << w;
+    }
 }
 
 TEST(LayoutAttributedText, FontCacheMakesEachFontOnceAndFallsBackForSizesItCannotMake) {

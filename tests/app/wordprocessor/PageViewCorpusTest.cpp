@@ -61,19 +61,19 @@ std::vector<double> croppedPagePlane(const std::vector<double>& plane, uint32_t 
 
 TEST(PageViewCorpus, PrintedPagesLookLikeLibreOfficesPages) {
     // Each page's SSIM as last measured (NOTE): a drawing fault shows as a figure below the one
-    // recorded. The firstlines pages stay lowest: their lines still stand a few tenths of a point
-    // from LibreOffice's, which dense text shows most.
+    // recorded. The firstlines pages stay lowest: on each, 75 words of its lines stand 8 to 16 pt
+    // higher than LibreOffice's, which dense text shows most.
     struct Page {
         const char* document;
         int number;
         double recorded;
     } pages[] = {
-        {"firstlines_sans", 1, 0.7885}, {"firstlines_serif", 1, 0.8089}, {"legal", 1, 0.9911},
-        {"legal", 2, 0.9923},           {"pages_breaks", 1, 0.9898},     {"pages_breaks", 2, 0.9900},
-        {"pages_breaks", 3, 0.9909},    {"pages_breaks", 4, 0.9912},     {"pages_columns", 1, 0.9818},
-        {"pages_columns", 2, 0.9629},   {"pages_long", 1, 0.9685},       {"pages_sections", 1, 0.9615},
-        {"pages_sections", 2, 0.9588},  {"pages_sections", 3, 0.9648},   {"pages_sections", 8, 0.9422},
-        {"pages_sections", 9, 0.9803},
+        {"firstlines_sans", 1, 0.7923}, {"firstlines_serif", 1, 0.8143}, {"legal", 1, 0.9911},
+        {"legal", 2, 0.9923},           {"pages_breaks", 1, 0.9899},     {"pages_breaks", 2, 0.9901},
+        {"pages_breaks", 3, 0.9913},    {"pages_breaks", 4, 0.9914},     {"pages_columns", 1, 0.9829},
+        {"pages_columns", 2, 0.9788},   {"pages_long", 1, 0.9692},       {"pages_sections", 1, 0.9661},
+        {"pages_sections", 2, 0.9628},  {"pages_sections", 3, 0.9656},   {"pages_sections", 8, 0.9486},
+        {"pages_sections", 9, 0.9810},
     };
     constexpr double kRegression = 0.01;
     int atFloor = 0;
