@@ -45,7 +45,9 @@ public:
 // installed with StorageService::setAccountList (tests do).
 class CloudAccountList {
 public:
-    virtual ~CloudAccountList() = default;
+    // An installed list that is freed is uninstalled: accounts made after it use the shared list
+    // rather than a pointer to what is gone.
+    virtual ~CloudAccountList();
     // One more than the highest number among the listed accounts.
     virtual uint32_t uniqueAccountId() = 0;
     virtual bool saveAccounts() = 0;

@@ -83,6 +83,11 @@ void StorageService::registerServiceClass(const char* className, ServiceFactory 
     serviceFactories()[className ? className : ""] = factory;
 }
 
+CloudAccountList::~CloudAccountList() {
+    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
+    if (g_accountList == this) g_accountList = nullptr;
+}
+
 void StorageService::setAccountList(CloudAccountList* list) {
     std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
     g_accountList = list;

@@ -10,6 +10,7 @@
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudErrorOb.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "platform/foundation/Null.h"
@@ -317,6 +318,28 @@ TEST(StorageServiceAccount, SavingLogsOutTakesTheFormAndSavesTheList) {
     EXPECT_EQ(list.saves, 1);
     EXPECT_FALSE(account->editing());
     EXPECT_EQ(textOf(account->name()), "Team");
+}
+
+// A list installed and then freed (a test that stopped early, an owner gone) leaves no pointer
+// behind: the next account is numbered by the shared list. Freeing a list that was replaced leaves
+// the one installed since.
+TEST(StorageServiceAccount, AnInstalledListThatIsFreedIsNoLongerUsed) {
+    CloudAccountList* shared = CloudServiceAccountManager::sharedManager();
+    {
+        CountingAccountList gone;
+        StorageService::setAccountList(&gone);
+    }
+    EXPECT_EQ(&StorageService::accountList(), shared);
+
+    CountingAccountList kept;
+    {
+        CountingAccountList replaced;
+        StorageService::setAccountList(&replaced);
+        StorageService::setAccountList(&kept);
+    }
+    EXPECT_EQ(&StorageService::accountList(), &kept);
+    EXPECT_EQ(StorageService::initForNewAccount(CheckedServiceDefinition::sharedManager())->uniqueId(), 41u);
+    StorageService::setAccountList(nullptr);
 }
 
 TEST(StorageServiceAccount, DisplayOrderSortsLowerFirstAndEqualAsAfter) {

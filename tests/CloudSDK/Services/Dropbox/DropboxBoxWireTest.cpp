@@ -8,13 +8,13 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CloudSDK/Services/Box/BoxV2Service.h"
 #include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/Dropbox/DropboxService.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
+#include "platform/foundation/Date.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/CloudSDK/Services/Dropbox/DropboxBoxFakeServer.h"
 #include "tests/support/ExternalTools.h"
@@ -79,6 +79,14 @@ std::string wireStoredRecordProblems(const testing::CloudServicesScope& scope, c
         testing::RunPythonChecker("'" + testing::FixturePath("cloud/dropbox-box/check_settings.py") + "' '" +
                                   scope.settingsPath() + "' '" + name + "' " + className + " at- rt-");
     return run.status == 0 ? "" : run.output;
+}
+
+// The Box token held is taken to have half a minute left. Set, not waited for: a token that ran
+// out on the clock would do so at whichever step a loaded machine had reached, and its renewal
+// (or the sign-in after a refused one) would answer that step in place of the step's own report.
+void wireTokenRunsOut() {
+    const Ref<Date> soon = Date::withTimeIntervalSinceReferenceDate(Date::currentTimeIntervalSinceReferenceDate() + 30);
+    BoxSession::shared()->authorization()->setExpirationDate(soon.get());
 }
 
 // What a service says for one operation: the first report after it.
@@ -164,7 +172,7 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     testing::CloudServicesScope scope;
     testing::DropboxBoxTestIds::install();
     testing::DropboxBoxFakeServer server;
-    const std::string why = server.start("box", "--token-lifetime 62 --refuse-refresh 2");
+    const std::string why = server.start("box", "--token-lifetime 3600 --refuse-refresh 2");
     if (!why.empty()) GTEST_SKIP() << why;
     wireTree(server.root());
     testing::CountingAccountList list;
@@ -220,14 +228,14 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->deleteFolder(made); }), "deleted (none)");
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
 
-    // The token runs out (it lives 62 s and is renewed under 60 s before): the next listing renews
-    // it; the server gives the same refresh token back, so nothing new is saved.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The token runs out (under a minute left is renewed): the next listing renews it; the server
+    // gives the same refresh token back, so nothing new is saved.
+    wireTokenRunsOut();
     const int savesBefore = list.saves;
     ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
     EXPECT_EQ(list.saves, savesBefore);
     // The next renewal is refused: the account signs in again and lists its root once more.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wireTokenRunsOut();
     ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
     EXPECT_EQ(wireStoredRecordProblems(scope, "Team Box", "BoxV2Service"), "");
     StorageService::setAccountList(nullptr);
