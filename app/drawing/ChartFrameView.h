@@ -291,12 +291,21 @@ public:
         // From a corner of the polygon out to its label's near corner or edge.
         float labelGap = 0;
         ChartAxisScale scale;
+        // Each spoke's category label box (empty for none), as measured for the placement.
+        std::vector<Size> labelSizes;
     };
     static bool ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart);
     RadarPlacement GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart);
     // A category label's box beside its anchor, on the side away from the centre: its near edge
     // centred on the anchor along a spoke straight up, down or sideways, else its near corner on it.
     static Rect RadarLabelBox(Point anchor, double angle, Size size);
+    // The category labels drawn round a radar's rim, their anchors radius + labelGap from the
+    // centre at the given angles (sizes empty for a label not drawn): all when they fit, else
+    // every n-th, as the labels along a flat chart's axis are thinned, with the arc between
+    // spokes for the slot and each box's extent along the rim for its width, and none of the
+    // boxes drawn overlapping another (the last against the first across the circle too).
+    static std::vector<uint32_t> RadarShownLabels(const std::vector<float>& angles, const std::vector<Size>& sizes,
+                                                  float radius, float labelGap, float gap);
     // The rings, their value labels and the category labels of such a chart.
     void drawRadarGrid(graphics::Context* context, TessaryChartBase* chart, const RadarPlacement& placement);
     // Drawn straight into the context over the grid.

@@ -103,6 +103,35 @@ bool clipRadarSegment(Point& a, Point& b, const Rect& box) {
     return true;
 }
 
+// A closed outline stroked whole when it is short, else in pieces of a few sides, each going
+// one side into the next piece so that every corner's join is drawn as in the whole outline (the
+// pieces' butt ends lie inside the side drawn twice). A series zigzagging between 25,000 spokes
+// leaves an outline of thousands of corners crossing itself all round the rim even once thinned
+// to the pixels; as one path it cost the rasteriser a second for four series.
+constexpr size_t kRadarOutlineWhole = 256, kRadarOutlinePiece = 16;
+
+void strokeRadarOutline(graphics::Context* context, const std::vector<Point>& outline) {
+    const size_t n = outline.size();
+    if (n == 0) return;
+    if (n <= kRadarOutlineWhole) {
+        context->beginPath();
+        context->moveToPoint(outline[0].x, outline[0].y);
+        for (size_t k = 1; k < n; ++k) context->addLineToPoint(outline[k].x, outline[k].y);
+        context->closePath();
+        context->strokePath();
+        return;
+    }
+    // Side k runs from corner k to corner k + 1 (the last back to the first); a piece holds
+    // sides first to end - 1 and side end, whose join with end - 1 it draws.
+    for (size_t first = 0; first < n; first += kRadarOutlinePiece) {
+        const size_t end = std::min(first + kRadarOutlinePiece, n);
+        context->beginPath();
+        context->moveToPoint(outline[first].x, outline[first].y);
+        for (size_t k = first + 1; k <= end + 1; ++k) context->addLineToPoint(outline[k % n].x, outline[k % n].y);
+        context->strokePath();
+    }
+}
+
 // From the polygon's corners out to their labels, and the radius one value step needs, in ems of
 // the label font: measured on the other program's pictures of radar charts with five and four
 // spokes (a 10-point font: 22 pixels, and one step for radii of 122 and 137 pixels).
@@ -130,6 +159,42 @@ Rect ChartFrameView::RadarLabelBox(Point anchor, double angle, Size size) {
     const float x = c > kLevel ? anchor.x : c < -kLevel ? anchor.x - size.width : anchor.x - size.width / 2;
     const float y = s > kLevel ? anchor.y : s < -kLevel ? anchor.y - size.height : anchor.y - size.height / 2;
     return {{x, y}, size};
+}
+
+std::vector<uint32_t> ChartFrameView::RadarShownLabels(const std::vector<float>& angles, const std::vector<Size>& sizes,
+                                                       float radius, float labelGap, float gap) {
+    const uint32_t count = uint32_t(std::min<size_t>({sizes.size(), angles.size(), UINT32_MAX}));
+    if (count == 0) return {};
+    const double out = double(radius) + labelGap;
+    const auto boxOf = [&](uint32_t q) {
+        const double a = angles[q];
+        return RadarLabelBox({float(out * std::cos(a)), float(out * std::sin(a))}, a, sizes[q]);
+    };
+    // A box's extent along the rim: its sides projected on the tangent there.
+    const auto alongRim = [&](uint32_t q) {
+        const double a = angles[q];
+        return float(std::fabs(sizes[q].width * std::sin(a)) + std::fabs(sizes[q].height * std::cos(a)));
+    };
+    const float slot = float(2 * std::numbers::pi * std::fabs(out) / count);
+    std::vector<uint32_t> shown = ThinChartLabels(count, slot, gap, alongRim);
+    // The rim is no straight axis: far apart along it, two boxes can still meet across a bend,
+    // and the last comes round to the first. A box meeting one already kept is left out.
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+               a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+    };
+    std::vector<uint32_t> kept;
+    kept.reserve(shown.size());
+    Rect firstBox, lastBox;
+    for (const uint32_t q : shown) {
+        if (!(sizes[q].width > 0) || !(sizes[q].height > 0)) continue;
+        const Rect box = boxOf(q);
+        if (!kept.empty() && (overlap(box, lastBox) || overlap(box, firstBox))) continue;
+        if (kept.empty()) firstBox = box;
+        lastBox = box;
+        kept.push_back(q);
+    }
+    return kept;
 }
 
 ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart) {
@@ -192,6 +257,7 @@ ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Conte
     }
     placement.radius = lo;
     const Rect box = extent(lo);
+    placement.labelSizes = std::move(sizes);
     placement.centre = {left + (roomW - box.size.width) / 2 - box.origin.x,
                         top + (roomH - box.size.height) / 2 - box.origin.y};
 
@@ -221,11 +287,17 @@ void ChartFrameView::drawRadarGrid(graphics::Context* context, TessaryChartBase*
     context->saveGState();
     context->setShouldAntialias(false);
     context->setLineWidth(1.0);
+    // A ring's corners nearer each other than a pixel draw the same pixels as every n-th of
+    // them, a pixel apart (a ring of 1,000 sides and a radius of 137 pixels bends less than a
+    // hundredth of a pixel between those): each ring goes from one such corner to the next.
+    const float column = ChartPixelColumn(context);
     context->beginPath();
     for (int32_t r = 1; r <= rings && spokes >= 1; ++r) {
         const double rho = double(placement.radius) * r / rings;
-        for (int32_t q = 0; q < spokes; ++q) {
-            const float a = angles[size_t(q)], b = angles[size_t(q) + 1];
+        const double side = 2 * rho * std::sin(std::numbers::pi / spokes);
+        const int32_t stride = side > 0 && side < column ? int32_t(std::ceil(column / side)) : 1;
+        for (int32_t q = 0; q < spokes; q += stride) {
+            const float a = angles[size_t(q)], b = angles[size_t(std::min(q + stride, spokes))];
             context->moveToPoint(float(cx + rho * std::cos(a)), float(cy + rho * std::sin(a)));
             context->addLineToPoint(float(cx + rho * std::cos(b)), float(cy + rho * std::sin(b)));
         }
@@ -240,20 +312,23 @@ void ChartFrameView::drawRadarGrid(graphics::Context* context, TessaryChartBase*
     context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
     context->setShouldAntialias(true);
     const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
-    if (!IsNull(first))
-        for (int32_t q = 0; q < spokes && size_t(q) < first->m_pData.size(); ++q) {
-            const TessaryDataValue* value = first->m_pData[size_t(q)].get();
-            if (IsNull(value) || IsNull(value->m_pCategory) || !value->m_pCategory->GetLabel()) continue;
-            const String* label = value->m_pCategory->GetLabel();
-            const double a = angles[size_t(q)];
-            const double out = double(placement.radius) + placement.labelGap;
-            const Size line = text::SizeWithFont(label->view(), font);
-            const Rect box = RadarLabelBox({float(cx + out * std::cos(a)), float(cy + out * std::sin(a))}, a,
-                                           {line.width, font->pointSize()});
-            text::DrawStringInRect(context, label->view(), font,
-                                   {{box.origin.x, radarLineTop(box, font)}, {line.width + 1, line.height}},
-                                   text::LineBreakMode::WordWrap, text::TextAlignment::Left);
-        }
+    // More labels than fit round the rim would overprint each other: every n-th is drawn.
+    const std::vector<uint32_t> shown = IsNull(first) ? std::vector<uint32_t>()
+                                                      : RadarShownLabels(angles, placement.labelSizes, placement.radius,
+                                                                         placement.labelGap, 4 * scaleFactor());
+    for (const uint32_t q : shown) {
+        if (q >= uint32_t(spokes) || q >= first->m_pData.size()) continue;
+        const TessaryDataValue* value = first->m_pData[q].get();
+        if (IsNull(value) || IsNull(value->m_pCategory) || !value->m_pCategory->GetLabel()) continue;
+        const String* label = value->m_pCategory->GetLabel();
+        const double a = angles[q];
+        const double out = double(placement.radius) + placement.labelGap;
+        const Size size = placement.labelSizes[q];
+        const Rect box = RadarLabelBox({float(cx + out * std::cos(a)), float(cy + out * std::sin(a))}, a, size);
+        text::DrawStringInRect(context, label->view(), font,
+                               {{box.origin.x, radarLineTop(box, font)}, {size.width + 1, font->lineHeight()}},
+                               text::LineBreakMode::WordWrap, text::TextAlignment::Left);
+    }
     // The values stand right of the upright spoke, each level with its ring's top.
     if (!chart->m_pSeries.empty())
         for (int32_t r = 0; r <= rings; ++r) {
@@ -370,18 +445,17 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
             }
         }
         outline = clipRadarPolygon(std::move(outline), visible);
-        context->beginPath();
-        for (size_t k = 0; k < outline.size(); ++k) {
-            if (k == 0) context->moveToPoint(outline[k].x, outline[k].y);
-            else context->addLineToPoint(outline[k].x, outline[k].y);
-        }
         const graphics::Color colour = CGColorFromRGBA(series->m_color_);
         if (!radar->m_bFilled) {
-            context->closePath();
             context->setLineWidth(3 * s);
             context->setStrokeColor(colour);
-            context->strokePath();
+            strokeRadarOutline(context, outline);
         } else {
+            context->beginPath();
+            for (size_t k = 0; k < outline.size(); ++k) {
+                if (k == 0) context->moveToPoint(outline[k].x, outline[k].y);
+                else context->addLineToPoint(outline[k].x, outline[k].y);
+            }
             context->saveGState();
             context->clip();
             graphics::Gradient gradient;

@@ -1062,6 +1062,13 @@ TEST(ChartFixtures, RadarPlotStandsWhereTheOtherProgramSetsIt) {
             if (!text.empty() && std::all_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; }))
                 values.insert(text);
         EXPECT_EQ(values, c.values);
+        // Every category label has room here: none is thinned away.
+        const TessaryDataSeries* first = chart->m_pSeries[0].get();
+        for (const Ref<TessaryDataValue>& value : first->m_pData) {
+            ASSERT_TRUE(value && value->m_pCategory && value->m_pCategory->GetLabel());
+            const std::string label = utf::encodeUTF8(value->m_pCategory->GetLabel()->view());
+            EXPECT_EQ(std::count(drawn.texts.begin(), drawn.texts.end(), label), 1) << label;
+        }
         const float legendLeft = 605 * 0.98f - drawn.view->GetLegendSize(drawn.context.get(), chart.get()).width;
         std::set<std::tuple<double, double, double>> keyColours;
         for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -628,6 +631,107 @@ TEST(ChartRadar, DegenerateRangesAndEmptyCharts) {
     Ref<TessaryRadarChart> empty = makeRoundTestChart<TessaryRadarChart>({});
     const std::vector<RecordedOperation> none = drawRoundTestChart(empty.get()).operations();
     EXPECT_TRUE(opsOfKind(none, RecordedOperation::Kind::Glyphs).empty());
+}
+
+// An outline of many corners is stroked in pieces, which together must draw what the whole would:
+// every side, the closing one too, and every corner once inside a piece, so that its join is drawn.
+TEST(ChartRadar, AnOutlineInPiecesKeepsEverySideAndJoin) {
+    RoundTestValues zigzag;
+    for (size_t j = 0; j < 400; ++j) zigzag.push_back(j % 2 ? 40.0 : 10.0);
+    Ref<TessaryRadarChart> radar = makeRoundTestChart<TessaryRadarChart>({zigzag});
+    radar->m_partLook.fromPart = true;
+    ASSERT_TRUE(ChartFrameView::ChartRadarFollowsAutomaticLayout(radar.get()));
+    const std::vector<RecordedOperation> ops = drawRoundTestChart(radar.get()).operations();
+    using Key = std::pair<long, long>;
+    const auto keyOf = [](Point p) { return Key{std::lround(p.x * 100), std::lround(p.y * 100)}; };
+    std::map<Key, int> inside, ends, sidesAt;
+    std::set<std::pair<Key, Key>> sides;
+    size_t pieces = 0;
+    for (const RecordedOperation& op : opsOfKind(ops, RecordedOperation::Kind::Stroke)) {
+        if (RGBAFromCGColor(op.color) != radar->GetSeries(0)->m_color_) continue;
+        const std::vector<Point> points = onPathPoints(op.path);
+        ASSERT_GE(points.size(), 3u);
+        ++pieces;
+        ++ends[keyOf(points.front())];
+        ++ends[keyOf(points.back())];
+        for (size_t k = 1; k + 1 < points.size(); ++k) ++inside[keyOf(points[k])];
+        for (size_t k = 1; k < points.size(); ++k) {
+            const Key a = keyOf(points[k - 1]), b = keyOf(points[k]);
+            if (sides.insert(std::minmax(a, b)).second) {
+                ++sidesAt[a];
+                ++sidesAt[b];
+            }
+        }
+    }
+    ASSERT_GT(pieces, 1u);
+    EXPECT_GT(inside.size(), 256u);
+    for (const auto& [corner, times] : inside) EXPECT_EQ(times, 1) << corner.first << ", " << corner.second;
+    for (const auto& [corner, times] : ends) EXPECT_TRUE(inside.count(corner)) << corner.first << ", " << corner.second;
+    // A closed outline: as many sides as corners, two at each.
+    EXPECT_EQ(sides.size(), inside.size());
+    for (const auto& [corner, count] : sidesAt) EXPECT_EQ(count, 2) << corner.first << ", " << corner.second;
+}
+
+// Category labels round the rim are thinned to those that fit: all where there is room, else
+// every n-th spread over the whole circle, and no two drawn boxes overlapping, the last against
+// the first across 12 o'clock included.
+TEST(ChartRadar, LabelsThinnedToThoseThatFitRoundTheRim) {
+    struct Case {
+        const char* what;
+        uint32_t count;
+        float radius;
+        float width;  // every label's; 0 for every tenth having none
+        bool allShown;
+    };
+    const Case cases[] = {
+        {"five short labels on a wide rim", 5, 130, 30, true},
+        {"twelve on a wide rim", 12, 200, 40, true},
+        {"twelve crowded", 12, 30, 60, false},
+        {"1,000 round a 250-pixel rim", 1000, 250, 28, false},
+        {"eight wide labels round a small rim", 8, 20, 200, false},
+        // Every fifth of 41: the 40th comes round one spoke short of the first.
+        {"the last coming round onto the first", 41, 78, 60, false},
+        {"labels missing here and there", 40, 250, 0, true},
+        {"a rim of no radius", 6, 0, 40, false},
+    };
+    constexpr float kGap = 22, kSpace = 4, kHeight = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> angles(c.count + 1);
+        for (uint32_t q = 0; q <= c.count; ++q)
+            angles[q] = float(-std::numbers::pi / 2 + 2 * std::numbers::pi * q / c.count);
+        std::vector<Size> sizes(c.count, Size{c.width, kHeight});
+        size_t labelled = c.count;
+        if (c.width == 0) {
+            labelled = 0;
+            for (uint32_t q = 0; q < c.count; ++q) {
+                sizes[q] = q % 10 == 3 ? Size{} : Size{30, kHeight};
+                labelled += q % 10 != 3;
+            }
+        }
+        const std::vector<uint32_t> shown = ChartFrameView::RadarShownLabels(angles, sizes, c.radius, kGap, kSpace);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.size() == labelled, c.allShown) << shown.size();
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        const double out = c.radius + kGap;
+        std::vector<Rect> boxes;
+        for (const uint32_t q : shown) {
+            ASSERT_LT(q, c.count);
+            EXPECT_GT(sizes[q].width, 0) << q;
+            boxes.push_back(ChartFrameView::RadarLabelBox(
+                {float(out * std::cos(angles[q])), float(out * std::sin(angles[q]))}, angles[q], sizes[q]));
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Rect& a = boxes[i];
+                const Rect& b = boxes[j];
+                const bool apart = a.origin.x + a.size.width <= b.origin.x || b.origin.x + b.size.width <= a.origin.x ||
+                                   a.origin.y + a.size.height <= b.origin.y || b.origin.y + b.size.height <= a.origin.y;
+                EXPECT_TRUE(apart) << shown[i] << " and " << shown[j];
+            }
+        // Thinned labels go on all the way round, not only over its first part.
+        if (!c.allShown && shown.size() > 1) EXPECT_GT(double(shown.back()), 0.6 * c.count);
+    }
 }
 
 }  // namespace
