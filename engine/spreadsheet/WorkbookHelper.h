@@ -84,6 +84,17 @@ Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName,
 Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, bool columnFixed1, const String* column1,
                               bool rowFixed1, const String* row1, bool columnFixed2, const String* column2,
                               bool rowFixed2, const String* row2);
+// The same from indices already read (ColumnIndexOfLetters, RowIndexOfDigits): -1 for none, past
+// the sheet's size for too many letters or digits.
+Ref<CellBase> CreateCellReferenceAt(Worksheet* worksheet, const String* sheetName, bool columnFixed, int64_t column,
+                                    bool rowFixed, int64_t row);
+Ref<CellBase> CreateCellRangeAt(Worksheet* worksheet, const String* sheetName, bool columnFixed1, int64_t column1,
+                                bool rowFixed1, int64_t row1, bool columnFixed2, int64_t column2, bool rowFixed2,
+                                int64_t row2);
+// Column letters or row digits as a zero-based index, -1 when there are none or another character
+// stands among them.
+int64_t ColumnIndexOfLetters(std::u16string_view letters);
+int64_t RowIndexOfDigits(std::u16string_view digits);
 
 // --- value kinds, defaults, mathematics with spreadsheet error rules, sheet names ---------------
 bool IsNumeric(int32_t baseType);

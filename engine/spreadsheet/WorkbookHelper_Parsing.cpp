@@ -27,33 +27,9 @@ bool IsWhitespace(char16_t c) { return BNFStream::IsWhitespace(c); }
 // Column letters as a zero-based index. Whitespace between the letters is ignored (the grammar
 // lets it stand there); the count saturates one past the sheet's last column, so no run of letters
 // can overflow.
-int64_t ColumnIndexOf(const String* letters) {
-    int64_t value = 0;
-    if (!letters) return -1;
-    for (char16_t c : letters->view()) {
-        if (IsWhitespace(c)) continue;
-        int32_t digit = 0;
-        if (c >= u'a' && c <= u'z') digit = c - u'a' + 1;
-        else if (c >= u'A' && c <= u'Z') digit = c - u'A' + 1;
-        else return -1;
-        value = value * 26 + digit;
-        if (value > CellRefBase::kMaxColumns) value = CellRefBase::kMaxColumns + 1;
-    }
-    return value - 1;
-}
+int64_t ColumnIndexOf(const String* letters) { return letters ? ColumnIndexOfLetters(letters->view()) : -1; }
 
-// Row digits as a zero-based index, saturating one past the sheet's last row.
-int64_t RowIndexOf(const String* digits) {
-    int64_t value = 0;
-    if (!digits) return -1;
-    for (char16_t c : digits->view()) {
-        if (IsWhitespace(c)) continue;
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c - u'0');
-        if (value > CellRefBase::kMaxRows) value = CellRefBase::kMaxRows + 1;
-    }
-    return value - 1;
-}
+int64_t RowIndexOf(const String* digits) { return digits ? RowIndexOfDigits(digits->view()) : -1; }
 
 int32_t ToField(int64_t index) { return index > INT32_MAX ? INT32_MAX : static_cast<int32_t>(index); }
 
@@ -183,12 +159,44 @@ bool IsUnaryOperatorString(const String* text, int32_t* code) {
     return IsUnaryOperator(text->view()[0], code);
 }
 
+// Whitespace between the letters is ignored (the grammar lets it stand there); the count
+// saturates one past the sheet's last column, so no run of letters can overflow.
+int64_t ColumnIndexOfLetters(std::u16string_view letters) {
+    int64_t value = 0;
+    for (char16_t c : letters) {
+        if (IsWhitespace(c)) continue;
+        int32_t digit = 0;
+        if (c >= u'a' && c <= u'z') digit = c - u'a' + 1;
+        else if (c >= u'A' && c <= u'Z') digit = c - u'A' + 1;
+        else return -1;
+        value = value * 26 + digit;
+        if (value > CellRefBase::kMaxColumns) value = CellRefBase::kMaxColumns + 1;
+    }
+    return value - 1;
+}
+
+int64_t RowIndexOfDigits(std::u16string_view digits) {
+    int64_t value = 0;
+    for (char16_t c : digits) {
+        if (IsWhitespace(c)) continue;
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+        if (value > CellRefBase::kMaxRows) value = CellRefBase::kMaxRows + 1;
+    }
+    return value - 1;
+}
+
 Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed, const String* column,
                                   bool rowFixed, const String* row) {
+    return CreateCellReferenceAt(worksheet, sheetName, columnFixed, ColumnIndexOf(column), rowFixed, RowIndexOf(row));
+}
+
+Ref<CellBase> CreateCellReferenceAt(Worksheet* worksheet, const String* sheetName, bool columnFixed, int64_t column,
+                                    bool rowFixed, int64_t row) {
     bool found = false;
     Worksheet* target = TargetSheet(worksheet, sheetName, &found);
-    Ref<CellReference> reference = CellReference::cellReference(worksheet, target, ToField(ColumnIndexOf(column)),
-                                                                ToField(RowIndexOf(row)), columnFixed, rowFixed);
+    Ref<CellReference> reference =
+        CellReference::cellReference(worksheet, target, ToField(column), ToField(row), columnFixed, rowFixed);
     if (!found || !target) reference->SetValid(false);
     return reference;
 }
@@ -196,11 +204,17 @@ Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName,
 Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, bool columnFixed1, const String* column1,
                               bool rowFixed1, const String* row1, bool columnFixed2, const String* column2,
                               bool rowFixed2, const String* row2) {
+    return CreateCellRangeAt(worksheet, sheetName, columnFixed1, ColumnIndexOf(column1), rowFixed1, RowIndexOf(row1),
+                             columnFixed2, ColumnIndexOf(column2), rowFixed2, RowIndexOf(row2));
+}
+
+Ref<CellBase> CreateCellRangeAt(Worksheet* worksheet, const String* sheetName, bool columnFixed1, int64_t column1,
+                                bool rowFixed1, int64_t row1, bool columnFixed2, int64_t column2, bool rowFixed2,
+                                int64_t row2) {
     bool found = false;
     Worksheet* target = TargetSheet(worksheet, sheetName, &found);
-    Ref<CellRange> range = CellRange::cellRange(
-        worksheet, target, ToField(ColumnIndexOf(column1)), ToField(RowIndexOf(row1)), ToField(ColumnIndexOf(column2)),
-        ToField(RowIndexOf(row2)), columnFixed1, rowFixed1, columnFixed2, rowFixed2);
+    Ref<CellRange> range = CellRange::cellRange(worksheet, target, ToField(column1), ToField(row1), ToField(column2),
+                                                ToField(row2), columnFixed1, rowFixed1, columnFixed2, rowFixed2);
     if (!found || !target) range->SetValid(false);
     return range;
 }

@@ -62,6 +62,8 @@ BNFNode* SetupBNF();
 Ref<String> GetWorksheetName(BNFResult* result, const String* text);
 // The letters of a COL match or the digits of a ROW match; fixed tells whether "$" came first.
 Ref<String> GetRefRowOrCol(BNFResult* result, const String* text, bool* fixed);
+// The same as a view into the text, which the caller keeps alive.
+std::u16string_view GetRefRowOrColText(BNFResult* result, const String* text, bool* fixed);
 void GetRefRowAndCol(BNFResult* result, const String* text, bool* columnFixed, ObjectRef* column, bool* rowFixed,
                      ObjectRef* row);
 

@@ -524,16 +524,17 @@ Ref<String> GetWorksheetName(BNFResult* result, const String* text) {
 }
 
 Ref<String> GetRefRowOrCol(BNFResult* result, const String* text, bool* fixed) {
+    return String::create(GetRefRowOrColText(result, text, fixed));
+}
+
+std::u16string_view GetRefRowOrColText(BNFResult* result, const String* text, bool* fixed) {
     BNFResult* alternative = result ? result->GetSubResult(0) : nullptr;
-    if (!alternative) return String::create(std::u16string());
+    if (!alternative) return {};
     const std::u16string_view name = alternative->GetNodeName();
     const bool isFixed = name == u"FIXED_COL" || name == u"FIXED_ROW";
     if (fixed) *fixed = isFixed;
-    if (isFixed) {
-        BNFResult* rest = alternative->GetLastSubResult();
-        return rest ? rest->GetResultText(text) : String::create(std::u16string());
-    }
-    return alternative->GetResultText(text);
+    if (isFixed) alternative = alternative->GetLastSubResult();
+    return alternative ? alternative->GetResultView(text) : std::u16string_view();
 }
 
 void GetRefRowAndCol(BNFResult* result, const String* text, bool* columnFixed, ObjectRef* column, bool* rowFixed,

@@ -196,12 +196,14 @@ Ref<Object> ObjectCreator::CreateObject_(const String* /*text*/, BNFResult* /*re
 
 void ObjectCreator::Output(Object* /*first*/, Object* /*second*/, uint32_t /*value*/) {}
 
-Ref<String> BNFResult::GetResultText(const String* text) const {
-    if (!text) return String::create(std::u16string());
+Ref<String> BNFResult::GetResultText(const String* text) const { return String::create(GetResultView(text)); }
+
+std::u16string_view BNFResult::GetResultView(const String* text) const {
+    if (!text) return {};
     const std::u16string_view all = text->view();
     const size_t first = std::min<size_t>(m_uiFirst, all.size());
     const size_t after = std::clamp<size_t>(m_uiAfter, first, all.size());
-    return String::create(all.substr(first, after - first));
+    return all.substr(first, after - first);
 }
 
 Ref<Object> BNFResult::CreateObject_(const String* text, BNFCreateObjectCookie* cookie) {

@@ -162,6 +162,8 @@ public:
     char16_t m_c = 0;
 
     Ref<String> GetResultText(const String* text) const;
+    // The matched span as a view into the text, which the caller keeps alive.
+    std::u16string_view GetResultView(const String* text) const;
     // The node's creator makes the object; without one the first sub-result is asked.
     Ref<Object> CreateObject_(const String* text, BNFCreateObjectCookie* cookie);
     size_t GetSubResultCount() const { return m_pSubResults.size(); }

@@ -58,7 +58,8 @@ Ref<Object> UnaryEquationCellCreator::CreateObject_(const String* text, BNFResul
     BNFResult* op = result ? result->GetSubResult(0) : nullptr;
     BNFResult* character = op ? op->GetSubResult(0) : nullptr;
     int32_t kind = 0;
-    if (!character || !WorkbookHelper::IsUnaryOperatorString(character->GetResultText(text), &kind)) return nullptr;
+    const std::u16string_view sign = character ? character->GetResultView(text) : std::u16string_view();
+    if (sign.empty() || !WorkbookHelper::IsUnaryOperator(sign[0], &kind)) return nullptr;
     Ref<CellBase> operand = ValueOf(result->GetLastSubResult(), text, cookie);
     Ref<Cell> cell = Cell::cell(SheetOf(cookie));
     cell->SetUnaryEquationValue(kind, std::move(operand));
@@ -87,7 +88,10 @@ Ref<Object> BinaryEquationCellCreator::CreateObject_(const String* text, BNFResu
     Ref<CellBase> right = ValueOf(result->GetLastSubResult(), text, cookie);
     BNFResult* op = result->GetSubResult(1)->GetSubResult(0);
     int32_t kind = 0;
-    if (!op || !WorkbookHelper::IsOperatorString(op->GetResultText(text), &kind)) return nullptr;
+    // Read from the text in place: a sheet of formulas has an operator in most of them.
+    const std::u16string_view sign = op ? op->GetResultView(text) : std::u16string_view();
+    if (sign.empty() || !WorkbookHelper::IsOperator(sign[0], sign.size() > 1 ? sign[1] : u'\0', &kind, nullptr))
+        return nullptr;
     Ref<Cell> cell = Cell::cell(SheetOf(cookie));
     cell->SetEquationValue(std::move(left), kind, std::move(right));
     return cell;

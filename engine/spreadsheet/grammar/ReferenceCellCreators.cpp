@@ -1,6 +1,5 @@
 #include "engine/spreadsheet/grammar/ReferenceCellCreators.h"
 
-#include "engine/foundation/ObjectRef.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
@@ -11,35 +10,36 @@ namespace tsr {
 
 namespace {
 
+// A corner's column and row as indices, read from the matched text without making strings: a
+// sheet of formulas makes one corner for each reference it parses.
 struct Corner {
     bool columnFixed = false;
     bool rowFixed = false;
-    Ref<String> column;
-    Ref<String> row;
+    int64_t column = -1;
+    int64_t row = -1;
 };
 
 Corner ReadCorner(BNFResult* localRef, const String* text) {
     Corner corner;
     if (!localRef) return corner;
-    Ref<ObjectRef> column = make<ObjectRef>();
-    Ref<ObjectRef> row = make<ObjectRef>();
-    BNFHelper::GetRefRowAndCol(localRef, text, &corner.columnFixed, column, &corner.rowFixed, row);
-    corner.column = cast<String>(column->Dereference());
-    corner.row = cast<String>(row->Dereference());
+    corner.column = WorkbookHelper::ColumnIndexOfLetters(
+        BNFHelper::GetRefRowOrColText(localRef->GetSubResult(0), text, &corner.columnFixed));
+    corner.row = WorkbookHelper::RowIndexOfDigits(
+        BNFHelper::GetRefRowOrColText(localRef->GetLastSubResult(), text, &corner.rowFixed));
     return corner;
 }
 
 Ref<Object> MakeReference(const String* text, BNFResult* localRef, Worksheet* worksheet, const String* sheetName) {
     const Corner c = ReadCorner(localRef, text);
-    return WorkbookHelper::CreateCellReference(worksheet, sheetName, c.columnFixed, c.column, c.rowFixed, c.row);
+    return WorkbookHelper::CreateCellReferenceAt(worksheet, sheetName, c.columnFixed, c.column, c.rowFixed, c.row);
 }
 
 Ref<Object> MakeRange(const String* text, BNFResult* localArea, Worksheet* worksheet, const String* sheetName) {
     if (!localArea) return nullptr;
     const Corner a = ReadCorner(localArea->GetSubResult(0), text);
     const Corner b = ReadCorner(localArea->GetLastSubResult(), text);
-    return WorkbookHelper::CreateCellRange(worksheet, sheetName, a.columnFixed, a.column, a.rowFixed, a.row,
-                                           b.columnFixed, b.column, b.rowFixed, b.row);
+    return WorkbookHelper::CreateCellRangeAt(worksheet, sheetName, a.columnFixed, a.column, a.rowFixed, a.row,
+                                             b.columnFixed, b.column, b.rowFixed, b.row);
 }
 
 Ref<String> SheetNameOf(BNFResult* result, const String* text) {

@@ -277,6 +277,39 @@ TEST_F(CellTextTest, ReferencesRangesAndSheetNames) {
     }
 }
 
+// Each corner of a range keeps its own column, row and "$" marks, on this sheet or another.
+TEST_F(CellTextTest, RangeCornersKeepTheirOwnPlacesAndFixedMarks) {
+    struct Case {
+        const char16_t* text;
+        int32_t column1, row1, column2, row2;
+        bool columnFixed1, rowFixed1, columnFixed2, rowFixed2;
+        Worksheet* target;
+    } cases[] = {
+        {u"=SUM(A1:B2)", 0, 0, 1, 1, false, false, false, false, sheet},
+        {u"=SUM($A1:B$2)", 0, 0, 1, 1, true, false, false, true, sheet},
+        {u"=SUM(c3:$d$40)", 2, 2, 3, 39, false, false, true, true, sheet},
+        {u"=SUM(A$7:$AB9)", 0, 6, 27, 8, false, true, true, false, sheet},
+        {u"=SUM(Data!$C$3:D4)", 2, 2, 3, 3, true, true, false, false, data},
+        {u"=SUM('It''s here'!XFD1:$A$1048576)", 16383, 0, 0, 1048575, false, false, true, true, quoted},
+    };
+    for (const Case& c : cases) {
+        Node* call = Formula(c.text);
+        ASSERT_TRUE(call && call->GetArgumentCount() == 1) << tsr::testing::U8(c.text);
+        auto* range = cast<CellRange>(call->GetArgument(0));
+        ASSERT_TRUE(range) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetCol(), c.column1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRow(), c.row1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetCol2(), c.column2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRow2(), c.row2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetColFixed(), c.columnFixed1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRowFixed(), c.rowFixed1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetColFixed2(), c.columnFixed2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRowFixed2(), c.rowFixed2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRefWorksheet(), c.target) << tsr::testing::U8(c.text);
+        EXPECT_TRUE(range->GetValid()) << tsr::testing::U8(c.text);
+    }
+}
+
 TEST_F(CellTextTest, ReferencesPastTheSheetOrToUnknownSheetsAreInvalid) {
     for (const char16_t* text :
          {u"=XFE1", u"=A1048577", u"=AAAAAAA1", u"=ZZZZZZZZZZZZZZZZ1", u"=A99999999999999999999", u"=Nowhere!A1"}) {
