@@ -4,10 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
-#include <unordered_map>
 
 #include "platform/graphics/DrawingContext.h"
-#include "platform/ui/SubviewLookup.h"
 #include "platform/ui/UIAnimation.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
@@ -18,8 +16,6 @@ namespace tsr {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-void noteSubviewPlacesChanged();
 
 Point pointAtInfinity() { return {float(kInfinity), float(kInfinity)}; }
 
@@ -127,200 +123,10 @@ void UIView::initCommon() {
 }
 
 UIView::~UIView() {
-    noteSubviewPlacesChanged();
     dropKeptLayer();
     m_layer->viewGone();
     for (const Ref<UIView>& child : m_subviews) child->m_superview = nullptr;
     for (const Ref<UIGestureRecognizer>& recognizer : m_recognizers) recognizer->setView(nullptr);
-}
-
-// --- where subviews lie ----------------------------------------------------------
-
-namespace {
-
-// Fewer subviews than this are cheaper to test one by one than to grid.
-constexpr size_t kGriddedSubviews = 32;
-// A subview spanning more cells than this is kept aside and offered to every question.
-constexpr size_t kWideSpan = 16;
-
-thread_local uint64_t t_subviewPlacesGeneration = 1;
-thread_local int t_subviewLookupDepth = 0;
-
-// The shown subviews' covered regions binned into cells of about one subview's size over what
-// they cover together. Each subview is in every cell its region reaches (the cells of its
-// corners and between, found by the same rounding as a question's), so two regions that meet
-// share a cell.
-struct SubviewGrid {
-    uint64_t generation = 0;
-    size_t subviews = 0;  // how many subviews the view had when gridded
-    size_t shown = 0;
-    double x0 = 0, y0 = 0, maxX = 0, maxY = 0, cellWidth = 1, cellHeight = 1;
-    int columns = 0, rows = 0;
-    std::vector<uint32_t> cellStart;  // columns * rows + 1 offsets into members
-    std::vector<uint32_t> members;
-    std::vector<uint32_t> wide;
-    std::vector<uint32_t> seen;  // per subview: the question that last offered it
-    uint32_t question = 0;
-
-    int column(double x) const {
-        const double c = std::floor((x - x0) / cellWidth);
-        return c < 0 ? 0 : c >= columns ? columns - 1 : int(c);
-    }
-    int row(double y) const {
-        const double c = std::floor((y - y0) / cellHeight);
-        return c < 0 ? 0 : c >= rows ? rows - 1 : int(c);
-    }
-
-    void build(const UIView* view) {
-        const std::vector<Ref<UIView>>& children = view->subviews();
-        subviews = children.size();
-        shown = 0;
-        wide.clear();
-        members.clear();
-        seen.assign(children.size(), 0);
-        question = 0;
-        struct Placed {
-            uint32_t index;
-            Rect covered;
-        };
-        std::vector<Placed> placed;
-        placed.reserve(children.size());
-        double minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity, widths = 0, heights = 0;
-        for (size_t i = 0; i < children.size(); ++i) {
-            const UIView* child = children[i].get();
-            if (child->isHidden()) continue;
-            ++shown;
-            const Rect covered = child->coveredRectInSuperview();
-            // Meets nothing.
-            if (RectIsEmpty(covered)) continue;
-            const double x = RectGetMinX(covered), y = RectGetMinY(covered);
-            const double right = RectGetMaxX(covered), bottom = RectGetMaxY(covered);
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(right) || !std::isfinite(bottom)) {
-                wide.push_back(uint32_t(i));
-                continue;
-            }
-            minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, right),
-            maxY = std::max(maxY, bottom);
-            widths += right - x, heights += bottom - y;
-            placed.push_back({uint32_t(i), covered});
-        }
-        columns = rows = 0;
-        cellStart.assign(1, 0);
-        if (placed.empty()) return;
-        const double n = double(placed.size());
-        x0 = minX, y0 = minY;
-        this->maxX = maxX, this->maxY = maxY;
-        cellWidth = std::max(widths / n, (maxX - minX) / 512);
-        cellHeight = std::max(heights / n, (maxY - minY) / 512);
-        if (!(cellWidth > 0)) cellWidth = 1;
-        if (!(cellHeight > 0)) cellHeight = 1;
-        const auto count = [](double extent, double cell) {
-            return int(std::clamp(std::ceil(extent / cell), 1.0, 512.0));
-        };
-        columns = count(maxX - minX, cellWidth), rows = count(maxY - minY, cellHeight);
-        // Scattered subviews of mixed sizes could ask for many more cells than subviews.
-        while (double(columns) * rows > 4 * n + 16) {
-            if (columns >= rows) cellWidth *= 2;
-            else cellHeight *= 2;
-            columns = count(maxX - minX, cellWidth), rows = count(maxY - minY, cellHeight);
-        }
-        const size_t cells = size_t(columns) * size_t(rows);
-        std::vector<uint32_t> counts(cells + 1, 0);
-        struct Span {
-            int c0, c1, r0, r1;
-        };
-        std::vector<Span> spans(placed.size());
-        for (size_t k = 0; k < placed.size(); ++k) {
-            const Rect& c = placed[k].covered;
-            Span& s = spans[k];
-            s = {column(RectGetMinX(c)), column(RectGetMaxX(c)), row(RectGetMinY(c)), row(RectGetMaxY(c))};
-            if (size_t(s.c1 - s.c0 + 1) * size_t(s.r1 - s.r0 + 1) > kWideSpan) {
-                s.c0 = -1;
-                continue;
-            }
-            for (int r = s.r0; r <= s.r1; ++r)
-                for (int col = s.c0; col <= s.c1; ++col) ++counts[size_t(r) * columns + col + 1];
-        }
-        for (size_t i = 1; i <= cells; ++i) counts[i] += counts[i - 1];
-        cellStart = counts;
-        members.resize(cellStart[cells]);
-        std::vector<uint32_t> next(cellStart.begin(), cellStart.end() - 1);
-        for (size_t k = 0; k < placed.size(); ++k) {
-            const Span& s = spans[k];
-            if (s.c0 < 0) {
-                wide.push_back(placed[k].index);
-                continue;
-            }
-            for (int r = s.r0; r <= s.r1; ++r)
-                for (int col = s.c0; col <= s.c1; ++col) members[next[size_t(r) * columns + col]++] = placed[k].index;
-        }
-        std::sort(wide.begin(), wide.end());
-    }
-
-    bool answer(const Rect& r, std::vector<uint32_t>& out) {
-        out.clear();
-        if (RectIsEmpty(r)) return true;
-        const double x = RectGetMinX(r), y = RectGetMinY(r), right = RectGetMaxX(r), bottom = RectGetMaxY(r);
-        if (!(x == x) || !(y == y) || !(right == right) || !(bottom == bottom)) return false;
-        if (columns > 0 && right >= x0 && bottom >= y0 && x <= maxX && y <= maxY) {
-            const int c0 = column(x), c1 = column(right), r0 = row(y), r1 = row(bottom);
-            const size_t cells = size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1);
-            // A question over most of the subviews is answered as quickly by testing each.
-            if (cells * 2 > size_t(columns) * size_t(rows) && cells > 4) return false;
-            if (++question == 0) {
-                std::fill(seen.begin(), seen.end(), 0);
-                question = 1;
-            }
-            for (int row = r0; row <= r1; ++row)
-                for (int col = c0; col <= c1; ++col) {
-                    const size_t cell = size_t(row) * columns + col;
-                    for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
-                        const uint32_t index = members[k];
-                        if (seen[index] == question) continue;
-                        seen[index] = question;
-                        out.push_back(index);
-                    }
-                }
-        }
-        out.insert(out.end(), wide.begin(), wide.end());
-        std::sort(out.begin(), out.end());
-        return true;
-    }
-};
-
-thread_local std::unordered_map<const UIView*, SubviewGrid> t_subviewGrids;
-
-// A view moved, shown or hidden, added, removed or reordered, or its clipping changed: every grid
-// on the thread is made again before it answers.
-void noteSubviewPlacesChanged() { ++t_subviewPlacesGeneration; }
-
-}  // namespace
-
-SubviewLookupScope::SubviewLookupScope() { ++t_subviewLookupDepth; }
-
-SubviewLookupScope::~SubviewLookupScope() {
-    // What the grids hold may change before the next scope without any view telling them (a
-    // layer's shadow), and a view let go may leave its address to another.
-    if (--t_subviewLookupDepth == 0) {
-        t_subviewGrids.clear();
-        noteSubviewPlacesChanged();
-    }
-}
-
-uint64_t SubviewPlacesGeneration() { return t_subviewPlacesGeneration; }
-
-bool SubviewsThatMayMeet(const UIView* view, const Rect& r, std::vector<uint32_t>& out) {
-    out.clear();
-    if (t_subviewLookupDepth == 0 || !view || view->subviews().size() < kGriddedSubviews) return false;
-    SubviewGrid& grid = t_subviewGrids[view];
-    if (grid.generation != t_subviewPlacesGeneration || grid.subviews != view->subviews().size()) {
-        grid.build(view);
-        grid.generation = t_subviewPlacesGeneration;
-    }
-    if (grid.shown < kGriddedSubviews) return false;
-    if (grid.answer(r, out)) return true;
-    out.clear();
-    return false;
 }
 
 // --- geometry ----------------------------------------------------------------
@@ -408,7 +214,6 @@ void UIView::setAlpha(double alpha) {
 
 void UIView::setPresentation(const Presentation& shown) {
     if (shown == m_shown) return;
-    noteSubviewPlacesChanged();
     // A scroll: only the bounds' origin moves, so the content moves under a frame that stays.
     // The window's host may move what it drew rather than draw it all again; the view covers
     // what it covered before, so the damage it would take is the same either way.
@@ -509,7 +314,6 @@ void UIView::setWindowRecursively(UIWindow* window) {
 void UIView::detachFromSuperview() {
     UIView* parent = m_superview;
     if (!parent) return;
-    noteSubviewPlacesChanged();
     damageShownArea();
     parent->willRemoveSubview(this);
     Ref<UIView> self(this);
@@ -524,7 +328,6 @@ void UIView::attach(Ref<UIView> view, size_t index) {
     UIWindow* newWindow = window();
     if (dynamic_cast<UIWindow*>(this)) newWindow = static_cast<UIWindow*>(this);
     view->willMoveToSuperview(this);
-    noteSubviewPlacesChanged();
     if (view->m_superview == this) {
         // A move within the same superview: its place changes, nothing else.
         const auto at =
@@ -586,7 +389,6 @@ void UIView::sendSubviewToBack(UIView* view) {
 void UIView::exchangeSubviewAtIndex(size_t index1, size_t index2) {
     if (index1 >= m_subviews.size() || index2 >= m_subviews.size() || index1 == index2) return;
     std::swap(m_subviews[index1], m_subviews[index2]);
-    noteSubviewPlacesChanged();
     m_subviews[index1]->damageShownArea();
     m_subviews[index2]->damageShownArea();
 }
@@ -612,7 +414,6 @@ UIView* UIView::viewWithTag(int32_t tag) {
 void UIView::setHidden(bool hidden) {
     if (hidden == m_hidden) return;
     m_hidden = hidden;
-    noteSubviewPlacesChanged();
     m_layer->hidden = hidden;
     damageShownArea();
     if (hidden && isFirstResponder()) resignFirstResponder();
@@ -628,7 +429,6 @@ void UIView::setClipsToBounds(bool clips) {
     if (clips == m_clipsToBounds) return;
     damageShownArea();
     m_clipsToBounds = clips;
-    noteSubviewPlacesChanged();
     m_layer->masksToBounds = clips;
     damageShownArea();
 }
@@ -874,32 +674,17 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
     // every pixel it lets through is painted whole by that subview.
     size_t firstShownChild = 0;
     bool hiddenUnderChild = false;
-    // The subviews that may meet the region, when a grid of a strip's many subviews can say;
-    // every other subview is left out below as the plain test would leave it out.
-    std::vector<uint32_t> meeting;
-    const bool culled = !RectIsEmpty(inner) && SubviewsThatMayMeet(this, inner, meeting);
-    const uint64_t placesAnswered = SubviewPlacesGeneration();
     if (t_clipIsLimitRectangle && !(clips && radius > 0) && !m_subviews.empty() && !RectIsEmpty(inner)) {
         const Transform& ctm = context->getCTM();
         const Rect device = RectApplyTransform(inner, ctm);
         const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
         if (ctm.b == 0 && ctm.c == 0 && whole(RectGetMinX(device)) && whole(RectGetMinY(device)) &&
-            whole(RectGetMaxX(device)) && whole(RectGetMaxY(device))) {
-            // A subview whose bounds hold the region meets it.
-            if (culled) {
-                for (size_t k = meeting.size(); k-- > 0;)
-                    if (m_subviews[meeting[k]]->paintsOpaquelyOver(inner)) {
-                        firstShownChild = meeting[k], hiddenUnderChild = true;
-                        break;
-                    }
-            } else {
-                for (size_t i = m_subviews.size(); i-- > 0;)
-                    if (m_subviews[i]->paintsOpaquelyOver(inner)) {
-                        firstShownChild = i, hiddenUnderChild = true;
-                        break;
-                    }
-            }
-        }
+            whole(RectGetMaxX(device)) && whole(RectGetMaxY(device)))
+            for (size_t i = m_subviews.size(); i-- > 0;)
+                if (m_subviews[i]->paintsOpaquelyOver(inner)) {
+                    firstShownChild = i, hiddenUnderChild = true;
+                    break;
+                }
     }
     if (!hiddenUnderChild && layer.backgroundColor.alpha > 0) {
         context->setFillColor(layer.backgroundColor);
@@ -969,27 +754,7 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
                 sublayer->renderInContext(context);
             }
         }
-        size_t from = firstShownChild;
-        if (culled) {
-            // Until a drawing changes the tree: from there on every later subview is tested, as
-            // the plain walk would test it.
-            size_t next = firstShownChild;
-            bool stale = false;
-            for (const uint32_t i : meeting) {
-                if (SubviewPlacesGeneration() != placesAnswered) {
-                    stale = true;
-                    break;
-                }
-                if (i < firstShownChild) continue;
-                next = size_t(i) + 1;
-                UIView* child = m_subviews[i].get();
-                if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) continue;
-                Ref<UIView> held(child);
-                child->composeInSuperview(context, inner);
-            }
-            from = stale || SubviewPlacesGeneration() != placesAnswered ? next : m_subviews.size();
-        }
-        for (size_t i = from; i < m_subviews.size(); ++i) {
+        for (size_t i = firstShownChild; i < m_subviews.size(); ++i) {
             UIView* child = m_subviews[i].get();
             if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) continue;
             Ref<UIView> held(child);

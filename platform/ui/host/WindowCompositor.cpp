@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/graphics/PictureCodec.h"
-#include "platform/ui/SubviewLookup.h"
 
 namespace tsr {
 
@@ -97,33 +96,13 @@ bool opaqueViewCoversWindowRect(const UIView* view, const Transform& toWindow, c
         inner = RectIntersection(clip, inWindow);
         if (!RectIntersectsRect(inner, r)) return false;
     }
-    const auto test = [&](const UIView* child) {
+    for (const Ref<UIView>& child : view->subviews()) {
         const Transform t = child->shownTransformToSuperview();
-        if (t.b != 0 || t.c != 0) return false;
+        if (t.b != 0 || t.c != 0) continue;
         const Rect covered = RectIntersection(RectApplyTransform(child->coveredRectInSuperview(), toWindow), r);
-        if (rectArea(covered) <= rectArea(largest)) return false;
-        return opaqueViewCoversWindowRect(child, t.concat(toWindow), inner, r, largest);
-    };
-    const std::vector<Ref<UIView>>& children = view->subviews();
-    // Only a subview whose region meets r can paint any of it: where a grid of many subviews
-    // answers, r is taken into the view's points (the way there only scales and offsets), a
-    // little wider than the rounding of the way back could take it.
-    std::vector<uint32_t> meeting;
-    if (children.size() > 1 && toWindow.b == 0 && toWindow.c == 0 && toWindow.a != 0 && toWindow.d != 0) {
-        if (const std::optional<Transform> back = TransformInvert(toWindow)) {
-            Rect asked = RectApplyTransform(r, *back);
-            const double slack = 1 + 1e-4 * std::max({std::fabs(RectGetMinX(asked)), std::fabs(RectGetMaxX(asked)),
-                                                      std::fabs(RectGetMinY(asked)), std::fabs(RectGetMaxY(asked))});
-            asked = RectInset(asked, -slack, -slack);
-            if (SubviewsThatMayMeet(view, asked, meeting)) {
-                for (const uint32_t i : meeting)
-                    if (test(children[i].get())) return true;
-                return false;
-            }
-        }
+        if (rectArea(covered) <= rectArea(largest)) continue;
+        if (opaqueViewCoversWindowRect(child.get(), t.concat(toWindow), inner, r, largest)) return true;
     }
-    for (const Ref<UIView>& child : children)
-        if (test(child.get())) return true;
     return false;
 }
 
@@ -194,9 +173,6 @@ void WindowCompositor::draw(const std::vector<Rect>& rectangles) {
         return;
     }
     if (!m_context) return;
-    // Nothing but drawing changes while the damage is drawn, so where a strip's subviews lie is
-    // found once for all its rectangles.
-    const SubviewLookupScope lookup;
     for (const Rect& r : rectangles) drawRect(r);
 }
 

@@ -13,7 +13,6 @@
 
 #include "platform/graphics/CALayer.h"
 #include "platform/graphics/PictureCodec.h"
-#include "platform/ui/SubviewLookup.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/host/WindowCompositor.h"
@@ -104,100 +103,6 @@ TEST(UIViewGeometry, TheCoveredRegionFollowsEachChangeItIsFoundFrom) {
         }
         expectRectNear(asked->coveredRectInSuperview(), twin->coveredRectInSuperview());
     }
-}
-
-// A strip of many thumbnails in rows of two asked which of them meet a rectangle: the grid,
-// asked within one scope before and after each change, against testing every subview.
-TEST(UIViewGeometry, TheSubviewsFoundMeetingARectangleAreThoseTestingEachFinds) {
-    const auto strip = [] {
-        Ref<UIView> s = viewAt(0, 0, 240, 7000);
-        for (int i = 0; i < 120; ++i) {
-            Ref<UIView> thumb = viewAt(20 + (i % 2) * 110, 10 + (i / 2) * 110, 100, 80);
-            if (i % 3 != 0) {
-                thumb->layer()->shadowOpacity = 0.7;
-                thumb->layer()->shadowRadius = 8;
-            }
-            thumb->setTag(i);
-            s->addSubview(thumb);
-        }
-        return s;
-    };
-    // Inside one face, across a row's gap, over two rows, touching an edge, a thin band, far
-    // outside, and where a moved view lands.
-    const Rect asked[] = {RectMake(40, 40, 10, 10),    RectMake(120, 30, 20, 60),  RectMake(0, 100, 240, 130),
-                          RectMake(20, 2210, 100, 30), RectMake(130, 0, 0.5, 900), RectMake(-500, -500, 100, 100),
-                          RectMake(1900, 50, 80, 80),  RectMake(60, 3000, 30, 30), RectMake(10, 6500, 220, 400),
-                          RectMake(-40, 1000, 30, 30)};
-    const auto tested = [](const UIView* s, const Rect& r) {
-        std::vector<uint32_t> found;
-        for (size_t i = 0; i < s->subviews().size(); ++i) {
-            const UIView* child = s->subviews()[i].get();
-            if (!child->isHidden() && RectIntersectsRect(child->coveredRectInSuperview(), r))
-                found.push_back(uint32_t(i));
-        }
-        return found;
-    };
-    const auto expectSame = [&](const UIView* s, const char* when) {
-        SCOPED_TRACE(when);
-        for (const Rect& r : asked) {
-            SCOPED_TRACE(::testing::Message()
-                         << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height);
-            std::vector<uint32_t> offered, found;
-            ASSERT_TRUE(SubviewsThatMayMeet(s, r, offered));
-            EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
-            for (const uint32_t i : offered) {
-                ASSERT_LT(i, s->subviews().size());
-                const UIView* child = s->subviews()[i].get();
-                if (!child->isHidden() && RectIntersectsRect(child->coveredRectInSuperview(), r)) found.push_back(i);
-            }
-            EXPECT_EQ(found, tested(s, r));
-        }
-    };
-    using Step = std::function<void(UIView*)>;
-    const auto thumb = [](UIView* s, int tag) { return s->viewWithTag(tag); };
-    const struct {
-        const char* change;
-        Step step;
-    } cases[] = {
-        {"moved into another's place", [&](UIView* s) { thumb(s, 7)->setFrame(RectMake(30, 25, 100, 80)); }},
-        {"moved far out", [&](UIView* s) { thumb(s, 1)->setFrame(RectMake(1900, 60, 100, 80)); }},
-        {"moved by half a point", [&](UIView* s) { thumb(s, 40)->setFrame(RectMake(20.5, 2210.5, 100, 80)); }},
-        {"added far out", [](UIView* s) { s->addSubview(viewAt(1950, 40, 100, 80)); }},
-        {"inserted first, every index after moved on",
-         [](UIView* s) { s->insertSubviewAtIndex(viewAt(50, 50, 20, 20), 0); }},
-        {"removed", [&](UIView* s) { thumb(s, 3)->removeFromSuperview(); }},
-        {"hidden", [&](UIView* s) { thumb(s, 0)->setHidden(true); }},
-        {"turned", [&](UIView* s) { thumb(s, 54)->setTransform(Transform::rotation(M_PI / 4)); }},
-        {"scaled up over its neighbours", [&](UIView* s) { thumb(s, 54)->setTransform(Transform::scaling(4, 4)); }},
-        {"exchanged with another", [](UIView* s) { s->exchangeSubviewAtIndex(2, 90); }},
-        {"sent to the back", [&](UIView* s) { s->sendSubviewToBack(thumb(s, 100)); }},
-        {"a subview reaching far out from a thumbnail",
-         [&](UIView* s) { thumb(s, 9)->addSubview(viewAt(-400, 2700, 40, 40)); }},
-        {"clipping a thumbnail that reaches out",
-         [&](UIView* s) {
-             thumb(s, 9)->addSubview(viewAt(-400, 2700, 40, 40));
-             thumb(s, 9)->setClipsToBounds(true);
-         }},
-        {"one covering the whole strip", [](UIView* s) { s->addSubview(viewAt(-1000, -1000, 4000, 9000)); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
-        Ref<UIView> s = strip();
-        const SubviewLookupScope scope;
-        expectSame(s.get(), "before");
-        c.step(s.get());
-        expectSame(s.get(), "after");
-        // Shown again and moved back within the same scope.
-        thumb(s.get(), 0)->setHidden(false);
-        expectSame(s.get(), "the first shown again");
-    }
-    // Without a scope, or with few subviews shown, every subview is tested by the caller.
-    Ref<UIView> s = strip();
-    std::vector<uint32_t> offered;
-    EXPECT_FALSE(SubviewsThatMayMeet(s.get(), asked[0], offered));
-    const SubviewLookupScope scope;
-    for (size_t i = 10; i < s->subviews().size(); ++i) s->subviews()[i]->setHidden(true);
-    EXPECT_FALSE(SubviewsThatMayMeet(s.get(), asked[0], offered));
 }
 
 std::vector<int32_t> tagsOf(const UIView* view) {
