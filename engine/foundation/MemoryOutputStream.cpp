@@ -77,7 +77,6 @@ int32_t MemoryOutputStream::WriteData(const void* buffer, uint32_t offset, uint3
 }
 
 bool MemoryOutputStream::WriteByte(uint8_t value) {
-    if (m_bWritesToMemory && WriteInPlace(&value, 1)) return true;
     if (m_ulPosition == std::numeric_limits<uint32_t>::max()) return false;
     *makeRoom(1) = value;
     ++m_ulPosition;

@@ -22,13 +22,46 @@ namespace tsr::RirizoReruzu {
 
 namespace {
 
+// The general roads, for what the memory block's quick copy did not take.
+bool ReadByParts(BaseBinaryInputStream* stream, void* buffer, uint32_t offset, uint32_t count, bool raise) {
+    while (count > 0) {
+        bool moreMayArrive = false;
+        while (!stream->HasBytesAvailable(&moreMayArrive)) {
+            if (moreMayArrive) {
+                moreMayArrive = false;
+                continue;
+            }
+            if (raise) RaiseReadError();
+            return false;
+        }
+        const int32_t n = stream->ReadData(buffer, offset, count);
+        if (n < 1) return false;
+        offset += static_cast<uint32_t>(n);
+        count -= static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+bool WriteByParts(BaseBinaryOutputStream* stream, const void* buffer, uint32_t offset, uint32_t count) {
+    while (count > 0) {
+        if (!stream->HasSpaceAvailable()) return false;
+        const int32_t n = stream->WriteData(buffer, offset, count);
+        if (n < 0) return false;
+        // A stream that takes nothing would keep this loop going for ever.
+        if (n == 0) return false;
+        offset += static_cast<uint32_t>(n);
+        count -= static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
 // A value lying whole in a memory block is copied here, a copy of a known size, instead of through
 // ReadData's general loop.
 template <class T>
 bool ReadLE(BaseBinaryInputStream* stream, T* value, bool raise) {
     uint8_t bytes[sizeof(T)];
     if (!(stream->ReadsFromMemory() && static_cast<MemoryInputStream*>(stream)->ReadWhole(bytes, sizeof(T))) &&
-        !ReadData(stream, bytes, 0, sizeof(T), raise))
+        !ReadByParts(stream, bytes, 0, sizeof(T), raise))
         return false;
     using U = std::make_unsigned_t<
         std::conditional_t<std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
@@ -50,7 +83,7 @@ bool WriteLE(BaseBinaryOutputStream* stream, T value) {
     }
     if (stream->WritesToMemory() && static_cast<MemoryOutputStream*>(stream)->WriteInPlace(bytes, sizeof(T)))
         return true;
-    return WriteData(stream, bytes, 0, sizeof(T));
+    return WriteByParts(stream, bytes, 0, sizeof(T));
 }
 
 template <class T>
@@ -119,38 +152,14 @@ bool ReadData(BaseBinaryInputStream* stream, void* buffer, uint32_t offset, uint
     if (count > 0 && stream->ReadsFromMemory() &&
         static_cast<MemoryInputStream*>(stream)->ReadWhole(static_cast<uint8_t*>(buffer) + offset, count))
         return true;
-    while (count > 0) {
-        bool moreMayArrive = false;
-        while (!stream->HasBytesAvailable(&moreMayArrive)) {
-            if (moreMayArrive) {
-                moreMayArrive = false;
-                continue;
-            }
-            if (raise) RaiseReadError();
-            return false;
-        }
-        const int32_t n = stream->ReadData(buffer, offset, count);
-        if (n < 1) return false;
-        offset += static_cast<uint32_t>(n);
-        count -= static_cast<uint32_t>(n);
-    }
-    return true;
+    return ReadByParts(stream, buffer, offset, count, raise);
 }
 
 bool WriteData(BaseBinaryOutputStream* stream, const void* buffer, uint32_t offset, uint32_t count) {
     if (count > 0 && count <= 8 && stream->WritesToMemory() &&
         static_cast<MemoryOutputStream*>(stream)->WriteInPlace(static_cast<const uint8_t*>(buffer) + offset, count))
         return true;
-    while (count > 0) {
-        if (!stream->HasSpaceAvailable()) return false;
-        const int32_t n = stream->WriteData(buffer, offset, count);
-        if (n < 0) return false;
-        // A stream that takes nothing would keep this loop going for ever.
-        if (n == 0) return false;
-        offset += static_cast<uint32_t>(n);
-        count -= static_cast<uint32_t>(n);
-    }
-    return true;
+    return WriteByParts(stream, buffer, offset, count);
 }
 
 bool ReadCharArray(BaseBinaryInputStream* stream, void* buffer, uint32_t count, bool raise) {
