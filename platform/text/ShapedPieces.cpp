@@ -354,6 +354,72 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
     }
 }
 
+void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                                const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
+                                std::vector<uint32_t>& pieceStarts) {
+    std::vector<uint32_t> cuts = std::move(shapedPieceCache().cuts);
+    shapedPieceCuts(text, start, end, nullptr, cuts);
+    pieceStarts.clear();
+    uint32_t from = start;
+    size_t next = 0;
+    size_t oldGlyph = 0;
+    if (before && before->pieceCount > 0 && before->pieceStarts[0] == start) {
+        // An old piece's glyphs were shaped from its text with the text up to the cut after it
+        // (no further than the next piece's end) and five characters of context beyond; where all
+        // that lies before the edit and inside both runs, the cuts up to it are the same, and so
+        // are the pieces.
+        const uint32_t* starts = before->pieceStarts;
+        for (size_t i = 0; i + 2 < before->pieceCount; ++i) {
+            if (starts[i + 2] >= end || uint64_t(starts[i + 2]) + 5 > before->editStart) break;
+            pieceStarts.push_back(starts[i]);
+            for (; oldGlyph < before->glyphCount && before->glyphs[oldGlyph].cluster < starts[i + 1]; ++oldGlyph)
+                out.push_back(before->glyphs[oldGlyph]);
+            from = starts[i + 1];
+        }
+        next = size_t(std::upper_bound(cuts.begin(), cuts.end(), from) - cuts.begin());
+    }
+    while (from < end) {
+        if (before && uint64_t(from) >= uint64_t(before->newEditEnd) + 5 &&
+            int64_t(end) - before->shift == int64_t(before->end)) {
+            // Past the edit by more than a piece's context, and where an old piece began: the
+            // pieces from here on read the same text as the old ones did and are cut alike.
+            const auto old = uint32_t(int64_t(from) - before->shift);
+            const uint32_t* starts = before->pieceStarts;
+            const uint32_t* found = std::lower_bound(starts, starts + before->pieceCount, old);
+            if (found != starts + before->pieceCount && *found == old) {
+                for (const uint32_t* s = found; s != starts + before->pieceCount; ++s)
+                    pieceStarts.push_back(uint32_t(int64_t(*s) + before->shift));
+                const DesignGlyph* glyphs = before->glyphs;
+                const DesignGlyph* first = std::lower_bound(
+                    glyphs + oldGlyph, glyphs + before->glyphCount, old,
+                    [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; });
+                for (const DesignGlyph* g = first; g != glyphs + before->glyphCount; ++g) {
+                    DesignGlyph glyph = *g;
+                    glyph.cluster = uint32_t(int64_t(glyph.cluster) + before->shift);
+                    out.push_back(glyph);
+                }
+                break;
+            }
+        }
+        uint32_t to = cuts[next++];
+        ShapedPiece piece;
+        for (;;) {
+            const uint32_t after = to < end ? cuts[next] : to;
+            piece = shapedPiece(shaping, text, from, to, after);
+            if (!piece.cutJoins) break;
+            to = cuts[next++];
+        }
+        pieceStarts.push_back(from);
+        for (size_t g = 0; g < piece.count; ++g) {
+            DesignGlyph glyph = piece.glyphs[g];
+            glyph.cluster += from;
+            out.push_back(glyph);
+        }
+        from = to;
+    }
+    shapedPieceCache().cuts = std::move(cuts);
+}
+
 ShapedPiecesSize ShapedPiecesSizeNow() {
     const ShapedPieceCache& cache = shapedPieceCache();
     ShapedPiecesSize size;
