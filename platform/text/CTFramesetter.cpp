@@ -294,10 +294,15 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
             before.newEditEnd = edited->newEditEnd - paragraph.start;
             before.shift = edited->shift;
         }
-        text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, old ? &before : nullptr, glyphs,
+        kept.glyphs.reserve(old ? old->glyphs.size() + 16 : 0);
+        text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, old ? &before : nullptr, kept.glyphs,
                                          kept.pieceStarts);
-        kept.glyphs = glyphs;
+        item.glyphs.reserve(kept.glyphs.size());
+        for (const text::DesignGlyph& glyph : kept.glyphs)
+            item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
+                                   glyph.xOffset * scale, glyph.yOffset * scale});
         edited->keep->items.push_back(std::move(kept));
+        return;
     } else {
         text::ShapeTextInPieces(shaping, content, start, end, paragraph.lineBreakBefore.data(), glyphs);
     }

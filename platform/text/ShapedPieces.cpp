@@ -357,11 +357,15 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
 void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
                                 const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
                                 std::vector<uint32_t>& pieceStarts) {
-    std::vector<uint32_t> cuts = std::move(shapedPieceCache().cuts);
-    shapedPieceCuts(text, start, end, nullptr, cuts);
+    // The cuts as shapedPieceCuts finds them without line-break opportunities, one at a time: only
+    // those about the edit are needed.
+    const auto cutAfter = [&](uint32_t at) {
+        uint32_t i = at + 1;
+        while (i < end && !(IsPieceWhitespace(text[i]) && !IsPieceWhitespace(text[i - 1]))) ++i;
+        return std::min(i, end);
+    };
     pieceStarts.clear();
     uint32_t from = start;
-    size_t next = 0;
     size_t oldGlyph = 0;
     if (before && before->pieceCount > 0 && before->pieceStarts[0] == start) {
         // An old piece's glyphs were shaped from its text with the text up to the cut after it
@@ -369,14 +373,19 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
         // that lies before the edit and inside both runs, the cuts up to it are the same, and so
         // are the pieces.
         const uint32_t* starts = before->pieceStarts;
-        for (size_t i = 0; i + 2 < before->pieceCount; ++i) {
-            if (starts[i + 2] >= end || uint64_t(starts[i + 2]) + 5 > before->editStart) break;
-            pieceStarts.push_back(starts[i]);
-            for (; oldGlyph < before->glyphCount && before->glyphs[oldGlyph].cluster < starts[i + 1]; ++oldGlyph)
-                out.push_back(before->glyphs[oldGlyph]);
-            from = starts[i + 1];
+        size_t i = 0;
+        while (i + 2 < before->pieceCount && starts[i + 2] < end && uint64_t(starts[i + 2]) + 5 <= before->editStart)
+            ++i;
+        if (i > 0) {
+            pieceStarts.assign(starts, starts + i);
+            from = starts[i];
+            const DesignGlyph* glyphs = before->glyphs;
+            oldGlyph = size_t(
+                std::lower_bound(glyphs, glyphs + before->glyphCount, from,
+                                 [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; }) -
+                glyphs);
+            out.insert(out.end(), glyphs, glyphs + oldGlyph);
         }
-        next = size_t(std::upper_bound(cuts.begin(), cuts.end(), from) - cuts.begin());
     }
     while (from < end) {
         if (before && uint64_t(from) >= uint64_t(before->newEditEnd) + 5 &&
@@ -387,37 +396,35 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
             const uint32_t* starts = before->pieceStarts;
             const uint32_t* found = std::lower_bound(starts, starts + before->pieceCount, old);
             if (found != starts + before->pieceCount && *found == old) {
-                for (const uint32_t* s = found; s != starts + before->pieceCount; ++s)
-                    pieceStarts.push_back(uint32_t(int64_t(*s) + before->shift));
+                const size_t firstStart = pieceStarts.size();
+                pieceStarts.insert(pieceStarts.end(), found, starts + before->pieceCount);
+                for (size_t s = firstStart; s < pieceStarts.size(); ++s)
+                    pieceStarts[s] = uint32_t(int64_t(pieceStarts[s]) + before->shift);
                 const DesignGlyph* glyphs = before->glyphs;
                 const DesignGlyph* first = std::lower_bound(
                     glyphs + oldGlyph, glyphs + before->glyphCount, old,
                     [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; });
-                for (const DesignGlyph* g = first; g != glyphs + before->glyphCount; ++g) {
-                    DesignGlyph glyph = *g;
-                    glyph.cluster = uint32_t(int64_t(glyph.cluster) + before->shift);
-                    out.push_back(glyph);
-                }
+                const size_t firstGlyph = out.size();
+                out.insert(out.end(), first, glyphs + before->glyphCount);
+                for (size_t g = firstGlyph; g < out.size(); ++g)
+                    out[g].cluster = uint32_t(int64_t(out[g].cluster) + before->shift);
                 break;
             }
         }
-        uint32_t to = cuts[next++];
+        uint32_t to = cutAfter(from);
         ShapedPiece piece;
         for (;;) {
-            const uint32_t after = to < end ? cuts[next] : to;
+            const uint32_t after = to < end ? cutAfter(to) : to;
             piece = shapedPiece(shaping, text, from, to, after);
             if (!piece.cutJoins) break;
-            to = cuts[next++];
+            to = after;
         }
         pieceStarts.push_back(from);
-        for (size_t g = 0; g < piece.count; ++g) {
-            DesignGlyph glyph = piece.glyphs[g];
-            glyph.cluster += from;
-            out.push_back(glyph);
-        }
+        const size_t firstGlyph = out.size();
+        out.insert(out.end(), piece.glyphs, piece.glyphs + piece.count);
+        for (size_t g = firstGlyph; g < out.size(); ++g) out[g].cluster += from;
         from = to;
     }
-    shapedPieceCache().cuts = std::move(cuts);
 }
 
 ShapedPiecesSize ShapedPiecesSizeNow() {
