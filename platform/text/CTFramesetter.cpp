@@ -181,6 +181,32 @@ struct LayoutParagraph {
     std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
 };
 
+// A paragraph typed into is shaped again at every key. What its items were shaped into is kept
+// with the frame, so that the next key puts together again only the pieces about the edit and
+// takes the others as they were (their clusters moved past it).
+struct KeptParagraphShaping {
+    struct Item {
+        uint32_t start = 0, end = 0;  // from the paragraph's start
+        const FontFace* face = nullptr;  // none: not shaped (a run delegate's)
+        hb_script_t script = HB_SCRIPT_COMMON;
+        bool kerningOff = false, ligaturesOff = false;
+        Ref<TextFont> font;  // holds the face
+        std::vector<text::DesignGlyph> glyphs;  // clusters from the paragraph's start
+        std::vector<uint32_t> pieceStarts;
+    };
+    uint32_t start = 0;  // in its string
+    std::vector<Item> items;
+};
+
+// The paragraph's shaping after an edit of [editStart, oldEditEnd) of the old text into
+// [editStart, newEditEnd) of the new: what the old frame kept of it, and what this one keeps.
+struct ParagraphShapingAfterEdit {
+    const KeptParagraphShaping* before = nullptr;
+    uint32_t editStart = 0, newEditEnd = 0;
+    int64_t shift = 0;
+    KeptParagraphShaping* keep = nullptr;
+};
+
 // The script of the characters below 0x80 is asked of the Unicode functions once: every
 // character of a paragraph is asked for again at each relayout.
 const std::array<hb_script_t, 0x80>& layoutASCIIScripts() {
@@ -224,8 +250,10 @@ text::PieceShaping layoutPieceShaping(const LayoutSpan& span, hb_script_t script
     return shaping;
 }
 
+// edited: where given, the paragraph is left to right, cut into pieces at whitespace alone (no
+// long stretch without it), and starts where the one kept before it did.
 void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                     hb_script_t script, LayoutItem& item) {
+                     hb_script_t script, LayoutItem& item, const ParagraphShapingAfterEdit* edited = nullptr) {
     const FontFace* face = item.font->face();
     const double scale = item.font->pointSize() / face->unitsPerEm();
     thread_local std::vector<text::DesignGlyph> glyphs;
@@ -233,9 +261,51 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
     // The paragraph's content is the shaper's context; clusters come from its start.
     const std::u16string_view content =
         std::u16string_view(text).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
-    text::ShapeTextInPieces(layoutPieceShaping(span, script, face, item.level & 1), content,
-                            item.start - paragraph.start, item.end - paragraph.start, paragraph.lineBreakBefore.data(),
-                            glyphs);
+    const text::PieceShaping shaping = layoutPieceShaping(span, script, face, item.level & 1);
+    const uint32_t start = item.start - paragraph.start, end = item.end - paragraph.start;
+    if (edited && !(item.level & 1)) {
+        KeptParagraphShaping::Item kept;
+        kept.start = start;
+        kept.end = end;
+        kept.face = face;
+        kept.script = script;
+        kept.kerningOff = span.kerningOff;
+        kept.ligaturesOff = span.ligaturesOff;
+        kept.font = item.font;
+        // The old item of the same start and shaping, if any.
+        const KeptParagraphShaping::Item* old = nullptr;
+        if (edited->before) {
+            const auto& items = edited->before->items;
+            const auto found =
+                std::lower_bound(items.begin(), items.end(), start,
+                                 [](const KeptParagraphShaping::Item& i, uint32_t s) { return i.start < s; });
+            if (found != items.end() && found->start == start && found->face == face && found->script == script &&
+                found->kerningOff == span.kerningOff && found->ligaturesOff == span.ligaturesOff)
+                old = &*found;
+        }
+        text::PiecesBeforeEdit before;
+        if (old) {
+            before.glyphs = old->glyphs.data();
+            before.glyphCount = old->glyphs.size();
+            before.pieceStarts = old->pieceStarts.data();
+            before.pieceCount = old->pieceStarts.size();
+            before.end = old->end;
+            before.editStart = edited->editStart - paragraph.start;
+            before.newEditEnd = edited->newEditEnd - paragraph.start;
+            before.shift = edited->shift;
+        }
+        kept.glyphs.reserve(old ? old->glyphs.size() + 16 : 0);
+        text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, old ? &before : nullptr, kept.glyphs,
+                                         kept.pieceStarts);
+        item.glyphs.reserve(kept.glyphs.size());
+        for (const text::DesignGlyph& glyph : kept.glyphs)
+            item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
+                                   glyph.xOffset * scale, glyph.yOffset * scale});
+        edited->keep->items.push_back(std::move(kept));
+        return;
+    } else {
+        text::ShapeTextInPieces(shaping, content, start, end, paragraph.lineBreakBefore.data(), glyphs);
+    }
     item.glyphs.reserve(glyphs.size());
     for (const text::DesignGlyph& glyph : glyphs)
         item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
@@ -489,8 +559,10 @@ LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vec
 
 // The rest of a paragraph layoutParagraphBounds gave: its direction, break opportunities, items
 // and their glyphs.
+// edited: for the paragraph a frame after an edit resumes, what the old frame kept of its shaping
+// and where to keep this one's.
 void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text, const std::vector<LayoutSpan>& spans,
-                          bool breaking, CTFramesetter::KeptBreaks* kept) {
+                          bool breaking, CTFramesetter::KeptBreaks* kept, ParagraphShapingAfterEdit* edited = nullptr) {
     const uint32_t start = paragraph.start;
     auto spanAt = [&](uint32_t index) {
         return size_t(std::upper_bound(spans.begin(), spans.end(), index,
@@ -539,6 +611,14 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
         longStretch = i - last >= text::kLongPieceStretch;
     }
     paragraph.kept = kept;
+    // Kept pieces reused across an edit need the same cuts either side of it, which marks found
+    // about the edit would move; and right-to-left runs reverse their pieces.
+    if (edited) {
+        edited->keep->start = start;
+        edited->keep->items.clear();
+        if (edited->before && edited->before->start != start) edited->before = nullptr;
+        if (longStretch || paragraph.rightToLeft || !text::ShapedPiecesEnabled()) edited = nullptr;
+    }
     if (breaking && !tracked && !longStretch && paragraph.style->lineBreakMode != kCTLineBreakByCharWrapping)
         paragraph.marksPending = true;
     else findParagraphMarks(paragraph, text, breaking, tracked);
@@ -611,7 +691,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
                 script = layoutScript(layoutCodePointAt(text, c, &after));
                 c = after;
             }
-            shapeLayoutItem(text, paragraph, span, script, item);
+            shapeLayoutItem(text, paragraph, span, script, item, edited);
         }
         for (LayoutGlyph& glyph : item.glyphs) {
             // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
@@ -1132,6 +1212,7 @@ struct CTFramesetter::Laid {
     std::vector<PlacedLine> lines;
     uint32_t visibleEnd = 0;
     double bottomFromTop = 0;  // of the last line
+    std::shared_ptr<const KeptParagraphShaping> keptShaping;  // a resumed paragraph's
 };
 
 struct CTFrame::Layout {
@@ -1143,6 +1224,8 @@ struct CTFrame::Layout {
     // any, last) with nothing that could be right-to-left. The next keystroke then checks only
     // the characters it types instead of the paragraph again.
     bool oneLeftToRightParagraph = false;
+    // The shaping of the paragraph a relayout after an edit resumed, for the next edit's.
+    std::shared_ptr<const KeptParagraphShaping> keptShaping;
 };
 
 namespace {
@@ -1153,6 +1236,7 @@ struct LayoutResume {
     const CTFrame::Layout* old = nullptr;
     size_t fromLine = 0;  // the first old line laid out again, a band's first
     uint32_t at = 0;  // where it begins, in both strings
+    uint32_t editStart = 0;
     uint32_t newEditEnd = 0;  // the edit's end in the new string
     int64_t shift = 0;  // the new string's indexes after the edit less the old ones
     const std::u16string* oldText = nullptr;
@@ -1239,7 +1323,19 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
         LayoutParagraph paragraph = layoutParagraphBounds(text, spans, at, limit, resumed ? resume->style : nullptr);
         // A paragraph the lender holds as one line is shaped only if that line does not fit here.
         const Ref<CTLine>* lent = resume ? nullptr : lentParagraphLine(lender, text, paragraph);
-        if (!lent) shapeLayoutParagraph(paragraph, text, spans, true, kept);
+        if (resumed) {
+            auto keep = std::make_shared<KeptParagraphShaping>();
+            ParagraphShapingAfterEdit edited;
+            edited.before = resume->old->keptShaping.get();
+            edited.editStart = resume->editStart;
+            edited.newEditEnd = resume->newEditEnd;
+            edited.shift = resume->shift;
+            edited.keep = keep.get();
+            shapeLayoutParagraph(paragraph, text, spans, true, kept, &edited);
+            laid.keptShaping = std::move(keep);
+        } else if (!lent) {
+            shapeLayoutParagraph(paragraph, text, spans, true, kept);
+        }
         bool shaped = !lent;
         CTLineBuilder builder(text, spans, paragraph);
         const CTParagraphStyle* style = paragraph.style;
@@ -1470,6 +1566,7 @@ void CTFramesetter::adopt(CTFrame* frame, Laid&& laid, double regionHeight, bool
     layout->evenOdd = evenOdd;
     layout->placed = std::move(laid.lines);
     layout->bottomFromTop = laid.bottomFromTop;
+    layout->keptShaping = std::move(laid.keptShaping);
     frame->m_layout = std::move(layout);
 }
 
@@ -1601,6 +1698,7 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
     resume.old = old;
     resume.fromLine = size_t(from - old->placed.data());
     resume.at = uint32_t(from->line->stringRange().location);
+    resume.editStart = uint32_t(replaced.location);
     resume.newEditEnd = uint32_t(replaced.location + newLength);
     resume.shift = shift;
     resume.oldText = &old->string->text();
@@ -1656,6 +1754,7 @@ Ref<CTFrame> CTFramesetter::createFrameReusing(CFRange range, const graphics::Pa
     laid.lines = old->placed;
     laid.visibleEnd = limit;
     laid.bottomFromTop = old->bottomFromTop;
+    laid.keptShaping = old->keptShaping;
     adopt(frame.get(), std::move(laid), region.height(), evenOdd);
     const_cast<CTFrame::Layout*>(frame->m_layout.get())->oneLeftToRightParagraph = old->oneLeftToRightParagraph;
     return frame;

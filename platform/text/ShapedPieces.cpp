@@ -354,6 +354,79 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
     }
 }
 
+void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                                const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
+                                std::vector<uint32_t>& pieceStarts) {
+    // The cuts as shapedPieceCuts finds them without line-break opportunities, one at a time: only
+    // those about the edit are needed.
+    const auto cutAfter = [&](uint32_t at) {
+        uint32_t i = at + 1;
+        while (i < end && !(IsPieceWhitespace(text[i]) && !IsPieceWhitespace(text[i - 1]))) ++i;
+        return std::min(i, end);
+    };
+    pieceStarts.clear();
+    uint32_t from = start;
+    size_t oldGlyph = 0;
+    if (before && before->pieceCount > 0 && before->pieceStarts[0] == start) {
+        // An old piece's glyphs were shaped from its text with the text up to the cut after it
+        // (no further than the next piece's end) and five characters of context beyond; where all
+        // that lies before the edit and inside both runs, the cuts up to it are the same, and so
+        // are the pieces.
+        const uint32_t* starts = before->pieceStarts;
+        size_t i = 0;
+        while (i + 2 < before->pieceCount && starts[i + 2] < end && uint64_t(starts[i + 2]) + 5 <= before->editStart)
+            ++i;
+        if (i > 0) {
+            pieceStarts.assign(starts, starts + i);
+            from = starts[i];
+            const DesignGlyph* glyphs = before->glyphs;
+            oldGlyph = size_t(
+                std::lower_bound(glyphs, glyphs + before->glyphCount, from,
+                                 [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; }) -
+                glyphs);
+            out.insert(out.end(), glyphs, glyphs + oldGlyph);
+        }
+    }
+    while (from < end) {
+        if (before && uint64_t(from) >= uint64_t(before->newEditEnd) + 5 &&
+            int64_t(end) - before->shift == int64_t(before->end)) {
+            // Past the edit by more than a piece's context, and where an old piece began: the
+            // pieces from here on read the same text as the old ones did and are cut alike.
+            const auto old = uint32_t(int64_t(from) - before->shift);
+            const uint32_t* starts = before->pieceStarts;
+            const uint32_t* found = std::lower_bound(starts, starts + before->pieceCount, old);
+            if (found != starts + before->pieceCount && *found == old) {
+                const size_t firstStart = pieceStarts.size();
+                pieceStarts.insert(pieceStarts.end(), found, starts + before->pieceCount);
+                for (size_t s = firstStart; s < pieceStarts.size(); ++s)
+                    pieceStarts[s] = uint32_t(int64_t(pieceStarts[s]) + before->shift);
+                const DesignGlyph* glyphs = before->glyphs;
+                const DesignGlyph* first = std::lower_bound(
+                    glyphs + oldGlyph, glyphs + before->glyphCount, old,
+                    [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; });
+                const size_t firstGlyph = out.size();
+                out.insert(out.end(), first, glyphs + before->glyphCount);
+                for (size_t g = firstGlyph; g < out.size(); ++g)
+                    out[g].cluster = uint32_t(int64_t(out[g].cluster) + before->shift);
+                break;
+            }
+        }
+        uint32_t to = cutAfter(from);
+        ShapedPiece piece;
+        for (;;) {
+            const uint32_t after = to < end ? cutAfter(to) : to;
+            piece = shapedPiece(shaping, text, from, to, after);
+            if (!piece.cutJoins) break;
+            to = after;
+        }
+        pieceStarts.push_back(from);
+        const size_t firstGlyph = out.size();
+        out.insert(out.end(), piece.glyphs, piece.glyphs + piece.count);
+        for (size_t g = firstGlyph; g < out.size(); ++g) out[g].cluster += from;
+        from = to;
+    }
+}
+
 ShapedPiecesSize ShapedPiecesSizeNow() {
     const ShapedPieceCache& cache = shapedPieceCache();
     ShapedPiecesSize size;

@@ -49,6 +49,27 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
 void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
                        const uint8_t* lineBreakBefore, std::vector<DesignGlyph>& out);
 
+// A run's glyphs from an earlier shaping of its text before an edit, where the run began at the
+// same place: its glyphs as ShapeTextInPieces gave them (clusters from the text's start) and where
+// each of its pieces began. Before the edit the text is the same, after it the same moved by
+// shift; editStart and newEditEnd bound the edited text in the new text.
+struct PiecesBeforeEdit {
+    const DesignGlyph* glyphs = nullptr;
+    size_t glyphCount = 0;
+    const uint32_t* pieceStarts = nullptr;
+    size_t pieceCount = 0;
+    uint32_t end = 0;  // the run's end in the old text
+    uint32_t editStart = 0, newEditEnd = 0;
+    int64_t shift = 0;
+};
+
+// As ShapeTextInPieces, left to right only, with where each piece began into pieceStarts; with
+// before, the pieces whose shaping reads no edited text (nor text shaped with it) are taken from
+// it, their clusters moved past the edit, and only those about the edit are put together again.
+void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                                const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
+                                std::vector<uint32_t>& pieceStarts);
+
 // The thread's kept pieces.
 struct ShapedPiecesSize {
     size_t pieces = 0;

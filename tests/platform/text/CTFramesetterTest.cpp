@@ -655,6 +655,68 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
     }
 }
 
+// A paragraph typed into keeps its shaping with the frame, and the next edit shapes again only the
+// pieces about it. Each edit here is laid out from the frame the edit before it made and compared
+// with a fresh framesetter's frame, glyph for glyph and line for line: at a piece's edges, inside a
+// word, into and out of kerning pairs and ligatures, a style set on a word, a tab, a space removed
+// between two words, near the paragraph's end, and right-to-left letters (laid out whole).
+TEST(CTFramesetter, AnEditShapingOnlyThePiecesItReachesGivesTheWholeShaping) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    std::u16string text;
+    for (int i = 0; i < 4; ++i)
+        text += u"To AVAWAY Yo office fluffy finish, Ta We\tTV. " + kProse + u" " +
+                std::u16string(1, char16_t(u'a' + i)) + u" ";
+    Ref<MutableAttributedString> string = styled(text);
+    // A bold word in the third repetition: an item of its own in the paragraph.
+    const auto third = uint32_t(text.find(u"fluffy", text.size() / 2));
+    string->addAttribute(kCTFontAttributeName(), text::TextFont::fontWithName(u"LiberationSans-Bold", 12), {third, 6});
+    const graphics::Path path = rectPath(0, 0, 230, 2000);
+    struct Edit {
+        const char* what;
+        std::u16string anchor;  // found from the middle of the text on
+        int32_t offset;
+        uint32_t remove;
+        std::u16string insert;
+        bool bold = false;  // the edited range set bold
+    } edits[] = {
+        {"typed before a space", u"fox jumps", 3, 0, u"es"},
+        {"typed after a space", u"fox", -1, 0, u"x"},
+        {"typed inside a word", u"jumps", 2, 0, u"u"},
+        {"typed into a kerning pair", u"AVAWAY", 1, 0, u"n"},
+        {"taken out of it again", u"AnVAWAY", 1, 1, u""},
+        {"typed between the letters of a ligature", u"office", 2, 0, u"_"},
+        {"taken out, the ligature again", u"of_fice", 2, 1, u""},
+        {"a kerning pair made by a backspace", u"Ta We", 2, 1, u""},
+        {"a word set bold", u"brown", 0, 5, u"brown", true},
+        {"typed into the bold word", u"fluffy", 3, 0, u"f"},
+        {"a tab typed", u"lazy dog", 4, 0, u"\t"},
+        {"a tab removed", u"TV.", -1, 1, u""},
+        {"a space removed between two words", u"five dozen", 4, 1, u""},
+        {"many words typed at once", u"liquor", 0, 0, u"fine old strong "},
+        {"typed near the paragraph's end", u"jugs. d ", 7, 0, u"e"},
+        {"right-to-left letters", u"quick", 0, 0, u"\u05d0\u05d1 "},
+        {"typed after them", u"Pack", 0, 0, u"W"},
+    };
+    Ref<CTFrame> frame = frameOf(string.get(), path);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const size_t found = string->text().find(edit.anchor, string->text().size() / 2);
+        ASSERT_NE(found, std::u16string::npos);
+        const auto at = uint32_t(int64_t(found) + edit.offset);
+        Ref<MutableAttributedString> next = string->mutableCopy();
+        next->replaceCharactersInRange({at, edit.remove}, String::create(edit.insert).get());
+        if (edit.bold)
+            next->addAttribute(kCTFontAttributeName(), text::TextFont::fontWithName(u"LiberationSans-Bold", 12),
+                               {at, int64_t(edit.insert.size())});
+        Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
+        Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, path, nullptr, frame.get(), {at, edit.remove},
+                                                          int64_t(edit.insert.size()));
+        expectSameFrame(again.get(), frameOf(next.get(), path).get());
+        string = next;
+        frame = again;
+    }
+}
+
 // A framesetter lent the frame of another width lays out the frames it would lay out without it:
 // a paragraph that was one line there and fits here is that line, anything else laid out afresh.
 TEST(CTFramesetter, FramesTakingLentLinesAreTheFramesLaidOutWithout) {
