@@ -359,6 +359,8 @@ private:
         // False once an edge lies above the one before it (a negative size from a file).
         bool growing = true;
         uint64_t lastUse = 0;
+        // How many rows the first run of a search sums at once.
+        int64_t firstRun = 0;
         // The bottom of the row, summed on as far as that.
         float bottomOf(int32_t row);
         float topOf(int32_t row) { return row <= first ? edges[0] : bottomOf(row - 1); }
@@ -376,7 +378,8 @@ private:
         std::vector<float> heights;
         GridRowWalk walks[2];
         uint64_t uses = 0;
-        float heightOf(int32_t row);
+        // The heights, read from the sheet as far as that row (at least row 0).
+        const float* heightsTo(int32_t row);
     };
     GridRowWalks m_rowWalks;
     // The walk from that start at that row, summed afresh where the sheet, zoom or sizes changed.

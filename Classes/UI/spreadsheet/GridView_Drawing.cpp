@@ -166,25 +166,30 @@ float GridView::drawnRowHeight(int32_t row) {
     return float(sheet->GetRowHeight(uint32_t(std::max(row, 0))) * double(m_scaleFactor));
 }
 
-float GridView::GridRowWalks::heightOf(int32_t row) {
-    if (!sheet) return kGridBareRowHeight;
-    const size_t at = size_t(std::max(row, 0));
-    while (heights.size() <= at)
-        heights.push_back(float(sheet->GetRowHeight(uint32_t(heights.size())) * double(scale)));
-    return heights[at];
+const float* GridView::GridRowWalks::heightsTo(int32_t row) {
+    const size_t wanted = size_t(std::max(row, 0)) + 1;
+    if (heights.size() < wanted) {
+        heights.reserve(wanted);
+        while (heights.size() < wanted)
+            heights.push_back(sheet ? float(sheet->GetRowHeight(uint32_t(heights.size())) * double(scale))
+                                    : kGridBareRowHeight);
+    }
+    return heights.data();
 }
 
 float GridView::GridRowWalk::bottomOf(int32_t row) {
     const size_t wanted = size_t(std::max<int64_t>(int64_t(row) - first + 1, 0));
     if (edges.size() <= wanted) {
-        edges.reserve(wanted + 1);
-        float next = edges.back();
-        for (size_t k = edges.size(); k <= wanted; ++k) {
+        const float* heights = rows->heightsTo(first + int32_t(wanted) - 1);
+        size_t k = edges.size();
+        edges.resize(wanted + 1);
+        float next = edges[k - 1];
+        for (; k <= wanted; ++k) {
             // The same addition the passes made row by row.
             const float before = next;
-            next += rows->heightOf(first + int32_t(k - 1));
+            next += heights[size_t(first) + k - 1];
             if (!(next >= before)) growing = false;
-            edges.push_back(next);
+            edges[k] = next;
         }
     }
     return edges[wanted];
@@ -197,7 +202,7 @@ int32_t GridView::GridRowWalk::firstKept(int32_t end, const Skipped& skipped) {
     // summed in ever longer runs (those summed before first), and the first kept one is found
     // in the run that holds it by halving. Otherwise each row is tried, as the passes tried them.
     int32_t lo = first;
-    int64_t run = 64;
+    int64_t run = std::max<int64_t>(64, firstRun);
     while (lo < end) {
         const int64_t summed = int64_t(first) + int64_t(edges.size()) - 1;
         const int32_t hi = int32_t(std::min<int64_t>(end, std::max<int64_t>(summed, int64_t(lo) + run)));
@@ -237,6 +242,9 @@ GridView::GridRowWalk& GridView::rowWalkFrom(float start, int32_t first) {
         walk = &rows.walks[0];
         for (GridRowWalk& kept : rows.walks)
             if (kept.lastUse < walk->lastUse) walk = &kept;
+        // A new start is most often the same view scrolled a little: the rows the walk it
+        // replaces summed are about as many as this one will need.
+        walk->firstRun = int64_t(walk->edges.size());
         walk->rows = &rows;
         walk->start = start;
         walk->first = first;
