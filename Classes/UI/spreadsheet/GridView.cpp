@@ -75,6 +75,7 @@ void GridView::resetExtraClipWidth() {
     m_extraClipRightWidths.assign(cols, 0);
     m_extraClipLeftWidths.assign(cols, 0);
     m_extraClipTopHeights.assign(rows, 0);
+    m_extraClipTopHeightsMost = 0;
 }
 
 // The counts follow the sheet: one that grew or another sheet since the arrays were made gets

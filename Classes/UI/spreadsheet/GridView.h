@@ -341,6 +341,51 @@ private:
         // An edge's content position with the header and the pane start, not read through the pane.
         float unpinned(int32_t index) const { return totals->edgeAt(rows, index) - startEdge + header; }
     };
+    // Row edges as a drawing pass walks down to them: from its start, each row's drawn height
+    // added in turn in single precision. Each pass starts its rows from a start of its own (the
+    // header column and the cells where the scroll puts the first row, the grid lines at the
+    // header row) and must place them as a pass over the whole view does, to the pixel, so the
+    // edges cannot come from the running totals. Kept for the last two starts, with the drawn
+    // heights, while the sheet, the zoom and the sizes stay: the parts an entry draws, and the
+    // next entry's unless it scrolled, find their first row without walking down from the
+    // sheet's top, and a walk from a new start only adds the heights kept.
+    struct GridRowWalks;
+    struct GridRowWalk {
+        GridRowWalks* rows = nullptr;
+        float start = 0;
+        int32_t first = 0;
+        // edges[k] is the top of row first + k, edges[k + 1] its bottom.
+        std::vector<float> edges;
+        // False once an edge lies above the one before it (a negative size from a file).
+        bool growing = true;
+        uint64_t lastUse = 0;
+        // How many rows the first run of a search sums at once.
+        int64_t firstRun = 0;
+        // The bottom of the row, summed on as far as that.
+        float bottomOf(int32_t row);
+        float topOf(int32_t row) { return row <= first ? edges[0] : bottomOf(row - 1); }
+        // The first row from first on, before end, that skipped(row, top, bottom) does not pass
+        // over, or end; skipped is true for the rows down to some row and false after them,
+        // where the edges grow.
+        template <class Skipped>
+        int32_t firstKept(int32_t end, const Skipped& skipped);
+    };
+    struct GridRowWalks {
+        const Worksheet* sheet = nullptr;
+        float scale = 0;
+        uint64_t stamp = 0;
+        // heights[row]: the row's drawn height, as drawnRowHeight gives it.
+        std::vector<float> heights;
+        GridRowWalk walks[2];
+        uint64_t uses = 0;
+        // The heights, read from the sheet as far as that row (at least row 0).
+        const float* heightsTo(int32_t row);
+    };
+    GridRowWalks m_rowWalks;
+    // The walk from that start at that row, summed afresh where the sheet, zoom or sizes changed.
+    GridRowWalk& rowWalkFrom(float start, int32_t first);
+    // The most any row's reach up in m_extraClipTopHeights adds, kept as the entries are raised.
+    uint32_t m_extraClipTopHeightsMost = 0;
     GridAxis axisFor(bool rows);
     // The totals for the current sheet and zoom, emptied when either changed.
     RunningTotals& totalsFor(bool rows);

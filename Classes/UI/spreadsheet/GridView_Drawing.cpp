@@ -166,6 +166,95 @@ float GridView::drawnRowHeight(int32_t row) {
     return float(sheet->GetRowHeight(uint32_t(std::max(row, 0))) * double(m_scaleFactor));
 }
 
+const float* GridView::GridRowWalks::heightsTo(int32_t row) {
+    const size_t wanted = size_t(std::max(row, 0)) + 1;
+    if (heights.size() < wanted) {
+        heights.reserve(wanted);
+        while (heights.size() < wanted)
+            heights.push_back(sheet ? float(sheet->GetRowHeight(uint32_t(heights.size())) * double(scale))
+                                    : kGridBareRowHeight);
+    }
+    return heights.data();
+}
+
+float GridView::GridRowWalk::bottomOf(int32_t row) {
+    const size_t wanted = size_t(std::max<int64_t>(int64_t(row) - first + 1, 0));
+    if (edges.size() <= wanted) {
+        const float* heights = rows->heightsTo(first + int32_t(wanted) - 1);
+        size_t k = edges.size();
+        edges.resize(wanted + 1);
+        float next = edges[k - 1];
+        for (; k <= wanted; ++k) {
+            // The same addition the passes made row by row.
+            const float before = next;
+            next += heights[size_t(first) + k - 1];
+            if (!(next >= before)) growing = false;
+            edges[k] = next;
+        }
+    }
+    return edges[wanted];
+}
+
+template <class Skipped>
+int32_t GridView::GridRowWalk::firstKept(int32_t end, const Skipped& skipped) {
+    const auto passed = [&](int32_t row) { return skipped(row, topOf(row), bottomOf(row)); };
+    // Where the edges grow, skipped holds for a run of rows and no row after it: the rows are
+    // summed in ever longer runs (those summed before first), and the first kept one is found
+    // in the run that holds it by halving. Otherwise each row is tried, as the passes tried them.
+    int32_t lo = first;
+    int64_t run = std::max<int64_t>(64, firstRun);
+    while (lo < end) {
+        const int64_t summed = int64_t(first) + int64_t(edges.size()) - 1;
+        const int32_t hi = int32_t(std::min<int64_t>(end, std::max<int64_t>(summed, int64_t(lo) + run)));
+        bottomOf(hi - 1);
+        if (!growing) break;
+        if (!passed(hi - 1)) {
+            int32_t top = hi - 1;
+            while (lo < top) {
+                const int32_t mid = lo + (top - lo) / 2;
+                if (passed(mid)) lo = mid + 1;
+                else top = mid;
+            }
+            return lo;
+        }
+        lo = hi;
+        run *= 2;
+    }
+    while (lo < end && passed(lo)) ++lo;
+    return lo;
+}
+
+GridView::GridRowWalk& GridView::rowWalkFrom(float start, int32_t first) {
+    GridRowWalks& rows = m_rowWalks;
+    const Worksheet* sheet = currentWorksheet();
+    const uint64_t stamp = sheet ? sheet->GetSizesStamp() : 0;
+    if (rows.sheet != sheet || rows.scale != m_scaleFactor || rows.stamp != stamp) {
+        rows.sheet = sheet;
+        rows.scale = m_scaleFactor;
+        rows.stamp = stamp;
+        rows.heights.clear();
+        for (GridRowWalk& kept : rows.walks) kept.edges.clear();
+    }
+    GridRowWalk* walk = nullptr;
+    for (GridRowWalk& kept : rows.walks)
+        if (kept.start == start && kept.first == first && !kept.edges.empty()) walk = &kept;
+    if (!walk) {
+        walk = &rows.walks[0];
+        for (GridRowWalk& kept : rows.walks)
+            if (kept.lastUse < walk->lastUse) walk = &kept;
+        // A new start is most often the same view scrolled a little: the rows the walk it
+        // replaces summed are about as many as this one will need.
+        walk->firstRun = int64_t(walk->edges.size());
+        walk->rows = &rows;
+        walk->start = start;
+        walk->first = first;
+        walk->edges.assign(1, start);
+        walk->growing = true;
+    }
+    walk->lastUse = ++rows.uses;
+    return *walk;
+}
+
 // Enough for every cell and title a window shows many times over; a sheet scrolled through lays
 // out more than that, and they are let go together.
 constexpr size_t kGridLaidLinesKept = 4096;
@@ -329,7 +418,17 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
     const int32_t nr = GetRowCount();
     bool saved = false;
     float top = hrh - off.y;
-    for (int32_t j = panes.frs; j <= nr; ++j) {
+    int32_t j = panes.frs;
+    // Without frozen rows the rows above the clip are found in the kept walk (the cells' own,
+    // which starts at the same place), not walked over again for every part drawn.
+    if (panes.fr < 1) {
+        GridRowWalk& walk = rowWalkFrom(top, j);
+        const float shift = 0;
+        j = walk.firstKept(nr + 1,
+                           [&](int32_t, float, float bottom) { return bottom + addl.y <= clip.origin.y - shift; });
+        top = walk.topOf(j);
+    }
+    for (; j <= nr; ++j) {
         if (j == panes.fr && panes.fr >= 1) {
             context->saveGState();
             saved = true;
@@ -406,7 +505,15 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
         if (saved) context->restoreGState();
         saved = false;
         float top = hrh;
-        for (int32_t j = panes.frs; j <= nr; ++j) {
+        int32_t j = panes.frs;
+        // Summed from the header row whatever the scroll: the kept walk serves every scroll.
+        if (panes.fr < 1) {
+            GridRowWalk& walk = rowWalkFrom(top, j);
+            const float shift = -off.y;
+            j = walk.firstKept(nr + 1, [&](int32_t, float rowTop, float) { return rowTop < clip.origin.y - shift; });
+            top = walk.topOf(j);
+        }
+        for (; j <= nr; ++j) {
             if (j == panes.fr && panes.fr >= 1) {
                 context->saveGState();
                 saved = true;
@@ -455,16 +562,20 @@ void GridView::drawCellValues(Context* context) {
             : float(*std::max_element(m_extraClipLeftWidths.begin(), m_extraClipLeftWidths.end()));
     // Without frozen rows every column walks the same rows: those above the clip are passed over
     // once for all of them, their heights added in the order each column's walk added them, so
-    // the first drawn row lies where it did. A sheet scrolled far down walked them column by
-    // column before, at every part drawn.
+    // the first drawn row lies where it did. The kept walk finds the rows no reach up can bring
+    // into the clip; from there they are tried as the walk tried them.
     int32_t firstRow = panes.frs;
     float firstTop = topStart;
     if (panes.fr < 1) {
-        for (; firstRow < nr; ++firstRow) {
-            const float h = drawnRowHeight(firstRow);
-            if (!(firstTop + h + addl.y + float(gridReachAt(m_extraClipTopHeights, firstRow)) <= clip.origin.y)) break;
-            firstTop += h;
-        }
+        GridRowWalk& walk = rowWalkFrom(topStart, firstRow);
+        const float most = float(m_extraClipTopHeightsMost);
+        const auto skipped = [&](int32_t row, float, float bottom) {
+            return bottom + addl.y + float(gridReachAt(m_extraClipTopHeights, row)) <= clip.origin.y;
+        };
+        firstRow =
+            walk.firstKept(nr, [&](int32_t, float, float bottom) { return bottom + addl.y + most <= clip.origin.y; });
+        while (firstRow < nr && skipped(firstRow, walk.topOf(firstRow), walk.bottomOf(firstRow))) ++firstRow;
+        firstTop = walk.topOf(firstRow);
     }
     for (int32_t i = panes.fcs; i < nc; ++i) {
         const float w = drawnColWidth(i);
@@ -528,8 +639,10 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     if (mr != 0) {
         const int32_t last = int32_t(std::min<int64_t>(int64_t(j) + mr, INT32_MAX));
         H = YFromRow(last) - YFromRow(j) + drawnRowHeight(last);
-        for (int64_t k = j; k < int64_t(j) + mr && size_t(k) < m_extraClipTopHeights.size(); ++k)
+        for (int64_t k = j; k < int64_t(j) + mr && size_t(k) < m_extraClipTopHeights.size(); ++k) {
             raiseGridReach(m_extraClipTopHeights, k, H);
+            m_extraClipTopHeightsMost = std::max(m_extraClipTopHeightsMost, m_extraClipTopHeights[size_t(k)]);
+        }
     }
     if (mc != 0) {
         const int32_t last = int32_t(std::min<int64_t>(int64_t(i) + mc, INT32_MAX));

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,24 @@ void writeDamageBook(const std::string& path) {
     ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(path).get(), error.get(), nullptr));
 }
 
+// 400 rows of 14.4 points, every seventh 21.7, which single precision cannot add up exactly; a
+// label and a number in each.
+void writeTallRowsBook(const std::string& path) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Rows"));
+    for (uint32_t row = 0; row < 400; ++row) {
+        WorksheetError error;
+        sheet->SetCellValue(0, row, String::fromUTF8("row " + std::to_string(row + 1)).get(), &error);
+        sheet->SetCellValue(1, row, String::fromUTF8(std::to_string(row * 3)).get(), &error);
+        sheet->SetRowHeights(row, 1, row % 7 == 3 ? 21.7 : 14.4);
+    }
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(book.get(), String::fromUTF8(path).get(), error.get(), nullptr));
+}
+
 struct DamageEditor : SheetDocumentOnHost {
-    DamageEditor() {
-        writeDamageBook(folder.native("entries.xlsx"));
+    explicit DamageEditor(const std::function<void(const std::string&)>& write = writeDamageBook) {
+        write(folder.native("entries.xlsx"));
         open("entries.xlsx");
     }
     GridView* grid() const { return sheet->worksheetView(); }
@@ -121,6 +138,28 @@ struct DamageEditor : SheetDocumentOnHost {
             for (uint32_t x = 0; x < w; ++x) {
                 const size_t at = y * row + x * pixel;
                 if (std::memcmp(inPart.data() + at, whole->bytes() + at, pixel) != 0 && differing++ == 0)
+                    firstX = x, firstY = y;
+            }
+        if (differing == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
+    }
+    // The grid's part of this window and of another's of the same size: the first pixel that
+    // differs, or none.
+    ::testing::AssertionResult gridShowsWhatGridOf(DamageEditor& other) {
+        const graphics::Image* mine = host.image();
+        const graphics::Image* theirs = other.host.image();
+        if (!mine || !theirs || mine->width() != theirs->width() || mine->height() != theirs->height() ||
+            mine->bytesPerRow() != theirs->bytesPerRow())
+            return ::testing::AssertionFailure() << "no pictures of one size";
+        const Rect r = RectIntersection(grid()->convertRectToView(grid()->bounds(), nullptr),
+                                        RectMake(0, 0, float(mine->width()), float(mine->height())));
+        const size_t row = size_t(mine->bytesPerRow()), pixel = 4;
+        uint32_t differing = 0, firstX = 0, firstY = 0;
+        for (uint32_t y = uint32_t(RectGetMinY(r)); y < uint32_t(RectGetMaxY(r)); ++y)
+            for (uint32_t x = uint32_t(RectGetMinX(r)); x < uint32_t(RectGetMaxX(r)); ++x) {
+                const size_t at = y * row + x * pixel;
+                if (std::memcmp(mine->bytes() + at, theirs->bytes() + at, pixel) != 0 && differing++ == 0)
                     firstX = x, firstY = y;
             }
         if (differing == 0) return ::testing::AssertionSuccess();
@@ -335,6 +374,62 @@ TEST(GridDamage, AScrollDrawsTheHeadersAndWhatComesIntoViewNotTheGrid) {
     EXPECT_GT(on.grid()->GetContentOffset().y, 0);
     EXPECT_EQ(on.worksheet()->GetEditString(3, uint32_t(row))->toUTF8(), "last row above the keyboard");
     EXPECT_TRUE(on.drawnInPartEqualsWhole());
+}
+
+// A session far down a sheet whose row edges single precision cannot add exactly: entries typed
+// through the bar, each Return scrolling past the rows the keyboard leaves, a row above the view
+// made taller on the way as the sizing handle makes it. After each step the window drawn in part
+// equals the window drawn whole; at the end its grid equals that of a fresh editor opened on the
+// saved file at the same scroll and selection, which has summed none of the rows before.
+TEST(GridDamage, AFarScrolledSessionShowsWhatAFreshEditorShows) {
+    DamageEditor on(writeTallRowsBook);
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    on.grid()->SetContentOffset({0, on.grid()->YFromRow(296) - on.grid()->YFromRow(0)});
+    on.host.runUntilIdle();
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    const float startedAt = on.grid()->GetContentOffset().y;
+    on.tapDamage(DamageEditor::centre_of(on.cellInWindow(299, 3)));
+    const Point field = DamageEditor::centre(on.bar()->formulaField());
+    const int32_t entries = 24;
+    for (int32_t i = 0; i < entries; ++i) {
+        SCOPED_TRACE(i);
+        if (i == entries / 2) {
+            on.sheet->gridController()->SetRowHeightsAtRegion(GridRegionMake(20, 0, 1, 1, false, false), 33);
+            on.grid()->recalculateContentSize();
+            on.grid()->redraw();
+            on.host.runUntilIdle();
+            EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        }
+        const std::string typed = i % 2 ? "=B" + std::to_string(300 + i) + "*2" : std::to_string(i * 7);
+        on.tapDamage(field);
+        ASSERT_TRUE(on.bar()->hasFocus());
+        on.typeDamage(std::u16string(typed.begin(), typed.end()));
+        on.keyDamage("Enter");
+        EXPECT_EQ(on.grid()->selectedRegion().row, 300 + i);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    }
+    EXPECT_GT(on.grid()->GetContentOffset().y, startedAt);
+    on.sheet->hideKeyboard();
+    on.host.runUntilIdle();
+    EXPECT_TRUE(on.drawnInPartEqualsWhole());
+    const Point offset = on.grid()->GetContentOffset();
+    const GridRegion selected = on.grid()->selectedRegion();
+    ASSERT_TRUE(on.editor->save());
+
+    DamageEditor fresh(
+        [&](const std::string& path) { std::filesystem::copy_file(on.folder.native("entries.xlsx"), path); });
+    ASSERT_TRUE(fresh.item->isLoaded());
+    EXPECT_EQ(fresh.worksheet()->GetRowHeight(20), 33);
+    EXPECT_EQ(fresh.worksheet()->GetEditString(3, 300)->toUTF8(), "=B301*2");
+    fresh.sheet->setSelectedRegion(selected);
+    fresh.host.runUntilIdle();
+    fresh.grid()->SetContentOffset(offset);
+    fresh.host.runUntilIdle();
+    ASSERT_EQ(fresh.grid()->GetContentOffset().y, offset.y);
+    fresh.host.composeAll();
+    EXPECT_TRUE(on.gridShowsWhatGridOf(fresh));
 }
 
 }  // namespace
