@@ -221,13 +221,10 @@ hb_script_t layoutScript(uint32_t codePoint) {
     if (codePoint < 0x80) return layoutASCIIScripts()[codePoint];
     return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint);
 }
-bool isNeutralLayoutScript(hb_script_t script) {
-    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
-}
 // A character of script ends the item whose script so far is current: both name a script of their
 // own and they differ. A neutral character joins whatever item it meets.
 bool scriptBreaksItem(hb_script_t script, hb_script_t current) {
-    return !isNeutralLayoutScript(script) && !isNeutralLayoutScript(current) && script != current;
+    return !text::IsNeutralScript(script) && !text::IsNeutralScript(current) && script != current;
 }
 
 // --- shaping an item --------------------------------------------------------------------------
@@ -433,9 +430,12 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
     if (lines &&
         !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->lineBreakBefore, true, lineBreakBefore)))
         findLayoutBreaks(text, true, lineBreakBefore);
-    if (everyPlaceIsAGraphemeBoundary(text) ||
-        !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore)))
+    if (everyPlaceIsAGraphemeBoundary(text)) {
+        std::fill(graphemeBefore.begin(), graphemeBefore.end(), 1);
+    } else if (!(edited &&
+                 findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore))) {
         findLayoutBreaks(text, false, graphemeBefore);
+    }
     // Into the oldest entry's storage: a long text passes through here paragraph after paragraph.
     LayoutBreaks* entry = nullptr;
     if (kept.size() < kLayoutBreaksKept) {
@@ -658,7 +658,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             currentScript = script;
         } else {
             item->end = uint32_t(next);
-            if (isNeutralLayoutScript(currentScript)) currentScript = script;
+            if (text::IsNeutralScript(currentScript)) currentScript = script;
         }
         if (previousFont.get() != font->get()) previousFont = *font;
         i = next;
@@ -672,7 +672,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             while (i < stretchEnd && text[i] < 0x80 && levels[i - start] == last.level) {
                 const hb_script_t ascii = scripts[text[i]];
                 if (scriptBreaksItem(ascii, currentScript)) break;
-                if (isNeutralLayoutScript(currentScript)) currentScript = ascii;
+                if (text::IsNeutralScript(currentScript)) currentScript = ascii;
                 last.end = uint32_t(++i);
             }
         }
@@ -686,7 +686,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             for (uint32_t c = item.start; c < item.end; ++c) item.glyphs.push_back({0, c, width, 0, 0});
         } else if (item.font) {
             hb_script_t script = HB_SCRIPT_COMMON;
-            for (size_t c = item.start; c < item.end && isNeutralLayoutScript(script);) {
+            for (size_t c = item.start; c < item.end && text::IsNeutralScript(script);) {
                 size_t after = 0;
                 script = layoutScript(layoutCodePointAt(text, c, &after));
                 c = after;

@@ -65,9 +65,6 @@ struct ScriptRun {
     hb_script_t script;
 };
 
-bool isNeutralScript(hb_script_t script) {
-    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
-}
 
 // Runs of one script in logical order; characters of no script of their own (spaces,
 // punctuation, digits, combining marks) join the run they are in, or the one they open.
@@ -82,8 +79,8 @@ std::vector<ScriptRun> scriptRuns(std::u16string_view text, uint32_t start, uint
         const hb_script_t script = hb_unicode_script(unicode, shapingCodePointAt(bounded, i));
         if (runs.empty()) {
             runs.push_back({uint32_t(at), 0, script});
-        } else if (!isNeutralScript(script) && script != runs.back().script) {
-            if (isNeutralScript(runs.back().script)) runs.back().script = script;
+        } else if (!text::IsNeutralScript(script) && script != runs.back().script) {
+            if (text::IsNeutralScript(runs.back().script)) runs.back().script = script;
             else runs.push_back({uint32_t(at), 0, script});
         }
         runs.back().length = uint32_t(i - runs.back().start);

@@ -165,9 +165,6 @@ hb_buffer_t* shapedPieceBuffer() {
     return held.get();
 }
 
-bool isNeutralPieceScript(hb_script_t script) {
-    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
-}
 
 // The context a piece's glyphs may depend on: the shaper reads up to five characters either side,
 // and what lies beyond whitespace cannot reach across it; a piece that starts with whitespace
@@ -272,7 +269,7 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
     hb_buffer_set_flags(buffer, marked ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : HB_BUFFER_FLAG_DEFAULT);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), from, int(to - from));
     hb_buffer_set_direction(buffer, shaping.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, isNeutralPieceScript(shaping.script) ? HB_SCRIPT_LATIN : shaping.script);
+    hb_buffer_set_script(buffer, IsNeutralScript(shaping.script) ? HB_SCRIPT_LATIN : shaping.script);
     hb_buffer_set_language(buffer, shaping.language);
     hb_feature_t features[3];
     unsigned featureCount = 0;

@@ -29,6 +29,11 @@ struct PieceShaping {
     bool ligaturesOff = false;
 };
 
+// A script of no letters of its own (common, inherited, unknown): such characters join the run
+// they meet.
+inline bool IsNeutralScript(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
 // Spaces, tabs and the ideographic space: where pieces are cut.
 inline bool IsPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
 // A stretch this long without whitespace is cut at its line-break opportunities too.
