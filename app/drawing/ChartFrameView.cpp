@@ -69,6 +69,9 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     m_categoryLabelSizes = {};
     m_categoryLabelSizes.drawing = true;
     m_categoryLabelsOverPlot = nullptr;
+    // An oblique drawing ended early (with no context) leaves its view behind: a flat chart drawn
+    // next must not find it.
+    m_oblique = ChartObliqueView();
     drawChartSpaceOutline(context, inner, chart);
     if (dynamic_cast<TessaryPieChart*>(chart)) drawPieChart(context, inner, chart);
     else if (dynamic_cast<TessaryRadarChart*>(chart)) drawRadarChart(context, inner, chart);

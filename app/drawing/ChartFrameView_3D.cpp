@@ -460,6 +460,7 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
     if (time <= 1 || pPolygonsOrder.size() != size_t(std::max(polygonsCount, 0))) buildChartDepthOrder(screen);
     if (!context) {
         polygonsCount = 0;
+        m_oblique = ChartObliqueView();
         return;
     }
     const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);
