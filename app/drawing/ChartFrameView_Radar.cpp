@@ -199,16 +199,10 @@ std::vector<uint32_t> ChartFrameView::RadarShownLabels(const std::vector<float>&
 
 ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart) {
     RadarPlacement placement;
-    const Rect inner = GetRectInner();
-    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
-    const float mx = 0.02f * w, my = 0.02f * h;
     // The room the automatic layout of the charts with axes gives their plot and its labels.
-    float top = y + my;
-    if (chart->m_psTitle && !IsNull(chart->m_psTitle.get()))
-        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my;
-    float right = x + w - mx;
-    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
-    const float left = x + mx, bottom = y + h - my;
+    const ChartRoom room = GetAutomaticRoom(context, chart);
+    const float top = room.top, right = room.right;
+    const float left = room.x + room.mx, bottom = room.y + room.h - room.my;
     const float roomW = std::max(right - left, 0.0f), roomH = std::max(bottom - top, 0.0f);
     text::TextFont* font = chartLabelFont();
     const float em = font ? font->pointSize() : SizeOfChartText(u"PM").height;
