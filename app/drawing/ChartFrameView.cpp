@@ -151,10 +151,13 @@ float ChartFrameView::ChartAutomaticTitleTop(const TessaryChartBase* chart) cons
     return 0.05f * GetRectInner().size.height;
 }
 
+const TessaryRect* ChartFrameView::ChartPlacedPlotRect(const TessaryChartBase* chart) {
+    const TessaryChartLayout* plot = chart ? chart->m_pPlotArea.get() : nullptr;
+    return plot && !RirizoReruzu::IsNull(plot->m_pArea.get()) ? plot->m_pArea.get() : nullptr;
+}
+
 bool ChartFrameView::ChartFollowsAutomaticLayout(const TessaryChartBase* chart) {
-    if (!chart || !chart->m_partLook.fromPart || chart->m_b3D) return false;
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    if (plot && !RirizoReruzu::IsNull(plot->m_pArea.get())) return false;
+    if (!chart || !chart->m_partLook.fromPart || chart->m_b3D || ChartPlacedPlotRect(chart)) return false;
     const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
     const auto* line = dynamic_cast<const TessaryLineChart*>(chart);
     return bar || line || dynamic_cast<const TessaryScatterChart*>(chart) ||
@@ -263,8 +266,7 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
         fy = -0.04f;
         fh = 0.97f;
     }
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    const TessaryRect* plotRect = plot && !RirizoReruzu::IsNull(plot->m_pArea.get()) ? plot->m_pArea.get() : nullptr;
+    const TessaryRect* plotRect = ChartPlacedPlotRect(chart);
     if (plotRect) {
         fx = float(plotRect->GetX());
         fw = float(plotRect->GetWidth());

@@ -20,6 +20,7 @@ namespace tsr {
 class TessaryChartBase;
 class TessaryDataCategory;
 class TessaryDataValue;
+class TessaryRect;
 
 namespace graphics {
 class Context;
@@ -349,6 +350,9 @@ public:
     // part that places none of it: a margin of 2% of the frame round everything, the title above,
     // the legend at the right, and the axis labels outside the plot.
     static bool ChartFollowsAutomaticLayout(const TessaryChartBase* chart);
+    // The plot's rectangle where the chart's part places it, else null (the part leaves the plot
+    // to the automatic layout).
+    static const TessaryRect* ChartPlacedPlotRect(const TessaryChartBase* chart);
     // Whether, in that layout, the category labels stand under the value axis's zero line rather
     // than below the plot: where the category axis crosses at zero inside the plot, its values going
     // below zero.

@@ -148,8 +148,7 @@ float radarLineTop(const Rect& box, const text::TextFont* font) {
 
 bool ChartFrameView::ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart) {
     if (!dynamic_cast<const TessaryRadarChart*>(chart) || !chart->m_partLook.fromPart) return false;
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    return !(plot && !IsNull(plot->m_pArea.get()));
+    return !ChartPlacedPlotRect(chart);
 }
 
 Rect ChartFrameView::RadarLabelBox(Point anchor, double angle, Size size) {
