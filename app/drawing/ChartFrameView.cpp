@@ -69,6 +69,9 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     m_categoryLabelSizes = {};
     m_categoryLabelSizes.drawing = true;
     m_categoryLabelsOverPlot = nullptr;
+    // An oblique drawing ended early (with no context) leaves its view behind: a flat chart drawn
+    // next must not find it.
+    m_oblique = ChartObliqueView();
     drawChartSpaceOutline(context, inner, chart);
     if (dynamic_cast<TessaryPieChart*>(chart)) drawPieChart(context, inner, chart);
     else if (dynamic_cast<TessaryRadarChart*>(chart)) drawRadarChart(context, inner, chart);
@@ -148,10 +151,13 @@ float ChartFrameView::ChartAutomaticTitleTop(const TessaryChartBase* chart) cons
     return 0.05f * GetRectInner().size.height;
 }
 
+const TessaryRect* ChartFrameView::ChartPlacedPlotRect(const TessaryChartBase* chart) {
+    const TessaryChartLayout* plot = chart ? chart->m_pPlotArea.get() : nullptr;
+    return plot && !RirizoReruzu::IsNull(plot->m_pArea.get()) ? plot->m_pArea.get() : nullptr;
+}
+
 bool ChartFrameView::ChartFollowsAutomaticLayout(const TessaryChartBase* chart) {
-    if (!chart || !chart->m_partLook.fromPart || chart->m_b3D) return false;
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    if (plot && !RirizoReruzu::IsNull(plot->m_pArea.get())) return false;
+    if (!chart || !chart->m_partLook.fromPart || chart->m_b3D || ChartPlacedPlotRect(chart)) return false;
     const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
     const auto* line = dynamic_cast<const TessaryLineChart*>(chart);
     return bar || line || dynamic_cast<const TessaryScatterChart*>(chart) ||
@@ -165,22 +171,41 @@ bool ChartFrameView::ChartCategoryLabelsAtZero(const TessaryChartBase* chart) {
 
 float ChartFrameView::ChartValueLabelGap() const { return 0.25f * GetXAxisLabelHeight(nullptr); }
 
-Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart) {
+ChartFrameView::ChartRoom ChartFrameView::GetAutomaticRoom(graphics::Context* context, TessaryChartBase* chart) {
+    ChartRoom room;
     const Rect inner = GetRectInner();
-    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
-    const float mx = 0.02f * w, my = 0.02f * h;
+    room.x = inner.origin.x, room.y = inner.origin.y, room.w = inner.size.width, room.h = inner.size.height;
+    room.mx = 0.02f * room.w, room.my = 0.02f * room.h;
+    room.top = room.y + room.my;
+    if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
+        room.top = room.y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + room.my;
+    room.right = room.x + room.w - room.mx;
+    if (chart->m_bShowLegend) room.right -= GetLegendSize(context, chart).width + 1.5f * room.mx;
+    return room;
+}
+
+float ChartFrameView::GetAutomaticPlotLeft(graphics::Context* context, TessaryChartBase* chart, const ChartRoom& room,
+                                           float top, float right, float bottom) {
+    const float x = room.x, mx = room.mx;
+    const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
+    const float labels = GetYAxisTextSize(context, rough, chart).width;
+    // On whole pixels, as the other program sets its plot: the grid's lines and the bars' outer
+    // edges then fall where its do, and bars of one width do not differ by their place.
+    return std::round(x + mx + labels + ChartValueLabelGap());
+}
+
+Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart) {
+    const ChartRoom room = GetAutomaticRoom(context, chart);
+    const float y = room.y, h = room.h, my = room.my;
     const float line = GetXAxisLabelHeight(chart);
     // The value labels stand beside the plot's ends, half a line past them, the top one a margin
     // under the title; the category labels a gap and a line below the plot (the gap half in the
     // margin, as the other program sets them), or, where the values go below zero, under the zero
     // line inside the plot, which then reaches down to the lowest value label's half line.
-    float top = y + my + line / 2;
-    if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
-        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my + line / 2;
+    float top = room.top + line / 2;
     const float bottom =
         ChartCategoryLabelsAtZero(chart) ? y + h - my - line / 2 : y + h - my - line - ChartValueLabelGap() / 2;
-    float right = x + w - mx;
-    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
+    float right = room.right;
     // A horizontal bar chart's value labels stand centred under their grid lines: the plot keeps
     // half the last one and half a gap inside the margin. No value label stands over its top, which
     // then reaches a third of a line higher.
@@ -200,29 +225,18 @@ Rect ChartFrameView::GetAutomaticPlotArea(graphics::Context* context, TessaryCha
         if (!RirizoReruzu::IsNull(last) && !RirizoReruzu::IsNull(last->m_pCategory))
             right -= SizeOfChartText(last->m_pCategory->GetLabel()).width / 2;
     }
-    const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
-    const float labels = GetYAxisTextSize(context, rough, chart).width;
-    // On whole pixels, as the other program sets its plot: the grid's lines and the bars' outer
-    // edges then fall where its do, and bars of one width do not differ by their place.
-    const float left = std::round(x + mx + labels + ChartValueLabelGap());
+    const float left = GetAutomaticPlotLeft(context, chart, room, top, right, bottom);
     const float plotTop = std::round(top), plotRight = std::round(right), plotBottom = std::round(bottom);
     return {{left, plotTop}, {std::max(plotRight - left, 0.0f), std::max(plotBottom - plotTop, 0.0f)}};
 }
 
 Rect ChartFrameView::GetObliqueSceneArea(graphics::Context* context, TessaryChartBase* chart) {
-    const Rect inner = GetRectInner();
-    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
-    const float mx = 0.02f * w, my = 0.02f * h;
+    const ChartRoom room = GetAutomaticRoom(context, chart);
     const float line = GetXAxisLabelHeight(chart);
-    float top = y + my;
-    if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
-        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my;
-    const float bottom = y + h - my - line - ChartValueLabelGap() / 2;
-    float right = x + w - mx;
-    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
-    const Rect rough{{x + mx, top}, {std::max(right - x - mx, 0.0f), std::max(bottom - top, 0.0f)}};
-    const float labels = GetYAxisTextSize(context, rough, chart).width;
-    const float left = std::round(x + mx + labels + ChartValueLabelGap());
+    const float top = room.top;
+    const float bottom = room.y + room.h - room.my - line - ChartValueLabelGap() / 2;
+    float right = room.right;
+    const float left = GetAutomaticPlotLeft(context, chart, room, top, right, bottom);
     // The depth axis's last label stands right of the floor's back half row: the scene leaves it
     // its width and a gap beyond the room's edge less that half row.
     const size_t rows = std::max<size_t>(chart->m_pSeries.size(), 1);
@@ -252,8 +266,7 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
         fy = -0.04f;
         fh = 0.97f;
     }
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    const TessaryRect* plotRect = plot && !RirizoReruzu::IsNull(plot->m_pArea.get()) ? plot->m_pArea.get() : nullptr;
+    const TessaryRect* plotRect = ChartPlacedPlotRect(chart);
     if (plotRect) {
         fx = float(plotRect->GetX());
         fw = float(plotRect->GetWidth());

@@ -20,6 +20,7 @@ namespace tsr {
 class TessaryChartBase;
 class TessaryDataCategory;
 class TessaryDataValue;
+class TessaryRect;
 
 namespace graphics {
 class Context;
@@ -349,12 +350,27 @@ public:
     // part that places none of it: a margin of 2% of the frame round everything, the title above,
     // the legend at the right, and the axis labels outside the plot.
     static bool ChartFollowsAutomaticLayout(const TessaryChartBase* chart);
+    // The plot's rectangle where the chart's part places it, else null (the part leaves the plot
+    // to the automatic layout).
+    static const TessaryRect* ChartPlacedPlotRect(const TessaryChartBase* chart);
     // Whether, in that layout, the category labels stand under the value axis's zero line rather
     // than below the plot: where the category axis crosses at zero inside the plot, its values going
     // below zero.
     static bool ChartCategoryLabelsAtZero(const TessaryChartBase* chart);
     // The room between an axis label and the plot in that layout: a quarter of a label line.
     float ChartValueLabelGap() const;
+    // The room that layout gives a plot and its labels, before any kind's own reserve: the inner
+    // rectangle, its 2% margins, the top under the title and the right edge left of the legend.
+    struct ChartRoom {
+        float x = 0, y = 0, w = 0, h = 0;  // the inner rectangle
+        float mx = 0, my = 0;  // the margins
+        float top = 0, right = 0;
+    };
+    ChartRoom GetAutomaticRoom(graphics::Context* context, TessaryChartBase* chart);
+    // A plot's left edge in that room, on a whole pixel: right of the value labels the rough
+    // rectangle from the margin to top, right and bottom gives them.
+    float GetAutomaticPlotLeft(graphics::Context* context, TessaryChartBase* chart, const ChartRoom& room, float top,
+                               float right, float bottom);
     // That plot: the rectangle of its grid.
     Rect GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart);
     void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);

@@ -240,8 +240,7 @@ ChartPolygon& ChartFrameView::appendChartRecord() {
 bool ChartFrameView::ChartHasObliqueView(const TessaryChartBase* chart) {
     const auto* line = dynamic_cast<const TessaryLineChart*>(chart);
     if (!line || !chart->m_b3D || !chart->m_partLook.fromPart || !chart->m_partLook.rightAngleAxes) return false;
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    return !(plot && !RirizoReruzu::IsNull(plot->m_pArea.get()));
+    return !ChartPlacedPlotRect(chart);
 }
 
 ChartFrameView::ChartObliqueView ChartFrameView::ObliqueViewFor(const TessaryChartBase* chart, const Rect& area) {
@@ -460,6 +459,7 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
     if (time <= 1 || pPolygonsOrder.size() != size_t(std::max(polygonsCount, 0))) buildChartDepthOrder(screen);
     if (!context) {
         polygonsCount = 0;
+        m_oblique = ChartObliqueView();
         return;
     }
     const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);

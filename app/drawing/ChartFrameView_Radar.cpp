@@ -148,8 +148,7 @@ float radarLineTop(const Rect& box, const text::TextFont* font) {
 
 bool ChartFrameView::ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart) {
     if (!dynamic_cast<const TessaryRadarChart*>(chart) || !chart->m_partLook.fromPart) return false;
-    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
-    return !(plot && !IsNull(plot->m_pArea.get()));
+    return !ChartPlacedPlotRect(chart);
 }
 
 Rect ChartFrameView::RadarLabelBox(Point anchor, double angle, Size size) {
@@ -199,16 +198,10 @@ std::vector<uint32_t> ChartFrameView::RadarShownLabels(const std::vector<float>&
 
 ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart) {
     RadarPlacement placement;
-    const Rect inner = GetRectInner();
-    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
-    const float mx = 0.02f * w, my = 0.02f * h;
     // The room the automatic layout of the charts with axes gives their plot and its labels.
-    float top = y + my;
-    if (chart->m_psTitle && !IsNull(chart->m_psTitle.get()))
-        top = y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + my;
-    float right = x + w - mx;
-    if (chart->m_bShowLegend) right -= GetLegendSize(context, chart).width + 1.5f * mx;
-    const float left = x + mx, bottom = y + h - my;
+    const ChartRoom room = GetAutomaticRoom(context, chart);
+    const float top = room.top, right = room.right;
+    const float left = room.x + room.mx, bottom = room.y + room.h - room.my;
     const float roomW = std::max(right - left, 0.0f), roomH = std::max(bottom - top, 0.0f);
     text::TextFont* font = chartLabelFont();
     const float em = font ? font->pointSize() : SizeOfChartText(u"PM").height;
@@ -361,27 +354,30 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
     const float X = std::trunc(area.origin.x), Y = std::trunc(area.origin.y);
     const float W = std::trunc(area.size.width), H = std::trunc(area.size.height);
     const double halfW = W / 2.0, halfH = H / 2.0;
-    const float start = float(-std::numbers::pi / 2);
-    const float hs = GetHorizontalReScallingValue(float(halfW), float(nCat), start);
-    const float vs = GetVerticalReScallingValue(float(halfH), float(nCat), start);
-    const float k = std::min(hs, vs);
-    const float F = hs < vs ? 1 + 1.5f * (hs - 1) : vs;
     text::TextFont* font = chartLabelFont();
     const auto textSize = [font](std::u16string_view text) { return text::SizeWithFont(text, font); };
-    const float th = textSize(u"PM").height;
-
-    // Every positive labelled value of series 0 widens the reserve by 8 x the scale.
     const TessaryDataSeries* first = nS > 0 && !IsNull(chart->m_pSeries[0].get()) ? chart->m_pSeries[0].get() : nullptr;
-    float lw = 0;
-    if (first)
-        for (const Ref<TessaryDataValue>& value : first->m_pData) {
-            if (IsNull(value.get()) || IsNull(value->m_pCategory) || !(value->m_dYValue > 0)) continue;
-            const String* label = value->m_pCategory->GetLabel();
-            lw = std::max(lw, label ? textSize(label->view()).width : 0.0f) + 8 * s;
-        }
-    const float D = placed ? 2 * placement.radius : k * std::min(W - lw, H) - th - 30 * s;
-    const double cx = placed ? double(placement.centre.x) : X + halfW;
-    const double cy = placed ? double(placement.centre.y) : Y + halfH * F;
+    float D = 2 * placement.radius;
+    double cx = placement.centre.x, cy = placement.centre.y;
+    if (!placed) {
+        const float start = float(-std::numbers::pi / 2);
+        const float hs = GetHorizontalReScallingValue(float(halfW), float(nCat), start);
+        const float vs = GetVerticalReScallingValue(float(halfH), float(nCat), start);
+        const float k = std::min(hs, vs);
+        const float F = hs < vs ? 1 + 1.5f * (hs - 1) : vs;
+        const float th = textSize(u"PM").height;
+        // Every positive labelled value of series 0 widens the reserve by 8 x the scale.
+        float lw = 0;
+        if (first)
+            for (const Ref<TessaryDataValue>& value : first->m_pData) {
+                if (IsNull(value.get()) || IsNull(value->m_pCategory) || !(value->m_dYValue > 0)) continue;
+                const String* label = value->m_pCategory->GetLabel();
+                lw = std::max(lw, label ? textSize(label->view()).width : 0.0f) + 8 * s;
+            }
+        D = k * std::min(W - lw, H) - th - 30 * s;
+        cx = X + halfW;
+        cy = Y + halfH * F;
+    }
     std::vector<float> angles = radarAngles(nCat);
     // A reversed category axis turns the other way from 12 o'clock: each angle mirrored about it.
     if (ChartCategoryAxisReversed(chart))
@@ -408,7 +404,9 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         if (IsNull(series)) continue;
         const size_t count = std::min(series->m_pData.size(), size_t(std::max(nCat, 0)));
         // The series' vertical extent, for its gradient.
-        float lo = float(Y + halfH), hi = lo;
+        // The view's own layout starts it at its area's middle; a placed one at its centre, which
+        // the outline goes round.
+        float lo = placed ? float(cy) : float(Y + halfH), hi = lo;
         for (size_t j = 0; j < count; ++j) {
             const TessaryDataValue* value = radarValue(series, j);
             if (IsNull(value)) continue;

@@ -391,9 +391,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     // it names, which the model does not keep; text kerned where it did not ask puts a line's
     // words up to 2 pt left of where the document's other readers print them.
     if (string->length() > 0) {
-        const NSRange all = NSMakeRange(0, string->length());
-        string->addAttribute(kCTLigatureAttributeName(), Number::withInt(0), all);
-        string->addAttribute(kCTKernAttributeName(), Number::withInt(0), all);
+        // Both in one pass over the paragraph's runs.
+        Ref<MutableDictionary> plain = MutableDictionary::create();
+        plain->setObjectForKey(Number::withInt(0), Ref<Object>(kCTLigatureAttributeName()));
+        plain->setObjectForKey(Number::withInt(0), Ref<Object>(kCTKernAttributeName()));
+        string->addAttributes(plain.get(), NSMakeRange(0, string->length()));
     }
 
     // The objects' placeholders get their delegates; the page lists what they stand for.

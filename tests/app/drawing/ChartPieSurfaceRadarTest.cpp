@@ -565,6 +565,34 @@ TEST(ChartRadar, FilledSeriesAndMarkersFollowTheFirstSeries) {
     EXPECT_EQ(gradients.size(), 2u);
 }
 
+// A placed radar's fill shades from the polygon's top to its foot: the same series drawn as an
+// outline gives the polygon, the filled drawing the gradient's ends.
+TEST(ChartRadar, PlacedFillShadesAcrossItsPolygon) {
+    Ref<TessaryRadarChart> radar =
+        makeRoundTestChart<TessaryRadarChart>({{1, 2, 3, 2}, {3, 2, 1, 2}}, {"a", "b", "c", "d"});
+    radar->m_partLook.fromPart = true;
+    ASSERT_TRUE(ChartFrameView::ChartRadarFollowsAutomaticLayout(radar.get()));
+    const std::vector<RecordedOperation> outlined = drawRoundTestChart(radar.get()).operations();
+    radar->m_bFilled = true;
+    const std::vector<RecordedOperation> gradients =
+        opsOfKind(drawRoundTestChart(radar.get()).operations(), RecordedOperation::Kind::Gradient);
+    ASSERT_EQ(gradients.size(), 2u);
+    for (size_t si = 0; si < 2; ++si) {
+        SCOPED_TRACE(si);
+        double top = std::numeric_limits<double>::max(), foot = std::numeric_limits<double>::lowest();
+        for (const RecordedOperation& op : opsOfKind(outlined, RecordedOperation::Kind::Stroke)) {
+            if (RGBAFromCGColor(op.color) != radar->GetSeries(uint32_t(si))->m_color_) continue;
+            for (const Point& p : onPathPoints(op.path)) {
+                top = std::min(top, double(p.y));
+                foot = std::max(foot, double(p.y));
+            }
+        }
+        ASSERT_LT(top, foot);
+        EXPECT_NEAR(gradients[si].start.y, top, 1e-3);
+        EXPECT_NEAR(gradients[si].end.y, foot, 1e-3);
+    }
+}
+
 TEST(ChartRadar, ValueLabelsUpTheVerticalSpoke) {
     Ref<TessaryRadarChart> radar = makeRoundTestChart<TessaryRadarChart>({{12, 30, 45, 20}});
     RoundTestRun run = drawRoundTestChart(radar.get());
