@@ -72,7 +72,9 @@ Ref<Date> TimeFromString(const String* text, bool withSingle, int32_t* timeForma
 bool IsOperator(char16_t first, char16_t second, int32_t* code, bool* twoCharacters);
 bool IsUnaryOperator(char16_t c, int32_t* code);
 bool IsOperatorString(const String* text, int32_t* code);
+bool IsOperatorString(std::u16string_view text, int32_t* code);
 bool IsUnaryOperatorString(const String* text, int32_t* code);
+bool IsUnaryOperatorString(std::u16string_view text, int32_t* code);
 // Ignoring case: the functions the formula node computes itself, then the registry (names that
 // are registered without an implementation count). The out id may be null.
 bool IsFunctionName(const String* name, int32_t* function);

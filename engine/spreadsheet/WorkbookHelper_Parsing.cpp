@@ -148,15 +148,19 @@ bool IsUnaryOperator(char16_t c, int32_t* code) {
     return true;
 }
 
-bool IsOperatorString(const String* text, int32_t* code) {
-    if (!text || text->length() == 0) return false;
-    const std::u16string_view t = text->view();
-    return IsOperator(t[0], t.size() > 1 ? t[1] : u'\0', code, nullptr);
+bool IsOperatorString(std::u16string_view text, int32_t* code) {
+    if (text.empty()) return false;
+    return IsOperator(text[0], text.size() > 1 ? text[1] : u'\0', code, nullptr);
+}
+
+bool IsOperatorString(const String* text, int32_t* code) { return text && IsOperatorString(text->view(), code); }
+
+bool IsUnaryOperatorString(std::u16string_view text, int32_t* code) {
+    return !text.empty() && IsUnaryOperator(text[0], code);
 }
 
 bool IsUnaryOperatorString(const String* text, int32_t* code) {
-    if (!text || text->length() == 0) return false;
-    return IsUnaryOperator(text->view()[0], code);
+    return text && IsUnaryOperatorString(text->view(), code);
 }
 
 // Whitespace between the letters is ignored (the grammar lets it stand there); the count

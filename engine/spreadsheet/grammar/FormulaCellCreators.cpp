@@ -59,7 +59,7 @@ Ref<Object> UnaryEquationCellCreator::CreateObject_(const String* text, BNFResul
     BNFResult* character = op ? op->GetSubResult(0) : nullptr;
     int32_t kind = 0;
     const std::u16string_view sign = character ? character->GetResultView(text) : std::u16string_view();
-    if (sign.empty() || !WorkbookHelper::IsUnaryOperator(sign[0], &kind)) return nullptr;
+    if (!WorkbookHelper::IsUnaryOperatorString(sign, &kind)) return nullptr;
     Ref<CellBase> operand = ValueOf(result->GetLastSubResult(), text, cookie);
     Ref<Cell> cell = Cell::cell(SheetOf(cookie));
     cell->SetUnaryEquationValue(kind, std::move(operand));
@@ -90,8 +90,7 @@ Ref<Object> BinaryEquationCellCreator::CreateObject_(const String* text, BNFResu
     int32_t kind = 0;
     // Read from the text in place: a sheet of formulas has an operator in most of them.
     const std::u16string_view sign = op ? op->GetResultView(text) : std::u16string_view();
-    if (sign.empty() || !WorkbookHelper::IsOperator(sign[0], sign.size() > 1 ? sign[1] : u'\0', &kind, nullptr))
-        return nullptr;
+    if (!WorkbookHelper::IsOperatorString(sign, &kind)) return nullptr;
     Ref<Cell> cell = Cell::cell(SheetOf(cookie));
     cell->SetEquationValue(std::move(left), kind, std::move(right));
     return cell;
