@@ -22,6 +22,7 @@
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -119,8 +120,12 @@ Ref<Data> writeClipboardLightTable(Worksheet* sheet, const GridRegion& region,
             block->style()->setBold(format ? format->GetBold() : false);
             block->style()->setItalic(format ? format->GetItalic() : false);
             block->style()->setColor(format ? format->GetTextColor() : kClipboardOpaqueBlack);
-            target.cell->SetCellBackgroundColor(inside ? sheet->GetCellBackgroundColor(uint32_t(col), uint32_t(at))
-                                                       : target.background);
+            // The cell's background colour as GetCellBackgroundColor gives it, read from the format
+            // already found for its style rather than found a second time.
+            target.cell->SetCellBackgroundColor(
+                inside ? ColorTransformHelper::RGBAToClientColor(
+                             uint32_t(format ? format->GetFormatIntValue(CellFormat::AttrBackgroundColor) : 0))
+                       : target.background);
         }
         writer.writeRowWithTexts(row.get(), textViews);
         if (sheetBlock) sheetBlock->writeRowsThrough(int64_t(region.row) + i);
