@@ -18,8 +18,7 @@ Worksheet* WBReadContext::FindWorksheetByNameUnits(std::u16string_view name) {
     // Kept only while it is still that workbook's sheet of exactly that name: sheet names are
     // unique letter case aside, so it is the sheet a search would find.
     if (Worksheet* kept = m_lastSheet.get(); kept && name == m_lastName && kept->GetWorkbook() == workbook) {
-        const Ref<String> current = kept->GetName();
-        if (current && current->view() == name) return kept;
+        if (kept->GetNameBorrowed()->view() == name) return kept;
     }
     Worksheet* sheet = workbook->FindWorksheetByName(String::create(name).get());
     if (sheet) {

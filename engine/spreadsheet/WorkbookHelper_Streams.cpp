@@ -72,7 +72,7 @@ bool ReadCellBaseFromStream(Worksheet* worksheet, BaseBinaryInputStream* stream,
 bool WriteWorksheetLink(BaseBinaryOutputStream* stream, Worksheet* worksheet) {
     if (!RR::WriteBool(stream, worksheet != nullptr)) return false;
     if (!worksheet) return true;
-    return RR::WriteString_(stream, worksheet->GetName());
+    return RR::WriteString_(stream, worksheet->GetNameBorrowed());
 }
 
 bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadContext* context,

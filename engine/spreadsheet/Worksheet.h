@@ -92,6 +92,9 @@ public:
 
     // --- name ------------------------------------------------------------------------------------
     Ref<String> GetName() const;
+    // The name itself, never null, without GetName's copy: a caller comparing or writing it on
+    // every reference of a block pays no allocation. Held only until the sheet is renamed.
+    const String* GetNameBorrowed() const { return m_psName.get(); }
     void SetName(const String* name);
     // A valid sheet name (see IsValidSheetName) that no other sheet of the workbook carries.
     bool CheckSetNameArguments(const String* name) const;

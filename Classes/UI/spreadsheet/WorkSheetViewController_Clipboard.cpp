@@ -22,6 +22,7 @@
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -101,6 +102,9 @@ Ref<Data> writeClipboardLightTable(Worksheet* sheet, const GridRegion& region,
         rowCells.push_back({cell.get(), cast<TextBlock>(paragraph->blockAtIndex(0)), cell->m_colBackground()});
     }
     LightTableRowWriter writer(document.get(), table.get(), uint32_t(std::max(rows, 0)));
+    // The texts are written from the sheet's strings, never copied into the blocks.
+    std::vector<Ref<String>> texts(rowCells.size());
+    std::vector<std::u16string_view> textViews(rowCells.size());
     for (int32_t i = 0; i < rows; ++i) {
         for (int32_t j = 0; j < cols; ++j) {
             const RowCell& target = rowCells[size_t(j)];
@@ -109,16 +113,21 @@ Ref<Data> writeClipboardLightTable(Worksheet* sheet, const GridRegion& region,
             const int64_t col = int64_t(region.col) + j, at = int64_t(region.row) + i;
             const bool inside = sheet && col >= 0 && at >= 0 && Worksheet::IsInsideSheet(uint32_t(col), uint32_t(at));
             // Each cell is shown here once: its text is not kept in its cache.
-            block->setText(inside ? sheet->GetCellValueUncached(uint32_t(col), uint32_t(at)).get()
-                                  : String::literal(u"").get());
+            Ref<String>& text = texts[size_t(j)];
+            text = inside ? sheet->GetCellValueUncached(uint32_t(col), uint32_t(at)) : nullptr;
+            textViews[size_t(j)] = text ? text->view() : std::u16string_view();
             CellFormat* format = inside ? sheet->GetCellFormat(uint32_t(col), uint32_t(at)) : nullptr;
             block->style()->setBold(format ? format->GetBold() : false);
             block->style()->setItalic(format ? format->GetItalic() : false);
             block->style()->setColor(format ? format->GetTextColor() : kClipboardOpaqueBlack);
-            target.cell->SetCellBackgroundColor(inside ? sheet->GetCellBackgroundColor(uint32_t(col), uint32_t(at))
-                                                       : target.background);
+            // The cell's background colour as GetCellBackgroundColor gives it, read from the format
+            // already found for its style rather than found a second time.
+            target.cell->SetCellBackgroundColor(
+                inside ? ColorTransformHelper::RGBAToClientColor(
+                             uint32_t(format ? format->GetFormatIntValue(CellFormat::AttrBackgroundColor) : 0))
+                       : target.background);
         }
-        writer.writeRow(row.get());
+        writer.writeRowWithTexts(row.get(), textViews);
         if (sheetBlock) sheetBlock->writeRowsThrough(int64_t(region.row) + i);
     }
     return writer.finish();

@@ -473,6 +473,66 @@ void LightTableRowWriter::writeRow(const TableRow* row) {
     m_failed = cursor != m_bytes.data() + m_bytes.size();
 }
 
+namespace {
+
+// The one text block of a cell holding one paragraph of one block, else none.
+const TextBlock* lightLoneTextBlock(const TableCell* cell, const Paragraph*& paragraph) {
+    const MutableArray* list = cell ? cell->objects() : nullptr;
+    if (!list || list->count() != 1) return nullptr;
+    paragraph = cast<Paragraph>(list->objectAtIndex(0));
+    const MutableArray* blocks = paragraph ? paragraph->objects() : nullptr;
+    if (!blocks || blocks->count() != 1) return nullptr;
+    return cast<TextBlock>(blocks->objectAtIndex(0));
+}
+
+}  // namespace
+
+void LightTableRowWriter::writeRowWithTexts(const TableRow* row, std::span<const std::u16string_view> texts) {
+    ++m_rowsWritten;
+    if (m_failed || !row || size_t(row->cellCount()) != texts.size()) {
+        m_failed = true;
+        return;
+    }
+    // Each cell's container form: its head, one paragraph's record, one text block's, the colour.
+    constexpr uint64_t kCellFixedLength = kLightContainerFormOverhead + 4 + kLightNodeHeaderLength +
+                                          kLightObjectHeaderLength + 4 + 4 + StyleChange::kSerializedLength + 4;
+    uint64_t length = 4;
+    for (std::u16string_view text : texts) length += kCellFixedLength + 2 * uint64_t(text.size());
+    if (m_bytes.size() + length + 4 > std::numeric_limits<uint32_t>::max()) {
+        m_failed = true;
+        return;
+    }
+    const size_t start = m_bytes.size();
+    try {
+        m_bytes.resize(start + size_t(length));
+    } catch (const std::bad_alloc&) {
+        m_failed = true;
+        return;
+    }
+    uint8_t* cursor = m_bytes.data() + start;
+    writeLightU32(cursor, uint32_t(texts.size()));
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const TableCell* cell = row->cellAtIndex(int32_t(k));
+        const Paragraph* paragraph = nullptr;
+        const TextBlock* block = lightLoneTextBlock(cell, paragraph);
+        if (!block) {
+            m_failed = true;
+            return;
+        }
+        writeLightU32(cursor, kLightFormatVersion);
+        writeLightU32(cursor, 1);
+        writeLightU32(cursor, kLightParagraphKind);
+        paragraph->DocumentObject::serializeTo(cursor);
+        writeLightU32(cursor, 1);
+        writeLightU32(cursor, kLightTextBlockKind);
+        serializeLightBlockStyle(block, cursor);
+        writeLightU32(cursor, uint32_t(texts[k].size()));
+        for (char16_t unit : texts[k]) writeLightU16(cursor, uint16_t(unit));
+        writeLightU32(cursor, cell->m_colBackground());
+    }
+    m_failed = cursor != m_bytes.data() + m_bytes.size();
+}
+
 Ref<Data> LightTableRowWriter::finish() {
     if (m_failed || m_rowsWritten != m_rowCount) return nullptr;
     const size_t start = m_bytes.size();

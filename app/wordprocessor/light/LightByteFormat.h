@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -144,6 +145,12 @@ public:
     LightTableRowWriter& operator=(const LightTableRowWriter&) = delete;
 
     void writeRow(const TableRow* row);
+    // A row whose cells each hold one paragraph of one text block, written with the blocks' texts
+    // taken from texts, one a cell in order, in place of those the blocks hold: writeRow's bytes
+    // once each block was given its text. A caller filling one row again for every row of a
+    // large block so copies no cell's text into its block, and the row is walked once. A row of
+    // another shape, or a count of texts that is not its cells', makes finish answer none.
+    void writeRowWithTexts(const TableRow* row, std::span<const std::u16string_view> texts);
     // None when the rows written are not the count announced, or the form would pass 4 GB.
     Ref<Data> finish();
 

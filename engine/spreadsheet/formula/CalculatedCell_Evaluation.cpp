@@ -32,7 +32,8 @@ int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
 // The type of an operand asked for from the formula at (row, column): a range there is its cell in
 // that row or column (its values intersect the same way).
 int32_t TypeAt(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
-    if (auto* range = dynamic_cast<CellRange*>(value)) return range->BaseTypeAt(stack, row, column, error);
+    // Asked of every operand: the remembered cast, as a plain one walks the class tree each time.
+    if (auto* range = cast<CellRange>(value)) return range->BaseTypeAt(stack, row, column, error);
     return TypeOf(value, stack, error);
 }
 

@@ -301,13 +301,18 @@ TEST(LightByteFormat, AFormPastFourGigabytesIsNotMade) {
     EXPECT_FALSE(container->dataFromDocumentObjects(objects.get()));
 }
 
+// The text of a cell of a table written row by row, by row and column: none, a pair of surrogates
+// and plain letters of several lengths.
+std::u16string lightGridCellText(int32_t row, int32_t column) {
+    if (row == 2 && column == 1) return std::u16string();
+    return row == 1 ? std::u16string(u"\U0001F600 wide") : u"r" + std::u16string(1 + size_t(column), u'x');
+}
+
 // A cell of a table written row by row: its text, style and colour, by row and column.
 void fillLightGridCell(TableCell* cell, int32_t row, int32_t column) {
     auto* block = cast<TextBlock>(cast<Paragraph>(cell->objects()->objectAtIndex(0))->blockAtIndex(0));
     const bool marked = (row + column) % 3 == 0;
-    block->setText(
-        String::create(row == 1 ? std::u16string(u"\U0001F600 wide") : u"r" + std::u16string(1 + size_t(column), u'x'))
-            .get());
+    block->setText(String::create(lightGridCellText(row, column)).get());
     block->style()->setBold(marked);
     block->style()->setItalic(row % 2 == 1);
     block->style()->setColor(marked ? 0xFF0000FFu : kLightOpaqueBlack);
@@ -358,6 +363,75 @@ TEST(LightByteFormat, ATableWrittenRowByRowIsTheFormOfTheWholeTable) {
             writer.writeRow(row.get());
         }
         EXPECT_EQ(bytesOf(writer.finish().get()), expected);
+
+        // The same rows with each text given apart: what the blocks hold is not written.
+        Ref<Document> apart;
+        Ref<Table> apartTable = newTable(apart);
+        Ref<TableRow> apartRow = newRow(apartTable.get());
+        LightTableRowWriter apartWriter(apart.get(), apartTable.get(), uint32_t(c.rows));
+        for (int32_t i = 0; i < c.rows; ++i) {
+            std::vector<std::u16string> texts;
+            for (int32_t j = 0; j < c.columns; ++j) {
+                TableCell* cell = apartRow->cellAtIndex(j);
+                cell->SetCellBackgroundColor(background);
+                fillLightGridCell(cell, i, j);
+                cast<TextBlock>(cast<Paragraph>(cell->objects()->objectAtIndex(0))->blockAtIndex(0))
+                    ->setText(String::create(std::u16string_view(i % 2 ? u"stale text" : u"")).get());
+                texts.push_back(lightGridCellText(i, j));
+            }
+            const std::vector<std::u16string_view> views(texts.begin(), texts.end());
+            apartWriter.writeRowWithTexts(apartRow.get(), views);
+        }
+        EXPECT_EQ(bytesOf(apartWriter.finish().get()), expected);
+    }
+}
+
+// Texts given apart stand for one text block a cell: a row of cells holding anything else, or a
+// count of texts that is not its cells', is refused rather than written with a text misplaced.
+TEST(LightByteFormat, ARowWithItsTextsApartHasOneTextBlockACell) {
+    struct Case {
+        const char* name;
+        int32_t texts;
+        void (*shape)(TableRow* row);
+        bool written;
+    };
+    const Case cases[] = {
+        {"one text block a cell", 2, [](TableRow*) {}, true},
+        {"a text fewer than cells", 1, [](TableRow*) {}, false},
+        {"a text more than cells", 3, [](TableRow*) {}, false},
+        {"a second paragraph", 2, [](TableRow* row) { row->cellAtIndex(1)->NewParagraph(); }, false},
+        {"a second block", 2,
+         [](TableRow* row) {
+             cast<Paragraph>(row->cellAtIndex(0)->objects()->objectAtIndex(0))->NewTextBlock(true, true);
+         },
+         false},
+        {"a picture block", 2,
+         [](TableRow* row) {
+             auto* paragraph = cast<Paragraph>(row->cellAtIndex(1)->objects()->objectAtIndex(0));
+             paragraph->objects()->removeObjectAtIndex(0);
+             paragraph->AddObject(make<ImageBlock>());
+         },
+         false},
+        {"a table in a cell", 2,
+         [](TableRow* row) {
+             TableCell* cell = row->cellAtIndex(0);
+             cell->objects()->removeObjectAtIndex(0);
+             cell->AddObject(make<Table>());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document> document = make<Document>();
+        Ref<Table> table = make<Table>();
+        document->addDocumentObject(table);
+        Ref<TableRow> row = table->NewRow();
+        for (int32_t j = 0; j < 2; ++j) row->NewCell()->NewParagraph();
+        c.shape(row.get());
+        const std::vector<std::u16string_view> texts(size_t(c.texts), u"text");
+        LightTableRowWriter writer(document.get(), table.get(), 1);
+        writer.writeRowWithTexts(row.get(), texts);
+        EXPECT_EQ(bool(writer.finish()), c.written);
     }
 }
 
