@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -596,7 +597,8 @@ public:
           m_base{1, 0, 0, -1, 0, baseHeight},
           m_width(baseWidth),
           m_height(baseHeight),
-          m_isBitmap(isBitmap) {
+          m_isBitmap(isBitmap),
+          m_isPDF(cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF) {
         cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     }
     ~CairoBackend() override {
@@ -1217,7 +1219,7 @@ public:
         setUserMatrix(ctm);
         setColor(color);
         cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
-        cairo_set_font_size(m_cairo, run.pointSize);
+        cairo_set_font_size(m_cairo, runFontSize(run, ctm));
         cairo_set_font_options(m_cairo, glyphFontOptions(antialias));
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
@@ -1238,6 +1240,28 @@ public:
             }
         }
         cairo_restore(m_cairo);
+    }
+
+    // The PDF surface places a run relative to the text position it wrote last, at six decimals
+    // of the size, unless the run's font scale differs from the last run's: then it writes the
+    // run's position whole. Relative moves lose up to 5e-7 of the size each, and down a page of
+    // two columns the losses differ, so lines on one baseline come out 1e-5 pt apart; a reader
+    // that orders lines by their height then reads the second column's line first. A run that
+    // starts on another line than the last run ended on is given the other of two sizes, the
+    // size or one larger by 1e-12 of it, which the surface writes as the same number: so each
+    // line stands where it was drawn, and runs along one line stay in one string of glyphs. One
+    // face keeps one embedded font, its outlines shared by every size.
+    double runFontSize(const GlyphRun& run, const Transform& ctm) {
+        if (m_isBitmap || !m_isPDF || run.positions.empty()) return run.pointSize;
+        auto baseY = [&ctm](Point p) {
+            double x = p.x, y = p.y;
+            ctm.apply(x, y);
+            return y;
+        };
+        const double startY = baseY(run.positions.front()), endY = baseY(run.positions.back());
+        if (!m_lastRunEndY || std::fabs(startY - *m_lastRunEndY) > 1e-9) m_nudgeRunSize = !m_nudgeRunSize;
+        m_lastRunEndY = endY;
+        return m_nudgeRunSize ? run.pointSize * (1 + 1e-12) : run.pointSize;
     }
 
     // Unhinted glyphs, grey or unsmoothed; made once, as every run sets them.
@@ -1651,6 +1675,9 @@ private:
     double m_width;
     double m_height;
     bool m_isBitmap;
+    bool m_isPDF;
+    bool m_nudgeRunSize = false;
+    std::optional<double> m_lastRunEndY;
     bool m_isDocument = false;
     bool m_pageOpen = false;
     cairo_font_options_t* m_glyphOptions[2] = {nullptr, nullptr};

@@ -197,6 +197,53 @@ TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
     }
 }
 
+// Lines drawn on one baseline stand at one height however many lines came before each: a reader
+// that orders lines by their exact height (pdftotext) reads them across, as drawn, not the
+// second column's first. Drawn with the same face and size, the columns share one font.
+TEST(PrintToPDF, RunsOnOneBaselineAreWrittenAtOneHeight) {
+    if (!havePoppler() || !testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "pdftotext and pdffonts (poppler-utils) are not installed";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 11);
+    ASSERT_NE(font, nullptr);
+    std::vector<uint8_t> pdf;
+    Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
+    ASSERT_TRUE(context->beginPage({{0, 0}, {612, 792}}));
+    // A pitch of no short decimal, as a paragraph's line height gives; the second column begins
+    // after forty lines of the first, as a balanced column does.
+    constexpr int kLines = 40;
+    for (int column = 0; column < 2; ++column)
+        for (int line = 0; line < kLines; ++line) {
+            const std::u16string word = (column ? u"right" : u"left") + std::u16string(1, char16_t(u'a' + line % 26));
+            text::DrawStringAtPoint(context.get(), word, font.get(), {72.0 + 240 * column, 60 + 12.6489 * line});
+        }
+    ASSERT_TRUE(context->endPage());
+    ASSERT_TRUE(context->finish());
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "columns.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    const std::vector<testing::PDFWordBox> boxes =
+        testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox '" + path + "' -").output);
+    std::vector<const testing::PDFWordBox*> left, right;
+    for (const testing::PDFWordBox& box : boxes) (box.text.rfind("left", 0) == 0 ? left : right).push_back(&box);
+    ASSERT_EQ(left.size(), size_t(kLines));
+    ASSERT_EQ(right.size(), size_t(kLines));
+    auto byHeight = [](const testing::PDFWordBox* a, const testing::PDFWordBox* b) { return a->yMin < b->yMin; };
+    std::sort(left.begin(), left.end(), byHeight);
+    std::sort(right.begin(), right.end(), byHeight);
+    for (int line = 0; line < kLines; ++line) {
+        SCOPED_TRACE(line);
+        // pdftotext writes six decimals: equal, not near.
+        EXPECT_EQ(left[line]->yMin, right[line]->yMin);
+        EXPECT_EQ(left[line]->xMin, left[0]->xMin);
+        EXPECT_EQ(right[line]->xMin, right[0]->xMin);
+        // Every run at the size it was drawn at.
+        EXPECT_NEAR(right[line]->yMax - right[line]->yMin, left[0]->yMax - left[0]->yMin, 1e-5);
+    }
+    // Two heading lines, then one a font.
+    const std::string fonts = testing::RunShell("pdffonts '" + path + "'").output;
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;
+}
+
 // Without pages or paper there is nothing to print, and a bitmap has no pages.
 TEST(PrintToPDF, NothingToPrintIsAFailure) {
     std::vector<uint8_t> pdf;
