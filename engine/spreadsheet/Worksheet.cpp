@@ -152,11 +152,12 @@ void Worksheet::SetDirty() {
 uint32_t Worksheet::GetRowCount() {
     if (m_uiRows != kNotKnown) return m_uiRows;
     m_uiRows = 0;
+    const Object* const empty = Null::null();
     for (uint32_t index = m_pRows_->count(); index > 0; --index) {
         auto* row = static_cast<MutableArray*>(ObjectAt(m_pRows_, index - 1));
         if (!row) continue;
         for (const Ref<Object>& slot : row->mutableObjects()) {
-            if (slot.get() != Null::null()) {
+            if (slot.get() != empty) {
                 m_uiRows = index;
                 return m_uiRows;
             }
@@ -473,23 +474,26 @@ void Worksheet::DoClearCache() {
     if (!(m_uiKeptCaches & kKeepMergedCells)) m_pMergedCells = nullptr;
     if (!(m_uiKeptCaches & kKeepSizes)) NoteSizesChanged(0, 0);
     m_ExactLookups.Clear();
+    // The empty mark is fetched once: a row holds one for every column before its last cell.
+    const Object* const empty = Null::null();
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {
         auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
         if (!list) continue;
         for (const Ref<Object>& slot : list->mutableObjects()) {
-            if (slot.get() != Null::null()) static_cast<Cell*>(slot.get())->ClearCache();
+            if (slot.get() != empty) static_cast<Cell*>(slot.get())->ClearCache();
         }
     }
 }
 
 void Worksheet::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
+    const Object* const empty = Null::null();
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {
         auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
         if (!list) continue;
         for (const Ref<Object>& slot : list->mutableObjects()) {
-            if (slot.get() != Null::null()) static_cast<Cell*>(slot.get())->InvalidateReferenceToWorksheet(worksheet);
+            if (slot.get() != empty) static_cast<Cell*>(slot.get())->InvalidateReferenceToWorksheet(worksheet);
         }
     }
 }

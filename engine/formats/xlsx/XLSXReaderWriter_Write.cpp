@@ -26,6 +26,7 @@
 #include "engine/spreadsheet/cells/CellRefBase.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/formula/FormulaFileSyntax.h"
+#include "platform/foundation/Null.h"
 
 namespace tsr::XLSXReaderWriter {
 
@@ -544,12 +545,19 @@ void forEachWrittenRow(Worksheet* worksheet, Visit visit) {
     }
 }
 
+// A row's empty slots (one for every column before its last cell) are passed over by identity:
+// the checked cast asks each object's type, which a row of a cell in the last column made 16,384
+// times a walk, and a save walks each row several times.
 template <typename Visit>
 void forEachWrittenCell(MutableArray* list, Visit visit) {
     if (!list) return;
-    const uint32_t count = list->count();
+    const Object* const empty = Null::null();
+    const std::vector<Ref<Object>>& slots = list->objects();
+    const uint32_t count = uint32_t(slots.size());
     for (uint32_t c = 0; c < count; ++c) {
-        if (Cell* cell = cast<Cell>(list->objectAtIndex(c))) visit(c, cell);
+        Object* slot = slots[c].get();
+        if (slot == empty) continue;
+        if (Cell* cell = cast<Cell>(slot)) visit(c, cell);
     }
 }
 

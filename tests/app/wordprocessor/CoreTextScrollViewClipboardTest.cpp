@@ -577,6 +577,9 @@ TEST(DocViewClipboard, TheFuzzSeedsAreCopiedSelections) {
             testing::WriteFileBytes(path, bytes);
         }
         EXPECT_EQ(testing::ReadFileBytes(path), bytes);
+        // The target that saves what the pastes made starts from the same selections.
+        const std::string savePath = std::string(TSR_SOURCE_DIR) + "/fuzz/seeds/docdata_paste_save/" + seed.name;
+        EXPECT_EQ(testing::ReadFileBytes(savePath), bytes);
     }
 }
 
