@@ -31,6 +31,8 @@ constexpr float kGridBareRowHeight = 20;
 constexpr double kGridCellTextMagnification = 1.4;
 constexpr float kGridDefaultTextSize = 11;
 constexpr float kGridTextInset = 5;
+// The headers' titles' larger face, in points before the zoom.
+constexpr float kGridHeaderTitleSize = 16;
 constexpr uint32_t kGridNoFill = 0xFFFFFF00u;
 constexpr uint32_t kGridOpaqueBlack = 0x000000FFu;
 
@@ -332,8 +334,19 @@ void GridView::drawPass(const Rect& rect, Context* context) {
     context->clipToRect(rect);
     context->setShouldAntialias(false);
     if (!m_renderingForPrint) {
-        drawHeaderRowUsingContext(rect, context);
-        drawHeaderColumnUsingContext(rect, context);
+        // A part away from a header draws none of it: the rows and columns walked there, their
+        // lines and titles, all cut by the clip, cost as much as the cells. Besides its band and
+        // the line along its inner edge, a header paints only its titles, in the larger face (at
+        // most 16 points a size): a column's letters lie within twice that size below the band's
+        // top, a row's number within four sizes either side of the column's middle, which holds
+        // eight figures each narrower than the size. Neither pass leaves a clip the cells need.
+        const Rect clip = context->getClipBoundingBox();
+        const float titleSize = kGridHeaderTitleSize * m_scaleFactor;
+        if (RectGetMinY(clip) < rect.origin.y + std::max(getHeaderRowHeight() + 1, 2 * titleSize))
+            drawHeaderRowUsingContext(rect, context);
+        if (RectGetMinX(clip) <
+            rect.origin.x + getHeaderColumnWidth() / 2 + std::max(getHeaderColumnWidth() / 2 + 1, 4 * titleSize))
+            drawHeaderColumnUsingContext(rect, context);
     }
     drawCellsUsingContext(rect, context);
     drawCellOrRowHeightChangingDividersUsingContext(rect, context);
@@ -355,7 +368,7 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
     strokeGridLine(context, addl.x, rect.origin.y + hrh, addl.x + RectGetMaxX(clip), rect.origin.y + hrh);
     strokeGridLine(context, addl.x, rect.origin.y + 1, addl.x + RectGetMaxX(clip), rect.origin.y + 1);
     if (m_headerRowHeight <= 0) return;
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
     const int32_t nc = GetColumnCount();
     bool saved = false;
@@ -412,7 +425,7 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
                                  std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
     const Rect shown = context->getClipBoundingBox();
     strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, addl.y + RectGetMaxY(clip));
-    Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
+    Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
     const int32_t nr = GetRowCount();
