@@ -59,6 +59,50 @@ void strokeGridLine(Context* context, double x1, double y1, double x2, double y2
     context->strokePath();
 }
 
+// The cells' grid lines, opaque and of one width, stroked together: a stroke costs the
+// rasteriser's setting up more than its pixels. One path paints the same pixels as a stroke a
+// line only while every end and the clip's edges lie on whole pixels of the device (the clip a
+// rectangle, as every view around the grid clips to its bounds): a clip off them composites its
+// edges partly, twice where separate strokes cross. A line off them, or any line under such a
+// clip, is stroked on its own as before.
+class GridLineBatch {
+public:
+    explicit GridLineBatch(Context* context) : m_context(context) {}
+    ~GridLineBatch() { flush(); }
+    void add(double x1, double y1, double x2, double y2) {
+        if (!m_lines) {
+            m_ctm = m_context->getCTM();
+            const Rect box = m_context->getClipBoundingBox();
+            m_whole = m_ctm.b == 0 && m_ctm.c == 0 && onDevicePixel(RectGetMinX(box), RectGetMinY(box)) &&
+                      onDevicePixel(RectGetMaxX(box), RectGetMaxY(box));
+        }
+        if (!m_whole || !onDevicePixel(x1, y1) || !onDevicePixel(x2, y2)) {
+            flush();
+            strokeGridLine(m_context, x1, y1, x2, y2);
+            return;
+        }
+        if (!m_lines) m_context->beginPath();
+        m_context->moveToPoint(x1, y1);
+        m_context->addLineToPoint(x2, y2);
+        ++m_lines;
+    }
+    // Before the clip, the transform or the line's state changes.
+    void flush() {
+        if (m_lines) m_context->strokePath();
+        m_lines = 0;
+    }
+
+private:
+    bool onDevicePixel(double x, double y) const {
+        const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+        return whole(m_ctm.a * x + m_ctm.tx) && whole(m_ctm.d * y + m_ctm.ty);
+    }
+    Context* m_context;
+    Transform m_ctm;
+    bool m_whole = false;
+    int m_lines = 0;
+};
+
 // One line of text in the rectangle, placed by the alignment, from its top; clipped, not wrapped.
 // Where a line of the given width starts in its rectangle.
 float gridTextLineLeft(const Rect& rect, float width, text::TextAlignment alignment) {
@@ -495,10 +539,12 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
+        GridLineBatch lines(context);
         bool saved = false;
         float left = hcw;
         for (int32_t i = panes.fcs; i <= nc; ++i) {
             if (i == panes.fc && panes.fc >= 1) {
+                lines.flush();
                 context->saveGState();
                 saved = true;
                 context->clipToRect(
@@ -512,9 +558,10 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
             }
             if (left >= clip.origin.x + clip.size.width - shift) break;
             const float x = left + shift + addl.x;
-            strokeGridLine(context, x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
+            lines.add(x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
             left += w;
         }
+        lines.flush();
         if (saved) context->restoreGState();
         saved = false;
         float top = hrh;
@@ -528,6 +575,7 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
         }
         for (; j <= nr; ++j) {
             if (j == panes.fr && panes.fr >= 1) {
+                lines.flush();
                 context->saveGState();
                 saved = true;
                 context->clipToRect(
@@ -541,9 +589,10 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
             }
             if (top >= clip.origin.y + clip.size.height - shift) break;
             const float y = top + shift + addl.y;
-            strokeGridLine(context, hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
+            lines.add(hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
             top += h;
         }
+        lines.flush();
         if (saved) context->restoreGState();
     }
     drawCellValues(context);
