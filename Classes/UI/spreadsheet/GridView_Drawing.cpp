@@ -31,6 +31,8 @@ constexpr float kGridBareRowHeight = 20;
 constexpr double kGridCellTextMagnification = 1.4;
 constexpr float kGridDefaultTextSize = 11;
 constexpr float kGridTextInset = 5;
+// The headers' titles' larger face, in points before the zoom.
+constexpr float kGridHeaderTitleSize = 16;
 constexpr uint32_t kGridNoFill = 0xFFFFFF00u;
 constexpr uint32_t kGridOpaqueBlack = 0x000000FFu;
 
@@ -56,6 +58,50 @@ void strokeGridLine(Context* context, double x1, double y1, double x2, double y2
     context->addLineToPoint(x2, y2);
     context->strokePath();
 }
+
+// The cells' grid lines, opaque and of one width, stroked together: a stroke costs the
+// rasteriser's setting up more than its pixels. One path paints the same pixels as a stroke a
+// line only while every end and the clip's edges lie on whole pixels of the device (the clip a
+// rectangle, as every view around the grid clips to its bounds): a clip off them composites its
+// edges partly, twice where separate strokes cross. A line off them, or any line under such a
+// clip, is stroked on its own as before.
+class GridLineBatch {
+public:
+    explicit GridLineBatch(Context* context) : m_context(context) {}
+    ~GridLineBatch() { flush(); }
+    void add(double x1, double y1, double x2, double y2) {
+        if (!m_lines) {
+            m_ctm = m_context->getCTM();
+            const Rect box = m_context->getClipBoundingBox();
+            m_whole = m_ctm.b == 0 && m_ctm.c == 0 && onDevicePixel(RectGetMinX(box), RectGetMinY(box)) &&
+                      onDevicePixel(RectGetMaxX(box), RectGetMaxY(box));
+        }
+        if (!m_whole || !onDevicePixel(x1, y1) || !onDevicePixel(x2, y2)) {
+            flush();
+            strokeGridLine(m_context, x1, y1, x2, y2);
+            return;
+        }
+        if (!m_lines) m_context->beginPath();
+        m_context->moveToPoint(x1, y1);
+        m_context->addLineToPoint(x2, y2);
+        ++m_lines;
+    }
+    // Before the clip, the transform or the line's state changes.
+    void flush() {
+        if (m_lines) m_context->strokePath();
+        m_lines = 0;
+    }
+
+private:
+    bool onDevicePixel(double x, double y) const {
+        const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+        return whole(m_ctm.a * x + m_ctm.tx) && whole(m_ctm.d * y + m_ctm.ty);
+    }
+    Context* m_context;
+    Transform m_ctm;
+    bool m_whole = false;
+    int m_lines = 0;
+};
 
 // One line of text in the rectangle, placed by the alignment, from its top; clipped, not wrapped.
 // Where a line of the given width starts in its rectangle.
@@ -332,8 +378,19 @@ void GridView::drawPass(const Rect& rect, Context* context) {
     context->clipToRect(rect);
     context->setShouldAntialias(false);
     if (!m_renderingForPrint) {
-        drawHeaderRowUsingContext(rect, context);
-        drawHeaderColumnUsingContext(rect, context);
+        // A part away from a header draws none of it: the rows and columns walked there, their
+        // lines and titles, all cut by the clip, cost as much as the cells. Besides its band and
+        // the line along its inner edge, a header paints only its titles, in the larger face (at
+        // most 16 points a size): a column's letters lie within twice that size below the band's
+        // top, a row's number within four sizes either side of the column's middle, which holds
+        // eight figures each narrower than the size. Neither pass leaves a clip the cells need.
+        const Rect clip = context->getClipBoundingBox();
+        const float titleSize = kGridHeaderTitleSize * m_scaleFactor;
+        if (RectGetMinY(clip) < rect.origin.y + std::max(getHeaderRowHeight() + 1, 2 * titleSize))
+            drawHeaderRowUsingContext(rect, context);
+        if (RectGetMinX(clip) <
+            rect.origin.x + getHeaderColumnWidth() / 2 + std::max(getHeaderColumnWidth() / 2 + 1, 4 * titleSize))
+            drawHeaderColumnUsingContext(rect, context);
     }
     drawCellsUsingContext(rect, context);
     drawCellOrRowHeightChangingDividersUsingContext(rect, context);
@@ -355,7 +412,7 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
     strokeGridLine(context, addl.x, rect.origin.y + hrh, addl.x + RectGetMaxX(clip), rect.origin.y + hrh);
     strokeGridLine(context, addl.x, rect.origin.y + 1, addl.x + RectGetMaxX(clip), rect.origin.y + 1);
     if (m_headerRowHeight <= 0) return;
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
     const int32_t nc = GetColumnCount();
     bool saved = false;
@@ -412,7 +469,7 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
                                  std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
     const Rect shown = context->getClipBoundingBox();
     strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, addl.y + RectGetMaxY(clip));
-    Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
+    Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
     const int32_t nr = GetRowCount();
@@ -482,10 +539,12 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
+        GridLineBatch lines(context);
         bool saved = false;
         float left = hcw;
         for (int32_t i = panes.fcs; i <= nc; ++i) {
             if (i == panes.fc && panes.fc >= 1) {
+                lines.flush();
                 context->saveGState();
                 saved = true;
                 context->clipToRect(
@@ -499,9 +558,10 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
             }
             if (left >= clip.origin.x + clip.size.width - shift) break;
             const float x = left + shift + addl.x;
-            strokeGridLine(context, x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
+            lines.add(x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
             left += w;
         }
+        lines.flush();
         if (saved) context->restoreGState();
         saved = false;
         float top = hrh;
@@ -515,6 +575,7 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
         }
         for (; j <= nr; ++j) {
             if (j == panes.fr && panes.fr >= 1) {
+                lines.flush();
                 context->saveGState();
                 saved = true;
                 context->clipToRect(
@@ -528,9 +589,10 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
             }
             if (top >= clip.origin.y + clip.size.height - shift) break;
             const float y = top + shift + addl.y;
-            strokeGridLine(context, hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
+            lines.add(hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
             top += h;
         }
+        lines.flush();
         if (saved) context->restoreGState();
     }
     drawCellValues(context);

@@ -37,12 +37,26 @@ class CompositorCellsView : public UIView {
 public:
     using UIView::UIView;
     graphics::Color ink = graphics::Color::rgb(0.2, 0.3, 0.8);
-    void drawRect(const Rect& rect, graphics::Context* context) override { drawCompositorCells(context, rect, ink); }
+    // A part whose bars are drawn in an ink of their own: a change to the content that only
+    // that part shows, so that asking for that part alone to be drawn again is enough.
+    Rect patch;
+    graphics::Color patchInk = graphics::Color::rgb(0.9, 0.6, 0);
+    void drawRect(const Rect& rect, graphics::Context* context) override {
+        drawCompositorCells(context, rect, ink);
+        const Rect inPatch = RectIntersection(rect, patch);
+        if (RectIsEmpty(inPatch)) return;
+        context->saveGState();
+        context->clipToRect(patch);
+        drawCompositorCells(context, inPatch, patchInk);
+        context->restoreGState();
+    }
 };
 
 // The window drawn whole by a compositor that keeps nothing, against what the host shows.
 void expectDrawnAfresh(UIWindow* window, const graphics::Image* shown, double scale) {
     ASSERT_NE(shown, nullptr);
+    // A hidden window draws nothing: both would be black whatever the compositor did.
+    ASSERT_FALSE(window->isHidden()) << "the window is not shown";
     WindowCompositor fresh(window, scale);
     fresh.setKeepsDrawnPixels(false);
     fresh.composeAll();
@@ -357,6 +371,7 @@ TEST(WindowCompositor, AScrollMovesTheDrawnPixelsAndDrawsWhatCameIn) {
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
         Ref<UIWindow> window = make<UIWindow>(RectMake(0, 0, 320, 480));
+        window->makeKeyAndVisible();
         WindowCompositor compositor(window.get(), scale);
         ScrollScene scene = makeScrollScene(window.get());
         compositor.compose();
@@ -392,14 +407,18 @@ TEST(WindowCompositor, AScrollMovesTheDrawnPixelsAndDrawsWhatCameIn) {
              {12, 770},
              true,
              [&] {
-                 scene.content->ink = graphics::Color::rgb(0.9, 0.6, 0);
-                 scene.content->setNeedsDisplayInRect(RectMake(20, 800, 200, 60));
+                 scene.content->patch = RectMake(20, 800, 200, 60);
+                 scene.content->setNeedsDisplayInRect(scene.content->patch);
              }},
             {"with a shadowed view across its edge",
              {12, 790},
              true,
              [&] {
-                 Ref<UIView> card = shadowedView(RectMake(100, 770, 150, 80), 6);
+                 // Its shadow comes from its drawing (no opaque background), which the edge cuts.
+                 Ref<CompositorCellsView> card = make<CompositorCellsView>(RectMake(100, 770, 150, 80));
+                 card->layer()->shadowOpacity = 0.6;
+                 card->layer()->shadowRadius = 6;
+                 card->layer()->shadowOffset = {2, 4};
                  scene.content->addSubview(card);
                  compositor.compose();
              }},
@@ -448,11 +467,15 @@ public:
         for (double x = -std::fmod(double(o.x), 40.0); x < bounds().size.width; x += 40)
             context->fillRect(RectMake(x, 3, 2, kBand - 6));
     }
-    // As the grid does after a scroll: the band is drawn again, the rest went with the content.
+    // As the grid does after a scroll: the band is drawn again, and so is where its old pixels
+    // went with the content (below it after a scroll up); the rest went with the content.
     void follow(UIScrollView* scroll) {
+        const Point before = frame().origin;
         setFrame(
             RectMake(scroll->contentOffset().x, scroll->contentOffset().y, frame().size.width, frame().size.height));
+        const Point now = frame().origin;
         setNeedsDisplayInRect(RectMake(0, 0, bounds().size.width, kBand));
+        setNeedsDisplayInRect(RectMake(before.x - now.x, before.y - now.y, bounds().size.width, kBand));
     }
 
 private:
@@ -465,6 +488,7 @@ private:
 // that stays put in it, a jump past its size and a frame moved with no scroll are shown right.
 TEST(WindowCompositor, AViewOverScrolledContentMovesWithItsScrolls) {
     Ref<UIWindow> window = make<UIWindow>(RectMake(0, 0, 320, 480));
+    window->makeKeyAndVisible();
     WindowCompositor compositor(window.get(), 1);
     Ref<UIScrollView> scroll = make<UIScrollView>(RectMake(10, 30, 300, 400));
     scroll->setBackgroundColor(UIColor::colorWithWhite(1, 1));
@@ -522,8 +546,8 @@ TEST(WindowCompositor, ScrollsBetweenPicturesOfAHostDrawingOnDemand) {
     for (int turn = 0; turn < 6; ++turn) {
         scene.scroll->setContentOffset({float(7 * turn), float(33 * turn)});
         if (turn == 2) {
-            scene.content->ink = graphics::Color::rgb(0, 0.7, 0.2);
-            scene.content->setNeedsDisplayInRect(RectMake(0, 60, 300, 120));
+            scene.content->patch = RectMake(0, 60, 300, 120);
+            scene.content->setNeedsDisplayInRect(scene.content->patch);
         }
         host.runOnce();
         if (turn % 3 == 2) expectDrawnAfresh(host.window(), host.image(), 1);
