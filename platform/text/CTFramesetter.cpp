@@ -1263,18 +1263,20 @@ public:
             if (item.end <= start || item.start >= contentEnd) continue;
             pieces.push_back({&item, std::max(item.start, start), std::min(item.end, contentEnd)});
         }
-        // Visual order by the pieces' levels.
-        std::vector<UBiDiLevel> levels;
-        levels.reserve(pieces.size());
-        for (const Piece& piece : pieces) levels.push_back(piece.item->level);
-        std::vector<int32_t> order(pieces.size());
-        std::iota(order.begin(), order.end(), 0);
-        if (!pieces.empty() && std::any_of(levels.begin(), levels.end(), [](UBiDiLevel l) { return l != 0; }))
+        // Visual order by the pieces' levels (left-to-right pieces keep their logical order).
+        std::vector<int32_t> order;
+        if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.item->level != 0; })) {
+            std::vector<UBiDiLevel> levels;
+            levels.reserve(pieces.size());
+            for (const Piece& piece : pieces) levels.push_back(piece.item->level);
+            order.resize(pieces.size());
+            std::iota(order.begin(), order.end(), 0);
             ubidi_reorderVisual(levels.data(), int32_t(levels.size()), order.data());
+        }
         LayoutMetrics lineMetrics;
         double x = 0;
-        for (int32_t index : order) {
-            const Piece& piece = pieces[size_t(index)];
+        for (size_t visual = 0; visual < pieces.size(); ++visual) {
+            const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
             const LayoutSpan& span = m_spans[item.span];
             Ref<CTRun> run = make<CTRun>();
@@ -1314,12 +1316,18 @@ public:
             auto last = std::partition_point(first, item.glyphs.end(), [&](const LayoutGlyph& glyph) {
                 return before(glyph, falling ? piece.start : piece.end);
             });
-            // Grown once: a line's runs are made by the thousand in a long document.
+            // Sized once and written in place: a line's runs are made by the thousand in a long
+            // document, a few at every keystroke.
             const size_t glyphCount = size_t(last - first);
-            run->m_glyphs.reserve(glyphCount);
-            run->m_positions.reserve(glyphCount);
-            run->m_advances.reserve(glyphCount);
-            run->m_stringIndices.reserve(glyphCount);
+            run->m_glyphs.resize(glyphCount);
+            run->m_positions.resize(glyphCount);
+            run->m_advances.resize(glyphCount);
+            run->m_stringIndices.resize(glyphCount);
+            uint32_t* glyphs = run->m_glyphs.data();
+            Point* positions = run->m_positions.data();
+            Size* advances = run->m_advances.data();
+            int64_t* indices = run->m_stringIndices.data();
+            size_t made = 0;
             for (auto it = first; it != last; ++it) {
                 const LayoutGlyph& glyph = *it;
                 if (glyph.cluster < piece.start || glyph.cluster >= piece.end) continue;
@@ -1333,11 +1341,18 @@ public:
                     if (c == u' ' && extraPerSpace > 0 && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
                     lastCluster = glyph.cluster;
                 }
-                run->m_glyphs.push_back(glyph.glyph);
-                run->m_positions.push_back({float(x + glyph.xOffset), float(shift + glyph.yOffset)});
-                run->m_advances.push_back({float(advance), 0});
-                run->m_stringIndices.push_back(glyph.cluster);
+                glyphs[made] = glyph.glyph;
+                positions[made] = {float(x + glyph.xOffset), float(shift + glyph.yOffset)};
+                advances[made] = {float(advance), 0};
+                indices[made] = glyph.cluster;
+                ++made;
                 x += advance;
+            }
+            if (made < glyphCount) {
+                run->m_glyphs.resize(made);
+                run->m_positions.resize(made);
+                run->m_advances.resize(made);
+                run->m_stringIndices.resize(made);
             }
             run->m_width = x - run->m_x;
             line->m_runs.push_back(std::move(run));
