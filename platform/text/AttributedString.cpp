@@ -261,6 +261,16 @@ void MutableAttributedString::appendAttributedString(const AttributedString* str
     replaceCharactersInRange(NSRange{length(), 0}, string);
 }
 
+void MutableAttributedString::appendCharacters(std::u16string_view characters) {
+    if (m_text.empty() || m_runs.empty() || m_runs.back().end != length()) {
+        replaceCharactersInRange(NSRange{length(), 0}, String::create(characters).get());
+        return;
+    }
+    // The last run grows: a copy of its attributes would be merged back into it.
+    m_text.append(characters);
+    m_runs.back().end = length();
+}
+
 void MutableAttributedString::deleteCharactersInRange(NSRange range) {
     replaceCharactersInRange(range, static_cast<const AttributedString*>(nullptr));
 }

@@ -118,6 +118,9 @@ public:
     void replaceCharactersInRange(NSRange range, const AttributedString* string);
     void insertAttributedString(const AttributedString* string, uint32_t location);
     void appendAttributedString(const AttributedString* string);
+    // The characters added at the end, as replaceCharactersInRange adds them there: with the
+    // attributes of the last character. A paragraph's text is put together so, run by run.
+    void appendCharacters(std::u16string_view characters);
     void deleteCharactersInRange(NSRange range);
     // The range's attributes replaced by these (an empty dictionary for null).
     void setAttributes(const Dictionary* attributes, NSRange range);

@@ -163,6 +163,8 @@ icu::BreakIterator* layoutBreakIterator(bool lines) {
     return iterator.get();
 }
 
+struct KeptParagraphShaping;
+
 struct LayoutParagraph {
     uint32_t start = 0;  // string index of the first character
     uint32_t contentEnd = 0;  // before the paragraph separator
@@ -178,6 +180,12 @@ struct LayoutParagraph {
     // a long text fit on one): until then, where they are to be found from.
     bool marksPending = false;
     CTFramesetter::KeptBreaks* kept = nullptr;
+    // A plain paragraph spliced after an edit of [editFrom, newTo) (from its start), whose text
+    // before the edit had its line breaks found: they are found again only about the edit.
+    struct MarksBeforeEdit {
+        const KeptParagraphShaping* before = nullptr;
+        uint32_t editFrom = 0, newTo = 0;
+    } marksBeforeEdit;
     std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
 };
 
@@ -196,6 +204,18 @@ struct KeptParagraphShaping {
     };
     uint32_t start = 0;  // in its string
     std::vector<Item> items;
+    // Where the paragraph is plain text (every character below 0x80, each span's font holding all
+    // its characters, no run delegate, no tracking, left to right), what it was laid out from as
+    // well: its items' glyphs in points and its advances. The next edit copies them but for the
+    // pieces about the edit, which it puts together again.
+    bool plain = false;
+    uint32_t contentEnd = 0;
+    std::vector<LayoutItem> laidItems;  // their spans are the old string's
+    std::vector<double> advance, glyphAdvance;
+    // Its line-break opportunities, where its lines needed them (every place in plain text is a
+    // grapheme boundary).
+    bool marksFound = false;
+    std::vector<uint8_t> lineBreakBefore;
 };
 
 // The paragraph's shaping after an edit of [editStart, oldEditEnd) of the old text into
@@ -205,6 +225,8 @@ struct ParagraphShapingAfterEdit {
     uint32_t editStart = 0, newEditEnd = 0;
     int64_t shift = 0;
     KeptParagraphShaping* keep = nullptr;
+    // The paragraph is spliced from before's laid items and advances (see KeptParagraphShaping).
+    bool splice = false;
 };
 
 // The script of the characters below 0x80 is asked of the Unicode functions once: every
@@ -248,9 +270,12 @@ text::PieceShaping layoutPieceShaping(const LayoutSpan& span, hb_script_t script
 }
 
 // edited: where given, the paragraph is left to right, cut into pieces at whitespace alone (no
-// long stretch without it), and starts where the one kept before it did.
-void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
-                     hb_script_t script, LayoutItem& item, const ParagraphShapingAfterEdit* edited = nullptr) {
+// long stretch without it), and starts where the one kept before it did. Answers which of the
+// item's glyphs were made again (the others copied from the item laid out before the edit) and
+// the text they stand for, from the paragraph's start.
+text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph,
+                                           const LayoutSpan& span, hb_script_t script, LayoutItem& item,
+                                           const ParagraphShapingAfterEdit* edited = nullptr) {
     const FontFace* face = item.font->face();
     const double scale = item.font->pointSize() / face->unitsPerEm();
     thread_local std::vector<text::DesignGlyph> glyphs;
@@ -292,14 +317,36 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
             before.shift = edited->shift;
         }
         kept.glyphs.reserve(old ? old->glyphs.size() + 16 : 0);
+        text::PiecesTakenAfterEdit taken;
         text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, old ? &before : nullptr, kept.glyphs,
-                                         kept.pieceStarts);
-        item.glyphs.reserve(kept.glyphs.size());
-        for (const text::DesignGlyph& glyph : kept.glyphs)
-            item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
-                                   glyph.xOffset * scale, glyph.yOffset * scale});
+                                         kept.pieceStarts, &taken);
+        // The glyphs in points of the pieces taken as they were, from the item laid out from them.
+        const LayoutItem* laid = nullptr;
+        if (old && edited->splice) {
+            const auto index = size_t(old - edited->before->items.data());
+            const std::vector<LayoutItem>& laidItems = edited->before->laidItems;
+            if (index < laidItems.size() && laidItems[index].glyphs.size() == old->glyphs.size() &&
+                laidItems[index].font && laidItems[index].font->face() == face &&
+                laidItems[index].font->pointSize() == item.font->pointSize())
+                laid = &laidItems[index];
+        }
+        if (!laid) taken = {0, 0, start, end};
+        const size_t count = kept.glyphs.size(), after = count - taken.glyphsAfter;
+        item.glyphs.resize(count);
+        if (laid) {
+            std::copy(laid->glyphs.begin(), laid->glyphs.begin() + ptrdiff_t(taken.glyphsBefore), item.glyphs.begin());
+            const auto moved = laid->glyphs.end() - ptrdiff_t(taken.glyphsAfter);
+            std::copy(moved, laid->glyphs.end(), item.glyphs.begin() + ptrdiff_t(after));
+            for (size_t g = after; g < count; ++g)
+                item.glyphs[g].cluster = uint32_t(int64_t(item.glyphs[g].cluster) + edited->shift);
+        }
+        for (size_t g = taken.glyphsBefore; g < after; ++g) {
+            const text::DesignGlyph& glyph = kept.glyphs[g];
+            item.glyphs[g] = {glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
+                              glyph.xOffset * scale, glyph.yOffset * scale};
+        }
         edited->keep->items.push_back(std::move(kept));
-        return;
+        return taken;
     } else {
         text::ShapeTextInPieces(shaping, content, start, end, paragraph.lineBreakBefore.data(), glyphs);
     }
@@ -307,6 +354,7 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
     for (const text::DesignGlyph& glyph : glyphs)
         item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
                                glyph.xOffset * scale, glyph.yOffset * scale});
+    return {0, 0, start, end};
 }
 
 // A paragraph's break opportunities depend on its text alone: those of the last few paragraphs
@@ -349,6 +397,11 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
 // False where the texts share too little for it to pay: more than half of the text changed, or
 // more than a few lines of it. A short text pays too: the lines a keystroke lays out again from
 // the line before it are often the last few hundred characters of their paragraph.
+// The same where the edit is known: the new text's first prefix and last suffix characters are the
+// old text's (whose marks are one past its length).
+bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
+                                 size_t suffix, bool lines, std::vector<uint8_t>& marks);
+
 bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
                                const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
     const size_t shorter = std::min(text.size(), oldText.size());
@@ -357,6 +410,14 @@ bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view old
     size_t suffix = 0;
     while (suffix < shorter - prefix && text[text.size() - 1 - suffix] == oldText[oldText.size() - 1 - suffix])
         ++suffix;
+    return findLayoutBreaksAboutChange(text, oldMarks, prefix, suffix, lines, marks);
+}
+
+bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
+                                 size_t suffix, bool lines, std::vector<uint8_t>& marks) {
+    if (oldMarks.empty() || prefix + suffix > text.size() || prefix + suffix > oldMarks.size() - 1 ||
+        marks.size() != text.size() + 1)
+        return false;
     const size_t changed = text.size() - prefix - suffix;
     if (changed > 256 || 2 * changed > text.size()) return false;
     icu::BreakIterator* iterator = layoutBreakIterator(lines);
@@ -370,7 +431,7 @@ bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view old
     std::copy(oldMarks.begin(), oldMarks.begin() + ptrdiff_t(start) + 1, marks.begin());
     const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
     iterator->setText(unicode);
-    const ptrdiff_t shift = ptrdiff_t(text.size()) - ptrdiff_t(oldText.size());
+    const ptrdiff_t shift = ptrdiff_t(text.size()) - ptrdiff_t(oldMarks.size() - 1);
     const size_t changeEnd = text.size() - suffix;
     size_t lastInStep = SIZE_MAX;
     for (int32_t b = iterator->following(int32_t(start)); b != icu::BreakIterator::DONE; b = iterator->next()) {
@@ -530,6 +591,15 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
 void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, bool breaking, bool tracked) {
     const uint32_t start = paragraph.start, length = paragraph.contentEnd - start;
     paragraph.marksPending = false;
+    if (const LayoutParagraph::MarksBeforeEdit& edit = paragraph.marksBeforeEdit; edit.before && breaking && !tracked) {
+        // Plain text: no character extends a grapheme, and no line separator or character
+        // wrapping adds line breaks (see spliceLayoutParagraph).
+        if (findLayoutBreaksAboutChange(std::u16string_view(text).substr(start, length), edit.before->lineBreakBefore,
+                                        edit.editFrom, length - edit.newTo, true, paragraph.lineBreakBefore)) {
+            std::fill(paragraph.graphemeBefore.begin(), paragraph.graphemeBefore.end(), 1);
+            return;
+        }
+    }
     if (breaking || tracked)
         layoutBreakOpportunities(paragraph.kept, start, std::u16string_view(text).substr(start, length), breaking,
                                  paragraph.lineBreakBefore, paragraph.graphemeBefore);
@@ -540,11 +610,13 @@ void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, 
 }
 
 // The paragraph's extent and style alone, before anything of it is shaped or broken.
+// contentEnd: where given, where the paragraph's separator is known to be (or limit, for none).
 LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
-                                      uint32_t limit, const CTParagraphStyle* style = nullptr) {
+                                      uint32_t limit, const CTParagraphStyle* style = nullptr,
+                                      uint32_t contentEnd = UINT32_MAX) {
     LayoutParagraph paragraph;
     paragraph.start = start;
-    uint32_t at = start;
+    uint32_t at = contentEnd != UINT32_MAX ? contentEnd : start;
     while (at < limit && !isParagraphSeparator(text[at])) ++at;
     paragraph.contentEnd = at;
     if (at < limit) at += (text[at] == u'\r' && at + 1 < limit && text[at + 1] == u'\n') ? 2 : 1;
@@ -555,6 +627,127 @@ LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vec
                spans.begin());
     paragraph.style = style ? style : spans.empty() ? layoutDefaultParagraph() : spans[firstSpan].paragraph;
     return paragraph;
+}
+
+// Whether no two characters below 0x80 end each other's item: their scripts are the neutral one
+// and one other, so a plain paragraph's items are its spans.
+bool asciiScriptsShareItems() {
+    static const bool share = [] {
+        const std::array<hb_script_t, 0x80>& scripts = layoutASCIIScripts();
+        for (hb_script_t a : scripts)
+            for (hb_script_t b : scripts)
+                if (scriptBreaksItem(a, b)) return false;
+        return true;
+    }();
+    return share;
+}
+
+// Whether an edited paragraph whose text before the edit had no long stretch without whitespace
+// (see shapeLayoutParagraph) has one now: only a stretch through the edited text can be one.
+bool longStretchAboutEdit(const std::u16string& text, uint32_t start, uint32_t contentEnd, uint32_t editStart,
+                          uint32_t newEditEnd) {
+    const auto cut = [&](uint32_t i) {
+        return text::IsPieceWhitespace(text[i]) && !text::IsPieceWhitespace(text[i - 1]);
+    };
+    uint32_t last = start;
+    for (uint32_t i = editStart; i > start + 1;)
+        if (cut(--i)) {
+            last = i;
+            break;
+        }
+    // Past a cut after the edit the stretches are the old text's.
+    for (uint32_t i = std::max(editStart, start + 1); i < contentEnd; ++i) {
+        if (cut(i)) {
+            if (i > newEditEnd) return false;
+            last = i;
+        }
+        if (i - last >= text::kLongPieceStretch) return true;
+    }
+    return false;
+}
+
+// A plain paragraph (see KeptParagraphShaping) laid out again after an edit that keeps it plain:
+// its items are its spans, and the glyphs and advances of every piece the edit leaves alone are
+// copied from the layout before it. False, with nothing done, where the edit or the text do not
+// allow it.
+bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text, const std::vector<LayoutSpan>& spans,
+                           bool breaking, bool tracked, CTFramesetter::KeptBreaks* kept,
+                           ParagraphShapingAfterEdit& edited) {
+    const KeptParagraphShaping* before = edited.before;
+    const uint32_t start = paragraph.start, end = paragraph.contentEnd;
+    if (!before || !before->plain || before->start != start || tracked || !text::ShapedPiecesEnabled() ||
+        !asciiScriptsShareItems() || paragraph.style->baseWritingDirection == kCTWritingDirectionRightToLeft ||
+        int64_t(before->contentEnd) + edited.shift != int64_t(end) || edited.editStart < start ||
+        edited.newEditEnd > end || edited.newEditEnd < edited.editStart)
+        return false;
+    for (uint32_t i = edited.editStart; i < edited.newEditEnd; ++i)
+        if (text[i] >= 0x80) return false;
+    if (longStretchAboutEdit(text, start, end, edited.editStart, edited.newEditEnd)) return false;
+    std::vector<LayoutItem> items;
+    size_t span = size_t(std::upper_bound(spans.begin(), spans.end(), start,
+                                          [](uint32_t i, const LayoutSpan& each) { return i < each.end; }) -
+                         spans.begin());
+    for (uint32_t at = start; at < end; ++span) {
+        if (span >= spans.size()) return false;
+        const LayoutSpan& each = spans[span];
+        const uint32_t itemEnd = std::min(each.end, end);
+        if (each.delegate || !each.font) return false;
+        // The characters outside the edit kept their attributes, so their span's font still holds
+        // them; the typed ones are asked for.
+        const uint32_t from = std::max(at, edited.editStart), to = std::min(itemEnd, edited.newEditEnd);
+        if (from < to && !each.font->face()->coversText(std::u16string_view(text).substr(from, to - from)))
+            return false;
+        if (itemEnd > at) items.push_back({at, itemEnd, span, each.font, 0, {}});
+        at = std::max(itemEnd, at);
+    }
+
+    const uint32_t length = end - start;
+    const uint32_t editFrom = edited.editStart - start, newTo = edited.newEditEnd - start;
+    const auto oldTo = uint32_t(int64_t(newTo) - edited.shift);
+    if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size() ||
+        before->glyphAdvance.size() != before->advance.size())
+        return false;
+    // The advances before the edit and after it as they were; what is shaped again is summed below.
+    const auto spliced = [&](const std::vector<double>& old, std::vector<double>& out) {
+        out.resize(length);
+        std::copy(old.begin(), old.begin() + editFrom, out.begin());
+        std::fill(out.begin() + editFrom, out.begin() + newTo, 0.0);
+        std::copy(old.begin() + oldTo, old.end(), out.begin() + newTo);
+    };
+    spliced(before->advance, paragraph.advance);
+    spliced(before->glyphAdvance, paragraph.glyphAdvance);
+    paragraph.lineBreakBefore.assign(length + 1, 0);
+    paragraph.graphemeBefore.assign(length + 1, 0);
+    paragraph.tabAdvance.assign(length, 0);
+    paragraph.rightToLeft = false;
+    paragraph.kept = kept;
+    const bool charWrapping = paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping;
+    if (!charWrapping && before->marksFound && before->lineBreakBefore.size() == before->advance.size() + 1)
+        paragraph.marksBeforeEdit = {before, editFrom, newTo};
+    if (breaking && !charWrapping) paragraph.marksPending = true;
+    else findParagraphMarks(paragraph, text, breaking, false);
+
+    edited.keep->start = start;
+    edited.keep->items.clear();
+    edited.keep->plain = true;
+    edited.splice = true;
+    paragraph.items = std::move(items);
+    for (LayoutItem& item : paragraph.items) {
+        hb_script_t script = HB_SCRIPT_COMMON;
+        for (uint32_t c = item.start; c < item.end && text::IsNeutralScript(script); ++c)
+            script = layoutScript(text[c]);
+        const text::PiecesTakenAfterEdit taken =
+            shapeLayoutItem(text, paragraph, spans[item.span], script, item, &edited);
+        std::fill(paragraph.advance.begin() + taken.shapedFrom, paragraph.advance.begin() + taken.shapedTo, 0.0);
+        std::fill(paragraph.glyphAdvance.begin() + taken.shapedFrom, paragraph.glyphAdvance.begin() + taken.shapedTo,
+                  0.0);
+        for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g) {
+            const LayoutGlyph& glyph = item.glyphs[g];
+            paragraph.advance[glyph.cluster - start] += glyph.advance;
+            paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+        }
+    }
+    return true;
 }
 
 // The rest of a paragraph layoutParagraphBounds gave: its direction, break opportunities, items
@@ -569,6 +762,8 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
                                        [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
                       spans.begin());
     };
+    const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
+    if (edited && spliceLayoutParagraph(paragraph, text, spans, breaking, tracked, kept, *edited)) return;
     const uint32_t length = paragraph.contentEnd - start;
     paragraph.advance.assign(length, 0);
     paragraph.glyphAdvance.assign(length, 0);
@@ -604,7 +799,6 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
 
     // Break opportunities: now where tracking or the cutting into pieces below reads them (a
     // stretch of text without a space), else when a line first needs them.
-    const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
     bool longStretch = false;
     for (uint32_t i = start + 1, last = start; i < paragraph.contentEnd && !longStretch; ++i) {
         if (text::IsPieceWhitespace(text[i]) && !text::IsPieceWhitespace(text[i - 1])) last = i;
@@ -616,9 +810,13 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     if (edited) {
         edited->keep->start = start;
         edited->keep->items.clear();
+        edited->keep->plain = false;
+        edited->splice = false;
         if (edited->before && edited->before->start != start) edited->before = nullptr;
         if (longStretch || paragraph.rightToLeft || !text::ShapedPiecesEnabled()) edited = nullptr;
     }
+    // Whether the paragraph is plain (see KeptParagraphShaping), found as its items are.
+    bool plain = edited && !tracked && direction != kCTWritingDirectionRightToLeft && asciiScriptsShareItems();
     if (breaking && !tracked && !longStretch && paragraph.style->lineBreakMode != kCTLineBreakByCharWrapping)
         paragraph.marksPending = true;
     else findParagraphMarks(paragraph, text, breaking, tracked);
@@ -640,9 +838,11 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             const size_t to = std::min<size_t>(spanEnd, paragraph.contentEnd);
             spanCovered =
                 spans[span].font && spans[span].font->face()->coversText(std::u16string_view(text).substr(i, to - i));
+            plain = plain && spanCovered && !spans[span].delegate;
         }
         size_t next = 0;
         const uint32_t codePoint = layoutCodePointAt(text, i, &next);
+        plain = plain && codePoint < 0x80;
         next = std::min<size_t>(next, paragraph.contentEnd);
         const hb_script_t script = layoutScript(codePoint);
         const Ref<TextFont>* font = &spans[span].font;
@@ -704,6 +904,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             for (uint32_t c = item.start; c < item.end; ++c)
                 if (paragraph.graphemeBefore[c - start + 1]) paragraph.advance[c - start] += span.kern;
     }
+    if (edited) edited->keep->plain = plain;
 }
 
 // breaking: whether the paragraph's lines are to be broken (a single line needs no break
@@ -1062,18 +1263,20 @@ public:
             if (item.end <= start || item.start >= contentEnd) continue;
             pieces.push_back({&item, std::max(item.start, start), std::min(item.end, contentEnd)});
         }
-        // Visual order by the pieces' levels.
-        std::vector<UBiDiLevel> levels;
-        levels.reserve(pieces.size());
-        for (const Piece& piece : pieces) levels.push_back(piece.item->level);
-        std::vector<int32_t> order(pieces.size());
-        std::iota(order.begin(), order.end(), 0);
-        if (!pieces.empty() && std::any_of(levels.begin(), levels.end(), [](UBiDiLevel l) { return l != 0; }))
+        // Visual order by the pieces' levels (left-to-right pieces keep their logical order).
+        std::vector<int32_t> order;
+        if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.item->level != 0; })) {
+            std::vector<UBiDiLevel> levels;
+            levels.reserve(pieces.size());
+            for (const Piece& piece : pieces) levels.push_back(piece.item->level);
+            order.resize(pieces.size());
+            std::iota(order.begin(), order.end(), 0);
             ubidi_reorderVisual(levels.data(), int32_t(levels.size()), order.data());
+        }
         LayoutMetrics lineMetrics;
         double x = 0;
-        for (int32_t index : order) {
-            const Piece& piece = pieces[size_t(index)];
+        for (size_t visual = 0; visual < pieces.size(); ++visual) {
+            const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
             const LayoutSpan& span = m_spans[item.span];
             Ref<CTRun> run = make<CTRun>();
@@ -1113,12 +1316,18 @@ public:
             auto last = std::partition_point(first, item.glyphs.end(), [&](const LayoutGlyph& glyph) {
                 return before(glyph, falling ? piece.start : piece.end);
             });
-            // Grown once: a line's runs are made by the thousand in a long document.
+            // Sized once and written in place: a line's runs are made by the thousand in a long
+            // document, a few at every keystroke.
             const size_t glyphCount = size_t(last - first);
-            run->m_glyphs.reserve(glyphCount);
-            run->m_positions.reserve(glyphCount);
-            run->m_advances.reserve(glyphCount);
-            run->m_stringIndices.reserve(glyphCount);
+            run->m_glyphs.resize(glyphCount);
+            run->m_positions.resize(glyphCount);
+            run->m_advances.resize(glyphCount);
+            run->m_stringIndices.resize(glyphCount);
+            uint32_t* glyphs = run->m_glyphs.data();
+            Point* positions = run->m_positions.data();
+            Size* advances = run->m_advances.data();
+            int64_t* indices = run->m_stringIndices.data();
+            size_t made = 0;
             for (auto it = first; it != last; ++it) {
                 const LayoutGlyph& glyph = *it;
                 if (glyph.cluster < piece.start || glyph.cluster >= piece.end) continue;
@@ -1132,11 +1341,18 @@ public:
                     if (c == u' ' && extraPerSpace > 0 && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
                     lastCluster = glyph.cluster;
                 }
-                run->m_glyphs.push_back(glyph.glyph);
-                run->m_positions.push_back({float(x + glyph.xOffset), float(shift + glyph.yOffset)});
-                run->m_advances.push_back({float(advance), 0});
-                run->m_stringIndices.push_back(glyph.cluster);
+                glyphs[made] = glyph.glyph;
+                positions[made] = {float(x + glyph.xOffset), float(shift + glyph.yOffset)};
+                advances[made] = {float(advance), 0};
+                indices[made] = glyph.cluster;
+                ++made;
                 x += advance;
+            }
+            if (made < glyphCount) {
+                run->m_glyphs.resize(made);
+                run->m_positions.resize(made);
+                run->m_advances.resize(made);
+                run->m_stringIndices.resize(made);
             }
             run->m_width = x - run->m_x;
             line->m_runs.push_back(std::move(run));
@@ -1242,6 +1458,7 @@ struct LayoutResume {
     const std::u16string* oldText = nullptr;
     const CTParagraphStyle* style = nullptr;  // the paragraph's, from its first character
     const std::vector<LayoutSpan>* spans = nullptr;  // the string's, already found
+    uint32_t contentEnd = 0;  // the frame is that one paragraph: where its separator is
 };
 
 // The lender's line that is the whole paragraph from start to end, when it is the very line this
@@ -1318,9 +1535,12 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     // Bands with no room step down by a part of a line, never by less than a bounded share of the
     // region, so a region with little interior ends.
     const double minimumStep = std::max(height / 100000.0, 1e-3);
+    KeptParagraphShaping* keptPlain = nullptr;  // the resumed paragraph's, while it is laid out
     while (at < limit) {
         const bool resumed = resume && at == resume->at;
-        LayoutParagraph paragraph = layoutParagraphBounds(text, spans, at, limit, resumed ? resume->style : nullptr);
+        LayoutParagraph paragraph =
+            resumed ? layoutParagraphBounds(text, spans, at, limit, resume->style, resume->contentEnd)
+                    : layoutParagraphBounds(text, spans, at, limit);
         // A paragraph the lender holds as one line is shaped only if that line does not fit here.
         const Ref<CTLine>* lent = resume ? nullptr : lentParagraphLine(lender, text, paragraph);
         if (resumed) {
@@ -1332,6 +1552,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             edited.shift = resume->shift;
             edited.keep = keep.get();
             shapeLayoutParagraph(paragraph, text, spans, true, kept, &edited);
+            keptPlain = keep.get();
             laid.keptShaping = std::move(keep);
         } else if (!lent) {
             shapeLayoutParagraph(paragraph, text, spans, true, kept);
@@ -1477,6 +1698,15 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             top += lineHeight + std::max(0.0, style->lineSpacing);
             firstLine = false;
             placedAny = true;
+        }
+        if (keptPlain && keptPlain->plain && resumed) {
+            // Its lines are made: what they were made from goes with the frame for the next edit.
+            keptPlain->contentEnd = paragraph.contentEnd;
+            keptPlain->laidItems = std::move(paragraph.items);
+            keptPlain->advance = std::move(paragraph.advance);
+            keptPlain->glyphAdvance = std::move(paragraph.glyphAdvance);
+            keptPlain->marksFound = !paragraph.marksPending && style->lineBreakMode != kCTLineBreakByCharWrapping;
+            if (keptPlain->marksFound) keptPlain->lineBreakBefore = std::move(paragraph.lineBreakBefore);
         }
         if (full) break;
         at = paragraph.end;
@@ -1703,6 +1933,7 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
     resume.shift = shift;
     resume.oldText = &old->string->text();
     resume.spans = &spans;
+    resume.contentEnd = limit - trailingParagraphSeparators(text, start, limit);
     const auto firstSpan = size_t(std::upper_bound(spans.begin(), spans.end(), start,
                                                    [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
                                   spans.begin());

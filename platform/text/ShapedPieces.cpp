@@ -353,7 +353,7 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
 
 void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
                                 const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
-                                std::vector<uint32_t>& pieceStarts) {
+                                std::vector<uint32_t>& pieceStarts, PiecesTakenAfterEdit* taken) {
     // The cuts as shapedPieceCuts finds them without line-break opportunities, one at a time: only
     // those about the edit are needed.
     const auto cutAfter = [&](uint32_t at) {
@@ -361,9 +361,13 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
         while (i < end && !(IsPieceWhitespace(text[i]) && !IsPieceWhitespace(text[i - 1]))) ++i;
         return std::min(i, end);
     };
+    out.clear();
     pieceStarts.clear();
     uint32_t from = start;
     size_t oldGlyph = 0;
+    PiecesTakenAfterEdit ownTaken;
+    if (!taken) taken = &ownTaken;
+    *taken = PiecesTakenAfterEdit{0, 0, start, end};
     if (before && before->pieceCount > 0 && before->pieceStarts[0] == start) {
         // An old piece's glyphs were shaped from its text with the text up to the cut after it
         // (no further than the next piece's end) and five characters of context beyond; where all
@@ -382,6 +386,8 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
                                  [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; }) -
                 glyphs);
             out.insert(out.end(), glyphs, glyphs + oldGlyph);
+            taken->glyphsBefore = oldGlyph;
+            taken->shapedFrom = from;
         }
     }
     while (from < end) {
@@ -405,6 +411,8 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
                 out.insert(out.end(), first, glyphs + before->glyphCount);
                 for (size_t g = firstGlyph; g < out.size(); ++g)
                     out[g].cluster = uint32_t(int64_t(out[g].cluster) + before->shift);
+                taken->glyphsAfter = out.size() - firstGlyph;
+                taken->shapedTo = from;
                 break;
             }
         }

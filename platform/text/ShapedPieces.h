@@ -68,12 +68,22 @@ struct PiecesBeforeEdit {
     int64_t shift = 0;
 };
 
+// What ShapeTextInPiecesAfterEdit took from the earlier shaping: the glyphs it copied at the
+// run's start and at its end (their clusters moved), and the text [shapedFrom, shapedTo) between,
+// whose glyphs it put together again. A caller that keeps something per glyph or per character of
+// the earlier shaping can take the same parts of it.
+struct PiecesTakenAfterEdit {
+    size_t glyphsBefore = 0, glyphsAfter = 0;
+    uint32_t shapedFrom = 0, shapedTo = 0;
+};
+
 // As ShapeTextInPieces, left to right only, with where each piece began into pieceStarts; with
 // before, the pieces whose shaping reads no edited text (nor text shaped with it) are taken from
 // it, their clusters moved past the edit, and only those about the edit are put together again.
+// out is cleared first; taken, where given, receives which parts came from before.
 void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
                                 const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
-                                std::vector<uint32_t>& pieceStarts);
+                                std::vector<uint32_t>& pieceStarts, PiecesTakenAfterEdit* taken = nullptr);
 
 // The thread's kept pieces.
 struct ShapedPiecesSize {

@@ -104,9 +104,7 @@ Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double
 
 // --- building the string ---------------------------------------------------------------------------
 
-void appendText(MutableAttributedString* string, std::u16string_view text) {
-    string->replaceCharactersInRange(NSMakeRange(string->length(), 0), String::create(text).get());
-}
+void appendText(MutableAttributedString* string, std::u16string_view text) { string->appendCharacters(text); }
 
 // The objects of a paragraph met in range, with the string index their placeholder has.
 template <class T>
