@@ -60,7 +60,8 @@ struct ChartPolygon {
     uint8_t isPolygon = 0;
     uint8_t isShadow = 0;
     // A flat face filled without an outline, as a file's bars with no line of their own are
-    // drawn: an outline would stand half its width past the value. Seen edge on it draws nothing.
+    // drawn: an outline would stand half its width past the value. Seen edge on it draws nothing;
+    // a face too thin to fill keeps its outline.
     uint8_t unoutlined = 0;
     float shadowValue = 0;
     int32_t shadowSize = 0;

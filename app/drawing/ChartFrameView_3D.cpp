@@ -536,9 +536,15 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
                 s = oblique ? m_oblique.shade(record) : 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
             const graphics::Color colour = CGColorFromRGBA(record.color);
             const double r = colour.red, g = colour.green, bl = colour.blue;
+            // A face with no outline seen edge on (a bar's top, an area's side) draws nothing; one
+            // narrower than a sliver face on (a column of many thousands) keeps its outline, which
+            // alone shows it.
             if (record.unoutlined && !record.hasGradient && !oblique) {
-                if (filled) painter.fill(quad, colour);
-                continue;
+                if (!(std::fabs(facing) >= 0.5f)) continue;
+                if (filled) {
+                    painter.fill(quad, colour);
+                    continue;
+                }
             }
             if (!record.hasGradient || oblique) {
                 painter.solid(
