@@ -148,7 +148,8 @@ DrawnValueAxis drawnValueAxis(const std::vector<RecordedOperation>& ops, bool al
             continue;
         }
         if (op.kind != RecordedOperation::Kind::Stroke || op.path.elements().size() != 2) continue;
-        if (op.color.red != op.color.green || op.color.green != op.color.blue) continue;
+        // Grey, not black: a stock chart's legend key is a black line.
+        if (op.color.red != op.color.green || op.color.green != op.color.blue || op.color.red == 0) continue;
         const Point a = op.path.elements()[0].p[0], b = op.path.elements()[1].p[0];
         // A line across the values, longer than the depth lines' pieces.
         if (std::fabs(alongOf(a, alongX) - alongOf(b, alongX)) > 1e-6 ||
@@ -399,6 +400,71 @@ TEST(ChartValuePositions, EveryLineVertexAndAreaEdgeStandsWhereItsValueIsOnTheAx
         }
     }
     std::printf("largest miss of a line's vertex: %.3f px, of an area's edge: %.3f px\n", worstLine, worstArea);
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// A part's stock chart, as the other program's pictures show it: the legend names the closing
+// series alone, keyed by a line; drawn as high, low and close, each close is a mark from its
+// category's high-low line to the right, a quarter of the category wide, at its value on the axis.
+TEST(ChartValuePositions, AStockChartMarksItsClosesAndKeysThemAlone) {
+    for (const int number : {12, 13}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = positionsFixtureChart("lo_line_charts.xlsx", number);
+        ASSERT_TRUE(dynamic_cast<TessaryStockChart*>(chart.get()));
+        const std::vector<RecordedOperation> ops = drawAsRendered(chart.get());
+        const DrawnValueAxis axis = drawnValueAxis(ops, false);
+        ASSERT_GE(axis.levels.size(), 3u);
+        std::vector<std::u16string> names;
+        const RecordedOperation* closeText = nullptr;
+        for (const RecordedOperation& op : ops)
+            if (op.kind == RecordedOperation::Kind::Glyphs)
+                for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
+                    if (series->GetLabel() && op.glyphs.text == series->GetLabel()->view()) {
+                        names.push_back(op.glyphs.text);
+                        closeText = &op;
+                    }
+        EXPECT_EQ(names, std::vector<std::u16string>{u"Close"});
+        ASSERT_TRUE(closeText);
+        // Black horizontal strokes: the key beside the text, the closes in the plot.
+        std::vector<std::pair<Point, Point>> marks;
+        bool keyed = false;
+        const Point textAt = closeText->ctm.apply(closeText->glyphs.positions[0]);
+        for (const RecordedOperation& op : ops) {
+            if (op.kind != RecordedOperation::Kind::Stroke || op.color.red != 0 || op.color.green != 0 ||
+                op.color.blue != 0)
+                continue;
+            const auto& elements = op.path.elements();
+            for (size_t i = 0; i + 1 < elements.size(); ++i) {
+                if (elements[i].kind != graphics::PathElement::Kind::MoveTo ||
+                    elements[i + 1].kind != graphics::PathElement::Kind::LineTo)
+                    continue;
+                const Point a = elements[i].p[0], b = elements[i + 1].p[0];
+                if (std::fabs(a.y - b.y) > 1e-3 || std::fabs(b.x - a.x) < 5) continue;
+                if (axis.inPlot(op.path.boundingBox())) marks.push_back({a, b});
+                else if (b.x < textAt.x && textAt.x - b.x < 20 && std::fabs(a.y - textAt.y) < 10) keyed = true;
+            }
+        }
+        EXPECT_TRUE(keyed) << "a line left of the closing series' name";
+        if (number == 13) {
+            // Open, high, low and close: the boxes mark the closes.
+            EXPECT_TRUE(marks.empty());
+            continue;
+        }
+        const TessaryDataSeries* close = chart->m_pSeries.back().get();
+        ASSERT_EQ(marks.size(), close->m_pData.size());
+        const double slot = (axis.acrossHigh - axis.acrossLow) / double(close->m_pData.size());
+        for (size_t c = 0; c < marks.size(); ++c) {
+            const auto [a, b] = marks[c];
+            EXPECT_NEAR(a.x, axis.acrossLow + (double(c) + 0.5) * slot, 1.0) << c;
+            EXPECT_NEAR(b.x - a.x, slot / 4, 1.0) << c;
+            EXPECT_NEAR(a.y, axis.placeOf(close->m_pData[c]->m_dYValue), 1.0) << c;
+        }
+    }
 }
 
 }  // namespace
