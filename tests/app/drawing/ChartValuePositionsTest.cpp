@@ -137,29 +137,54 @@ struct DrawnValueAxis {
 double alongOf(Point p, bool alongX) { return alongX ? p.x : p.y; }
 double acrossOf(Point p, bool alongX) { return alongX ? p.y : p.x; }
 
-DrawnValueAxis drawnValueAxis(const std::vector<RecordedOperation>& ops, bool alongX) {
+// Which value labels belong to the axis: all of them but on a scatter chart, whose x labels
+// stand on one baseline under the plot.
+enum class AxisLabels { All, OnOneBaseline, OffThatBaseline };
+
+DrawnValueAxis drawnValueAxis(const std::vector<RecordedOperation>& ops, bool alongX,
+                              AxisLabels which = AxisLabels::All) {
     DrawnValueAxis axis;
     axis.alongIsX = alongX;
+    std::vector<std::pair<double, double>> found;  // (value, baseline)
+    for (const RecordedOperation& op : ops)
+        if (op.kind == RecordedOperation::Kind::Glyphs && !op.glyphs.positions.empty())
+            if (const std::optional<double> value = labelValue(op.glyphs.text))
+                found.push_back({*value, op.ctm.apply(op.glyphs.positions[0]).y});
+    // The baseline most labels share.
+    double shared = 0;
+    size_t most = 0;
+    for (const auto& [v, y] : found) {
+        const size_t n = size_t(std::count_if(found.begin(), found.end(),
+                                              [y = y](const auto& f) { return std::fabs(f.second - y) < 0.5; }));
+        if (n > most) most = n, shared = y;
+    }
     std::vector<double> labels;
+    for (const auto& [v, y] : found)
+        if (which == AxisLabels::All || (std::fabs(y - shared) < 0.5) == (which == AxisLabels::OnOneBaseline))
+            labels.push_back(v);
     std::vector<double> places;
     for (const RecordedOperation& op : ops) {
-        if (op.kind == RecordedOperation::Kind::Glyphs) {
-            if (const std::optional<double> value = labelValue(op.glyphs.text)) labels.push_back(*value);
-            continue;
-        }
-        if (op.kind != RecordedOperation::Kind::Stroke || op.path.elements().size() != 2) continue;
+        if (op.kind != RecordedOperation::Kind::Stroke) continue;
         // Grey, not black: a stock chart's legend key is a black line.
         if (op.color.red != op.color.green || op.color.green != op.color.blue || op.color.red == 0) continue;
-        const Point a = op.path.elements()[0].p[0], b = op.path.elements()[1].p[0];
-        // A line across the values, longer than the depth lines' pieces.
-        if (std::fabs(alongOf(a, alongX) - alongOf(b, alongX)) > 1e-6 ||
-            std::fabs(acrossOf(a, alongX) - acrossOf(b, alongX)) < 20)
-            continue;
-        const double place = alongOf(a, alongX);
-        axis.acrossLow = std::min({axis.acrossLow, acrossOf(a, alongX), acrossOf(b, alongX)});
-        axis.acrossHigh = std::max({axis.acrossHigh, acrossOf(a, alongX), acrossOf(b, alongX)});
-        if (std::none_of(places.begin(), places.end(), [place](double p) { return std::fabs(p - place) < 0.01; }))
-            places.push_back(place);
+        // Each straight piece of the path (a scatter chart strokes its whole grid as one).
+        const auto& elements = op.path.elements();
+        for (size_t i = 0; i + 1 < elements.size(); ++i) {
+            if (elements[i].kind != graphics::PathElement::Kind::MoveTo ||
+                elements[i + 1].kind != graphics::PathElement::Kind::LineTo ||
+                (i + 2 < elements.size() && elements[i + 2].kind != graphics::PathElement::Kind::MoveTo))
+                continue;
+            const Point a = elements[i].p[0], b = elements[i + 1].p[0];
+            // A line across the values, longer than the depth lines' pieces.
+            if (std::fabs(alongOf(a, alongX) - alongOf(b, alongX)) > 1e-6 ||
+                std::fabs(acrossOf(a, alongX) - acrossOf(b, alongX)) < 20)
+                continue;
+            const double place = alongOf(a, alongX);
+            axis.acrossLow = std::min({axis.acrossLow, acrossOf(a, alongX), acrossOf(b, alongX)});
+            axis.acrossHigh = std::max({axis.acrossHigh, acrossOf(a, alongX), acrossOf(b, alongX)});
+            if (std::none_of(places.begin(), places.end(), [place](double p) { return std::fabs(p - place) < 0.01; }))
+                places.push_back(place);
+        }
     }
     std::sort(places.begin(), places.end());
     std::sort(labels.begin(), labels.end());
@@ -407,6 +432,73 @@ TEST(ChartValuePositions, EveryLineVertexAndAreaEdgeStandsWhereItsValueIsOnTheAx
 
 namespace tsr {
 namespace {
+
+// Scatter charts: each marker's centre (or without markers, each end of a line's pieces) at its x
+// value between the labelled vertical lines and at its y value between the horizontal ones (the x
+// values are the first series), and a drawn point at every value.
+TEST(ChartValuePositions, EveryScatterMarkerStandsAtItsValuesOnBothAxes) {
+    const ValueCase cases[] = {
+        {"lo_line_charts.xlsx", 9, "markers only"},
+        {"lo_line_charts.xlsx", 10, "markers and lines"},
+        {"lo_line_charts.xlsx", 11, "markers and smooth lines"},
+        {"kinds/lo_kinds.xlsx", 9, "scatter with a legend"},
+    };
+    double worst = 0;
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number) + ": " + c.what);
+        Ref<TessaryChartBase> chart = positionsFixtureChart(c.package, c.number);
+        ASSERT_TRUE(dynamic_cast<TessaryScatterChart*>(chart.get()));
+        ASSERT_GE(chart->m_pSeries.size(), 2u);
+        const std::vector<RecordedOperation> ops = drawAsRendered(chart.get());
+        const DrawnValueAxis across = drawnValueAxis(ops, true, AxisLabels::OnOneBaseline);
+        const DrawnValueAxis up = drawnValueAxis(ops, false, AxisLabels::OffThatBaseline);
+        ASSERT_GE(across.levels.size(), 3u) << "each x label with a vertical grid line";
+        ASSERT_GE(up.levels.size(), 3u) << "each y label with a horizontal grid line";
+        const TessaryDataSeries* xs = chart->m_pSeries[0].get();
+        std::vector<Point> data;
+        for (size_t s = 1; s < chart->m_pSeries.size(); ++s)
+            for (size_t k = 0; k < chart->m_pSeries[s]->m_pData.size() && k < xs->m_pData.size(); ++k)
+                data.push_back({float(across.placeOf(xs->m_pData[k]->m_dYValue)),
+                                float(up.placeOf(chart->m_pSeries[s]->m_pData[k]->m_dYValue))});
+        // What stands for a point: a marker's centre (a diamond stroked, its four corners and the
+        // close), or where no marker is drawn, the ends of the pieces of the series' lines.
+        std::vector<Point> markers, ends;
+        for (const RecordedOperation& op : ops) {
+            if (op.kind != RecordedOperation::Kind::Stroke || op.color.red == op.color.green) continue;
+            const Rect box = op.path.boundingBox();
+            if (!up.inPlot(box) && op.path.elements().size() == 5) continue;
+            const auto& elements = op.path.elements();
+            if (elements.size() == 5 && box.size.width < 20) {
+                markers.push_back({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+                continue;
+            }
+            for (const graphics::PathElement& e : elements) {
+                if (e.kind == graphics::PathElement::Kind::Close) continue;
+                const Point p = e.kind == graphics::PathElement::Kind::CurveTo  ? e.p[2]
+                                : e.kind == graphics::PathElement::Kind::QuadTo ? e.p[1]
+                                                                                : e.p[0];
+                if (p.x >= across.alongLow - 1 && p.x <= across.alongHigh + 1 && p.y >= up.alongLow - 1 &&
+                    p.y <= up.alongHigh + 1)
+                    ends.push_back(p);
+            }
+        }
+        const std::vector<Point>& drawn = markers.empty() ? ends : markers;
+        ASSERT_FALSE(drawn.empty());
+        const auto distance = [](Point a, Point b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)); };
+        const auto nearest = [&](Point p, const std::vector<Point>& among) {
+            double best = 1e9;
+            for (const Point q : among) best = std::min(best, double(distance(p, q)));
+            return best;
+        };
+        for (const Point p : drawn) {
+            const double miss = nearest(p, data);
+            worst = std::max(worst, miss);
+            EXPECT_LE(miss, 1.0) << "drawn at " << p.x << ", " << p.y;
+        }
+        for (const Point p : data) EXPECT_LE(nearest(p, drawn), 1.0) << "a value at " << p.x << ", " << p.y;
+    }
+    std::printf("largest miss of a scatter point: %.3f px\n", worst);
+}
 
 // A part's stock chart, as the other program's pictures show it: the legend names the closing
 // series alone, keyed by a line; drawn as high, low and close, each close is a mark from its
