@@ -341,13 +341,15 @@ std::vector<std::u16string_view> chartNameWords(const String* name) {
 
 }  // namespace
 
-float ChartFrameView::ObliqueDepthLabelWidth(const TessaryChartBase* chart) const {
-    float widest = 0;
-    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
-        if (!RirizoReruzu::IsNull(series.get()))
-            for (const std::u16string_view word : chartNameWords(series->GetLabel()))
-                widest = std::max(widest, SizeOfChartText(word).width);
-    return widest;
+ChartFrameView::ObliqueDepthLabelsSize ChartFrameView::MeasureObliqueDepthLabels(const TessaryChartBase* chart) const {
+    ObliqueDepthLabelsSize size;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (RirizoReruzu::IsNull(series.get())) continue;
+        const std::vector<std::u16string_view> words = chartNameWords(series->GetLabel());
+        size.tallest = std::max(size.tallest, words.size());
+        for (const std::u16string_view word : words) size.width = std::max(size.width, SizeOfChartText(word).width);
+    }
+    return size;
 }
 
 void ChartFrameView::drawObliqueDepthLabels(graphics::Context* context, const TessaryChartBase* chart) {
@@ -355,14 +357,13 @@ void ChartFrameView::drawObliqueDepthLabels(graphics::Context* context, const Te
     const size_t rows = chart->m_pSeries.size();
     if (!context || !font || !m_oblique.active || rows == 0) return;
     const float line = SizeOfChartText(u"PM").height, gap = ChartValueLabelGap();
-    size_t tallest = 1;
-    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
-        if (!RirizoReruzu::IsNull(series.get())) tallest = std::max(tallest, chartNameWords(series->GetLabel()).size());
+    // As the scene's layout, which the chart area just took, measured them.
+    const size_t tallest = m_obliqueDepthLabels.tallest;
     // Rows rise by a share of the depth's offset: labels taller than that skip rows.
     const float rise = m_oblique.depthY / float(rows);
     const size_t stride =
         rise > 0 ? size_t(std::clamp(std::ceil(float(tallest) * line / rise), 1.0f, float(rows))) : rows;
-    const float width = ObliqueDepthLabelWidth(chart);
+    const float width = m_obliqueDepthLabels.width;
     context->saveGState();
     context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
     context->setShouldAntialias(true);
