@@ -241,7 +241,8 @@ Rect ChartFrameView::GetObliqueSceneArea(graphics::Context* context, TessaryChar
     // its width and a gap beyond the room's edge less that half row.
     const size_t rows = std::max<size_t>(chart->m_pSeries.size(), 1);
     const float depthX = ObliqueViewFor(chart, {{0, 0}, {1e6f, bottom - top}}).depthX;
-    right -= std::max(ObliqueDepthLabelWidth(chart) + ChartValueLabelGap() - depthX / 2 / float(rows), 0.0f);
+    m_obliqueDepthLabels = MeasureObliqueDepthLabels(chart);
+    right -= std::max(m_obliqueDepthLabels.width + ChartValueLabelGap() - depthX / 2 / float(rows), 0.0f);
     const float sceneTop = std::round(top + 0.15f * line), sceneRight = std::round(right),
                 sceneBottom = std::round(bottom);
     return {{left, sceneTop}, {std::max(sceneRight - left, 0.0f), std::max(sceneBottom - sceneTop, 0.0f)}};

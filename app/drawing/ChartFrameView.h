@@ -59,6 +59,10 @@ struct ChartPolygon {
     uint8_t hasGradient = 0;
     uint8_t isPolygon = 0;
     uint8_t isShadow = 0;
+    // A flat face filled without an outline, as a file's bars with no line of their own are
+    // drawn: an outline would stand half its width past the value. Seen edge on it draws nothing;
+    // a face too thin to fill keeps its outline.
+    uint8_t unoutlined = 0;
     float shadowValue = 0;
     int32_t shadowSize = 0;
 };
@@ -238,10 +242,16 @@ public:
     Rect GetObliqueSceneArea(graphics::Context* context, TessaryChartBase* chart);
     // The depth axis's labels of such a chart: each series' name, a word a line, centred, a gap
     // right of and below the floor's right edge at the series' row; every n-th where they would
-    // overprint. The widest line, for the room the scene leaves them.
-    float ObliqueDepthLabelWidth(const TessaryChartBase* chart) const;
+    // overprint. Measured once by the scene's layout (the widest line, for the room it leaves
+    // them, and the most lines of one), and drawn so by the drawing that follows it.
+    struct ObliqueDepthLabelsSize {
+        float width = 0;
+        size_t tallest = 1;
+    };
+    ObliqueDepthLabelsSize MeasureObliqueDepthLabels(const TessaryChartBase* chart) const;
     void drawObliqueDepthLabels(graphics::Context* context, const TessaryChartBase* chart);
     ChartObliqueView m_oblique;
+    ObliqueDepthLabelsSize m_obliqueDepthLabels;
 
     // --- chart kinds ------------------------------------------------------------------------
     void drawBarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);

@@ -124,6 +124,7 @@ public:
 
     // A face filled (unless a sliver) and outlined in one colour.
     void solid(const Vector2 quad[4], const graphics::Color& colour, bool filled) {
+        finishFills();
         m_context->setFillColor(colour);
         if (filled) {
             addQuad(quad);
@@ -132,9 +133,36 @@ public:
         outline(quad, colour);
     }
 
+    // A face filled in one colour, with no outline. The faces of each colour are filled together
+    // as one path, in the order their colours first come, once something else is drawn or the
+    // records end: filled apart, pieces of one area meeting at a category would cover the pixels
+    // along their shared edge twice at part strength and leave a light seam. The flat view's faces
+    // of different colours do not overlap (stacked pieces), or come colour by colour (overlapping
+    // areas lie at depths of their own), so the order they show in is kept.
+    void fill(const Vector2 quad[4], const graphics::Color& colour) {
+        auto joined = std::find_if(m_joined.begin(), m_joined.end(),
+                                   [&colour](const JoinedFill& j) { return j.colour == colour; });
+        if (joined == m_joined.end()) joined = m_joined.insert(m_joined.end(), JoinedFill{colour, {}});
+        joined->path.moveTo(quad[0].x, quad[0].y);
+        for (int i = 1; i < 4; ++i) joined->path.lineTo(quad[i].x, quad[i].y);
+        joined->path.close();
+    }
+
+    // Fills the faces fill() has joined; anything else drawn goes over them.
+    void finishFills() {
+        for (const JoinedFill& joined : m_joined) {
+            m_context->beginPath();
+            m_context->addPath(joined.path);
+            m_context->setFillColor(joined.colour);
+            m_context->fillPath();
+        }
+        m_joined.clear();
+    }
+
     // A face outlined in one colour and filled with a gradient.
     void shaded(const Vector2 quad[4], const graphics::Color& colour, const graphics::Gradient& gradient, Point start,
                 Point end) {
+        finishFills();
         m_context->beginPath();
         outline(quad, colour);
         addQuad(quad);
@@ -145,6 +173,7 @@ public:
     // smoothed it would spread over two at half strength.
     // Slanted lines and transforms that turn are drawn as any other record.
     void gridLine(const Vector2 quad[4], const graphics::Color& colour) {
+        finishFills();
         if (!m_pixels || m_ctm.b != 0 || m_ctm.c != 0 || m_ctm.a == 0 || m_ctm.d == 0) {
             solid(quad, colour, false);
             return;
@@ -183,6 +212,7 @@ public:
     }
 
     void shadow(const Vector2 quad[4]) {
+        finishFills();
         m_context->saveGState();
         addQuad(quad);
         m_context->closePath();
@@ -206,7 +236,13 @@ private:
         m_context->strokePath();
     }
 
+    struct JoinedFill {
+        graphics::Color colour;
+        graphics::Path path;
+    };
+
     graphics::Context* m_context;
+    std::vector<JoinedFill> m_joined;
     graphics::Transform m_ctm;
     Rect m_bounds;
     bool m_bounded;
@@ -305,13 +341,15 @@ std::vector<std::u16string_view> chartNameWords(const String* name) {
 
 }  // namespace
 
-float ChartFrameView::ObliqueDepthLabelWidth(const TessaryChartBase* chart) const {
-    float widest = 0;
-    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
-        if (!RirizoReruzu::IsNull(series.get()))
-            for (const std::u16string_view word : chartNameWords(series->GetLabel()))
-                widest = std::max(widest, SizeOfChartText(word).width);
-    return widest;
+ChartFrameView::ObliqueDepthLabelsSize ChartFrameView::MeasureObliqueDepthLabels(const TessaryChartBase* chart) const {
+    ObliqueDepthLabelsSize size;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (RirizoReruzu::IsNull(series.get())) continue;
+        const std::vector<std::u16string_view> words = chartNameWords(series->GetLabel());
+        size.tallest = std::max(size.tallest, words.size());
+        for (const std::u16string_view word : words) size.width = std::max(size.width, SizeOfChartText(word).width);
+    }
+    return size;
 }
 
 void ChartFrameView::drawObliqueDepthLabels(graphics::Context* context, const TessaryChartBase* chart) {
@@ -319,14 +357,13 @@ void ChartFrameView::drawObliqueDepthLabels(graphics::Context* context, const Te
     const size_t rows = chart->m_pSeries.size();
     if (!context || !font || !m_oblique.active || rows == 0) return;
     const float line = SizeOfChartText(u"PM").height, gap = ChartValueLabelGap();
-    size_t tallest = 1;
-    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
-        if (!RirizoReruzu::IsNull(series.get())) tallest = std::max(tallest, chartNameWords(series->GetLabel()).size());
+    // As the scene's layout, which the chart area just took, measured them.
+    const size_t tallest = m_obliqueDepthLabels.tallest;
     // Rows rise by a share of the depth's offset: labels taller than that skip rows.
     const float rise = m_oblique.depthY / float(rows);
     const size_t stride =
         rise > 0 ? size_t(std::clamp(std::ceil(float(tallest) * line / rise), 1.0f, float(rows))) : rows;
-    const float width = ObliqueDepthLabelWidth(chart);
+    const float width = m_obliqueDepthLabels.width;
     context->saveGState();
     context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
     context->setShouldAntialias(true);
@@ -500,6 +537,16 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
                 s = oblique ? m_oblique.shade(record) : 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
             const graphics::Color colour = CGColorFromRGBA(record.color);
             const double r = colour.red, g = colour.green, bl = colour.blue;
+            // A face with no outline seen edge on (a bar's top, an area's side) draws nothing; one
+            // narrower than a sliver face on (a column of many thousands) keeps its outline, which
+            // alone shows it.
+            if (record.unoutlined && !record.hasGradient && !oblique) {
+                if (!(std::fabs(facing) >= 0.5f)) continue;
+                if (filled) {
+                    painter.fill(quad, colour);
+                    continue;
+                }
+            }
             if (!record.hasGradient || oblique) {
                 painter.solid(
                     quad, graphics::Color::rgb(std::min(s * r, 1.0), std::min(s * g, 1.0), std::min(s * bl, 1.0), 1),
@@ -523,6 +570,7 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
             gradient.stops.push_back({1, graphics::Color::rgb(endColour[0], endColour[1], endColour[2], 1)});
             painter.shaded(quad, outline, gradient, {gs.x, gs.y}, {ge.x, ge.y});
         }
+    painter.finishFills();
     context->restoreGState();
     polygonsCount = 0;
     m_oblique = ChartObliqueView();

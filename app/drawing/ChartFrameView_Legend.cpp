@@ -65,6 +65,7 @@ struct CompactLegendMetrics {
 // Whether legend row k of the chart shows a line (with a marker on it) for its key, as a flat line
 // chart's, a radar's drawn as lines and a scatter chart's series with lines are keyed.
 bool chartLegendRowIsLine(const TessaryChartBase* chart, size_t k) {
+    if (dynamic_cast<const TessaryStockChart*>(chart)) return true;
     if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) return !line->m_bArea && !chart->m_b3D;
     if (const auto* radar = dynamic_cast<const TessaryRadarChart*>(chart)) return !radar->m_bFilled;
     const auto* scatter = dynamic_cast<const TessaryScatterChart*>(chart);
@@ -91,8 +92,7 @@ CompactLegendMetrics compactLegendMetrics(const ChartFrameView& view, const Tess
 }  // namespace
 
 bool ChartFrameView::ChartHasCompactLegend(const TessaryChartBase* chart) {
-    return !IsNull(chart) && chart->m_partLook.fromPart && !dynamic_cast<const TessaryStockChart*>(chart) &&
-           !dynamic_cast<const TessarySurfaceChart*>(chart);
+    return !IsNull(chart) && chart->m_partLook.fromPart && !dynamic_cast<const TessarySurfaceChart*>(chart);
 }
 
 int32_t ChartFrameView::GetLegendTypeFromChart(const TessaryChartBase* chart) {
@@ -132,7 +132,13 @@ std::vector<Ref<LegendMarker>> ChartFrameView::GetLegendLabelsAndColor(const Tes
             break;
         }
         case 3:
-            // Stock series are drawn in black: so are their marks.
+            // Stock series are drawn in black: so are their marks. Of a part's stock chart only the
+            // closing series has marks of its own (the others are the ends of the high-low lines
+            // and of the boxes): its legend names that series alone, as the other program's does.
+            if (chart->m_partLook.fromPart) {
+                if (!series.empty() && !IsNull(series.back().get())) add(series.back()->GetLabel(), 0x000000FF);
+                break;
+            }
             for (const Ref<TessaryDataSeries>& entry : series)
                 if (!IsNull(entry.get())) add(entry->GetLabel(), 0x000000FF);
             break;
@@ -229,7 +235,9 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             if (chartLegendRowIsLine(chart, k)) {
                 const float middle = y + m.pitch / 2;
                 context->setStrokeColor(colour);
-                context->setLineWidth(ChartSeriesLineWidth(chart, k, 2.5f * s));
+                // A stock chart's marks are hairlines, as its lines are drawn.
+                const bool stock = dynamic_cast<const TessaryStockChart*>(chart) != nullptr;
+                context->setLineWidth(stock ? 1.0f : ChartSeriesLineWidth(chart, k, 2.5f * s));
                 context->beginPath();
                 context->moveToPoint(left, middle);
                 context->addLineToPoint(left + m.keyWidth, middle);

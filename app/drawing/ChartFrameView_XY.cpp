@@ -233,6 +233,25 @@ void ChartFrameView::drawStockChart(graphics::Context* context, const Rect& /*re
         context->setStrokeColor(graphics::Color::blackColor());
         context->strokePath();
     }
+    // High, low and close: the closing value is a mark right of its category's line, a quarter
+    // of the category wide, as the other program marks it.
+    if (list.size() == 3 && chart->m_partLook.fromPart && !IsNull(list[2].get())) {
+        context->saveGState();
+        context->setShouldAntialias(false);
+        context->setLineWidth(1);
+        context->setStrokeColor(graphics::Color::blackColor());
+        context->beginPath();
+        for (int32_t c = 0; c < nCat; ++c) {
+            const TessaryDataValue* vc = valueAt(list[2].get(), c);
+            if (IsNull(vc)) continue;
+            const float x = p.X + float(c) * catW + catW / 2;
+            const float y = py(vc->m_dYValue);
+            context->moveToPoint(x, y);
+            context->addLineToPoint(x + catW / 4, y);
+        }
+        context->strokePath();
+        context->restoreGState();
+    }
     if (list.size() < 4 || IsNull(list[0].get()) || IsNull(list[3].get())) return;
     for (int32_t c = 0; c < nCat; ++c) {
         const TessaryDataValue* vo = valueAt(list[0].get(), c);

@@ -641,11 +641,19 @@ TEST(ChartFixtures, FlatBarsKeepTheFilesGapWidth) {
         if (op.kind != RecordedOperation::Kind::Fill || op.color.red != first.red || op.color.green != first.green ||
             op.color.blue != first.blue)
             continue;
-        // A bar's side faces are seen edge on, slivers under a pixel wide.
-        const Rect box = op.path.boundingBox();
-        if (box.size.width < 1) continue;
-        bars.insert(std::lround(box.origin.x));
-        EXPECT_NEAR(box.size.width, slot / 4.5f, 1.0);
+        // A series' faces are filled as one path, a piece a face; a bar's side faces are seen
+        // edge on, slivers under a pixel wide.
+        std::vector<std::pair<float, float>> pieces;  // each piece's left and right
+        for (const graphics::PathElement& e : op.path.elements()) {
+            if (e.kind == graphics::PathElement::Kind::MoveTo) pieces.push_back({e.p[0].x, e.p[0].x});
+            else if (e.kind == graphics::PathElement::Kind::LineTo && !pieces.empty())
+                pieces.back() = {std::min(pieces.back().first, e.p[0].x), std::max(pieces.back().second, e.p[0].x)};
+        }
+        for (const auto& [left, right] : pieces) {
+            if (right - left < 1) continue;
+            bars.insert(std::lround(left));
+            EXPECT_NEAR(right - left, slot / 4.5f, 1.0);
+        }
     }
     EXPECT_EQ(bars.size(), 4u);
 }

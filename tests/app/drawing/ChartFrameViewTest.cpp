@@ -801,10 +801,11 @@ struct DrawnRecords {
 
 // A column chart of 1000 categories drawn through the transform given, onto a recording that has
 // no extent, or one of 400 x 300 of pixels or of a page.
-DrawnRecords drawManyColumns(std::optional<bool> pixels, const graphics::Transform& transform) {
+DrawnRecords drawManyColumns(std::optional<bool> pixels, const graphics::Transform& transform, bool fromPart = false) {
     Values values;
     for (int c = 0; c < 1000; ++c) values.push_back(10 + c % 37);
     Ref<TessaryBarChart> chart = makeChart<TessaryBarChart>({}, {values});
+    chart->m_partLook.fromPart = fromPart;
     // Its swatch would be the only other gradient.
     chart->m_bShowLegend = false;
     Ref<ChartFrameView> view = viewFor(chart.get());
@@ -852,6 +853,18 @@ TEST(ChartFrameViewBars, FacesThinnerThanAPixelKeepOnlyTheirOutlinesOnPixels) {
     const DrawnRecords wholeRecorded = drawManyColumns(std::nullopt, {});
     EXPECT_GE(whole.gradients, 1000u);
     EXPECT_LT(whole.gradients, wholeRecorded.gradients);
+}
+
+// A chart part's flat columns are filled without outlines, all of a series as one path; those
+// too thin to fill (a fiftieth of a pixel) keep their outlines, or they would not show at all.
+TEST(ChartFrameViewBars, APartsColumnsAreFilledOnlyUnlessTooThinToFill) {
+    const DrawnRecords thin = drawManyColumns(true, graphics::Transform::scaling(0.1, 0.1), true);
+    EXPECT_EQ(thin.seriesFills, 0u);
+    EXPECT_GE(thin.seriesStrokes, 1000u);
+    const DrawnRecords whole = drawManyColumns(true, {}, true);
+    EXPECT_EQ(whole.seriesFills, 1u);
+    EXPECT_EQ(whole.seriesStrokes, 0u);
+    EXPECT_EQ(whole.gradients, 0u);
 }
 
 // Half the chart moved off a page or a bitmap: what lies wholly outside is not drawn, and what is
