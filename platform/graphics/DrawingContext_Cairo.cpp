@@ -528,6 +528,32 @@ struct ShadowedDrawing::Pixels {
     // The plane's pixels that hold any alpha (from the plane's corner; empty when none): the
     // shadow's colour through a clear pixel of the plane leaves the pixel under it as it was.
     int shadowX0 = 0, shadowY0 = 0, shadowX1 = 0, shadowY1 = 0;
+    // The plane's pixels of full alpha (from its corner; empty when none), found when first asked:
+    // through them the shadow is its colour alone, filled with no mask, the same pixels.
+    mutable bool fullFound = false;
+    mutable int fullX0 = 0, fullY0 = 0, fullX1 = 0, fullY1 = 0;
+    void findFull(int width, int height) const {
+        fullFound = true;
+        fullX0 = fullY0 = fullX1 = fullY1 = 0;
+        if (!plane || width <= 0 || height <= 0) return;
+        cairo_surface_flush(plane);
+        const uint8_t* data = cairo_image_surface_get_data(plane);
+        const int stride = cairo_image_surface_get_stride(plane);
+        if (!data) return;
+        // The run of full pixels through the middle row and column, then every pixel they span checked.
+        const uint8_t* row = data + size_t(stride) * size_t(height / 2);
+        int x0 = width / 2, x1 = x0, y0 = height / 2, y1 = y0;
+        if (row[x0] != 255) return;
+        while (x0 > 0 && row[x0 - 1] == 255) --x0;
+        while (x1 < width && row[x1] == 255) ++x1;
+        const auto at = [&](int x, int y) { return data[size_t(stride) * size_t(y) + size_t(x)]; };
+        while (y0 > 0 && at(width / 2, y0 - 1) == 255) --y0;
+        while (y1 < height && at(width / 2, y1) == 255) ++y1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y) != 255) return;
+        fullX0 = x0, fullY0 = y0, fullX1 = x1, fullY1 = y1;
+    }
     ~Pixels() {
         if (plane) cairo_surface_destroy(plane);
     }
@@ -987,8 +1013,32 @@ public:
                 const double cy0 = std::floor(sy + p.shadowY0) - sideY, cy1 = std::ceil(sy + p.shadowY1) + sideY;
                 cairo_rectangle(m_cairo, cx0, cy0, cx1 - cx0, cy1 - cy0);
                 cairo_clip(m_cairo);
-                if (hides) clipAround(x, y, x + width, y + height);
-                maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
+                if (hides) {
+                    clipAround(x, y, x + width, y + height);
+                    maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
+                } else {
+                    // Faded, the drawing hides none of its shadow: where the plane is full, on
+                    // whole pixels, the colour is filled there and masked only around it.
+                    if (!p.fullFound) p.findFull(width, height);
+                    if (sideX == 0 && sideY == 0 && p.fullX1 - p.fullX0 > 2 && p.fullY1 - p.fullY0 > 2) {
+                        const int fx0 = int(sx) + p.fullX0, fx1 = int(sx) + p.fullX1;
+                        const int fy0 = int(sy) + p.fullY0, fy1 = int(sy) + p.fullY1;
+                        cairo_save(m_cairo);
+                        cairo_rectangle(m_cairo, fx0, fy0, fx1 - fx0, fy1 - fy0);
+                        cairo_clip(m_cairo);
+                        const Color& c = kept.shadow.color;
+                        cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha * state.alpha);
+                        cairo_paint(m_cairo);
+                        cairo_restore(m_cairo);
+                        // The rest of the whole pixels the plane may reach (all within cx0 to cx1).
+                        cairo_rectangle(m_cairo, cx0, cy0, cx1 - cx0, fy0 - cy0);
+                        cairo_rectangle(m_cairo, cx0, fy1, cx1 - cx0, cy1 - fy1);
+                        cairo_rectangle(m_cairo, cx0, fy0, fx0 - cx0, fy1 - fy0);
+                        cairo_rectangle(m_cairo, fx1, fy0, cx1 - fx1, fy1 - fy0);
+                        cairo_clip(m_cairo);
+                    }
+                    maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
+                }
                 cairo_restore(m_cairo);
             }
             // The drawing is clear outside the pixels it reaches: only those are painted.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIAnimation.h"
@@ -235,6 +236,7 @@ void UIView::setPresentation(const Presentation& shown) {
         const float byX = m_shown.center.x - shown.center.x, byY = m_shown.center.y - shown.center.y;
         noteContentChanged();
         m_shown = shown;
+        notePlacementChanged();
         for (const Ref<UIView>& child : m_subviews) {
             if (child->m_hidden) continue;
             const Rect covered = child->coveredRectInSuperview();
@@ -321,6 +323,7 @@ void UIView::detachFromSuperview() {
     siblings.erase(
         std::remove_if(siblings.begin(), siblings.end(), [&](const Ref<UIView>& v) { return v.get() == this; }),
         siblings.end());
+    parent->noteSubviewChanged(nullptr);
     m_superview = nullptr;
 }
 
@@ -336,6 +339,7 @@ void UIView::attach(Ref<UIView> view, size_t index) {
         m_subviews.erase(at);
         if (index > old) --index;
         m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
+        noteSubviewChanged(nullptr);
         view->damageShownArea();
         view->didMoveToSuperview();
         return;
@@ -343,6 +347,7 @@ void UIView::attach(Ref<UIView> view, size_t index) {
     view->detachFromSuperview();
     m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
     view->m_superview = this;
+    noteSubviewChanged(nullptr);
     view->setWindowRecursively(newWindow);
     didAddSubview(view.get());
     view->didMoveToSuperview();
@@ -389,6 +394,7 @@ void UIView::sendSubviewToBack(UIView* view) {
 void UIView::exchangeSubviewAtIndex(size_t index1, size_t index2) {
     if (index1 >= m_subviews.size() || index2 >= m_subviews.size() || index1 == index2) return;
     std::swap(m_subviews[index1], m_subviews[index2]);
+    noteSubviewChanged(nullptr);
     m_subviews[index1]->damageShownArea();
     m_subviews[index2]->damageShownArea();
 }
@@ -502,6 +508,32 @@ Rect UIView::coveredRect(const Presentation& shown) const {
 
 Rect UIView::coveredRectInSuperview() const { return coveredRect(m_shown); }
 
+bool UIView::subviewsThatMayMeet(const Rect&, std::vector<uint32_t>&) const { return false; }
+
+UIView::SubviewChanges UIView::takeSubviewChanges() { return std::exchange(m_subviewChanges, {}); }
+
+void UIView::noteSubviewChanged(const UIView* child) {
+    ++m_subviewPlacementVersion;
+    SubviewChanges& changes = m_subviewChanges;
+    if (changes.all) return;
+    // A few named subviews are looked at again one by one; more, or a change of the list, and
+    // all of them are.
+    if (!child || changes.changed.size() >= 8) {
+        changes.all = true;
+        changes.changed.clear();
+    } else if (std::find(changes.changed.begin(), changes.changed.end(), child) == changes.changed.end()) {
+        changes.changed.push_back(child);
+    }
+}
+
+void UIView::notePlacementChanged() {
+    // A view that does not clip covers what its subviews cover: its own region changes with theirs.
+    for (UIView* v = this; v->m_superview; v = v->m_superview) {
+        v->m_superview->noteSubviewChanged(v);
+        if (v->m_superview->m_clipsToBounds || v->m_superview->m_layer->masksToBounds) break;
+    }
+}
+
 bool UIView::opaqueRectInWindow(Rect& inWindow) const {
     if (!m_window || m_hidden || m_shown.alpha < 1 || m_layer->cornerRadius != 0 || !paintsBoundsOpaque()) return false;
     Rect r = m_shown.bounds;
@@ -528,6 +560,8 @@ void UIView::damageWindowRect(const Rect& inView) {
 }
 
 void UIView::damageShownArea() {
+    // Whatever damages where the view is shown may have moved it or changed what it covers.
+    notePlacementChanged();
     if (!m_window) return;
     if (this == m_window) {
         noteContentChanged();
@@ -674,17 +708,32 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
     // every pixel it lets through is painted whole by that subview.
     size_t firstShownChild = 0;
     bool hiddenUnderChild = false;
+    // A view of many subviews may tell which of them can meet the region, without testing each:
+    // the others are left out of both walks below (a subview painting over all of the region
+    // meets it).
+    std::vector<uint32_t> meeting;
+    const bool told = m_subviews.size() >= kManySubviews && !RectIsEmpty(inner) && subviewsThatMayMeet(inner, meeting);
+    const uint64_t placedVersion = m_subviewPlacementVersion;
     if (t_clipIsLimitRectangle && !(clips && radius > 0) && !m_subviews.empty() && !RectIsEmpty(inner)) {
         const Transform& ctm = context->getCTM();
         const Rect device = RectApplyTransform(inner, ctm);
         const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
         if (ctm.b == 0 && ctm.c == 0 && whole(RectGetMinX(device)) && whole(RectGetMinY(device)) &&
-            whole(RectGetMaxX(device)) && whole(RectGetMaxY(device)))
-            for (size_t i = m_subviews.size(); i-- > 0;)
-                if (m_subviews[i]->paintsOpaquelyOver(inner)) {
-                    firstShownChild = i, hiddenUnderChild = true;
-                    break;
-                }
+            whole(RectGetMaxX(device)) && whole(RectGetMaxY(device))) {
+            if (told) {
+                for (size_t k = meeting.size(); k-- > 0;)
+                    if (meeting[k] < m_subviews.size() && m_subviews[meeting[k]]->paintsOpaquelyOver(inner)) {
+                        firstShownChild = meeting[k], hiddenUnderChild = true;
+                        break;
+                    }
+            } else {
+                for (size_t i = m_subviews.size(); i-- > 0;)
+                    if (m_subviews[i]->paintsOpaquelyOver(inner)) {
+                        firstShownChild = i, hiddenUnderChild = true;
+                        break;
+                    }
+            }
+        }
     }
     if (!hiddenUnderChild && layer.backgroundColor.alpha > 0) {
         context->setFillColor(layer.backgroundColor);
@@ -754,12 +803,24 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
                 sublayer->renderInContext(context);
             }
         }
-        for (size_t i = firstShownChild; i < m_subviews.size(); ++i) {
+        const auto compose = [&](size_t i) {
             UIView* child = m_subviews[i].get();
-            if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) continue;
+            if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) return;
             Ref<UIView> held(child);
             child->composeInSuperview(context, inner);
+        };
+        size_t next = firstShownChild;
+        if (told) {
+            // Until a drawing moves a subview or changes the list: then the rest are tested one by one.
+            for (size_t k = 0; k < meeting.size() && m_subviewPlacementVersion == placedVersion; ++k) {
+                if (meeting[k] < next) continue;
+                if (meeting[k] >= m_subviews.size()) break;
+                compose(meeting[k]);
+                next = size_t(meeting[k]) + 1;
+            }
         }
+        if (!told || m_subviewPlacementVersion != placedVersion)
+            for (size_t i = next; i < m_subviews.size(); ++i) compose(i);
     }
     if (clips) context->restoreGState();
     t_keptLayerScope = scope;

@@ -255,6 +255,17 @@ public:
     void setPresentation(const Presentation& shown);
     // For the animator and subclasses: damage where the view's subtree is shown now.
     void damageShownArea();
+    // For the window: the indexes into subviews(), ascending, of the subviews whose covered
+    // regions (coveredRectInSuperview) may meet r, in this view's coordinates; every subview left
+    // out covers nothing of r. False when the view cannot tell, and each subview is tested. A
+    // view of many subviews it places itself answers from where it put them, as the window asks
+    // for every region it draws.
+    virtual bool subviewsThatMayMeet(const Rect& r, std::vector<uint32_t>& found) const;
+    // How many subviews a view holds before it is asked.
+    static constexpr size_t kManySubviews = 16;
+    // Bumped whenever the subviews' list or a subview's covered region may change: a walk over
+    // subviewsThatMayMeet's answer that sees it change under a drawing tests the rest one by one.
+    uint64_t subviewPlacementVersion() const { return m_subviewPlacementVersion; }
 
     // Window compositor: kept shadowed layers. drawHierarchyInContext as a host composes a
     // window: a shadowed view whose layer and subtree have not changed since it was last drawn
@@ -270,6 +281,14 @@ public:
 protected:
     // Called when the bounds' size changes, so that subclasses may follow.
     virtual void boundsSizeChanged(Size) {}
+    // What may have changed the subviews' covered regions since the view last took this: the
+    // list itself (added, removed, reordered), or the subviews named (all of them, once more than
+    // a few changed). Taken, it starts again from nothing.
+    struct SubviewChanges {
+        bool all = false;
+        std::vector<const UIView*> changed;
+    };
+    SubviewChanges takeSubviewChanges();
 
 private:
     friend class UIWindow;
@@ -353,6 +372,13 @@ private:
     bool castsRectangleShadow() const;
     uint64_t m_contentVersion = 0;
     std::unique_ptr<KeptLayer> m_kept;
+    // For subviewsThatMayMeet: child null for a change of the list.
+    void noteSubviewChanged(const UIView* child);
+    // This view's covered region in its superview may have changed, and with it those of the
+    // views around it that do not clip.
+    void notePlacementChanged();
+    uint64_t m_subviewPlacementVersion = 0;
+    SubviewChanges m_subviewChanges;
 };
 
 }  // namespace tsr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,16 +111,24 @@ double ScrollingSlideList::slideHeight() const {
 
 double ScrollingSlideList::XFromSlideIndex(int32_t index) const {
     if (m_bVertical) return (frame().size.width - slideWidth()) * 0.5;
-    return kSlideSeparation + index * (slideWidth() + kSlideSeparation);
+    return XFromSlideIndexOfWidth(index, slideWidth());
+}
+
+double ScrollingSlideList::XFromSlideIndexOfWidth(int32_t index, double width) const {
+    return kSlideSeparation + index * (width + kSlideSeparation);
 }
 
 double ScrollingSlideList::YFromSlideIndex(int32_t index) const {
     if (!m_bVertical) return std::trunc((frame().size.height - slideHeight()) * 0.5);
+    return YFromSlideIndexOfHeight(index, slideHeight());
+}
+
+double ScrollingSlideList::YFromSlideIndexOfHeight(int32_t index, double height) const {
     // Truncated after each step, as the rows were laid out one below the other. From a whole
     // start every step adds the whole part of the step, so row n lies n whole steps further down:
     // counted in one go, as the strip asks for every row's place on every turn.
     double y = kSlideSeparation;
-    const double step = slideHeight() + kSlideSeparation;
+    const double step = height + kSlideSeparation;
     if (index <= 0) return y;
     if (std::isfinite(step) && step >= 0 && y >= 0) {
         y = std::trunc(y + step);
@@ -216,8 +225,21 @@ Rect ScrollingSlideList::addSlideButtonRect() const { return m_addSlideButton->f
 
 // --- the slide list -------------------------------------------------------------------------------
 
+class ScrollingSlideList::Thumbnail : public UIImageView {
+public:
+    int32_t row = -1;
+};
+
+int32_t ScrollingSlideList::rowOfThumbnail(const UIView* view) const {
+    const auto* thumbnail = dynamic_cast<const Thumbnail*>(view);
+    if (!thumbnail || thumbnail->row < 0 || size_t(thumbnail->row) >= cachedThumbnails.size() ||
+        cachedThumbnails[size_t(thumbnail->row)].get() != view)
+        return -1;
+    return thumbnail->row;
+}
+
 Ref<UIImageView> ScrollingSlideList::cachedImageView() {
-    Ref<UIImageView> view = make<UIImageView>();
+    Ref<UIImageView> view = make<Thumbnail>();
     view->layer()->shadowColor = graphics::Color::blackColor();
     view->layer()->shadowRadius = 8.0;
     view->layer()->shadowOpacity = 0.7;
@@ -234,6 +256,7 @@ void ScrollingSlideList::addSlide(Ref<SlideObject> slide) {
     Ref<UIImageView> view = cachedImageView();
     view->setFrame(GetSlideRectAtIndex(int32_t(slides.size()) - 1));
     cachedThumbnails.push_back(std::move(view));
+    m_placed.made = false;
     recalculateContentSize();
     m_selectedSlideIndex = 0;
     setNeedsDisplay();
@@ -244,6 +267,7 @@ void ScrollingSlideList::insertSlide(Ref<SlideObject> slide, int32_t index) {
     if (!slide || index < 0 || index > int32_t(slides.size())) return;
     slides.insert(slides.begin() + index, std::move(slide));
     cachedThumbnails.insert(cachedThumbnails.begin() + index, cachedImageView());
+    m_placed.made = false;
     recalculateContentSize();
     m_selectedSlideIndex = index;
     UpdateThumbnailPositions();
@@ -256,6 +280,7 @@ void ScrollingSlideList::deleteSlideAtIndex(int32_t index) {
     slides.erase(slides.begin() + index);
     cachedThumbnails[size_t(index)]->removeFromSuperview();
     cachedThumbnails.erase(cachedThumbnails.begin() + index);
+    m_placed.made = false;
     const int32_t n = int32_t(slides.size());
     m_selectedSlideIndex = index < n ? index : n - 1;
     recalculateContentSize();
@@ -291,6 +316,85 @@ void ScrollingSlideList::placeThumbnails(int32_t first, int32_t last) {
     first = std::max(first, 0);
     last = std::min(last, int32_t(cachedThumbnails.size()) - 1);
     for (int32_t i = first; i <= last; ++i) cachedThumbnails[size_t(i)]->setFrame(GetSlideRectAtIndex(i));
+}
+
+bool ScrollingSlideList::placeRow(int32_t i, double size, double step) const {
+    UIView* view = cachedThumbnails[size_t(i)].get();
+    const Rect covered = view->isHidden() ? Rect{} : view->coveredRectInSuperview();
+    m_placed.coveredOfRow[size_t(i)] = covered;
+    if (RectIsEmpty(covered)) return true;
+    const double from = m_bVertical ? RectGetMinY(covered) : RectGetMinX(covered);
+    const double to = m_bVertical ? RectGetMaxY(covered) : RectGetMaxX(covered);
+    const double slot = m_bVertical ? YFromSlideIndexOfHeight(i, size) : XFromSlideIndexOfWidth(i, size);
+    const double reach = std::max({slot - from, to - (slot + size), 0.0});
+    // A drag takes a neighbour less than a row from its slot, its shadow a little further: a
+    // thumbnail placed further than two rows away is named for every region.
+    if (!(reach <= 2 * step)) return false;
+    m_placed.reach = std::max(m_placed.reach, reach);
+    return true;
+}
+
+void ScrollingSlideList::updatePlacedThumbnails() const {
+    SubviewChanges changes = const_cast<ScrollingSlideList*>(this)->takeSubviewChanges();
+    const Size size = frame().size;
+    const double along = m_bVertical ? slideHeight() : slideWidth(), step = along + kSlideSeparation;
+    if (m_placed.made && !changes.all && size == m_placed.size && m_bVertical == m_placed.vertical) {
+        bool placed = true;
+        for (const UIView* view : changes.changed)
+            if (const int32_t row = rowOfThumbnail(view); row >= 0)
+                placed = placed && !m_placed.strayRow[size_t(row)] && placeRow(row, along, step);
+        if (placed) return;
+    }
+    const size_t n = cachedThumbnails.size();
+    for (size_t i = 0; i < n; ++i) static_cast<Thumbnail*>(cachedThumbnails[i].get())->row = int32_t(i);
+    m_placed.made = false;
+    m_placed.vertical = m_bVertical, m_placed.size = size, m_placed.reach = 0;
+    m_placed.subviewOfRow.assign(n, 0);
+    m_placed.coveredOfRow.assign(n, Rect{});
+    m_placed.strayRow.assign(n, false);
+    m_placed.always.clear();
+    const auto& views = subviews();
+    for (size_t k = 0; k < views.size(); ++k) {
+        // Taken in, or named for every region like the other subviews.
+        const int32_t row = rowOfThumbnail(views[k].get());
+        if (row >= 0) m_placed.subviewOfRow[size_t(row)] = uint32_t(k);
+        if (row < 0 || !placeRow(row, along, step)) {
+            if (row >= 0) m_placed.coveredOfRow[size_t(row)] = Rect{}, m_placed.strayRow[size_t(row)] = true;
+            m_placed.always.push_back(uint32_t(k));
+        }
+    }
+    m_placed.made = true;
+}
+
+bool ScrollingSlideList::subviewsThatMayMeet(const Rect& r, std::vector<uint32_t>& found) const {
+    const double size = m_bVertical ? slideHeight() : slideWidth();
+    const double from = m_bVertical ? RectGetMinY(r) : RectGetMinX(r);
+    const double to = m_bVertical ? RectGetMaxY(r) : RectGetMaxX(r);
+    if (!std::isfinite(size) || !(size >= 0) || !std::isfinite(from) || !std::isfinite(to)) return false;
+    updatePlacedThumbnails();
+    found = m_placed.always;
+    // The slots' starts grow with the row: the rows whose slots, widened by the reach, meet the
+    // region along the strip lie from first to before end; each is then tested as placed.
+    const int32_t n = int32_t(cachedThumbnails.size());
+    const double reach = m_placed.reach;
+    const auto firstNot = [](int32_t low, int32_t high, const auto& before) {
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (before(middle)) low = middle + 1;
+            else high = middle;
+        }
+        return low;
+    };
+    const auto slot = [&](int32_t i) {
+        return m_bVertical ? YFromSlideIndexOfHeight(i, size) : XFromSlideIndexOfWidth(i, size);
+    };
+    const int32_t first = firstNot(0, n, [&](int32_t i) { return slot(i) + size + reach < from; });
+    const int32_t end = firstNot(first, n, [&](int32_t i) { return slot(i) - reach <= to; });
+    for (int32_t i = first; i < end; ++i)
+        if (RectIntersectsRect(m_placed.coveredOfRow[size_t(i)], r)) found.push_back(m_placed.subviewOfRow[size_t(i)]);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return true;
 }
 
 void ScrollingSlideList::layoutSubviews() {
@@ -615,6 +719,7 @@ void ScrollingSlideList::progressAnimation() {
             cachedThumbnails.erase(cachedThumbnails.begin() + from);
             slides.insert(slides.begin() + to, slide);
             cachedThumbnails.insert(cachedThumbnails.begin() + to, view);
+            m_placed.made = false;
             iSlideBeingMoved = to;
             iSlideBeingMovedOutOfTheWay = -1;
             m_selectedSlideIndex = to;

@@ -7,6 +7,7 @@
 // editor changes the deck and then updates the strip through the list operations below.
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/presentation/SlideObject.h"
@@ -62,6 +63,8 @@ public:
     UIImageView* thumbnailViewAtIndex(int32_t index) const;
     void UpdateThumbnailPositions();
     void layoutSubviews() override;
+    // From where the thumbnails lie along the strip, not by testing each of them.
+    bool subviewsThatMayMeet(const Rect& r, std::vector<uint32_t>& found) const override;
 
     // ---- geometry, in content coordinates
     double slideWidth() const;
@@ -154,6 +157,34 @@ private:
     const StripNumber& numberOfRow(int32_t i);
     // The cells of the rows given (those in the list), for drawing again.
     void damageRows(std::initializer_list<int32_t> rows);
+
+    // Where the thumbnails lie, for subviewsThatMayMeet: each row's thumbnail's place among the
+    // subviews and its covered region, and how far any row's region reaches past its slot along
+    // the strip (its shadow, a drag's offset). Other subviews, and a thumbnail set far from its
+    // row, are always named. Mended for the few subviews that moved since it was last asked,
+    // made again when the list or the rows' order changed or the strip changed its size.
+    struct PlacedThumbnails {
+        bool made = false;
+        bool vertical = true;
+        Size size;
+        std::vector<uint32_t> subviewOfRow;
+        std::vector<Rect> coveredOfRow;
+        std::vector<uint32_t> always;
+        std::vector<bool> strayRow;
+        double reach = 0;
+    };
+    mutable PlacedThumbnails m_placed;
+    // A thumbnail's view, which knows its row (set as the rows are found).
+    class Thumbnail;
+    // The row of a subview that is one of this strip's thumbnails, or -1.
+    int32_t rowOfThumbnail(const UIView* view) const;
+    void updatePlacedThumbnails() const;
+    // Whether row i's covered region was taken in (false: it lies too far from its slot), the
+    // rows' slots being slide-long (size) and step apart along the strip.
+    bool placeRow(int32_t i, double size, double step) const;
+    // YFromSlideIndex for slides that tall, XFromSlideIndex along a horizontal strip for slides that wide.
+    double YFromSlideIndexOfHeight(int32_t index, double height) const;
+    double XFromSlideIndexOfWidth(int32_t index, double width) const;
 
     std::vector<Ref<SlideObject>> slides;
     std::vector<Ref<UIImageView>> cachedThumbnails;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/graphics/PictureCodec.h"
 
@@ -96,13 +97,27 @@ bool opaqueViewCoversWindowRect(const UIView* view, const Transform& toWindow, c
         inner = RectIntersection(clip, inWindow);
         if (!RectIntersectsRect(inner, r)) return false;
     }
-    for (const Ref<UIView>& child : view->subviews()) {
+    const auto& subviews = view->subviews();
+    const auto look = [&](const UIView* child) {
         const Transform t = child->shownTransformToSuperview();
-        if (t.b != 0 || t.c != 0) continue;
+        if (t.b != 0 || t.c != 0) return false;
         const Rect covered = RectIntersection(RectApplyTransform(child->coveredRectInSuperview(), toWindow), r);
-        if (rectArea(covered) <= rectArea(largest)) continue;
-        if (opaqueViewCoversWindowRect(child.get(), t.concat(toWindow), inner, r, largest)) return true;
+        if (rectArea(covered) <= rectArea(largest)) return false;
+        return opaqueViewCoversWindowRect(child, t.concat(toWindow), inner, r, largest);
+    };
+    // A subview whose covered region misses the region adds nothing: a view of many may say
+    // which can meet it (toWindow neither turns nor shears here, so the region maps back whole).
+    if (subviews.size() >= UIView::kManySubviews) {
+        std::vector<uint32_t> meeting;
+        const std::optional<Transform> back = TransformInvert(toWindow);
+        if (back && view->subviewsThatMayMeet(RectApplyTransform(r, *back), meeting)) {
+            for (const uint32_t i : meeting)
+                if (i < subviews.size() && look(subviews[i].get())) return true;
+            return false;
+        }
     }
+    for (const Ref<UIView>& child : subviews)
+        if (look(child.get())) return true;
     return false;
 }
 

@@ -165,6 +165,78 @@ TEST(ScrollingSlideList, ARegionFarDownIsDrawnAsTheWholeStripDrawsIt) {
         }
 }
 
+// The strip names the subviews a region may meet from where it placed its thumbnails: after each
+// kind of change (a scroll, a drag's neighbour on its way and an exchange, a thumbnail hidden, set
+// far from its row by hand or given a wider shadow, slides inserted and deleted, the strip made
+// thicker), every subview whose covered region meets a region is named, in order, and a region of
+// one row leaves most of a long strip out.
+TEST(ScrollingSlideList, TheSubviewsARegionMayMeetAreFoundFromTheRows) {
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        StripOnHost h(30, vertical, vertical ? Size{140, 700} : Size{1000, 140});
+        h.host.setDrawsOnDemand(false);
+        const auto along = [&](double from, double length) {
+            return vertical ? RectMake(0, from, 140, length) : RectMake(from, 0, length, 140);
+        };
+        const auto expectAllMeetingNamed = [&](const char* after) {
+            SCOPED_TRACE(after);
+            const double length = vertical ? h.strip->contentSize().height : h.strip->contentSize().width;
+            const double row = (vertical ? h.strip->slideHeight() : h.strip->slideWidth()) + 30;
+            const auto& subviews = h.strip->subviews();
+            for (double from = -40; from < length + 40; from += row / 3) {
+                const Rect r = along(from, row / 2);
+                std::vector<uint32_t> found;
+                ASSERT_TRUE(h.strip->subviewsThatMayMeet(r, found));
+                EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+                for (size_t i = 0; i < subviews.size(); ++i)
+                    if (!subviews[i]->isHidden() && RectIntersectsRect(subviews[i]->coveredRectInSuperview(), r))
+                        EXPECT_TRUE(std::find(found.begin(), found.end(), uint32_t(i)) != found.end())
+                            << "subview " << i << " meets the region from " << from;
+                EXPECT_LT(found.size(), subviews.size() / 3) << "from " << from;
+            }
+        };
+        expectAllMeetingNamed("made");
+        h.strip->setContentOffset(vertical ? Point{0, 900} : Point{900, 0});
+        h.host.runUntilIdle();
+        expectAllMeetingNamed("scrolled");
+        // A drag from row 10 on past its next neighbour: asked on every tick, as the window asks.
+        const Point start = h.centreOf(10);
+        const double size = vertical ? h.strip->slideHeight() : h.strip->slideWidth();
+        h.host.touchDown(0, start);
+        h.host.advance(0.6);
+        ASSERT_TRUE(h.strip->isMovingThumbnail());
+        const double by = 0.8 * size;
+        h.host.touchMove(0, vertical ? Point{start.x, float(start.y + by)} : Point{float(start.x + by), start.y});
+        for (int tick = 0; tick < int(size / 5) + 3; ++tick) {
+            h.host.advance(0.01);
+            if (tick == 4) expectAllMeetingNamed("a neighbour on its way");
+        }
+        EXPECT_EQ(h.strip->slideBeingMoved(), 11);
+        expectAllMeetingNamed("exchanged");
+        h.host.touchUp(0, h.centreOf(11));
+        h.host.runUntilIdle();
+        expectAllMeetingNamed("let go");
+        h.strip->thumbnailViewAtIndex(4)->setHidden(true);
+        expectAllMeetingNamed("a thumbnail hidden");
+        h.strip->thumbnailViewAtIndex(4)->setHidden(false);
+        h.strip->thumbnailViewAtIndex(2)->setFrame(h.strip->GetSlideRectAtIndex(25));
+        expectAllMeetingNamed("a thumbnail set far from its row");
+        h.strip->thumbnailViewAtIndex(2)->setFrame(h.strip->GetSlideRectAtIndex(2));
+        UIImageView* widened = h.strip->thumbnailViewAtIndex(6);
+        widened->layer()->shadowRadius = 40;
+        widened->setNeedsDisplay();
+        expectAllMeetingNamed("a wider shadow");
+        Ref<SlideObject> added = make<SlideObject>();
+        added->setThumbnail(stripTestThumbnail());
+        h.strip->insertSlide(added, 3);
+        h.strip->deleteSlideAtIndex(8);
+        expectAllMeetingNamed("a slide inserted and one deleted");
+        h.strip->setFrame(vertical ? RectMake(0, 0, 200, 700) : RectMake(0, 0, 1000, 200));
+        h.strip->layoutIfNeeded();
+        expectAllMeetingNamed("thicker");
+    }
+}
+
 TEST(ScrollingSlideList, ACoordinateFindsTheThumbnailWhoseGapFollowsIt) {
     StripOnHost h(3, true);
     struct Case {
@@ -395,7 +467,8 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << (c.vertical ? "vertical" : "horizontal") << " by " << c.direction << " at scale " << c.scale);
-        StripOnHost h(14, c.vertical, c.vertical ? Size{140, 700} : Size{1000, 140}, c.scale);
+        // Enough slides that the window asks the strip which thumbnails a region meets.
+        StripOnHost h(20, c.vertical, c.vertical ? Size{140, 700} : Size{1000, 140}, c.scale);
         h.host.setDrawsOnDemand(false);
         // Scrolled to the eighth row: the numbers in view have two digits; the drag starts at the eleventh.
         const Size slide = h.strip->GetSlideRectAtIndex(0).size;
