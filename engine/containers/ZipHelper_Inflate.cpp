@@ -474,8 +474,11 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
             } while (dst < stop);
         } else {
             // Each word's first `distance` bytes are whole; the rest is written again next step.
+            // The word is read whole before it is written: the two ranges overlap.
             do {
-                std::memcpy(dst, src, 8);
+                uint64_t word;
+                std::memcpy(&word, src, 8);
+                std::memcpy(dst, &word, 8);
                 dst += distance;
                 src += distance;
             } while (dst < stop);

@@ -25,7 +25,7 @@ TEST(CloudObjectRef, TakeAndDereferenceHandTheObjectOutAndEmptyTheHolder) {
 }
 
 TEST(CloudObjectRef, NullMarkerCountsAsNull) {
-    CloudObjectRef holder(Ref<tsr::Object>(Null::null()));
+    CloudObjectRef holder{Ref<tsr::Object>(Null::null())};
     EXPECT_TRUE(holder.RefIsNull());
     EXPECT_EQ(holder.Object(), Null::null());
     holder.ReleaseRef();

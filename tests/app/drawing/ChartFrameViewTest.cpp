@@ -66,6 +66,7 @@ const RecordedOperation* firstGlyphsOf(graphics::Context* context, const std::st
 
 // The records a drawing appended, from the buffer the view keeps.
 std::vector<ChartPolygon> appended(const ChartFrameView& view) {
+    if (view.polygonsCount == 0) return {};  // the buffer is empty, not one unused entry long
     return {view.Polygons.begin() + 1, view.Polygons.begin() + 1 + view.polygonsCount};
 }
 

@@ -69,6 +69,7 @@ std::vector<ChartPolygon> lineTestRecords(TessaryChartBase* chart, bool grid = f
     LineTestRun run = lineTestView(chart);
     run.view->time = 1;
     run.view->drawLineChart(nullptr, {{0, 0}, {400, 300}}, chart);
+    if (run.view->pPolygonsOrder.empty()) return {};  // the buffer is empty, not one unused entry long
     std::vector<ChartPolygon> records(run.view->Polygons.begin() + 1,
                                       run.view->Polygons.begin() + 1 + std::ptrdiff_t(run.view->pPolygonsOrder.size()));
     if (grid) return records;

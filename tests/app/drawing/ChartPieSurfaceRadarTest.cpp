@@ -76,6 +76,8 @@ std::vector<ChartPolygon> roundTestRecords(TessaryChartBase* chart, Draw draw) {
     RoundTestRun run = roundTestView(chart);
     run.view->time = 1;
     draw(*run.view);
+    // Records start at entry 1 of a buffer that stays empty when nothing was drawn.
+    if (run.view->pPolygonsOrder.empty()) return {};
     return std::vector<ChartPolygon>(run.view->Polygons.begin() + 1,
                                      run.view->Polygons.begin() + 1 + std::ptrdiff_t(run.view->pPolygonsOrder.size()));
 }
@@ -334,6 +336,7 @@ std::vector<ChartPolygon> surfacePieces(Point3D a, Point3D b, Point3D c, float t
                                         int32_t nS = 3, int32_t nCat = 3) {
     Ref<ChartFrameView> view = make<ChartFrameView>(Rect{{0, 0}, {400, 300}});
     view->drawTriangleForSurface(a, b, c, top, bottom, 0x11223344, wire, nS, nCat);
+    if (view->polygonsCount == 0) return {};  // the buffer is empty, not one unused entry long
     return std::vector<ChartPolygon>(view->Polygons.begin() + 1, view->Polygons.begin() + 1 + view->polygonsCount);
 }
 

@@ -147,7 +147,7 @@ TEST(RirizoReruzuValues, ReadsAtTheEndOfTheDataRaiseReadError) {
     for (const auto& [name, read] : raising) {
         SCOPED_TRACE(name);
         auto stream = make<MemoryInputStream>(three, 3);
-        EXPECT_TRUE(RaisesReadError([&] { read(stream); }));
+        EXPECT_TRUE(RaisesReadError([&, &read = read] { read(stream); }));
     }
 
     auto stream = make<MemoryInputStream>(three, 3);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/MemoryChecking.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/text/TextDrawing.h"
@@ -18,7 +19,7 @@
 #include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#if defined(TSR_LEAKS_CHECKED) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
 #define TSR_DRAWING_REFERENCES_LSAN 1
 #endif

@@ -110,7 +110,10 @@ std::vector<ComparedLine> readLibreOfficeLines(const std::string& path) {
 Ref<MutableAttributedString> describedString(const LayoutDescription& description) {
     Ref<MutableAttributedString> string = make<MutableAttributedString>();
     for (size_t i = 0; i < description.paragraphs.size(); ++i) {
-        const auto& [style, text] = description.paragraphs[i];
+        // Named, not bound: the lambda below uses the style, and not every C++20 compiler lets a
+        // lambda capture a structured binding yet.
+        const auto& style = description.paragraphs[i].first;
+        const auto& text = description.paragraphs[i].second;
         auto value = [&](const char* key, double otherwise) {
             auto found = style.find(key);
             return found == style.end() ? otherwise : std::stod(found->second);

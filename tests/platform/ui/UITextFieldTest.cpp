@@ -44,8 +44,10 @@ struct LoggingFieldDelegate : UITextFieldDelegate, UITextInputDelegate {
 };
 
 struct FieldBench {
-    HeadlessHost host;
+    // Declared first so that it outlives the host: the field, leaving the window as the host
+    // goes, still tells its delegate that editing ends.
     LoggingFieldDelegate delegate;
+    HeadlessHost host;
     Ref<UITextField> field = make<UITextField>(RectMake(100, 100, 300, 31));
     FieldBench() {
         field->setBorderStyle(UITextField::BorderStyle::RoundedRect);

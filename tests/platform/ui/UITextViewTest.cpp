@@ -31,8 +31,8 @@ struct LoggingTextViewDelegate : UITextViewDelegate {
 };
 
 TEST(UITextView, TypingOverLinesWithTheDelegateAskedAndTold) {
+    LoggingTextViewDelegate delegate;  // outlives the host, whose end asks it whether editing may end
     HeadlessHost host;
-    LoggingTextViewDelegate delegate;
     Ref<UITextView> view = make<UITextView>(RectMake(100, 100, 300, 200));
     view->setTextViewDelegate(&delegate);
     host.window()->addSubview(view);

@@ -76,12 +76,17 @@ using PrintedPage = std::vector<PrintedWord>;
 std::vector<PrintedPage> pdfWordsOf(const std::string& pdf) {
     const std::string bbox = RunShell("pdftotext -bbox '" + pdf + "' -").output;
     std::vector<PrintedPage> pages;
-    const std::regex page("<page[^>]*>([\\s\\S]*?)</page>");
     const std::regex word(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>");
-    for (auto p = std::sregex_iterator(bbox.begin(), bbox.end(), page); p != std::sregex_iterator(); ++p) {
+    // Pages are cut out by searching, not by a pattern: the standard library's matcher recurses
+    // once a character, and a page of words ran past the stack of an instrumented test.
+    for (size_t start = bbox.find("<page"); start != std::string::npos;) {
+        const size_t open = bbox.find('>', start);
+        const size_t close = open == std::string::npos ? open : bbox.find("</page>", open);
+        if (close == std::string::npos) break;
+        start = bbox.find("<page", close);
         pages.emplace_back();
-        const std::string body = (*p)[1];
+        const std::string body = bbox.substr(open + 1, close - open - 1);
         for (auto w = std::sregex_iterator(body.begin(), body.end(), word); w != std::sregex_iterator(); ++w)
             pages.back().push_back(
                 {(*w)[5], std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]), std::stod((*w)[4])});

@@ -107,7 +107,7 @@ TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
                 SCOPED_TRACE(offset);
                 ASSERT_NE(storage, nullptr);
                 const auto found = std::find_if(records.begin(), records.end(),
-                                                [&](const auto& entry) { return entry.offset == offset; });
+                                                [at = offset](const auto& entry) { return entry.offset == at; });
                 ASSERT_NE(found, records.end());
                 EXPECT_EQ(tsr::testing::FindPPTReflectedClass(found->record.get()), storage);
             }
