@@ -67,10 +67,15 @@ void Worksheet::StoreAt(MutableArray* list, uint32_t index, Object* object) {
     slots[index] = object ? Ref<Object>(object) : Ref<Object>(Null::null());
 }
 
+// Every cell looked up comes through here twice (its row, then its slot): the slot is read from
+// the vector, which the count check already bounds, and the empty marker is found once.
 Object* Worksheet::ObjectAt(const MutableArray* list, uint32_t index) {
-    if (!list || index >= list->count()) return nullptr;
-    Object* object = list->objectAtIndex(index);
-    return object == Null::null() ? nullptr : object;
+    static Object* const emptySlot = Null::null();
+    if (!list) return nullptr;
+    const std::vector<Ref<Object>>& slots = list->objects();
+    if (index >= slots.size()) return nullptr;
+    Object* object = slots[index].get();
+    return object == emptySlot ? nullptr : object;
 }
 
 // --- name ----------------------------------------------------------------------------------------
@@ -192,7 +197,9 @@ Ref<MutableArray> Worksheet::GetOrCreateRow(uint32_t row) {
 }
 
 Ref<Cell> Worksheet::GetCell(uint32_t column, uint32_t row) const {
-    return Ref<Cell>(static_cast<Cell*>(ObjectAt(GetRow(row), column)));
+    // The row list is the sheet's own for the look-up: it is read without being held.
+    const auto* list = static_cast<const MutableArray*>(ObjectAt(m_pRows_, row));
+    return Ref<Cell>(static_cast<Cell*>(ObjectAt(list, column)));
 }
 
 void Worksheet::InvalidateDependencyIndex() {

@@ -2,6 +2,7 @@
 // form that wraps a list of paragraphs and tables, and the whole byte string of a selection.
 #include "app/wordprocessor/light/LightByteFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -450,6 +451,21 @@ LightTableRowWriter::LightTableRowWriter(const DocumentObjectContainer* containe
 
 LightTableRowWriter::~LightTableRowWriter() = default;
 
+// The rows of a table copied from a sheet are alike, so the first row's length times the rows
+// announced is about the whole form: reserved at once, the bytes are not copied at every doubling
+// of a form of megabytes. The bound keeps a first row of long texts over a long selection from
+// taking far more than the rest will need; past it the vector grows as before.
+void LightTableRowWriter::reserveFromFirstRow(uint64_t rowLength) {
+    if (m_rowsWritten != 1) return;
+    constexpr uint64_t kMostReservedForRows = uint64_t(1) << 26;
+    const uint64_t estimate = std::min(uint64_t(m_bytes.size()) + rowLength * m_rowCount + 4, kMostReservedForRows);
+    try {
+        if (estimate > m_bytes.capacity()) m_bytes.reserve(size_t(estimate));
+    } catch (const std::bad_alloc&) {
+        // Growing as the rows come still works.
+    }
+}
+
 void LightTableRowWriter::writeRow(const TableRow* row) {
     ++m_rowsWritten;
     if (m_failed || !row) {
@@ -461,6 +477,7 @@ void LightTableRowWriter::writeRow(const TableRow* row) {
         m_failed = true;
         return;
     }
+    reserveFromFirstRow(length);
     const size_t start = m_bytes.size();
     try {
         m_bytes.resize(start + size_t(length));
@@ -502,6 +519,7 @@ void LightTableRowWriter::writeRowWithTexts(const TableRow* row, std::span<const
         m_failed = true;
         return;
     }
+    reserveFromFirstRow(length);
     const size_t start = m_bytes.size();
     try {
         m_bytes.resize(start + size_t(length));

@@ -155,6 +155,9 @@ public:
     Ref<Data> finish();
 
 private:
+    // Room for every row taken once the first is known, instead of the vector's doublings.
+    void reserveFromFirstRow(uint64_t rowLength);
+
     LightFormatWriteSession m_session;
     const DocumentObjectContainer* m_container;
     std::vector<uint8_t> m_bytes;

@@ -65,17 +65,24 @@ Ref<String> CellRefBase::DecorateEditString(const String* text) const {
 }
 
 Ref<String> CellRefBase::DecorateEditString(std::u16string text) const {
+    std::u16string decorated;
+    AppendEditTextFront(decorated);
+    decorated += text;
+    AppendEditTextBack(decorated);
+    return String::create(std::move(decorated));
+}
+
+void CellRefBase::AppendEditTextFront(std::u16string& out) const {
+    if (m_Valid && m_bBracketed) out += u'(';
     Worksheet* referred = m_pRefWorksheet.get();
     if (referred && referred != GetParentWorksheet()) {
-        std::u16string prefix = QuotedSheetName(referred->GetName().get());
-        prefix += u'!';
-        text.insert(0, prefix);
+        out += QuotedSheetName(referred->GetNameBorrowed());
+        out += u'!';
     }
-    if (m_Valid && m_bBracketed) {
-        text.insert(text.begin(), u'(');
-        text += u')';
-    }
-    return String::create(std::move(text));
+}
+
+void CellRefBase::AppendEditTextBack(std::u16string& out) const {
+    if (m_Valid && m_bBracketed) out += u')';
 }
 
 }  // namespace tsr

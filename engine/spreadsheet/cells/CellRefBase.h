@@ -44,6 +44,10 @@ protected:
     // The text in front of the reference naming another sheet, and the brackets.
     Ref<String> DecorateEditString(const String* text) const;
     Ref<String> DecorateEditString(std::u16string text) const;
+    // The decoration's two sides, appended around a reference's own text where a formula writes
+    // it straight into its own text.
+    void AppendEditTextFront(std::u16string& out) const;
+    void AppendEditTextBack(std::u16string& out) const;
 
     // The flags and the row first: they fill the bytes the value caches leave at the end of
     // CellBase, and the column ends the word after the sheet, where a range's fields follow.

@@ -82,11 +82,20 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
 }
 
 Ref<String> CellReference::GetEditString(bool /*topLevel*/) {
-    if (!m_Valid) return DecorateEditString(WorksheetError::GetInvalidReferenceString().get());
     std::u16string text;
-    SpreadsheetBaseHelper::AppendReferenceString(text, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol),
-                                                 m_bRowFixed, m_bColFixed);
-    return DecorateEditString(std::move(text));
+    AppendEditText(text);
+    return String::create(std::move(text));
+}
+
+void CellReference::AppendEditText(std::u16string& out) const {
+    AppendEditTextFront(out);
+    if (m_Valid) {
+        SpreadsheetBaseHelper::AppendReferenceString(out, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol),
+                                                     m_bRowFixed, m_bColFixed);
+    } else {
+        out += WorksheetError::GetInvalidReferenceString()->view();
+    }
+    AppendEditTextBack(out);
 }
 
 int32_t CellReference::DoGetBaseType(MutableArray* stack, WorksheetError* error) {

@@ -24,6 +24,8 @@ public:
 
     void ShiftReferences(ShiftReferencesContext* shift) override;
     Ref<String> GetEditString(bool topLevel) override;
+    // GetEditString's text appended to out, with no string of its own made.
+    void AppendEditText(std::u16string& out) const;
     // Stream record: validity, sheet link, row, column and their "$" flags.
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
     bool WriteToStream_(BaseBinaryOutputStream* stream) override;

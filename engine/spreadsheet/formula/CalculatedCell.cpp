@@ -1,5 +1,7 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/FormulaFileSyntax.h"
 #include "engine/spreadsheet/formula/FormulaTreeRelease.h"
 #include "engine/spreadsheet/functions/FunctionCatalogue.h"
@@ -22,8 +25,37 @@ CellBase* AsValue(Object* entry) { return cast<CellBase>(entry); }
 
 void AppendEditString(std::u16string& text, CellBase* value) {
     if (!value) return;
+    // A plain reference, the commonest operand, writes into the formula's text: a formula's text
+    // is made for every one pasted and saved, and a string made per operand cost more than its
+    // letters and digits. Only the class itself is sure to write what its GetEditString gives.
+    if (typeid(*value) == typeid(CellReference)) {
+        static_cast<const CellReference*>(value)->AppendEditText(text);
+        return;
+    }
     Ref<String> part = value->GetEditString(false);
     if (part) text.append(part->view());
+}
+
+// GetOperatorString's text, empty for a kind that has none.
+std::u16string_view calculatedOperatorText(int32_t kind) {
+    switch (kind) {
+        case CalculatedCell::NodeAdd: return u"+";
+        case CalculatedCell::NodeSubtract: return u"-";
+        case CalculatedCell::NodeMultiply: return u"*";
+        case CalculatedCell::NodeDivide: return u"/";
+        case CalculatedCell::NodeEqual: return u"=";
+        case CalculatedCell::NodeNotEqual: return u"<>";
+        case CalculatedCell::NodeLess: return u"<";
+        case CalculatedCell::NodeGreater: return u">";
+        case CalculatedCell::NodeGreaterEqual: return u">=";
+        case CalculatedCell::NodeLessEqual: return u"<=";
+        case CalculatedCell::NodePower: return u"^";
+        case CalculatedCell::NodeNegate: return u"-";
+        case CalculatedCell::NodeUnaryPlus: return u"+";
+        case CalculatedCell::NodePercent: return u"%";
+        case CalculatedCell::NodeConcatenate: return u"&";
+        default: return {};
+    }
 }
 
 }  // namespace
@@ -202,24 +234,9 @@ void CalculatedCell::SetFunctionValue(int32_t function, std::vector<Ref<Object>>
 // --- texts -------------------------------------------------------------------------------------------
 
 Ref<String> CalculatedCell::GetOperatorString(int32_t kind) {
-    switch (kind) {
-        case NodeAdd: return String::literal(u"+");
-        case NodeSubtract: return String::literal(u"-");
-        case NodeMultiply: return String::literal(u"*");
-        case NodeDivide: return String::literal(u"/");
-        case NodeEqual: return String::literal(u"=");
-        case NodeNotEqual: return String::literal(u"<>");
-        case NodeLess: return String::literal(u"<");
-        case NodeGreater: return String::literal(u">");
-        case NodeGreaterEqual: return String::literal(u">=");
-        case NodeLessEqual: return String::literal(u"<=");
-        case NodePower: return String::literal(u"^");
-        case NodeNegate: return String::literal(u"-");
-        case NodeUnaryPlus: return String::literal(u"+");
-        case NodePercent: return String::literal(u"%");
-        case NodeConcatenate: return String::literal(u"&");
-        default: RaiseError();
-    }
+    const std::u16string_view text = calculatedOperatorText(kind);
+    if (text.empty()) RaiseError();
+    return String::literal(text.data());
 }
 
 Ref<String> CalculatedCell::GetFunctionString(int32_t function) {
@@ -233,6 +250,12 @@ Ref<String> CalculatedCell::GetFunctionString(int32_t function) {
 
 Ref<String> CalculatedCell::GetEditString(bool withEquals) {
     std::u16string text = withEquals ? u"=" : u"";
+    // The operator's text, raising for a kind without one as GetOperatorString does.
+    const auto appendOperatorText = [](std::u16string& out, int32_t kind) {
+        const std::u16string_view sign = calculatedOperatorText(kind);
+        if (sign.empty()) RaiseError();
+        out += sign;
+    };
     switch (m_eType) {
         case NodeReference:
         case NodeConstant:
@@ -240,12 +263,12 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
         case NodeArray: AppendEditString(text, m_pLHS); break;
         case NodeNegate:
         case NodeUnaryPlus:
-            text.append(GetOperatorString(m_eType)->view());
+            appendOperatorText(text, m_eType);
             AppendEditString(text, m_pRHS);
             break;
         case NodePercent:
             AppendEditString(text, m_pRHS);
-            text.append(GetOperatorString(m_eType)->view());
+            appendOperatorText(text, m_eType);
             break;
         case NodeFunction: {
             text.append(GetFunctionString(GetFunction())->view());
@@ -264,7 +287,7 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
         default:
             if (!IsBinaryKind(m_eType)) RaiseError();
             AppendEditString(text, m_pLHS);
-            text.append(GetOperatorString(m_eType)->view());
+            appendOperatorText(text, m_eType);
             AppendEditString(text, m_pRHS);
             break;
     }
