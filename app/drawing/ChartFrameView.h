@@ -102,6 +102,11 @@ struct ChartAxisScale {
 // multiple gets one step more, as the other programs draw them).
 ChartAxisScale ChartNiceAxisScale(double lo, double hi);
 
+// Where an axis of even steps ends on the side of zero a value lies: the first multiple of the
+// step past it (a value on a multiple gets one step more), with the value's sign; 0 for zero, or
+// without a step. Kept in doubles: a radar's axis may pass 2^31, the grid saturates its own.
+double ChartEvenAxisEnd(int64_t step, double value);
+
 // One entry of a chart legend; the label stays owned by its series or category.
 class LegendMarker : public Object {
 public:
@@ -304,6 +309,8 @@ public:
         ChartAxisScale scale;
         // Each spoke's category label box (empty for none), as measured for the placement.
         std::vector<Size> labelSizes;
+        // Each spoke's angle, one per category up to kChartMaxGridLevels, and the first again.
+        std::vector<float> angles;
     };
     static bool ChartRadarFollowsAutomaticLayout(const TessaryChartBase* chart);
     RadarPlacement GetRadarPlacement(graphics::Context* context, TessaryChartBase* chart);

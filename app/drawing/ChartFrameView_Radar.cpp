@@ -25,14 +25,17 @@ using RirizoReruzu::IsNull;
 
 constexpr float kRadarGradientLocations[2] = {0, 1};
 
-// The angle of every category position, each step rounded to single precision as it is added.
-std::vector<float> radarAngles(int32_t nCat) {
+// The angle of every category position, each step rounded to single precision as it is added. A
+// reversed category axis turns the other way from 12 o'clock: each angle mirrored about it.
+std::vector<float> radarAngles(int32_t nCat, bool reversed) {
     std::vector<float> angles(size_t(std::max(nCat, 0)) + 1);
     float t = float(-std::numbers::pi / 2);
     for (size_t j = 0; j < angles.size(); ++j) {
         angles[j] = t;
         t = float(double(t) + 2 * std::numbers::pi / double(nCat));
     }
+    if (reversed)
+        for (float& a : angles) a = float(std::numbers::pi - double(a));
     return angles;
 }
 
@@ -208,9 +211,8 @@ ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Conte
     placement.labelGap = kRadarLabelGapEms * em;
 
     const int32_t nCat = std::min(GetCategoriesCount(chart), kChartMaxGridLevels);
-    std::vector<float> angles = radarAngles(std::max(nCat, 0));
-    if (ChartCategoryAxisReversed(chart))
-        for (float& t : angles) t = float(std::numbers::pi - double(t));
+    placement.angles = radarAngles(std::max(nCat, 0), ChartCategoryAxisReversed(chart));
+    const std::vector<float>& angles = placement.angles;
     const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
     std::vector<Size> sizes(size_t(std::max(nCat, 0)));
     if (!IsNull(first))
@@ -219,12 +221,15 @@ ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Conte
             if (!IsNull(value) && !IsNull(value->m_pCategory))
                 sizes[q] = {SizeOfChartText(value->m_pCategory->GetLabel()).width, em};
         }
+    // Each spoke's direction, for every radius the search below tries.
+    std::vector<std::pair<double, double>> turns(sizes.size());
+    for (size_t q = 0; q < turns.size(); ++q) turns[q] = {std::cos(double(angles[q])), std::sin(double(angles[q]))};
     // The box round the polygon and its labels for a radius, the centre at the origin.
     const auto extent = [&](float radius) {
         Rect box{{0, 0}, {0, 0}};
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (size_t q = 0; q < sizes.size(); ++q) {
-            const double c = std::cos(double(angles[q])), sn = std::sin(double(angles[q]));
+            const auto [c, sn] = turns[q];
             x0 = std::min(x0, float(radius * c));
             x1 = std::max(x1, float(radius * c));
             y0 = std::min(y0, float(radius * sn));
@@ -262,19 +267,17 @@ ChartFrameView::RadarPlacement ChartFrameView::GetRadarPlacement(graphics::Conte
     if (step > 0) {
         const double low = std::min(double(vlo), 0.0), high = std::max(double(vhi), 0.0);
         placement.scale.step = step;
-        placement.scale.maximum = high > 0 ? double(step) * (std::floor(high / step) + 1) : 0;
-        placement.scale.minimum = low < 0 ? -double(step) * (std::floor(-low / step) + 1) : 0;
+        placement.scale.maximum = ChartEvenAxisEnd(step, high);
+        placement.scale.minimum = ChartEvenAxisEnd(step, low);
     }
     return placement;
 }
 
 void ChartFrameView::drawRadarGrid(graphics::Context* context, TessaryChartBase* chart,
                                    const RadarPlacement& placement) {
-    const int32_t nCat = GetCategoriesCount(chart);
-    const int32_t spokes = std::min(nCat, kChartMaxGridLevels);
-    std::vector<float> angles = radarAngles(std::max(spokes, 0));
-    if (ChartCategoryAxisReversed(chart))
-        for (float& t : angles) t = float(std::numbers::pi - double(t));
+    // The placement's spokes: one per category, at most kChartMaxGridLevels.
+    const std::vector<float>& angles = placement.angles;
+    const int32_t spokes = std::max(int32_t(angles.size()) - 1, 0);
     const double cx = placement.centre.x, cy = placement.centre.y;
     const int32_t rings = std::min(placement.scale.intervals(), kChartMaxGridLevels);
     context->saveGState();
@@ -285,14 +288,18 @@ void ChartFrameView::drawRadarGrid(graphics::Context* context, TessaryChartBase*
     // hundredth of a pixel between those): each ring goes from one such corner to the next.
     const float column = ChartPixelColumn(context);
     context->beginPath();
+    // Each corner's direction, the same for every ring.
+    std::vector<std::pair<float, float>> turns(angles.size());
+    for (size_t q = 0; q < turns.size(); ++q) turns[q] = {std::cos(angles[q]), std::sin(angles[q])};
     for (int32_t r = 1; r <= rings && spokes >= 1; ++r) {
         const double rho = double(placement.radius) * r / rings;
         const double side = 2 * rho * std::sin(std::numbers::pi / spokes);
         const int32_t stride = side > 0 && side < column ? int32_t(std::ceil(column / side)) : 1;
         for (int32_t q = 0; q < spokes; q += stride) {
-            const float a = angles[size_t(q)], b = angles[size_t(std::min(q + stride, spokes))];
-            context->moveToPoint(float(cx + rho * std::cos(a)), float(cy + rho * std::sin(a)));
-            context->addLineToPoint(float(cx + rho * std::cos(b)), float(cy + rho * std::sin(b)));
+            const auto [ca, sa] = turns[size_t(q)];
+            const auto [cb, sb] = turns[size_t(std::min(q + stride, spokes))];
+            context->moveToPoint(float(cx + rho * ca), float(cy + rho * sa));
+            context->addLineToPoint(float(cx + rho * cb), float(cy + rho * sb));
         }
     }
     SetStrokeColorRGBA(context, kChartGridColor);
@@ -378,10 +385,11 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         cx = X + halfW;
         cy = Y + halfH * F;
     }
-    std::vector<float> angles = radarAngles(nCat);
-    // A reversed category axis turns the other way from 12 o'clock: each angle mirrored about it.
-    if (ChartCategoryAxisReversed(chart))
-        for (float& t : angles) t = float(std::numbers::pi - double(t));
+    // A placed radar of no more categories than the grid has spokes takes the placement's angles.
+    std::vector<float> ownAngles;
+    if (placement.angles.size() != size_t(std::max(nCat, 0)) + 1)
+        ownAngles = radarAngles(nCat, ChartCategoryAxisReversed(chart));
+    const std::vector<float>& angles = ownAngles.empty() ? placement.angles : ownAngles;
     const double range = maxY - minY;
     // Equal bounds give no scale for the values: only the grid and the spokes stand.
     const bool scaled = range != 0;

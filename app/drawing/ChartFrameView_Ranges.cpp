@@ -284,7 +284,21 @@ int32_t chartBoundBeyond(int64_t step, float value) {
     return saturateChartInteger(step * (whole / step + 1));
 }
 
+// The even axis' end on a value's side, saturated to the grid's integers.
+int32_t chartEvenBoundBeyond(int64_t step, float value) {
+    const double end = ChartEvenAxisEnd(step, value);
+    return int32_t(
+        std::clamp(end, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+}
+
 }  // namespace
+
+double ChartEvenAxisEnd(int64_t step, double value) {
+    step = std::abs(step);
+    if (step == 0 || !(value != 0)) return 0;
+    const double s = double(step);
+    return value > 0 ? s * (std::floor(value / s) + 1) : -s * (std::floor(-value / s) + 1);
+}
 
 bool ChartFrameView::ChartHasEvenValueSteps(const TessaryChartBase* chart) {
     if (!ChartFollowsAutomaticLayout(chart) || chart->m_b100Percent) return false;
@@ -330,7 +344,7 @@ int32_t ChartFrameView::GetMinYValueShownInGrid(const TessaryChartBase* chart) {
     float lo = 0, hi = 0;
     ValueAxisExtent(chart, &lo, &hi);
     if (ChartHasEvenValueSteps(chart))
-        if (const int32_t even = ChartEvenValueStep(lo, hi)) return lo < 0 ? chartBoundBeyond(-int64_t(even), lo) : 0;
+        if (const int32_t even = ChartEvenValueStep(lo, hi)) return lo < 0 ? chartEvenBoundBeyond(even, lo) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
     if (d == 0) return 0;
     return chartBoundBeyond(-std::max(i, -d), lo);
@@ -340,7 +354,7 @@ int32_t ChartFrameView::GetMaxYValueShownInGrid(const TessaryChartBase* chart) {
     float lo = 0, hi = 0;
     ValueAxisExtent(chart, &lo, &hi);
     if (ChartHasEvenValueSteps(chart))
-        if (const int32_t even = ChartEvenValueStep(lo, hi)) return hi > 0 ? chartBoundBeyond(even, hi) : 0;
+        if (const int32_t even = ChartEvenValueStep(lo, hi)) return hi > 0 ? chartEvenBoundBeyond(even, hi) : 0;
     const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
     if (i == 0) return 0;
     return chartBoundBeyond(std::max(i, -d), hi);

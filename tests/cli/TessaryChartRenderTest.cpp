@@ -37,6 +37,19 @@ TEST(TessaryChartRender, InfoListsTheChartsInSheetOrder) {
     EXPECT_NE(run.out.find("  10. Data: column chart (cylinder, 3-D), 3 series"), std::string::npos) << run.out;
 }
 
+// Each kind under its own name, with the series the file gives it: a bubble chart's one series
+// (held as its values and its sizes) counts once, a doughnut is no pie, a stock chart's four
+// prices are four series.
+TEST(TessaryChartRender, InfoNamesEachKindAndCountsItsFilesSeries) {
+    const TessaryRun run = RunTessary({"info", tsr::testing::FixturePath(kChartFolder + "kinds/lo_kinds.xlsx")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"  7. Data: pie chart, 1 series, 4 categories,", "  8. Data: doughnut chart, 1 series, 4 categories,",
+          "  9. Data: scatter chart, 2 series, 5 categories,", "  10. Data: bubble chart, 1 series, 5 categories,",
+          "  11. Data: stock chart, 4 series, 4 categories,"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 // A chart part in the default namespace (as openpyxl writes them) is found as the same chart with
 // the "c:" prefix LibreOffice writes when it saves that workbook again: the same kinds, series,
 // categories (openpyxl writes no caches: they come from the cells) and frames in the same order.

@@ -418,6 +418,41 @@ TEST(ChartLines, AFlatSeriesIsOnePathThroughItsValues) {
     }
 }
 
+TEST(ChartLines, ASmoothedSeriesCurvesThroughItsValues) {
+    // The same values smoothed: series A curves through the vertices the straight line has, leaving
+    // each inner one parallel to the line between its neighbours; B's pieces of one and two values
+    // have nothing to bend and stay straight.
+    const auto strokesFor = [](bool smooth) {
+        Ref<TessaryLineChart> chart =
+            makeLineTestChart<TessaryLineChart>({"a", "b", "c", "d"}, {{10, 20, 30, 10}, {5, 15, std::nullopt, 25}});
+        chart->m_bShowLegend = false;
+        chart->m_bSmoothLine = smooth;
+        LineTestRun run = drawLineTestChart(chart.get());
+        return flatLineStrokes(run.operations());
+    };
+    const std::vector<RecordedOperation> straight = strokesFor(false), smooth = strokesFor(true);
+    ASSERT_EQ(straight.size(), 2u);
+    ASSERT_EQ(smooth.size(), 2u);
+    using Kind = graphics::PathElement::Kind;
+    const auto& curve = smooth[0].path.elements();
+    const auto& line = straight[0].path.elements();
+    ASSERT_EQ(curve.size(), 4u);
+    ASSERT_EQ(line.size(), 4u);
+    EXPECT_EQ(curve[0].kind, Kind::MoveTo);
+    for (size_t i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(curve[i].kind, Kind::CurveTo);
+        EXPECT_NEAR(curve[i].p[2].x, line[i].p[0].x, 0.01);
+        EXPECT_NEAR(curve[i].p[2].y, line[i].p[0].y, 0.01);
+    }
+    // Leaving b (the second vertex) towards c: along a-to-c, a sixth of it long.
+    const Point a = line[0].p[0], c = line[2].p[0], b = line[1].p[0];
+    EXPECT_NEAR(curve[2].p[0].x - b.x, (c.x - a.x) / 6, 0.01);
+    EXPECT_NEAR(curve[2].p[0].y - b.y, (c.y - a.y) / 6, 0.01);
+    EXPECT_EQ(smooth[1].path.elements().size(), straight[1].path.elements().size());
+    for (const graphics::PathElement& e : smooth[1].path.elements()) EXPECT_NE(e.kind, Kind::CurveTo);
+}
+
 TEST(ChartLines, ManyPointsDrawWhatThePixelsShow) {
     // 60,000 values (the model holds 65,535 a series) across a plot a few hundred points wide.
     std::vector<LineTestValues> series(1);

@@ -561,3 +561,61 @@ TEST(ChartValuePositions, AStockChartMarksItsClosesAndKeysThemAlone) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// Bubble charts: each bubble's centre at its x value between the labelled vertical lines and at
+// its y value between the horizontal ones, from the same scale the labels were chosen by, and a
+// bubble for every value (the x values are the first series' category numbers; with one series
+// the second holds the sizes).
+TEST(ChartValuePositions, EveryBubbleCentreStandsAtItsValuesOnBothAxes) {
+    const ValueCase cases[] = {
+        {"lo_line_charts.xlsx", 14, "without a legend"},
+        {"kinds/lo_kinds.xlsx", 10, "with a title and a legend"},
+    };
+    double worst = 0;
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number) + ": " + c.what);
+        Ref<TessaryChartBase> chart = positionsFixtureChart(c.package, c.number);
+        ASSERT_TRUE(dynamic_cast<TessaryBubbleChart*>(chart.get()));
+        ASSERT_EQ(chart->m_pSeries.size(), 2u);
+        const std::vector<RecordedOperation> ops = drawAsRendered(chart.get());
+        const DrawnValueAxis across = drawnValueAxis(ops, true, AxisLabels::OnOneBaseline);
+        const DrawnValueAxis up = drawnValueAxis(ops, false, AxisLabels::OffThatBaseline);
+        ASSERT_GE(across.levels.size(), 3u) << "each x label with a vertical grid line";
+        ASSERT_GE(up.levels.size(), 3u) << "each y label with a horizontal grid line";
+        std::vector<Point> data;
+        for (const Ref<TessaryDataValue>& value : chart->m_pSeries[0]->m_pData) {
+            ASSERT_TRUE(value && value->m_pCategory && value->m_pCategory->GetLabel());
+            const std::optional<double> x = labelValue(std::u16string(value->m_pCategory->GetLabel()->view()));
+            ASSERT_TRUE(x);
+            data.push_back({float(across.placeOf(*x)), float(up.placeOf(value->m_dYValue))});
+        }
+        // A bubble is its disc's outline, clipped to before its shading is filled.
+        std::vector<Point> bubbles;
+        for (const RecordedOperation& op : ops) {
+            if (op.kind != RecordedOperation::Kind::Clip) continue;
+            const auto& elements = op.path.elements();
+            if (std::none_of(elements.begin(), elements.end(), [](const graphics::PathElement& e) {
+                    return e.kind == graphics::PathElement::Kind::CurveTo;
+                }))
+                continue;
+            const Rect box = op.path.boundingBox();
+            bubbles.push_back({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+        }
+        ASSERT_EQ(bubbles.size(), data.size());
+        std::sort(bubbles.begin(), bubbles.end(), [](Point a, Point b) { return a.x < b.x; });
+        std::sort(data.begin(), data.end(), [](Point a, Point b) { return a.x < b.x; });
+        for (size_t k = 0; k < data.size(); ++k) {
+            const double miss = std::max(std::fabs(bubbles[k].x - data[k].x), std::fabs(bubbles[k].y - data[k].y));
+            worst = std::max(worst, miss);
+            EXPECT_LE(miss, 1.0) << "bubble " << k << " at " << bubbles[k].x << ", " << bubbles[k].y
+                                 << ", its values at " << data[k].x << ", " << data[k].y;
+        }
+    }
+    std::printf("largest miss of a bubble's centre: %.3f px\n", worst);
+}
+
+}  // namespace
+}  // namespace tsr
