@@ -30,6 +30,16 @@ thread_local LightFormatWriteSession::Encodings* lightWriteSessionCurrent = null
 constexpr uint64_t kLightNodeHeaderLength = 8;
 constexpr uint64_t kLightObjectHeaderLength = 13;
 constexpr uint64_t kLightContainerFormOverhead = 12;
+// A document object's record before what it holds: its node's fields and its own.
+constexpr uint64_t kLightDocumentObjectHeadLength = kLightNodeHeaderLength + kLightObjectHeaderLength;
+
+// The lengths of the records that hold others, from what they hold: the general writers and the
+// table row writer's cells of one text both take them from here.
+constexpr uint64_t lightTextRecordLength(uint64_t units) { return StyleChange::kSerializedLength + 4 + 2 * units; }
+constexpr uint64_t lightParagraphRecordLength(uint64_t blockEntries) {
+    return kLightDocumentObjectHeadLength + 4 + blockEntries;
+}
+constexpr uint64_t lightContainerFormLength(uint64_t entries) { return kLightContainerFormOverhead + entries; }
 
 // Sizes are floats; the record holds them as whole unsigned numbers, cut toward zero.
 uint32_t lightFontSizeField(float size) {
@@ -50,6 +60,14 @@ void serializeLightBlockStyle(const Block* block, uint8_t*& cursor) {
     }
     Ref<StyleChange> defaults = make<StyleChange>();
     defaults->serializeTo(cursor);
+}
+
+// A text block's record, with the units given: the block's own, or those a caller writes in their
+// place.
+void serializeLightTextRecord(const Block* block, std::u16string_view units, uint8_t*& cursor) {
+    serializeLightBlockStyle(block, cursor);
+    writeLightU32(cursor, uint32_t(units.size()));
+    for (char16_t unit : units) writeLightU16(cursor, uint16_t(unit));
 }
 
 Ref<StyleChange> deserializeLightBlockStyle(LightByteReader& cursor, uint32_t version) {
@@ -139,9 +157,7 @@ bool BaseChildObject::deserialize(LightByteReader& cursor, uint32_t) {
     return true;
 }
 
-uint64_t DocumentObject::serializedLength() const {
-    return BaseChildObject::serializedLength() + kLightObjectHeaderLength;
-}
+uint64_t DocumentObject::serializedLength() const { return kLightDocumentObjectHeadLength; }
 
 void DocumentObject::serializeTo(uint8_t*& cursor) const {
     BaseChildObject::serializeTo(cursor);
@@ -168,15 +184,10 @@ bool DocumentObject::deserialize(LightByteReader& cursor, uint32_t version) {
 
 // --- blocks ---------------------------------------------------------------------------------
 
-uint64_t TextBlock::serializedLength() const {
-    return StyleChange::kSerializedLength + 4 + 2 * uint64_t(blockLength());
-}
+uint64_t TextBlock::serializedLength() const { return lightTextRecordLength(uint64_t(blockLength())); }
 
 void TextBlock::serializeTo(uint8_t*& cursor) const {
-    serializeLightBlockStyle(this, cursor);
-    const std::u16string_view units = text() ? text()->view() : std::u16string_view();
-    writeLightU32(cursor, uint32_t(units.size()));
-    for (char16_t unit : units) writeLightU16(cursor, uint16_t(unit));
+    serializeLightTextRecord(this, text() ? text()->view() : std::u16string_view(), cursor);
 }
 
 bool TextBlock::deserialize(LightByteReader& cursor, uint32_t version) {
@@ -254,11 +265,11 @@ bool ImageBlock::deserialize(LightByteReader& cursor, uint32_t version) {
 // --- paragraphs and tables ------------------------------------------------------------------
 
 uint64_t Paragraph::serializedLength() const {
-    uint64_t length = DocumentObject::serializedLength() + 4;
+    uint64_t entries = 0;
     if (objects())
         for (const Ref<Object>& object : objects()->objects())
-            if (isLightFormatBlock(object.get())) length += 4 + cast<Block>(object.get())->serializedLength();
-    return length;
+            if (isLightFormatBlock(object.get())) entries += 4 + cast<Block>(object.get())->serializedLength();
+    return lightParagraphRecordLength(entries);
 }
 
 void Paragraph::serializeTo(uint8_t*& cursor) const {
@@ -367,11 +378,12 @@ bool TableCell::deserialize(LightByteReader& cursor, MutableArray* list, uint32_
 // --- container forms ------------------------------------------------------------------------
 
 uint64_t DocumentObjectContainer::serializedLength(const Array* list) const {
-    uint64_t length = kLightContainerFormOverhead;
+    uint64_t entries = 0;
     if (list)
         for (const Ref<Object>& object : *list)
-            if (isLightFormatObject(object.get())) length += 4 + cast<DocumentObject>(object.get())->serializedLength();
-    return length;
+            if (isLightFormatObject(object.get()))
+                entries += 4 + cast<DocumentObject>(object.get())->serializedLength();
+    return lightContainerFormLength(entries);
 }
 
 void DocumentObjectContainer::serialize(const Array* list, uint8_t*& cursor) const {
@@ -466,26 +478,26 @@ void LightTableRowWriter::reserveFromFirstRow(uint64_t rowLength) {
     }
 }
 
-void LightTableRowWriter::writeRow(const TableRow* row) {
-    ++m_rowsWritten;
-    if (m_failed || !row) {
-        m_failed = true;
-        return;
-    }
-    const uint64_t length = row->serializedLength();
-    if (m_bytes.size() + length + 4 > std::numeric_limits<uint32_t>::max()) {
-        m_failed = true;
-        return;
-    }
+uint8_t* LightTableRowWriter::grow(uint64_t length) {
+    // The closing colour's four bytes must fit under the bound too.
+    if (m_bytes.size() + length + 4 > std::numeric_limits<uint32_t>::max()) return nullptr;
     reserveFromFirstRow(length);
     const size_t start = m_bytes.size();
     try {
         m_bytes.resize(start + size_t(length));
     } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return m_bytes.data() + start;
+}
+
+void LightTableRowWriter::writeRow(const TableRow* row) {
+    ++m_rowsWritten;
+    uint8_t* cursor = m_failed || !row ? nullptr : grow(row->serializedLength());
+    if (!cursor) {
         m_failed = true;
         return;
     }
-    uint8_t* cursor = m_bytes.data() + start;
     row->serializeTo(cursor);
     m_failed = cursor != m_bytes.data() + m_bytes.size();
 }
@@ -510,24 +522,17 @@ void LightTableRowWriter::writeRowWithTexts(const TableRow* row, std::span<const
         m_failed = true;
         return;
     }
-    // Each cell's container form: its head, one paragraph's record, one text block's, the colour.
-    constexpr uint64_t kCellFixedLength = kLightContainerFormOverhead + 4 + kLightNodeHeaderLength +
-                                          kLightObjectHeaderLength + 4 + 4 + StyleChange::kSerializedLength + 4;
+    // Each cell's container form of one paragraph entry holding one text block entry, less the
+    // text's own units.
+    constexpr uint64_t kCellFixedLength =
+        lightContainerFormLength(4 + lightParagraphRecordLength(4 + lightTextRecordLength(0)));
     uint64_t length = 4;
     for (std::u16string_view text : texts) length += kCellFixedLength + 2 * uint64_t(text.size());
-    if (m_bytes.size() + length + 4 > std::numeric_limits<uint32_t>::max()) {
+    uint8_t* cursor = grow(length);
+    if (!cursor) {
         m_failed = true;
         return;
     }
-    reserveFromFirstRow(length);
-    const size_t start = m_bytes.size();
-    try {
-        m_bytes.resize(start + size_t(length));
-    } catch (const std::bad_alloc&) {
-        m_failed = true;
-        return;
-    }
-    uint8_t* cursor = m_bytes.data() + start;
     writeLightU32(cursor, uint32_t(texts.size()));
     for (size_t k = 0; k < texts.size(); ++k) {
         const TableCell* cell = row->cellAtIndex(int32_t(k));
@@ -543,9 +548,7 @@ void LightTableRowWriter::writeRowWithTexts(const TableRow* row, std::span<const
         paragraph->DocumentObject::serializeTo(cursor);
         writeLightU32(cursor, 1);
         writeLightU32(cursor, kLightTextBlockKind);
-        serializeLightBlockStyle(block, cursor);
-        writeLightU32(cursor, uint32_t(texts[k].size()));
-        for (char16_t unit : texts[k]) writeLightU16(cursor, uint16_t(unit));
+        serializeLightTextRecord(block, texts[k], cursor);
         writeLightU32(cursor, cell->m_colBackground());
     }
     m_failed = cursor != m_bytes.data() + m_bytes.size();

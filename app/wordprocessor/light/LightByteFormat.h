@@ -157,6 +157,9 @@ public:
 private:
     // Room for every row taken once the first is known, instead of the vector's doublings.
     void reserveFromFirstRow(uint64_t rowLength);
+    // Room for a row of length bytes at the end of the form; none when the form would pass 4 GB
+    // or the room cannot be had.
+    uint8_t* grow(uint64_t length);
 
     LightFormatWriteSession m_session;
     const DocumentObjectContainer* m_container;
