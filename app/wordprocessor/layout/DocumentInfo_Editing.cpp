@@ -450,13 +450,22 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
     if (!p || !column) return;
     const uint32_t at = p->glyphOffset();
     const uint32_t floor = column->start() ? std::min(column->start()->glyphOffset(), at) : 0;
+    // The column's ends follow the paragraph frames once a run of them moved, not after each one:
+    // they are read from the first and last frames only. A table is passed with the ends as the
+    // frames before it left them, as it always was.
+    bool framesMoved = false;
+    const auto takeFramesMoved = [&]() {
+        if (framesMoved) column->UpdateDocumentOffsetsFromParagraphFrames();
+        framesMoved = false;
+    };
     for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
         if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
             if (!paragraph->startPosition() || paragraph->startPosition()->glyphOffset() <= at) continue;
             paragraph->IncrementDocumentOffsetsBy(
                 GlyphShiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor));
-            column->UpdateDocumentOffsetsFromParagraphFrames();
+            framesMoved = true;
         } else if (auto* table = cast<TableFrame>(frame.get())) {
+            takeFramesMoved();
             Table1* model = table->table();
             if (model && model->GetGlyphOffset() <= at && at < model->GetGlyphOffset() + model->GetGlyphLength() &&
                 column->end())
@@ -466,6 +475,7 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
                     IncrementOffsetsInParagraphFramesAfter(p, cell->columnInfo(), d);
         }
     }
+    takeFramesMoved();
 }
 
 void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p) {

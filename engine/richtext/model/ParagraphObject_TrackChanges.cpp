@@ -16,7 +16,11 @@ void BaseChildObject1::DoGetTrackChangesInRange(MutableArray* array, DocumentRan
     const uint32_t start = range->GetStart() ? range->GetStart()->GetGlyphOffset() : 0;
     // The first child that does not end before the range, found by halves: the children's
     // offsets rise in order, and a look-up near the end of a long text should not walk all of it.
-    uint32_t first = 0, last = GetObjectCount();
+    // A long list halves its span index, which asks no child for its offset (each such question
+    // brings the child level with edits made before it).
+    const uint32_t count = GetObjectCount();
+    const bool indexed = count >= kIndexedChildCount && range->GetStart();
+    uint32_t first = indexed ? firstChildReaching(range->GetStart(), count) : 0, last = indexed ? first : count;
     while (first < last) {
         const uint32_t middle = first + (last - first) / 2;
         BaseChildObject1* child = GetObject(middle);

@@ -299,6 +299,15 @@ TEST(LayoutEditing, AShiftStopsAtTheEditAndAtItsPagesStart) {
         }
         EXPECT_EQ(next->startingDocumentPositionForInfo(e.info.get())->glyphOffset(), lowest)
             << "the page starts where the shift stopped";
+        // Each column's ends are its first and last frames' once the frames moved.
+        for (int n : {0, 1})
+            for (const Ref<ColumnInfo>& column : e.info->GetPageInfo(n)->columnInfos()) {
+                if (!column || column->GetColumnFrames().empty()) continue;
+                SCOPED_TRACE("page " + std::to_string(n));
+                EXPECT_EQ(column->start()->glyphOffset(),
+                          column->GetColumnFrames().front()->startPosition()->glyphOffset());
+                EXPECT_EQ(column->end()->glyphOffset(), column->GetColumnFrames().back()->endPosition()->glyphOffset());
+            }
     }
 }
 

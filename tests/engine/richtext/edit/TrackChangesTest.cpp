@@ -314,5 +314,56 @@ TEST(TrackChanges, AcceptingADeletionOnAPackageLeafWithoutElementSkipsThePackage
     EXPECT_TRUE(docx->log().lines().empty());
 }
 
+// A section long enough for its paragraphs to be found through its span index, edited once that
+// index stands so the later paragraphs' offsets lag behind it: every range gives the changes a
+// whole-document walk places in it, at the edges of each change too.
+TEST(TrackChanges, ARangeInALongSectionGivesTheChangesItMeets) {
+    TrackedFixture f(u"p0");
+    for (int n = 1; n < 40; ++n)
+        f.section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::fromUTF8("p" + std::to_string(n)).get());
+    f.content()->ClearCache();
+    const auto paragraphStart = [&](uint32_t n) { return f.section->GetObject(n)->GetGlyphOffset(); };
+    for (uint32_t n : {3u, 17u, 30u, 39u}) f.type(paragraphStart(n) + 1, u"ab");
+    f.remove(paragraphStart(25) + 1, paragraphStart(25) + 2);
+    ASSERT_EQ(f.changes().size(), 5u);
+    // The section's index stands now; an insertion ahead shifts the later paragraphs lazily.
+    f.type(paragraphStart(10) + 1, u"cd");
+
+    struct Span {
+        uint32_t from, to;
+    };
+    std::vector<Span> all;
+    {
+        auto list = MutableArray::create();
+        Ref<DocumentRange> whole = f.document->newRange(0, f.document->GetGlyphLength());
+        f.content()->GetTrackChangesInRange(list.get(), whole.get());
+        for (const Ref<Object>& object : list->objects())
+            if (auto* change = cast<TrackChangeObject>(object.get()))
+                all.push_back({change->GetGlyphOffset(), change->GetGlyphAfterOffset()});
+    }
+    ASSERT_EQ(all.size(), 6u);
+    const uint32_t length = f.document->GetGlyphLength();
+    for (const Span& edge : all) {
+        for (uint32_t from = edge.from - 2; from <= edge.to + 2; ++from) {
+            for (uint32_t to : {from + 1, from + 3, length}) {
+                SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
+                std::vector<uint32_t> expected;
+                for (const Span& change : all) {
+                    const bool empty = change.from == change.to;
+                    if (change.from < to && (change.to > from || (empty && change.from == from)))
+                        expected.push_back(change.from);
+                }
+                auto list = MutableArray::create();
+                Ref<DocumentRange> range = f.document->newRange(from, to);
+                f.content()->GetTrackChangesInRange(list.get(), range.get());
+                std::vector<uint32_t> got;
+                for (const Ref<Object>& object : list->objects())
+                    if (auto* change = cast<TrackChangeObject>(object.get())) got.push_back(change->GetGlyphOffset());
+                EXPECT_EQ(got, expected);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tsr
