@@ -6,6 +6,7 @@
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/Worksheet_StoredCells.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Null.h"
@@ -481,28 +482,11 @@ void Worksheet::DoClearCache() {
     if (!(m_uiKeptCaches & kKeepMergedCells)) m_pMergedCells = nullptr;
     if (!(m_uiKeptCaches & kKeepSizes)) NoteSizesChanged(0, 0);
     m_ExactLookups.Clear();
-    // The empty mark is fetched once: a row holds one for every column before its last cell.
-    const Object* const empty = Null::null();
-    const uint32_t rows = GetRowCount();
-    for (uint32_t row = 0; row < rows; ++row) {
-        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
-        if (!list) continue;
-        for (const Ref<Object>& slot : list->mutableObjects()) {
-            if (slot.get() != empty) static_cast<Cell*>(slot.get())->ClearCache();
-        }
-    }
+    ForEachStoredCell(this, [](uint32_t, uint32_t, Cell* cell) { cell->ClearCache(); });
 }
 
 void Worksheet::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
-    const Object* const empty = Null::null();
-    const uint32_t rows = GetRowCount();
-    for (uint32_t row = 0; row < rows; ++row) {
-        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
-        if (!list) continue;
-        for (const Ref<Object>& slot : list->mutableObjects()) {
-            if (slot.get() != empty) static_cast<Cell*>(slot.get())->InvalidateReferenceToWorksheet(worksheet);
-        }
-    }
+    ForEachStoredCell(this, [&](uint32_t, uint32_t, Cell* cell) { cell->InvalidateReferenceToWorksheet(worksheet); });
 }
 
 // --- sizes stamp ---------------------------------------------------------------------------------

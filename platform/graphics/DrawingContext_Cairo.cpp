@@ -509,6 +509,27 @@ void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo
     }
 }
 
+// The alpha of an ARGB32 pixel: the top byte of its native-endian word.
+uint32_t argb32Alpha(const uint8_t* line, int column) { return reinterpret_cast<const uint32_t*>(line)[column] >> 24; }
+
+// Whether every pixel of an A8 or ARGB32 plane from (x0, y0) to before (x1, y1) is opaque.
+bool opaqueWithin(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data) return false;
+    const auto opaque = [&](auto alphaAt) {
+        for (int row = y0; row < y1; ++row) {
+            const uint8_t* line = data + size_t(stride) * row;
+            for (int column = x0; column < x1; ++column)
+                if (alphaAt(line, column) != 0xFF) return false;
+        }
+        return true;
+    };
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8)
+        return opaque([](const uint8_t* line, int column) { return uint32_t(line[column]); });
+    return opaque(argb32Alpha);
+}
+
 // A shadowed drawing is at most this many pixels: a window's worth at twice the scale.
 constexpr uint64_t kMostShadowedDrawingPixels = uint64_t(2048) * 1536 * 2;
 
@@ -549,9 +570,7 @@ struct ShadowedDrawing::Pixels {
         const auto at = [&](int x, int y) { return data[size_t(stride) * size_t(y) + size_t(x)]; };
         while (y0 > 0 && at(width / 2, y0 - 1) == 255) --y0;
         while (y1 < height && at(width / 2, y1) == 255) ++y1;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (at(x, y) != 255) return;
+        if (!opaqueWithin(plane, x0, y0, x1, y1)) return;
         fullX0 = x0, fullY0 = y0, fullX1 = x1, fullY1 = y1;
     }
     ~Pixels() {
@@ -567,9 +586,6 @@ size_t ShadowedDrawing::byteCount() const {
 }
 
 namespace {
-
-// The alpha of an ARGB32 pixel: the top byte of its native-endian word.
-uint32_t argb32Alpha(const uint8_t* line, int column) { return reinterpret_cast<const uint32_t*>(line)[column] >> 24; }
 
 // The smallest rectangle of an A8 or ARGB32 plane's pixels outside which every pixel is clear;
 // empty (all four 0) when every pixel is.
@@ -593,19 +609,6 @@ void alphaBounds(cairo_surface_t* plane, int width, int height, int& x0, int& y0
     if (cairo_image_surface_get_format(plane) == CAIRO_FORMAT_A8)
         bounds([](const uint8_t* line, int column) { return line[column]; });
     else bounds(argb32Alpha);
-}
-
-// Whether every pixel of an ARGB32 surface from (x0, y0) to before (x1, y1) is opaque.
-bool opaqueWithin(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
-    const uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    if (!data) return false;
-    for (int row = y0; row < y1; ++row) {
-        const uint8_t* line = data + size_t(stride) * row;
-        for (int column = x0; column < x1; ++column)
-            if (argb32Alpha(line, column) != 0xFF) return false;
-    }
-    return true;
 }
 
 class CairoBackend : public DrawingBackend {
@@ -992,12 +995,14 @@ public:
         // shadow: the shadow is composited only around those pixels.
         const bool hides = p.plane && state.alpha >= 1 && p.hiddenX1 > p.hiddenX0 && p.hiddenY1 > p.hiddenY0;
         const int hx0 = x + p.hiddenX0, hx1 = x + p.hiddenX1, hy0 = y + p.hiddenY0, hy1 = y + p.hiddenY1;
-        // The clip to the pixels from (x0, y0) to before (x1, y1) that are not the hidden ones.
-        const auto clipAround = [&](int x0, int y0, int x1, int y1) {
-            cairo_rectangle(m_cairo, x0, y0, x1 - x0, hy0 - y0);
-            cairo_rectangle(m_cairo, x0, hy1, x1 - x0, y1 - hy1);
-            cairo_rectangle(m_cairo, x0, hy0, hx0 - x0, hy1 - hy0);
-            cairo_rectangle(m_cairo, hx1, hy0, x1 - hx1, hy1 - hy0);
+        // The clip to the pixels from (x0, y0) to before (x1, y1) that are not in the hole from
+        // (holeX0, holeY0) to before (holeX1, holeY1).
+        const auto clipAround = [&](double x0, double y0, double x1, double y1, double holeX0, double holeY0,
+                                    double holeX1, double holeY1) {
+            cairo_rectangle(m_cairo, x0, y0, x1 - x0, holeY0 - y0);
+            cairo_rectangle(m_cairo, x0, holeY1, x1 - x0, y1 - holeY1);
+            cairo_rectangle(m_cairo, x0, holeY0, holeX0 - x0, holeY1 - holeY0);
+            cairo_rectangle(m_cairo, holeX1, holeY0, x1 - holeX1, holeY1 - holeY0);
             cairo_clip(m_cairo);
         };
         masked([&] {
@@ -1014,7 +1019,7 @@ public:
                 cairo_rectangle(m_cairo, cx0, cy0, cx1 - cx0, cy1 - cy0);
                 cairo_clip(m_cairo);
                 if (hides) {
-                    clipAround(x, y, x + width, y + height);
+                    clipAround(x, y, x + width, y + height, hx0, hy0, hx1, hy1);
                     maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
                 } else {
                     // Faded, the drawing hides none of its shadow: where the plane is full, on
@@ -1031,11 +1036,7 @@ public:
                         cairo_paint(m_cairo);
                         cairo_restore(m_cairo);
                         // The rest of the whole pixels the plane may reach (all within cx0 to cx1).
-                        cairo_rectangle(m_cairo, cx0, cy0, cx1 - cx0, fy0 - cy0);
-                        cairo_rectangle(m_cairo, cx0, fy1, cx1 - cx0, cy1 - fy1);
-                        cairo_rectangle(m_cairo, cx0, fy0, fx0 - cx0, fy1 - fy0);
-                        cairo_rectangle(m_cairo, fx1, fy0, cx1 - fx1, fy1 - fy0);
-                        cairo_clip(m_cairo);
+                        clipAround(cx0, cy0, cx1, cy1, fx0, fy0, fx1, fy1);
                     }
                     maskShadowColour(kept.shadow, p.plane, x, y, state.alpha);
                 }
@@ -1057,7 +1058,7 @@ public:
                 cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
                 cairo_paint(m_cairo);
                 cairo_restore(m_cairo);
-                clipAround(x + p.drawnX0, y + p.drawnY0, x + p.drawnX1, y + p.drawnY1);
+                clipAround(x + p.drawnX0, y + p.drawnY0, x + p.drawnX1, y + p.drawnY1, hx0, hy0, hx1, hy1);
             }
             cairo_paint_with_alpha(m_cairo, state.alpha);
             cairo_restore(m_cairo);
@@ -1302,7 +1303,7 @@ public:
     // line stands where it was drawn, and runs along one line stay in one string of glyphs. One
     // face keeps one embedded font, its outlines shared by every size.
     double runFontSize(const GlyphRun& run, const Transform& ctm) {
-        if (m_isBitmap || !m_isPDF || run.positions.empty()) return run.pointSize;
+        if (!m_isPDF || run.positions.empty()) return run.pointSize;
         auto baseY = [&ctm](Point p) {
             double x = p.x, y = p.y;
             ctm.apply(x, y);

@@ -720,18 +720,12 @@ void UIView::composeLayerBody(graphics::Context* context, const Rect& limit) {
         const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
         if (ctm.b == 0 && ctm.c == 0 && whole(RectGetMinX(device)) && whole(RectGetMinY(device)) &&
             whole(RectGetMaxX(device)) && whole(RectGetMaxY(device))) {
-            if (told) {
-                for (size_t k = meeting.size(); k-- > 0;)
-                    if (meeting[k] < m_subviews.size() && m_subviews[meeting[k]]->paintsOpaquelyOver(inner)) {
-                        firstShownChild = meeting[k], hiddenUnderChild = true;
-                        break;
-                    }
-            } else {
-                for (size_t i = m_subviews.size(); i-- > 0;)
-                    if (m_subviews[i]->paintsOpaquelyOver(inner)) {
-                        firstShownChild = i, hiddenUnderChild = true;
-                        break;
-                    }
+            for (size_t k = told ? meeting.size() : m_subviews.size(); k-- > 0;) {
+                const size_t i = told ? meeting[k] : k;
+                if (i < m_subviews.size() && m_subviews[i]->paintsOpaquelyOver(inner)) {
+                    firstShownChild = i, hiddenUnderChild = true;
+                    break;
+                }
             }
         }
     }

@@ -263,9 +263,6 @@ public:
     virtual bool subviewsThatMayMeet(const Rect& r, std::vector<uint32_t>& found) const;
     // How many subviews a view holds before it is asked.
     static constexpr size_t kManySubviews = 16;
-    // Bumped whenever the subviews' list or a subview's covered region may change: a walk over
-    // subviewsThatMayMeet's answer that sees it change under a drawing tests the rest one by one.
-    uint64_t subviewPlacementVersion() const { return m_subviewPlacementVersion; }
 
     // Window compositor: kept shadowed layers. drawHierarchyInContext as a host composes a
     // window: a shadowed view whose layer and subtree have not changed since it was last drawn
@@ -377,6 +374,8 @@ private:
     // This view's covered region in its superview may have changed, and with it those of the
     // views around it that do not clip.
     void notePlacementChanged();
+    // Bumped whenever the subviews' list or a subview's covered region may change: a walk over
+    // subviewsThatMayMeet's answer that sees it change under a drawing tests the rest one by one.
     uint64_t m_subviewPlacementVersion = 0;
     SubviewChanges m_subviewChanges;
 };

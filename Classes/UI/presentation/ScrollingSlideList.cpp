@@ -373,23 +373,13 @@ bool ScrollingSlideList::subviewsThatMayMeet(const Rect& r, std::vector<uint32_t
     if (!std::isfinite(size) || !(size >= 0) || !std::isfinite(from) || !std::isfinite(to)) return false;
     updatePlacedThumbnails();
     found = m_placed.always;
-    // The slots' starts grow with the row: the rows whose slots, widened by the reach, meet the
-    // region along the strip lie from first to before end; each is then tested as placed.
-    const int32_t n = int32_t(cachedThumbnails.size());
+    // No row's covered region lies further than the reach from its slot along the strip: the rows
+    // whose cells meet the region so widened hold every one that may meet it, and each is then
+    // tested as placed.
     const double reach = m_placed.reach;
-    const auto firstNot = [](int32_t low, int32_t high, const auto& before) {
-        while (low < high) {
-            const int32_t middle = low + (high - low) / 2;
-            if (before(middle)) low = middle + 1;
-            else high = middle;
-        }
-        return low;
-    };
-    const auto slot = [&](int32_t i) {
-        return m_bVertical ? YFromSlideIndexOfHeight(i, size) : XFromSlideIndexOfWidth(i, size);
-    };
-    const int32_t first = firstNot(0, n, [&](int32_t i) { return slot(i) + size + reach < from; });
-    const int32_t end = firstNot(first, n, [&](int32_t i) { return slot(i) - reach <= to; });
+    int32_t first = 0, end = 0;
+    rowsAlongRegion(m_bVertical ? RectInset(r, 0, -reach) : RectInset(r, -reach, 0), first, end);
+    end = std::min(end, int32_t(cachedThumbnails.size()));
     for (int32_t i = first; i < end; ++i)
         if (RectIntersectsRect(m_placed.coveredOfRow[size_t(i)], r)) found.push_back(m_placed.subviewOfRow[size_t(i)]);
     std::sort(found.begin(), found.end());
