@@ -19,6 +19,7 @@ class OfficeArtFSP;
 class OfficeArtSpgrContainerFileBlock;
 class PPTOfficeArtClientTextbox;
 class SlideContainer;
+class TessaryObjectGroup;
 class ImageAttributes1;
 class NotesContainer;
 class NotesMasterSlide;
@@ -163,9 +164,13 @@ void DoAddShapeToDrawingSlide(DrawingContainer* drawing, OfficeArtSpContainer* s
                               double y2, PPTInfo* info);
 // Inches into the shape's client anchor, else its child anchor, in master units (576 an inch,
 // rounded half away from zero, held to the field's range; a value that is no number writes
-// nothing). The extent is added to the stored left and top, so the position goes first.
-void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo* info);
-void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, PPTInfo* info);
+// nothing). A move keeps the stored size; the extent is added to the stored left and top, so the
+// position goes first. A child anchor given the group the shape belongs to takes the slide's places
+// into the group's child space; without one its coordinates are taken as the slide's.
+void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo* info,
+                              TessaryObjectGroup* group = nullptr);
+void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, PPTInfo* info,
+                            TessaryObjectGroup* group = nullptr);
 // A new, empty entry at the end of the document's blip store (made when missing); none without a
 // drawing group.
 OfficeArtFBSE* AddBlipToBlipStore(PPTInfo* info);

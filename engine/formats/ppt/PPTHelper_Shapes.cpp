@@ -264,14 +264,84 @@ void DoAddShapeToNotesSlide(NotesContainer* notes, OfficeArtSpContainer* shape, 
     DoAddShapeToDrawingSlide(drawingOfNotes(notes), shape, x1, y1, x2, y2, info);
 }
 
-void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo*) {
-    visitShapeAnchor(shape, [&](auto* left, auto* top, auto*, auto*) {
-        storeMasterUnits(left, x, 0);
-        storeMasterUnits(top, y, 0);
+namespace {
+
+// A child anchor's coordinates are in its group's child space, which the group may show larger or
+// smaller than it is: a place on the slide is taken into that space, as the reading takes it out.
+bool placedInGroupSpace(OfficeArtSpContainer* shape, TessaryObjectGroup* group) {
+    return shape && !shape->clientAnchor && shape->childAnchor && group;
+}
+
+// The child coordinate the group reads nearest to the slide's master units; the field is left as
+// it is where no coordinate reads nearer than another.
+void storeGroupCoordinate(int32_t* field, TessaryObjectGroup* group, bool vertical, int64_t units) {
+    constexpr int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    int32_t coordinate = 0;
+    if (PPTOfficeArtSpContainer::GetChildCoordinateFromClientMasterUnits(
+            group, vertical, int32_t(std::clamp<int64_t>(units, low, high)), &coordinate))
+        *field = coordinate;
+}
+
+// The child anchor's box on the slide, in master units.
+struct SlideBox {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+SlideBox slideBoxOf(const OfficeArtChildAnchor* child, TessaryObjectGroup* group) {
+    SlideBox box;
+    PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(child, group, &box.left, &box.right, &box.top,
+                                                                 &box.bottom);
+    return box;
+}
+
+// A moved near corner takes the far one with it: the model keeps the size of what it moves.
+template <class Field>
+void moveCorner(Field* near, Field* far, double inches) {
+    const int64_t before = *near;
+    storeMasterUnits(near, inches, 0);
+    constexpr int64_t low = std::numeric_limits<Field>::min(), high = std::numeric_limits<Field>::max();
+    *far = Field(std::clamp<int64_t>(int64_t(*far) + (int64_t(*near) - before), low, high));
+}
+
+}  // namespace
+
+void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo*, TessaryObjectGroup* group) {
+    if (placedInGroupSpace(shape, group)) {
+        OfficeArtChildAnchor* child = shape->childAnchor.get();
+        const SlideBox before = slideBoxOf(child, group);
+        int64_t units = 0;
+        constexpr int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+        if (masterUnitsOf(x, low, high, &units)) {
+            storeGroupCoordinate(&child->xLeft_, group, false, units);
+            storeGroupCoordinate(&child->xRight_, group, false,
+                                 int64_t(slideBoxOf(child, group).left) + before.right - before.left);
+        }
+        if (masterUnitsOf(y, low, high, &units)) {
+            storeGroupCoordinate(&child->yTop_, group, true, units);
+            storeGroupCoordinate(&child->yBottom_, group, true,
+                                 int64_t(slideBoxOf(child, group).top) + before.bottom - before.top);
+        }
+        return;
+    }
+    visitShapeAnchor(shape, [&](auto* left, auto* top, auto* right, auto* bottom) {
+        moveCorner(left, right, x);
+        moveCorner(top, bottom, y);
     });
 }
 
-void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, PPTInfo*) {
+void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, PPTInfo*,
+                            TessaryObjectGroup* group) {
+    if (placedInGroupSpace(shape, group)) {
+        // The extent runs from where the stored near corner reads on the slide.
+        OfficeArtChildAnchor* child = shape->childAnchor.get();
+        const SlideBox box = slideBoxOf(child, group);
+        int64_t units = 0;
+        constexpr int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+        if (masterUnitsOf(width, low, high, &units))
+            storeGroupCoordinate(&child->xRight_, group, false, int64_t(box.left) + units);
+        if (masterUnitsOf(height, low, high, &units))
+            storeGroupCoordinate(&child->yBottom_, group, true, int64_t(box.top) + units);
+        return;
+    }
     visitShapeAnchor(shape, [&](auto* left, auto* top, auto* right, auto* bottom) {
         storeMasterUnits(right, width, *left);
         storeMasterUnits(bottom, height, *top);

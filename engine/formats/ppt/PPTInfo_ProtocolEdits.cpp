@@ -272,7 +272,10 @@ void PPTInfo::SetShapeRotation(TessaryObjectBase* object, double radians) {
 // so; DrawingML keeps the frame unturned, so the XML takes the box back to the frame first.
 void PPTInfo::SetShapeAdjustedPosition(TessaryObjectBase* object, double x, double y) {
     routePPTShapeEdit(
-        object, [&](OfficeArtSpContainer* container) { PPTHelper::SetShapeAdjustedPosition(container, x, y, this); },
+        object,
+        [&](OfficeArtSpContainer* container) {
+            PPTHelper::SetShapeAdjustedPosition(container, x, y, this, cast<TessaryObjectGroup>(object->m_pParent));
+        },
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
             double left = 0, top = 0, right = 0, bottom = 0;
             shape->GetExtent(&left, &top, &right, &bottom);
@@ -288,7 +291,10 @@ void PPTInfo::SetShapeAdjustedPosition(TessaryObjectBase* object, double x, doub
 void PPTInfo::SetShapeAdjustedExtent(TessaryObjectBase* object, double width, double height) {
     routePPTShapeEdit(
         object,
-        [&](OfficeArtSpContainer* container) { PPTHelper::SetShapeAdjustedExtent(container, width, height, this); },
+        [&](OfficeArtSpContainer* container) {
+            PPTHelper::SetShapeAdjustedExtent(container, width, height, this,
+                                              cast<TessaryObjectGroup>(object->m_pParent));
+        },
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
             double left = 0, top = 0;
             shape->GetExtent(&left, &top, nullptr, nullptr);

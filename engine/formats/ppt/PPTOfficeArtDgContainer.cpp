@@ -51,24 +51,28 @@ double pptGroupFraction(int32_t position, int32_t from, int32_t to) {
 void pptGroupRectInMasterUnits(TessaryObjectGroup* group, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom,
                                uint32_t depth);
 
+// One side of a group: its child space from `from` to `to`, which it shows from `low` to `high`
+// on the slide.
+struct PPTGroupSide {
+    int32_t from = 0, to = 0, low = 0, high = 0;
+    int32_t ToMasterUnits(int32_t coordinate) const {
+        return pptTruncateMasterUnits(low + pptGroupFraction(coordinate, from, to) * (double(high) - double(low)));
+    }
+};
+
 void pptChildAnchorInMasterUnits(const OfficeArtChildAnchor* anchor, TessaryObjectGroup* group, int32_t* left,
                                  int32_t* right, int32_t* top, int32_t* bottom, uint32_t depth) {
     OfficeArtSpContainer* g = group ? group->m_pShapeContainer : nullptr;
-    double fl = 0, fr = 0, ft = 0, fb = 0;
-    if (anchor && g && g->shapeGroup) {
-        const OfficeArtFSPGR* r = g->shapeGroup.get();
-        fl = pptGroupFraction(anchor->xLeft_, r->xLeft, r->xRight);
-        fr = pptGroupFraction(anchor->xRight_, r->xLeft, r->xRight);
-        ft = pptGroupFraction(anchor->yTop_, r->yTop, r->yBottom);
-        fb = pptGroupFraction(anchor->yBottom_, r->yTop, r->yBottom);
-    }
+    const OfficeArtFSPGR* r = anchor && g ? g->shapeGroup.get() : nullptr;
     int32_t L = 0, R = 0, T = 0, B = 0;
     pptGroupRectInMasterUnits(group, &L, &R, &T, &B, depth);
-    const double width = double(R) - double(L), height = double(B) - double(T);
-    if (left) *left = pptTruncateMasterUnits(L + fl * width);
-    if (right) *right = pptTruncateMasterUnits(L + fr * width);
-    if (top) *top = pptTruncateMasterUnits(T + ft * height);
-    if (bottom) *bottom = pptTruncateMasterUnits(T + fb * height);
+    // Without the group's child space every corner stands at the group's own.
+    const PPTGroupSide across = r ? PPTGroupSide{r->xLeft, r->xRight, L, R} : PPTGroupSide{0, 0, L, R};
+    const PPTGroupSide down = r ? PPTGroupSide{r->yTop, r->yBottom, T, B} : PPTGroupSide{0, 0, T, B};
+    if (left) *left = across.ToMasterUnits(r ? anchor->xLeft_ : 0);
+    if (right) *right = across.ToMasterUnits(r ? anchor->xRight_ : 0);
+    if (top) *top = down.ToMasterUnits(r ? anchor->yTop_ : 0);
+    if (bottom) *bottom = down.ToMasterUnits(r ? anchor->yBottom_ : 0);
 }
 
 // The group's rectangle on the slide: its client anchor, else its child anchor placed through the
@@ -244,6 +248,34 @@ void PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(const OfficeAr
                                                                   TessaryObjectGroup* group, int32_t* left,
                                                                   int32_t* right, int32_t* top, int32_t* bottom) {
     pptChildAnchorInMasterUnits(anchor, group, left, right, top, bottom, 0);
+}
+
+// The reading truncates towards zero, so the coordinate aimed at is the middle of the ones that
+// read as `units`; where the child space is coarser than master units no coordinate may read as
+// `units` exactly, and the nearest of its neighbours is taken.
+bool PPTOfficeArtSpContainer::GetChildCoordinateFromClientMasterUnits(TessaryObjectGroup* group, bool vertical,
+                                                                      int32_t units, int32_t* coordinate) {
+    OfficeArtSpContainer* g = group ? group->m_pShapeContainer : nullptr;
+    const OfficeArtFSPGR* r = g ? g->shapeGroup.get() : nullptr;
+    if (!r || !coordinate) return false;
+    int32_t L = 0, R = 0, T = 0, B = 0;
+    pptGroupRectInMasterUnits(group, &L, &R, &T, &B, 0);
+    const PPTGroupSide side =
+        vertical ? PPTGroupSide{r->yTop, r->yBottom, T, B} : PPTGroupSide{r->xLeft, r->xRight, L, R};
+    if (side.from == side.to || side.low == side.high) return false;
+    const double aim = units > 0 ? units + 0.5 : units < 0 ? units - 0.5 : 0.0;
+    const double extent = double(uint32_t(side.to) - uint32_t(side.from));
+    const double guess =
+        std::round(side.from + (aim - double(side.low)) / (double(side.high) - double(side.low)) * extent);
+    int32_t best = 0;
+    double bestMiss = std::numeric_limits<double>::infinity();
+    for (const double step : {0.0, -1.0, 1.0}) {
+        const int32_t candidate = pptTruncateMasterUnits(guess + step);
+        const double miss = std::fabs(double(side.ToMasterUnits(candidate)) - double(units));
+        if (miss < bestMiss) best = candidate, bestMiss = miss;
+    }
+    *coordinate = best;
+    return true;
 }
 
 }  // namespace tsr

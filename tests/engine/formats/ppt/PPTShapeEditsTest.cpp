@@ -24,6 +24,7 @@
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
+#include "engine/formats/ppt/records/PPTStructures.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -390,5 +391,114 @@ TEST(PPTShapeEdits, AShapeInAGroupTurnedByAQuarterReadsBackInItsBox) {
         EXPECT_NEAR(readTop, top, 2.0 / 576);
         EXPECT_NEAR(readRight, right, 2.0 / 576);
         EXPECT_NEAR(readBottom, bottom, 2.0 / 576);
+    }
+}
+
+namespace {
+
+// The first shape placed on the page by a client anchor, groups walked in order.
+TessaryGraphicObjectBase* firstPageShape(TessaryObjectBase* object) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (const auto& member : group->m_pSubObjects)
+            if (TessaryGraphicObjectBase* found = firstPageShape(member.get())) return found;
+        return nullptr;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    OfficeArtSpContainer* container = shape ? shape->m_pShapeContainer : nullptr;
+    return container && container->clientAnchor && !(container->shapeProp && container->shapeProp->fBackground)
+               ? shape
+               : nullptr;
+}
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Box boxOf(TessaryGraphicObjectBase* shape) {
+    Box box;
+    shape->GetExtent(&box.left, &box.top, &box.right, &box.bottom);
+    return box;
+}
+
+}  // namespace
+
+// A group shows its child space at its anchor, which a file may give another size (a group resized
+// keeps its members' child anchors): an edit of a member takes the box on the slide back into the
+// child space, as the reading takes it out, so the save reads back as edited. A moved shape keeps
+// its size in the records as in the model, on the page and in a group.
+TEST(PPTShapeEdits, EditedShapesReadBackInTheirBoxInGroupsShowingTheirChildSpaceResized) {
+    struct GroupCase {
+        const char* name;
+        void (*resize)(OfficeArtSpContainer* group);
+    };
+    const GroupCase groups[] = {
+        {"as the child space", [](OfficeArtSpContainer*) {}},
+        {"child space three times as wide",
+         [](OfficeArtSpContainer* group) {
+             OfficeArtFSPGR* space = group->shapeGroup.get();
+             space->xRight = space->xLeft + 3 * (space->xRight - space->xLeft);
+         }},
+        {"anchor half as wide again and twice as tall",
+         [](OfficeArtSpContainer* group) {
+             auto* anchor = dynamic_cast<PPTOfficeArtClientAnchor*>(group->clientAnchor.get());
+             auto* rect = cast<SmallRectStruct>(anchor->clientAnchorData->m_pContainedItem_.get());
+             rect->right = int16_t(rect->left + (rect->right - rect->left) * 3 / 2);
+             rect->bottom = int16_t(rect->top + (rect->bottom - rect->top) * 2);
+         }},
+    };
+    struct EditCase {
+        const char* name;
+        void (*edit)(TessaryGraphicObjectBase* shape, const Box& box);
+    };
+    const EditCase edits[] = {
+        {"turned to no rotation", [](TessaryGraphicObjectBase* shape, const Box&) { shape->SetRotation(0); }},
+        {"turned a quarter",
+         [](TessaryGraphicObjectBase* shape, const Box&) { shape->SetRotation(1.5707963267948966); }},
+        {"moved",
+         [](TessaryGraphicObjectBase* shape, const Box& box) { shape->SetPosition(box.left + 0.31, box.top + 0.17); }},
+        {"sized", [](TessaryGraphicObjectBase* shape, const Box&) { shape->SetSize(0.93, 0.41); }},
+    };
+    for (const GroupCase& groupCase : groups) {
+        for (const EditCase& editCase : edits) {
+            for (const bool inGroup : {true, false}) {
+                // A shape on the page is not the group's: one group case shows it.
+                if (!inGroup && &groupCase != &groups[0]) continue;
+                SCOPED_TRACE(std::string(groupCase.name) + ", " + editCase.name +
+                             (inGroup ? ", in the group" : ", on the page"));
+                ErrorOb error;
+                Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/drawing.ppt"));
+                Ref<PresentationDocument> original =
+                    PPTReaderWriter::PresentationFromPPTFile(path.get(), &error, nullptr);
+                ASSERT_TRUE(original);
+                TessaryGraphicObjectBase* member =
+                    firstGroupMember(original->FindSlideByIndex(0)->m_pTopLevelObjects.get());
+                ASSERT_TRUE(member);
+                auto* group = cast<TessaryObjectGroup>(member->m_pParent);
+                ASSERT_TRUE(group && group->m_pShapeContainer && group->m_pShapeContainer->shapeGroup &&
+                            group->m_pShapeContainer->clientAnchor);
+                groupCase.resize(group->m_pShapeContainer);
+                // Read again, the deck shows the group as resized.
+                Ref<PresentationDocument> deck = savedAndReadAgain(original.get());
+                ASSERT_TRUE(deck);
+                TessaryObjectBase* page = deck->FindSlideByIndex(0)->m_pTopLevelObjects.get();
+                TessaryGraphicObjectBase* shape = inGroup ? firstGroupMember(page) : firstPageShape(page);
+                ASSERT_TRUE(shape);
+                editCase.edit(shape, boxOf(shape));
+                const Box edited = boxOf(shape);
+
+                Ref<PresentationDocument> read = savedAndReadAgain(deck.get());
+                ASSERT_TRUE(read);
+                TessaryObjectBase* readPage = read->FindSlideByIndex(0)->m_pTopLevelObjects.get();
+                TessaryGraphicObjectBase* readShape = inGroup ? firstGroupMember(readPage) : firstPageShape(readPage);
+                ASSERT_TRUE(readShape);
+                const Box readBox = boxOf(readShape);
+                // Two master units (1/576 inch each): a child unit shown twice as large stands up to
+                // one from the place asked for, and the reading truncates.
+                EXPECT_NEAR(readBox.left, edited.left, 2.0 / 576);
+                EXPECT_NEAR(readBox.top, edited.top, 2.0 / 576);
+                EXPECT_NEAR(readBox.right, edited.right, 2.0 / 576);
+                EXPECT_NEAR(readBox.bottom, edited.bottom, 2.0 / 576);
+            }
+        }
     }
 }
