@@ -5,7 +5,10 @@
 // tests/app/wordprocessor/PageViewCorpusTest.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,38 @@ TEST(TessaryWordPages, APDFHoldsEveryPageAtItsPaperSizeWithItsFontsEmbedded) {
             tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + out + "'").output);
         ASSERT_GT(fonts.size(), 2u);
         for (size_t i = 2; i < fonts.size(); ++i) EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
+    }
+}
+
+// A reader of the PDF finds each bullet as the document writes it, a symbol font's private-use
+// code too, though a stand-in character is what the page shows (LibreOffice's PDF of the same
+// file gives pdftotext the same characters).
+TEST(TessaryWordPages, APDFsTextKeepsTheBulletsAsWritten) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"docview/bullets/list_bullets.docx", "docview/bullets/list_bullets.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("bullets.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The labels among the words (pdftotext -bbox), top to bottom: those without a letter
+        // that are not the items' own digits.
+        const std::string boxes = tsr::testing::RunShell("pdftotext -bbox '" + out + "' -").output;
+        const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+        std::vector<std::pair<double, std::string>> labels;
+        for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+            const std::string text = (*it)[2];
+            const bool label =
+                std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(uint8_t(c)); }) &&
+                !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(uint8_t(c)); });
+            if (label) labels.emplace_back(std::stod((*it)[1]), text);
+        }
+        std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> texts;
+        for (const auto& label : labels) texts.push_back(label.second);
+        const std::vector<std::string> expected = {"\uF0B7", "\uF0A7", "\uF0D8", "\u2013", "\u2022",
+                                                   "\uF0B7", "1.",     "2.",     "3."};
+        EXPECT_EQ(texts, expected) << boxes;
     }
 }
 

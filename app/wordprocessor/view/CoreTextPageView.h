@@ -7,12 +7,18 @@
 //
 // The painters are virtual so that a view can be watched painting; each is one step of drawLayer.
 #include <cstdint>
-#include <vector>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/DrawingContext.h"
+
+namespace tsr::text {
+class FontFace;
+}
 
 namespace tsr {
 
@@ -52,6 +58,11 @@ struct _selection_style {
 
 // One line of text drawn upright with its baseline's left end at (x, y) of a y-down context.
 void DrawPageViewTextLine(graphics::Context* context, const CTLine* line, float x, float y);
+// What a list bullet written in the font shows: each symbol-font private-use code (U+F000 to
+// U+F0FF) that neither the face nor any fallback face holds becomes the ordinary character that
+// font draws for it (a bullet where the font's table has no entry); other text stays as written.
+std::u16string ShownListBulletText(std::u16string_view written, std::u16string_view fontName,
+                                   const text::FontFace* face);
 
 class CoreTextPageView : public FloatingItemContainerView {
 public:

@@ -1,6 +1,8 @@
 // What a page shows besides its text: list bullets and numbers (always, on paper too), and the
 // formatting marks shown only on screen with the paragraph-marker setting: pilcrows and
 // end-of-cell marks, page-, column- and section-break lines with their captions.
+#include <span>
+
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -15,6 +17,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -24,6 +27,8 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/CTFramesetter.h"
+#include "platform/text/FontFace.h"
+#include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -66,7 +71,60 @@ namespace {
 
 Ref<text::TextFont> pageMarkCaptionFont(float size) { return text::TextFont::fontWithName(u"ArialMT", size); }
 
+// How a list item's label is written.
+struct ListLabelLook {
+    ObjectRef fontName;
+    double size = 11.0;
+    bool bold = false, italic = false;
+    uint32_t colour = 0x000000FF;
+};
+
+ListLabelLook listLabelLookOfParagraph(Paragraph1* paragraph) {
+    // A label takes the look of the paragraph's last run.
+    ListLabelLook look;
+    const uint32_t count = paragraph->GetObjectCount();
+    BaseChildObject1* lastChild = count ? paragraph->GetObject(count - 1) : nullptr;
+    if (CharacterStyle* last = lastChild ? lastChild->GetCharacterStyle() : nullptr) {
+        last->GetFontName(&look.fontName);
+        last->GetFontSize(&look.size);
+        last->GetBold(&look.bold);
+        last->GetItalic(&look.italic);
+        last->GetTextColor(&look.colour);
+    }
+    return look;
+}
+
 }  // namespace
+
+std::u16string ShownListBulletText(std::u16string_view written, std::u16string_view fontName,
+                                   const text::FontFace* face) {
+    // clang-format off
+    struct SymbolCharacter { char16_t code; char16_t shown; };
+    // The bullets word processors offer, in the two symbol fonts they come from.
+    static constexpr SymbolCharacter kSymbolFont[] = {
+        {0xF0B7, 0x2022}, {0xF0A7, 0x2663}, {0xF0A8, 0x2666}, {0xF0A9, 0x2665}, {0xF0AA, 0x2660},
+        {0xF0D8, 0x00AC}, {0xF0B0, 0x00B0}, {0xF0E0, 0x25CA}, {0xF02D, 0x2212}, {0xF02A, 0x2217}};
+    static constexpr SymbolCharacter kWingdingsFont[] = {
+        {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2}, {0xF076, 0x2756}, {0xF0FC, 0x2714}, {0xF0A8, 0x25FB},
+        {0xF06C, 0x25CF}, {0xF06E, 0x25A0}, {0xF06F, 0x25A1}, {0xF071, 0x2751}};
+    // clang-format on
+    std::u16string lower;
+    for (char16_t ch : fontName) lower += (ch >= u'A' && ch <= u'Z') ? char16_t(ch - u'A' + u'a') : ch;
+    // Any other font's code is taken as the common symbol font's.
+    const std::span<const SymbolCharacter> table =
+        lower.starts_with(u"wingdings") ? std::span<const SymbolCharacter>(kWingdingsFont) : kSymbolFont;
+    std::u16string shown(written);
+    for (char16_t& ch : shown) {
+        if (ch < 0xF000 || ch > 0xF0FF) continue;
+        if ((face && face->hasGlyphFor(ch)) || text::FallbackFaceFor(ch)) continue;
+        char16_t found = 0;
+        for (const SymbolCharacter& entry : table)
+            if (entry.code == ch) found = entry.shown;
+        // A code the table lacks: a bullet still, in an ordinary face.
+        ch = found ? found : char16_t(0x2022);
+    }
+    return shown;
+}
 
 Ref<String> CoreTextPageView::GetNumberTextFromNumber(uint32_t number, uint32_t level) {
     // Letters past "zz" and below "a", and roman numerals past 99, have no label of their kind:
@@ -90,6 +148,45 @@ Ref<String> CoreTextPageView::GetNumberTextFromNumber(uint32_t number, uint32_t 
     }
     return String::fromUTF8(std::to_string(number) + ".");
 }
+
+namespace {
+
+// The bullet as its list level writes it, its baseline's left end at (x, baseline).
+void drawListBulletText(Paragraph1* paragraph, ParagraphStyle1* style, const String* text, float x, float baseline,
+                        graphics::Context* context) {
+    const ListLabelLook look = listLabelLookOfParagraph(paragraph);
+    // The bullet is written in its level's font, in the size and colour of the paragraph's text.
+    Ref<String> fontName;
+    style->GetListInfo()->GetBulletFontName(&fontName);
+    Ref<text::TextFont> font;
+    if (fontName && !fontName->empty()) {
+        font = text::TextFont::fontWithName(fontName->u16(), float(look.size));
+    } else {
+        Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
+        font = text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
+    }
+    if (!font) return;
+    const std::u16string written = text->u16();
+    const std::u16string shown =
+        ShownListBulletText(written, fontName ? fontName->view() : std::u16string_view(), font->face());
+    const text::LaidLine line = text::LayOutLine(shown, font.get());
+    context->saveGState();
+    context->setFillColor(CGColorFromRGBA(look.colour));
+    for (const text::LaidLine::Run& each : line.runs) {
+        graphics::GlyphRun run;
+        run.face = each.font->face();
+        run.pointSize = each.font->pointSize();
+        // A reader of the page finds the bullet as the document writes it, whatever stood in
+        // for it on paper.
+        run.text = shown == written ? each.text : written;
+        run.glyphs = each.glyphs;
+        for (const Point& p : each.positions) run.positions.push_back({x + p.x, baseline - p.y});
+        context->showGlyphRun(run);
+    }
+    context->restoreGState();
+}
+
+}  // namespace
 
 void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* frame, graphics::Context* context) {
     if (!frame || !context || !frame->GetFirstParagraphFrameForParagraph() || !frame->startPosition()) return;
@@ -119,6 +216,17 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
     const float y = float(double(draw.origin.y) + (double(h) - 4.0) * 0.5);
 
     if (style->GetBulletedList()) {
+        Ref<String> text;
+        if (style->GetListInfo()->GetBulletText(&text) && text && !text->empty()) {
+            // On the first line's baseline, as the line's own characters stand.
+            float baseline = float(double(y) + double(h) * 0.5);
+            if (const CTFrame* lines = frame->GetTextFrame(); lines && !lines->lineOrigins().empty())
+                baseline = draw.origin.y + draw.size.height - lines->lineOrigins()[0].y;
+            drawListBulletText(paragraph, style, text.get(), x, baseline, context);
+            return;
+        }
+        // A list level that gives no text (a picture bullet's, or a list the file does not
+        // define) keeps the drawn mark.
         context->setFillColor(graphics::Color::blackColor());
         const Rect box{{x, y}, {4, 4}};
         context->beginPath();
@@ -142,28 +250,16 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
 
     uint32_t number = 0;
     paragraph->GetParagraphNumber(&number);
-    // The label takes the look of the paragraph's last run.
-    ObjectRef fontName;
-    double size = 11.0;
-    bool bold = false, italic = false;
-    uint32_t colour = 0x000000FF;
-    const uint32_t count = paragraph->GetObjectCount();
-    BaseChildObject1* lastChild = count ? paragraph->GetObject(count - 1) : nullptr;
-    if (CharacterStyle* last = lastChild ? lastChild->GetCharacterStyle() : nullptr) {
-        last->GetFontName(&fontName);
-        last->GetFontSize(&size);
-        last->GetBold(&bold);
-        last->GetItalic(&italic);
-        last->GetTextColor(&colour);
-    }
-    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(fontName.Str()), bold, italic);
-    Ref<text::TextFont> font = text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(size));
+    const ListLabelLook look = listLabelLookOfParagraph(paragraph);
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
+    Ref<text::TextFont> font = text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
     Ref<String> label = GetNumberTextFromNumber(number, level);
     context->saveGState();
-    Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(colour));
+    Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(look.colour));
     DrawPageViewTextLine(context, line.get(), x, float(double(y) + double(h) * 0.5));
     context->restoreGState();
 }
+
 
 void CoreTextPageView::drawParagraphEndMarker(float x, float y, bool endsCell, graphics::Context* context) {
     if (!context) return;

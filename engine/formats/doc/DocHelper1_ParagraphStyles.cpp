@@ -12,6 +12,7 @@
 #include "engine/formats/doc/TabOperands.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListGrouping.h"
@@ -33,6 +34,9 @@ constexpr uint8_t kDeepestListLevel = 8;
 constexpr uint16_t kSingleLine = 240;
 constexpr uint16_t kMostMultipleLineValue = 0x843F;
 constexpr uint32_t kNoParagraphColor = 0xFFFFFF00;
+// sprmCPbiGrf, whose lowest bit says a list level's bullet is a picture.
+constexpr uint16_t kPictureBulletOperation = 0x4888;
+constexpr uint16_t kPictureBulletBit = 0x0001;
 
 double inchesOfTwips(uint32_t twips) { return int16_t(uint16_t(twips)) / 1440.0; }
 
@@ -54,6 +58,24 @@ uint32_t countedNumberOfLevel(const CurrentListInfo* info, uint32_t level) {
         if (entry->m_uiLevel == level) return entry->m_uiNumber;
     }
     return 0;
+}
+
+// A bullet's text as the level's number text holds it (a symbol font's private-use code stays),
+// and the font its character properties give it.
+void setupParagraphBullet(ParagraphStyle1* style, DOCDocument* document, const LVL* level) {
+    // A picture bullet's text is only what a reader without pictures shows: the paragraph keeps
+    // no text for it.
+    for (const Ref<Object>& object : level->grpprlChpx->objects())
+        if (const auto* sprm = cast<SPRM>(object.get());
+            sprm && sprm->m_usOpCode == kPictureBulletOperation && (sprm->m_wParam & kPictureBulletBit))
+            return;
+    ListInfo* info = style->GetListInfo();
+    if (level->pXst)
+        info->SetBulletText_(
+            String::create(std::u16string_view(level->pXst->rgtchar.data(), level->pXst->rgtchar.size())));
+    Ref<CharacterStyle> character = make<CharacterStyle>();
+    SetupStyleObjectFromCHPXSPRMs(nullptr, document, nullptr, character.get(), level->grpprlChpx.get());
+    if (String* font = character->GetFontName_(); font && !font->empty()) info->SetBulletFontName_(font);
 }
 
 void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {
@@ -82,6 +104,7 @@ void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, 
             else if (sprm->m_usOpCode == sprmPDxaLeft180 || sprm->m_usOpCode == sprmPDxaLeft1)
                 style->SetFirstLineOffset_(inchesOfTwips(sprm->m_wParam));
         }
+        if (!numbered) setupParagraphBullet(style, document, level);
     }
     style->SetIndentLevel_(pap->m_ilvl);
     uint32_t registered = 0;

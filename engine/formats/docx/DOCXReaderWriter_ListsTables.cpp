@@ -4,15 +4,19 @@
 #include <algorithm>
 
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXNumbering.h"
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/ListGrouping.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/ListStyle.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
 
 namespace tsr::DOCXReaderWriter {
@@ -90,12 +94,53 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level) {
             Ref<String> hanging = indent->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"hanging").get());
             if (left) style->SetAlignedAt_(TwipsValueOfDOCXText(left.get()) / 1440.0);
             if (hanging) style->SetIndentAt_(TwipsValueOfDOCXText(hanging.get()) / 1440.0);
+        } else if (DOCXHelper::elementNameIs(child, p, u"rPr")) {
+            // The font the level's text is written in: a bullet's code often means a character
+            // only in it (a symbol font's private-use codes).
+            XMLTag* fonts = child->FindSubTagEx(prefix.get(), String::literal(u"rFonts").get(), 0);
+            if (!fonts) continue;
+            Ref<String> name = fonts->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ascii").get());
+            if (!name || name->empty())
+                name = fonts->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"hAnsi").get());
+            if (!name || name->empty()) continue;
+            Ref<CharacterStyle> character = make<CharacterStyle>();
+            character->SetFontName_(name.get());
+            style->SetCharacterStyle_(character.get());
         } else if (DOCXHelper::elementNameIs(child, p, u"isLgl")) {
             style->SetIsLegal_(true);
         } else if (DOCXHelper::elementNameIs(child, p, u"lvlRestart")) {
             const int64_t restart = IntegerValueOfDOCXText(listLevelValue(child, prefix.get()).get());
             style->SetLevelRestart_(uint32_t(std::clamp<int64_t>(restart, 0, UINT32_MAX)));
         }
+    }
+}
+
+void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DOCXDocument* document,
+                                      uint32_t level) {
+    Ref<DOCXListNum> num = docxParagraph->m_pDOCXListNum.lock();
+    DOCXNumbering* numbering = document ? document->m_pNumbering.get() : nullptr;
+    DOCXListAbstractNum* abstractNum =
+        num && numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    if (!definition) return;
+    Ref<String> prefix = definition->GetNamespace();
+    if (!prefix) prefix = String::literal(u"w");
+    // The level by its place among the definition's levels, as the paragraph's number takes it.
+    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount(); ++i) {
+        XMLTag* lvl = definition->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl") || seen++ != level) continue;
+        Ref<ListStyle> shown = make<ListStyle>();
+        SetupListLevelStyle(shown.get(), lvl);
+        // A picture bullet's text is only what a reader without pictures shows: the paragraph
+        // keeps no text for it.
+        if (shown->GetStyle() != ListStyle::kBullet ||
+            lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlPicBulletId").get(), 0))
+            return;
+        ListInfo* info = style->GetListInfo();
+        if (shown->GetFormat()) info->SetBulletText_(shown->GetFormat());
+        if (CharacterStyle* character = shown->GetCharacterStyle(); character && character->GetFontName_())
+            info->SetBulletFontName_(character->GetFontName_());
+        return;
     }
 }
 

@@ -40,6 +40,7 @@ class Note1;
 class ObjectRef;
 class Paragraph1;
 class ParagraphObject;
+class ParagraphStyle1;
 class Section1;
 class Table1;
 class TableCell1;
@@ -138,6 +139,10 @@ Ref<MutableString> ProcessTextForInput(const String* text);
 void SetupListsFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
 void SetupListGrouping(ListGrouping* grouping, DOCXListNum* num);
 void SetupListLevelStyle(ListStyle* style, XMLTag* level);
+// A bulleted paragraph's bullet text and font, from the level of its list the package paragraph
+// names; nothing for a level that is no bullet.
+void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DOCXDocument* document,
+                                      uint32_t level);
 // "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14
 // (decimal). Letter case counts.
 int32_t NumFmtToListStyle(const String* format);

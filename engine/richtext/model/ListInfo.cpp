@@ -29,6 +29,18 @@ bool ListInfo::GetNumber(uint32_t* place) const {
                                       [place](const ListInfo* i) { return i->GetNumber(place); });
 }
 
+bool ListInfo::GetBulletText(Ref<String>* place) const {
+    return resolveInfoValue<ListInfo>(this, kBulletTextBit, m_psBulletText, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetBulletText(place); });
+}
+
+bool ListInfo::GetBulletFontName(Ref<String>* place) const {
+    return resolveInfoValue<ListInfo>(this, kBulletFontNameBit, m_psBulletFontName, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetBulletFontName(place); });
+}
+
 bool ListInfo::GetNumberedList() const {
     bool list = false;
     bool numbered = false;
@@ -65,6 +77,16 @@ void ListInfo::SetIndentLevel_(uint32_t level) {
     m_wMask_ |= kIndentLevelBit;
 }
 
+void ListInfo::SetBulletText_(String* text) {
+    m_psBulletText = text;
+    m_wMask_ |= kBulletTextBit;
+}
+
+void ListInfo::SetBulletFontName_(String* name) {
+    m_psBulletFontName = name;
+    m_wMask_ |= kBulletFontNameBit;
+}
+
 Ref<InfoBase> ListInfo::copy() const {
     auto info = make<ListInfo>(m_pOwner_.get());
     setContent(info);
@@ -79,6 +101,8 @@ void ListInfo::setContent(InfoBase* target) const {
     if (m_wMask_ & kNumberedBit) info->m_bNumbered = m_bNumbered;
     if (m_wMask_ & kNumberBit) info->m_uiNumber = m_uiNumber;
     if (m_wMask_ & kIndentLevelBit) info->m_uiIndentLevel_ = m_uiIndentLevel_;
+    if (m_wMask_ & kBulletTextBit) info->m_psBulletText = m_psBulletText;
+    if (m_wMask_ & kBulletFontNameBit) info->m_psBulletFontName = m_psBulletFontName;
 }
 
 }  // namespace tsr

@@ -1,8 +1,11 @@
 #pragma once
 // The list membership of a paragraph style: whether the paragraph is a list item, numbered or
-// bulleted, its number and its level. A property not set here is asked of the parent list info,
-// which is the list info of the style's parent style.
+// bulleted, its number and its level, and for a bullet the text its list level shows and the
+// font that text is written in (as the file gives them: a symbol font's private-use code stays as
+// it is). A property not set here is asked of the parent list info, which is the list info of the
+// style's parent style.
 #include "engine/richtext/model/InfoBase.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
@@ -12,6 +15,8 @@ public:
     static constexpr uint16_t kNumberedBit = 0x0020;
     static constexpr uint16_t kIndentLevelBit = 0x0040;
     static constexpr uint16_t kNumberBit = 0x0080;
+    static constexpr uint16_t kBulletTextBit = 0x0100;
+    static constexpr uint16_t kBulletFontNameBit = 0x0200;
     // Ten levels, 0 to 9, can be stored.
     static constexpr uint32_t kMaxIndentLevel = 9;
 
@@ -24,6 +29,8 @@ public:
     bool GetNumbered(bool* place) const;
     bool GetIndentLevel(uint32_t* place) const;
     bool GetNumber(uint32_t* place) const;
+    bool GetBulletText(Ref<String>* place) const;
+    bool GetBulletFontName(Ref<String>* place) const;
     // From the resolved flags, an unresolved one counting as false.
     bool GetNumberedList() const;
     bool GetBulletedList() const;
@@ -33,10 +40,15 @@ public:
     void SetNumber_(uint32_t number);
     // Levels above kMaxIndentLevel are stored as kMaxIndentLevel.
     void SetIndentLevel_(uint32_t level);
+    // The info keeps the objects given, not copies.
+    void SetBulletText_(String* text);
+    void SetBulletFontName_(String* name);
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then each value set here.
     void setContent(InfoBase* target) const override;
+    // The bullet's text and font name follow the fixed fields only where the mask marks them, so
+    // a list info without them keeps the plain record.
     uint32_t GetLength(DocSerializeHelper* context) override;
     void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
@@ -46,6 +58,8 @@ private:
     bool m_bNumbered = false;
     uint32_t m_uiNumber = 0;
     uint32_t m_uiIndentLevel_ = 0;
+    Ref<String> m_psBulletText;
+    Ref<String> m_psBulletFontName;
 };
 
 }  // namespace tsr

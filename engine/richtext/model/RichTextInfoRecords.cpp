@@ -234,7 +234,12 @@ void TabInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* conte
 
 // --- ListInfo
 
-uint32_t ListInfo::GetLength(DocSerializeHelper* context) { return InfoBase::GetLength(context) + 10; }
+uint32_t ListInfo::GetLength(DocSerializeHelper* context) {
+    uint32_t length = InfoBase::GetLength(context) + 10;
+    if (m_wMask_ & kBulletTextBit) length += RirizoReruzu::GetStringLength(m_psBulletText.get());
+    if (m_wMask_ & kBulletFontNameBit) length += RirizoReruzu::GetStringLength(m_psBulletFontName.get());
+    return length;
+}
 
 void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     InfoBase::Read(buffer, offset, context);
@@ -244,6 +249,8 @@ void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
     const uint32_t level = context->ReadUInt32(buffer, offset);
     if (level > kMaxIndentLevel) DocSerializeHelper::Fail();
     m_uiIndentLevel_ = level;
+    m_psBulletText = (m_wMask_ & kBulletTextBit) ? readInfoRecordString(buffer, offset, context) : nullptr;
+    m_psBulletFontName = (m_wMask_ & kBulletFontNameBit) ? readInfoRecordString(buffer, offset, context) : nullptr;
 }
 
 void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -252,6 +259,8 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
     context->WriteFlag(buffer, offset, m_bNumbered);
     context->WriteUInt32(buffer, offset, m_uiNumber);
     context->WriteUInt32(buffer, offset, m_uiIndentLevel_);
+    if (m_wMask_ & kBulletTextBit) writeInfoRecordString(buffer, offset, context, m_psBulletText.get());
+    if (m_wMask_ & kBulletFontNameBit) writeInfoRecordString(buffer, offset, context, m_psBulletFontName.get());
 }
 
 // --- ParagraphStyle1: the background colour and then the page break before follow the borders

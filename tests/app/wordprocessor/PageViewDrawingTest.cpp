@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/InlineItem.h"
@@ -21,6 +25,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/FontFace.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 #include "tests/support/Files.h"
 
@@ -581,6 +586,117 @@ TEST(PageViewDrawing, NoteReferenceNumbersStandAtTheirReferences) {
         EXPECT_GT(y, at.y);
         EXPECT_LT(y, at.y + lineHeight);
     }
+}
+
+// The first page of a list fixture printed into a recording, as the command line prints it.
+Ref<graphics::Context> printedFirstPageRecording(Document1* document) {
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 1);
+    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, info.get());
+    if (!page) return nullptr;
+    Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{});
+    scrollView->setDocumentInfo(info);
+    const float w = float(page->GetPaperWidth() * 72), h = float(page->GetPaperHeight() * 72);
+    Ref<graphics::Context> context = graphics::CreateRecordingContext(h);
+    const Rect target{{0, 0}, {w, h}};
+    scrollView->SetPageHeight(int32_t(h));
+    scrollView->prepareForPrintRendering(target);
+    scrollView->prepareForPrintPage(0, target);
+    scrollView->drawPage(0, target, context.get());
+    scrollView->finishPrintRendering();
+    return context;
+}
+
+TEST(PageViewDrawing, BulletsAreTheirLevelsCharactersInTheirFonts) {
+    struct Level {
+        std::u16string written;  // what the level's text is, and what the page's text keeps
+        char16_t shown;  // the character whose glyph is drawn
+        const char* family;  // the face it is drawn from
+    } levels[] = {
+        {u"\uF0B7", u'\u2022', "DejaVu Sans"},  // Symbol: no face has it, the bullet stands in
+        {u"\uF0A7", u'\u25AA', "DejaVu Sans"},  // Wingdings' small square
+        {u"\uF0D8", u'\u27A2', "DejaVu Sans"},  // Wingdings' arrowhead
+        {u"\u2013", u'\u2013', "Liberation Sans"},  // an ordinary character in Arial's stand-in
+        {u"\u2022", u'\u2022', "Liberation Sans"}, {u"\uF0B7", u'\u2022', "DejaVu Sans"},  // a font no machine has
+    };
+    for (const char* fixture : {"docview/bullets/list_bullets.docx", "docview/bullets/list_bullets.doc"}) {
+        SCOPED_TRACE(fixture);
+        const Ref<String> path = String::fromUTF8(testing::FixturePath(fixture));
+        const bool binary = std::string(fixture).ends_with(".doc");
+        Ref<Document1> document = binary ? DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr)
+                                         : DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        Ref<graphics::Context> context = printedFirstPageRecording(document.get());
+        ASSERT_TRUE(context);
+        // The labels, top to bottom on the page: the runs of text without a letter (each item's
+        // text has some).
+        std::vector<std::pair<double, const graphics::GlyphRun*>> placed;
+        for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations) {
+            if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty()) continue;
+            const std::u16string& text = op.glyphs.text;
+            const bool blank = std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= u' '; });
+            if (blank ||
+                std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80 && std::isalpha(int(c)); }))
+                continue;
+            double px = op.glyphs.positions[0].x, py = op.glyphs.positions[0].y;
+            op.ctm.apply(px, py);
+            placed.emplace_back(py, &op.glyphs);
+        }
+        // The recording's base space has y upwards.
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<const graphics::GlyphRun*> labels;
+        for (const auto& entry : placed) labels.push_back(entry.second);
+        ASSERT_EQ(labels.size(), std::size(levels)) << "a bullet for each level";
+        for (size_t i = 0; i < std::size(levels); ++i) {
+            SCOPED_TRACE("level " + std::to_string(i));
+            const graphics::GlyphRun& run = *labels[i];
+            EXPECT_TRUE(run.text == levels[i].written) << utf::encodeUTF8(run.text);
+            ASSERT_TRUE(run.face);
+            EXPECT_EQ(run.face->familyName(), levels[i].family);
+            std::vector<text::DesignGlyph> glyphs;
+            run.face->shape(std::u16string(1, levels[i].shown), &glyphs);
+            ASSERT_EQ(run.glyphs.size(), 1u);
+            ASSERT_EQ(glyphs.size(), 1u);
+            EXPECT_EQ(run.glyphs[0], glyphs[0].glyph);
+            EXPECT_NE(run.glyphs[0], 0u) << "a glyph of the face, not its missing-glyph box";
+        }
+        // The numbered list below draws its numbers as before (a line of the label's glyphs).
+        for (int k = 1; k <= 3; ++k) {
+            const std::u16string label = utf::decodeUTF8Lossy(std::to_string(k) + ".");
+            bool drawn = false;
+            for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations) {
+                if (op.kind != RecordedOperation::Kind::Glyphs || !op.glyphs.face) continue;
+                std::vector<text::DesignGlyph> glyphs;
+                op.glyphs.face->shape(label, &glyphs);
+                std::vector<uint32_t> ids;
+                for (const text::DesignGlyph& g : glyphs) ids.push_back(g.glyph);
+                drawn = drawn || op.glyphs.glyphs == ids;
+            }
+            EXPECT_TRUE(drawn) << k;
+        }
+    }
+}
+
+TEST(PageViewDrawing, ShownBulletTextKeepsWhatAFaceHolds) {
+    Ref<text::FontFace> sans = text::FaceForName(u"ArialMT");
+    ASSERT_TRUE(sans);
+    struct Case {
+        std::u16string written;
+        const char16_t* font;
+        std::u16string shown;
+    } cases[] = {
+        {u"\uF0B7", u"Symbol", u"\u2022"},
+        {u"\uF0A7", u"Symbol", u"\u2663"},  // the same code is a club in one symbol font
+        {u"\uF0A7", u"Wingdings", u"\u25AA"},  // and a small square in the other
+        {u"\uF0D8", u"wingdings 2", u"\u27A2"},  // any cut of the family, any letter case
+        {u"\uF0C5", u"Symbol", u"\u2022"},  // a code the table lacks: a bullet
+        {u"\uF001", u"Symbol", u"\uF001"},  // a code a fallback face holds (a ligature) stays
+        {u"\uF0B7", u"", u"\u2022"},
+        {u"-\u2013o", u"Wingdings", u"-\u2013o"},  // ordinary characters stay
+        {u"\uEFFF\uF100", u"Symbol", u"\uEFFF\uF100"},  // outside the symbol fonts' codes
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ShownListBulletText(c.written, c.font, sans.get()) == c.shown)
+            << "U+" << std::hex << int(c.written[0]) << " in " << utf::encodeUTF8(c.font);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListGrouping.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/ListStyle.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
@@ -592,6 +593,51 @@ TEST(DOCXToModelLists, LevelsOfEachInstance) {
     bool inList = false, numbered = false;
     EXPECT_TRUE(style->GetList(&inList) && inList);
     EXPECT_TRUE(style->GetNumbered(&numbered) && numbered);
+}
+
+// A bulleted paragraph keeps its level's text and the font the level's run properties name; a
+// picture bullet and a numbered level give it none.
+TEST(DOCXToModelLists, BulletedParagraphsKeepTheirLevelsTextAndFont) {
+    const std::string numbering =
+        DOCXPartXML("numbering",
+                    "<w:abstractNum w:abstractNumId=\"1\">"
+                    "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"\xEF\x82\xB7\"/>"
+                    "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\" w:hint=\"default\"/></w:rPr></w:lvl>"
+                    "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/>"
+                    "<w:rPr><w:rFonts w:hAnsi=\"Courier New\"/></w:rPr></w:lvl>"
+                    "<w:lvl w:ilvl=\"2\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"\xE2\x80\x93\"/></w:lvl>"
+                    "<w:lvl w:ilvl=\"3\"><w:numFmt w:val=\"bullet\"/><w:lvlPicBulletId w:val=\"0\"/>"
+                    "<w:lvlText w:val=\"\xEF\x82\xB7\"/><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr></w:lvl>"
+                    "<w:lvl w:ilvl=\"4\"><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%5.\"/>"
+                    "<w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr></w:lvl>"
+                    "</w:abstractNum><w:num w:numId=\"7\"><w:abstractNumId w:val=\"1\"/></w:num>");
+    struct Case {
+        const char* name;
+        const char16_t* text;  // none: no bullet text
+        const char16_t* font;
+    } cases[] = {
+        {"a symbol font's code", u"\uF0B7", u"Symbol"}, {"the font of the other alphabet's slot", u"o", u"Courier New"},
+        {"no run properties", u"\u2013", nullptr},      {"a picture bullet", nullptr, nullptr},
+        {"a numbered level", nullptr, nullptr},
+    };
+    ModelPackage source;
+    for (int level = 0; level < 5; ++level)
+        source.body +=
+            paragraphXML("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) + "\"/><w:numId w:val=\"7\"/></w:numPr>",
+                         runXML("item"));
+    source.part("rIdN", "numbering", "numbering.xml", numbering);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ParagraphStyle1* style = paragraphAt(sectionAt(model.get(), 0), i)->GetParagraphStyle();
+        ASSERT_TRUE(style);
+        Ref<String> text, font;
+        EXPECT_EQ(style->GetListInfo()->GetBulletText(&text), cases[i].text != nullptr);
+        EXPECT_EQ(style->GetListInfo()->GetBulletFontName(&font), cases[i].font != nullptr);
+        if (cases[i].text) EXPECT_TRUE(text && text->view() == cases[i].text);
+        if (cases[i].font) EXPECT_TRUE(font && font->view() == cases[i].font);
+    }
 }
 
 TEST(DOCXToModelLists, NumberFormatsAndAlignments) {

@@ -220,6 +220,46 @@ TEST(DocByteFormat, ParagraphStyleCarriesColourFractionsAndIgnoreStops) {
     EXPECT_EQ(recordBytesOf(back.get()), bytes);
 }
 
+// A bullet's text and font follow a list info's fixed fields only when it has them: a list info
+// without them writes the plain ten bytes, and either travels alone.
+TEST(DocByteFormat, ListInfoCarriesABulletsTextAndFontOnlyWhereSet) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        const char16_t* font;
+        size_t extra;  // bytes past the plain record
+    } cases[] = {
+        {"neither", nullptr, nullptr, 0},
+        {"text", u"\uF0B7", nullptr, 1 + 4 + 2},
+        {"font", nullptr, u"Wingdings", 1 + 4 + 18},
+        {"both", u"\u2013", u"Symbol", (1 + 4 + 2) + (1 + 4 + 12)},
+        {"an empty text", u"", u"Symbol", (1 + 4) + (1 + 4 + 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto info = make<ListInfo>();
+        info->SetList_(true);
+        info->SetNumbered_(false);
+        info->SetIndentLevel_(2);
+        if (c.text) info->SetBulletText_(String::create(std::u16string_view(c.text)).get());
+        if (c.font) info->SetBulletFontName_(String::create(std::u16string_view(c.font)).get());
+        const std::vector<uint8_t> bytes = recordBytesOf(info.get());
+        EXPECT_EQ(bytes.size(), 2u + 10 + c.extra);
+        auto back = make<ListInfo>();
+        readRecordInto(back.get(), bytes);
+        EXPECT_EQ(back->GetMask_(), info->GetMask_());
+        Ref<String> text, font;
+        EXPECT_EQ(back->GetBulletText(&text), c.text != nullptr);
+        EXPECT_EQ(back->GetBulletFontName(&font), c.font != nullptr);
+        if (c.text) EXPECT_TRUE(text && text->view() == c.text);
+        if (c.font) EXPECT_TRUE(font && font->view() == c.font);
+        uint32_t level = 0;
+        EXPECT_TRUE(back->GetIndentLevel(&level));
+        EXPECT_EQ(level, 2u);
+        EXPECT_EQ(recordBytesOf(back.get()), bytes);
+    }
+}
+
 TEST(DocByteFormat, NamedStyleRoundTripsAndRefusesAnOddNameByteCount) {
     auto style = make<NamedStyle>();
     style->setStyleName(String::literal(u"Heading").get());
