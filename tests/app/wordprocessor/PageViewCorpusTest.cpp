@@ -5,6 +5,8 @@
 // is compared is the drawing of the same lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/PictureCodec.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
 
