@@ -215,6 +215,8 @@ public:
     static void drawPolygon(graphics::Context* context, const Rect& rect, Vector2 a, Vector2 b, Vector2 c, Vector2 d);
     void draw3D(graphics::Context* context, const Rect& rect, Point3D view, Point3D pivot, float eyeDistance,
                 bool shaded, bool cullFacing, Point3D lowerLeft, Point3D upperRight, float skew);
+    // A flat bar or area chart's faces, straight on; a chart part's faces flat and unoutlined.
+    void drawFlatFaces(graphics::Context* context, const Rect& rect, bool fromPart);
     void drawText3D(const Rect& rect, const String* text, Point3D anchor, Point3D view, Point3D pivot,
                     float eyeDistance, Point3D lowerLeft, Point3D upperRight, float skew);
 

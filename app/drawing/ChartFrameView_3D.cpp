@@ -484,6 +484,18 @@ void ChartFrameView::buildChartDepthOrder(const Screen3D& screen) {
     for (size_t i = 0; i < count; ++i) PolygonsDist[i] = keys[size_t(pPolygonsOrder[i])];
 }
 
+// A chart part gives each series one fill, which the other program draws flat and without an
+// outline: the view's shading and outlines are its own look for charts no part describes.
+void ChartFrameView::drawFlatFaces(graphics::Context* context, const Rect& rect, bool fromPart) {
+    if (fromPart)
+        for (int32_t k = 1; k <= polygonsCount; ++k) {
+            Polygons[size_t(k)].hasGradient = 0;
+            Polygons[size_t(k)].unoutlined = 1;
+        }
+    draw3D(context, rect, {3.1416926f, 0.0001f, 1.5707964f}, {0.5f, 0.5f, 0}, 1000, false, true, {0, 1, -0.25f},
+           {1, 0, 0.25f}, 0);
+}
+
 void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3D view, Point3D pivot,
                             float eyeDistance, bool shaded, bool cullFacing, Point3D lowerLeft, Point3D upperRight,
                             float skew) {

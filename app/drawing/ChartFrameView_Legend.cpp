@@ -228,6 +228,8 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             left = rect.origin.x + rect.size.width * fx;
             top = rect.origin.y + rect.size.height * fy;
         }
+        // A stock chart's marks are hairlines, as its lines are drawn.
+        const bool stock = dynamic_cast<const TessaryStockChart*>(chart) != nullptr;
         for (size_t k = 0; k < markers.size(); ++k) {
             const float y = top + float(k) * m.pitch;
             const graphics::Color colour = CGColorFromRGBA(markers[k]->m_color);
@@ -235,8 +237,6 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             if (chartLegendRowIsLine(chart, k)) {
                 const float middle = y + m.pitch / 2;
                 context->setStrokeColor(colour);
-                // A stock chart's marks are hairlines, as its lines are drawn.
-                const bool stock = dynamic_cast<const TessaryStockChart*>(chart) != nullptr;
                 context->setLineWidth(stock ? 1.0f : ChartSeriesLineWidth(chart, k, 2.5f * s));
                 context->beginPath();
                 context->moveToPoint(left, middle);

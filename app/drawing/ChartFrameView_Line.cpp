@@ -420,15 +420,7 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
         draw3D(context, area, {3.4557519f, -0.18849556f, 1.5393804f}, {0.5f, 0.5f, 0}, 1000, true, false,
                {0, 1, -0.25f}, {1, 0, 0.25f}, 0.125f);
     } else {
-        // A chart part gives each series one fill, drawn flat and without an outline as the bars'
-        // are.
-        if (chart->m_partLook.fromPart)
-            for (int32_t k = 1; k <= polygonsCount; ++k) {
-                Polygons[size_t(k)].hasGradient = 0;
-                Polygons[size_t(k)].unoutlined = 1;
-            }
-        draw3D(context, area, {3.1416926f, 0.0001f, 1.5707964f}, {0.5f, 0.5f, 0}, 1000, false, true, {0, 1, -0.25f},
-               {1, 0, 0.25f}, 0);
+        drawFlatFaces(context, area, chart->m_partLook.fromPart);
     }
 }
 }  // namespace tsr
