@@ -94,6 +94,12 @@ ListLabelLook listLabelLookOfParagraph(Paragraph1* paragraph) {
     return look;
 }
 
+// The label's font: the paragraph's last run's face, styled, at its size.
+Ref<text::TextFont> listLabelFont(const ListLabelLook& look) {
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
+    return text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
+}
+
 }  // namespace
 
 std::u16string ShownListBulletText(std::u16string_view written, std::u16string_view fontName,
@@ -162,8 +168,7 @@ void drawListBulletText(Paragraph1* paragraph, ParagraphStyle1* style, const Str
     if (fontName && !fontName->empty()) {
         font = text::TextFont::fontWithName(fontName->u16(), float(look.size));
     } else {
-        Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
-        font = text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
+        font = listLabelFont(look);
     }
     if (!font) return;
     const std::u16string written = text->u16();
@@ -251,15 +256,13 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
     uint32_t number = 0;
     paragraph->GetParagraphNumber(&number);
     const ListLabelLook look = listLabelLookOfParagraph(paragraph);
-    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
-    Ref<text::TextFont> font = text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
+    Ref<text::TextFont> font = listLabelFont(look);
     Ref<String> label = GetNumberTextFromNumber(number, level);
     context->saveGState();
     Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(look.colour));
     DrawPageViewTextLine(context, line.get(), x, float(double(y) + double(h) * 0.5));
     context->restoreGState();
 }
-
 
 void CoreTextPageView::drawParagraphEndMarker(float x, float y, bool endsCell, graphics::Context* context) {
     if (!context) return;
