@@ -50,6 +50,10 @@ thread_local bool t_keptLayerDrewSublayer = false;
 
 // The views holding kept layers, least recently used first out when they hold too much.
 constexpr size_t kKeptLayerBudget = size_t(128) << 20;
+// The placements a faded view without a shadow keeps drawings for. A copy carried under a finger
+// moving by a third of a point lands on three fractions of a pixel by turns: each drawing made
+// at one serves every later move that returns to it.
+constexpr size_t kCarriedPlacements = 3;
 struct KeptLayerRegistry {
     std::mutex lock;
     std::vector<std::pair<UIView*, size_t>> views;
@@ -82,6 +86,10 @@ struct UIView::KeptLayer {
     // Where a note was composed (the transform in force): an opaque rectangle's is made only when
     // composed again where what it holds can be placed, a whole number of pixels away.
     Transform placed;
+    // A faded view without a shadow, beside its drawing: those kept at other fractions of a pixel,
+    // the most recently drawn from first, and the placements noted since that hold none yet.
+    std::vector<Ref<graphics::ShadowedDrawing>> others;
+    std::vector<Transform> notes;
 
     static KeptLayer of(const UIView& view) {
         const CALayer& layer = *view.m_layer;
@@ -885,15 +893,24 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial, bool sha
     const KeptLayer key = KeptLayer::of(*this);
     const KeptLayerScope scope = t_keptLayerScope;
     KeptLayerRegistry& registry = keptLayerRegistry();
-    if (m_kept && m_kept->drawing && m_kept->sameAs(key) &&
-        context->drawShadowedDrawing(*m_kept->drawing, extent, scope.baseClip)) {
+    const bool same = m_kept && m_kept->sameAs(key);
+    const auto drawnFromKept = [&] {
         // Drawn from what was kept: the flags drawing clears stay as they were, clear.
         std::lock_guard<std::mutex> guard(registry.lock);
         auto at = std::find_if(registry.views.begin(), registry.views.end(),
                                [&](const std::pair<UIView*, size_t>& entry) { return entry.first == this; });
         if (at != registry.views.end()) std::rotate(at, at + 1, registry.views.end());
         return true;
-    }
+    };
+    if (same && m_kept->drawing && context->drawShadowedDrawing(*m_kept->drawing, extent, scope.baseClip))
+        return drawnFromKept();
+    // Each drawing refuses, drawing nothing, a placement it cannot serve.
+    if (same)
+        for (Ref<graphics::ShadowedDrawing>& other : m_kept->others)
+            if (context->drawShadowedDrawing(*other, extent, scope.baseClip)) {
+                std::swap(other, m_kept->drawing);
+                return drawnFromKept();
+            }
     // A view whose drawing changes from one composition to the next (a page typed into, a
     // zoom) would pay for pixels of its own and their blur every time and never draw from them:
     // they are made only when the same drawing is composed a second time. The first time only
@@ -909,8 +926,28 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial, bool sha
     // can be placed (not while it moves by fractions of a pixel).
     const bool rectangle = castsRectangleShadow();
     const Transform& ctm = context->getCTM();
-    const bool noted = m_kept && !m_kept->drawing && m_kept->sameAs(key) &&
-                       ((shadowed && !rectangle) || ctm.movedWholeFrom(m_kept->placed));
+    bool noted = same && !m_kept->drawing && ((shadowed && !rectangle) || ctm.movedWholeFrom(m_kept->placed));
+    // A faded view without a shadow keeps its notes and drawings at other placements: a new
+    // placement is noted beside them, and its drawing made when composed there again.
+    const bool carried = same && !shadowed;
+    if (carried && !noted) {
+        std::vector<Transform>& notes = m_kept->notes;
+        const auto at =
+            std::find_if(notes.begin(), notes.end(), [&](const Transform& t) { return ctm.movedWholeFrom(t); });
+        if (at != notes.end()) {
+            notes.erase(at);
+            noted = true;
+        } else {
+            if (m_kept->drawing) {
+                notes.insert(notes.begin(), ctm);
+            } else {
+                notes.insert(notes.begin(), m_kept->placed);
+                m_kept->placed = ctm;
+            }
+            if (notes.size() > kCarriedPlacements) notes.pop_back();
+            return false;
+        }
+    }
     if (rectangle && partial && !noted) return false;
     if (!partial && !noted) {
         if (m_kept && m_kept->drawing) dropKeptLayer();
@@ -918,6 +955,14 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial, bool sha
         else m_kept = std::make_unique<KeptLayer>(key);
         m_kept->placed = ctm;
         return false;
+    }
+    std::vector<Ref<graphics::ShadowedDrawing>> keptBeside;
+    std::vector<Transform> notesBeside;
+    if (carried) {
+        if (m_kept->drawing) keptBeside.push_back(m_kept->drawing);
+        for (const Ref<graphics::ShadowedDrawing>& other : m_kept->others)
+            if (keptBeside.size() + 1 < kCarriedPlacements) keptBeside.push_back(other);
+        notesBeside = std::move(m_kept->notes);
     }
     if (m_kept && m_kept->drawing) dropKeptLayer();
     m_kept.reset();
@@ -941,7 +986,10 @@ bool UIView::composeKeptLayer(graphics::Context* context, bool partial, bool sha
     if (m_contentVersion != before || drewSublayer || !m_window) return true;
     m_kept = std::make_unique<KeptLayer>(key);
     m_kept->drawing = made;
-    const size_t bytes = made->byteCount();
+    size_t bytes = made->byteCount();
+    for (const Ref<graphics::ShadowedDrawing>& other : keptBeside) bytes += other->byteCount();
+    m_kept->others = std::move(keptBeside);
+    m_kept->notes = std::move(notesBeside);
     std::vector<UIView*> evicted;
     {
         std::lock_guard<std::mutex> guard(registry.lock);

@@ -320,6 +320,63 @@ TEST(WindowCompositor, AFadedCopyCarriedOverAStripShowsEachTurnAsDrawnAfresh) {
     }
 }
 
+// A faded copy carried by a finger that moves a third of a point at a time lands on three
+// fractions of a pixel by turns. Each placement composed twice (the copy moved, then a neighbour
+// stepping under it) is kept; once every fraction has been kept, further moves are drawn from
+// those pixels and not drawn again, and every turn is what drawing the window afresh gives
+// (tolerance 0). A change to what the copy draws lets all of them go.
+TEST(WindowCompositor, AFadedCopyComingBackToAFractionItWasKeptAtIsNotDrawnAgain) {
+    struct CountedCellsView : CompositorCellsView {
+        using CompositorCellsView::CompositorCellsView;
+        int draws = 0;
+        void drawRect(const Rect& rect, graphics::Context* context) override {
+            ++draws;
+            CompositorCellsView::drawRect(rect, context);
+        }
+    };
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        HeadlessHost host(HeadlessHost::kPhoneSize, scale);
+        host.setDrawsOnDemand(false);
+        ShadowScene scene = makeShadowScene(host.window());
+        Ref<CountedCellsView> copy = make<CountedCellsView>(RectMake(14, 200, 70, 52));
+        copy->setAlpha(0.6);
+        scene.strip->addSubview(copy);
+        host.runOnce();
+        double nudge = 2;
+        // The copy moved, then composed where it stands; answers the copy's drawings in both.
+        const auto moveAndStand = [&](double y) {
+            int drawn = copy->draws;
+            copy->setFrame(RectMake(14, y, 70, 52));
+            host.runOnce();
+            drawn = copy->draws - drawn;
+            expectDrawnAfresh(host.window(), host.image(), scale);
+            // The neighbour steps under the copy: the copy is composed again where it stands.
+            nudge = -nudge;
+            scene.thumbnails[1]->setFrame(RectMake(12, y + 10 + nudge, 70, 52));
+            const int standing = copy->draws;
+            host.runOnce();
+            drawn += copy->draws - standing;
+            expectDrawnAfresh(host.window(), host.image(), scale);
+            return drawn;
+        };
+        const double step = 110.0 / 3;
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(moveAndStand(200 - step * i), 0) << "a fraction not kept yet";
+        }
+        for (int i = 4; i <= 9; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(moveAndStand(200 - step * (i % 5)), 0) << "a fraction kept before";
+        }
+        copy->ink = graphics::Color::rgb(0.9, 0.1, 0.1);
+        copy->setNeedsDisplay();
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+        EXPECT_GT(moveAndStand(200 - step * 2), 0) << "kept before the copy drew otherwise";
+    }
+}
+
 // What is kept is what was drawn: a change a view draws without asking to be drawn again shows
 // only once it asks, as on the platform, where a layer's picture is kept until then.
 TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
