@@ -171,6 +171,11 @@ bool ChartFrameView::ChartCategoryLabelsAtZero(const TessaryChartBase* chart) {
 
 float ChartFrameView::ChartValueLabelGap() const { return 0.25f * GetXAxisLabelHeight(nullptr); }
 
+float ChartFrameView::ChartLabelCentringDrop() const {
+    const text::TextFont* font = chartLabelFont();
+    return font ? (font->lineHeight() - font->ascender() - font->descender()) / 2 : 0;
+}
+
 ChartFrameView::ChartRoom ChartFrameView::GetAutomaticRoom(graphics::Context* context, TessaryChartBase* chart) {
     ChartRoom room;
     const Rect inner = GetRectInner();

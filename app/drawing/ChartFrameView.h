@@ -378,6 +378,10 @@ public:
     static bool ChartCategoryLabelsAtZero(const TessaryChartBase* chart);
     // The room between an axis label and the plot in that layout: a quarter of a label line.
     float ChartValueLabelGap() const;
+    // That layout sets a label in a box as high as the font's ascent and descent, its baseline the
+    // ascent below the box's top; the text layer's line also holds the font's line gap. A label
+    // centred on a place stands this much lower in that box than a text line centred there.
+    float ChartLabelCentringDrop() const;
     // The room that layout gives a plot and its labels, before any kind's own reserve: the inner
     // rectangle, its 2% margins, the top under the title and the right edge left of the legend.
     struct ChartRoom {

@@ -100,6 +100,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     // The other program's layout sets the labels a small gap from the plot's edge.
     const bool automatic = ChartFollowsAutomaticLayout(chart);
     const float gap = ChartValueLabelGap();
+    // Labels centred on a line or a slot stand where that layout's label boxes put them.
+    const float centringDrop = automatic ? ChartLabelCentringDrop() : 0;
     text::TextFont* font = chartLabelFont();
     const auto labelSize = [font](const String* text) {
         return font && text ? text::SizeWithFont(text->view(), font) : Size{0, 0};
@@ -204,7 +206,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             // those are drawn; the others now.
             const float frameLeft = R0.origin.x;
             auto drawShown = [context, chart, first, shown, labelOf, labelSize, drawLabel, slot, offset, labelsTop,
-                              wMax, X, Y, H, gap, automatic, catX, slant, frameLeft] {
+                              wMax, X, Y, H, gap, automatic, catX, slant, frameLeft, centringDrop] {
                 for (const uint32_t i : shown) {
                     const TessaryDataValue* value = first->m_pData[i].get();
                     if (IsNull(value)) continue;
@@ -214,9 +216,9 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                     context->setShouldAntialias(true);
                     const Size size = labelSize(text);
                     const float left = automatic ? X - gap - wMax : frameLeft;
-                    Rect rect =
-                        catX ? Rect{{X + float(i) * slot + offset - size.width / 2, labelsTop}, size}
-                             : Rect{{left, Y + H - float(i) * slot - offset - size.height / 2}, {wMax, size.height}};
+                    Rect rect = catX ? Rect{{X + float(i) * slot + offset - size.width / 2, labelsTop}, size}
+                                     : Rect{{left, Y + H - float(i) * slot - offset - size.height / 2 + centringDrop},
+                                            {wMax, size.height}};
                     if (slant) {
                         constexpr float kHalfRoot2 = 0.7071067811865476f;
                         if (chart->m_b100Percent) {
@@ -257,7 +259,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             // their lines, a gap below the plot.
             const Point3D anchor =
                 catX        ? oblique     ? Point3D{-(size.width + gap) / m_oblique.frontWidth, 1 - f(j), -0.25f}
-                              : automatic ? Point3D{-(size.width + gap) / W, 1 - f(j), -0.25f}
+                              : automatic ? Point3D{-(size.width + gap) / W, 1 - f(j) + centringDrop / H, -0.25f}
                                           : Point3D{-(size.width + 5) / W - margin, 1 - f(j), -0.25f}
                        : automatic ? Point3D{f(j) - size.width / (2 * W), 1 + (size.height / 2 + gap) / H, -0.25f}
                             : Point3D{f(j) - margin, 1 + size.height / (2 * H), -0.25f};
@@ -299,7 +301,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 context->setShouldAntialias(true);
                 drawLabel(text.get(),
                           {{automatic ? X - gap - size.width : R0.origin.x,
-                            Y + H - float(k) * H / float(rows) - size.height / 2},
+                            Y + H - float(k) * H / float(rows) - size.height / 2 + centringDrop},
                            {size.width + 5 * s, size.height}},
                           text::TextAlignment::Left);
                 context->restoreGState();

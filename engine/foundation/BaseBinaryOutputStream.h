@@ -21,8 +21,8 @@ public:
     // Writes count zero bytes.
     virtual bool Pad(uint32_t count);
 
-    // Set by a stream that writes into one buffer in memory (a MemoryOutputStream whose writes
-    // no subclass overrides): the value writers then put a small write that fits straight into
+    // Set by a stream that writes into one buffer in memory (a MemoryOutputStream itself, never a
+    // class derived from it): the value writers then put a small write that fits straight into
     // the buffer, with no virtual call.
     bool WritesToMemory() const { return m_bWritesToMemory; }
 

@@ -1,8 +1,11 @@
 #include "engine/foundation/MemoryOutputStream.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 namespace tsr {
 
@@ -17,6 +20,15 @@ Ref<MemoryOutputStream> MemoryOutputStream::initWithData(Ref<MutableData> data, 
     stream->m_ulLength = stream->m_pData ? static_cast<uint32_t>(stream->m_pData->length()) : 0;
     stream->m_bCallersBuffer = stream->m_pData != nullptr;
     return stream;
+}
+
+void MemoryOutputStream::CheckDirectWriteMark(const BaseBinaryOutputStream* stream) {
+    if (typeid(*stream) == typeid(MemoryOutputStream)) return;
+    std::fprintf(stderr,
+                 "MemoryOutputStream: a direct write into a stream of class %s, which carries the direct-write "
+                 "mark; a stream class of its own clears the mark\n",
+                 typeid(*stream).name());
+    std::abort();
 }
 
 bool MemoryOutputStream::HasSpaceAvailable() { return true; }

@@ -12,6 +12,7 @@
 
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/MemoryChecking.h"
 
 namespace tsr {
 
@@ -24,7 +25,7 @@ public:
     static Ref<MemoryOutputStream> initWithData(Ref<MutableData> data, bool takeOwnership);
 
     // The value writers write into the buffer directly (WriteInPlace) while m_bWritesToMemory
-    // is set: a subclass that overrides a write clears it, so that every write comes through.
+    // is set: a subclass clears it, so that every write comes through.
     bool HasSpaceAvailable() override;
     int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override;
     bool WriteByte(uint8_t value) override;
@@ -32,6 +33,19 @@ public:
     // False, position unchanged, beyond the buffer's length; the length itself
     // is allowed so that the next write appends.
     bool SetPosition(uint32_t position) override;
+
+    // The stream the value writers may write into directly: the stream itself while it carries
+    // the mark, else none. Only a MemoryOutputStream itself carries it; a class derived from it
+    // clears it, or the direct writes would pass over the writes it overrides. The checked builds
+    // (debug, sanitizers) stop at a direct write into any other stream that carries the mark
+    // instead of leaving its own writes unused, or writing through a stream of another class.
+    static MemoryOutputStream* DirectWriteTarget(BaseBinaryOutputStream* stream) {
+        if (!stream->WritesToMemory()) return nullptr;
+#if !defined(NDEBUG) || defined(TSR_MEMORY_CHECKED)
+        CheckDirectWriteMark(stream);
+#endif
+        return static_cast<MemoryOutputStream*>(stream);
+    }
 
     // Writes count bytes at the position when the vector already has room for them, as
     // WriteData would; false, having written nothing, when it must grow first.
@@ -52,6 +66,8 @@ public:
     Ref<MutableData> TakeData();
 
 private:
+    // Stops the program, saying why, when the stream is not a MemoryOutputStream itself.
+    static void CheckDirectWriteMark(const BaseBinaryOutputStream* stream);
     uint32_t bufferLength() const { return m_ulLength; }
     // Room for count bytes at the position; the vector's bytes there.
     uint8_t* makeRoom(uint32_t count);

@@ -81,7 +81,8 @@ bool WriteLE(BaseBinaryOutputStream* stream, T value) {
         bytes[i] = static_cast<uint8_t>(v & 0xFF);
         v = static_cast<U>(v >> 8);
     }
-    if (stream->WritesToMemory() && static_cast<MemoryOutputStream*>(stream)->WriteInPlace(bytes, sizeof(T)))
+    if (MemoryOutputStream* memory = MemoryOutputStream::DirectWriteTarget(stream);
+        memory && memory->WriteInPlace(bytes, sizeof(T)))
         return true;
     return WriteByParts(stream, bytes, 0, sizeof(T));
 }
@@ -156,9 +157,11 @@ bool ReadData(BaseBinaryInputStream* stream, void* buffer, uint32_t offset, uint
 }
 
 bool WriteData(BaseBinaryOutputStream* stream, const void* buffer, uint32_t offset, uint32_t count) {
-    if (count > 0 && count <= 8 && stream->WritesToMemory() &&
-        static_cast<MemoryOutputStream*>(stream)->WriteInPlace(static_cast<const uint8_t*>(buffer) + offset, count))
-        return true;
+    if (count > 0 && count <= 8) {
+        if (MemoryOutputStream* memory = MemoryOutputStream::DirectWriteTarget(stream);
+            memory && memory->WriteInPlace(static_cast<const uint8_t*>(buffer) + offset, count))
+            return true;
+    }
     return WriteByParts(stream, buffer, offset, count);
 }
 
@@ -225,7 +228,9 @@ double ReadDoubleX(BaseBinaryInputStream* stream) { return ReadX(stream, &ReadDo
 uint64_t ReadULongLongX(BaseBinaryInputStream* stream) { return ReadX(stream, &ReadULongLong); }
 
 bool WriteByte(BaseBinaryOutputStream* stream, uint8_t value) {
-    if (stream->WritesToMemory() && static_cast<MemoryOutputStream*>(stream)->WriteInPlace(&value, 1)) return true;
+    if (MemoryOutputStream* memory = MemoryOutputStream::DirectWriteTarget(stream);
+        memory && memory->WriteInPlace(&value, 1))
+        return true;
     if (!stream->HasSpaceAvailable()) return false;
     return stream->WriteByte(value);
 }

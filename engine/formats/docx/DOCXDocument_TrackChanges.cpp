@@ -269,6 +269,18 @@ void trackDeletionInsideField(DOCXFieldBase* field, uint32_t start, uint32_t len
     }
 }
 
+// The next revision of the kind (isDelete: "w:del", else "w:ins") that a walk over [offset,
+// offset + length) of the paragraph meets, split to lie inside the range: the given one the first
+// time (then cleared), else the first at the offset after `after`; none where no more follows.
+DOCXRevision* nextRevisionOverRange(DOCXDocument* document, DOCXParagraph* paragraph, DOCXRevision** given,
+                                    DOCXParagraphObject* after, uint32_t offset, uint32_t length, bool isDelete) {
+    DOCXRevision* current = *given;
+    *given = nullptr;
+    uint32_t start = offset;
+    if (!current) current = paragraph->GetRevisionAtOffsetEx(offset, &start, after, isDelete ? 1 : 0);
+    return current ? document->EnsureRevisionInsideRange(current, start, offset, length) : nullptr;
+}
+
 }  // namespace
 
 // --- the switch -------------------------------------------------------------------------------------
@@ -337,16 +349,10 @@ void DOCXDocument::DoRevertRevision(bool isDelete, DOCXDocumentObject* object, D
     if (!paragraph) return;
     paragraph->SetupParagraphObjects();
     DOCXParagraphObject* after = nullptr;
-    bool first = true;
     while (length != 0) {
-        DOCXRevision* current = nullptr;
-        uint32_t start = offset;
-        if (first && revision) current = revision;
-        else current = paragraph->GetRevisionAtOffsetEx(offset, &start, after, isDelete ? 1 : 0);
-        first = false;
+        DOCXRevision* current = nextRevisionOverRange(this, paragraph, &revision, after, offset, length, isDelete);
         // Nothing of the kind is left in the range: the rest has nothing to unwrap.
         if (!current) return;
-        current = EnsureRevisionInsideRange(current, start, offset, length);
         const uint32_t taken = isDelete ? current->GetLength() : current->GetGlyphLength();
         const bool unwrapped = current->m_bDelete == isDelete && unwrapRevision(current);
         after = unwrapped ? nullptr : current;
@@ -363,15 +369,9 @@ void DOCXDocument::DoDeleteRevision(bool isDelete, DOCXDocumentObject* object, D
     if (!paragraph) return;
     paragraph->SetupParagraphObjects();
     DOCXParagraphObject* after = nullptr;
-    bool first = true;
     while (length != 0) {
-        DOCXRevision* current = nullptr;
-        uint32_t start = offset;
-        if (first && revision) current = revision;
-        else current = paragraph->GetRevisionAtOffsetEx(offset, &start, after, isDelete ? 1 : 0);
-        first = false;
-        if (!current) return;
-        Ref<DOCXRevision> held(EnsureRevisionInsideRange(current, start, offset, length));
+        Ref<DOCXRevision> held(nextRevisionOverRange(this, paragraph, &revision, after, offset, length, isDelete));
+        if (!held) return;
         held->Setup();
         MutableArray* children = held->m_pParagraphObjects.get();
         XMLTag* element = held->m_pXMLContainerTag.get();

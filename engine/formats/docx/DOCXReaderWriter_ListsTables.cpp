@@ -115,14 +115,15 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level) {
     }
 }
 
-void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DOCXDocument* document,
-                                      uint32_t level) {
-    Ref<DOCXListNum> num = docxParagraph->m_pDOCXListNum.lock();
+namespace {
+
+DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOCXDocument* document, uint32_t level) {
+    DocFromDOCXHelper::ListLevelBullet bullet;
     DOCXNumbering* numbering = document ? document->m_pNumbering.get() : nullptr;
     DOCXListAbstractNum* abstractNum =
-        num && numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
     XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
-    if (!definition) return;
+    if (!definition) return bullet;
     Ref<String> prefix = definition->GetNamespace();
     if (!prefix) prefix = String::literal(u"w");
     // The level by its place among the definition's levels, as the paragraph's number takes it.
@@ -135,13 +136,28 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
         // keeps no text for it.
         if (shown->GetStyle() != ListStyle::kBullet ||
             lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlPicBulletId").get(), 0))
-            return;
-        ListInfo* info = style->GetListInfo();
-        if (shown->GetFormat()) info->SetBulletText_(shown->GetFormat());
-        if (CharacterStyle* character = shown->GetCharacterStyle(); character && character->GetFontName_())
-            info->SetBulletFontName_(character->GetFontName_());
-        return;
+            return bullet;
+        bullet.shown = true;
+        bullet.text = shown->GetFormat();
+        if (CharacterStyle* character = shown->GetCharacterStyle()) bullet.fontName = character->GetFontName_();
+        return bullet;
     }
+    return bullet;
+}
+
+}  // namespace
+
+void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      uint32_t level) {
+    Ref<DOCXListNum> num = docxParagraph->m_pDOCXListNum.lock();
+    if (!num) return;
+    auto [found, made] = context->m_listLevelBullets.try_emplace({num.get(), level});
+    if (made) found->second = listLevelBulletOf(num.get(), context->GetDOCXDocument(), level);
+    const DocFromDOCXHelper::ListLevelBullet& bullet = found->second;
+    if (!bullet.shown) return;
+    ListInfo* info = style->GetListInfo();
+    if (bullet.text) info->SetBulletText_(bullet.text.get());
+    if (bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
 }
 
 namespace {

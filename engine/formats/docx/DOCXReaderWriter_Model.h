@@ -7,6 +7,8 @@
 // Offsets in the model count the same glyph positions as the part objects, with one exception:
 // a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "platform/foundation/Array.h"
@@ -78,6 +80,18 @@ public:
     WeakRef<HeaderFooter1> m_pPrevFirstFooter;
     WeakRef<HeaderFooter1> m_pPrevEvenHeader;
     WeakRef<HeaderFooter1> m_pPrevEvenFooter;
+
+    // What a bulleted paragraph takes from a level of its list: nothing for a level that is no
+    // bullet or a picture bullet, else the level's text and font, each where it has one.
+    struct ListLevelBullet {
+        bool shown = false;
+        Ref<String> text;
+        Ref<String> fontName;
+    };
+    // Per list and level (its place among the definition's levels), made the first time a
+    // paragraph asks: the package does not change while it is read, and a long list would
+    // otherwise read its level's definition again for every item.
+    std::map<std::pair<const DOCXListNum*, uint32_t>, ListLevelBullet> m_listLevelBullets;
 };
 
 namespace DOCXReaderWriter {
@@ -141,7 +155,7 @@ void SetupListGrouping(ListGrouping* grouping, DOCXListNum* num);
 void SetupListLevelStyle(ListStyle* style, XMLTag* level);
 // A bulleted paragraph's bullet text and font, from the level of its list the package paragraph
 // names; nothing for a level that is no bullet.
-void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DOCXDocument* document,
+void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       uint32_t level);
 // "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14
 // (decimal). Letter case counts.

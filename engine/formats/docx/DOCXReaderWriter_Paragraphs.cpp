@@ -95,7 +95,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetNumbered_(!bulleted);
         style->SetNumber_(number);
         style->SetIndentLevel_(level);
-        if (bulleted) SetupParagraphBulletFromDOCXList(style, docxParagraph, context->GetDOCXDocument(), level);
+        if (bulleted) SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
     }
     const int16_t firstLine = docxParagraph->GetFirstLeftMargin();
     const int16_t left = docxParagraph->GetLeftMargin(level, 0);

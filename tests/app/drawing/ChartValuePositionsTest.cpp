@@ -23,6 +23,7 @@
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/FontFace.h"
 #include "tests/support/Files.h"
 
 namespace tsr {
@@ -265,6 +266,47 @@ std::vector<std::vector<ExpectedBar>> expectedBars(const TessaryChartBase* chart
         }
     }
     return bars;
+}
+
+// The value labels beside a vertical value axis, as the other program sets them: each in a box
+// as high as its font's ascent and descent, centred on its grid line, its baseline the ascent
+// below the box's top. A text line centred there (the line gap below the descent included) would
+// stand its glyphs about a pixel and a half higher.
+TEST(ChartValuePositions, AValueLabelsBoxOfAscentAndDescentIsCentredOnItsLine) {
+    const ValueCase cases[] = {
+        {"lo_bar_charts.xlsx", 1, "clustered columns"},
+        {"lo_line_charts.xlsx", 1, "lines with markers"},
+        {"lo_line_charts.xlsx", 9, "scatter markers"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + std::to_string(c.number) + ": " + c.what);
+        Ref<TessaryChartBase> chart = positionsFixtureChart(c.package, c.number);
+        ASSERT_TRUE(chart);
+        const std::vector<RecordedOperation> ops = drawAsRendered(chart.get());
+        const bool scatter = dynamic_cast<TessaryScatterChart*>(chart.get()) != nullptr;
+        const DrawnValueAxis axis = drawnValueAxis(ops, false, scatter ? AxisLabels::OffThatBaseline : AxisLabels::All);
+        ASSERT_GE(axis.levels.size(), 3u) << "each value label with a grid line";
+        // Each level's label: of the texts showing its value left of the plot, the one nearest
+        // its place (a scatter chart's first x label also stands there, under the plot).
+        for (const auto& [value, place] : axis.levels) {
+            double miss = 1e9;
+            for (const RecordedOperation& op : ops) {
+                if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty() || !op.glyphs.face)
+                    continue;
+                const Point at = op.ctm.apply(op.glyphs.positions[0]);
+                if (at.x >= axis.acrossLow || labelValue(op.glyphs.text) != value) continue;
+                const text::FontFace* face = op.glyphs.face;
+                const double scale = std::fabs(op.ctm.d) * op.glyphs.pointSize / double(face->unitsPerEm());
+                const double ascent = face->ascender() * scale, descent = face->descender() * scale;
+                // The base space runs up: the baseline stands below the box's centre.
+                const double baseline = place - (ascent - descent) / 2;
+                if (std::fabs(at.y - baseline) < std::fabs(miss)) miss = at.y - baseline;
+            }
+            // The line's centre stands up to a pixel past its value (on the pixel after its nearest
+            // whole coordinate); a label centred by its text line misses by about two.
+            EXPECT_LT(std::fabs(miss), 1.0) << "label " << value << ": " << miss << " px";
+        }
+    }
 }
 
 // Bar and column charts: each bar's drawn ends (its fills and strokes in its series' colour,

@@ -19,6 +19,7 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/MemoryChecking.h"
 #include "tests/support/ReadErrorExpectation.h"
 #include "tests/support/StreamBytes.h"
 #include "tests/support/TemporaryFolder.h"
@@ -96,6 +97,58 @@ TEST(MemoryOutputStream, ValueWritesIntoTheBufferMatchItsVirtualWrites) {
     ASSERT_TRUE(callers->WritesToMemory());
     EXPECT_EQ(AfterWrites(*callers), expected);
     EXPECT_EQ(expected.first.size(), 25u);
+}
+
+// Streams that carry the direct-write mark without being a MemoryOutputStream itself: one that
+// counts its writes but did not clear the mark (its count would stay 0), and one of another
+// class altogether (the value writers would write through it as if it were a memory stream).
+class CountingMemoryStream : public MemoryOutputStream {
+public:
+    explicit CountingMemoryStream(bool clearsMark) {
+        if (clearsMark) m_bWritesToMemory = false;
+    }
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
+        ++m_writes;
+        return MemoryOutputStream::WriteData(buffer, offset, count);
+    }
+    int m_writes = 0;
+};
+
+class ForeignStreamWithTheMark : public BaseBinaryOutputStream {
+public:
+    ForeignStreamWithTheMark() { m_bWritesToMemory = true; }
+    int32_t WriteData(const void*, uint32_t, uint32_t count) override { return int32_t(count); }
+};
+
+TEST(MemoryOutputStream, ADirectWriteIntoAStreamOfAnotherClassStopsACheckedBuild) {
+#if !defined(NDEBUG) || defined(TSR_MEMORY_CHECKED)
+    const std::vector<std::pair<const char*, std::function<bool(BaseBinaryOutputStream*)>>> writes = {
+        {"a value", [](BaseBinaryOutputStream* s) { return RirizoReruzu::WriteUInt(s, 7); }},
+        {"a byte", [](BaseBinaryOutputStream* s) { return RirizoReruzu::WriteByte(s, 7); }},
+        {"a short block", [](BaseBinaryOutputStream* s) { return RirizoReruzu::WriteData(s, "abc", 0, 3); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        EXPECT_DEATH(
+            {
+                CountingMemoryStream stream(false);
+                write(&stream);
+            },
+            "carries the direct-write mark");
+        EXPECT_DEATH(
+            {
+                ForeignStreamWithTheMark stream;
+                write(&stream);
+            },
+            "carries the direct-write mark");
+    }
+    // Cleared, the mark sends every write through the class's own.
+    CountingMemoryStream cleared(true);
+    EXPECT_TRUE(RirizoReruzu::WriteUInt(&cleared, 7));
+    EXPECT_EQ(cleared.m_writes, 1);
+#else
+    GTEST_SKIP() << "only the checked builds look at the class of a stream written into directly";
+#endif
 }
 
 TEST(MemoryOutputStream, TakeDataHandsOverTheBufferAndStartsAfresh) {

@@ -562,7 +562,9 @@ void docSaveAddMixedModifiers(tsr::PX* run, uint32_t i) {
 // near the limit.
 class DocSaveFarStream : public tsr::MemoryOutputStream {
 public:
-    explicit DocSaveFarStream(uint32_t base) : m_base(base) {}
+    explicit DocSaveFarStream(uint32_t base) : m_base(base) {
+        m_bWritesToMemory = false;  // every write comes through the stream's own position
+    }
     uint32_t GetPosition() const override { return m_base + MemoryOutputStream::GetPosition(); }
     bool SetPosition(uint32_t position) override {
         return position >= m_base && MemoryOutputStream::SetPosition(position - m_base);

@@ -596,7 +596,8 @@ TEST(DOCXToModelLists, LevelsOfEachInstance) {
 }
 
 // A bulleted paragraph keeps its level's text and the font the level's run properties name; a
-// picture bullet and a numbered level give it none.
+// picture bullet and a numbered level give it none. Items met again take the same as the first
+// item of their list and level, and another list's item at the same level takes its own list's.
 TEST(DOCXToModelLists, BulletedParagraphsKeepTheirLevelsTextAndFont) {
     const std::string numbering =
         DOCXPartXML("numbering",
@@ -610,21 +611,33 @@ TEST(DOCXToModelLists, BulletedParagraphsKeepTheirLevelsTextAndFont) {
                     "<w:lvlText w:val=\"\xEF\x82\xB7\"/><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr></w:lvl>"
                     "<w:lvl w:ilvl=\"4\"><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%5.\"/>"
                     "<w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr></w:lvl>"
-                    "</w:abstractNum><w:num w:numId=\"7\"><w:abstractNumId w:val=\"1\"/></w:num>");
+                    "</w:abstractNum>"
+                    "<w:abstractNum w:abstractNumId=\"2\">"
+                    "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"-\"/></w:lvl>"
+                    "</w:abstractNum>"
+                    "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"1\"/></w:num>"
+                    "<w:num w:numId=\"8\"><w:abstractNumId w:val=\"2\"/></w:num>");
     struct Case {
         const char* name;
+        int list, level;
         const char16_t* text;  // none: no bullet text
         const char16_t* font;
     } cases[] = {
-        {"a symbol font's code", u"\uF0B7", u"Symbol"}, {"the font of the other alphabet's slot", u"o", u"Courier New"},
-        {"no run properties", u"\u2013", nullptr},      {"a picture bullet", nullptr, nullptr},
-        {"a numbered level", nullptr, nullptr},
+        {"a symbol font's code", 7, 0, u"\uF0B7", u"Symbol"},
+        {"the font of the other alphabet's slot", 7, 1, u"o", u"Courier New"},
+        {"no run properties", 7, 2, u"\u2013", nullptr},
+        {"a picture bullet", 7, 3, nullptr, nullptr},
+        {"a numbered level", 7, 4, nullptr, nullptr},
+        {"the first level met again", 7, 0, u"\uF0B7", u"Symbol"},
+        {"another list's first level", 8, 0, u"-", nullptr},
+        {"the first list's second level met again", 7, 1, u"o", u"Courier New"},
+        {"a picture bullet met again", 7, 3, nullptr, nullptr},
     };
     ModelPackage source;
-    for (int level = 0; level < 5; ++level)
-        source.body +=
-            paragraphXML("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) + "\"/><w:numId w:val=\"7\"/></w:numPr>",
-                         runXML("item"));
+    for (const Case& item : cases)
+        source.body += paragraphXML("<w:numPr><w:ilvl w:val=\"" + std::to_string(item.level) + "\"/><w:numId w:val=\"" +
+                                        std::to_string(item.list) + "\"/></w:numPr>",
+                                    runXML("item"));
     source.part("rIdN", "numbering", "numbering.xml", numbering);
     Ref<Document1> model = source.read();
     ASSERT_TRUE(model);
