@@ -52,6 +52,14 @@ def page_text(pdf, n):
     return " ".join(text.split())
 
 
+def page_ratio(mine, other, n):
+    """How alike page n's text is in two PDFs. difflib's junk heuristic (on by default) drops every
+    character that makes up more than one per cent of a text of 200 or more from the matching, so
+    on a full page spaces and common letters never anchor a match and a reordered table cell costs
+    several times its length: tables_basic's first page scores 0.977 so and 0.995 without it."""
+    return difflib.SequenceMatcher(None, page_text(mine, n), page_text(other, n), autojunk=False).ratio()
+
+
 def embedded_only(pdf):
     lines = subprocess.run(["pdffonts", pdf], check=True, capture_output=True, text=True).stdout.splitlines()[2:]
     return all(" yes " in line for line in lines)
@@ -104,8 +112,7 @@ def main():
         other = os.path.join(theirs_dir, os.path.splitext(name)[0] + ".pdf")
         a, b = page_count(mine), page_count(other)
         equal_counts += a == b
-        ratios = [difflib.SequenceMatcher(None, page_text(mine, n), page_text(other, n)).ratio()
-                  for n in range(1, min(a, b) + 1)]
+        ratios = [page_ratio(mine, other, n) for n in range(1, min(a, b) + 1)]
         pages += len(ratios)
         matching += sum(r >= 0.98 for r in ratios)
         fonts_ok += embedded_only(mine)

@@ -32,7 +32,7 @@ import sys
 import zlib
 
 from benchtools import headless_soffice
-from wp_pdf_bench import embedded_only, page_count, page_text
+from wp_pdf_bench import embedded_only, page_count, page_ratio
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "tests", "fixtures", "layout")
@@ -91,7 +91,7 @@ def compare(path, tessary, work, show_pages):
     ours_share, theirs_share = below_baseline_share(mine), 0.35 / 1.3
     row = {"counts": (a, b), "pages": 0, "matching": 0, "words": 0, "placed": 0, "fonts": embedded_only(mine)}
     for n in range(1, min(a, b) + 1):
-        ratio = difflib.SequenceMatcher(None, page_text(mine, n), page_text(other, n), autojunk=False).ratio()
+        ratio = page_ratio(mine, other, n)
         row["pages"] += 1
         ours_words, their_words = page_words(mine, n, ours_share), page_words(other, n, theirs_share)
         matcher = difflib.SequenceMatcher(None, [w[0] for w in ours_words], [w[0] for w in their_words],

@@ -95,6 +95,15 @@ public:
     bool GetPaperWidthSetup() const { return m_fCachedPaperWidth != 0; }
     bool GetPaperHeightSetup() const { return m_fCachedPaperHeight != 0; }
     void SetFixedPaperHeight(double height) { m_fCachedPaperHeight = height; }
+    // The paper the page's layout was last made for (0 by 0 while it has none): a layout asked
+    // for again at the same size, after the same pages, would place the same text.
+    void setLaidOutPaperSize(double width, double height) {
+        m_fLaidOutPaperWidth = width;
+        m_fLaidOutPaperHeight = height;
+    }
+    bool IsLaidOutForPaper(double width, double height) const {
+        return _IsSetup && m_fLaidOutPaperWidth > 0 && m_fLaidOutPaperWidth == width && m_fLaidOutPaperHeight == height;
+    }
     double GetTopMargin() const;
     double GetLeftMargin() const;
     double GetRightMargin() const;
@@ -252,6 +261,8 @@ public:
     std::vector<Ref<FootnoteInfo>> endnotes;
     double m_fCachedPaperHeight = 0;
     double m_fCachedPaperWidth = 0;
+    double m_fLaidOutPaperWidth = 0;
+    double m_fLaidOutPaperHeight = 0;
     DocumentRange* m_pSelectedSpellError = nullptr;
     TrackChangeInfo* m_pSelectedTrackChange = nullptr;
     double m_fLogHeightForFootnotes = 0;

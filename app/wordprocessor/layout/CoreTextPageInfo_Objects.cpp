@@ -275,6 +275,7 @@ void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize) {
     _IsSetup = false;
     _pageFilledByLastAction = false;
     m_fLogHeightForFootnotes = 0;
+    m_fLaidOutPaperWidth = m_fLaidOutPaperHeight = 0;
     if (forgetPaperSize) {
         m_fCachedPaperWidth = 0;
         m_fCachedPaperHeight = 0;

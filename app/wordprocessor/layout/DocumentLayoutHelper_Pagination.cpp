@@ -132,6 +132,7 @@ Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, D
     }
     EnsurePageProgress(page, info, pageStart.get(), startContinuation.get());
     page->setIsSetup(true);
+    page->setLaidOutPaperSize(page->GetPaperWidth(), page->GetPaperHeight());
     possibleCleanUpEndNotes(page, info);
     DocumentPosition* next = pageEndingPosition(page);
     return next ? next->copy() : nullptr;

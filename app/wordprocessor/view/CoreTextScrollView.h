@@ -654,6 +654,9 @@ private:
     float m_fPixelsPerLogicalUnit = 72;
     float m_fScaleFactor = 1;
     bool m_bIsPrinting = false;
+    // A page of this print was laid out again at another size than its own layout's: every later
+    // page starts elsewhere and is laid out again too.
+    bool m_bPrintMovedPages = false;
     int32_t m_iPrintPageHeight = 0;
     float m_fPreviousPixelsPerLogicalUnit = 0;
     Ref<CoreTextPageView> m_pPrintPageView;

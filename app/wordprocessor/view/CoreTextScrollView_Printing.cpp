@@ -9,8 +9,19 @@
 
 namespace tsr {
 
+namespace {
+
+bool printPageHasHeaderOrFooter(const CoreTextPageInfo* page) {
+    const HeaderFooterInfo* header = page->headerInfo();
+    const HeaderFooterInfo* footer = page->footerInfo();
+    return (header && header->headerOrFooter()) || (footer && footer->headerOrFooter());
+}
+
+}  // namespace
+
 void CoreTextScrollView::prepareForPrintRendering(const Rect&) {
     m_bIsPrinting = true;
+    m_bPrintMovedPages = false;
     m_fPreviousPixelsPerLogicalUnit = m_fPixelsPerLogicalUnit;
 }
 
@@ -25,6 +36,15 @@ void CoreTextScrollView::prepareForPrintPage(int32_t n, const Rect& rect) {
     if (paperWidth > 0) m_fPixelsPerLogicalUnit = float(double(rect.size.width) / paperWidth);
     if (m_iPrintPageHeight > 0 && m_fPixelsPerLogicalUnit > 0)
         page->SetFixedPaperHeight(double(float(m_iPrintPageHeight) / m_fPixelsPerLogicalUnit));
+    // The layout is made in points whatever the print's scale: a page already laid out for this
+    // paper, after pages that all kept their layouts, would come out of a new layout as it is.
+    // Most prints give each page its own paper (the PDF of a page of whole points). Not so a
+    // page with a header or footer: its area is measured with the height the last layout left
+    // it, so a second layout can place its lines a few float steps off the first.
+    if (!m_bPrintMovedPages && !printPageHasHeaderOrFooter(page) &&
+        page->IsLaidOutForPaper(page->GetPaperWidth(), page->GetPaperHeight()))
+        return;
+    m_bPrintMovedPages = true;
     // The page is laid out again at the print's height; its paragraphs that held all their text
     // are offered to that layout, which places their lines again where they still fit instead of
     // shaping them once more (most pages of a long document: the same width and height).

@@ -54,6 +54,55 @@ TEST(CoreTextScrollViewPrinting, APageIsLaidOutAgainForTheRectangleAndGivenBackA
     for (const Ref<CoreTextPageInfo>& page : printed.info->pageInfos()) EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 11);
 }
 
+// Where the print's page is the paper the layout was made for, the page keeps its layout (its
+// column records stay the same objects); a page printed on other paper, every page after it and
+// a page whose layout was made for another print's paper are laid out again.
+TEST(CoreTextScrollViewPrinting, OnlyAPageWhoseLayoutWasForOtherPaperIsLaidOutAgain) {
+    PrintedDocument printed;
+    CoreTextScrollView* view = printed.scrollView.get();
+    std::vector<Ref<CoreTextPageInfo>>& pages = printed.info->pageInfos();
+    // Held, so that a new record cannot take a released one's address.
+    auto firstColumn = [&](size_t n) { return pages[n]->columnInfos().front(); };
+    auto startOf = [&](size_t n) {
+        return pages[n]->startingDocumentPositionForInfo(printed.info.get())->GetGlyphOffset();
+    };
+    auto endOf = [&](size_t n) { return pages[n]->GetEndingDocumentPosition(printed.info.get())->GetGlyphOffset(); };
+    const Rect target{{0, 0}, {612, 792}};
+
+    view->SetPageHeight(792);
+    view->prepareForPrintRendering(target);
+    ASSERT_GE(view->numberOfPrintPages(), 3);
+    const Ref<ColumnInfo> kept[2] = {firstColumn(0), firstColumn(1)};
+    const uint32_t secondStart = startOf(1);
+    for (int32_t n = 0; n < 2; ++n) view->prepareForPrintPage(n, target);
+    EXPECT_EQ(firstColumn(0), kept[0]) << "11 inches on 792 points: the layout is kept";
+    EXPECT_EQ(firstColumn(1), kept[1]);
+    view->finishPrintRendering();
+
+    // Page 1 on 720 points, page 2 on its own paper: page 2 starts where the shorter page 1 ends.
+    view->prepareForPrintRendering(target);
+    view->numberOfPrintPages();
+    view->SetPageHeight(720);
+    view->prepareForPrintPage(0, target);
+    EXPECT_NE(firstColumn(0), kept[0]);
+    view->SetPageHeight(792);
+    view->prepareForPrintPage(1, target);
+    EXPECT_NE(firstColumn(1), kept[1]);
+    EXPECT_LT(startOf(1), secondStart);
+    EXPECT_EQ(startOf(1), endOf(0));
+    view->finishPrintRendering();
+
+    // The last print left page 1 laid out for 10 inches: printed on its own paper it is laid out
+    // again, and holds what it held first.
+    view->prepareForPrintRendering(target);
+    view->numberOfPrintPages();
+    const Ref<ColumnInfo> shorter = firstColumn(0);
+    view->prepareForPrintPage(0, target);
+    EXPECT_NE(firstColumn(0), shorter);
+    EXPECT_EQ(endOf(0), secondStart);
+    view->finishPrintRendering();
+}
+
 TEST(CoreTextScrollViewPrinting, PageSizeIsThePapersWhetherLaidOutOrNot) {
     PrintedDocument printed({8.27, 11.69, 1, 1, 1, 1});
     const Size size = printed.scrollView->GetPageSize(0);
