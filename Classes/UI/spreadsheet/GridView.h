@@ -645,6 +645,8 @@ public:
     // (the grid draws it where it lies, UIView::drawsScrolledContent), so only the header that
     // does not move that way is drawn again; frozen panes, a zoom and printing take the whole view.
     void damageAfterScrollFrom(Point before);
+    // How far down the view the header row's pixels reach, in the view's points.
+    float headerRowPaintedBottom();
 
 private:
     struct CellChange {

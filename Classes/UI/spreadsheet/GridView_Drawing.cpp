@@ -493,12 +493,14 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
         }
         const float shift = j < panes.fr ? rect.origin.y + off.y : 0;
         const float h = drawnRowHeight(j);
-        // A row that reaches into the clip from above is drawn: its title may show there.
+        // A row that reaches into the clip from above is drawn: its title may show there. So is
+        // one that starts within half a point below it: the line along its top paints the
+        // pixels above its edge, which a part ending there holds.
         if (top + h + addl.y <= clip.origin.y - shift) {
             top += h;
             continue;
         }
-        if (top + addl.y >= clip.origin.y + clip.size.height - shift) break;
+        if (top + addl.y >= clip.origin.y + clip.size.height + 0.5f - shift) break;
         const float y = top + shift + addl.y;
         // Titles of four digits and more in the smaller face.
         const text::TextFont* font = j < 999 ? large.get() : small.get();
@@ -556,7 +558,8 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
                 left += w;
                 continue;
             }
-            if (left >= clip.origin.x + clip.size.width - shift) break;
+            // A line up to half a point past the clip still paints pixels within it.
+            if (left >= clip.origin.x + clip.size.width + 0.5f - shift) break;
             const float x = left + shift + addl.x;
             lines.add(x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
             left += w;
@@ -587,7 +590,7 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
                 top += h;
                 continue;
             }
-            if (top >= clip.origin.y + clip.size.height - shift) break;
+            if (top >= clip.origin.y + clip.size.height + 0.5f - shift) break;
             const float y = top + shift + addl.y;
             lines.add(hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
             top += h;

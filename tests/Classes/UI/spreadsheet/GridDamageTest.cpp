@@ -6,6 +6,7 @@
 // highlights and the formula bar, taking in a neighbour only where its text spills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -61,7 +62,8 @@ void writeTallRowsBook(const std::string& path) {
 }
 
 struct DamageEditor : SheetDocumentOnHost {
-    explicit DamageEditor(const std::function<void(const std::string&)>& write = writeDamageBook) {
+    explicit DamageEditor(const std::function<void(const std::string&)>& write = writeDamageBook, double scale = 1)
+        : SheetDocumentOnHost(HeadlessHost::kTabletSize, scale) {
         write(folder.native("entries.xlsx"));
         open("entries.xlsx");
     }
@@ -374,6 +376,39 @@ TEST(GridDamage, AScrollDrawsTheHeadersAndWhatComesIntoViewNotTheGrid) {
     EXPECT_GT(on.grid()->GetContentOffset().y, 0);
     EXPECT_EQ(on.worksheet()->GetEditString(3, uint32_t(row))->toUTF8(), "last row above the keyboard");
     EXPECT_TRUE(on.drawnInPartEqualsWhole());
+}
+
+// A vertical scroll draws the header row again, and the cells below it only as far as the row's
+// pixels reach: at one pixel a point not at all (the first row of pixels below the band comes
+// along with the cells, and the texts of the row half hidden under the headers are not drawn for
+// it), at two the lower half of the band's edge line. The window drawn in part shows what it
+// shows drawn whole at both, the row under the headers cut at different heights.
+TEST(GridDamage, AVerticalScrollDrawsTheHeaderRowAsFarAsItsPixelsReach) {
+    struct Case {
+        double scale;
+        float below;  // points below the band that the damage over the header row takes in
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(c.scale);
+        DamageEditor on(writeDamageBook, c.scale);
+        ASSERT_TRUE(on.item->isLoaded());
+        on.host.image();
+        ASSERT_TRUE(on.grid()->drawsChangesInPart());
+        const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+        const float band = float(RectGetMinY(gridInWindow)) + on.grid()->getHeaderRowHeight();
+        on.grid()->SetContentOffset({0, 1});
+        on.host.runUntilIdle();
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        for (const float y : {8.0f, 20.0f, 33.0f, 61.0f, 100.0f}) {
+            SCOPED_TRACE(y);
+            on.grid()->SetContentOffset({0, y});
+            float reach = 0;
+            for (const Rect& r : on.host.runUntilIdle())
+                if (RectGetMinY(r) < band) reach = std::max(reach, float(RectGetMaxY(r)));
+            EXPECT_EQ(reach, band + c.below);
+            EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        }
+    }
 }
 
 // A session far down a sheet whose row edges single precision cannot add exactly: entries typed
