@@ -670,7 +670,8 @@ private:
     // The cells the window shows.
     GridRegion cellsOnView();
     Rect selectionDamageRect(const GridRegion& region);
-    void damageSelectionOf(const GridRegion& region);
+    // The selection's outline, and its highlights in the header row and column where asked.
+    void damageSelectionOf(const GridRegion& region, bool columnHighlight, bool rowHighlight);
     void damageFormulaOutlineOf(const GridRegion& region);
     CellChange m_cellChange;
     bool m_overlaysShownAtTouch = false;

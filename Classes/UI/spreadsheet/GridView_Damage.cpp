@@ -221,13 +221,13 @@ Rect GridView::selectionDamageRect(const GridRegion& region) {
     return RectInset(r, -(kGridDamageOverlaySlack + m_scaleFactor), -(kGridDamageOverlaySlack + m_scaleFactor));
 }
 
-void GridView::damageSelectionOf(const GridRegion& region) {
+void GridView::damageSelectionOf(const GridRegion& region, bool columnHighlight, bool rowHighlight) {
     if (region.row < 0 || region.col < 0 || region.rowExtent < 1 || region.colExtent < 1) return;
     const Rect r = rectFromRegion(region);
     damageGridRect(selectionDamageRect(region));
     // Its highlights in the header row and the header column.
-    damageGridRect(RectMake(r.origin.x - 1, 0, r.size.width + 2, getHeaderRowHeight() + 1));
-    damageGridRect(RectMake(0, r.origin.y - 1, getHeaderColumnWidth() + 1, r.size.height + 2));
+    if (columnHighlight) damageGridRect(RectMake(r.origin.x - 1, 0, r.size.width + 2, headerRowPaintedBottom()));
+    if (rowHighlight) damageGridRect(RectMake(0, r.origin.y - 1, getHeaderColumnWidth() + 1, r.size.height + 2));
 }
 
 void GridView::selectionDidChangeFrom(const GridRegion& before) {
@@ -238,8 +238,13 @@ void GridView::selectionDidChangeFrom(const GridRegion& before) {
         return;
     if (!drawsChangesInPart() || before.rowSelected || before.colSelected || now.rowSelected || now.colSelected)
         return redraw();
-    damageSelectionOf(before);
-    damageSelectionOf(now);
+    // A header's highlights follow the selection's columns or its rows alone: a move down a
+    // column leaves the header row as it was (and the cells under its edge, which a rectangle
+    // over the whole header row after a scroll would otherwise take in).
+    const bool columns = before.col != now.col || before.colExtent != now.colExtent;
+    const bool rows = before.row != now.row || before.rowExtent != now.rowExtent;
+    damageSelectionOf(before, columns, rows);
+    damageSelectionOf(now, columns, rows);
 }
 
 void GridView::damageFormulaOutlineOf(const GridRegion& f) {

@@ -214,8 +214,8 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
     const Rect barInWindow = on.bar()->convertRectToView(on.bar()->bounds(), nullptr);
     // What may be drawn again for an entry in F6 (Return then selects F7): the two rows from F's
     // left edge on (the text spills right, and nothing on view to the right stops it) with room
-    // for the selection's outline, their highlights in the header column, F's in the header row,
-    // and the bar.
+    // for the selection's outline, their highlights in the header column, and the bar. The
+    // selection stays in F, so F's highlight in the header row stays as it was drawn.
     const Rect f6 = on.cellInWindow(5, 5), f7 = on.cellInWindow(6, 5);
     const double slack = 12;
     const Rect rows =
@@ -223,11 +223,9 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
                  RectGetMaxY(f7) - f6.origin.y + 2 * slack);
     const Rect rowHeaders = RectMake(gridInWindow.origin.x, f6.origin.y - 2, on.grid()->getHeaderColumnWidth() + 2,
                                      RectGetMaxY(f7) - f6.origin.y + 4);
-    const Rect colHeader =
-        RectMake(f6.origin.x - 2, gridInWindow.origin.y, f6.size.width + 4, on.grid()->getHeaderRowHeight() + 2);
     const auto allowed = [&](const Rect& r) {
-        return RectContainsRect(rows, r) || RectContainsRect(rowHeaders, r) || RectContainsRect(colHeader, r) ||
-               RectContainsRect(barInWindow, r) || !RectIntersectsRect(r, gridInWindow);
+        return RectContainsRect(rows, r) || RectContainsRect(rowHeaders, r) || RectContainsRect(barInWindow, r) ||
+               !RectIntersectsRect(r, gridInWindow);
     };
     // F6 is picked first: its outline and highlights only.
     on.tapDamage(DamageEditor::centre_of(f6));
