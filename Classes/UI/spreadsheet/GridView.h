@@ -645,6 +645,8 @@ public:
     // (the grid draws it where it lies, UIView::drawsScrolledContent), so only the header that
     // does not move that way is drawn again; frozen panes, a zoom and printing take the whole view.
     void damageAfterScrollFrom(Point before);
+    // How far down the view the header row's pixels reach, in the view's points.
+    float headerRowPaintedBottom();
 
 private:
     struct CellChange {
@@ -668,7 +670,8 @@ private:
     // The cells the window shows.
     GridRegion cellsOnView();
     Rect selectionDamageRect(const GridRegion& region);
-    void damageSelectionOf(const GridRegion& region);
+    // The selection's outline, and its highlights in the header row and column where asked.
+    void damageSelectionOf(const GridRegion& region, bool columnHighlight, bool rowHighlight);
     void damageFormulaOutlineOf(const GridRegion& region);
     CellChange m_cellChange;
     bool m_overlaysShownAtTouch = false;

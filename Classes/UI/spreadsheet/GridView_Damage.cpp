@@ -7,6 +7,7 @@
 // (the extra-reach arrays): what a change makes a neighbour's text reach is raised here before
 // the part is drawn. Frozen panes, a zoom under way and printing take the whole view.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIWindow.h"
 
 namespace tsr {
 
@@ -165,6 +167,22 @@ void GridView::cellsDidChange() {
     }
 }
 
+float GridView::headerRowPaintedBottom() {
+    // The lowest thing the header row paints is the line along its lower edge (along the point
+    // below the headers when the row has no height), a point wide and drawn unsmoothed: it paints
+    // the device rows whose centres it covers. At one pixel a point those end with the band's last
+    // row, so the cells' first row of pixels below it, which a vertical scroll brings along with
+    // the cells, is left to the move; at two the line's lower half is the first row below.
+    const float edge = std::max(getHeaderRowHeight(), 1.0f) + 0.5f;
+    const UIWindow* shownIn = window();
+    const UIScreen* screen = shownIn && shownIn->screen() ? shownIn->screen() : UIScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 0;
+    if (!shownIn || !(scale > 0)) return getHeaderRowHeight() + 1;
+    const double at = convertPointToView({0, edge}, nullptr).y;
+    const double below = std::ceil(at * scale - 0.5) / scale;
+    return float(edge + (below - at));
+}
+
 void GridView::damageAfterScrollFrom(Point before) {
     Worksheet* sheet = currentWorksheet();
     UIScrollView* scroll = worksheetScrollView();
@@ -179,7 +197,7 @@ void GridView::damageAfterScrollFrom(Point before) {
     const Size size = bounds().size;
     const float dx = float(before.x - m_contentOffset.x), dy = float(before.y - m_contentOffset.y);
     if (dx == 0 && dy == 0) return;
-    const float row = getHeaderRowHeight() + 1, col = getHeaderColumnWidth() + 1;
+    const float row = headerRowPaintedBottom(), col = getHeaderColumnWidth() + 1;
     const float width = float(size.width), height = float(size.height);
     const auto at = [](const Rect& r, float x, float y) {
         return RectMake(r.origin.x + x, r.origin.y + y, r.size.width, r.size.height);
@@ -203,13 +221,13 @@ Rect GridView::selectionDamageRect(const GridRegion& region) {
     return RectInset(r, -(kGridDamageOverlaySlack + m_scaleFactor), -(kGridDamageOverlaySlack + m_scaleFactor));
 }
 
-void GridView::damageSelectionOf(const GridRegion& region) {
+void GridView::damageSelectionOf(const GridRegion& region, bool columnHighlight, bool rowHighlight) {
     if (region.row < 0 || region.col < 0 || region.rowExtent < 1 || region.colExtent < 1) return;
     const Rect r = rectFromRegion(region);
     damageGridRect(selectionDamageRect(region));
     // Its highlights in the header row and the header column.
-    damageGridRect(RectMake(r.origin.x - 1, 0, r.size.width + 2, getHeaderRowHeight() + 1));
-    damageGridRect(RectMake(0, r.origin.y - 1, getHeaderColumnWidth() + 1, r.size.height + 2));
+    if (columnHighlight) damageGridRect(RectMake(r.origin.x - 1, 0, r.size.width + 2, headerRowPaintedBottom()));
+    if (rowHighlight) damageGridRect(RectMake(0, r.origin.y - 1, getHeaderColumnWidth() + 1, r.size.height + 2));
 }
 
 void GridView::selectionDidChangeFrom(const GridRegion& before) {
@@ -220,8 +238,13 @@ void GridView::selectionDidChangeFrom(const GridRegion& before) {
         return;
     if (!drawsChangesInPart() || before.rowSelected || before.colSelected || now.rowSelected || now.colSelected)
         return redraw();
-    damageSelectionOf(before);
-    damageSelectionOf(now);
+    // A header's highlights follow the selection's columns or its rows alone: a move down a
+    // column leaves the header row as it was (and the cells under its edge, which a rectangle
+    // over the whole header row after a scroll would otherwise take in).
+    const bool columns = before.col != now.col || before.colExtent != now.colExtent;
+    const bool rows = before.row != now.row || before.rowExtent != now.rowExtent;
+    damageSelectionOf(before, columns, rows);
+    damageSelectionOf(now, columns, rows);
 }
 
 void GridView::damageFormulaOutlineOf(const GridRegion& f) {

@@ -52,6 +52,13 @@ GridPanes gridPanesOf(Worksheet* sheet) {
     return p;
 }
 
+// A clip costs the rasteriser a path of its own. Where the clip already lies within the
+// rectangle, clipping to it would leave the same pixels: it is left as it is. A clip that is
+// not a rectangle still lies within its box.
+void clipGridPassToRect(Context* context, const Rect& rect) {
+    if (!RectContainsRect(rect, context->getClipBoundingBox())) context->clipToRect(rect);
+}
+
 void strokeGridLine(Context* context, double x1, double y1, double x2, double y2) {
     context->beginPath();
     context->moveToPoint(x1, y1);
@@ -358,7 +365,7 @@ void GridView::drawRect(const Rect& rect, graphics::Context* context) {
     // A pass over the whole view learns afresh whether merged blocks are on view.
     if (RectContainsRect(rect, bounds())) m_mergesOnView = false;
     context->saveGState();
-    context->clipToRect(rect);
+    clipGridPassToRect(context, rect);
     drawPass(bounds(), context);
     context->restoreGState();
 }
@@ -375,7 +382,7 @@ void GridView::drawPass(const Rect& rect, Context* context) {
     // recording, a fresh page) is bounded by the rectangle drawn. Whatever the steps clip stays
     // for the later steps and goes with the pass.
     context->saveGState();
-    context->clipToRect(rect);
+    clipGridPassToRect(context, rect);
     context->setShouldAntialias(false);
     if (!m_renderingForPrint) {
         // A part away from a header draws none of it: the rows and columns walked there, their
@@ -465,8 +472,8 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
     context->setLineWidth(1);
     const Rect clip = context->getClipBoundingBox();
     // Kept for the rest of the pass: nothing below paints over the header row.
-    context->clipToRect(RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width,
-                                 std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
+    clipGridPassToRect(context, RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width,
+                                         std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
     const Rect shown = context->getClipBoundingBox();
     strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, addl.y + RectGetMaxY(clip));
     Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
@@ -493,12 +500,14 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
         }
         const float shift = j < panes.fr ? rect.origin.y + off.y : 0;
         const float h = drawnRowHeight(j);
-        // A row that reaches into the clip from above is drawn: its title may show there.
+        // A row that reaches into the clip from above is drawn: its title may show there. So is
+        // one that starts within half a point below it: the line along its top paints the
+        // pixels above its edge, which a part ending there holds.
         if (top + h + addl.y <= clip.origin.y - shift) {
             top += h;
             continue;
         }
-        if (top + addl.y >= clip.origin.y + clip.size.height - shift) break;
+        if (top + addl.y >= clip.origin.y + clip.size.height + 0.5f - shift) break;
         const float y = top + shift + addl.y;
         // Titles of four digits and more in the smaller face.
         const text::TextFont* font = j < 999 ? large.get() : small.get();
@@ -533,9 +542,9 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     const float clear = fixedPointsOnPage(1);
     const float e = m_headerRowHeight == 0 ? clear : 0;
     // Kept for the rest of the pass: nothing below paints over the header column.
-    context->clipToRect(RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
-                                 std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
-                                 std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e))));
+    clipGridPassToRect(context, RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
+                                         std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
+                                         std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e))));
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
@@ -556,7 +565,8 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
                 left += w;
                 continue;
             }
-            if (left >= clip.origin.x + clip.size.width - shift) break;
+            // A line up to half a point past the clip still paints pixels within it.
+            if (left >= clip.origin.x + clip.size.width + 0.5f - shift) break;
             const float x = left + shift + addl.x;
             lines.add(x, hrh + addl.y, x, RectGetMaxY(clip) + addl.y);
             left += w;
@@ -587,7 +597,7 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
                 top += h;
                 continue;
             }
-            if (top >= clip.origin.y + clip.size.height - shift) break;
+            if (top >= clip.origin.y + clip.size.height + 0.5f - shift) break;
             const float y = top + shift + addl.y;
             lines.add(hcw + addl.x, y, RectGetMaxX(clip) + addl.x, y);
             top += h;
@@ -746,7 +756,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         const bool within = RectContainsRect(text.clip, ink);
         if (!within) {
             context->saveGState();
-            context->clipToRect(text.clip);
+            clipGridPassToRect(context, text.clip);
         }
         drawGridLaidLine(context, laid->line, at);
         if (!within) context->restoreGState();

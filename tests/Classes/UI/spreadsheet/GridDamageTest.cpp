@@ -6,6 +6,7 @@
 // highlights and the formula bar, taking in a neighbour only where its text spills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -61,7 +62,8 @@ void writeTallRowsBook(const std::string& path) {
 }
 
 struct DamageEditor : SheetDocumentOnHost {
-    explicit DamageEditor(const std::function<void(const std::string&)>& write = writeDamageBook) {
+    explicit DamageEditor(const std::function<void(const std::string&)>& write = writeDamageBook, double scale = 1)
+        : SheetDocumentOnHost(HeadlessHost::kTabletSize, scale) {
         write(folder.native("entries.xlsx"));
         open("entries.xlsx");
     }
@@ -212,8 +214,8 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
     const Rect barInWindow = on.bar()->convertRectToView(on.bar()->bounds(), nullptr);
     // What may be drawn again for an entry in F6 (Return then selects F7): the two rows from F's
     // left edge on (the text spills right, and nothing on view to the right stops it) with room
-    // for the selection's outline, their highlights in the header column, F's in the header row,
-    // and the bar.
+    // for the selection's outline, their highlights in the header column, and the bar. The
+    // selection stays in F, so F's highlight in the header row stays as it was drawn.
     const Rect f6 = on.cellInWindow(5, 5), f7 = on.cellInWindow(6, 5);
     const double slack = 12;
     const Rect rows =
@@ -221,11 +223,9 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
                  RectGetMaxY(f7) - f6.origin.y + 2 * slack);
     const Rect rowHeaders = RectMake(gridInWindow.origin.x, f6.origin.y - 2, on.grid()->getHeaderColumnWidth() + 2,
                                      RectGetMaxY(f7) - f6.origin.y + 4);
-    const Rect colHeader =
-        RectMake(f6.origin.x - 2, gridInWindow.origin.y, f6.size.width + 4, on.grid()->getHeaderRowHeight() + 2);
     const auto allowed = [&](const Rect& r) {
-        return RectContainsRect(rows, r) || RectContainsRect(rowHeaders, r) || RectContainsRect(colHeader, r) ||
-               RectContainsRect(barInWindow, r) || !RectIntersectsRect(r, gridInWindow);
+        return RectContainsRect(rows, r) || RectContainsRect(rowHeaders, r) || RectContainsRect(barInWindow, r) ||
+               !RectIntersectsRect(r, gridInWindow);
     };
     // F6 is picked first: its outline and highlights only.
     on.tapDamage(DamageEditor::centre_of(f6));
@@ -374,6 +374,39 @@ TEST(GridDamage, AScrollDrawsTheHeadersAndWhatComesIntoViewNotTheGrid) {
     EXPECT_GT(on.grid()->GetContentOffset().y, 0);
     EXPECT_EQ(on.worksheet()->GetEditString(3, uint32_t(row))->toUTF8(), "last row above the keyboard");
     EXPECT_TRUE(on.drawnInPartEqualsWhole());
+}
+
+// A vertical scroll draws the header row again, and the cells below it only as far as the row's
+// pixels reach: at one pixel a point not at all (the first row of pixels below the band comes
+// along with the cells, and the texts of the row half hidden under the headers are not drawn for
+// it), at two the lower half of the band's edge line. The window drawn in part shows what it
+// shows drawn whole at both, the row under the headers cut at different heights.
+TEST(GridDamage, AVerticalScrollDrawsTheHeaderRowAsFarAsItsPixelsReach) {
+    struct Case {
+        double scale;
+        float below;  // points below the band that the damage over the header row takes in
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(c.scale);
+        DamageEditor on(writeDamageBook, c.scale);
+        ASSERT_TRUE(on.item->isLoaded());
+        on.host.image();
+        ASSERT_TRUE(on.grid()->drawsChangesInPart());
+        const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+        const float band = float(RectGetMinY(gridInWindow)) + on.grid()->getHeaderRowHeight();
+        on.grid()->SetContentOffset({0, 1});
+        on.host.runUntilIdle();
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        for (const float y : {8.0f, 20.0f, 33.0f, 61.0f, 100.0f}) {
+            SCOPED_TRACE(y);
+            on.grid()->SetContentOffset({0, y});
+            float reach = 0;
+            for (const Rect& r : on.host.runUntilIdle())
+                if (RectGetMinY(r) < band) reach = std::max(reach, float(RectGetMaxY(r)));
+            EXPECT_EQ(reach, band + c.below);
+            EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        }
+    }
 }
 
 // A session far down a sheet whose row edges single precision cannot add exactly: entries typed

@@ -21,7 +21,7 @@ struct SheetDocumentOnHost {
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
     WorkSheetViewController* sheet = editor->worksheetController();
 
-    explicit SheetDocumentOnHost(Size window = HeadlessHost::kTabletSize) : host(window) {}
+    explicit SheetDocumentOnHost(Size window = HeadlessHost::kTabletSize, double scale = 1) : host(window, scale) {}
     ~SheetDocumentOnHost() { editor->StopAutoSaveTimer(); }
 
     // The file of that name in the folder opened as a person opens it: the list shows, the editor
