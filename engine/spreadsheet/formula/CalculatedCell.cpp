@@ -151,6 +151,12 @@ CellBase* CalculatedCell::GetArgument(uint32_t index) const {
 
 void CalculatedCell::RaiseError() { throw Exception("Error", "Error"); }
 
+std::u16string_view CalculatedCell::OperatorTextOrRaise(int32_t kind) {
+    const std::u16string_view text = calculatedOperatorText(kind);
+    if (text.empty()) RaiseError();
+    return text;
+}
+
 bool CalculatedCell::IsBinaryKind(int32_t kind) {
     return (kind >= NodeAdd && kind <= NodeDivide) || (kind >= NodeEqual && kind <= NodeLessEqual) ||
            kind == NodePower || kind == NodeConcatenate;
@@ -234,9 +240,7 @@ void CalculatedCell::SetFunctionValue(int32_t function, std::vector<Ref<Object>>
 // --- texts -------------------------------------------------------------------------------------------
 
 Ref<String> CalculatedCell::GetOperatorString(int32_t kind) {
-    const std::u16string_view text = calculatedOperatorText(kind);
-    if (text.empty()) RaiseError();
-    return String::literal(text.data());
+    return String::literal(OperatorTextOrRaise(kind).data());
 }
 
 Ref<String> CalculatedCell::GetFunctionString(int32_t function) {
@@ -250,12 +254,6 @@ Ref<String> CalculatedCell::GetFunctionString(int32_t function) {
 
 Ref<String> CalculatedCell::GetEditString(bool withEquals) {
     std::u16string text = withEquals ? u"=" : u"";
-    // The operator's text, raising for a kind without one as GetOperatorString does.
-    const auto appendOperatorText = [](std::u16string& out, int32_t kind) {
-        const std::u16string_view sign = calculatedOperatorText(kind);
-        if (sign.empty()) RaiseError();
-        out += sign;
-    };
     switch (m_eType) {
         case NodeReference:
         case NodeConstant:
@@ -263,12 +261,12 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
         case NodeArray: AppendEditString(text, m_pLHS); break;
         case NodeNegate:
         case NodeUnaryPlus:
-            appendOperatorText(text, m_eType);
+            text += OperatorTextOrRaise(m_eType);
             AppendEditString(text, m_pRHS);
             break;
         case NodePercent:
             AppendEditString(text, m_pRHS);
-            appendOperatorText(text, m_eType);
+            text += OperatorTextOrRaise(m_eType);
             break;
         case NodeFunction: {
             text.append(GetFunctionString(GetFunction())->view());
@@ -287,7 +285,7 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
         default:
             if (!IsBinaryKind(m_eType)) RaiseError();
             AppendEditString(text, m_pLHS);
-            appendOperatorText(text, m_eType);
+            text += OperatorTextOrRaise(m_eType);
             AppendEditString(text, m_pRHS);
             break;
     }

@@ -7,6 +7,7 @@
 // The node caches nothing: every value request walks its operands again, and the operand values
 // cache their own answers until the workbook clears the caches after an edit.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Array.h"
@@ -216,6 +217,8 @@ public:
 private:
     // Raises the exception named "Error" with the reason "Error".
     [[noreturn]] static void RaiseError();
+    // The operator's text; RaiseError for a kind that has none.
+    static std::u16string_view OperatorTextOrRaise(int32_t kind);
     static bool IsBinaryKind(int32_t kind);
     static bool IsUnaryKind(int32_t kind) { return kind == NodeNegate || kind == NodeUnaryPlus || kind == NodePercent; }
     // Copies the source's kind, links and function, and copies of its operands and arguments.
