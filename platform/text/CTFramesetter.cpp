@@ -173,7 +173,9 @@ struct LayoutParagraph {
     bool rightToLeft = false;
     std::vector<LayoutItem> items;
     std::vector<double> advance;  // per character (relative index), the whole cluster on its first
-    std::vector<double> glyphAdvance;  // the part of it that is the glyphs' own (tracking aside)
+    // The part of it that is the glyphs' own (tracking aside); empty where no span is tracked, as
+    // it is then advance itself.
+    std::vector<double> glyphAdvance;
     std::vector<uint8_t> lineBreakBefore;  // 1 where a line may begin
     std::vector<uint8_t> graphemeBefore;
     // The two above are found only when a line of the paragraph would not fit (most paragraphs of
@@ -211,7 +213,7 @@ struct KeptParagraphShaping {
     bool plain = false;
     uint32_t contentEnd = 0;
     std::vector<LayoutItem> laidItems;  // their spans are the old string's
-    std::vector<double> advance, glyphAdvance;
+    std::vector<double> advance;  // untracked: the glyphs' own
     // Its line-break opportunities, where its lines needed them (every place in plain text is a
     // grapheme boundary).
     bool marksFound = false;
@@ -704,18 +706,13 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
     const uint32_t length = end - start;
     const uint32_t editFrom = edited.editStart - start, newTo = edited.newEditEnd - start;
     const auto oldTo = uint32_t(int64_t(newTo) - edited.shift);
-    if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size() ||
-        before->glyphAdvance.size() != before->advance.size())
-        return false;
+    if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size()) return false;
     // The advances before the edit and after it as they were; what is shaped again is summed below.
-    const auto spliced = [&](const std::vector<double>& old, std::vector<double>& out) {
-        out.resize(length);
-        std::copy(old.begin(), old.begin() + editFrom, out.begin());
-        std::fill(out.begin() + editFrom, out.begin() + newTo, 0.0);
-        std::copy(old.begin() + oldTo, old.end(), out.begin() + newTo);
-    };
-    spliced(before->advance, paragraph.advance);
-    spliced(before->glyphAdvance, paragraph.glyphAdvance);
+    paragraph.advance.resize(length);
+    std::copy(before->advance.begin(), before->advance.begin() + editFrom, paragraph.advance.begin());
+    std::fill(paragraph.advance.begin() + editFrom, paragraph.advance.begin() + newTo, 0.0);
+    std::copy(before->advance.begin() + oldTo, before->advance.end(), paragraph.advance.begin() + newTo);
+    paragraph.glyphAdvance.clear();
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
     paragraph.tabAdvance.assign(length, 0);
@@ -739,13 +736,8 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
         const text::PiecesTakenAfterEdit taken =
             shapeLayoutItem(text, paragraph, spans[item.span], script, item, &edited);
         std::fill(paragraph.advance.begin() + taken.shapedFrom, paragraph.advance.begin() + taken.shapedTo, 0.0);
-        std::fill(paragraph.glyphAdvance.begin() + taken.shapedFrom, paragraph.glyphAdvance.begin() + taken.shapedTo,
-                  0.0);
-        for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g) {
-            const LayoutGlyph& glyph = item.glyphs[g];
-            paragraph.advance[glyph.cluster - start] += glyph.advance;
-            paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
-        }
+        for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g)
+            paragraph.advance[item.glyphs[g].cluster - start] += item.glyphs[g].advance;
     }
     return true;
 }
@@ -766,7 +758,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     if (edited && spliceLayoutParagraph(paragraph, text, spans, breaking, tracked, kept, *edited)) return;
     const uint32_t length = paragraph.contentEnd - start;
     paragraph.advance.assign(length, 0);
-    paragraph.glyphAdvance.assign(length, 0);
+    paragraph.glyphAdvance.assign(tracked ? length : 0, 0);
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
     paragraph.tabAdvance.assign(length, 0);
@@ -897,7 +889,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
             if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
             paragraph.advance[glyph.cluster - start] += glyph.advance;
-            paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+            if (tracked) paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
         }
         // Tracking after each cluster.
         if (span.kern != 0)
@@ -1337,7 +1329,8 @@ public:
                     const char16_t c = m_text[glyph.cluster];
                     double clusterAdvance = m_paragraph.advance[r];
                     if (c == u'\t') clusterAdvance = m_paragraph.tabAdvance[r];
-                    advance += clusterAdvance - m_paragraph.glyphAdvance[r];
+                    advance += clusterAdvance - (m_paragraph.glyphAdvance.empty() ? m_paragraph.advance[r]
+                                                                                  : m_paragraph.glyphAdvance[r]);
                     if (c == u' ' && extraPerSpace > 0 && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
                     lastCluster = glyph.cluster;
                 }
@@ -1704,7 +1697,6 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             keptPlain->contentEnd = paragraph.contentEnd;
             keptPlain->laidItems = std::move(paragraph.items);
             keptPlain->advance = std::move(paragraph.advance);
-            keptPlain->glyphAdvance = std::move(paragraph.glyphAdvance);
             keptPlain->marksFound = !paragraph.marksPending && style->lineBreakMode != kCTLineBreakByCharWrapping;
             if (keptPlain->marksFound) keptPlain->lineBreakBefore = std::move(paragraph.lineBreakBefore);
         }
@@ -2101,10 +2093,7 @@ double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
     return width;
 }
 
-text::ShapingCacheSize text::ShapingCacheSizeNow() {
-    const ShapedPiecesSize kept = ShapedPiecesSizeNow();
-    return {kept.pieces, kept.units, kept.bound};
-}
+text::ShapingCacheSize text::ShapingCacheSizeNow() { return ShapedPiecesSizeNow(); }
 
 void text::SetShapingCacheEnabled(bool enabled) { SetShapedPiecesEnabled(enabled); }
 bool text::ShapingCacheEnabled() { return ShapedPiecesEnabled(); }
