@@ -68,8 +68,8 @@ const CTParagraphStyle* layoutDefaultParagraph() {
     return style->get();
 }
 
-double layoutNumber(Dictionary* attributes, String* key, double otherwise, bool* present = nullptr) {
-    const auto* number = dynamic_cast<const Number*>(attributes->objectForKey(key));
+double layoutNumber(Object* attribute, double otherwise, bool* present = nullptr) {
+    const auto* number = dynamic_cast<const Number*>(attribute);
     if (present) *present = number != nullptr;
     if (!number) return otherwise;
     const double value = number->doubleValue();
@@ -83,6 +83,52 @@ graphics::Color layoutColor(Object* value, bool* present) {
     return graphics::Color::rgb(color->red(), color->green(), color->blue(), color->alpha());
 }
 
+// The attributes a span reads, in the order of layoutSpanKeys.
+enum LayoutSpanKey : size_t {
+    kSpanFont,
+    kSpanParagraph,
+    kSpanDelegate,
+    kSpanKern,
+    kSpanLigature,
+    kSpanBaselineOffset,
+    kSpanSuperscript,
+    kSpanColor,
+    kSpanUnderline,
+    kSpanStrikethrough,
+    kSpanUnderlineColor,
+    kSpanKeyCount
+};
+using LayoutSpanValues = std::array<Object*, kSpanKeyCount>;
+
+const std::array<String*, kSpanKeyCount>& layoutSpanKeys() {
+    static const std::array<String*, kSpanKeyCount> keys = {
+        kCTFontAttributeName(),           kCTParagraphStyleAttributeName(),
+        kCTRunDelegateAttributeName(),    kCTKernAttributeName(),
+        kCTLigatureAttributeName(),       kCTBaselineOffsetAttributeName(),
+        kCTSuperscriptAttributeName(),    kCTForegroundColorAttributeName(),
+        kCTUnderlineStyleAttributeName(), kCTStrikethroughStyleAttributeName(),
+        kCTUnderlineColorAttributeName()};
+    return keys;
+}
+
+// A run's values of the attributes above. Its keys are nearly always the names themselves (the
+// strings' own edits store them so): one pass over its few entries then finds them, where a
+// look-up of each name would compare every entry's key by value for each name it lacks (most of
+// them). A key that is not one of the names themselves may equal one: then each is looked up.
+LayoutSpanValues layoutSpanValues(const Dictionary* attributes) {
+    const std::array<String*, kSpanKeyCount>& keys = layoutSpanKeys();
+    LayoutSpanValues values{};
+    for (const auto& [key, value] : attributes->entries()) {
+        const auto found = std::find(keys.begin(), keys.end(), key.get());
+        if (found == keys.end()) {
+            for (size_t k = 0; k < kSpanKeyCount; ++k) values[k] = attributes->objectForKey(keys[k]);
+            return values;
+        }
+        values[size_t(found - keys.begin())] = value.get();
+    }
+    return values;
+}
+
 std::vector<LayoutSpan> layoutSpans(const AttributedString* string) {
     std::vector<LayoutSpan> spans;
     uint32_t start = 0;
@@ -91,28 +137,27 @@ std::vector<LayoutSpan> layoutSpans(const AttributedString* string) {
         span.start = start;
         span.end = run.end;
         start = run.end;
-        Dictionary* attributes = run.attributes.get();
+        const LayoutSpanValues values = layoutSpanValues(run.attributes.get());
         span.attributes = run.attributes;
-        auto* font = dynamic_cast<TextFont*>(attributes->objectForKey(kCTFontAttributeName()));
+        auto* font = dynamic_cast<TextFont*>(values[kSpanFont]);
         span.font = font ? Ref<TextFont>(font) : layoutDefaultFont();
         if (span.font && !(span.font->pointSize() >= 0 && std::isfinite(span.font->pointSize())))
             span.font = span.font->fontWithSize(12);
-        auto* paragraph = dynamic_cast<CTParagraphStyle*>(attributes->objectForKey(kCTParagraphStyleAttributeName()));
+        auto* paragraph = dynamic_cast<CTParagraphStyle*>(values[kSpanParagraph]);
         span.paragraph = paragraph ? paragraph : layoutDefaultParagraph();
-        span.delegate = dynamic_cast<CTRunDelegate*>(attributes->objectForKey(kCTRunDelegateAttributeName()));
+        span.delegate = dynamic_cast<CTRunDelegate*>(values[kSpanDelegate]);
         bool kernSet = false;
-        span.kern = layoutNumber(attributes, kCTKernAttributeName(), 0, &kernSet);
+        span.kern = layoutNumber(values[kSpanKern], 0, &kernSet);
         span.kerningOff = kernSet && span.kern == 0;
-        span.ligaturesOff = layoutNumber(attributes, kCTLigatureAttributeName(), 1) == 0;
+        span.ligaturesOff = layoutNumber(values[kSpanLigature], 1) == 0;
         const double size = span.font ? span.font->pointSize() : 12;
-        span.baselineOffset = layoutNumber(attributes, kCTBaselineOffsetAttributeName(), 0) +
-                              layoutNumber(attributes, kCTSuperscriptAttributeName(), 0) * size / 3;
+        span.baselineOffset =
+            layoutNumber(values[kSpanBaselineOffset], 0) + layoutNumber(values[kSpanSuperscript], 0) * size / 3;
         bool colorSet = false;
-        span.color = layoutColor(attributes->objectForKey(kCTForegroundColorAttributeName()), &colorSet);
-        span.underline = int32_t(layoutNumber(attributes, kCTUnderlineStyleAttributeName(), 0));
-        span.strikethrough = int32_t(layoutNumber(attributes, kCTStrikethroughStyleAttributeName(), 0));
-        span.underlineColor =
-            layoutColor(attributes->objectForKey(kCTUnderlineColorAttributeName()), &span.hasUnderlineColor);
+        span.color = layoutColor(values[kSpanColor], &colorSet);
+        span.underline = int32_t(layoutNumber(values[kSpanUnderline], 0));
+        span.strikethrough = int32_t(layoutNumber(values[kSpanStrikethrough], 0));
+        span.underlineColor = layoutColor(values[kSpanUnderlineColor], &span.hasUnderlineColor);
         spans.push_back(std::move(span));
     }
     return spans;
