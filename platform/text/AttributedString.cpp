@@ -211,6 +211,20 @@ void MutableAttributedString::addAttribute(const String* key, Ref<Object> value,
 
 void MutableAttributedString::addAttributes(const Dictionary* attributes, NSRange range) {
     if (!attributes) return;
+    checkRange(range);
+    if (range.length == 0) return;
+    // A paragraph's runs mostly share one style: each run's font and colour are added to text that
+    // took them from the run before it already. Equal values are kept (as merging runs keeps the
+    // first run's), and nothing is copied.
+    bool held = true;
+    for (size_t run = runIndexAt(range.location); held && run < m_runs.size() && runRange(run).location < range.end();
+         ++run)
+        for (const auto& [key, value] : attributes->entries())
+            if (!sameObject(m_runs[run].attributes->objectForKey(key.get()), value.get())) {
+                held = false;
+                break;
+            }
+    if (held) return;
     editAttributes(range, [&](MutableDictionary* edited) {
         for (const auto& [key, value] : attributes->entries()) edited->setObjectForKey(value, key);
     });
@@ -262,6 +276,14 @@ void MutableAttributedString::appendAttributedString(const AttributedString* str
 }
 
 void MutableAttributedString::appendCharacters(std::u16string_view characters) {
+    if (m_text.empty() && m_runs.empty()) {
+        // The first characters of an empty string: one run of no attributes, as the general
+        // replacement makes it, without the three copies of the text it takes on the way.
+        if (characters.empty()) return;
+        m_text.assign(characters);
+        m_runs.push_back({length(), copiedAttributes(nullptr)});
+        return;
+    }
     if (m_text.empty() || m_runs.empty() || m_runs.back().end != length()) {
         replaceCharactersInRange(NSRange{length(), 0}, String::create(characters).get());
         return;
@@ -269,6 +291,33 @@ void MutableAttributedString::appendCharacters(std::u16string_view characters) {
     // The last run grows: a copy of its attributes would be merged back into it.
     m_text.append(characters);
     m_runs.back().end = length();
+}
+
+void MutableAttributedString::appendCharacters(std::u16string_view characters, const Dictionary* added) {
+    if (characters.empty()) return;
+    if (!added) return appendCharacters(characters);
+    if (m_text.empty() && m_runs.empty()) {
+        // Nothing to take from: the run holds the caller's dictionary itself.
+        m_text.assign(characters);
+        m_runs.push_back({length(), Ref<Dictionary>(const_cast<Dictionary*>(added))});
+        return;
+    }
+    // What the characters take from the last one, with the added attributes over it.
+    const Dictionary* last = m_runs.back().attributes.get();
+    bool held = last != nullptr;
+    if (last != added)
+        for (const auto& [key, value] : added->entries())
+            if (held && !sameObject(last->objectForKey(key.get()), value.get())) held = false;
+    m_text.append(characters);
+    if (held) {
+        m_runs.back().end = length();
+        return;
+    }
+    Ref<Dictionary> attributes = copiedAttributes(last);
+    for (const auto& [key, value] : added->entries())
+        static_cast<MutableDictionary*>(attributes.get())->setObjectForKey(value, key);
+    if (last && last->isEqual(attributes.get())) m_runs.back().end = length();
+    else m_runs.push_back({length(), std::move(attributes)});
 }
 
 void MutableAttributedString::deleteCharactersInRange(NSRange range) {

@@ -121,6 +121,9 @@ public:
     // The characters added at the end, as replaceCharactersInRange adds them there: with the
     // attributes of the last character. A paragraph's text is put together so, run by run.
     void appendCharacters(std::u16string_view characters);
+    // The same followed by addAttributes(added) over the characters added, without the copy and
+    // merge of every run that the edit takes. A run may hold added itself: it must not change.
+    void appendCharacters(std::u16string_view characters, const Dictionary* added);
     void deleteCharactersInRange(NSRange range);
     // The range's attributes replaced by these (an empty dictionary for null).
     void setAttributes(const Dictionary* attributes, NSRange range);

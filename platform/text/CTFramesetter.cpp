@@ -68,8 +68,8 @@ const CTParagraphStyle* layoutDefaultParagraph() {
     return style->get();
 }
 
-double layoutNumber(Dictionary* attributes, String* key, double otherwise, bool* present = nullptr) {
-    const auto* number = dynamic_cast<const Number*>(attributes->objectForKey(key));
+double layoutNumber(Object* attribute, double otherwise, bool* present = nullptr) {
+    const auto* number = dynamic_cast<const Number*>(attribute);
     if (present) *present = number != nullptr;
     if (!number) return otherwise;
     const double value = number->doubleValue();
@@ -83,6 +83,52 @@ graphics::Color layoutColor(Object* value, bool* present) {
     return graphics::Color::rgb(color->red(), color->green(), color->blue(), color->alpha());
 }
 
+// The attributes a span reads, in the order of layoutSpanKeys.
+enum LayoutSpanKey : size_t {
+    kSpanFont,
+    kSpanParagraph,
+    kSpanDelegate,
+    kSpanKern,
+    kSpanLigature,
+    kSpanBaselineOffset,
+    kSpanSuperscript,
+    kSpanColor,
+    kSpanUnderline,
+    kSpanStrikethrough,
+    kSpanUnderlineColor,
+    kSpanKeyCount
+};
+using LayoutSpanValues = std::array<Object*, kSpanKeyCount>;
+
+const std::array<String*, kSpanKeyCount>& layoutSpanKeys() {
+    static const std::array<String*, kSpanKeyCount> keys = {
+        kCTFontAttributeName(),           kCTParagraphStyleAttributeName(),
+        kCTRunDelegateAttributeName(),    kCTKernAttributeName(),
+        kCTLigatureAttributeName(),       kCTBaselineOffsetAttributeName(),
+        kCTSuperscriptAttributeName(),    kCTForegroundColorAttributeName(),
+        kCTUnderlineStyleAttributeName(), kCTStrikethroughStyleAttributeName(),
+        kCTUnderlineColorAttributeName()};
+    return keys;
+}
+
+// A run's values of the attributes above. Its keys are nearly always the names themselves (the
+// strings' own edits store them so): one pass over its few entries then finds them, where a
+// look-up of each name would compare every entry's key by value for each name it lacks (most of
+// them). A key that is not one of the names themselves may equal one: then each is looked up.
+LayoutSpanValues layoutSpanValues(const Dictionary* attributes) {
+    const std::array<String*, kSpanKeyCount>& keys = layoutSpanKeys();
+    LayoutSpanValues values{};
+    for (const auto& [key, value] : attributes->entries()) {
+        const auto found = std::find(keys.begin(), keys.end(), key.get());
+        if (found == keys.end()) {
+            for (size_t k = 0; k < kSpanKeyCount; ++k) values[k] = attributes->objectForKey(keys[k]);
+            return values;
+        }
+        values[size_t(found - keys.begin())] = value.get();
+    }
+    return values;
+}
+
 std::vector<LayoutSpan> layoutSpans(const AttributedString* string) {
     std::vector<LayoutSpan> spans;
     uint32_t start = 0;
@@ -91,28 +137,27 @@ std::vector<LayoutSpan> layoutSpans(const AttributedString* string) {
         span.start = start;
         span.end = run.end;
         start = run.end;
-        Dictionary* attributes = run.attributes.get();
+        const LayoutSpanValues values = layoutSpanValues(run.attributes.get());
         span.attributes = run.attributes;
-        auto* font = dynamic_cast<TextFont*>(attributes->objectForKey(kCTFontAttributeName()));
+        auto* font = dynamic_cast<TextFont*>(values[kSpanFont]);
         span.font = font ? Ref<TextFont>(font) : layoutDefaultFont();
         if (span.font && !(span.font->pointSize() >= 0 && std::isfinite(span.font->pointSize())))
             span.font = span.font->fontWithSize(12);
-        auto* paragraph = dynamic_cast<CTParagraphStyle*>(attributes->objectForKey(kCTParagraphStyleAttributeName()));
+        auto* paragraph = dynamic_cast<CTParagraphStyle*>(values[kSpanParagraph]);
         span.paragraph = paragraph ? paragraph : layoutDefaultParagraph();
-        span.delegate = dynamic_cast<CTRunDelegate*>(attributes->objectForKey(kCTRunDelegateAttributeName()));
+        span.delegate = dynamic_cast<CTRunDelegate*>(values[kSpanDelegate]);
         bool kernSet = false;
-        span.kern = layoutNumber(attributes, kCTKernAttributeName(), 0, &kernSet);
+        span.kern = layoutNumber(values[kSpanKern], 0, &kernSet);
         span.kerningOff = kernSet && span.kern == 0;
-        span.ligaturesOff = layoutNumber(attributes, kCTLigatureAttributeName(), 1) == 0;
+        span.ligaturesOff = layoutNumber(values[kSpanLigature], 1) == 0;
         const double size = span.font ? span.font->pointSize() : 12;
-        span.baselineOffset = layoutNumber(attributes, kCTBaselineOffsetAttributeName(), 0) +
-                              layoutNumber(attributes, kCTSuperscriptAttributeName(), 0) * size / 3;
+        span.baselineOffset =
+            layoutNumber(values[kSpanBaselineOffset], 0) + layoutNumber(values[kSpanSuperscript], 0) * size / 3;
         bool colorSet = false;
-        span.color = layoutColor(attributes->objectForKey(kCTForegroundColorAttributeName()), &colorSet);
-        span.underline = int32_t(layoutNumber(attributes, kCTUnderlineStyleAttributeName(), 0));
-        span.strikethrough = int32_t(layoutNumber(attributes, kCTStrikethroughStyleAttributeName(), 0));
-        span.underlineColor =
-            layoutColor(attributes->objectForKey(kCTUnderlineColorAttributeName()), &span.hasUnderlineColor);
+        span.color = layoutColor(values[kSpanColor], &colorSet);
+        span.underline = int32_t(layoutNumber(values[kSpanUnderline], 0));
+        span.strikethrough = int32_t(layoutNumber(values[kSpanStrikethrough], 0));
+        span.underlineColor = layoutColor(values[kSpanUnderlineColor], &span.hasUnderlineColor);
         spans.push_back(std::move(span));
     }
     return spans;
@@ -173,7 +218,9 @@ struct LayoutParagraph {
     bool rightToLeft = false;
     std::vector<LayoutItem> items;
     std::vector<double> advance;  // per character (relative index), the whole cluster on its first
-    std::vector<double> glyphAdvance;  // the part of it that is the glyphs' own (tracking aside)
+    // The part of it that is the glyphs' own (tracking aside); empty where no span is tracked, as
+    // it is then advance itself.
+    std::vector<double> glyphAdvance;
     std::vector<uint8_t> lineBreakBefore;  // 1 where a line may begin
     std::vector<uint8_t> graphemeBefore;
     // The two above are found only when a line of the paragraph would not fit (most paragraphs of
@@ -211,7 +258,7 @@ struct KeptParagraphShaping {
     bool plain = false;
     uint32_t contentEnd = 0;
     std::vector<LayoutItem> laidItems;  // their spans are the old string's
-    std::vector<double> advance, glyphAdvance;
+    std::vector<double> advance;  // untracked: the glyphs' own
     // Its line-break opportunities, where its lines needed them (every place in plain text is a
     // grapheme boundary).
     bool marksFound = false;
@@ -704,18 +751,13 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
     const uint32_t length = end - start;
     const uint32_t editFrom = edited.editStart - start, newTo = edited.newEditEnd - start;
     const auto oldTo = uint32_t(int64_t(newTo) - edited.shift);
-    if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size() ||
-        before->glyphAdvance.size() != before->advance.size())
-        return false;
+    if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size()) return false;
     // The advances before the edit and after it as they were; what is shaped again is summed below.
-    const auto spliced = [&](const std::vector<double>& old, std::vector<double>& out) {
-        out.resize(length);
-        std::copy(old.begin(), old.begin() + editFrom, out.begin());
-        std::fill(out.begin() + editFrom, out.begin() + newTo, 0.0);
-        std::copy(old.begin() + oldTo, old.end(), out.begin() + newTo);
-    };
-    spliced(before->advance, paragraph.advance);
-    spliced(before->glyphAdvance, paragraph.glyphAdvance);
+    paragraph.advance.resize(length);
+    std::copy(before->advance.begin(), before->advance.begin() + editFrom, paragraph.advance.begin());
+    std::fill(paragraph.advance.begin() + editFrom, paragraph.advance.begin() + newTo, 0.0);
+    std::copy(before->advance.begin() + oldTo, before->advance.end(), paragraph.advance.begin() + newTo);
+    paragraph.glyphAdvance.clear();
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
     paragraph.tabAdvance.assign(length, 0);
@@ -739,13 +781,8 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
         const text::PiecesTakenAfterEdit taken =
             shapeLayoutItem(text, paragraph, spans[item.span], script, item, &edited);
         std::fill(paragraph.advance.begin() + taken.shapedFrom, paragraph.advance.begin() + taken.shapedTo, 0.0);
-        std::fill(paragraph.glyphAdvance.begin() + taken.shapedFrom, paragraph.glyphAdvance.begin() + taken.shapedTo,
-                  0.0);
-        for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g) {
-            const LayoutGlyph& glyph = item.glyphs[g];
-            paragraph.advance[glyph.cluster - start] += glyph.advance;
-            paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
-        }
+        for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g)
+            paragraph.advance[item.glyphs[g].cluster - start] += item.glyphs[g].advance;
     }
     return true;
 }
@@ -766,7 +803,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     if (edited && spliceLayoutParagraph(paragraph, text, spans, breaking, tracked, kept, *edited)) return;
     const uint32_t length = paragraph.contentEnd - start;
     paragraph.advance.assign(length, 0);
-    paragraph.glyphAdvance.assign(length, 0);
+    paragraph.glyphAdvance.assign(tracked ? length : 0, 0);
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
     paragraph.tabAdvance.assign(length, 0);
@@ -897,7 +934,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
             if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
             paragraph.advance[glyph.cluster - start] += glyph.advance;
-            paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+            if (tracked) paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
         }
         // Tracking after each cluster.
         if (span.kern != 0)
@@ -1337,7 +1374,8 @@ public:
                     const char16_t c = m_text[glyph.cluster];
                     double clusterAdvance = m_paragraph.advance[r];
                     if (c == u'\t') clusterAdvance = m_paragraph.tabAdvance[r];
-                    advance += clusterAdvance - m_paragraph.glyphAdvance[r];
+                    advance += clusterAdvance - (m_paragraph.glyphAdvance.empty() ? m_paragraph.advance[r]
+                                                                                  : m_paragraph.glyphAdvance[r]);
                     if (c == u' ' && extraPerSpace > 0 && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
                     lastCluster = glyph.cluster;
                 }
@@ -1704,7 +1742,6 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             keptPlain->contentEnd = paragraph.contentEnd;
             keptPlain->laidItems = std::move(paragraph.items);
             keptPlain->advance = std::move(paragraph.advance);
-            keptPlain->glyphAdvance = std::move(paragraph.glyphAdvance);
             keptPlain->marksFound = !paragraph.marksPending && style->lineBreakMode != kCTLineBreakByCharWrapping;
             if (keptPlain->marksFound) keptPlain->lineBreakBefore = std::move(paragraph.lineBreakBefore);
         }
@@ -2101,10 +2138,7 @@ double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
     return width;
 }
 
-text::ShapingCacheSize text::ShapingCacheSizeNow() {
-    const ShapedPiecesSize kept = ShapedPiecesSizeNow();
-    return {kept.pieces, kept.units, kept.bound};
-}
+text::ShapingCacheSize text::ShapingCacheSizeNow() { return ShapedPiecesSizeNow(); }
 
 void text::SetShapingCacheEnabled(bool enabled) { SetShapedPiecesEnabled(enabled); }
 bool text::ShapingCacheEnabled() { return ShapedPiecesEnabled(); }

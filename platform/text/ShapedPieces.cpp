@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/text/CTFramesetter.h"
+
 namespace tsr::text {
 namespace {
 
@@ -432,9 +434,9 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
     }
 }
 
-ShapedPiecesSize ShapedPiecesSizeNow() {
+ShapingCacheSize ShapedPiecesSizeNow() {
     const ShapedPieceCache& cache = shapedPieceCache();
-    ShapedPiecesSize size;
+    ShapingCacheSize size;
     // Counted from the slots themselves, not the generations' running totals.
     for (const ShapedPieceGeneration* generation : {&cache.current, &cache.previous})
         for (const ShapedPieceGeneration::Slot& slot : generation->slots) {

@@ -85,13 +85,9 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
                                 const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
                                 std::vector<uint32_t>& pieceStarts, PiecesTakenAfterEdit* taken = nullptr);
 
-// The thread's kept pieces.
-struct ShapedPiecesSize {
-    size_t pieces = 0;
-    size_t units = 0;  // what the bound counts: glyphs and key characters
-    size_t bound = 0;
-};
-ShapedPiecesSize ShapedPiecesSizeNow();
+// The thread's kept pieces (the shaping cache's size, CTFramesetter.h).
+struct ShapingCacheSize;
+ShapingCacheSize ShapedPiecesSizeNow();
 void SetShapedPiecesEnabled(bool enabled);
 bool ShapedPiecesEnabled();
 void ClearShapedPieces();

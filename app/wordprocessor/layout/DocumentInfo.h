@@ -209,6 +209,12 @@ public:
                                                                  bool checkSpelling,
                                                                  ParagraphStyleApplierList& appliers);
     void AddCharacterStyleAttributesFromTextRun(CharacterStyle* style, MutableAttributedString* string, NSRange range);
+    // The style's font, and its font and colour as the attributes a text run's characters take.
+    text::TextFont* StyledFont(CharacterStyle* style);
+    Ref<MutableDictionary> CharacterStyleAttributes(CharacterStyle* style);
+    // Those with no ligatures and no pair kerning, as a paragraph's text takes them: one dictionary
+    // for each font and colour, kept (a string's runs share it; it never changes).
+    const Dictionary* TextRunAttributes(CharacterStyle* style);
     // Held by the font cache for the life of the layout state.
     text::TextFont* LookupOrCreateFontFromName(const String* fontName, double size);
     void SetAttributedTextColor(MutableAttributedString* string, NSRange range, Ref<Object> colour);
@@ -220,6 +226,7 @@ public:
     size_t fontCacheCount() const { return m_pFontCache.size(); }
 
 private:
+    Ref<MutableDictionary> characterStyleAttributes(text::TextFont* font, CharacterStyle* style);
     // depth counts the fields whose results are being added, so that a field inside its own
     // result, or nested without end, stops adding text.
     void addParagraphText(MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range,
@@ -263,6 +270,7 @@ private:
     bool m_bShouldShowTrackChanges = true;
     std::map<std::u16string, uint32_t> trackChangeAuthors;
     std::unordered_map<std::string, Ref<text::TextFont>> m_pFontCache;
+    std::map<std::pair<const text::TextFont*, uint32_t>, Ref<Dictionary>> m_textRunAttributes;
     Ref<Document1> m_pOriginalDocument;
     bool _wrapToScreenWidth = false;
     float _xMarginWhenScreenWrapping = 0;

@@ -106,6 +106,9 @@ Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double
 
 void appendText(MutableAttributedString* string, std::u16string_view text) { string->appendCharacters(text); }
 
+// The value of no ligatures and no pair kerning (see addParagraphText).
+Ref<Object> plainTextNumber() { return Number::withInt(0); }
+
 // The objects of a paragraph met in range, with the string index their placeholder has.
 template <class T>
 struct MetObject {
@@ -165,29 +168,56 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
         AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(font));
         return;
     }
+    // Font and colour in one edit: each edit copies the attributes of every run it touches and
+    // merges the string's runs again, once a text run.
+    if (range.location > string->length() || range.length > string->length() - range.location) {
+        AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(StyledFont(style)));
+        return;
+    }
+    string->addAttributes(CharacterStyleAttributes(style).get(), range);
+}
+
+text::TextFont* DocumentInfo::StyledFont(CharacterStyle* style) {
     bool bold = false, italic = false;
     style->GetBold(&bold);
     style->GetItalic(&italic);
-    uint32_t rgba = 255;
-    style->GetTextColor(&rgba);
     ObjectRef family;
     style->GetFontName(&family);
     double size = kDefaultFontSize;
     style->GetFontSize(&size);
     Ref<String> face = GetStyledFontName(GetFontFamilyIndex(family.Str()), bold, italic);
-    text::TextFont* font = LookupOrCreateFontFromName(face.get(), size);
-    const graphics::Color colour = CGColorFromRGBA(rgba);
-    // Font and colour in one edit: each edit copies the attributes of every run it touches and
-    // merges the string's runs again, once a text run.
-    if (range.location > string->length() || range.length > string->length() - range.location) {
-        AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(font));
-        return;
-    }
+    return LookupOrCreateFontFromName(face.get(), size);
+}
+
+Ref<MutableDictionary> DocumentInfo::CharacterStyleAttributes(CharacterStyle* style) {
+    return characterStyleAttributes(StyledFont(style), style);
+}
+
+Ref<MutableDictionary> DocumentInfo::characterStyleAttributes(text::TextFont* font, CharacterStyle* style) {
     Ref<MutableDictionary> attributes = MutableDictionary::create();
     attributes->setObjectForKey(Ref<Object>(font), Ref<Object>(kCTFontAttributeName()));
+    uint32_t rgba = 255;
+    style->GetTextColor(&rgba);
+    const graphics::Color colour = CGColorFromRGBA(rgba);
     attributes->setObjectForKey(make<TextColor>(colour.red, colour.green, colour.blue, colour.alpha),
                                 Ref<Object>(kCTForegroundColorAttributeName()));
-    string->addAttributes(attributes.get(), range);
+    return attributes;
+}
+
+const Dictionary* DocumentInfo::TextRunAttributes(CharacterStyle* style) {
+    text::TextFont* font = StyledFont(style);
+    uint32_t rgba = 255;
+    style->GetTextColor(&rgba);
+    Ref<Dictionary>& kept = m_textRunAttributes[{font, rgba}];
+    if (!kept) {
+        // With the attributes the whole paragraph takes in addParagraphText as well, so that its
+        // pass over the paragraph finds them on every character given as text.
+        Ref<MutableDictionary> attributes = characterStyleAttributes(font, style);
+        attributes->setObjectForKey(plainTextNumber(), Ref<Object>(kCTLigatureAttributeName()));
+        attributes->setObjectForKey(plainTextNumber(), Ref<Object>(kCTKernAttributeName()));
+        kept = std::move(attributes);
+    }
+    return kept.get();
 }
 
 void DocumentInfo::AddSpellRangesForStringIfNecessary(CoreTextPageInfo* page, std::u16string_view text,
@@ -292,10 +322,15 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 const uint32_t from = std::max(s, o) - o, to = std::min<uint64_t>(e, uint64_t(o) + length) - o;
                 if (to > from && to <= text->length()) {
                     const std::u16string_view piece = text->view().substr(from, to - from);
-                    const uint32_t at = string->length();
-                    appendText(string, piece);
                     CharacterStyle* runStyle = run->GetCharacterStyle();
-                    AddCharacterStyleAttributesFromTextRun(runStyle, string, NSMakeRange(at, uint32_t(piece.size())));
+                    if (runStyle) {
+                        string->appendCharacters(piece, TextRunAttributes(runStyle));
+                    } else {
+                        const uint32_t at = string->length();
+                        appendText(string, piece);
+                        AddCharacterStyleAttributesFromTextRun(nullptr, string,
+                                                               NSMakeRange(at, uint32_t(piece.size())));
+                    }
                     if (checkSpelling) spellingText += piece;
                 }
                 double size = kDefaultFontSize;
@@ -389,10 +424,13 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     // it names, which the model does not keep; text kerned where it did not ask puts a line's
     // words up to 2 pt left of where the document's other readers print them.
     if (string->length() > 0) {
-        // Both in one pass over the paragraph's runs.
-        Ref<MutableDictionary> plain = MutableDictionary::create();
-        plain->setObjectForKey(Number::withInt(0), Ref<Object>(kCTLigatureAttributeName()));
-        plain->setObjectForKey(Number::withInt(0), Ref<Object>(kCTKernAttributeName()));
+        // Both in one pass over the paragraph's runs (made once: it never changes).
+        static const Ref<Dictionary> plain = [] {
+            Ref<MutableDictionary> made = MutableDictionary::create();
+            made->setObjectForKey(plainTextNumber(), Ref<Object>(kCTLigatureAttributeName()));
+            made->setObjectForKey(plainTextNumber(), Ref<Object>(kCTKernAttributeName()));
+            return Ref<Dictionary>(std::move(made));
+        }();
         string->addAttributes(plain.get(), NSMakeRange(0, string->length()));
     }
 

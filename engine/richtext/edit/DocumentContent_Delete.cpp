@@ -396,22 +396,29 @@ uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition* start, Docum
 void DocumentContent::DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
     Document1* document = GetDocument();
     Ref<DocDeleteContentUndoAction> action;
+    bool runsSplit = false;
     if (document && document->GetUndoEnabled()) {
         action = make<DocDeleteContentUndoAction>(document, start, end);
         document->RegisterUndoAction_(action.get());
         start->ClearCache();
         end->ClearCache();
+        // The record's snapshot cut the runs at both ends already; each cut looks its paragraph
+        // up from the top of the story, and a backspace makes two of them.
+        runsSplit = action->SplitRunsAt(start, end);
     }
     Ref<MutableArray> list = deleted ? Ref<MutableArray>(deleted) : MutableArray::create();
-    DoDeleteParagraphContent(start, end, list.get());
+    DoDeleteParagraphContent(start, end, list.get(), runsSplit);
     if (!deleted && action) FixupUndoDeleteContentAction(action.get(), list.get());
 }
 
-void DocumentContent::DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
-    SplitTextRunInPlace(start);
-    SplitTextRunInPlace(end);
-    start->ClearCache();
-    end->ClearCache();
+void DocumentContent::DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted,
+                                               bool runsSplit) {
+    if (!runsSplit) {
+        SplitTextRunInPlace(start);
+        SplitTextRunInPlace(end);
+        start->ClearCache();
+        end->ClearCache();
+    }
     Ref<MutableArray> results = LowLevelDeleteParagraphContent(start, end);
     Ref<MutableArray> list = deleted ? Ref<MutableArray>(deleted) : MutableArray::create();
     const uint32_t before = list->count();

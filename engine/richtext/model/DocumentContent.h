@@ -251,7 +251,9 @@ public:
     // The tables lying wholly between the positions, last first; answers the glyphs they held.
     uint32_t DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end);
     void DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
-    void DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // runsSplit: the runs are cut at both positions already (by the deletion's undo record).
+    void DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted,
+                                  bool runsSplit = false);
     // The mark at the position: the next paragraph joins. Before a table, the mark of a paragraph
     // with content stays and the table goes whole instead. Answers the glyphs counted.
     uint32_t DeleteParagraphBreak(DocumentPosition* position);

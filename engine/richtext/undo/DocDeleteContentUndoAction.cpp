@@ -34,6 +34,10 @@ void DocDeleteContentUndoAction::DoSetup() {
     m_bCutsRun2 = MirroredRemoval::IsInsideTextRun(content, m_pLocation2->GetGlyphOffset());
     content->SplitTextRunInPlace(m_pLocation1.get());
     content->SplitTextRunInPlace(m_pLocation2.get());
+    m_pSplitStory = m_pLocation1->m_start ? m_pLocation1->m_start->GetTopLevelParent_() : nullptr;
+    m_uiSplitAt1 = m_pLocation1->GetGlyphOffset();
+    m_uiSplitAt2 = m_pLocation2->GetGlyphOffset();
+    if (!m_pLocation2->m_start || m_pLocation2->m_start->GetTopLevelParent_() != m_pSplitStory) m_pSplitStory = nullptr;
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
     CopyParams params = CopyParams::init();
@@ -44,6 +48,13 @@ void DocDeleteContentUndoAction::DoSetup() {
     params.m_bKeepFields = document->m_bTrackChanges;
     content->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
     m_packageParagraphs.Take(document, m_pLocation1.get(), m_pLocation2.get());
+}
+
+bool DocDeleteContentUndoAction::SplitRunsAt(const DocumentPosition* start, const DocumentPosition* end) const {
+    if (!m_pSplitStory || !start || !end || !start->m_start || !end->m_start) return false;
+    return start->m_start->GetTopLevelParent_() == m_pSplitStory &&
+           end->m_start->GetTopLevelParent_() == m_pSplitStory && start->GetGlyphOffset() == m_uiSplitAt1 &&
+           end->GetGlyphOffset() == m_uiSplitAt2;
 }
 
 bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {

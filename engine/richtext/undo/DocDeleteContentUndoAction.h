@@ -36,6 +36,9 @@ public:
     // Pairs, in order, the hidden runs of a redo's deleted-content list with the kept ones.
     void UpdateHiddenTextRuns(Array* deleted, Array* kept);
     void UpdateOriginalContentObjectNumber(Array* list, uint32_t oldNumber, Object* object);
+    // Whether the last setup cut the runs at both positions (same story, same offsets), so that
+    // the deletion it records finds them cut.
+    bool SplitRunsAt(const DocumentPosition* start, const DocumentPosition* end) const;
 
     Ref<DocumentPosition> m_pLocation1;
     Ref<DocumentPosition> m_pLocation2;
@@ -46,6 +49,9 @@ private:
     // The locations cut runs in two; undo joins them again.
     bool m_bCutsRun1 = false;
     bool m_bCutsRun2 = false;
+    // Where the last setup cut them: the story and both offsets.
+    const BaseChildObject1* m_pSplitStory = nullptr;
+    uint32_t m_uiSplitAt1 = 0, m_uiSplitAt2 = 0;
     // The package paragraphs of the stretch before the deletion, for undo to put back.
     DocPackageParagraphsSnapshot m_packageParagraphs;
 };

@@ -44,6 +44,14 @@ TEST(AttributedString, AttributesByRangeKeepTheirRunsThroughEdits) {
              s->addAttribute(k, Number::withInt(1), {2, 2});
          },
          "abcd:1|efgh:-"},
+        {"values over two runs of which the first holds them already",
+         [](MutableAttributedString* s, const String* k) {
+             Ref<MutableDictionary> attributes = MutableDictionary::create();
+             attributes->setObjectForKey(Number::withInt(1), Ref<String>(k->copy()));
+             s->addAttributes(attributes.get(), {0, 3});
+             s->addAttributes(attributes.get(), {1, 5});
+         },
+         "abcdef:1|gh:-"},
         {"removed from part of a run",
          [](MutableAttributedString* s, const String* k) {
              s->addAttribute(k, Number::withInt(1), {0, 8});
@@ -93,6 +101,58 @@ TEST(AttributedString, AttributesByRangeKeepTheirRunsThroughEdits) {
             if (i > 0) EXPECT_FALSE(runs[i].attributes->isEqual(runs[i - 1].attributes.get()));
         }
         if (!runs.empty()) EXPECT_EQ(runs.back().end, string->length());
+    }
+}
+
+// Appending with attributes is appending, then adding them over what was appended: the runs
+// (values compared) come out the same, whether the attributes are new, held already by the last
+// run or by only some of its keys, and whatever that run held besides.
+TEST(AttributedString, AppendingWithAttributesIsAppendingThenAddingThem) {
+    struct Append {
+        const char16_t* text;
+        std::vector<std::pair<const char16_t*, int>> attributes;  // none: appended without any
+    };
+    struct AppendCase {
+        const char* name;
+        std::vector<Append> appends;
+        size_t runs;
+    };
+    const AppendCase cases[] = {
+        {"into an empty string", {{u"abc", {{u"A", 1}}}}, 1},
+        {"the same attributes go on in the run",
+         {{u"abc", {{u"A", 1}, {u"B", 2}}}, {u"de", {{u"B", 2}, {u"A", 1}}}},
+         1},
+        {"another value starts a run", {{u"abc", {{u"A", 1}}}, {u"de", {{u"A", 2}}}}, 2},
+        {"keys the last run holds besides are taken", {{u"abc", {{u"A", 1}, {u"B", 5}}}, {u"de", {{u"A", 2}}}}, 2},
+        {"a key it lacks is added", {{u"abc", {{u"A", 1}}}, {u"de", {{u"A", 1}, {u"B", 3}}}}, 2},
+        {"after text appended without attributes",
+         {{u"ab", {{u"A", 1}}}, {u"c", {}}, {u"de", {{u"A", 1}}}, {u"f", {{u"A", 3}}}},
+         2},
+        {"back to the value two runs before", {{u"ab", {{u"A", 1}}}, {u"cd", {{u"A", 2}}}, {u"ef", {{u"A", 1}}}}, 3},
+    };
+    for (const AppendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<MutableAttributedString> appended = make<MutableAttributedString>();
+        Ref<MutableAttributedString> added = make<MutableAttributedString>();
+        for (const Append& each : c.appends) {
+            const std::u16string_view text(each.text);
+            if (each.attributes.empty()) {
+                appended->appendCharacters(text);
+                added->appendCharacters(text);
+                continue;
+            }
+            Ref<MutableDictionary> attributes = MutableDictionary::create();
+            for (const auto& [name, value] : each.attributes)
+                attributes->setObjectForKey(Number::withInt(value), key(name));
+            const uint32_t at = added->length();
+            added->appendCharacters(text);
+            added->addAttributes(attributes.get(), NSRange{at, uint32_t(text.size())});
+            appended->appendCharacters(text, attributes.get());
+        }
+        EXPECT_TRUE(appended->isEqual(added.get()));
+        EXPECT_EQ(appended->attributeRuns().size(), c.runs);
+        for (const char16_t* name : {u"A", u"B"})
+            EXPECT_EQ(runsOf(appended.get(), key(name).get()), runsOf(added.get(), key(name).get()));
     }
 }
 

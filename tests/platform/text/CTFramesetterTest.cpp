@@ -254,6 +254,45 @@ TEST(CTLine, RunsChangeWithScriptDirectionAndAttributesAmidASCII) {
     }
 }
 
+// A run's attributes are read whatever string objects name them: the names themselves, or equal
+// strings of their own (as a dictionary made elsewhere holds them), with keys of no meaning to
+// the layout among them.
+TEST(CTLine, AttributesAreReadUnderEqualNamesAsUnderTheNamesThemselves) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    const std::u16string text = u"Raised and tracked";
+    const auto laidOut = [&](const Dictionary* attributes) {
+        Ref<MutableAttributedString> string = make<MutableAttributedString>(String::create(text).get());
+        string->setAttributes(attributes, {0, string->length()});
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, 2000, 200));
+        std::vector<float> placed;  // each glyph's x, y and advance
+        for (const Ref<CTLine>& line : frame->lines())
+            for (const Ref<CTRun>& run : line->glyphRuns())
+                for (size_t g = 0; g < run->positions().size(); ++g) {
+                    placed.push_back(run->positions()[g].x);
+                    placed.push_back(run->positions()[g].y);
+                    placed.push_back(run->advances()[g].width);
+                }
+        return placed;
+    };
+    Ref<MutableDictionary> named = MutableDictionary::create();
+    named->setObjectForKey(sans(14), Ref<Object>(kCTFontAttributeName()));
+    named->setObjectForKey(Number::withInt(2), Ref<Object>(kCTKernAttributeName()));
+    named->setObjectForKey(Number::withInt(1), Ref<Object>(kCTSuperscriptAttributeName()));
+    Ref<MutableDictionary> equal = MutableDictionary::create();
+    equal->setObjectForKey(Number::withInt(5), String::literal(u"TsrTestKey"));
+    equal->setObjectForKey(sans(14), String::literal(u"NSFont"));
+    equal->setObjectForKey(Number::withInt(2), String::literal(u"NSKern"));
+    equal->setObjectForKey(Number::withInt(1), String::literal(u"NSSuperScript"));
+    Ref<MutableDictionary> fontOnly = MutableDictionary::create();
+    fontOnly->setObjectForKey(sans(14), Ref<Object>(kCTFontAttributeName()));
+    const std::vector<float> expected = laidOut(named.get());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(expected, laidOut(fontOnly.get())) << "the tracking and the raise move the glyphs";
+    EXPECT_EQ(laidOut(equal.get()), expected);
+    named->setObjectForKey(Number::withInt(5), String::literal(u"TsrTestKey"));
+    EXPECT_EQ(laidOut(named.get()), expected);
+}
+
 double delegateAscent(void*) { return 40; }
 double delegateDescent(void*) { return 10; }
 double delegateWidth(void* refCon) { return *static_cast<double*>(refCon); }
