@@ -181,8 +181,12 @@ TEST_F(StoreSaveEndToEnd, AutoSaveSaveAndRevertEachDocument) {
         AutoSaveFileHandler::RemoveAutoSaveFiles();
         EXPECT_FALSE(std::filesystem::exists(autoSavePath->toUTF8())) << d.name;
     }
-    for (const auto& [kind, files] : autoSaved) expectExportsShow(kind, edit, files);
-    for (const auto& [kind, files] : saved) expectExportsShow(kind, edit, files);
+    // The auto-saved and the saved copies of a kind in one LibreOffice start, which costs more than
+    // the exports.
+    for (auto& [kind, files] : autoSaved) {
+        files.insert(files.end(), saved[kind].begin(), saved[kind].end());
+        expectExportsShow(kind, edit, files);
+    }
 }
 
 TEST_F(StoreSaveEndToEnd, KilledProgramLeavesACopyThatIsRecovered) {

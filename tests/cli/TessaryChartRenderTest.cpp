@@ -26,6 +26,14 @@ std::pair<uint32_t, uint32_t> chartPngSize(const std::vector<uint8_t>& png) {
     return {be32(16), be32(20)};
 }
 
+// Runs the chart checker over a table's pictures (its --charts form: one start, where numpy's
+// start costs more than most charts' checks); its output names each chart and each failure.
+void ExpectChartsPass(const std::string& arguments) {
+    const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
+    if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
 TEST(TessaryChartRender, InfoListsTheChartsInSheetOrder) {
     const TessaryRun run = RunTessary({"info", tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx")});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -170,18 +178,17 @@ TEST(TessaryChartRender, BarsMatchTheirValuesAndTheOtherProgram) {
     const std::string data = tsr::testing::FixturePath(kChartFolder + "bar_charts.json");
     const std::string checker = tsr::testing::FixturePath(kChartFolder + "check_chart.py");
     tsr::testing::TemporaryFolder folder;
+    std::string arguments = checker + " " + data + " --charts";
     for (int number = 1; number <= 14; ++number) {
         const std::string out = folder.native("chart" + std::to_string(number) + ".png");
         const TessaryRun run = RunTessary({"render", book, "--chart", std::to_string(number), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        std::string arguments = checker + " " + data + " " + std::to_string(number) + " " + out;
+        arguments += " " + std::to_string(number) + ":" + out;
         // The flat charts have LibreOffice's pictures beside them, at the same pixel size.
         if (number <= 8)
-            arguments += " " + tsr::testing::FixturePath(kChartFolder + "lo/chart" + std::to_string(number) + ".png");
-        const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
-        if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
-        EXPECT_EQ(check.status, 0) << "chart " << number << "\n" << check.output;
+            arguments += ":" + tsr::testing::FixturePath(kChartFolder + "lo/chart" + std::to_string(number) + ".png");
     }
+    ExpectChartsPass(arguments);
 }
 
 // Line, area, scatter, stock and bubble charts: flat lines and stacked areas against their values
@@ -193,18 +200,17 @@ TEST(TessaryChartRender, LinesAndAreasMatchTheirValuesAndTheOtherProgram) {
     const std::string checker = tsr::testing::FixturePath(kChartFolder + "check_chart.py");
     tsr::testing::TemporaryFolder folder;
     const std::vector<int> comparedWithTheOther = {1, 2, 3, 6, 7};
+    std::string arguments = checker + " " + data + " --charts";
     for (int number = 1; number <= 15; ++number) {
         const std::string out = folder.native("line" + std::to_string(number) + ".png");
         const TessaryRun run = RunTessary({"render", book, "--chart", std::to_string(number), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        std::string arguments = checker + " " + data + " " + std::to_string(number) + " " + out;
+        arguments += " " + std::to_string(number) + ":" + out;
         if (std::find(comparedWithTheOther.begin(), comparedWithTheOther.end(), number) != comparedWithTheOther.end())
             arguments +=
-                " " + tsr::testing::FixturePath(kChartFolder + "lo_lines/chart" + std::to_string(number) + ".png");
-        const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
-        if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
-        EXPECT_EQ(check.status, 0) << "chart " << number << "\n" << check.output;
+                ":" + tsr::testing::FixturePath(kChartFolder + "lo_lines/chart" + std::to_string(number) + ".png");
     }
+    ExpectChartsPass(arguments);
 }
 
 // Pies, doughnut and radar charts against their values and LibreOffice's pictures (the flat
@@ -223,18 +229,19 @@ TEST(TessaryChartRender, PiesRadarsAndSurfacesMatchTheirValues) {
     for (const Set& set : sets) {
         const std::string book = tsr::testing::FixturePath(kChartFolder + set.package);
         const std::string data = tsr::testing::FixturePath(kChartFolder + set.data);
+        SCOPED_TRACE(set.package);
+        std::string arguments = checker + " " + data + " --charts";
         for (int number = 1; number <= set.charts; ++number) {
             const std::string out = folder.native(set.data + std::to_string(number) + ".png");
             const TessaryRun run = RunTessary({"render", book, "--chart", std::to_string(number), out});
             ASSERT_EQ(run.status, 0) << run.err;
-            std::string arguments = checker + " " + data + " " + std::to_string(number) + " " + out;
+            arguments += " " + std::to_string(number) + ":" + out;
             if (std::find(set.withTheOther.begin(), set.withTheOther.end(), number) != set.withTheOther.end())
                 arguments +=
-                    " " + tsr::testing::FixturePath(kChartFolder + "lo_rounds/chart" + std::to_string(number) + ".png");
-            const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
-            if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
-            EXPECT_EQ(check.status, 0) << set.package << " chart " << number << "\n" << check.output;
+                    ":" + tsr::testing::FixturePath(kChartFolder + "lo_rounds/chart" + std::to_string(number) + ".png");
         }
+        ExpectChartsPass(arguments);
+        if (::testing::Test::IsSkipped()) return;
     }
 }
 

@@ -361,6 +361,15 @@ TEST(LayoutEditingCorpus, ScriptedEditsKeepTheLayoutOfAFreshLayoutAndSaveWhatWas
     const bool withReaders = testing::HavePythonModule("docx") && testing::HaveCommand("soffice");
     testing::TemporaryFolder folder;
     const std::string checker = testing::FixturePath("layout/check_edited_docx.py");
+    // What the independent readers are asked about each saved document, and what the model says:
+    // the readers read every document in one run, since LibreOffice's start costs more than a
+    // document's export.
+    struct Saved {
+        std::string name, path;
+        int ourPages;
+        std::vector<std::string> ourWords;
+    };
+    std::vector<Saved> saved;
     for (const char* name : kEditingCorpus) {
         SCOPED_TRACE(name);
         Ref<Document1> document = readCorpusDocument(name);
@@ -442,23 +451,36 @@ TEST(LayoutEditingCorpus, ScriptedEditsKeepTheLayoutOfAFreshLayoutAndSaveWhatWas
         }
 
         const int ourPages = int(layOutCorpusPages(info.get()).size());
-        std::printf("%-18s keystrokes re-laid locally %3d, pages laid out again %3d; pages %d", name, quick, full,
+        std::printf("%-18s keystrokes re-laid locally %3d, pages laid out again %3d; pages %d\n", name, quick, full,
                     ourPages);
-        if (!withReaders) {
-            std::printf("\n");
-            continue;
-        }
-        const std::string saved = folder.native(std::string(name) + "-edited.docx");
+        if (!withReaders) continue;
+        const std::string path = folder.native(std::string(name) + "-edited.docx");
         ASSERT_TRUE(
-            DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
-        const testing::ToolRun run = testing::RunPythonChecker("'" + checker + "' '" + saved + "' '" +
-                                                               folder.native(std::string(name) + "-work") + "'");
-        ASSERT_EQ(run.status, 0) << run.output;
-        const std::vector<std::string> theirs = jsonWordList(run.output, "body");
-        const std::vector<std::string> ours = ourBodyWords(document.get());
-        const size_t pdfAt = run.output.find("\"pdf_pages\": ");
-        const int pdfPages = pdfAt == std::string::npos ? -1 : std::stoi(run.output.substr(pdfAt + 13));
-        std::printf(", LibreOffice's PDF of the saved file %d\n", pdfPages);
+            DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(path).get(), nullptr, nullptr));
+        saved.push_back({name, path, ourPages, ourBodyWords(document.get())});
+    }
+    if (saved.empty()) return;
+    std::string arguments = "'" + checker + "' '" + folder.native("work") + "'";
+    for (const Saved& document : saved) arguments += " '" + document.path + "'";
+    const testing::ToolRun run = testing::RunPythonChecker(arguments);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> results;  // the lines of JSON, between any warnings the tools printed
+    for (size_t start = 0, end; start < run.output.size(); start = end + 1) {
+        end = std::min(run.output.find('\n', start), run.output.size());
+        if (run.output.compare(start, 1, "{") == 0) results.push_back(run.output.substr(start, end - start));
+    }
+    ASSERT_EQ(results.size(), saved.size()) << run.output;
+    for (size_t n = 0; n < saved.size(); ++n) {
+        const Saved& document = saved[n];
+        const std::string& result = results[n];
+        SCOPED_TRACE(document.name);
+        ASSERT_NE(result.find("\"path\": \"" + document.path + "\""), std::string::npos) << result;
+        const std::vector<std::string> theirs = jsonWordList(result, "body");
+        const std::vector<std::string>& ours = document.ourWords;
+        const size_t pdfAt = result.find("\"pdf_pages\": ");
+        const int pdfPages = pdfAt == std::string::npos ? -1 : std::stoi(result.substr(pdfAt + 13));
+        std::printf("%-18s pages %d, LibreOffice's PDF of the saved file %d\n", document.name.c_str(),
+                    document.ourPages, pdfPages);
         size_t same = 0;
         while (same < theirs.size() && same < ours.size() && theirs[same] == ours[same]) ++same;
         EXPECT_TRUE(same == theirs.size() && same == ours.size())
@@ -466,7 +488,7 @@ TEST(LayoutEditingCorpus, ScriptedEditsKeepTheLayoutOfAFreshLayoutAndSaveWhatWas
             << ": '" << (same < theirs.size() ? theirs[same] : "") << "' against '"
             << (same < ours.size() ? ours[same] : "") << "'";
         EXPECT_NE(std::find(theirs.begin(), theirs.end(), "Typed"), theirs.end());
-        const std::vector<std::string> notes = jsonWordList(run.output, "footnotes");
+        const std::vector<std::string> notes = jsonWordList(result, "footnotes");
         const std::vector<std::string> typedNote = {"Typed", "into", "a", "footnote"};
         EXPECT_NE(std::search(notes.begin(), notes.end(), typedNote.begin(), typedNote.end()), notes.end())
             << "the footnotes part holds " << notes.size() << " words without the typed note";
@@ -481,9 +503,9 @@ TEST(LayoutEditingCorpus, ScriptedEditsKeepTheLayoutOfAFreshLayoutAndSaveWhatWas
         // on a first page full to its last line: this layout keeps the note's height, a twentieth
         // of it more and a 0.1-inch gap above it off the body, a few points more than LibreOffice
         // does, so the page's last line goes to a page of its own before the next section's.
-        const std::string documentName = name;
+        const std::string& documentName = document.name;
         if (documentName != "notes_endnotes" && documentName != "sections" && documentName != "pages_columns")
-            EXPECT_EQ(pdfPages, ourPages);
+            EXPECT_EQ(pdfPages, document.ourPages);
     }
 }
 

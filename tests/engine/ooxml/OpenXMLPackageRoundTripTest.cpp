@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/ZipFile.h"
@@ -79,10 +80,12 @@ std::vector<std::string> PackageFixtures() {
 }
 
 // Runs the checker on a saved copy; false when the checker's tools are missing (the test skips).
-bool CheckSavedPackage(const std::string& original, const std::string& saved, const char* options) {
-    const std::string checker = tsr::testing::FixturePath("ooxml/check_package.py");
-    const tsr::testing::ToolRun run =
-        tsr::testing::RunPythonChecker("'" + checker + "' " + options + " '" + original + "' '" + saved + "'");
+// Every (original, saved) pair in one run of the checker, which names the saved package of a pair
+// that fails (and converts each kind of package in one LibreOffice start).
+bool CheckSavedPackages(const std::vector<std::pair<std::string, std::string>>& pairs, const char* options) {
+    std::string arguments = "'" + tsr::testing::FixturePath("ooxml/check_package.py") + "' " + options;
+    for (const auto& [original, saved] : pairs) arguments += " '" + original + "' '" + saved + "'";
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(arguments);
     if (run.status == tsr::testing::kToolMissing) return false;
     EXPECT_EQ(run.status, 0) << run.output;
     return true;
@@ -97,6 +100,7 @@ TEST(OpenXMLPackageRoundTrip, IndependentPackagesSaveUnchanged) {
     // Sizes of the originals, of the saves with every part written from its tree, and of the saves
     // that copy every part they did not load.
     size_t originalBytes = 0, treeBytes = 0, copyBytes = 0;
+    std::vector<std::pair<std::string, std::string>> fromTreesPairs, copiedPairs;
     for (const std::string& name : fixtures) {
         SCOPED_TRACE(name);
         const std::string original = tsr::testing::FixturePath("ooxml/" + name);
@@ -110,13 +114,13 @@ TEST(OpenXMLPackageRoundTrip, IndependentPackagesSaveUnchanged) {
         EXPECT_EQ(package->LoadEveryPart(), std::vector<std::string>{});
         const std::string fromTrees = folder.native("trees-" + name);
         ASSERT_TRUE(package->SaveToFile(String::fromUTF8(fromTrees).get()));
-        if (!CheckSavedPackage(original, fromTrees, "--convert")) GTEST_SKIP() << "the checker's tools are missing";
+        fromTreesPairs.emplace_back(original, fromTrees);
 
         auto untouched = make<tsr::testing::PlainOpenXMLPackage>();
         ASSERT_TRUE(untouched->ReadFromData(data.get()));
         const std::string copied = folder.native("copied-" + name);
         ASSERT_TRUE(untouched->SaveToFile(String::fromUTF8(copied).get()));
-        CheckSavedPackage(original, copied, "");
+        copiedPairs.emplace_back(original, copied);
 
         originalBytes += bytes.size();
         treeBytes += std::filesystem::file_size(fromTrees);
@@ -129,6 +133,8 @@ TEST(OpenXMLPackageRoundTrip, IndependentPackagesSaveUnchanged) {
     std::printf("all packages: %zu bytes read; from trees %zu (factor %.2f), untouched %zu (factor %.2f)\n",
                 originalBytes, treeBytes, double(treeBytes) / double(originalBytes), copyBytes,
                 double(copyBytes) / double(originalBytes));
+    if (!CheckSavedPackages(fromTreesPairs, "--convert")) GTEST_SKIP() << "the checker's tools are missing";
+    CheckSavedPackages(copiedPairs, "");
 }
 
 }  // namespace

@@ -451,25 +451,37 @@ TEST(DocConvertedDocumentTest, OtherReadersReadTheSavedText) {
     if (!haveLibreOffice && !haveCatdoc && !haveAntiword && !haveOlefile)
         GTEST_SKIP() << "none of LibreOffice, catdoc, antiword and python3-olefile is installed";
     testing::TemporaryFolder folder;
+    // Both saves first: LibreOffice exports them together, one start a format, as its start costs
+    // more than a document's export.
+    std::vector<Ref<Document1>> models;
+    std::vector<std::vector<std::string>> modelWords;  // as the model held them before its save
     for (const bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "16-bit" : "8-bit");
-        Ref<Document1> model = convertedEditedModel(wide);
-        const std::vector<std::string> words = convertedModelWords(model.get(), ConvertedPictures::kNone);
-        const std::string name = wide ? "wide" : "narrow";
+        models.push_back(convertedEditedModel(wide));
+        modelWords.push_back(convertedModelWords(models.back().get(), ConvertedPictures::kNone));
         ErrorOb error;
-        ASSERT_TRUE(
-            DOCReaderWriter::DocumentToDOCFile(model.get(), folder.engine(name + ".doc").get(), &error, nullptr));
+        ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(
+            models.back().get(), folder.engine(std::string(wide ? "wide" : "narrow") + ".doc").get(), &error, nullptr));
+    }
+    const std::string both = "'" + folder.native("narrow.doc") + "' '" + folder.native("wide.doc") + "'";
+    if (haveLibreOffice) {
+        const testing::ToolRun convert = testing::RunShell(
+            "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+            " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("") + "' " + both);
+        ASSERT_EQ(convert.status, 0) << convert.output;
+        const testing::ToolRun flat = testing::RunShell(
+            "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+            " --convert-to fodt --outdir '" + folder.native("") + "' " + both);
+        ASSERT_EQ(flat.status, 0) << flat.output;
+    }
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "16-bit" : "8-bit");
+        Document1* model = models[wide ? 1 : 0].get();
+        const std::vector<std::string>& words = modelWords[wide ? 1 : 0];
+        const std::string name = wide ? "wide" : "narrow";
         const std::string path = folder.native(name + ".doc");
         if (haveLibreOffice) {
-            const testing::ToolRun convert = testing::RunShell(
-                "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-                " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("") + "' '" + path + "'");
-            ASSERT_EQ(convert.status, 0) << convert.output;
             EXPECT_EQ(convertedWords(folder.read(name + ".txt")), words) << "LibreOffice";
-            const testing::ToolRun flat = testing::RunShell(
-                "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-                " --convert-to fodt --outdir '" + folder.native("") + "' '" + path + "'");
-            ASSERT_EQ(flat.status, 0) << flat.output;
             const testing::ToolRun summary =
                 testing::RunPythonChecker("'" + testing::FixturePath("doc/fodt_summary.py") + "' --props '" +
                                           folder.native(name + ".fodt") + "'");
@@ -482,14 +494,12 @@ TEST(DocConvertedDocumentTest, OtherReadersReadTheSavedText) {
         if (haveCatdoc) {
             const testing::ToolRun run = testing::RunShell("catdoc -w -d utf-8 '" + path + "'");
             EXPECT_EQ(run.status, 0) << run.output;
-            EXPECT_EQ(convertedWords(run.output), convertedModelWords(model.get(), ConvertedPictures::kDropLine))
-                << "catdoc";
+            EXPECT_EQ(convertedWords(run.output), convertedModelWords(model, ConvertedPictures::kDropLine)) << "catdoc";
         }
         if (haveAntiword) {
             const testing::ToolRun run = testing::RunShell("antiword -m UTF-8.txt '" + path + "'");
             EXPECT_EQ(run.status, 0) << run.output;
-            EXPECT_EQ(convertedWords(run.output), convertedModelWords(model.get(), ConvertedPictures::kWord))
-                << "antiword";
+            EXPECT_EQ(convertedWords(run.output), convertedModelWords(model, ConvertedPictures::kWord)) << "antiword";
         }
         if (haveOlefile) {
             const std::string checker = testing::FixturePath("doc/check_saved.py");

@@ -6,6 +6,8 @@
 // relationships, parts and Overrides agree and LibreOffice shows the slides in the new order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,16 @@ std::string Resolution(PPTXDocument* package) {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// What a checker printed, line by line, without the line ends.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 testing::ToolRun RunListChecker(const std::string& arguments) {
     return testing::RunPythonChecker(Quoted(testing::FixturePath("pptx/check_lists.py")) + " " + arguments);
 }
@@ -186,13 +198,21 @@ TEST(PPTXPackageEndToEnd, SlideListEditsKeepThePackageSoundAndInOrder) {
     if (!HaveCheckers()) GTEST_SKIP() << "the checkers need python3 with lxml and unzip";
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     testing::TemporaryFolder folder;
-    for (const char* fixture : kPackageFixtures) {
+    // LibreOffice reads the titles of every deck in one start, before the edits and after them:
+    // its start costs more than a deck's conversion.
+    std::string originals;
+    for (const char* fixture : kPackageFixtures) originals += " " + Quoted(testing::FixturePath(fixture));
+    const testing::ToolRun before = RunListChecker("--print-titles" + originals);
+    ASSERT_EQ(0, before.status) << before.output;
+    const std::vector<std::string> titleLines = SplitLines(before.output);
+    ASSERT_EQ(titleLines.size(), std::size(kPackageFixtures)) << before.output;
+    std::string expectedOrders, savedPackages;
+    for (size_t n = 0; n < std::size(kPackageFixtures); ++n) {
+        const char* fixture = kPackageFixtures[n];
         SCOPED_TRACE(fixture);
         const std::string original = testing::FixturePath(fixture);
-        const testing::ToolRun before = RunListChecker("--print-titles " + Quoted(original));
-        ASSERT_EQ(0, before.status) << before.output;
         std::vector<std::string> titles;
-        std::string line = before.output.substr(0, before.output.find('\n'));
+        const std::string& line = titleLines[n];
         for (size_t start = 0;;) {
             const size_t bar = line.find('|', start);
             titles.push_back(line.substr(start, bar - start));
@@ -202,13 +222,13 @@ TEST(PPTXPackageEndToEnd, SlideListEditsKeepThePackageSoundAndInOrder) {
 
         Ref<PPTXDocument> package = ReadFixture(original);
         titles = EditSlideLists(package->GetPPTXPresentation(), titles);
-        const std::string saved = folder.native("edited.pptx");
+        const std::string saved = folder.native("edited" + std::to_string(n) + ".pptx");
         ASSERT_TRUE(package->SaveToFile(String::fromUTF8(saved).get()));
 
         const testing::ToolRun lists = RunListChecker("--baseline " + Quoted(original) + " " + Quoted(saved));
         EXPECT_EQ(0, lists.status) << lists.output;
-        const testing::ToolRun order = RunListChecker("--titles " + Quoted(Joined(titles)) + " " + Quoted(saved));
-        EXPECT_EQ(0, order.status) << order.output;
+        expectedOrders += " --titles " + Quoted(Joined(titles));
+        savedPackages += " " + Quoted(saved);
 
         // The saved package resolves as the script resolves it.
         Ref<PPTXDocument> again = ReadFixture(saved);
@@ -216,6 +236,9 @@ TEST(PPTXPackageEndToEnd, SlideListEditsKeepThePackageSoundAndInOrder) {
         ASSERT_EQ(0, script.status) << script.output;
         EXPECT_EQ(script.output, Resolution(again.get()));
     }
+    // Each saved deck's slides in the edited order, a failing one named by its path.
+    const testing::ToolRun order = RunListChecker(expectedOrders + savedPackages);
+    EXPECT_EQ(0, order.status) << order.output;
 }
 
 }  // namespace
