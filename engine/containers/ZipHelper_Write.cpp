@@ -25,7 +25,7 @@ namespace {
 // Level 7 takes about the time of zlib's default level and writes less. Level 6 takes half that,
 // but its shorter match search falls behind zlib's on the long repeats of a document body (a
 // text part 19% larger than zlib's), where level 7 is level with it; on sheets both beat zlib.
-constexpr int kDeflateLevel = 7;
+int deflateLevel(DeflateSearch search) { return search == DeflateSearch::Short ? 6 : 7; }
 
 // Whether entries take their date from the clock; tests that compare archives switch it off.
 std::atomic<bool> g_entryDatesFromClock{true};
@@ -80,20 +80,21 @@ struct DeflateCompressorRelease {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-// One compressor a thread, made for its first entry: a package of a thousand small parts spent a
-// fifth of its deflating on making a compressor for each. A compressor keeps nothing of one stream
-// for the next, so each entry comes out as it did from a compressor of its own.
-libdeflate_compressor* threadDeflateCompressor() {
-    thread_local std::unique_ptr<libdeflate_compressor, DeflateCompressorRelease> compressor;
-    if (!compressor) compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+// One compressor a thread and search, made for its first entry: a package of a thousand small
+// parts spent a fifth of its deflating on making a compressor for each. A compressor keeps nothing
+// of one stream for the next, so each entry comes out as it did from a compressor of its own.
+libdeflate_compressor* threadDeflateCompressor(DeflateSearch search) {
+    thread_local std::unique_ptr<libdeflate_compressor, DeflateCompressorRelease> compressors[2];
+    auto& compressor = compressors[search == DeflateSearch::Short ? 1 : 0];
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(deflateLevel(search)));
     return compressor.get();
 }
 
 }  // namespace
 
-bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data) {
+bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data, DeflateSearch search) {
     if (length && !bytes) return false;
-    libdeflate_compressor* const compressor = threadDeflateCompressor();
+    libdeflate_compressor* const compressor = threadDeflateCompressor(search);
     if (!compressor) throw Exception("Error", "Out of memory");
     const size_t bound = libdeflate_deflate_compress_bound(compressor, length);
     if (bound > 0xFFFFFFFFu) return false;
@@ -113,15 +114,17 @@ bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data) {
     return true;
 }
 
-bool Compress(ZipLocalFileHeader* header, const uint8_t* bytes, uint32_t length, ZipFileData* data) {
+bool Compress(ZipLocalFileHeader* header, const uint8_t* bytes, uint32_t length, ZipFileData* data,
+              DeflateSearch search) {
     switch (header->m_wCompressionMethod) {
-        case 8: return Deflate(bytes, length, data);
+        case 8: return Deflate(bytes, length, data, search);
         case 0: return CopyUncompressed(bytes, length, data);
         default: return false;
     }
 }
 
-Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint32_t length, bool compress) {
+Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint32_t length, bool compress,
+                                 DeflateSearch search) {
     if (!path) return nullptr;
     // Names beyond ASCII go out as UTF-8 with the flag that says so; cutting code units to
     // their low bytes would give another name.
@@ -145,7 +148,7 @@ Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint3
     header->m_ulUncompressedSize = length;
     header->m_dwCRC32 = CalculteCRC(bytes, length);
     auto data = make<ZipFileData>();
-    if (!Compress(header.get(), bytes, length, data.get())) return nullptr;
+    if (!Compress(header.get(), bytes, length, data.get(), search)) return nullptr;
     // What deflate does not make smaller is stored as it is: readers copy it instead of decoding
     // blocks that hold it anyway.
     if (header->m_wCompressionMethod == 8 && data->m_ulDataLength >= length) {

@@ -27,16 +27,24 @@ DosDateTime DosDateTimeFromLocalTime(const std::tm& local);
 DosDateTime EntryDateTime();
 void SetEntryDatesFromClock(bool fromClock);
 
+// How far deflate looks for a longer match before it takes the one it has. Long (libdeflate's
+// level 7) keeps a text body whose phrases repeat far apart as small as zlib's default writes it.
+// Short (level 6) takes half the time and on a worksheet's rows, whose repeats are near and
+// short, writes about 2% more, still less than zlib's default.
+enum class DeflateSearch { Long, Short };
+
 // A new entry for path holding length bytes, deflated (method 8) or unchanged (method 0); bytes
 // that deflate does not make smaller are stored unchanged (method 0) even when compression was
 // asked for. The name is written as UTF-8, flagged as such when it holds a character beyond
 // ASCII. Dated by EntryDateTime. Null when the name or the data do not fit the format's 16- and
 // 32-bit fields.
-Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint32_t length, bool compress);
+Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint32_t length, bool compress,
+                                 DeflateSearch search = DeflateSearch::Long);
 // Fills data by the header's method (8 or 0); false for any other method.
-bool Compress(ZipLocalFileHeader* header, const uint8_t* bytes, uint32_t length, ZipFileData* data);
+bool Compress(ZipLocalFileHeader* header, const uint8_t* bytes, uint32_t length, ZipFileData* data,
+              DeflateSearch search = DeflateSearch::Long);
 // A compressed deflate stream of the bytes; false when it would pass 32 bits.
-bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data);
+bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data, DeflateSearch search = DeflateSearch::Long);
 bool CopyUncompressed(const uint8_t* bytes, uint32_t length, ZipFileData* data);
 
 // Writes the archive of the entries in list order. False when a write fails or the archive would

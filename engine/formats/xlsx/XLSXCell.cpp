@@ -98,12 +98,17 @@ Ref<String> XLSXCell::GetValueType() const {
     return m_pXMLCellTag ? m_pXMLCellTag->GetUnquotedAttributeValue(xlsxCellNames().t.get()) : nullptr;
 }
 
+bool XLSXCell::GetValueTypeText(std::u16string_view* text, Ref<String>* decoded) const {
+    return m_pXMLCellTag && m_pXMLCellTag->GetUnquotedAttributeText(xlsxCellNames().t.get(), text, decoded);
+}
+
 Ref<String> XLSXCell::GetValueText(const std::function<Ref<String>(uint32_t)>& lookupString) const {
     if (!m_pXMLCellTag) return nullptr;
     const XLSXCellNames& names = xlsxCellNames();
     const Ref<String> prefix = m_pXMLCellTag->GetNamespace();
-    const Ref<String> type = GetValueType();
-    const std::u16string_view typeView = type ? type->view() : std::u16string_view();
+    std::u16string_view typeView;
+    Ref<String> typeDecoded;
+    GetValueTypeText(&typeView, &typeDecoded);
     if (typeView == u"inlineStr") {
         const XMLTag* item = m_pXMLCellTag->FindSubTagEx(prefix.get(), names.is.get(), 0);
         return item ? richTextOfXlsxStringItem(item, prefix.get()) : nullptr;

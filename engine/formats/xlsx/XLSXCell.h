@@ -49,6 +49,9 @@ public:
 
     // `t`, or null when absent.
     Ref<String> GetValueType() const;
+    // The same as text in place (decoded into *decoded where it holds a reference); false
+    // without the attribute.
+    bool GetValueTypeText(std::u16string_view* text, Ref<String>* decoded) const;
     // The text the cell's value gives the model's cell parser, its formula aside: for
     // "inlineStr" the text of `is` (its runs joined, phonetic runs left out); for "s" the shared
     // string that lookupString answers for the index in `v` (null when `v` is no index); for "b"

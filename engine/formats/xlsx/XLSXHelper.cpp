@@ -14,8 +14,10 @@ Ref<String> GetRefFromDimension(uint32_t firstRow, uint32_t firstColumn, uint32_
 }
 
 bool ParseUnsignedAttribute(const String* text, uint32_t* value) {
-    if (!text) return false;
-    std::u16string_view v = text->view();
+    return text && ParseUnsignedAttribute(text->view(), value);
+}
+
+bool ParseUnsignedAttribute(std::u16string_view v, uint32_t* value) {
     size_t i = 0;
     while (i < v.size() && (v[i] == u' ' || v[i] == u'\t' || v[i] == u'\r' || v[i] == u'\n')) ++i;
     if (i < v.size() && v[i] == u'+') ++i;

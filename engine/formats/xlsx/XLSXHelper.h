@@ -33,6 +33,7 @@ Ref<XMLDocument> SetupStyles(XLSXDocument* document);
 // Leading blanks, an optional "+", then decimal digits up to the first non-digit. False (the
 // value absent) for null, no digit, a "-" or a value beyond 32 bits.
 bool ParseUnsignedAttribute(const String* text, uint32_t* value);
+bool ParseUnsignedAttribute(std::u16string_view text, uint32_t* value);
 // A one-based number 1..limit as a zero-based index; kNoIndex when absent or outside.
 uint32_t OneBasedIndexFromText(const String* text, uint32_t limit);
 // A plain A1 reference inside the sheet (letters, then digits, nothing else) as zero-based row

@@ -204,9 +204,10 @@ double xlsxFiniteAttribute(const XMLTag* tag, const Ref<String>& name, double li
 
 // A style index read from s or style: absent, empty or unreadable is no style.
 bool xlsxStyleIndexAttribute(const XMLTag* tag, const Ref<String>& name, uint32_t* index) {
-    const Ref<String> text = tag->GetUnquotedAttributeValue(name.get());
-    if (!text || text->empty()) return false;
-    return XLSXHelper::ParseUnsignedAttribute(text.get(), index);
+    std::u16string_view text;
+    Ref<String> decoded;
+    if (!tag->GetUnquotedAttributeText(name.get(), &text, &decoded) || text.empty()) return false;
+    return XLSXHelper::ParseUnsignedAttribute(text, index);
 }
 
 enum class XLSXStyleTargetKind { kCell, kRows, kCols };
@@ -627,10 +628,12 @@ void noteXLSXMissingSharedString(XLSXSheetReadState& state, const XMLTag* cellTa
 
 void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     const XLSXReadNames& names = xlsxReadNames();
-    const Ref<String> reference = cellTag->GetUnquotedAttributeValue(names.r.get());
+    std::u16string_view reference;
+    Ref<String> referenceDecoded;
+    const bool placed = cellTag->GetUnquotedAttributeText(names.r.get(), &reference, &referenceDecoded);
     uint32_t row = XLSXHelper::kNoIndex;
     uint32_t column = XLSXHelper::kNoIndex;
-    if (!reference) {
+    if (!placed) {
         row = state.lastRow;
         column = nextXLSXIndex(state.lastColumn, XLSXHelper::kMaxColumnCount);
         if (row == XLSXHelper::kNoIndex) return;
@@ -638,8 +641,8 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
             state.placeless.Note(1, [] { return XLSXCellTold{"a cell after XFD", "lies past the last column"}; });
             return;
         }
-    } else if (!XLSXHelper::CellPositionFromRef(reference->view(), &row, &column)) {
-        state.placeless.Note(1, [&] { return describeXLSXPlacelessReference(reference.get()); });
+    } else if (!XLSXHelper::CellPositionFromRef(reference, &row, &column)) {
+        state.placeless.Note(1, [&] { return describeXLSXPlacelessReference(String::create(reference).get()); });
         return;
     }
     state.lastColumn = column;
@@ -928,8 +931,9 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
             return prepareXLSXFormulaText(std::move(text), formulaNames);
         });
     }
-    const Ref<String> type = cell->GetValueType();
-    const std::u16string_view typeView = type ? type->view() : std::u16string_view();
+    std::u16string_view typeView;
+    Ref<String> typeDecoded;
+    const bool typed = cell->GetValueTypeText(&typeView, &typeDecoded);
     const bool hasValue = cellTag->FindSubTagEx(prefix, names.v.get(), 0) != nullptr;
     if (typeView == u"inlineStr") {
         if (valueKind) *valueKind = kXLSXValueKindText;
@@ -951,7 +955,7 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
     Ref<String> text = cell->GetValueText(nullptr);
     // Numbers are file text whatever the engine's separators; a formula's string result without
     // its formula is a text.
-    if (type == nullptr || typeView == u"n") {
+    if (!typed || typeView == u"n") {
         if (valueKind) *valueKind = kXLSXValueKindNumber;
     } else if (typeView == u"str") {
         if (valueKind) *valueKind = kXLSXValueKindText;

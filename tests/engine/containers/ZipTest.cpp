@@ -56,9 +56,10 @@ Bytes writtenZip(const Array* entries, bool* ok = nullptr) {
     return WrittenBytes(*out);
 }
 
-Ref<ZippedFile> entry(const char* path, const std::string& content, bool compress) {
+Ref<ZippedFile> entry(const char* path, const std::string& content, bool compress,
+                      ZipHelper::DeflateSearch search = ZipHelper::DeflateSearch::Long) {
     return ZipHelper::CreateZippedFile(String::fromUTF8(path).get(), reinterpret_cast<const uint8_t*>(content.data()),
-                                       uint32_t(content.size()), compress);
+                                       uint32_t(content.size()), compress, search);
 }
 
 // Restores the default limits when a test that narrows them ends.
@@ -163,30 +164,33 @@ TEST(ZipWriting, CompressedEntriesRoundTrip) {
         {"rows", 200000, 8, 200000 / 5},
         {"same", 1 << 20, 8, 1 << 12},  // a match distance of one, over blocks
     };
-    for (const auto& c : cases) {
-        const Bytes part = zipTestPart(c.kind, c.size);
-        const std::string label = std::string(c.kind) + " " + std::to_string(c.size);
-        auto data = make<ZipFileData>();
-        // The deflate stream itself, kept or not, decodes back.
-        ASSERT_TRUE(ZipHelper::Deflate(part.data(), uint32_t(part.size()), data.get())) << label;
-        Bytes back(part.size());
-        EXPECT_EQ(ZipHelper::InflateInto(data->m_pData, data->m_ulDataLength, back.data(), uint32_t(back.size())),
-                  ZipHelper::InflateStatus::Ok)
-            << label;
-        EXPECT_EQ(back, part) << label;
+    // Both match searches: a worksheet's rows take the short one, every other part the long one.
+    for (const ZipHelper::DeflateSearch search : {ZipHelper::DeflateSearch::Long, ZipHelper::DeflateSearch::Short})
+        for (const auto& c : cases) {
+            const Bytes part = zipTestPart(c.kind, c.size);
+            const std::string label = std::string(c.kind) + " " + std::to_string(c.size) +
+                                      (search == ZipHelper::DeflateSearch::Short ? " short" : " long");
+            auto data = make<ZipFileData>();
+            // The deflate stream itself, kept or not, decodes back.
+            ASSERT_TRUE(ZipHelper::Deflate(part.data(), uint32_t(part.size()), data.get(), search)) << label;
+            Bytes back(part.size());
+            EXPECT_EQ(ZipHelper::InflateInto(data->m_pData, data->m_ulDataLength, back.data(), uint32_t(back.size())),
+                      ZipHelper::InflateStatus::Ok)
+                << label;
+            EXPECT_EQ(back, part) << label;
 
-        const std::string content(part.begin(), part.end());
-        auto made = entry("part", content, true);
-        ASSERT_TRUE(made) << label;
-        const ZipLocalFileHeader* header = made->m_pZipLocalFileHeader.get();
-        EXPECT_EQ(header->m_wCompressionMethod, c.method) << label;
-        EXPECT_LE(header->m_ulCompressedSize, c.atMost) << label;
-        EXPECT_EQ(header->m_ulCompressedSize, made->m_pZipFileData->m_ulDataLength) << label;
-        EXPECT_EQ(header->m_ulUncompressedSize, part.size()) << label;
-        Ref<ZipFile> zip = readBytes(writtenZip(MutableArray::create({made}).get()));
-        ASSERT_TRUE(zip) << label;
-        EXPECT_EQ(contents(static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(0))), content) << label;
-    }
+            const std::string content(part.begin(), part.end());
+            auto made = entry("part", content, true, search);
+            ASSERT_TRUE(made) << label;
+            const ZipLocalFileHeader* header = made->m_pZipLocalFileHeader.get();
+            EXPECT_EQ(header->m_wCompressionMethod, c.method) << label;
+            EXPECT_LE(header->m_ulCompressedSize, c.atMost) << label;
+            EXPECT_EQ(header->m_ulCompressedSize, made->m_pZipFileData->m_ulDataLength) << label;
+            EXPECT_EQ(header->m_ulUncompressedSize, part.size()) << label;
+            Ref<ZipFile> zip = readBytes(writtenZip(MutableArray::create({made}).get()));
+            ASSERT_TRUE(zip) << label;
+            EXPECT_EQ(contents(static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(0))), content) << label;
+        }
     // Stored entries stay stored, however well they would compress.
     auto picture = entry("media/p.bin", std::string(4096, 'x'), false);
     EXPECT_EQ(picture->m_pZipLocalFileHeader->m_wCompressionMethod, 0);

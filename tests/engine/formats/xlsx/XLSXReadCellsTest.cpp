@@ -50,6 +50,10 @@ const CellValueCase kCellValueCases[] = {
     {"number that is no number", "<c r=\"A1\"><v>12abc</v></c>", "", -2},
     {"cell without r", "<c><v>5</v></c>", "5", CellBase::CellTypeNumber},
     {"reference off the sheet", "<c r=\"XFE1\"><v>5</v></c>", "", -2},
+    // Attributes are read as they lie unless they hold a reference, which is decoded first.
+    {"reference and type as character references", "<c r=\"&#65;1\" t=\"&#115;\"><v>3</v></c>", "three",
+     CellBase::CellTypeText},
+    {"type string result decoded", "<c r=\"A1\" t=\"st&#114;\"><v>1.5</v></c>", "1.5", CellBase::CellTypeText},
 };
 // clang-format on
 
@@ -336,6 +340,7 @@ const StyleIndexCase kStyleIndexCases[] = {
     {"index far past the count", "<c r=\"A1\" s=\"4000000000\"><v>1</v></c>", false},
     {"index past 32 bits", "<c r=\"A1\" s=\"99999999999\"><v>1</v></c>", false},
     {"style on a cell without value", "<c r=\"A1\" s=\"2\"/>", true},
+    {"index written as a character reference", "<c r=\"A1\" s=\"&#50;\"><v>1</v></c>", true},
 };
 // clang-format on
 
