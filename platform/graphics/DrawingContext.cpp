@@ -349,6 +349,14 @@ static Rect baseBoxOfUserRect(const Rect& rect, const Transform& ctm) {
     return {{float(x0), float(y0)}, {float(x1 - x0), float(y1 - y0)}};
 }
 
+void Context::beginTransparencyLayerWithin(const Rect& extent) {
+    // Outside the extent the picture stays clear, and a clear picture composited in the mode
+    // Normal leaves what lies below as it was: the clip changes no pixel.
+    if (!m_state.shadow.casts() && m_state.blend == BlendMode::Normal)
+        m_backend->clipToPixelsAround(baseBoxOfUserRect(extent, m_state.ctm));
+    beginTransparencyLayer();
+}
+
 Ref<ShadowedDrawing> Context::makeShadowedDrawing(const Rect& extent, const Rect& baseClip,
                                                   const std::function<void(Context*)>& draw, const Rect* opaqueRect) {
     if (!m_state.ctm.isInvertible() || m_state.blend != BlendMode::Normal) return nullptr;

@@ -207,6 +207,9 @@ public:
         (void)shadow, (void)baseRect;
         return false;
     }
+    // Clips to the whole pixels around a rectangle in base space and one more each side (the
+    // pixels a kept drawing without a shadow holds); nothing on a surface without pixels.
+    virtual void clipToPixelsAround(const Rect& baseExtent) { (void)baseExtent; }
     virtual bool drawShadowedDrawing(const ShadowedDrawing& kept, const GraphicsState& state, const Rect& baseExtent,
                                      const Rect& baseClip) {
         (void)kept, (void)state, (void)baseExtent, (void)baseClip;
@@ -307,6 +310,12 @@ public:
     // end without a begin is ignored; a restore inside a layer cannot reach past its begin; an end
     // restores any state saved inside the layer first.
     void beginTransparencyLayer();
+    // As beginTransparencyLayer, for a layer that paints nothing outside extent (in user space).
+    // With no shadow and the mode Normal, the layer's picture on a surface with pixels is made
+    // only over the pixels around the extent that a kept drawing of it would hold, not over all
+    // the clip lets through: a picture cleared and composited only where it can hold something.
+    // The clip to those pixels stays until the state saved before this is restored.
+    void beginTransparencyLayerWithin(const Rect& extent);
     void endTransparencyLayer();
     uint32_t transparencyLayerCount() const { return uint32_t(m_layers.size()); }
 

@@ -888,6 +888,20 @@ public:
         return true;
     }
 
+    void clipToPixelsAround(const Rect& baseExtent) override {
+        if (!m_isBitmap) return;
+        int x = 0, y = 0, width = 0, height = 0;
+        const Rect surface{{0, 0}, {float(m_width), float(m_height)}};
+        if (!shadowedDrawingBox(Shadow{}, baseExtent, surface, x, y, width, height)) return;
+        cairo_matrix_t was;
+        cairo_get_matrix(m_cairo, &was);
+        cairo_identity_matrix(m_cairo);
+        cairo_new_path(m_cairo);
+        cairo_rectangle(m_cairo, x, y, width, height);
+        cairo_clip(m_cairo);
+        cairo_set_matrix(m_cairo, &was);
+    }
+
     // The clip's part within the box, from the box's corner in base space.
     Rect clipInShadowedBox(const Rect& baseClip, int x, int y, int width, int height) const {
         const double bx0 = x, by0 = m_height - y - height;

@@ -686,7 +686,12 @@ void UIView::composeLayer(graphics::Context* context, const Rect& limit, bool sh
             context->restoreGState();
             return;
         }
-        context->beginTransparencyLayer();
+        // A faded view's group, made afresh, is cleared and composited only over the pixels a
+        // kept drawing of it would hold: a copy carried over a strip otherwise pays for all the
+        // region its move damages, the strip's width and both its places, twice over.
+        if (!shadowed && mayKeep && t_keptLayerScope.active && t_keptLayerScope.exact)
+            context->beginTransparencyLayerWithin(drawnExtent());
+        else context->beginTransparencyLayer();
     }
     composeLayerBody(context, limit);
     if (grouped) {

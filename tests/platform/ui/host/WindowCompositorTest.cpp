@@ -377,6 +377,53 @@ TEST(WindowCompositor, AFadedCopyComingBackToAFractionItWasKeptAtIsNotDrawnAgain
     }
 }
 
+// A faded view drawn afresh is grouped only over the pixels around what it and its subviews draw,
+// not over all the region its move damages. Whatever it holds (an image stretched at no exact
+// scale, a subview past its bounds, a faded subview of its own) shows as the window drawn afresh
+// gives it (tolerance 0), at each fraction of a pixel it is carried to, over a strip whose damage
+// is wider than it.
+TEST(WindowCompositor, AFadedViewGroupedAroundItsDrawingShowsAllItDraws) {
+    // One colour: its edges, filtered where they fall within pixels, are what the group must hold
+    // (inside, a filtered image of many colours is not the same to the last bit under every clip).
+    std::vector<uint8_t> pixels(size_t(37) * 29 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = 40, pixels[i + 1] = 170, pixels[i + 2] = 90, pixels[i + 3] = 255;
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        HeadlessHost host(HeadlessHost::kPhoneSize, scale);
+        host.setDrawsOnDemand(false);
+        ShadowScene scene = makeShadowScene(host.window());
+        Ref<UIView> copy = make<UIView>(RectMake(14, 200, 70, 52));
+        copy->setAlpha(0.6);
+        Ref<UIImageView> image = make<UIImageView>(UIImage::imageWithCGImage(
+            graphics::Image::create(37, 29, graphics::ImageFormat::RGB24, 37 * 4, pixels.data(), pixels.size())));
+        image->setFrame(RectMake(0, 0, 70, 52));
+        copy->addSubview(image);
+        // Past the copy's left and bottom edges, at fractions of a point.
+        Ref<CompositorCellsView> past = make<CompositorCellsView>(RectMake(-6.25, 40.5, 30, 20));
+        copy->addSubview(past);
+        Ref<UIView> faded = make<UIView>(RectMake(50.5, 30.75, 30, 14));
+        faded->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.9, 0.1, 0.1, 1));
+        faded->setAlpha(0.5);
+        copy->addSubview(faded);
+        scene.strip->addSubview(copy);
+        host.runOnce();
+        expectDrawnAfresh(host.window(), host.image(), scale);
+        const double step = 110.0 / 3;
+        for (int i = 1; i <= 5; ++i) {
+            SCOPED_TRACE(i);
+            copy->setFrame(RectMake(14 + 0.25 * i, 200 - step * i, 70, 52));
+            // A neighbour moved under the copy widens the damage past both.
+            scene.thumbnails[1]->setFrame(RectMake(12, 80 + 3 * i, 70, 52));
+            host.runOnce();
+            expectDrawnAfresh(host.window(), host.image(), scale);
+            scene.thumbnails[2]->setFrame(RectMake(12 - (i % 2), 150, 70, 52));
+            host.runOnce();
+            expectDrawnAfresh(host.window(), host.image(), scale);
+        }
+    }
+}
+
 // What is kept is what was drawn: a change a view draws without asking to be drawn again shows
 // only once it asks, as on the platform, where a layer's picture is kept until then.
 TEST(WindowCompositor, AKeptLayerShowsWhatItDrewUntilItAsksToBeDrawnAgain) {
