@@ -163,7 +163,7 @@ TEST_P(DocViewClipboardEndToEnd, ScriptedRunsSaveWhatWasPasted) {
     setClipboardPolicy(false);
     testing::TemporaryFolder folder;
     struct Saved {
-        std::string stem, checks;
+        std::string stem, checks, run;
     };
     std::vector<Saved> saved;
     for (const ClipboardRun& run : clipboardRuns()) {
@@ -183,18 +183,22 @@ TEST_P(DocViewClipboardEndToEnd, ScriptedRunsSaveWhatWasPasted) {
                 docx ? DOCXReaderWriter::DocumentToDOCXFile(session->document.get(), path.get(), nullptr, nullptr)
                      : DOCReaderWriter::DocumentToDOCFile(session->document.get(), path.get(), nullptr, nullptr));
             testing::WriteFileText(folder.native(stem + ".json"), "{" + checks + "}");
-            saved.push_back({stem, checks});
+            saved.push_back({stem, checks, std::string(run.name) + " (" + role + ")"});
         }
     }
     Pasteboard::setGeneralPasteboard(nullptr);
+    // One checker start reads every copy and names a failing one by its path; the legend names
+    // the run and role each copy comes from.
+    std::string legend;
+    for (const Saved& s : saved) legend += "\n  " + s.stem + ": " + s.run;
     if (docx) {
         if (!checkers) GTEST_SKIP() << "python3-docx or python3-lxml is not installed";
-        for (const Saved& s : saved) {
-            const testing::ToolRun check =
-                testing::RunPythonChecker(testing::FixturePath("docview/clipboard/check_clipboard.py") + " " +
-                                          folder.native(s.stem + ".docx") + " " + folder.native(s.stem + ".json"));
-            EXPECT_EQ(check.status, 0) << s.stem << ": " << check.output;
-        }
+        std::string copies;
+        for (const Saved& s : saved)
+            copies += " " + folder.native(s.stem + ".docx") + " " + folder.native(s.stem + ".json");
+        const testing::ToolRun check =
+            testing::RunPythonChecker(testing::FixturePath("docview/clipboard/check_clipboard.py") + copies);
+        EXPECT_EQ(check.status, 0) << check.output << "\nthe copies:" << legend;
         return;
     }
     if (!soffice || !testing::HavePythonModule("lxml")) GTEST_SKIP() << "LibreOffice or python3-lxml is not installed";
@@ -204,12 +208,12 @@ TEST_P(DocViewClipboardEndToEnd, ScriptedRunsSaveWhatWasPasted) {
         testing::RunShell("soffice -env:UserInstallation=file://" + folder.native("profile") +
                           " --headless --convert-to fodt --outdir '" + folder.native("fodt") + "'" + files);
     ASSERT_EQ(convert.status, 0) << convert.output;
-    for (const Saved& s : saved) {
-        const testing::ToolRun check = testing::RunPythonChecker(
-            testing::FixturePath("docview/clipboard/check_fodt.py") + " " + folder.native("fodt/" + s.stem + ".fodt") +
-            " " + folder.native(s.stem + ".json"));
-        EXPECT_EQ(check.status, 0) << s.stem << ": " << check.output;
-    }
+    std::string exports;
+    for (const Saved& s : saved)
+        exports += " " + folder.native("fodt/" + s.stem + ".fodt") + " " + folder.native(s.stem + ".json");
+    const testing::ToolRun check =
+        testing::RunPythonChecker(testing::FixturePath("docview/clipboard/check_fodt.py") + exports);
+    EXPECT_EQ(check.status, 0) << check.output << "\nthe copies:" << legend;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DocViewClipboardEndToEnd, ::testing::Values(".docx", ".doc"),

@@ -188,40 +188,48 @@ struct FormattingFixture {
     const char* uncheckedInDoc;
 };
 
-class DocViewFormattingEndToEnd : public ::testing::TestWithParam<FormattingFixture> {};
-
-TEST_P(DocViewFormattingEndToEnd, AScriptedRunSavesWhatItSet) {
+// Both fixtures are formatted and saved first, so that LibreOffice, whose start costs more than
+// both exports, turns the two binary saves into .docx in one call; each save is then checked as
+// before, named by its fixture.
+TEST(DocViewFormattingEndToEnd, AScriptedRunSavesWhatItSet) {
     if (!UITextChecker::hasDictionaryFor("en_US")) GTEST_SKIP() << "the en_US Hunspell dictionary is not installed";
-    text::SetCurrentLocale("en_US");
+    const FormattingFixture fixtures[] = {{"formatting.docx", "font,columns"}, {"formatting.doc", "list-removed"}};
     testing::TemporaryFolder folder;
-    {
-        FormattingSession s(GetParam().file);
+    text::SetCurrentLocale("en_US");
+    for (const FormattingFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.file);
+        FormattingSession s(fixture.file);
         ASSERT_TRUE(s.document);
         formatAsTheRunDoes(s);
-        ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine("saved.docx").get(), nullptr,
+        const std::string stem = std::string("saved-") + fixture.file;
+        ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine(stem + ".docx").get(), nullptr,
                                                          nullptr));
         ASSERT_TRUE(
-            DOCReaderWriter::DocumentToDOCFile(s.document.get(), folder.engine("saved.doc").get(), nullptr, nullptr));
+            DOCReaderWriter::DocumentToDOCFile(s.document.get(), folder.engine(stem + ".doc").get(), nullptr, nullptr));
     }
     text::SetCurrentLocale(nullptr);
     if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python3-docx is not installed";
     const std::string checker = testing::FixturePath("docview/formatting/check_formatting.py");
-    const testing::ToolRun docx = testing::RunPythonChecker(checker + " " + folder.native("saved.docx"));
-    EXPECT_EQ(docx.status, 0) << docx.output;
+    for (const FormattingFixture& fixture : fixtures) {
+        const std::string stem = std::string("saved-") + fixture.file;
+        const testing::ToolRun docx = testing::RunPythonChecker(checker + " " + folder.native(stem + ".docx"));
+        EXPECT_EQ(docx.status, 0) << fixture.file << ": " << docx.output;
+    }
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    const testing::ToolRun soffice =
-        testing::RunShell("soffice -env:UserInstallation=file://" + folder.native("profile") +
-                          " --headless --convert-to 'docx:MS Word 2007 XML' --outdir '" + folder.native("lo") + "' '" +
-                          folder.native("saved.doc") + "'");
+    std::string files;
+    for (const FormattingFixture& fixture : fixtures)
+        files += " '" + folder.native(std::string("saved-") + fixture.file + ".doc") + "'";
+    const testing::ToolRun soffice = testing::RunShell(
+        "soffice -env:UserInstallation=file://" + folder.native("profile") +
+        " --headless --convert-to 'docx:MS Word 2007 XML' --outdir '" + folder.native("lo") + "'" + files);
     ASSERT_EQ(soffice.status, 0) << soffice.output;
-    const testing::ToolRun doc =
-        testing::RunPythonChecker(checker + " " + folder.native("lo/saved.docx") + " " + GetParam().uncheckedInDoc);
-    EXPECT_EQ(doc.status, 0) << doc.output;
+    for (const FormattingFixture& fixture : fixtures) {
+        const testing::ToolRun doc =
+            testing::RunPythonChecker(checker + " " + folder.native(std::string("lo/saved-") + fixture.file + ".docx") +
+                                      " " + fixture.uncheckedInDoc);
+        EXPECT_EQ(doc.status, 0) << fixture.file << ": " << doc.output;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, DocViewFormattingEndToEnd,
-                         ::testing::Values(FormattingFixture{"formatting.docx", "font,columns"},
-                                           FormattingFixture{"formatting.doc", "list-removed"}));
 
 }  // namespace
 }  // namespace tsr

@@ -228,67 +228,80 @@ struct TouchedFile {
     const char* fixture;
 };
 
-class DocViewTouchRuns : public ::testing::TestWithParam<TouchedFile> {};
-
-// Each run's copy is saved in the format it was read from; the binary ones are turned into .docx
-// by LibreOffice, all in one call, for python-docx to read.
-TEST_P(DocViewTouchRuns, WhatTheFingersSelectIsWhatTheLetterReplaces) {
-    const std::string fixture = GetParam().fixture;
-    const bool binary = !fixture.ends_with(".docx");
+// Each run's copy is saved in the format it was read from, for both windows and both formats
+// first; the binary ones are then turned into .docx by LibreOffice, all in one call (its start
+// costs more than every export together), for python-docx to read.
+TEST(DocViewTouchRuns, WhatTheFingersSelectIsWhatTheLetterReplaces) {
+    const TouchedFile files[] = {{HeadlessHost::kTabletSize, "touches.docx"},
+                                 {HeadlessHost::kPhoneSize, "touches.docx"},
+                                 {HeadlessHost::kTabletSize, "touches.doc"},
+                                 {HeadlessHost::kPhoneSize, "touches.doc"}};
     const bool python = testing::HavePythonModule("docx");
     const bool dictionary = UITextChecker::hasDictionaryFor("en_US");
     if (dictionary) text::SetCurrentLocale("en_US");
     testing::TemporaryFolder folder;
-    std::vector<std::pair<const TouchRun*, std::string>> saved;
+    struct SavedCopy {
+        const TouchRun* run;
+        std::string instance, name;
+        bool binary;
+    };
+    std::vector<SavedCopy> saved;
     const std::vector<TouchRun> runs = touchRuns();
-    for (const TouchRun& run : runs) {
-        SCOPED_TRACE(run.name);
-        if (run.spelling && !dictionary) continue;
-        TouchSession s(GetParam().window, fixture, run.spelling);
-        ASSERT_TRUE(s.view) << "the fixture did not load";
-        run.script(s);
-        s.view->insertText(u"X");
-        const std::string name = "run" + std::to_string(saved.size());
-        if (binary) {
-            ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), folder.engine(name + ".doc").get(),
-                                                           nullptr, nullptr));
-        } else {
-            ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine(name + ".docx").get(),
-                                                             nullptr, nullptr));
+    for (const TouchedFile& file : files) {
+        const std::string fixture = file.fixture;
+        const bool binary = !fixture.ends_with(".docx");
+        const std::string instance =
+            fixture + " in a " + (file.window == HeadlessHost::kPhoneSize ? "phone" : "tablet") + " window";
+        SCOPED_TRACE(instance);
+        for (const TouchRun& run : runs) {
+            SCOPED_TRACE(run.name);
+            if (run.spelling && !dictionary) continue;
+            TouchSession s(file.window, fixture, run.spelling);
+            ASSERT_TRUE(s.view) << "the fixture did not load";
+            run.script(s);
+            s.view->insertText(u"X");
+            const std::string name = "run" + std::to_string(saved.size());
+            if (binary) {
+                ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), folder.engine(name + ".doc").get(),
+                                                               nullptr, nullptr));
+            } else {
+                ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine(name + ".docx").get(),
+                                                                 nullptr, nullptr));
+            }
+            saved.push_back({&run, instance, name, binary});
         }
-        saved.emplace_back(&run, name);
     }
     if (dictionary) text::SetCurrentLocale(nullptr);
     if (!python) GTEST_SKIP() << "python3-docx is not installed: the saved copies were not read back";
-    std::string readable = folder.native("");
-    if (binary) {
-        if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-        std::string files;
-        for (const auto& each : saved) files += " '" + folder.native(each.second + ".doc") + "'";
+    const bool soffice = testing::HaveCommand("soffice");
+    if (soffice) {
+        std::string binaries;
+        for (const SavedCopy& each : saved)
+            if (each.binary) binaries += " '" + folder.native(each.name + ".doc") + "'";
         const testing::ToolRun converted = testing::RunShell(
             "soffice -env:UserInstallation=file://" + folder.native("profile") +
-            " --headless --convert-to 'docx:MS Word 2007 XML' --outdir '" + folder.native("lo") + "'" + files);
+            " --headless --convert-to 'docx:MS Word 2007 XML' --outdir '" + folder.native("lo") + "'" + binaries);
         ASSERT_EQ(converted.status, 0) << converted.output;
-        readable = folder.native("lo/");
     }
-    for (const auto& [run, name] : saved) {
+    // One checker start reads every copy; it names a failing copy by its path, and the legend
+    // names the window, format and run each copy comes from.
+    std::string arguments = testing::FixturePath("docview/touches/check_touches.py"), legend;
+    for (const SavedCopy& each : saved) {
+        if (each.binary && !soffice) continue;
         {
-            std::ofstream expected(folder.native(name + ".txt"));
-            for (const std::string& p : run->paragraphs) expected << p << "\n";
+            std::ofstream expected(folder.native(each.name + ".txt"));
+            for (const std::string& p : each.run->paragraphs) expected << p << "\n";
         }
-        const testing::ToolRun check = testing::RunPythonChecker(
-            testing::FixturePath("docview/touches/check_touches.py") + " '" + readable + name + ".docx' '" +
-            folder.native(name + ".txt") + "' " + std::to_string(run->tables));
-        EXPECT_EQ(check.status, 0) << run->name << ": " << check.output;
+        const std::string readable = folder.native(each.binary ? "lo/" : "") + each.name + ".docx";
+        arguments +=
+            " '" + readable + "' '" + folder.native(each.name + ".txt") + "' " + std::to_string(each.run->tables);
+        legend += "\n  " + each.name + ": " + each.instance + ", " + each.run->name;
     }
+    const testing::ToolRun check = testing::RunPythonChecker(arguments);
+    EXPECT_EQ(check.status, 0) << check.output << "the copies:" << legend;
+    if (!soffice) GTEST_SKIP() << "LibreOffice is not installed: the binary copies were not read back";
     if (!dictionary) GTEST_SKIP() << "the en_US Hunspell dictionary is not installed: no misspelling was tapped";
 }
-
-INSTANTIATE_TEST_SUITE_P(WindowsAndFormats, DocViewTouchRuns,
-                         ::testing::Values(TouchedFile{HeadlessHost::kTabletSize, "touches.docx"},
-                                           TouchedFile{HeadlessHost::kPhoneSize, "touches.docx"},
-                                           TouchedFile{HeadlessHost::kTabletSize, "touches.doc"},
-                                           TouchedFile{HeadlessHost::kPhoneSize, "touches.doc"}));
 
 class DocViewTouchesEndToEnd : public ::testing::TestWithParam<Size> {};
 

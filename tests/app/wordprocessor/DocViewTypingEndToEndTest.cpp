@@ -223,52 +223,63 @@ std::vector<std::string> withoutCells(const std::vector<std::string>& lines) {
     return out;
 }
 
-class DocViewTypingEndToEnd : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(DocViewTypingEndToEnd, ScriptedRunsSaveWhatWasTyped) {
+// Both fixtures' runs are saved first, so that LibreOffice, whose start costs more than every
+// export together, turns all the binary copies into text in one call; each copy is then checked
+// as before, named by its fixture and run.
+TEST(DocViewTypingEndToEnd, ScriptedRunsSaveWhatWasTyped) {
     const bool checkers = testing::HavePythonModule("docx") && testing::HaveCommand("antiword");
     testing::TemporaryFolder folder;
-    std::vector<std::pair<std::string, std::vector<std::string>>> savedDocs;
-    for (const TypingRun& run : typingRuns()) {
-        SCOPED_TRACE(run.name);
-        TypingSession s(GetParam());
-        ASSERT_TRUE(s.document);
-        run.script(s);
-        const std::string stem = "run" + std::to_string(savedDocs.size());
-        ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine(stem + ".docx").get(), nullptr,
-                                                         nullptr));
-        ASSERT_TRUE(
-            DOCReaderWriter::DocumentToDOCFile(s.document.get(), folder.engine(stem + ".doc").get(), nullptr, nullptr));
-        savedDocs.push_back({stem, run.paragraphs});
-        if (!checkers) continue;
-        std::string json =
-            "{\"paragraphs\": " + jsonList(run.paragraphs) + ", \"tables\": " + std::to_string(run.tables);
-        if (!run.extraChecks.empty()) json += ", " + run.extraChecks;
-        testing::WriteFileText(folder.native(stem + ".json"), json + "}");
-        const testing::ToolRun check =
-            testing::RunPythonChecker(testing::FixturePath("docview/typing/check_typing.py") + " " +
-                                      folder.native(stem + ".docx") + " " + folder.native(stem + ".json"));
-        EXPECT_EQ(check.status, 0) << check.output;
-        const testing::ToolRun antiword = testing::RunShell("antiword -w 0 '" + folder.native(stem + ".doc") + "'");
-        EXPECT_EQ(antiword.status, 0) << antiword.output;
-        EXPECT_EQ(withoutCells(exportedParagraphs(antiword.output)), run.paragraphs) << antiword.output;
+    struct SavedDoc {
+        std::string fixture, run, stem;
+        std::vector<std::string> paragraphs;
+    };
+    std::vector<SavedDoc> savedDocs;
+    std::string checked;  // the .docx copies and their expectations, for one checker start
+    for (const char* fixture : {"typing.docx", "typing.doc"}) {
+        SCOPED_TRACE(fixture);
+        for (const TypingRun& run : typingRuns()) {
+            SCOPED_TRACE(run.name);
+            TypingSession s(fixture);
+            ASSERT_TRUE(s.document);
+            run.script(s);
+            const std::string stem = "run" + std::to_string(savedDocs.size());
+            ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), folder.engine(stem + ".docx").get(),
+                                                             nullptr, nullptr));
+            ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), folder.engine(stem + ".doc").get(),
+                                                           nullptr, nullptr));
+            savedDocs.push_back({fixture, run.name, stem, run.paragraphs});
+            if (!checkers) continue;
+            std::string json =
+                "{\"paragraphs\": " + jsonList(run.paragraphs) + ", \"tables\": " + std::to_string(run.tables);
+            if (!run.extraChecks.empty()) json += ", " + run.extraChecks;
+            testing::WriteFileText(folder.native(stem + ".json"), json + "}");
+            checked += " " + folder.native(stem + ".docx") + " " + folder.native(stem + ".json");
+            const testing::ToolRun antiword = testing::RunShell("antiword -w 0 '" + folder.native(stem + ".doc") + "'");
+            EXPECT_EQ(antiword.status, 0) << antiword.output;
+            EXPECT_EQ(withoutCells(exportedParagraphs(antiword.output)), run.paragraphs) << antiword.output;
+        }
     }
     if (!checkers) GTEST_SKIP() << "python3-docx or antiword is not installed";
+    std::string legend;
+    for (const SavedDoc& saved : savedDocs) legend += "\n  " + saved.stem + ": " + saved.fixture + ", " + saved.run;
+    const testing::ToolRun check =
+        testing::RunPythonChecker(testing::FixturePath("docview/typing/check_typing.py") + checked);
+    EXPECT_EQ(check.status, 0) << check.output << "\nthe copies:" << legend;
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     std::string files;
-    for (const auto& [stem, _] : savedDocs) files += " '" + folder.native(stem + ".doc") + "'";
+    for (const SavedDoc& saved : savedDocs) files += " '" + folder.native(saved.stem + ".doc") + "'";
     const testing::ToolRun soffice = testing::RunShell(
         "soffice -env:UserInstallation=file://" + folder.native("profile") +
         " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("txt") + "'" + files);
     ASSERT_EQ(soffice.status, 0) << soffice.output;
-    for (const auto& [stem, paragraphs] : savedDocs) {
-        std::string text = testing::ReadFileText(folder.native("txt/" + stem + ".txt"));
+    for (const SavedDoc& saved : savedDocs) {
+        std::string text = testing::ReadFileText(folder.native("txt/" + saved.stem + ".txt"));
         if (text.starts_with("\xEF\xBB\xBF")) text = text.substr(3);  // the export's byte-order mark
-        EXPECT_EQ(withoutCells(exportedParagraphs(text)), paragraphs) << stem << "\n" << text;
+        EXPECT_EQ(withoutCells(exportedParagraphs(text)), saved.paragraphs)
+            << saved.fixture << ", " << saved.run << "\n"
+            << text;
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, DocViewTypingEndToEnd, ::testing::Values("typing.docx", "typing.doc"));
 
 }  // namespace
 }  // namespace tsr
