@@ -206,7 +206,10 @@ public:
     void SetSelectedTrackChange(TrackChangeInfo* change) { m_pSelectedTrackChange = change; }
     TrackChangeInfo* GetSelectedTrackChange() const { return m_pSelectedTrackChange; }
     void invalidatePageContinuationInfo();
-    void ResetHeaderFooterRects();
+    // Drops the header and footer columns, so that the next layout makes them anew from the page's
+    // own section and place: their areas are measured with what that layout gives them, never with
+    // the heights an earlier layout left (a second layout at the same paper is then the first).
+    void ForgetHeaderAndFooter();
     // Forgets the page's layout before it is laid out again; forgetPaperSize also forgets the
     // paper, read again from the main section next time.
     void setNeedsLayout(bool forgetPaperSize);

@@ -263,12 +263,9 @@ void CoreTextPageInfo::invalidatePageContinuationInfo() {
     if (_pageContinuationInfo) _pageContinuationInfo->reset();
 }
 
-void CoreTextPageInfo::ResetHeaderFooterRects() {
-    auto inPoints = [](const Rect& r) {
-        return layoutgeometry::makeRect(r.origin.x * 72, r.origin.y * 72, r.size.width * 72, r.size.height * 72);
-    };
-    if (!RirizoReruzu::IsNull(_headerInfo.get())) _headerInfo->setRect(inPoints(GetHeaderRect()));
-    if (!RirizoReruzu::IsNull(_footerInfo.get())) _footerInfo->setRect(inPoints(GetFooterRect()));
+void CoreTextPageInfo::ForgetHeaderAndFooter() {
+    _headerInfo = nullptr;
+    _footerInfo = nullptr;
 }
 
 void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize) {

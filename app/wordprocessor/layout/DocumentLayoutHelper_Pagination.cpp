@@ -122,7 +122,7 @@ Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, D
             startContinuation->Copy(start.get());
         }
         if (!headersLaidOut && !info->wrapToScreenWidth()) {
-            page->ResetHeaderFooterRects();
+            page->ForgetHeaderAndFooter();
             layoutHeadersAndFooters(page, info, runningY);
             page->invalidatePageContinuationInfo();
             headersLaidOut = true;

@@ -9,16 +9,6 @@
 
 namespace tsr {
 
-namespace {
-
-bool printPageHasHeaderOrFooter(const CoreTextPageInfo* page) {
-    const HeaderFooterInfo* header = page->headerInfo();
-    const HeaderFooterInfo* footer = page->footerInfo();
-    return (header && header->headerOrFooter()) || (footer && footer->headerOrFooter());
-}
-
-}  // namespace
-
 void CoreTextScrollView::prepareForPrintRendering(const Rect&) {
     m_bIsPrinting = true;
     m_bPrintMovedPages = false;
@@ -38,12 +28,8 @@ void CoreTextScrollView::prepareForPrintPage(int32_t n, const Rect& rect) {
         page->SetFixedPaperHeight(double(float(m_iPrintPageHeight) / m_fPixelsPerLogicalUnit));
     // The layout is made in points whatever the print's scale: a page already laid out for this
     // paper, after pages that all kept their layouts, would come out of a new layout as it is.
-    // Most prints give each page its own paper (the PDF of a page of whole points). Not so a
-    // page with a header or footer: its area is measured with the height the last layout left
-    // it, so a second layout can place its lines a few float steps off the first.
-    if (!m_bPrintMovedPages && !printPageHasHeaderOrFooter(page) &&
-        page->IsLaidOutForPaper(page->GetPaperWidth(), page->GetPaperHeight()))
-        return;
+    // Most prints give each page its own paper (the PDF of a page of whole points).
+    if (!m_bPrintMovedPages && page->IsLaidOutForPaper(page->GetPaperWidth(), page->GetPaperHeight())) return;
     m_bPrintMovedPages = true;
     // The page is laid out again at the print's height; its paragraphs that held all their text
     // are offered to that layout, which places their lines again where they still fit instead of

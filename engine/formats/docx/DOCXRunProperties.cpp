@@ -28,10 +28,46 @@ int32_t runUnderlineStyleOf(const String* value) {
     return 0;
 }
 
+// The attribute prefix:localName of a run property element, matched where its name lies. Every
+// run of a document has its properties read, and the strings made to name each attribute looked
+// up (and to hold each value read only for a number or a switch) cost more than the look-up did.
+// A name set on the tree (not parsed) is matched as the tag's own look-up matches it.
+const XMLAttribute* runPropertyAttribute(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag->m_pAttributes[i];
+        if (const String* set = attribute->NameOverride(); set && !set->empty()) {
+            if (attribute->MatchFullName(String::create(prefix).get(), String::create(localName).get()))
+                return attribute;
+            continue;
+        }
+        const std::u16string_view name = attribute->NameView();
+        if (prefix.empty() ? name == localName
+                           : name.size() == prefix.size() + 1 + localName.size() && name.starts_with(prefix) &&
+                                 name[prefix.size()] == u':' && name.ends_with(localName))
+            return attribute;
+    }
+    return nullptr;
+}
+
+// The value as the tag's look-up gives it: unquoted and decoded; null where it is absent.
+Ref<String> runPropertyValue(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
+    const XMLAttribute* attribute = runPropertyAttribute(tag, prefix, localName);
+    return attribute ? attribute->GetUnquotedValue(true) : nullptr;
+}
+
 // A boolean property element: on unless its "val" says off.
-bool runToggleIsOn(const XMLTag* tag, const String* prefix) {
-    Ref<String> value = tag->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
-    return !value || OpenXMLHelper::BoolFromString(value.get());
+bool runToggleIsOn(const XMLTag* tag, std::u16string_view prefix) {
+    const XMLAttribute* value = runPropertyAttribute(tag, prefix, u"val");
+    Ref<String> decoded;
+    return !value || OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextInPlace(value, &decoded));
+}
+
+// The element's name after "prefix:" (the whole name for no prefix); empty where it has another.
+std::u16string_view runPropertyLocalName(const XMLTag* tag, std::u16string_view prefix) {
+    const std::u16string_view name = tag->NameView();
+    if (prefix.empty()) return name;
+    if (name.size() <= prefix.size() + 1 || !name.starts_with(prefix) || name[prefix.size()] != u':') return {};
+    return name.substr(prefix.size() + 1);
 }
 
 }  // namespace
@@ -51,37 +87,38 @@ void DOCXRunProperties::DoSetup() {
     if (!m_pXMLPropertiesTag) return;
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
-    const Ref<String> val = String::literal(u"val");
     for (uint32_t i = 0; i < m_pXMLPropertiesTag->GetSubTagCount(); ++i) {
         XMLTag* child = m_pXMLPropertiesTag->GetSubTag(i);
-        if (DOCXHelper::elementNameIs(child, p, u"rFonts")) {
+        if (!child) continue;
+        const std::u16string_view name = runPropertyLocalName(child, p);
+        if (name == u"rFonts") {
             m_pXMLFontsTag = child;
-            m_psFont = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ascii").get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"sz")) {
+            m_psFont = runPropertyValue(child, p, u"ascii");
+        } else if (name == u"sz") {
             m_pXMLSzTag = child;
-        } else if (DOCXHelper::elementNameIs(child, p, u"szCs")) {
+        } else if (name == u"szCs") {
             m_pXMLSzCsTag = child;
-        } else if (DOCXHelper::elementNameIs(child, p, u"b")) {
+        } else if (name == u"b") {
             m_pXMLBoldTag = child;
-            m_bBold = runToggleIsOn(child, prefix.get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"i")) {
+            m_bBold = runToggleIsOn(child, p);
+        } else if (name == u"i") {
             m_pXMLItalicTag = child;
-            m_bItalic = runToggleIsOn(child, prefix.get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"u")) {
+            m_bItalic = runToggleIsOn(child, p);
+        } else if (name == u"u") {
             m_pXMLUnderlineTag = child;
-            m_psUnderline = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"color")) {
+            m_psUnderline = runPropertyValue(child, p, u"val");
+        } else if (name == u"color") {
             m_pXMLColorTag = child;
-            m_psColor = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"highlight")) {
+            m_psColor = runPropertyValue(child, p, u"val");
+        } else if (name == u"highlight") {
             m_pXMLHighlightTag = child;
-            m_psHighlight = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"shd")) {
+            m_psHighlight = runPropertyValue(child, p, u"val");
+        } else if (name == u"shd") {
             m_pXMLShadingTag = child;
-        } else if (DOCXHelper::elementNameIs(child, p, u"strike")) {
+        } else if (name == u"strike") {
             m_pXMLStrikeTag = child;
-            m_bStrike = runToggleIsOn(child, prefix.get());
-        } else if (DOCXHelper::elementNameIs(child, p, u"noProof")) {
+            m_bStrike = runToggleIsOn(child, p);
+        } else if (name == u"noProof") {
             m_pXMLNoProofTag = child;
             m_bNoProof = true;
         }
@@ -102,10 +139,9 @@ double DOCXRunProperties::GetFontSize(bool* isSet) {
         // The value is read in the size element's own prefix, whatever the wrapper's is.
         for (XMLTag* tag : {m_pXMLSzTag, m_pXMLSzCsTag}) {
             if (!tag) continue;
-            Ref<String> value =
-                tag->GetUnquotedAttributeValueEx(tag->GetNamespace().get(), String::literal(u"val").get());
-            if (value) {
-                m_fontSize_ = OpenXMLHelper::NumberFromString(value.get()) * 0.5;
+            if (const XMLAttribute* value = runPropertyAttribute(tag, tag->NamespaceView(), u"val")) {
+                Ref<String> decoded;
+                m_fontSize_ = OpenXMLHelper::NumberFromText(OpenXMLHelper::attributeTextInPlace(value, &decoded)) * 0.5;
                 m_bFontSizeSet = true;
             }
             break;
@@ -189,14 +225,14 @@ void DOCXRunProperties::SetBold(bool bold) {
     if (!bold) return removeRunPropertyChild(m_pXMLBoldTag);
     // An element kept from the file may say off; the bare element says on, as the cache does.
     if (XMLTag* tag = makeRunPropertyChild(m_pXMLBoldTag, u"b"))
-        if (!runToggleIsOn(tag, GetNamespace().get())) tag->DeleteAttributeByName(prefixedName(u"val").get());
+        if (!runToggleIsOn(tag, GetNamespace()->view())) tag->DeleteAttributeByName(prefixedName(u"val").get());
 }
 
 void DOCXRunProperties::SetItalic(bool italic) {
     m_bItalic = italic;
     if (!italic) return removeRunPropertyChild(m_pXMLItalicTag);
     if (XMLTag* tag = makeRunPropertyChild(m_pXMLItalicTag, u"i"))
-        if (!runToggleIsOn(tag, GetNamespace().get())) tag->DeleteAttributeByName(prefixedName(u"val").get());
+        if (!runToggleIsOn(tag, GetNamespace()->view())) tag->DeleteAttributeByName(prefixedName(u"val").get());
 }
 
 void DOCXRunProperties::SetStrike(bool strike) {

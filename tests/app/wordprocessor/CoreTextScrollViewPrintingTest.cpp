@@ -21,8 +21,9 @@ struct PrintedDocument {
     LayoutDocument d;
     Ref<DocumentInfo> info;
     Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{});
+    Section1* section = nullptr;
     explicit PrintedDocument(const PageSetup& setup = {}) {
-        Section1* section = d.addSection(setup);
+        section = d.addSection(setup);
         for (int i = 0; i < 150; ++i)
             d.addParagraph(section, u"A paragraph of text that fills some of the page it is printed on, line by line.");
         d.content()->ClearCache();
@@ -100,6 +101,64 @@ TEST(CoreTextScrollViewPrinting, OnlyAPageWhoseLayoutWasForOtherPaperIsLaidOutAg
     view->prepareForPrintPage(0, target);
     EXPECT_NE(firstColumn(0), shorter);
     EXPECT_EQ(endOf(0), secondStart);
+    view->finishPrintRendering();
+}
+
+// Where each line of a column lies: the frames' rectangles and their lines' origins.
+std::vector<float> placedLines(const ColumnInfo* column) {
+    std::vector<float> placed;
+    if (!column) return placed;
+    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        const Rect r = frame->GetRect();
+        placed.insert(placed.end(), {r.origin.x, r.origin.y, r.size.width, r.size.height});
+        if (auto* paragraph = cast<ParagraphFrame>(frame.get()))
+            if (CTFrame* text = paragraph->GetTextFrame())
+                for (const Point& origin : text->lineOrigins()) placed.insert(placed.end(), {origin.x, origin.y});
+    }
+    return placed;
+}
+
+// A page laid out again at the same paper is laid out as it was the first time, its header and
+// footer too: their areas are measured from what this layout gives them, not from the heights the
+// last layout left. Where the footer's distance lies above the bottom margin, the header was once
+// laid out in an area 28.8 points taller the second time, its lines' origins that much apart. A
+// print on the page's own paper then keeps such a page's layout.
+TEST(CoreTextScrollViewPrinting, APageWithAHeaderIsLaidOutAgainAsItWasFirst) {
+    const PageSetup setup{8.5, 11, 1, 1, 1, 0.5, 0.5, 0.9};
+    PrintedDocument printed(setup);
+    for (HeaderFooter1* part :
+         {printed.section->GetOrCreateDefaultHeader(), printed.section->GetOrCreateDefaultFooter()})
+        for (int i = 0; i < 3; ++i)
+            part->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"Header or footer text").get());
+    printed.d.content()->ClearCache();
+    printed.info = DocumentLayoutHelper::documentInfoFromDocument(printed.d.document.get(), 1);
+    printed.scrollView->setDocumentInfo(printed.info);
+    CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(0, printed.info.get());
+    ASSERT_TRUE(page && page->headerInfo() && page->footerInfo());
+    const std::vector<float> header = placedLines(page->headerInfo());
+    const std::vector<float> footer = placedLines(page->footerInfo());
+    const std::vector<float> body = placedLines(page->columnInfos().front().get());
+    ASSERT_GT(header.size(), 4u) << "the header has lines";
+    const uint32_t end = page->GetEndingDocumentPosition(printed.info.get())->GetGlyphOffset();
+
+    page->setNeedsLayout(false);
+    page->invalidatePageContinuationInfo();
+    ASSERT_EQ(DocumentLayoutHelper::EnsurePageSetup(0, printed.info.get()), page);
+    EXPECT_EQ(placedLines(page->headerInfo()), header);
+    EXPECT_EQ(placedLines(page->footerInfo()), footer);
+    EXPECT_EQ(placedLines(page->columnInfos().front().get()), body);
+    EXPECT_EQ(page->GetEndingDocumentPosition(printed.info.get())->GetGlyphOffset(), end);
+
+    CoreTextScrollView* view = printed.scrollView.get();
+    const Rect target{{0, 0}, {612, 792}};
+    view->SetPageHeight(792);
+    view->prepareForPrintRendering(target);
+    view->numberOfPrintPages();
+    const Ref<ColumnInfo> kept = page->columnInfos().front();
+    const Ref<HeaderFooterInfo> keptHeader = page->headerInfo();
+    view->prepareForPrintPage(0, target);
+    EXPECT_EQ(page->columnInfos().front(), kept) << "the print keeps the layout";
+    EXPECT_EQ(page->headerInfo(), keptHeader.get());
     view->finishPrintRendering();
 }
 

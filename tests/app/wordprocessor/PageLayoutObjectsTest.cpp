@@ -588,14 +588,17 @@ TEST(PageLayoutPageObjects, SetNeedsLayoutForgetsTheLayoutButNotTheEndnotesOfAnE
 
 TEST(PageLayoutPageObjects, HeaderAndFooterColumnsTakeTheSectionsRectanglesInPoints) {
     PageFixture f;
-    f.page->ResetHeaderFooterRects();  // neither column yet: nothing happens
-    f.page->setHeaderInfo(f.page->NewHeaderFooterInfo());
-    f.page->ResetHeaderFooterRects();
-    expectRectNear(f.page->headerInfo()->rect(), makeRect(72, 36, 468, 36), 1e-4f, "header");
-    f.page->setFooterInfo(f.page->NewHeaderFooterInfo());
-    f.page->ResetHeaderFooterRects();
-    expectRectNear(f.page->footerInfo()->rect(), makeRect(72, 720, 468, 36), 1e-4f, "footer");
-    EXPECT_EQ(f.page->footerInfo()->parent(), f.page);
+    HeaderFooterInfo* header = DocumentLayoutHelper::GetOrCreateHeaderForPage(f.page, f.p.info.get());
+    ASSERT_TRUE(header);
+    expectRectNear(header->rect(), makeRect(72, 36, 468, 36), 1e-4f, "header");
+    EXPECT_EQ(DocumentLayoutHelper::GetOrCreateHeaderForPage(f.page, f.p.info.get()), header) << "made once";
+    HeaderFooterInfo* footer = DocumentLayoutHelper::GetOrCreateFooterForPage(f.page, f.p.info.get());
+    ASSERT_TRUE(footer);
+    expectRectNear(footer->rect(), makeRect(72, 720, 468, 36), 1e-4f, "footer");
+    EXPECT_EQ(footer->parent(), f.page);
+    f.page->ForgetHeaderAndFooter();
+    EXPECT_EQ(f.page->headerInfo(), nullptr);
+    EXPECT_EQ(f.page->footerInfo(), nullptr);
 }
 
 TEST(PageLayoutPageObjects, ParagraphFrameByPositionSearchesTheBodyOrTheHeaderAndFooter) {

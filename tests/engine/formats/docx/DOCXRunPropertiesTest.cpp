@@ -39,6 +39,9 @@ TEST(DOCXRunProperties, ReadsTheChildrenOfRPr) {
         {"<w:u w:val=\"none\"/>", -1, -1, 0, true, "(null)"},
         {"<w:u w:val=\"Single\"/>", -1, -1, 0, true, "(null)"},
         {"<w:rFonts w:ascii=\"A&amp;B\" w:hAnsi=\"Other\"/>", -1, -1, 0, false, "A&B"},
+        // A switch's value read through its character references; only the run's prefix's "val".
+        {"<w:b w:val=\"&#48;\"/><w:i w:val=\"o&#102;f\"/>", 0, 0, 0, false, "(null)"},
+        {"<w:b xmlns:x=\"urn:x\" x:val=\"0\"/>", 1, -1, 0, false, "(null)"},
         // Matched by the run's prefix: another prefix is another element.
         {"<x:b xmlns:x=\"urn:x\"/>", -1, -1, 0, false, "(null)"},
     };
@@ -70,6 +73,9 @@ TEST(DOCXRunProperties, FontSizeFromSzElseSzCs) {
         {"<w:b/>", 0.0, false},
         // Another prefix's size is another element.
         {"<x:sz xmlns:x=\"urn:x\" x:val=\"30\"/><w:sz w:val=\"22\"/>", 11.0, true},
+        {"<w:sz w:val=\"&#50;5\"/>", 12.5, true},
+        // The value is read in the size element's own prefix.
+        {"<w:sz xmlns:x=\"urn:x\" x:val=\"30\"/>", 0.0, false},
     };
     for (const Case& c : cases) {
         Ref<XMLDocument> fragment = ParseDOCXFragment(std::string("<w:r><w:rPr>") + c.rPr + "</w:rPr></w:r>");
