@@ -64,6 +64,8 @@ Ref<WorkSheetViewController> openInClipboardBenchEditor(HeadlessHost& host, Work
     HeadlessHost host(HeadlessHost::kTabletSize);
     Ref<GridController> controller;
     Ref<WorkSheetViewController> editor = openInClipboardBenchEditor(host, book.get(), controller);
+    // As the shell opens a document: the copy's pasteboard item names the file it came from.
+    editor->setDocumentFileName(String::fromUTF8(source));
     editor->doSelectRegion(GridRegionMake(0, 0, rows, 5, false, false));
     editor->copyCells();
     editor->doSelectRegion(GridRegionMake(0, 6, 1, 1, false, false));

@@ -422,21 +422,44 @@ void Worksheet::StorePastedClipboardBlock(PastedClipboardBlock* block) {
     *block = PastedClipboardBlock();
 }
 
-bool Worksheet::SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
-                                 ErrorOb* error) {
-    if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return false;
+namespace {
+
+// Clipboard data as a stream at its start; null when it is too long for a stream to hold.
+Ref<MemoryInputStream> ClipboardDataStream(const Data* data) {
+    if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return nullptr;
+    return make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
+}
+
+// After a paste that stored cells and then failed: formulas reading them must not keep the answers
+// they had, which a save would write. The clear is itself work that can fail in the state that
+// failed the paste.
+void SettleFailedClipboardPaste(Worksheet* sheet) {
     try {
-        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
-        uint32_t cols = 0;
-        uint32_t rows = 0;
-        if (!GetClipboardDataExtentFromStream(stream, &cols, &rows, error)) return false;
-        CreateSetCellsUndo(targetCol, targetRow, cols, rows, nullptr);
-        stream->SetOffset(0);
-        const bool result = ReadClipboardDataFromStream(stream, keepSource, targetCol, targetRow, error);
+        sheet->SetDirty();
+        sheet->ClearCache();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool Worksheet::SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
+                                 ErrorOb* /*error*/) {
+    bool stored = false;
+    try {
+        Ref<MemoryInputStream> stream = ClipboardDataStream(data);
+        // The whole block is read and checked before any of it is stored: data that breaks off or
+        // does not parse pastes nothing.
+        PastedClipboardBlock block;
+        if (!stream || !ReadPastedClipboardBlock(stream, keepSource, targetCol, targetRow, &block)) return false;
+        CreateSetCellsUndo(targetCol, targetRow, block.m_cols, block.m_rows, nullptr);
+        stored = true;
+        StorePastedClipboardBlock(&block);
         SetDirty();
         ClearCache();
-        return result;
+        return true;
     } catch (...) {
+        if (stored) SettleFailedClipboardPaste(this);
         return false;
     }
 }
@@ -444,19 +467,28 @@ bool Worksheet::SetClipboardData(const Data* data, bool keepSource, uint32_t tar
 bool Worksheet::SetClipboardDataEx(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
                                    uint32_t targetCols, uint32_t targetRows, ErrorOb* error,
                                    PastedClipboardBlock* first) {
-    if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return false;
     // Cells read for another place or with other references would not be the ones the data gives.
     if (first &&
         (first->m_targetCol != targetCol || first->m_targetRow != targetRow || first->m_keepSource != keepSource)) {
         first = nullptr;
     }
+    bool stored = false;
     try {
-        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
-        uint32_t cols = 0;
-        uint32_t rows = 0;
-        GetClipboardDataExtentFromStream(stream, &cols, &rows, error);
-        // The tile at the target itself, from the cells read already when there are any.
+        Ref<MemoryInputStream> stream = ClipboardDataStream(data);
+        if (!stream) return false;
+        // Without cells read already, the block is read and checked whole at the target before
+        // anything is stored, so data that breaks off or does not parse pastes nothing. The later
+        // tiles read the same bytes again, which then read as they did here.
+        PastedClipboardBlock own;
+        if (!first) {
+            if (!ReadPastedClipboardBlock(stream, keepSource, targetCol, targetRow, &own)) return false;
+            first = &own;
+        }
+        const uint32_t cols = first->m_cols;
+        const uint32_t rows = first->m_rows;
+        // The tile at the target itself, from the cells read already.
         const auto pasteAt = [&](uint32_t column, uint32_t row) {
+            stored = true;
             if (first && column == targetCol && row == targetRow) {
                 StorePastedClipboardBlock(first);
                 first = nullptr;
@@ -489,7 +521,9 @@ bool Worksheet::SetClipboardDataEx(const Data* data, bool keepSource, uint32_t t
         ClearCache();
         return result;
     } catch (...) {
-        // What was pasted before the failure stays; the paste as a whole failed.
+        // Once the block has read, the later tiles read the same bytes: what fails then is memory.
+        // The tiles stored so far stay, and the paste as a whole failed.
+        if (stored) SettleFailedClipboardPaste(this);
         return false;
     }
 }

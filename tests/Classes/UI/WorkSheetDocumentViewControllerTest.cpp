@@ -18,6 +18,8 @@
 #include "CloudSDK/Services/StorageService.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/Data.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -208,6 +210,11 @@ TEST(WorkSheetDocumentLoading, TheWaysIn) {
             EXPECT_EQ(on.grid()->alpha(), 1);
             EXPECT_EQ(on.bar()->alpha(), 1);
             EXPECT_FALSE(on.sheetEditor->IsDirty());
+            // A copy names the file it was made in, by its name alone, whichever way it came.
+            on.sheetEditor->copyCells();
+            Ref<Data> name = UIPasteboard::generalPasteboard()->dataForPasteboardType(u"com.veltrane.file");
+            ASSERT_TRUE(name);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(name->bytes()), name->length()), c.fixture);
             on.item->setService(nullptr);
         }
     }

@@ -350,6 +350,50 @@ TEST_F(ClipboardTest, LongCopiesAreNotCut) {
     EXPECT_EQ(Shown(target, 0, 1999), u"1999");
 }
 
+// Data that breaks off partway pastes nothing: the cells it would have covered keep what they
+// held, and a formula reading them shows what a full recalculation gives, never an answer kept
+// from before a partial paste.
+TEST_F(ClipboardTest, BrokenDataLeavesTheSheetAsItWas) {
+    source->SetCell(0, 0, Num(7));
+    source->SetCell(1, 0, Str(u"seven"));
+    source->SetCell(1, 1, Op(At(0, 0), CalculatedCell::NodeAdd, Num(1)));
+    Ref<MutableData> data = source->GetClipboardData(0, 0, 2, 2, nullptr);
+    ASSERT_TRUE(data);
+    // The block would land on E5:F6; H1 = E5 + F6, its answer asked for and kept.
+    source->SetCell(4, 4, Num(100));
+    source->SetCell(5, 5, Num(200));
+    source->SetCell(7, 0, Op(At(4, 4), CalculatedCell::NodeAdd, At(5, 5)));
+    ASSERT_EQ(Shown(source, 7, 0), u"300");
+    const auto expectUntouched = [&] {
+        // What H1 shows now against what it shows worked out afresh, before the cells are read.
+        const std::u16string kept = Shown(source, 7, 0);
+        source->ClearCache();
+        EXPECT_EQ(kept, Shown(source, 7, 0));
+        EXPECT_EQ(Shown(source, 4, 4), u"100");
+        EXPECT_EQ(Shown(source, 5, 5), u"200");
+        EXPECT_EQ(source->GetCell(5, 4), nullptr);
+        EXPECT_EQ(source->GetCell(4, 5), nullptr);
+        EXPECT_EQ(Shown(source, 7, 0), u"300");
+    };
+    for (uint32_t length = 0; length < data->length(); ++length) {
+        SCOPED_TRACE(length);
+        Ref<MutableData> cut = MutableData::create();
+        cut->appendBytes(data->bytes(), length);
+        EXPECT_FALSE(source->SetClipboardData(cut, true, 4, 4, nullptr));
+        expectUntouched();
+        EXPECT_FALSE(source->SetClipboardDataEx(cut, true, 4, 4, 2, 2, nullptr));
+        expectUntouched();
+        // Tiled: the block would repeat over E5:H8.
+        EXPECT_FALSE(source->SetClipboardDataEx(cut, true, 4, 4, 4, 4, nullptr));
+        expectUntouched();
+    }
+    // The whole data pastes, and the formula's answer follows its new cells.
+    ASSERT_TRUE(source->SetClipboardDataEx(data, true, 4, 4, 2, 2, nullptr));
+    EXPECT_EQ(Shown(source, 4, 4), u"7");
+    EXPECT_EQ(Text(source->GetEditString(5, 5)), u"=E5+1");
+    EXPECT_EQ(Shown(source, 7, 0), u"15");
+}
+
 TEST_F(ClipboardTest, BrokenDataFailsWithoutHarm) {
     source->SetCell(0, 0, Num(7));
     source->SetCell(1, 1, Op(At(0, 0), CalculatedCell::NodeAdd, Num(1)));
