@@ -33,6 +33,7 @@
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/UIKit.h"
 
@@ -496,6 +497,37 @@ private:
     std::unordered_map<GridLineKey, GridLine, GridLineKeyHash> m_laidLines;
     // None while printing.
     const GridLine* laidGridLine(std::u16string_view text, const text::TextFont* font);
+
+    // The header row's pixels as it last drew them on the screen, with what they were drawn from:
+    // a vertical scroll takes the band again, though none of it changes, and painting the kept
+    // pixels costs a fraction of its lines and titles laid down once more. What the row draws
+    // depends on the offset across, the columns' places and widths, their highlights and titles,
+    // and the screen's scale, so these, walked as the row walks them, are the key.
+    struct HeaderBandColumn {
+        int32_t col;
+        float x, width;
+        uint8_t highlight;  // 0 none, 1 in the selection, 2 selected whole
+        std::u16string title;
+        bool operator==(const HeaderBandColumn&) const = default;
+    };
+    struct HeaderBandKey {
+        const void* sheet = nullptr;
+        float x = 0, y = 0, width = 0, headerRow = 0, headerColumn = 0, scaleFactor = 0;
+        double deviceScale = 0;
+        std::vector<HeaderBandColumn> columns;
+        bool operator==(const HeaderBandKey&) const = default;
+    };
+    struct HeaderBand {
+        HeaderBandKey key;
+        Ref<graphics::Image> pixels;  // none when the row cannot be kept
+        float height = 0;             // in points, from the view's top
+    };
+    HeaderBand m_headerBand;
+    // The header row drawn over the rectangle (the pass's bounds): painted from the kept pixels
+    // where they serve, else drawn and, for a part drawn on the screen, kept.
+    void drawHeaderRowKeptOrDrawn(const Rect& rect, graphics::Context* context);
+    bool headerBandKeyFor(const Rect& rect, const graphics::Context* context, HeaderBandKey* key);
+    Ref<graphics::Image> drawHeaderBandPixels(const Rect& rect, double deviceScale, float height);
 
 public:
     // --- edit menu and commands (GridView_EditMenu.cpp) ----------------------------------------

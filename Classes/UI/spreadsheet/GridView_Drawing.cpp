@@ -394,7 +394,7 @@ void GridView::drawPass(const Rect& rect, Context* context) {
         const Rect clip = context->getClipBoundingBox();
         const float titleSize = kGridHeaderTitleSize * m_scaleFactor;
         if (RectGetMinY(clip) < rect.origin.y + std::max(getHeaderRowHeight() + 1, 2 * titleSize))
-            drawHeaderRowUsingContext(rect, context);
+            drawHeaderRowKeptOrDrawn(rect, context);
         if (RectGetMinX(clip) <
             rect.origin.x + getHeaderColumnWidth() / 2 + std::max(getHeaderColumnWidth() / 2 + 1, 4 * titleSize))
             drawHeaderColumnUsingContext(rect, context);
@@ -409,6 +409,116 @@ void GridView::drawHeaderRowUsingContext(const Rect& rect, Context* context) {
     context->setFillColor(Color::rgb(0.8, 0.8, 0.8));
     context->fillRect(RectMake(rect.origin.x, rect.origin.y, rect.size.width, getHeaderRowHeight()));
     drawHeaderRowCellsUsingContext(rect, context);
+}
+
+bool GridView::headerBandKeyFor(const Rect& rect, const Context* context, HeaderBandKey* key) {
+    const graphics::GraphicsState& state = context->state();
+    const graphics::Transform& ctm = state.ctm;
+    // Only a surface of pixels drawn at a whole-pixel scale, straight, with nothing over the
+    // drawing (alpha, blend, shadow) that would treat kept pixels otherwise than the row's own.
+    if (!context->backend() || !context->backend()->isPixelSurface() || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) ||
+        ctm.d != -ctm.a || ctm.a != std::floor(ctm.a) || ctm.a > 4 || state.alpha != 1 ||
+        state.blend != graphics::BlendMode::Normal || state.shadow.casts())
+        return false;
+    Worksheet* sheet = currentWorksheet();
+    const GridPanes panes = gridPanesOf(sheet);
+    if (!sheet || !m_viewController || m_headerRowHeight <= 0 || panes.fcs != 0 || panes.fc != 0 ||
+        !(m_additionalContentOffset == Point{}))
+        return false;
+    key->sheet = sheet;
+    key->x = float(rect.origin.x);
+    key->y = float(rect.origin.y);
+    key->width = float(rect.size.width);
+    key->headerRow = getHeaderRowHeight();
+    key->headerColumn = getHeaderColumnWidth();
+    key->scaleFactor = m_scaleFactor;
+    key->deviceScale = ctm.a;
+    // The columns the row draws, walked as it walks them over the whole width.
+    const int32_t nc = GetColumnCount();
+    float left = key->headerColumn - m_contentOffset.x;
+    for (int32_t i = 0; i <= nc; ++i) {
+        const float w = drawnColWidth(i);
+        if (left + w <= rect.origin.x) {
+            left += w;
+            continue;
+        }
+        if (left >= rect.origin.x + rect.size.width) break;
+        const uint8_t highlight = colSelected(i) ? 2 : colInCurrentSelection(i) ? 1 : 0;
+        Ref<String> title = m_viewController->columnTitleAtIndex(i);
+        key->columns.push_back({i, left, w, highlight, title ? std::u16string(title->view()) : std::u16string()});
+        left += w;
+    }
+    return true;
+}
+
+Ref<graphics::Image> GridView::drawHeaderBandPixels(const Rect& rect, double deviceScale, float height) {
+    const double w = std::ceil(rect.size.width * deviceScale), h = std::ceil(height * deviceScale);
+    Ref<Context> band = graphics::CreateBitmapContext(uint32_t(w), uint32_t(h));
+    if (!band) return nullptr;
+    band->scaleCTM(deviceScale, deviceScale);
+    band->translateCTM(-rect.origin.x, -rect.origin.y);
+    band->setShouldAntialias(false);
+    drawHeaderRowUsingContext(rect, band.get());
+    Ref<graphics::Image> pixels = band->makeImage();
+    if (!pixels || pixels->format() != graphics::ImageFormat::ARGB32) return nullptr;
+    // Painted over the screen's pixels, a pixel the row left partly covered would blend with
+    // what lies under it, which the band did not hold: kept only when each is opaque or empty.
+    // The rows it covers wholly come first (the band, then at two pixels a point its edge line's
+    // lower half); when those below are empty, the band is kept as those rows without alpha,
+    // which the rasteriser copies rather than blends.
+    uint32_t opaqueRows = 0;
+    bool emptyBelow = true;
+    for (uint32_t y = 0; y < pixels->height(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(pixels->bytes() + size_t(y) * pixels->bytesPerRow());
+        bool opaque = true, empty = true;
+        for (uint32_t x = 0; x < pixels->width(); ++x) {
+            const uint32_t alpha = row[x] >> 24;
+            if (alpha != 0 && alpha != 255) return nullptr;
+            opaque = opaque && alpha == 255;
+            empty = empty && alpha == 0;
+        }
+        if (opaque && opaqueRows == y) ++opaqueRows;
+        else if (y >= opaqueRows) emptyBelow = emptyBelow && empty;
+    }
+    if (!emptyBelow || opaqueRows == 0) return pixels;
+    return graphics::Image::create(pixels->width(), opaqueRows, graphics::ImageFormat::RGB24, pixels->bytesPerRow(),
+                                   pixels->bytes(), size_t(pixels->bytesPerRow()) * opaqueRows);
+}
+
+void GridView::drawHeaderRowKeptOrDrawn(const Rect& rect, Context* context) {
+    HeaderBandKey key;
+    if (!headerBandKeyFor(rect, context, &key)) {
+        m_headerBand = {};
+        return drawHeaderRowUsingContext(rect, context);
+    }
+    // The row's lowest paint is the line along its lower edge, half a point below it.
+    const float height = getHeaderRowHeight() + 1;
+    // A pass over the whole view draws it, and lets go of what was kept: a window drawn whole
+    // is then the row's own drawing, which what is kept is compared with.
+    if (RectContainsRect(context->getClipBoundingBox(), rect)) {
+        m_headerBand = {};
+        return drawHeaderRowUsingContext(rect, context);
+    }
+    if (!(m_headerBand.key == key) || m_headerBand.height != height) {
+        m_headerBand.key = std::move(key);
+        m_headerBand.height = height;
+        m_headerBand.pixels = drawHeaderBandPixels(rect, m_headerBand.key.deviceScale, height);
+    }
+    if (!m_headerBand.pixels) return drawHeaderRowUsingContext(rect, context);
+    const graphics::Image& pixels = *m_headerBand.pixels;
+    const double s = m_headerBand.key.deviceScale;
+    const Rect at = RectMake(rect.origin.x, rect.origin.y, float(pixels.width() / s), float(pixels.height() / s));
+    // Laid on the same grid of pixels as the row would be drawn: the band's first pixel at the
+    // view's, which must fall on a whole pixel of the screen.
+    const Point corner = context->getCTM().apply(Point{at.origin.x, at.origin.y});
+    if (corner.x != std::floor(corner.x) || corner.y != std::floor(corner.y))
+        return drawHeaderRowUsingContext(rect, context);
+    context->saveGState();
+    context->setInterpolationQuality(graphics::InterpolationQuality::None);
+    context->translateCTM(0, RectGetMinY(at) + RectGetMaxY(at));
+    context->scaleCTM(1, -1);
+    context->drawImage(at, pixels);
+    context->restoreGState();
 }
 
 void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context) {

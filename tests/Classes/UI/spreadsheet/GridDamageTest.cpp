@@ -409,6 +409,43 @@ TEST(GridDamage, AVerticalScrollDrawsTheHeaderRowAsFarAsItsPixelsReach) {
     }
 }
 
+// The header row kept from one vertical scroll to the next must follow what changes it between
+// them: the offset across, the selection's column highlight. Each step is drawn in part only, one
+// after the other, and the window is drawn whole at the end, at one and two pixels a point.
+TEST(GridDamage, TheHeaderRowKeptOverScrollsFollowsItsColumns) {
+    struct Case {
+        const char* change;
+        std::function<void(DamageEditor&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"a scroll across", [](DamageEditor& on) { on.grid()->SetContentOffset({23, 40}); }},
+        {"a selection in another column",
+         [](DamageEditor& on) { on.tapDamage(DamageEditor::centre_of(on.cellInWindow(4, 3))); }},
+    };
+    for (const double scale : {1.0, 2.0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.change << " at " << scale);
+            DamageEditor on(writeDamageBook, scale);
+            ASSERT_TRUE(on.item->isLoaded());
+            on.tapDamage(DamageEditor::centre_of(on.cellInWindow(3, 1)));
+            on.host.image();
+            ASSERT_TRUE(on.grid()->drawsChangesInPart());
+            on.grid()->SetContentOffset({60, 20});
+            on.host.runUntilIdle();
+            on.host.image();
+            on.grid()->SetContentOffset({60, 40});
+            on.host.runUntilIdle();
+            on.host.image();
+            c.apply(on);
+            on.host.runUntilIdle();
+            on.host.image();
+            const Point o = on.grid()->GetContentOffset();
+            on.grid()->SetContentOffset({o.x, o.y + 20});
+            on.host.runUntilIdle();
+            EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        }
+}
+
 // A session far down a sheet whose row edges single precision cannot add exactly: entries typed
 // through the bar, each Return scrolling past the rows the keyboard leaves, a row above the view
 // made taller on the way as the sizing handle makes it. After each step the window drawn in part
