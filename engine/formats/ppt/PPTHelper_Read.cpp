@@ -156,7 +156,14 @@ bool CreateAndReadUserEditAtomAndPersistObjectDirector(BaseBinaryInputStream* do
 bool ReadDocumentPart3(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
                        PPTReadWriteHelper* state) {
     bool complete = true;
-    if (uint32_t id = document->documentAtom ? document->documentAtom->notesMasterPersistIdRef : 0)
+    DocumentAtom* atom = document->documentAtom.get();
+    // A notes master that is a notes page of the notes list would read that page's container a
+    // second time, as the master of its notes, which a slide master naming a slide shows too (the
+    // master list below): the reference names no notes master and is cleared.
+    if (atom && atom->notesMasterPersistIdRef && document->notesList)
+        for (const Ref<NotesPersistAtom>& notes : document->notesList->rgNotesPersistAtom)
+            if (notes && notes->persistIdRef == atom->notesMasterPersistIdRef) atom->notesMasterPersistIdRef = 0;
+    if (uint32_t id = atom ? atom->notesMasterPersistIdRef : 0)
         readPersistObject<NotesContainer>(stream, directory, id, state, &complete);
     return complete;
 }
