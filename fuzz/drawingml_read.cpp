@@ -28,39 +28,49 @@
 
 namespace {
 
-// A picture's bytes are those of an entry of the package, whatever the relationship's type.
-void checkDrawingMLPicture(const tsr::ImageAttributes1* image) {
-    if (!image || !image->m_pData_) return;
-    static const std::set<std::string> kEntries = [] {
-        std::set<std::string> entries;
+using DrawingMLEntryBytes = std::set<std::string>;
+
+// The bytes of every entry of the fixed package: what a picture may hold when the input carries no
+// parts of its own.
+const DrawingMLEntryBytes& drawingMLFixedEntryBytes() {
+    static const DrawingMLEntryBytes entries = [] {
+        DrawingMLEntryBytes all;
         for (const auto& entry : tsr::testing::DrawingMLTestPackageEntries("<p:sld xmlns:p=\"p\"/>"))
-            entries.insert(entry.second);
-        return entries;
+            all.insert(entry.second);
+        return all;
     }();
+    return entries;
+}
+
+// A picture's bytes are those of an entry of the package, whatever the relationship's type: the
+// parts the input carries among them, as a blip may name the diagram's data or the chart.
+void checkDrawingMLPicture(const tsr::ImageAttributes1* image, const DrawingMLEntryBytes& entries) {
+    if (!image || !image->m_pData_) return;
     const tsr::Data* bytes = image->m_pData_.get();
-    if (!kEntries.count(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()))) std::abort();
+    if (!entries.count(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()))) std::abort();
     if (image->m_uiOriginalWidth < 0 || image->m_uiOriginalHeight < 0) std::abort();
 }
 
-void checkDrawingMLObjects(const tsr::OpenXMLReaderWriter::DrawingObjectList& objects, uint32_t depth) {
+void checkDrawingMLObjects(const tsr::OpenXMLReaderWriter::DrawingObjectList& objects, uint32_t depth,
+                           const DrawingMLEntryBytes& entries) {
     if (depth > tsr::OpenXMLReaderWriter::kMaxShapeTreeGroupNesting + 1) std::abort();
     for (const auto& object : objects) {
         if (!object) std::abort();
         const double rotation = object->GetRotation();
         if (!(rotation >= -3.1416 && rotation < 3.1416)) std::abort();
         if (auto* group = tsr::cast<tsr::TessaryObjectGroup>(object.get())) {
-            checkDrawingMLObjects(group->GetSubObjects(), depth + 1);
+            checkDrawingMLObjects(group->GetSubObjects(), depth + 1, entries);
             continue;
         }
         if (auto* diagram = tsr::cast<tsr::TessaryDiagram>(object.get()))
-            checkDrawingMLObjects(diagram->m_pShapes->GetSubObjects(), depth + 1);
+            checkDrawingMLObjects(diagram->m_pShapes->GetSubObjects(), depth + 1, entries);
         if (auto* table = tsr::cast<tsr::TessaryTable>(object.get())) {
             tsr::OpenXMLReaderWriter::DrawingObjectList cells;
             for (uint32_t r = 0; r < table->GetRowCount(); ++r)
                 for (uint32_t c = 0; c < table->GetRow(r)->GetCellCount(); ++c)
                     if (tsr::QuilletRectangle* rectangle = table->GetRow(r)->GetCell(c)->GetRectangle())
                         cells.push_back(tsr::Ref<tsr::TessaryObjectBase>(rectangle));
-            checkDrawingMLObjects(cells, depth + 1);
+            checkDrawingMLObjects(cells, depth + 1, entries);
         }
         if (auto* chart = tsr::cast<tsr::TessaryChartBase>(object.get())) {
             if (chart->GetSeriesCount() > tsr::OpenXMLReaderWriter::kMaxChartSeriesIndex) std::abort();
@@ -78,8 +88,8 @@ void checkDrawingMLObjects(const tsr::OpenXMLReaderWriter::DrawingObjectList& ob
         shape->GetExtent(&left, &top, &right, &bottom);
         if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
             std::abort();
-        checkDrawingMLPicture(shape->GetFillStyle()->GetImage());
-        if (auto* picture = tsr::cast<tsr::TessaryImage>(shape)) checkDrawingMLPicture(picture->GetImage());
+        checkDrawingMLPicture(shape->GetFillStyle()->GetImage(), entries);
+        if (auto* picture = tsr::cast<tsr::TessaryImage>(shape)) checkDrawingMLPicture(picture->GetImage(), entries);
     }
 }
 
@@ -108,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsr::Ref<tsr::XMLDocument> slide = tsr::XMLHelper::ParseXML(text, false, false);
     if (!slide) return 0;
     tsr::Ref<tsr::OpenXMLDocument> readFrom = package;
+    DrawingMLEntryBytes entries = drawingMLFixedEntryBytes();
     if (slideEnd < input.size()) {
         static const char* kPartNames[] = {"ppt/tableStyles.xml",          "ppt/charts/chart1.xml",
                                            "ppt/diagrams/data1.xml",       "ppt/diagrams/layout1.xml",
@@ -119,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (start > input.size()) break;
             const size_t end = std::min(input.find('\0', start), input.size());
             parts.emplace_back(name, std::string(input.substr(start, end - start)));
+            entries.insert(parts.back().second);
             start = end + 1;
         }
         readFrom = tsr::testing::DrawingMLTestPackage("<p:sld xmlns:p=\"p\"/>", drawingMLFuzzRelationships(), parts);
@@ -127,6 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsr::Ref<tsr::testing::DrawingMLSlideHook> hook =
         tsr::make<tsr::testing::DrawingMLSlideHook>(readFrom.get(), tsr::testing::kDrawingMLTestSlidePath);
     hook->SetSlide(slide);
-    checkDrawingMLObjects(hook->ReadShapeTree(nullptr), 0);
+    checkDrawingMLObjects(hook->ReadShapeTree(nullptr), 0, entries);
     return 0;
 }

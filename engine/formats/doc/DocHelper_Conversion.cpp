@@ -1,11 +1,15 @@
 #include "engine/formats/doc/DocHelper_Conversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "engine/containers/CompoundFile.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/officeart/OfficeArtBase.h"
+#include "engine/drawing/officeart/OfficeArtGroupSpace.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
@@ -14,6 +18,7 @@
 #include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/model/FloatingItem.h"
 
 namespace tsr {
 namespace DocHelper {
@@ -36,14 +41,35 @@ bool convFindRun(const Array* runs, uint32_t fc, uint32_t* index) {
     return false;
 }
 
-// Inches as 576ths, rounded half away from zero into 32 bits; false for NaN.
-bool convAnchorUnits(double inches, int32_t* units) {
-    const double scaled = inches * 576;
-    if (std::isnan(scaled)) return false;
-    const double rounded = std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5));
-    if (rounded <= double(std::numeric_limits<int32_t>::min())) *units = std::numeric_limits<int32_t>::min();
-    else if (rounded >= double(std::numeric_limits<int32_t>::max())) *units = std::numeric_limits<int32_t>::max();
-    else *units = int32_t(rounded);
+// Inches as twips, rounded half away from zero and held far past any field (2^40), so that an
+// extent added to a side is held where the sum meets the field's end; false for no number.
+bool convTwipsOf(double inches, int64_t* twips) {
+    if (std::isnan(inches)) return false;
+    constexpr double kFarPastAnyField = double(int64_t(1) << 40);
+    const double scaled = inches * 1440;
+    *twips = int64_t(std::clamp(std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5)), -kFarPastAnyField, kFarPastAnyField));
+    return true;
+}
+
+// The group's child space and its box in twips on the page: the floating item's rectangle that
+// holds it, or its child anchor shown through the group around it. False when the group has no
+// child space or no box it is shown in.
+bool convGroupSpace(TessaryObjectGroup* group, OfficeArtGroupSpace* space, uint32_t depth) {
+    OfficeArtSpContainer* g = group ? group->m_pShapeContainer : nullptr;
+    const OfficeArtFSPGR* r = g ? g->shapeGroup.get() : nullptr;
+    if (!r || depth > OfficeArtReadDepthGuard::kMaxDepth) return false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (auto* item = cast<FloatingItem>(group->m_pParent)) {
+        left = item->m_leftTwips, top = item->m_topTwips, right = item->m_rightTwips, bottom = item->m_bottomTwips;
+    } else if (OfficeArtChildAnchor* anchor = !g->clientAnchor ? g->childAnchor.get() : nullptr) {
+        OfficeArtGroupSpace outer;
+        if (!convGroupSpace(cast<TessaryObjectGroup>(group->m_pParent), &outer, depth + 1)) return false;
+        left = outer.across.Shown(anchor->xLeft_), right = outer.across.Shown(anchor->xRight_);
+        top = outer.down.Shown(anchor->yTop_), bottom = outer.down.Shown(anchor->yBottom_);
+    } else {
+        return false;
+    }
+    *space = {{r->xLeft, r->xRight, left, right}, {r->yTop, r->yBottom, top, bottom}};
     return true;
 }
 
@@ -217,27 +243,37 @@ bool GetTextStats(const uint8_t* text, uint32_t count, bool unicode, uint32_t* w
     return true;
 }
 
-void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, Object* /*info*/) {
+void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, Object* /*info*/,
+                              TessaryObjectGroup* group) {
     OfficeArtChildAnchor* anchor = convGroupChildAnchor(shape);
-    if (!anchor) return;
-    int32_t left = 0, top = 0;
-    if (convAnchorUnits(x, &left)) anchor->xLeft_ = left;
-    if (convAnchorUnits(y, &top)) anchor->yTop_ = top;
+    OfficeArtGroupSpace space;
+    if (!anchor || !convGroupSpace(group, &space, 0)) return;
+    // The far side follows so that the size shown stays: a move keeps the shape's size.
+    auto move = [](const OfficeArtGroupSide& side, int32_t* near, int32_t* far, double inches) {
+        int64_t twips = 0;
+        int32_t coordinate = 0;
+        if (!convTwipsOf(inches, &twips) || !side.Nearest(twips, &coordinate)) return;
+        const int64_t shownSize = int64_t(side.Shown(*far)) - side.Shown(*near);
+        *near = coordinate;
+        if (side.Nearest(side.Shown(*near) + shownSize, &coordinate)) *far = coordinate;
+    };
+    move(space.across, &anchor->xLeft_, &anchor->xRight_, x);
+    move(space.down, &anchor->yTop_, &anchor->yBottom_, y);
 }
 
-void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, Object* /*info*/) {
+void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, Object* /*info*/,
+                            TessaryObjectGroup* group) {
     OfficeArtChildAnchor* anchor = convGroupChildAnchor(shape);
-    if (!anchor) return;
-    int32_t w = 0, h = 0;
-    // Added in 64 bits and kept within 32, so a huge extent cannot wrap around.
-    auto add = [](int32_t base, int32_t extent) {
-        const int64_t sum = int64_t(base) + extent;
-        if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-        if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-        return int32_t(sum);
+    OfficeArtGroupSpace space;
+    if (!anchor || !convGroupSpace(group, &space, 0)) return;
+    // The extent runs from where the stored near side is shown.
+    auto size = [](const OfficeArtGroupSide& side, int32_t near, int32_t* far, double inches) {
+        int64_t twips = 0;
+        int32_t coordinate = 0;
+        if (convTwipsOf(inches, &twips) && side.Nearest(side.Shown(near) + twips, &coordinate)) *far = coordinate;
     };
-    if (convAnchorUnits(width, &w)) anchor->xRight_ = add(anchor->xLeft_, w);
-    if (convAnchorUnits(height, &h)) anchor->yBottom_ = add(anchor->yTop_, h);
+    size(space.across, anchor->xLeft_, &anchor->xRight_, width);
+    size(space.down, anchor->yTop_, &anchor->yBottom_, height);
 }
 
 void SetupUID(uint8_t* buffer) {

@@ -16,6 +16,7 @@ class ObjectRef;
 class OfficeArtSpContainer;
 class PAPX;
 class PX;
+class TessaryObjectGroup;
 
 namespace DocHelper {
 
@@ -40,11 +41,15 @@ void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount)
 // character; lines is always 0. 16-bit text is little-endian. Any output may be null.
 bool GetTextStats(const uint8_t* text, uint32_t count, bool unicode, uint32_t* words, uint32_t* characters,
                   uint32_t* spaces, uint32_t* paragraphs, uint32_t* lines);
-// A shape inside a group (no client anchor, a child anchor) gets its child anchor set from inches
-// (576 units an inch, rounded half away from zero); any other shape is left alone. info is not
-// consulted.
-void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, Object* info);
-void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, Object* info);
+// A shape inside the group (no client anchor, a child anchor) has its box on the page, in inches,
+// taken into the group's child space: each side of its child anchor becomes the coordinate the
+// group shows nearest, through its child space stretched onto the floating item's rectangle that
+// holds it (or onto its own child anchor inside an outer group). A move keeps the size shown; an
+// extent runs from the stored near side. Any other shape, and a shape of a group with no child
+// space or no such rectangle, is left alone. info is not consulted.
+void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, Object* info, TessaryObjectGroup* group);
+void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, Object* info,
+                            TessaryObjectGroup* group);
 // 16 bytes of a newly generated identifier.
 void SetupUID(uint8_t* buffer);
 

@@ -156,7 +156,14 @@ bool CreateAndReadUserEditAtomAndPersistObjectDirector(BaseBinaryInputStream* do
 bool ReadDocumentPart3(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
                        PPTReadWriteHelper* state) {
     bool complete = true;
-    if (uint32_t id = document->documentAtom ? document->documentAtom->notesMasterPersistIdRef : 0)
+    DocumentAtom* atom = document->documentAtom.get();
+    // A notes master that is a notes page of the notes list would read that page's container a
+    // second time, as the master of its notes, which a slide master naming a slide shows too (the
+    // master list below): the reference names no notes master and is cleared.
+    if (atom && atom->notesMasterPersistIdRef && document->notesList)
+        for (const Ref<NotesPersistAtom>& notes : document->notesList->rgNotesPersistAtom)
+            if (notes && notes->persistIdRef == atom->notesMasterPersistIdRef) atom->notesMasterPersistIdRef = 0;
+    if (uint32_t id = atom ? atom->notesMasterPersistIdRef : 0)
         readPersistObject<NotesContainer>(stream, directory, id, state, &complete);
     return complete;
 }
@@ -173,6 +180,18 @@ bool ReadDocumentPart5(BaseBinaryInputStream* stream, DocumentContainer* documen
                        PPTReadWriteHelper* state) {
     bool complete = true;
     if (!document->masterList) return true;
+    // A master-list entry naming a slide of the slide list reads that slide's container a second
+    // time, as a title master, and the slide's edits then did not survive a save: two records of
+    // one persist id. Such an entry names no master; it is taken out of the list, whose entries
+    // the writer numbers one by one after the masters read.
+    std::unordered_set<uint32_t> slidePersistIds;
+    if (document->slideList)
+        for (const Ref<SlideListWithTextSubContainerOrAtom>& child : document->slideList->rgChildRec)
+            if (auto* atom = child ? cast<SlidePersistAtom>(child->m_pContainedItem_.get()) : nullptr)
+                slidePersistIds.insert(atom->persistIdRef);
+    std::erase_if(document->masterList->rgMasterPersistAtom, [&](const Ref<MasterPersistAtom>& atom) {
+        return !atom || slidePersistIds.count(atom->persistIdRef) != 0;
+    });
     for (const Ref<MasterPersistAtom>& atom : document->masterList->rgMasterPersistAtom)
         readPersistObject<MasterOrSlideContainer>(stream, directory, atom->persistIdRef, state, &complete);
     return complete;

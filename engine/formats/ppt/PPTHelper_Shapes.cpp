@@ -59,23 +59,25 @@ int64_t blipStoreIndexOf(OfficeArtBStoreContainer* store, const OfficeArtFBSE* e
     return -1;
 }
 
-// Inches as master units, rounded half away from zero and held to [low, high]; false for a value
-// that is no number or infinite, which writes nothing.
-bool masterUnitsOf(double inches, int64_t low, int64_t high, int64_t* units) {
+// Inches as master units, rounded half away from zero; false for a value that is no number or
+// infinite, which writes nothing. The units are held only far past any field (2^40), so that an
+// extent added to a corner is held where the sum meets its field's end, not before it is added.
+bool masterUnitsOf(double inches, int64_t* units) {
     if (!std::isfinite(inches)) return false;
-    const double scaled = std::round(inches * kShapeMasterUnitsPerInch);
-    if (scaled <= double(low)) *units = low;
-    else if (scaled >= double(high)) *units = high;
-    else *units = int64_t(scaled);
+    constexpr double kFarPastAnyField = double(int64_t(1) << 40);
+    *units = int64_t(std::clamp(std::round(inches * kShapeMasterUnitsPerInch), -kFarPastAnyField, kFarPastAnyField));
     return true;
+}
+
+template <class Field>
+Field heldInField(int64_t units) {
+    return Field(std::clamp<int64_t>(units, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max()));
 }
 
 template <class Field>
 void storeMasterUnits(Field* field, double inches, int64_t base) {
     int64_t units = 0;
-    constexpr int64_t low = std::numeric_limits<Field>::min(), high = std::numeric_limits<Field>::max();
-    if (!masterUnitsOf(inches, low, high, &units)) return;
-    *field = Field(std::clamp<int64_t>(base + units, low, high));
+    if (masterUnitsOf(inches, &units)) *field = heldInField<Field>(base + units);
 }
 
 // The corners of the shape's client anchor when it has one (none when it holds no rectangle),
@@ -272,25 +274,24 @@ bool placedInGroupSpace(OfficeArtSpContainer* shape, TessaryObjectGroup* group) 
     return shape && !shape->clientAnchor && shape->childAnchor && group;
 }
 
-// The child coordinate the group reads nearest to the slide's master units; the field is left as
-// it is where no coordinate reads nearer than another.
-void storeGroupCoordinate(int32_t* field, TessaryObjectGroup* group, bool vertical, int64_t units) {
-    constexpr int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+// The near side moved to the child coordinate the group shows nearest to the slide's place, and
+// the far one after it so that the size shown stays; the fields are left as they are where no
+// coordinate shows nearer than another.
+void moveInGroupSpace(const OfficeArtGroupSide& side, int32_t* near, int32_t* far, double inches) {
+    int64_t units = 0;
+    if (!masterUnitsOf(inches, &units)) return;
+    const int64_t shownSize = int64_t(side.Shown(*far)) - side.Shown(*near);
     int32_t coordinate = 0;
-    if (PPTOfficeArtSpContainer::GetChildCoordinateFromClientMasterUnits(
-            group, vertical, int32_t(std::clamp<int64_t>(units, low, high)), &coordinate))
-        *field = coordinate;
+    if (!side.Nearest(units, &coordinate)) return;
+    *near = coordinate;
+    if (side.Nearest(side.Shown(*near) + shownSize, &coordinate)) *far = coordinate;
 }
 
-// The child anchor's box on the slide, in master units.
-struct SlideBox {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-SlideBox slideBoxOf(const OfficeArtChildAnchor* child, TessaryObjectGroup* group) {
-    SlideBox box;
-    PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(child, group, &box.left, &box.right, &box.top,
-                                                                 &box.bottom);
-    return box;
+// The extent runs from where the stored near side shows on the slide.
+void sizeInGroupSpace(const OfficeArtGroupSide& side, const int32_t* near, int32_t* far, double inches) {
+    int64_t units = 0;
+    int32_t coordinate = 0;
+    if (masterUnitsOf(inches, &units) && side.Nearest(side.Shown(*near) + units, &coordinate)) *far = coordinate;
 }
 
 // A moved near corner takes the far one with it: the model keeps the size of what it moves.
@@ -298,28 +299,18 @@ template <class Field>
 void moveCorner(Field* near, Field* far, double inches) {
     const int64_t before = *near;
     storeMasterUnits(near, inches, 0);
-    constexpr int64_t low = std::numeric_limits<Field>::min(), high = std::numeric_limits<Field>::max();
-    *far = Field(std::clamp<int64_t>(int64_t(*far) + (int64_t(*near) - before), low, high));
+    *far = heldInField<Field>(int64_t(*far) + (int64_t(*near) - before));
 }
 
 }  // namespace
 
 void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo*, TessaryObjectGroup* group) {
     if (placedInGroupSpace(shape, group)) {
+        OfficeArtGroupSpace space;
+        if (!PPTOfficeArtSpContainer::GetGroupSpace(group, &space)) return;
         OfficeArtChildAnchor* child = shape->childAnchor.get();
-        const SlideBox before = slideBoxOf(child, group);
-        int64_t units = 0;
-        constexpr int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
-        if (masterUnitsOf(x, low, high, &units)) {
-            storeGroupCoordinate(&child->xLeft_, group, false, units);
-            storeGroupCoordinate(&child->xRight_, group, false,
-                                 int64_t(slideBoxOf(child, group).left) + before.right - before.left);
-        }
-        if (masterUnitsOf(y, low, high, &units)) {
-            storeGroupCoordinate(&child->yTop_, group, true, units);
-            storeGroupCoordinate(&child->yBottom_, group, true,
-                                 int64_t(slideBoxOf(child, group).top) + before.bottom - before.top);
-        }
+        moveInGroupSpace(space.across, &child->xLeft_, &child->xRight_, x);
+        moveInGroupSpace(space.down, &child->yTop_, &child->yBottom_, y);
         return;
     }
     visitShapeAnchor(shape, [&](auto* left, auto* top, auto* right, auto* bottom) {
@@ -331,15 +322,11 @@ void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, P
 void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, PPTInfo*,
                             TessaryObjectGroup* group) {
     if (placedInGroupSpace(shape, group)) {
-        // The extent runs from where the stored near corner reads on the slide.
+        OfficeArtGroupSpace space;
+        if (!PPTOfficeArtSpContainer::GetGroupSpace(group, &space)) return;
         OfficeArtChildAnchor* child = shape->childAnchor.get();
-        const SlideBox box = slideBoxOf(child, group);
-        int64_t units = 0;
-        constexpr int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
-        if (masterUnitsOf(width, low, high, &units))
-            storeGroupCoordinate(&child->xRight_, group, false, int64_t(box.left) + units);
-        if (masterUnitsOf(height, low, high, &units))
-            storeGroupCoordinate(&child->yBottom_, group, true, int64_t(box.top) + units);
+        sizeInGroupSpace(space.across, &child->xLeft_, &child->xRight_, width);
+        sizeInGroupSpace(space.down, &child->yTop_, &child->yBottom_, height);
         return;
     }
     visitShapeAnchor(shape, [&](auto* left, auto* top, auto* right, auto* bottom) {

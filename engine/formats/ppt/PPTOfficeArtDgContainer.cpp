@@ -32,47 +32,31 @@ TessaryGraphicObjectBase* pptCurrentDrawingObject(OfficeBinaryTraverserBase* tra
     return drawing ? drawing->GetCurrentShape() : nullptr;
 }
 
-// Master units as a signed 32-bit value: out-of-range results are held at the range's ends, so
-// that a hostile rectangle cannot make the conversion undefined.
-int32_t pptTruncateMasterUnits(double value) {
-    if (std::isnan(value)) return 0;
-    value = std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
-    return int32_t(value);
-}
-
-// The fraction of the group's extent from `from` to `to` at which position lies; 0 for an empty
-// extent. The extent is taken unsigned, as a wide rectangle stored the wrong way round is.
-double pptGroupFraction(int32_t position, int32_t from, int32_t to) {
-    if (to == from) return 0;
-    const double extent = double(uint32_t(to) - uint32_t(from));
-    return (double(position) - double(from)) / extent;
-}
-
 void pptGroupRectInMasterUnits(TessaryObjectGroup* group, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom,
                                uint32_t depth);
 
-// One side of a group: its child space from `from` to `to`, which it shows from `low` to `high`
-// on the slide.
-struct PPTGroupSide {
-    int32_t from = 0, to = 0, low = 0, high = 0;
-    int32_t ToMasterUnits(int32_t coordinate) const {
-        return pptTruncateMasterUnits(low + pptGroupFraction(coordinate, from, to) * (double(high) - double(low)));
-    }
-};
+// The group's child space and its rectangle on the slide; without the group's child space (or
+// without a group) every corner stands at the group's own.
+OfficeArtGroupSpace pptGroupSpace(TessaryObjectGroup* group, bool* hasChildSpace, uint32_t depth) {
+    OfficeArtSpContainer* g = group ? group->m_pShapeContainer : nullptr;
+    const OfficeArtFSPGR* r = g ? g->shapeGroup.get() : nullptr;
+    int32_t L = 0, R = 0, T = 0, B = 0;
+    pptGroupRectInMasterUnits(group, &L, &R, &T, &B, depth);
+    if (hasChildSpace) *hasChildSpace = r != nullptr;
+    if (!r) return {{0, 0, L, R}, {0, 0, T, B}};
+    return {{r->xLeft, r->xRight, L, R}, {r->yTop, r->yBottom, T, B}};
+}
 
 void pptChildAnchorInMasterUnits(const OfficeArtChildAnchor* anchor, TessaryObjectGroup* group, int32_t* left,
                                  int32_t* right, int32_t* top, int32_t* bottom, uint32_t depth) {
-    OfficeArtSpContainer* g = group ? group->m_pShapeContainer : nullptr;
-    const OfficeArtFSPGR* r = anchor && g ? g->shapeGroup.get() : nullptr;
-    int32_t L = 0, R = 0, T = 0, B = 0;
-    pptGroupRectInMasterUnits(group, &L, &R, &T, &B, depth);
-    // Without the group's child space every corner stands at the group's own.
-    const PPTGroupSide across = r ? PPTGroupSide{r->xLeft, r->xRight, L, R} : PPTGroupSide{0, 0, L, R};
-    const PPTGroupSide down = r ? PPTGroupSide{r->yTop, r->yBottom, T, B} : PPTGroupSide{0, 0, T, B};
-    if (left) *left = across.ToMasterUnits(r ? anchor->xLeft_ : 0);
-    if (right) *right = across.ToMasterUnits(r ? anchor->xRight_ : 0);
-    if (top) *top = down.ToMasterUnits(r ? anchor->yTop_ : 0);
-    if (bottom) *bottom = down.ToMasterUnits(r ? anchor->yBottom_ : 0);
+    bool hasChildSpace = false;
+    OfficeArtGroupSpace space = pptGroupSpace(group, &hasChildSpace, depth);
+    const bool placed = anchor && hasChildSpace;
+    if (!placed) space.across.from = space.across.to = space.down.from = space.down.to = 0;
+    if (left) *left = space.across.Shown(placed ? anchor->xLeft_ : 0);
+    if (right) *right = space.across.Shown(placed ? anchor->xRight_ : 0);
+    if (top) *top = space.down.Shown(placed ? anchor->yTop_ : 0);
+    if (bottom) *bottom = space.down.Shown(placed ? anchor->yBottom_ : 0);
 }
 
 // The group's rectangle on the slide: its client anchor, else its child anchor placed through the
@@ -250,31 +234,11 @@ void PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(const OfficeAr
     pptChildAnchorInMasterUnits(anchor, group, left, right, top, bottom, 0);
 }
 
-// The reading truncates towards zero, so the coordinate aimed at is the middle of the ones that
-// read as `units`; where the child space is coarser than master units no coordinate may read as
-// `units` exactly, and the nearest of its neighbours is taken.
-bool PPTOfficeArtSpContainer::GetChildCoordinateFromClientMasterUnits(TessaryObjectGroup* group, bool vertical,
-                                                                      int32_t units, int32_t* coordinate) {
-    OfficeArtSpContainer* g = group ? group->m_pShapeContainer : nullptr;
-    const OfficeArtFSPGR* r = g ? g->shapeGroup.get() : nullptr;
-    if (!r || !coordinate) return false;
-    int32_t L = 0, R = 0, T = 0, B = 0;
-    pptGroupRectInMasterUnits(group, &L, &R, &T, &B, 0);
-    const PPTGroupSide side =
-        vertical ? PPTGroupSide{r->yTop, r->yBottom, T, B} : PPTGroupSide{r->xLeft, r->xRight, L, R};
-    if (side.from == side.to || side.low == side.high) return false;
-    const double aim = units > 0 ? units + 0.5 : units < 0 ? units - 0.5 : 0.0;
-    const double extent = double(uint32_t(side.to) - uint32_t(side.from));
-    const double guess =
-        std::round(side.from + (aim - double(side.low)) / (double(side.high) - double(side.low)) * extent);
-    int32_t best = 0;
-    double bestMiss = std::numeric_limits<double>::infinity();
-    for (const double step : {0.0, -1.0, 1.0}) {
-        const int32_t candidate = pptTruncateMasterUnits(guess + step);
-        const double miss = std::fabs(double(side.ToMasterUnits(candidate)) - double(units));
-        if (miss < bestMiss) best = candidate, bestMiss = miss;
-    }
-    *coordinate = best;
+bool PPTOfficeArtSpContainer::GetGroupSpace(TessaryObjectGroup* group, OfficeArtGroupSpace* space) {
+    bool hasChildSpace = false;
+    const OfficeArtGroupSpace found = pptGroupSpace(group, &hasChildSpace, 0);
+    if (!hasChildSpace || !space) return false;
+    *space = found;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/drawing/officeart/OfficeArtGroupSpace.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 
 namespace tsr {
@@ -68,11 +69,10 @@ public:
     // written only when its destination is given.
     static void GetClientMasterUnitsFromChildAnchor(const OfficeArtChildAnchor* anchor, TessaryObjectGroup* group,
                                                     int32_t* left, int32_t* right, int32_t* top, int32_t* bottom);
-    // The other way along one side (across, or down when `vertical`): the child-anchor coordinate
-    // the group places nearest to `units` on the slide. False when the group has no child space
-    // or shows all of it at one place, where no coordinate is nearer than another.
-    static bool GetChildCoordinateFromClientMasterUnits(TessaryObjectGroup* group, bool vertical, int32_t units,
-                                                        int32_t* coordinate);
+    // The group's child space and its rectangle on the slide in master units, found once for an
+    // edit that takes a box into that space (OfficeArtGroupSide::Nearest). False when the group
+    // has no child space.
+    static bool GetGroupSpace(TessaryObjectGroup* group, OfficeArtGroupSpace* space);
 
     PPTOfficeArtSpContainer* m_pMasterShape = nullptr;  // in a master's drawing, which holds it
 

@@ -1,6 +1,7 @@
 #include "engine/richtext/model/DocumentInfo_.h"
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
@@ -213,14 +214,17 @@ void DocumentInfo_::SetShapeFlipY(TessaryObjectBase* object, bool flip) {
 void DocumentInfo_::SetShapeAdjustedPosition(TessaryObjectBase* object, double x, double y) {
     dispatchDocShapeEdit(
         object, [](auto*) {},
-        [x, y, this](OfficeArtSpContainer* container) { DocHelper::SetShapeAdjustedPosition(container, x, y, this); });
+        [x, y, object, this](OfficeArtSpContainer* container) {
+            DocHelper::SetShapeAdjustedPosition(container, x, y, this, cast<TessaryObjectGroup>(object->m_pParent));
+        });
 }
 
 void DocumentInfo_::SetShapeAdjustedExtent(TessaryObjectBase* object, double width, double height) {
     dispatchDocShapeEdit(
         object, [](auto*) {},
-        [width, height, this](OfficeArtSpContainer* container) {
-            DocHelper::SetShapeAdjustedExtent(container, width, height, this);
+        [width, height, object, this](OfficeArtSpContainer* container) {
+            DocHelper::SetShapeAdjustedExtent(container, width, height, this,
+                                              cast<TessaryObjectGroup>(object->m_pParent));
         });
 }
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
 
 namespace {
@@ -281,29 +283,47 @@ TEST(DocTextStatsTest, WordsCharactersSpacesParagraphs) {
 }
 
 TEST(DocShapeAnchorTest, OnlyGroupChildrenGetTheirChildAnchorSet) {
+    // A floating group shown at 0-1,024 twips each way, its child space as large: a unit a twip.
+    Ref<tsr::FloatingItem> item = make<tsr::FloatingItem>(nullptr);
+    item->m_rightTwips = 1024, item->m_bottomTwips = 1024;
+    Ref<tsr::TessaryObjectGroup> group = make<tsr::TessaryObjectGroup>(nullptr, false);
+    Ref<tsr::OfficeArtSpContainer> groupShape = make<tsr::OfficeArtSpContainer>();
+    groupShape->shapeGroup = make<tsr::OfficeArtFSPGR>();
+    groupShape->shapeGroup->xRight = 1024, groupShape->shapeGroup->yBottom = 1024;
+    group->m_pShapeContainer = groupShape.get();
+    item->SetGraphic(group.get());
+
+    // Twips rounded half away from zero; a move keeps the size, held at the 32-bit ends.
     Ref<tsr::OfficeArtSpContainer> child = make<tsr::OfficeArtSpContainer>();
     child->childAnchor = make<tsr::OfficeArtChildAnchor>();
-    tsr::DocHelper::SetShapeAdjustedPosition(child.get(), -0.5, 1.0 / 1152, nullptr);
-    EXPECT_EQ(child->childAnchor->xLeft_, -288);
+    tsr::DocHelper::SetShapeAdjustedPosition(child.get(), -0.5, 1.0 / 2880, nullptr, group.get());
+    EXPECT_EQ(child->childAnchor->xLeft_, -720);
     EXPECT_EQ(child->childAnchor->yTop_, 1);
-    tsr::DocHelper::SetShapeAdjustedExtent(child.get(), 1, -1.0 / 1152, nullptr);
-    EXPECT_EQ(child->childAnchor->xRight_, 288);
+    tsr::DocHelper::SetShapeAdjustedExtent(child.get(), 1, -1.0 / 2880, nullptr, group.get());
+    EXPECT_EQ(child->childAnchor->xRight_, 720);
     EXPECT_EQ(child->childAnchor->yBottom_, 0);
-    tsr::DocHelper::SetShapeAdjustedPosition(child.get(), 1e300, -1e300, nullptr);
+    tsr::DocHelper::SetShapeAdjustedPosition(child.get(), 1e300, -1e300, nullptr, group.get());
     EXPECT_EQ(child->childAnchor->xLeft_, INT32_MAX);
+    EXPECT_EQ(child->childAnchor->xRight_, INT32_MAX);
     EXPECT_EQ(child->childAnchor->yTop_, INT32_MIN);
-    tsr::DocHelper::SetShapeAdjustedExtent(child.get(), 1e300, std::nan(""), nullptr);
+    EXPECT_EQ(child->childAnchor->yBottom_, INT32_MIN);
+    tsr::DocHelper::SetShapeAdjustedPosition(child.get(), 0, 0, nullptr, group.get());
+    tsr::DocHelper::SetShapeAdjustedExtent(child.get(), 1e300, std::nan(""), nullptr, group.get());
     EXPECT_EQ(child->childAnchor->xRight_, INT32_MAX);
     EXPECT_EQ(child->childAnchor->yBottom_, 0);
 
+    // A shape with a client anchor is no group's child, and a shape without its group has no
+    // space to be taken into.
     Ref<tsr::OfficeArtSpContainer> topLevel = make<tsr::OfficeArtSpContainer>();
     topLevel->childAnchor = make<tsr::OfficeArtChildAnchor>();
     topLevel->clientAnchor = make<tsr::OfficeArtClientAnchor>();
-    tsr::DocHelper::SetShapeAdjustedPosition(topLevel.get(), 2, 2, nullptr);
-    tsr::DocHelper::SetShapeAdjustedExtent(topLevel.get(), 2, 2, nullptr);
+    tsr::DocHelper::SetShapeAdjustedPosition(topLevel.get(), 2, 2, nullptr, group.get());
+    tsr::DocHelper::SetShapeAdjustedExtent(topLevel.get(), 2, 2, nullptr, group.get());
     EXPECT_EQ(topLevel->childAnchor->xLeft_, 0);
     EXPECT_EQ(topLevel->childAnchor->xRight_, 0);
-    tsr::DocHelper::SetShapeAdjustedPosition(make<tsr::OfficeArtSpContainer>().get(), 2, 2, nullptr);
+    tsr::DocHelper::SetShapeAdjustedPosition(child.get(), 2, 2, nullptr, nullptr);
+    EXPECT_EQ(child->childAnchor->xLeft_, 0);
+    tsr::DocHelper::SetShapeAdjustedPosition(make<tsr::OfficeArtSpContainer>().get(), 2, 2, nullptr, group.get());
 }
 
 TEST(DocShapeAnchorTest, SetupUIDFillsNewIdentifiers) {

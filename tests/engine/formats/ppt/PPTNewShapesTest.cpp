@@ -244,6 +244,14 @@ TEST(PPTNewShapes, AnchorsTakeMasterUnitsRoundedAndHeldToTheirFields) {
          1,
          {32767, -32768, 32767, -32192},
          {2147483647, -2147483647 - 1, 2147483647, -2147483072}},
+        // The extent is held where it meets the field's end, not before the corner is added.
+        {"wider than the small field holds, from near its low end",
+         -32314.0 / 576,
+         0,
+         37530.0 / 576,
+         1,
+         {-32314, 0, 5216, 576},
+         {-32314, 0, 5216, 576}},
         {"no number writes nothing", nan, inf, nan, -inf, {10, 20, 30, 40}, {10, 20, 30, 40}},
     };
     for (const Case& c : cases) {

@@ -332,16 +332,89 @@ std::vector<uint8_t> docContainerBytes(OfficeArtSpContainer* container) {
     return tsr::testing::OfficeArtWrittenBytes(container);
 }
 
-TEST(DocumentInfoWriteBack, PositionAndExtentMoveANestedShapesChildAnchor) {
+// A group's container whose child space runs from 0, 0 to the given corner.
+Ref<DOCOfficeArtSpContainer> docGroupContainer(int32_t right, int32_t bottom) {
+    auto container = make<DOCOfficeArtSpContainer>();
+    container->shapeGroup = make<OfficeArtFSPGR>();
+    container->shapeGroup->xRight = right;
+    container->shapeGroup->yBottom = bottom;
+    return container;
+}
+
+Ref<OfficeArtChildAnchor> docChildAnchor(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    auto anchor = make<OfficeArtChildAnchor>();
+    anchor->xLeft_ = left, anchor->yTop_ = top, anchor->xRight_ = right, anchor->yBottom_ = bottom;
+    return anchor;
+}
+
+TEST(DocumentInfoWriteBack, PositionAndExtentTakeTheBoxIntoTheGroupsChildSpace) {
+    // A floating group shown at 1-2 inches across and 0.5-1 inch down (twips), its child space
+    // 1,000 by 500: 1.44 twips a child unit either way. Inside it, in some cases, a group placed at
+    // 0, 0 - 500, 250 of that space whose own child space is 100 by 100.
+    struct Case {
+        const char* what;
+        bool nested;
+        void (*edit)(DocumentInfo_* info, TessaryObjectBase* shape);
+        std::vector<int32_t> anchor;  // left, top, right, bottom after the edit
+    };
+    const Case cases[] = {
+        // 1.5 inches is 2,160 twips, 720 past the group's left side: child 500. The size shown stays.
+        {"moved",
+         false,
+         [](DocumentInfo_* i, TessaryObjectBase* s) { i->SetShapeAdjustedPosition(s, 1.5, 0.75); },
+         {500, 250, 700, 350}},
+        {"sized",
+         false,
+         [](DocumentInfo_* i, TessaryObjectBase* s) { i->SetShapeAdjustedExtent(s, 0.5, 0.25); },
+         {100, 100, 600, 350}},
+        // The inner group is shown at 1,440-2,160 by 720-1,080 twips: 7.2 and 3.6 twips a unit.
+        {"moved in a nested group",
+         true,
+         [](DocumentInfo_* i, TessaryObjectBase* s) { i->SetShapeAdjustedPosition(s, 1.25, 0.625); },
+         {50, 50, 70, 60}},
+        {"sized in a nested group",
+         true,
+         [](DocumentInfo_* i, TessaryObjectBase* s) { i->SetShapeAdjustedExtent(s, 0.1, 0.05); },
+         {10, 10, 30, 30}},
+        {"no number moves nothing",
+         false,
+         [](DocumentInfo_* i, TessaryObjectBase* s) {
+             i->SetShapeAdjustedPosition(s, std::numeric_limits<double>::quiet_NaN(), 0.75);
+         },
+         {100, 250, 300, 350}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto info = make<DocumentInfo_>();
+        auto item = make<FloatingItem>(nullptr);
+        item->m_leftTwips = 1440, item->m_topTwips = 720, item->m_rightTwips = 2880, item->m_bottomTwips = 1440;
+        auto outer = make<TessaryObjectGroup>(nullptr, false);
+        Ref<DOCOfficeArtSpContainer> outerContainer = docGroupContainer(1000, 500);
+        outer->m_pShapeContainer = outerContainer.get();
+        item->SetGraphic(outer.get());
+        Ref<DOCOfficeArtSpContainer> innerContainer = docGroupContainer(100, 100);
+        innerContainer->childAnchor = docChildAnchor(0, 0, 500, 250);
+        TessaryObjectGroup* holder = outer.get();
+        if (c.nested) {
+            holder = outer->NewGroup();
+            holder->m_pShapeContainer = innerContainer.get();
+        }
+        auto container = make<DOCOfficeArtSpContainer>();
+        container->childAnchor = c.nested ? docChildAnchor(10, 10, 30, 20) : docChildAnchor(100, 100, 300, 200);
+        QuilletRectangle* shape = holder->NewRectangle(0, 0, 1, 1);
+        shape->m_pShapeContainer = container.get();
+        c.edit(info.get(), shape);
+        const OfficeArtChildAnchor* a = container->childAnchor.get();
+        EXPECT_EQ((std::vector<int32_t>{a->xLeft_, a->yTop_, a->xRight_, a->yBottom_}), c.anchor);
+    }
+
+    // Without a child space, or a box to show it in, no coordinate is nearer than another.
     NestedShape nested;
-    nested.container->childAnchor = make<OfficeArtChildAnchor>();
+    nested.container->childAnchor = docChildAnchor(1, 2, 3, 4);
+    const std::vector<uint8_t> before = docContainerBytes(nested.container.get());
     nested.info->SetShapeAdjustedPosition(nested.shape, 1.0, 0.5);
     nested.info->SetShapeAdjustedExtent(nested.shape, 2.0, 0.25);
-    const OfficeArtChildAnchor* anchor = nested.container->childAnchor.get();
-    EXPECT_EQ(anchor->xLeft_, 576);
-    EXPECT_EQ(anchor->yTop_, 288);
-    EXPECT_EQ(anchor->xRight_, 1728);
-    EXPECT_EQ(anchor->yBottom_, 432);
+    EXPECT_EQ(docContainerBytes(nested.container.get()), before);
 }
 
 TEST(DocumentInfoWriteBack, EditsWithoutARouteChangeNothing) {
