@@ -135,7 +135,7 @@ UIActionSheet* visibleBenchActionSheet(UIView* view) {
 }
 // The pixels the edit session's frames must change, composited as the host's compositor would
 // from surfaces made beforehand: the floor's read, thumbnails and save leave them out, and no
-// editor can show the specified animations without them. Geometry is the strip's own (a 140-point
+// editor can show the session's animations without them. Geometry is the strip's own (a 140-point
 // strip below the 44-point bar, thumbnails 100 x 80 a 110-point slot apart from y 30, a shadow of
 // radius 8 round each, the number 12 x 16 left of it, the selection band 140 x 110) on the host's
 // 1024 x 768 tablet at scale 1, where the slide view with its shadow covers 874 x 664 at (145, 71).
