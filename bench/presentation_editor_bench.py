@@ -19,6 +19,10 @@ and one of twice the slides, saved as .pptx by LibreOffice headless.
             figure is the lower for it. Goal: soffice / ours at least 10
   floor     bench_presentation_editor_bench --floor: the deck opened with no editor and no window,
             each slide's thumbnail drawn once and the deck saved; median of R
+  animated floor   bench_presentation_editor_bench --floor-animated: the floor and, before the
+            save, the pixels the session's frames must change (the fade-in, the strip sliding in,
+            each drag's copy, neighbour ticks and exchanges, the duplicates' and deletes' slots and
+            slide view), composited from surfaces made beforehand; median of R
 Then callgrind's instructions of the editor's run (editPresentationBench) on each deck (goal:
 twice the slides at most 2.2 times). Not run by CI.
 """
@@ -137,6 +141,10 @@ def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1, fl
             least = statistics.median(measured([bench, "--floor", decks[0]])[0] for _ in range(args.rounds))
             print("floor (open, each thumbnail drawn once, save; no editor): %.3f s, soffice / floor %.2f" %
                   (least, lo / least))
+            animated = statistics.median(
+                measured([bench, "--floor-animated", decks[0]])[0] for _ in range(args.rounds))
+            print("animated floor (the floor and the pixels the session's frames must change): %.3f s, "
+                  "soffice / animated floor %.2f, ours / animated floor %.2f" % (animated, lo / animated, ours / animated))
         if shutil.which("valgrind") and not args.no_growth:
             counts = [callgrind_instructions([bench, "--once-" + mode, path], function, work) for path in decks]
             print("instructions: %d and %d million; twice the slides: %.3f (goal <= 2.2)" %
