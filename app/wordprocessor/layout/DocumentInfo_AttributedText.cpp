@@ -30,6 +30,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Number.h"
@@ -485,7 +486,12 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     bool noteText = false;
     for (BaseChildObject1* node = paragraph; node; node = node->GetParent())
         if (cast<Note1>(node)) noteText = true;
-    if (inMainText && !noteText && m_bShouldShowTrackChanges && page && GetDocument()) {
+    // With no change in any document, no comment in this one and none listed on the page there is
+    // nothing to list or colour, and the range is not copied for the question.
+    const bool anyReview =
+        page && GetDocument() &&
+        (Tsr_TrackChangeInfo::AnyStampAlive() || GetDocument()->AnyComments() || !page->trackChanges().empty());
+    if (inMainText && !noteText && m_bShouldShowTrackChanges && anyReview) {
         Ref<DocumentRange> kept = range->copy();
         kept->GetEnd()->MoveToStart();
         kept->GetEnd()->Move(int32_t(e));

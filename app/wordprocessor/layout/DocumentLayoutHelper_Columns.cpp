@@ -109,10 +109,20 @@ void DocumentLayoutHelper::RemoveColumn(ColumnInfo* column, CoreTextPageInfo* pa
 uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(const DocumentPosition* position) {
     if (!position) return UINT32_MAX;
     Ref<DocumentPosition> at = position->copy();
-    if ((at->IsAtEndOfParagraph() || at->IsAtEndOfSection()) && !at->IsAtEndOfDocument())
-        return at->GetGlyphOffset() + 1;
-    Ref<DocumentRange> rest = at->GetRangeToEndOfParagraph();
-    const uint32_t end = rest && rest->GetEnd() ? rest->GetEnd()->GetGlyphOffset() : 0;
+    // The paragraph is found once: asking whether the position ends it and then for the range to
+    // its end found it from the top of the story three times, for every frame laid out.
+    const uint32_t g = at->GetGlyphOffset();
+    Paragraph1* paragraph = at->GetParagraph();
+    const bool paragraphEnd =
+        paragraph && paragraph->GetHasEndMarker() && g == paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1;
+    const bool documentEnd = at->IsAtEndOfDocument();
+    if ((paragraphEnd || at->IsAtEndOfSection()) && !documentEnd) return g + 1;
+    if (documentEnd || paragraphEnd) return UINT32_MAX;
+    // The paragraph the position lies in, zero-length ones passed over (the position's own look-up
+    // falls back to them only when it finds none).
+    Paragraph1* own = at->GetParagraphEx(false, true);
+    if (!own) return UINT32_MAX;
+    const uint32_t end = own->GetGlyphOffset() + own->GetGlyphLength() - 1;
     return end == 0 ? UINT32_MAX : end + 1;
 }
 

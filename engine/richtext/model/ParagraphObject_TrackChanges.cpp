@@ -7,6 +7,7 @@
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 
 namespace tsr {
 
@@ -85,7 +86,7 @@ void ParagraphObject::DoAcceptRejectAllChanges(Document1* document, bool accept)
 }
 
 void DocumentContent::GetTrackChangesInRange(MutableArray* array, DocumentRange* range) {
-    if (!array) return;
+    if (!array || !Tsr_TrackChangeInfo::AnyStampAlive()) return;
     auto collected = MutableArray::create();
     DoGetTrackChangesInRange(collected.get(), range);
     TrackChangeObject* previous = nullptr;

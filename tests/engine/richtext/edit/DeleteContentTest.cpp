@@ -117,6 +117,44 @@ TEST(DeleteContent, RangesWithinAndAcrossParagraphsFollowTheFileAndUndoFully) {
     }
 }
 
+// With undo on but no record kept (a list of no steps, or undo off) no record's setup cut the runs
+// at the stretch's ends, and the deletion must cut them itself: else the run inside which the
+// stretch begins or ends goes whole, or stays whole, or is hidden whole when changes are tracked.
+TEST(DeleteContent, AStretchInsideARunIsCutOutWhenNoRecordIsKept) {
+    struct Case {
+        const char* name;
+        bool undoOn, tracked;
+        uint32_t from, to;
+        const char* projection;  // a tracked deletion's text stays, hidden
+        const char16_t* hidden;
+    };
+    // "abcdef\rgh\r": the first paragraph is one run.
+    const Case cases[] = {
+        {"no steps kept, the middle of a run", true, false, 2, 4, "abef\\rgh\\r", nullptr},
+        {"no steps kept, from a run's start", true, false, 0, 3, "def\\rgh\\r", nullptr},
+        {"no steps kept, to a run's end", true, false, 4, 6, "abcd\\rgh\\r", nullptr},
+        {"undo off, the middle of a run", false, false, 1, 5, "af\\rgh\\r", nullptr},
+        {"no steps kept, tracked, the middle of a run", true, true, 2, 4, "abcdef\\rgh\\r", u"cd"},
+        {"undo off, tracked, to a run's end", false, true, 3, 6, "abcdef\\rgh\\r", u"def"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({u"abcdef", u"gh"});
+        if (c.undoOn) f.undo()->SetMaxUndoCount(0);
+        else f.undo()->SetEnabled(false);
+        ASSERT_EQ(f.document->GetUndoEnabled(), c.undoOn);
+        f.document->m_bTrackChanges = c.tracked;
+        f.remove(c.from, c.to);
+        EXPECT_EQ(rt::docProjection(f.content()), c.projection);
+        f.expectFileFollowsModel();
+        EXPECT_EQ(f.recordKinds(), "");
+        std::u16string hidden;
+        for (uint32_t i = 0; i < f.paragraph(0)->GetObjectCount(); ++i)
+            if (auto* run = cast<HiddenTextRun>(f.paragraph(0)->GetObject(i))) hidden += run->GetText()->u16();
+        EXPECT_EQ(hidden, c.hidden ? std::u16string(c.hidden) : std::u16string());
+    }
+}
+
 // The text always ends with its last mark: a range reaching over it stops before it.
 TEST(DeleteContent, AnEmptyOrReversedRangeOrTheLastMarkDeletesNothingAndRecordsNothing) {
     for (auto [from, to] : {std::pair{2u, 2u}, std::pair{2u, 1u}, std::pair{3u, 4u}}) {

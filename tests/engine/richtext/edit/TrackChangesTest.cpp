@@ -314,6 +314,37 @@ TEST(TrackChanges, AcceptingADeletionOnAPackageLeafWithoutElementSkipsThePackage
     EXPECT_TRUE(docx->log().lines().empty());
 }
 
+// The range query answers at once while no stamp exists; a change added afterwards, its stamp a
+// copy of one already gone, is still found, and none is once it is accepted.
+TEST(TrackChanges, TheRangeQueryFindsAChangeAddedToAPlainDocument) {
+    auto document = make<Document1>();
+    Paragraph1* paragraph = document->GetDocumentContent()->NewSection(0)->NewParagraph(0xFFFFFFFFu);
+    paragraph->NewTextRun(0)->SetText(String::literal(u"ab").get());
+    document->GetDocumentContent()->ClearCache();
+    auto found = [&] {
+        auto list = MutableArray::create();
+        Ref<DocumentRange> all = document->newRange(0, document->GetGlyphLength());
+        document->GetReviewObjectsInRange(list.get(), all.get());
+        return list->count();
+    };
+    EXPECT_EQ(found(), 0u);
+    Ref<Tsr_TrackChangeInfo> stamp;
+    {
+        auto original = make<Tsr_TrackChangeInfo>();
+        original->m_uiAuthorIndex = 0;
+        stamp = original->copy();
+    }
+    auto hidden = make<HiddenTextRun>();
+    hidden->SetText(String::literal(u"zz").get());
+    hidden->m_pTrackDeleteInfo_ = stamp;
+    stamp.reset();
+    paragraph->AddObject_(hidden.get(), 1);
+    document->GetDocumentContent()->ClearCache();
+    EXPECT_EQ(found(), 1u);
+    document->AcceptAllChanges();
+    EXPECT_EQ(found(), 0u);
+}
+
 // A section long enough for its paragraphs to be found through its span index, edited once that
 // index stands so the later paragraphs' offsets lag behind it: every range gives the changes a
 // whole-document walk places in it, at the edges of each change too.
