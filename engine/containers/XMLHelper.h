@@ -31,6 +31,8 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position);
 
 // --- entity and character references -----------------------------------------------------
 Ref<MutableString> XMLDecode_(const String* text);
+// The same from text the caller holds, with no string made of it first.
+Ref<MutableString> XMLDecodeView(std::u16string_view text);
 Ref<MutableString> XMLDecode(const String* text);
 Ref<MutableString> XMLDecodeMutable(const String* text);
 Ref<String> XMLDecodeTakingOwnership(Ref<String> text);

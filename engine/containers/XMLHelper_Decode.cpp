@@ -476,10 +476,11 @@ std::u16string_view FindReferenceToNoXMLCharacter(std::u16string_view s) {
     return {};
 }
 
-Ref<MutableString> XMLDecode_(const String* text) {
+Ref<MutableString> XMLDecode_(const String* text) { return XMLDecodeView(text ? text->view() : std::u16string_view()); }
+
+Ref<MutableString> XMLDecodeView(std::u16string_view s) {
     Ref<MutableString> result = MutableString::create();
-    if (!text || text->empty()) return result;
-    const std::u16string_view s = text->view();
+    if (s.empty()) return result;
     size_t amp = s.find(u'&');
     if (amp == std::u16string_view::npos) {
         result->setString(s);

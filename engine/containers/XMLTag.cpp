@@ -122,8 +122,9 @@ Ref<String> XMLTag::GetCText(bool decode) const {
 Ref<MutableString> XMLTag::GetMutableCText(bool decode) const {
     const std::u16string_view text = CTextView();
     if (text.empty()) return RirizoReruzu::CreateEmptyMutableString();
-    Ref<String> slice = String::create(text);
-    if (decode && !m_bCTextFromCData) return XMLHelper::XMLDecode_(slice);
+    // Decoded from the parse's text where it lies: a copy made first only to be read cost every
+    // run of a document a second allocation of its text.
+    if (decode && !m_bCTextFromCData) return XMLHelper::XMLDecodeView(text);
     return MutableString::create(text);
 }
 

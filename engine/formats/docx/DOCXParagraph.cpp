@@ -136,7 +136,11 @@ void DOCXParagraph::SetupParagraphObjects() {
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
     DOCXHelper::splitRunsOfSeveralContents(m_pXMLContainerTag, p);
-    const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
+    // Made once: the walk asks each run for a phonetic guide, and a name made for each question
+    // was an allocation per run of the document.
+    static const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
+    static const Ref<String> sdtContent = String::literal(u"sdtContent"), rubyName = String::literal(u"ruby"),
+                             rubyBase = String::literal(u"rubyBase");
     auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {
         return tag->GetUnquotedAttributeValueEx(prefix.get(), String::literal(localName).get());
     };
@@ -154,12 +158,12 @@ void DOCXParagraph::SetupParagraphObjects() {
             XMLTag* child = container->GetSubTag(i);
             // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
             if (DOCXHelper::elementNameIs(child, p, u"sdt")) {
-                if (XMLTag* content = child->FindSubTagEx(prefix.get(), String::literal(u"sdtContent").get(), 0))
+                if (XMLTag* content = child->FindSubTagEx(prefix.get(), sdtContent.get(), 0))
                     collect(holdsRuns(content));
             } else if (XMLTag* ruby = DOCXHelper::elementNameIs(child, p, u"r")
-                                          ? child->FindSubTagEx(prefix.get(), String::literal(u"ruby").get(), 0)
+                                          ? child->FindSubTagEx(prefix.get(), rubyName.get(), 0)
                                           : nullptr) {
-                if (XMLTag* base = ruby->FindSubTagEx(prefix.get(), String::literal(u"rubyBase").get(), 0))
+                if (XMLTag* base = ruby->FindSubTagEx(prefix.get(), rubyBase.get(), 0))
                     collect(holdsRuns(base));
             } else if (DOCXHelper::elementNameIs(child, p, u"smartTag") ||
                        DOCXHelper::elementNameIs(child, p, u"customXml")) {

@@ -145,9 +145,6 @@ ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run,
 void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t conditionalBits,
                              DocFromDOCXHelper* context);
 void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote, DocFromDOCXHelper* context);
-// The run's text as the model takes it. The run's text is already decoded once from the XML, so
-// nothing is decoded again: a document whose text reads "&lt;" keeps those four characters.
-Ref<MutableString> ProcessTextForInput(const String* text);
 
 // --- lists ---------------------------------------------------------------------------------------
 void SetupListsFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);

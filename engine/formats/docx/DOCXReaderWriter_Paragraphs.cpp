@@ -218,7 +218,7 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
                 auto* run = cast<DOCXRun>(inner.get());
                 if (!run) continue;
                 HiddenTextRun* hidden = newHiddenTextRunOf(target, run);
-                hidden->SetText(ProcessTextForInput(run->GetText()).get());
+                hidden->SetText(run->GetText());
                 AddDeleteContentTrackChange(nested, hidden);
                 AddInsertTextTrackChange(revision, hidden);
             }
@@ -462,9 +462,9 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
 }
 
 void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits, DocFromDOCXHelper*) {
-    textRun->SetText(ProcessTextForInput(run->GetText()).get());
-    // The model holds the text now, and the package's text element too.
-    run->ReleaseReadText();
+    // The model holds the text now, and the package's text element too. The text is decoded once
+    // from the XML and not again: a document whose text reads "&lt;" keeps those four characters.
+    textRun->AdoptText(run->TakeReadText());
     DOCXRunProperties* properties = run->GetRunProperties();
     Ref<String> font = properties->GetFont_();
     bool sizeFound = false, boldFound = false, italicFound = false, underlineFound = false;
@@ -542,12 +542,6 @@ void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote,
     if (!later->empty()) docxNote->m_psLaterParagraphsText = later;
     context->EndStoryFields(std::move(bodyFields));
     text->SetDOCXDocumentObject(docxParagraph.get());
-}
-
-Ref<MutableString> ProcessTextForInput(const String* text) {
-    Ref<MutableString> copy = MutableString::create();
-    copy->appendString(text);
-    return copy;
 }
 
 }  // namespace tsr::DOCXReaderWriter

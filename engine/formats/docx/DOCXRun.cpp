@@ -66,6 +66,12 @@ void DOCXRun::ReleaseReadText() {
     if (m_pTextTag) m_psText_ = nullptr;
 }
 
+Ref<MutableString> DOCXRun::TakeReadText() {
+    SetupText();
+    if (!m_pTextTag) return MutableString::create(m_psText_->view());
+    return std::move(m_psText_);
+}
+
 MutableString* DOCXRun::GetText() {
     SetupText();
     return m_psText_.get();

@@ -131,6 +131,9 @@ public:
     // element holds the same text (every change is written back to it), and the next question
     // decodes it again. A run without a text element keeps its text, which is held nowhere else.
     void ReleaseReadText();
+    // The text, for a reader to keep: the decoded copy itself, let go of as ReleaseReadText does,
+    // or a copy of the text of a run without a text element.
+    Ref<MutableString> TakeReadText();
     // Lets go of the properties' wrapper in the same way: it only caches what the run's "rPr"
     // says, and the next question makes it again from there.
     void ReleaseReadProperties();

@@ -24,6 +24,8 @@ public:
     CharacterStyle* GetOrCreateCharacterStyle();
     // The run's text becomes a mutable copy of text; none leaves it without text.
     void SetText(const String* text);
+    // The run's text becomes text itself, which no one else may go on changing.
+    void AdoptText(Ref<MutableString> text) { m_psText = std::move(text); }
     bool IsEmpty() override { return GetTextLength() == 0; }
     // The named style comes in under the run's own style, which has no parent then: the named
     // style replaces what the run inherited.

@@ -144,6 +144,27 @@ TEST(XMLParser, PreserveFlagHoldsUntilTheNextTextRun) {
     EXPECT_EQ(a->GetSubTag(1)->GetCText(false)->u16(), u"y");
 }
 
+// An element's text is decoded from the parse's own text, bounded by the element: a reference is
+// read within it, one cut off at its end stays as written, CDATA stays literal, and the result is
+// a copy of its own.
+TEST(XMLParser, MutableTextIsDecodedWhereTheParseHoldsIt) {
+    Ref<XMLDocument> document =
+        Parse("<r><t>a &amp; b&#x41;&#66;&lt;</t><t>x&amp</t><t>;y</t><t><![CDATA[&amp;]]></t><t/><t>&amp;</t></r>");
+    ASSERT_TRUE(document);
+    XMLTag* root = document->GetRootTag();
+    ASSERT_EQ(root->GetSubTagCount(), 6u);
+    const char16_t* const decoded[] = {u"a & bAB<", u"x&amp", u";y", u"&amp;", u"", u"&"};
+    for (uint32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(root->GetSubTag(i)->GetMutableCText(true)->u16(), decoded[i]);
+    }
+    EXPECT_EQ(root->GetSubTag(1)->GetMutableCText(false)->u16(), u"x&amp");
+    Ref<MutableString> text = root->GetSubTag(0)->GetMutableCText(true);
+    text->appendString(U("!").get());
+    EXPECT_EQ(root->GetSubTag(0)->GetMutableCText(true)->u16(), u"a & bAB<");
+    EXPECT_EQ(root->GetSubTag(0)->GetCText(false)->u16(), u"a &amp; b&#x41;&#66;&lt;");
+}
+
 TEST(XMLParser, CDataAndComments) {
     Ref<XMLDocument> cdata = Parse("<a><![CDATA[x<y]]></a>");
     ASSERT_TRUE(cdata);

@@ -193,6 +193,21 @@ TEST(DOCXRun, TextWithoutAnElementIsKeptWhenTheReadTextGoes) {
     run->AppendText(String::literal(u"only here").get());
     run->ReleaseReadText();
     EXPECT_EQ(Utf8Of(run->GetText()), "only here");
+    // Taken by a reader, it is a copy: the run still holds its own.
+    Ref<MutableString> taken = run->TakeReadText();
+    taken->appendString(String::literal(u"!").get());
+    EXPECT_EQ(Utf8Of(run->GetText()), "only here");
+}
+
+// A run over an element gives a reader its decoded text and reads it again from the element.
+TEST(DOCXRun, TakenReadTextIsDecodedAgainOnTheNextQuestion) {
+    Ref<XMLDocument> fragment = ParseDOCXFragment("<w:r><w:t>a&amp;b</w:t></w:r>");
+    Ref<DOCXRun> run = RunOver(fragment->GetRootTag());
+    Ref<MutableString> taken = run->TakeReadText();
+    EXPECT_EQ(Utf8Of(taken.get()), "a&b");
+    taken->appendString(String::literal(u"!").get());
+    EXPECT_EQ(Utf8Of(run->GetText()), "a&b");
+    EXPECT_EQ(WrittenChildren(fragment->GetRootTag()), "<w:t>a&amp;b</w:t>");
 }
 
 // The properties' wrapper made again after the read let go of it reads the element, and its
