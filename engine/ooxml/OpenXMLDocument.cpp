@@ -394,8 +394,13 @@ bool OpenXMLDocument::DoAddZipFile(const String* path, XMLDocument* document, Mu
 
 bool OpenXMLDocument::DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list,
                                       bool compress) {
+    return DoAddZippedFile(path, bytes, length, list, compress, ZipHelper::DeflateSearch::Long);
+}
+
+bool OpenXMLDocument::DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list,
+                                      bool compress, ZipHelper::DeflateSearch search) {
     if (!list) return false;
-    Ref<ZippedFile> entry = ZipHelper::CreateZippedFile(path, bytes, length, compress);
+    Ref<ZippedFile> entry = ZipHelper::CreateZippedFile(path, bytes, length, compress, search);
     if (!entry) return false;
     list->addObject(std::move(entry));
     return true;

@@ -21,6 +21,10 @@
 
 namespace tsr {
 
+namespace ZipHelper {
+enum class DeflateSearch;
+}
+
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class CompoundFile;
@@ -108,6 +112,9 @@ public:
     // True, adding nothing, for a null tree.
     bool DoAddZipFile(const String* path, XMLDocument* document, MutableArray* list);
     bool DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list, bool compress);
+    // The same with deflate's match search chosen (a part whose repeats lie near takes the short one).
+    bool DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list, bool compress,
+                         ZipHelper::DeflateSearch search);
     // False when the entry's data fails the checked decompression.
     bool DoAddZippedFileFromZippedFile(ZippedFile* entry, MutableArray* list);
     String* DetermineStylesPartName() const;

@@ -107,8 +107,14 @@ Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double
 
 void appendText(MutableAttributedString* string, std::u16string_view text) { string->appendCharacters(text); }
 
-// The value of no ligatures and no pair kerning (see addParagraphText).
-Ref<Object> plainTextNumber() { return Number::withInt(0); }
+// No ligatures and no pair kerning (see addParagraphText), set on attributes. The kept run
+// attributes and the paragraph's own pass must set the same pair, or the pass would find a run
+// lacking one and copy every run's attributes again.
+void addPlainTextAttributes(MutableDictionary* attributes) {
+    const Ref<Object> none = Number::withInt(0);
+    attributes->setObjectForKey(none, Ref<Object>(kCTLigatureAttributeName()));
+    attributes->setObjectForKey(none, Ref<Object>(kCTKernAttributeName()));
+}
 
 // The objects of a paragraph met in range, with the string index their placeholder has.
 template <class T>
@@ -214,8 +220,7 @@ const Dictionary* DocumentInfo::TextRunAttributes(CharacterStyle* style) {
         // With the attributes the whole paragraph takes in addParagraphText as well, so that its
         // pass over the paragraph finds them on every character given as text.
         Ref<MutableDictionary> attributes = characterStyleAttributes(font, style);
-        attributes->setObjectForKey(plainTextNumber(), Ref<Object>(kCTLigatureAttributeName()));
-        attributes->setObjectForKey(plainTextNumber(), Ref<Object>(kCTKernAttributeName()));
+        addPlainTextAttributes(attributes.get());
         kept = std::move(attributes);
     }
     return kept.get();
@@ -428,8 +433,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         // Both in one pass over the paragraph's runs (made once: it never changes).
         static const Ref<Dictionary> plain = [] {
             Ref<MutableDictionary> made = MutableDictionary::create();
-            made->setObjectForKey(plainTextNumber(), Ref<Object>(kCTLigatureAttributeName()));
-            made->setObjectForKey(plainTextNumber(), Ref<Object>(kCTKernAttributeName()));
+            addPlainTextAttributes(made.get());
             return Ref<Dictionary>(std::move(made));
         }();
         string->addAttributes(plain.get(), NSMakeRange(0, string->length()));

@@ -53,6 +53,23 @@ struct OfficeArtGroupSide {
         *coordinate = best;
         return true;
     }
+
+    // A member's near side moved to the child coordinate shown nearest to `shown`, and its far side
+    // after it so that the size shown stays: a move keeps the member's size. The fields are left
+    // as they are where no coordinate shows nearer than another.
+    void MoveTo(int64_t shown, int32_t* near, int32_t* far) const {
+        const int64_t shownSize = int64_t(Shown(*far)) - Shown(*near);
+        int32_t coordinate = 0;
+        if (!Nearest(shown, &coordinate)) return;
+        *near = coordinate;
+        if (Nearest(Shown(*near) + shownSize, &coordinate)) *far = coordinate;
+    }
+
+    // A member's far side moved so that it is shown `extent` past where its near side is shown.
+    void SizeTo(int32_t near, int64_t extent, int32_t* far) const {
+        int32_t coordinate = 0;
+        if (Nearest(Shown(near) + extent, &coordinate)) *far = coordinate;
+    }
 };
 
 // Both sides of a group.

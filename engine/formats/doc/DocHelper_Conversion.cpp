@@ -42,9 +42,10 @@ bool convFindRun(const Array* runs, uint32_t fc, uint32_t* index) {
 }
 
 // Inches as twips, rounded half away from zero and held far past any field (2^40), so that an
-// extent added to a side is held where the sum meets the field's end; false for no number.
+// extent added to a side is held where the sum meets the field's end; false for a value that is
+// no number or infinite, which writes nothing.
 bool convTwipsOf(double inches, int64_t* twips) {
-    if (std::isnan(inches)) return false;
+    if (!std::isfinite(inches)) return false;
     constexpr double kFarPastAnyField = double(int64_t(1) << 40);
     const double scaled = inches * 1440;
     *twips = int64_t(std::clamp(std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5)), -kFarPastAnyField, kFarPastAnyField));
@@ -248,17 +249,9 @@ void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, O
     OfficeArtChildAnchor* anchor = convGroupChildAnchor(shape);
     OfficeArtGroupSpace space;
     if (!anchor || !convGroupSpace(group, &space, 0)) return;
-    // The far side follows so that the size shown stays: a move keeps the shape's size.
-    auto move = [](const OfficeArtGroupSide& side, int32_t* near, int32_t* far, double inches) {
-        int64_t twips = 0;
-        int32_t coordinate = 0;
-        if (!convTwipsOf(inches, &twips) || !side.Nearest(twips, &coordinate)) return;
-        const int64_t shownSize = int64_t(side.Shown(*far)) - side.Shown(*near);
-        *near = coordinate;
-        if (side.Nearest(side.Shown(*near) + shownSize, &coordinate)) *far = coordinate;
-    };
-    move(space.across, &anchor->xLeft_, &anchor->xRight_, x);
-    move(space.down, &anchor->yTop_, &anchor->yBottom_, y);
+    int64_t across = 0, down = 0;
+    if (convTwipsOf(x, &across)) space.across.MoveTo(across, &anchor->xLeft_, &anchor->xRight_);
+    if (convTwipsOf(y, &down)) space.down.MoveTo(down, &anchor->yTop_, &anchor->yBottom_);
 }
 
 void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, Object* /*info*/,
@@ -267,13 +260,9 @@ void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double he
     OfficeArtGroupSpace space;
     if (!anchor || !convGroupSpace(group, &space, 0)) return;
     // The extent runs from where the stored near side is shown.
-    auto size = [](const OfficeArtGroupSide& side, int32_t near, int32_t* far, double inches) {
-        int64_t twips = 0;
-        int32_t coordinate = 0;
-        if (convTwipsOf(inches, &twips) && side.Nearest(side.Shown(near) + twips, &coordinate)) *far = coordinate;
-    };
-    size(space.across, anchor->xLeft_, &anchor->xRight_, width);
-    size(space.down, anchor->yTop_, &anchor->yBottom_, height);
+    int64_t across = 0, down = 0;
+    if (convTwipsOf(width, &across)) space.across.SizeTo(anchor->xLeft_, across, &anchor->xRight_);
+    if (convTwipsOf(height, &down)) space.down.SizeTo(anchor->yTop_, down, &anchor->yBottom_);
 }
 
 void SetupUID(uint8_t* buffer) {

@@ -274,24 +274,15 @@ bool placedInGroupSpace(OfficeArtSpContainer* shape, TessaryObjectGroup* group) 
     return shape && !shape->clientAnchor && shape->childAnchor && group;
 }
 
-// The near side moved to the child coordinate the group shows nearest to the slide's place, and
-// the far one after it so that the size shown stays; the fields are left as they are where no
-// coordinate shows nearer than another.
+// A place or extent on the slide taken into the group's child space along one side.
 void moveInGroupSpace(const OfficeArtGroupSide& side, int32_t* near, int32_t* far, double inches) {
     int64_t units = 0;
-    if (!masterUnitsOf(inches, &units)) return;
-    const int64_t shownSize = int64_t(side.Shown(*far)) - side.Shown(*near);
-    int32_t coordinate = 0;
-    if (!side.Nearest(units, &coordinate)) return;
-    *near = coordinate;
-    if (side.Nearest(side.Shown(*near) + shownSize, &coordinate)) *far = coordinate;
+    if (masterUnitsOf(inches, &units)) side.MoveTo(units, near, far);
 }
 
-// The extent runs from where the stored near side shows on the slide.
 void sizeInGroupSpace(const OfficeArtGroupSide& side, const int32_t* near, int32_t* far, double inches) {
     int64_t units = 0;
-    int32_t coordinate = 0;
-    if (masterUnitsOf(inches, &units) && side.Nearest(side.Shown(*near) + units, &coordinate)) *far = coordinate;
+    if (masterUnitsOf(inches, &units)) side.SizeTo(*near, units, far);
 }
 
 // A moved near corner takes the far one with it: the model keeps the size of what it moves.

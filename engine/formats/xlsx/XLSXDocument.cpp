@@ -520,11 +520,7 @@ bool XLSXDocument::addSheetDataTextZipFile(const String* path, XLSXWorksheet* wo
     part.insert(part.end(), bytes + at + kEmptySheetData.size(), bytes + length);
     // Rows repeat their cell references and styles within a few hundred bytes: the short match
     // search deflates them in half the time for 2% more bytes, less than zlib's default writes.
-    Ref<ZippedFile> entry =
-        ZipHelper::CreateZippedFile(path, part.data(), uint32_t(part.size()), true, ZipHelper::DeflateSearch::Short);
-    if (!entry || !list) return false;
-    list->addObject(std::move(entry));
-    return true;
+    return DoAddZippedFile(path, part.data(), uint32_t(part.size()), list, true, ZipHelper::DeflateSearch::Short);
 }
 
 }  // namespace tsr

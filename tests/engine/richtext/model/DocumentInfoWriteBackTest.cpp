@@ -382,6 +382,20 @@ TEST(DocumentInfoWriteBack, PositionAndExtentTakeTheBoxIntoTheGroupsChildSpace) 
              i->SetShapeAdjustedPosition(s, std::numeric_limits<double>::quiet_NaN(), 0.75);
          },
          {100, 250, 300, 350}},
+        // As the slide show's edit does: an infinite place or extent writes nothing, rather than
+        // the farthest coordinate the group can show.
+        {"an infinite place moves nothing",
+         false,
+         [](DocumentInfo_* i, TessaryObjectBase* s) {
+             i->SetShapeAdjustedPosition(s, std::numeric_limits<double>::infinity(), 0.75);
+         },
+         {100, 250, 300, 350}},
+        {"an infinite extent sizes nothing",
+         false,
+         [](DocumentInfo_* i, TessaryObjectBase* s) {
+             i->SetShapeAdjustedExtent(s, 0.5, -std::numeric_limits<double>::infinity());
+         },
+         {100, 100, 600, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
