@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace tsr::testing {
@@ -46,8 +48,18 @@ inline std::string PythonProgram() { return HaveProgram("/usr/bin/python3") ? "/
 
 inline bool HavePython() { return HaveProgram("/usr/bin/python3") || HaveCommand("python3"); }
 
+// Whether Python imports this module. A shard asks about the same few modules test after test and
+// each probe starts the interpreter (openpyxl's import alone is a fifth of a second), so an answer
+// is kept for the rest of the process: a module is installed or not for the whole run. A probe
+// that did not exit normally (no shell, a signal) answers no and is asked again next time.
 inline bool HavePythonModule(const std::string& module) {
-    return RunShell(PythonProgram() + " -c 'import " + module + "'").status == 0;
+    static std::mutex answersLock;
+    static std::map<std::string, bool> answers;
+    const std::lock_guard<std::mutex> hold(answersLock);
+    if (const auto known = answers.find(module); known != answers.end()) return known->second;
+    const int status = RunShell(PythonProgram() + " -c 'import " + module + "'").status;
+    if (status >= 0) answers.emplace(module, status == 0);
+    return status == 0;
 }
 
 // Runs a Python checker: the script and its arguments as a command line. Without Python the run
