@@ -365,19 +365,6 @@ Ref<String> XMLTag::GetUnquotedAttributeValue(const String* name) const {
     return holder.TakeStr();
 }
 
-bool XMLTag::GetUnquotedAttributeText(const String* name, std::u16string_view* text, Ref<String>* decoded) const {
-    const XMLAttribute* a = FindAttribute(name, nullptr);
-    if (!a) return false;
-    const std::u16string_view held = a->UnquotedValueView();
-    if (held.find(u'&') == std::u16string_view::npos) {
-        *text = held;
-        return true;
-    }
-    *decoded = a->GetUnquotedValue(true);
-    *text = (*decoded)->view();
-    return true;
-}
-
 Ref<String> XMLTag::GetUnquotedAttributeValueEx(const String* prefix, const String* localName) const {
     ObjectRef holder;
     if (!GetUnquotedAttributeValueEx(prefix, localName, &holder)) return nullptr;

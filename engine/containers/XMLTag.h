@@ -100,10 +100,6 @@ public:
     bool GetUnquotedNamespaceAttributeValue(const String* name, const Array* prefixes, ObjectRef* holder) const;
     Ref<String> GetUnquotedAttributeValue(const String* name) const;
     Ref<String> GetUnquotedAttributeValueEx(const String* prefix, const String* localName) const;
-    // What GetUnquotedAttributeValue gives, as the parse's text holds it where it holds no
-    // reference (no string made), else decoded into *decoded and viewed there. False without
-    // the attribute. A reader that looks at every cell's few attributes makes no string for them.
-    bool GetUnquotedAttributeText(const String* name, std::u16string_view* text, Ref<String>* decoded) const;
     void GetAllAttributes(MutableArray* list) const;
 
     // Null past the end. Inline: the readers walk every child of every shape by index.

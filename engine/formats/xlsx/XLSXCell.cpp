@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/containers/XMLTag.h"
+#include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -99,7 +100,7 @@ Ref<String> XLSXCell::GetValueType() const {
 }
 
 bool XLSXCell::GetValueTypeText(std::u16string_view* text, Ref<String>* decoded) const {
-    return m_pXMLCellTag && m_pXMLCellTag->GetUnquotedAttributeText(xlsxCellNames().t.get(), text, decoded);
+    return XLSXHelper::AttributeText(m_pXMLCellTag, xlsxCellNames().t.get(), text, decoded);
 }
 
 Ref<String> XLSXCell::GetValueText(const std::function<Ref<String>(uint32_t)>& lookupString) const {

@@ -1,5 +1,8 @@
 #include "engine/formats/xlsx/XLSXHelper.h"
 
+#include "engine/containers/XMLTag.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 
 namespace tsr::XLSXHelper {
@@ -15,6 +18,13 @@ Ref<String> GetRefFromDimension(uint32_t firstRow, uint32_t firstColumn, uint32_
 
 bool ParseUnsignedAttribute(const String* text, uint32_t* value) {
     return text && ParseUnsignedAttribute(text->view(), value);
+}
+
+bool AttributeText(const XMLTag* tag, const String* name, std::u16string_view* text, Ref<String>* decoded) {
+    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    if (!attribute) return false;
+    *text = OpenXMLHelper::attributeTextInPlace(attribute, decoded);
+    return true;
 }
 
 bool ParseUnsignedAttribute(std::u16string_view v, uint32_t* value) {

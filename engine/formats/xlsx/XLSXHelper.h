@@ -34,6 +34,10 @@ Ref<XMLDocument> SetupStyles(XLSXDocument* document);
 // value absent) for null, no digit, a "-" or a value beyond 32 bits.
 bool ParseUnsignedAttribute(const String* text, uint32_t* value);
 bool ParseUnsignedAttribute(std::u16string_view text, uint32_t* value);
+// The unquoted, decoded text of tag's attribute `name` as the parse holds it where it holds no
+// reference, else decoded into *decoded; false without the attribute. A reader that looks at every
+// cell's few attributes makes no string for them.
+bool AttributeText(const XMLTag* tag, const String* name, std::u16string_view* text, Ref<String>* decoded);
 // A one-based number 1..limit as a zero-based index; kNoIndex when absent or outside.
 uint32_t OneBasedIndexFromText(const String* text, uint32_t limit);
 // A plain A1 reference inside the sheet (letters, then digits, nothing else) as zero-based row

@@ -206,7 +206,7 @@ double xlsxFiniteAttribute(const XMLTag* tag, const Ref<String>& name, double li
 bool xlsxStyleIndexAttribute(const XMLTag* tag, const Ref<String>& name, uint32_t* index) {
     std::u16string_view text;
     Ref<String> decoded;
-    if (!tag->GetUnquotedAttributeText(name.get(), &text, &decoded) || text.empty()) return false;
+    if (!XLSXHelper::AttributeText(tag, name.get(), &text, &decoded) || text.empty()) return false;
     return XLSXHelper::ParseUnsignedAttribute(text, index);
 }
 
@@ -630,7 +630,7 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     const XLSXReadNames& names = xlsxReadNames();
     std::u16string_view reference;
     Ref<String> referenceDecoded;
-    const bool placed = cellTag->GetUnquotedAttributeText(names.r.get(), &reference, &referenceDecoded);
+    const bool placed = XLSXHelper::AttributeText(cellTag, names.r.get(), &reference, &referenceDecoded);
     uint32_t row = XLSXHelper::kNoIndex;
     uint32_t column = XLSXHelper::kNoIndex;
     if (!placed) {
