@@ -162,9 +162,12 @@ public:
     void offerTextFramesOfPageForReuse(CoreTextPageInfo* page);
     void clearTextFramesToReuse() { _textFramesToReuse.clear(); }
     // The offsets kept after p move by d (an unsigned count added with wrap-around, so all ones
-    // is one glyph back); none moves below its page's first glyph.
-    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d);
-    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d);
+    // is one glyph back); none moves below its page's first glyph. paragraphsKept: the edit
+    // typed or deleted characters inside one paragraph, adding or removing no paragraph or table
+    // (ParagraphFrame::IncrementDocumentOffsetsBy).
+    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d, bool paragraphsKept = false);
+    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d,
+                                                bool paragraphsKept = false);
     void IncrementOffsetsInPage(CoreTextPageInfo* page, uint32_t d, const DocumentPosition* p);
     // IncrementOffsetsInPage for every page from index from on, each page's continuation moved too.
     void IncrementOffsetsInPagesFrom(size_t from, uint32_t d, const DocumentPosition* p);
@@ -226,6 +229,8 @@ public:
     size_t fontCacheCount() const { return m_pFontCache.size(); }
 
 private:
+    // CanBackspace on a position of the caller's, whose paragraph start it has already asked.
+    bool canBackspaceFrom(DocumentPosition* p, bool atParagraphStart);
     Ref<MutableDictionary> characterStyleAttributes(text::TextFont* font, CharacterStyle* style);
     // depth counts the fields whose results are being added, so that a field inside its own
     // result, or nested without end, stops adding text.

@@ -256,7 +256,8 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
     } else if (!deleted && !paragraphBreak && page &&
                !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), page, length, this,
                                                                        &pageBeforeKept)) {
-        IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(length));
+        // Characters typed inside one paragraph: no paragraph or table was made.
+        IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(length), true);
         if (m_bSpellCheckEnabled)
             if (ParagraphFrame* frame =
                     page->GetParagraphFrameFromDocumentPosition(before.get(), insertionPointFavoursStartOfLine))
@@ -277,8 +278,13 @@ bool DocumentInfo::CanBackspace(const DocumentPosition* position) {
     if (!position) return false;
     Ref<DocumentPosition> p = position->copy();
     p->ClearCache();
+    const bool atParagraphStart = p->IsAtStartOfParagraph();
+    return canBackspaceFrom(p.get(), atParagraphStart);
+}
+
+bool DocumentInfo::canBackspaceFrom(DocumentPosition* p, bool atParagraphStart) {
     Ref<DocumentPosition> q = p->documentPosition(-1, -1);
-    if (p->IsAtStartOfParagraph()) {
+    if (atParagraphStart) {
         Paragraph1* paragraph = p->GetParagraph();
         BaseChildObject1* container = paragraph ? paragraph->GetParent() : nullptr;
         if (!container) return false;
@@ -308,10 +314,15 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     const bool first = pageStart && fromPageStart == (empty ? 1u : 0u);
     insertionPointFavoursStartOfLine = c == kParagraphBreak;
     insertionPointFavoursStartOfPage = true;
+    // Not at a paragraph's start, the character behind the caret is its own paragraph's: deleting
+    // it removes no paragraph or table, whatever the character is.
+    Ref<DocumentPosition> probe = empty ? _mInsertionPoint->copy() : nullptr;
+    const bool atParagraphStart = probe && probe->IsAtStartOfParagraph();
+    const bool withinParagraph = empty && !atParagraphStart;
 
     bool deleted = false;
     if (empty) {
-        if (CanBackspace(_mInsertionPoint.get())) {
+        if (canBackspaceFrom(probe.get(), atParagraphStart)) {
             Ref<DocumentPosition> start = _mInsertionPoint->documentPosition(-1, -1);
             Ref<DocumentPosition> end = _mInsertionPoint->copy();
             _document->DeleteContent(start.get(), end.get());
@@ -339,7 +350,7 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         !after->FootOrEndNoteAtOffset(k) &&
         !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this, &pageBeforeKept)) {
         insertionPointFavoursStartOfPage = !first;
-        IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(-1));
+        IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(-1), withinParagraph);
         if (m_bSpellCheckEnabled)
             if (ParagraphFrame* frame =
                     after->GetParagraphFrameFromDocumentPosition(before.get(), insertionPointFavoursStartOfLine))
@@ -429,11 +440,11 @@ void DocumentInfo::invalidateLayoutFrom(CoreTextPageInfo* page) {
     }
 }
 
-void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d) {
+void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d, bool paragraphsKept) {
     CoreTextPageInfo* page = GetPageContainingDocumentPosition(p, insertionPointFavoursStartOfPage);
     if (!page) return;
     for (const Ref<ColumnInfo>& column : page->columnInfos())
-        IncrementOffsetsInParagraphFramesAfter(p, column.get(), d);
+        IncrementOffsetsInParagraphFramesAfter(p, column.get(), d, paragraphsKept);
     if (ColumnContinuationObject* continuation = page->pageContinuationInfo()) continuation->IncrementBy(d);
     IncrementOffsetsInPagesFrom(size_t(page->pageNumber()) + 1, d, p);
 }
@@ -446,7 +457,8 @@ void DocumentInfo::IncrementOffsetsInPagesFrom(size_t from, uint32_t d, const Do
     }
 }
 
-void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d) {
+void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, ColumnInfo* column, uint32_t d,
+                                                          bool paragraphsKept) {
     if (!p || !column) return;
     const uint32_t at = p->glyphOffset();
     const uint32_t floor = column->start() ? std::min(column->start()->glyphOffset(), at) : 0;
@@ -461,8 +473,9 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
     for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
         if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
             if (!paragraph->startPosition() || paragraph->startPosition()->glyphOffset() <= at) continue;
-            paragraph->IncrementDocumentOffsetsBy(
-                GlyphShiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor));
+            const uint32_t shift = GlyphShiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor);
+            // A shift cut short at the floor leaves the frame's positions elsewhere than their text.
+            paragraph->IncrementDocumentOffsetsBy(shift, paragraphsKept && shift == d);
             framesMoved = true;
         } else if (auto* table = cast<TableFrame>(frame.get())) {
             takeFramesMoved();
@@ -472,7 +485,7 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
                 column->end()->Move(int32_t(d));
             for (const Ref<TableRowFrame>& row : table->rows())
                 for (const Ref<TableCellFrame>& cell : row->cells())
-                    IncrementOffsetsInParagraphFramesAfter(p, cell->columnInfo(), d);
+                    IncrementOffsetsInParagraphFramesAfter(p, cell->columnInfo(), d, paragraphsKept);
         }
     }
     takeFramesMoved();

@@ -73,8 +73,11 @@ public:
     // With favourStart a boundary position belongs to the frame that begins there
     // (start <= p < end), without it to the one that ends there (start < p <= end).
     bool ContainsDocumentPosition(const DocumentPosition* position, bool favourStart) const;
-    // The count is read as signed: all ones moves both positions back by one glyph.
-    void IncrementDocumentOffsetsBy(uint32_t glyphCount);
+    // The count is read as signed: all ones moves both positions back by one glyph. With
+    // paragraphsKept the caller knows the edit behind the move added or removed no paragraph or
+    // table (characters typed or deleted inside one paragraph): every paragraph and table moved
+    // with the text, so those the positions found still hold them and are not asked again.
+    void IncrementDocumentOffsetsBy(uint32_t glyphCount, bool paragraphsKept = false);
 
     // Lines of the paragraph this frame could have held went on to the next column, so that its
     // last line would not stand there alone: an edit after them can change how many stay.

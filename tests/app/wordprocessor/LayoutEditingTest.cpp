@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,47 @@ TEST(LayoutEditing, AKeystrokeRelaysOneFrameUntilItsHeightChanges) {
     // A page that holds no frame for the position cannot relay it.
     testing::layout::LayoutPage bare(e.d.document.get());
     EXPECT_TRUE(DocumentLayoutHelper::relayoutColumnAtDocumentPosition(e.d.at(20).get(), bare.page, 1, e.info.get()));
+}
+
+// The frames after an edit move their positions on with the text. Where the edit kept to one
+// paragraph they keep the paragraphs they had found; where it joined or split paragraphs they find
+// them again. Either way each position answers with the paragraph a fresh position there finds.
+TEST(LayoutEditing, FramesMovedByAnEditFindTheParagraphsAFreshPositionFinds) {
+    struct Case {
+        const char* name;
+        bool atSecond;  // the caret at the second paragraph's start, else inside the first
+        char16_t typed;  // 0 for a backspace
+    } cases[] = {
+        {"a letter typed", false, u'x'},
+        {"a letter backspaced", false, 0},
+        {"a paragraph break typed", false, u'\n'},
+        {"a paragraph mark backspaced, joining the second paragraph to the first", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e;
+        e.layOut();
+        const auto eachPosition = [&](const std::function<void(DocumentPosition*)>& visit) {
+            for (int n : {0, 1})
+                testing::layout::forEachParagraphFrame(e.info->GetPageInfo(n), [&](ParagraphFrame* frame) {
+                    visit(frame->startPosition());
+                    visit(frame->endPosition());
+                });
+        };
+        // As the view's queries leave them: each position holding the paragraph it found.
+        eachPosition([](DocumentPosition* position) { position->GetParagraph(); });
+        e.info->setInsertionPoint(e.d.at(c.atSecond ? e.second->GetGlyphOffset() : 20).get());
+        if (c.typed) typeOne(e.info.get(), c.typed);
+        else e.info->deleteBackwardFromInsertionPoint();
+        size_t checked = 0;
+        eachPosition([&](DocumentPosition* position) {
+            Ref<DocumentPosition> fresh = e.d.at(position->glyphOffset());
+            EXPECT_EQ(position->GetParagraph(), fresh->GetParagraph()) << "at " << position->glyphOffset();
+            ++checked;
+        });
+        EXPECT_GT(checked, 4u);
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+    }
 }
 
 TEST(LayoutEditing, CaretFlagsAndResultAfterEachKindOfEdit) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string_view>
 
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Table1.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/text/AttributedString.h"
@@ -72,6 +75,47 @@ TEST(PageLayoutColumnFrame, OffsetsMoveByACountReadAsSigned) {
     frame->IncrementDocumentOffsetsBy(0xFFFFFFFFu);
     EXPECT_EQ(frame->startPosition()->GetGlyphOffset(), 12u);
     EXPECT_EQ(frame->endPosition()->GetGlyphOffset(), 22u);
+}
+
+// A frame moved on after an edit before it keeps the paragraphs its positions found only where the
+// caller says the edit kept to one paragraph; after a join it finds them again. Either way each
+// position answers as a fresh one at its offset does.
+TEST(PageLayoutColumnFrame, AFrameMovedWithItsTextKeepsItsParagraphsOnlyWhereNoneWereJoined) {
+    struct Case {
+        const char* name;
+        uint32_t at;
+        const char16_t* typed;  // none: the glyph at `at` deleted
+        bool paragraphsKept;
+    } cases[] = {
+        {"a letter typed into the paragraph before", 13, u"x", true},
+        {"a letter deleted from the paragraph before", 13, nullptr, true},
+        {"the paragraph mark before the frame deleted, joining the two", 21, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFixture f;
+        // The third paragraph, up to the fourth's start.
+        Ref<ParagraphFrame> frame = frameOver(f.d, 22, 33);
+        ASSERT_TRUE(frame->startPosition()->GetParagraph());
+        ASSERT_TRUE(frame->endPosition()->GetParagraph());
+        Ref<DocumentPosition> at = f.d.at(c.at);
+        int32_t shift = 0;
+        if (c.typed) {
+            f.d.document->InsertText(at.get(), String::literal(c.typed).get());
+            shift = int32_t(std::u16string_view(c.typed).size());
+        } else {
+            Ref<DocumentPosition> end = f.d.at(c.at + 1);
+            f.d.document->DeleteContent(at.get(), end.get());
+            shift = -1;
+        }
+        frame->IncrementDocumentOffsetsBy(uint32_t(shift), c.paragraphsKept);
+        EXPECT_EQ(frame->startPosition()->glyphOffset(), uint32_t(22 + shift));
+        EXPECT_EQ(frame->endPosition()->glyphOffset(), uint32_t(33 + shift));
+        for (DocumentPosition* position : {frame->startPosition(), frame->endPosition()})
+            EXPECT_EQ(position->GetParagraph(), f.d.at(position->glyphOffset())->GetParagraph())
+                << "at " << position->glyphOffset();
+        EXPECT_EQ(frame->GetFirstParagraphFrameForParagraph(), c.paragraphsKept);
+    }
 }
 
 TEST(PageLayoutColumnFrame, OnlyTheFrameAtItsParagraphsStartBeginsIt) {
