@@ -1497,6 +1497,9 @@ struct LayoutResume {
     const CTParagraphStyle* style = nullptr;  // the paragraph's, from its first character
     const std::vector<LayoutSpan>* spans = nullptr;  // the string's, already found
     uint32_t contentEnd = 0;  // the frame is that one paragraph: where its separator is
+    // The old frame is held by nothing but the relayout and dropped after it: an old line it alone
+    // holds may be shifted in place rather than copied.
+    bool linesMayMove = false;
 };
 
 // The lender's line that is the whole paragraph from start to end, when it is the very line this
@@ -1614,12 +1617,17 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                     old[oldLine].bandStart && old[oldLine].bandTop == top &&
                     text::IsPieceWhitespace(text[lineStart - 1]) &&
                     text::IsPieceWhitespace((*resume->oldText)[size_t(oldStart - 1)])) {
+                    // Taken before the lines move: the last may be shifted in place.
+                    const CFRange last = old.back().line->stringRange();
                     for (size_t k = oldLine; k < old.size(); ++k) {
                         CTFramesetter::Laid::PlacedLine placed = old[k];
-                        placed.line = placed.line->shiftedBy(resume->shift);
+                        // Held by the old frame's lines, its layout's and this copy: the old
+                        // frame's alone.
+                        placed.line = resume->linesMayMove
+                                          ? CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, 3)
+                                          : placed.line->shiftedBy(resume->shift);
                         laid.lines.push_back(std::move(placed));
                     }
-                    const CFRange last = old.back().line->stringRange();
                     laid.visibleEnd = uint32_t(last.location + last.length + resume->shift);
                     laid.bottomFromTop = resume->old->bottomFromTop;
                     full = true;  // nothing after the paragraph: a resumed frame holds one
@@ -1916,6 +1924,21 @@ bool editedFrameIsOneLeftToRightParagraph(const std::u16string& text, uint32_t l
 Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::Path& path,
                                                  const Dictionary* frameAttributes, const CTFrame* previous,
                                                  CFRange replaced, int64_t newLength) const {
+    return frameAfterEdit(range, path, frameAttributes, previous, false, replaced, newLength);
+}
+
+Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::Path& path,
+                                                 const Dictionary* frameAttributes, Ref<CTFrame> previous,
+                                                 CFRange replaced, int64_t newLength) const {
+    // The parameter's reference the only one, and the layout the frame's alone: what the old
+    // lines become is seen by no one once the parameter drops the frame.
+    const bool alone = previous && previous->retainCount() == 1 && previous->m_layout.use_count() == 1;
+    return frameAfterEdit(range, path, frameAttributes, previous.get(), alone, replaced, newLength);
+}
+
+Ref<CTFrame> CTFramesetter::frameAfterEdit(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
+                                           const CTFrame* previous, bool previousAlone, CFRange replaced,
+                                           int64_t newLength) const {
     uint32_t start = 0;
     const uint32_t limit = clampedLimit(m_string.get(), range, &start);
     const bool evenOdd = frameIsEvenOdd(frameAttributes);
@@ -1971,6 +1994,7 @@ Ref<CTFrame> CTFramesetter::createFrameAfterEdit(CFRange range, const graphics::
     resume.oldText = &old->string->text();
     resume.spans = &spans;
     resume.contentEnd = limit - trailingParagraphSeparators(text, start, limit);
+    resume.linesMayMove = previousAlone;
     const auto firstSpan = size_t(std::upper_bound(spans.begin(), spans.end(), start,
                                                    [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
                                   spans.begin());
@@ -2157,6 +2181,19 @@ Ref<CTLine> CTLine::shiftedBy(int64_t delta) const {
         run->m_range.location += delta;
         for (int64_t& index : run->m_stringIndices) index += delta;
         each = std::move(run);
+    }
+    return line;
+}
+
+Ref<CTLine> CTLine::shiftedInPlaceWhereAlone(Ref<CTLine> line, int64_t delta, int32_t callerHolds) {
+    if (!line || delta == 0) return line;
+    bool alone = line->retainCount() == callerHolds;
+    for (const Ref<CTRun>& run : line->m_runs) alone = alone && run->retainCount() == 1;
+    if (!alone) return line->shiftedBy(delta);
+    line->m_range.location += delta;
+    for (const Ref<CTRun>& run : line->m_runs) {
+        run->m_range.location += delta;
+        for (int64_t& index : run->m_stringIndices) index += delta;
     }
     return line;
 }

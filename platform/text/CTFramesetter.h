@@ -112,6 +112,10 @@ public:
     // The same line for the same text moved by delta in the string: its runs copied, the glyphs'
     // indexes moved with them.
     Ref<CTLine> shiftedBy(int64_t delta) const;
+    // shiftedBy for a line the caller may change: where the caller's holds (the references it
+    // has, among them line) are all the line has and its runs are its own alone, the line itself
+    // is moved and given back; otherwise the copy shiftedBy makes.
+    static Ref<CTLine> shiftedInPlaceWhereAlone(Ref<CTLine> line, int64_t delta, int32_t callerHolds);
 
 private:
     friend class CTLineBuilder;
@@ -168,6 +172,11 @@ public:
     // in the paragraph's first line), the frame is laid out whole.
     Ref<CTFrame> createFrameAfterEdit(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
                                       const CTFrame* previous, CFRange replaced, int64_t newLength) const;
+    // The same for a previous frame handed over, which is dropped on return. Where nothing else
+    // holds it, the old lines kept past the edit that it alone holds are moved into the new frame
+    // with their indexes shifted in place, not copied and then freed with it.
+    Ref<CTFrame> createFrameAfterEdit(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
+                                      Ref<CTFrame> previous, CFRange replaced, int64_t newLength) const;
     // The frame createFrame gives, made from previous: a frame of another framesetter with the
     // same text and attributes, laid out whole in a rectangle as wide as this path's (a paragraph
     // whose place on the page moved, its text unchanged). Its lines are kept and placed in this
@@ -200,6 +209,8 @@ public:
     struct KeptBreaks;
 
 private:
+    Ref<CTFrame> frameAfterEdit(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes,
+                                const CTFrame* previous, bool previousAlone, CFRange replaced, int64_t newLength) const;
     // The lines laid out, placed in a region of that height, as the frame's.
     void adopt(CTFrame* frame, Laid&& laid, double regionHeight, bool evenOdd) const;
 

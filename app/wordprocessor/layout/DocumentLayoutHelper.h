@@ -235,8 +235,10 @@ public:
                                                  bool* pageBeforeKept = nullptr);
     // A paragraph frame's text frame from before a keystroke and the keystroke's edit in the
     // frame's own indexes: the lines the edit leaves as they were are not laid out again.
+    // The old text frame is handed on to the framesetter, which drops it: held by nothing else,
+    // its lines past the edit are moved into the new frame instead of copied.
     struct FrameEdit {
-        const CTFrame* previous = nullptr;
+        mutable Ref<CTFrame> previous;
         CFRange replaced;
         int64_t newLength = 0;
     };

@@ -86,12 +86,12 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
     end->ClearCache();
     if (lengthChange < 0 && !end->IsAtStartOfParagraph()) return true;
 
-    // The text frame as it was, for the lines the edit leaves alone.
-    const Ref<CTFrame> previous = frame->GetTextFrame();
+    // The text frame as it was, for the lines the edit leaves alone; the frame lets go of it, so
+    // that the edit alone holds it.
     FrameEdit edit;
     const int64_t editStart = int64_t(position->glyphOffset()) + std::min(lengthChange, 0);
-    if (previous && editStart >= int64_t(start->glyphOffset())) {
-        edit.previous = previous.get();
+    if (frame->GetTextFrame() && editStart >= int64_t(start->glyphOffset())) {
+        edit.previous = frame->GetTextFrame();
         edit.replaced = CFRangeMake(editStart - int64_t(start->glyphOffset()), std::max(-lengthChange, 0));
         edit.newLength = std::max(lengthChange, 0);
     }
@@ -159,9 +159,10 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
     // After a keystroke the framesetter lays out again only the lines about the edit, where it can
     // show that the rest come out as they were.
     Ref<CTFrame> textFrame =
-        edit && edit->previous ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes.get(),
-                                                                   edit->previous, edit->replaced, edit->newLength)
-                               : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
+        edit && edit->previous
+            ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes.get(), std::move(edit->previous),
+                                                edit->replaced, edit->newLength)
+            : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
     const uint32_t visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
     if (visible == 0) return false;
 

@@ -694,6 +694,52 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
     }
 }
 
+// A frame handed over to the relayout after an edit gives up the lines past the edit where nothing
+// else holds the frame or the line: those are moved into the new frame, their indexes shifted in
+// place. A frame or a line someone else still holds is left as it was and copied.
+TEST(CTFramesetter, AHandedOverFrameGivesUpOnlyTheLinesNothingElseHolds) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    const std::u16string text = kProse + u" " + kProse + u" " + kProse;
+    const graphics::Path path = rectPath(0, 0, 200, 2000);
+    enum class Held { Nothing, TheFrame, ALine };
+    struct Case {
+        const char* what;
+        Held held;
+    } cases[] = {
+        {"held by nothing else", Held::Nothing},
+        {"the old frame held elsewhere too", Held::TheFrame},
+        {"its last line held elsewhere", Held::ALine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> string = styled(text);
+        Ref<CTFrame> frame = frameOf(string.get(), path);
+        ASSERT_GT(frame->lines().size(), 6u);
+        std::vector<CFRange> oldRanges;
+        for (const Ref<CTLine>& line : frame->lines()) oldRanges.push_back(line->stringRange());
+        const CTLine* oldLast = frame->lines().back().get();
+        Ref<CTFrame> frameHeld = c.held == Held::TheFrame ? frame : nullptr;
+        Ref<CTLine> lineHeld = c.held == Held::ALine ? frame->lines().back() : nullptr;
+        const auto at = uint32_t(frame->lines()[2]->stringRange().location + 3);
+        Ref<MutableAttributedString> next = string->mutableCopy();
+        next->replaceCharactersInRange({at, 0}, String::literal(u"x").get());
+        Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
+        Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, path, nullptr, std::move(frame), {at, 0}, 1);
+        expectSameFrame(again.get(), frameOf(next.get(), path).get());
+        if (c.held == Held::Nothing) {
+            EXPECT_EQ(again->lines().back().get(), oldLast) << "the last line was copied";
+        } else {
+            EXPECT_NE(again->lines().back().get(), oldLast) << "a line held elsewhere was moved";
+        }
+        if (frameHeld) {
+            ASSERT_EQ(frameHeld->lines().size(), oldRanges.size());
+            for (size_t i = 0; i < oldRanges.size(); ++i)
+                EXPECT_EQ(frameHeld->lines()[i]->stringRange(), oldRanges[i]) << "old line " << i;
+        }
+        if (lineHeld) EXPECT_EQ(lineHeld->stringRange(), oldRanges.back());
+    }
+}
+
 // A paragraph typed into keeps its shaping with the frame, and the next edit shapes again only the
 // pieces about it. Each edit here is laid out from the frame the edit before it made and compared
 // with a fresh framesetter's frame, glyph for glyph and line for line: at a piece's edges, inside a
