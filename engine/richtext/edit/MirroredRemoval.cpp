@@ -82,10 +82,23 @@ void DropEmptyTextRuns(Paragraph1* paragraph) {
 }
 
 bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content ? content->GetParagraphAtOffset(glyphOffset) : nullptr;
+    return IsInsideTextRunOf(content ? content->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
+}
+
+bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) {
     auto* run = paragraph ? cast<TextRun>(paragraph->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true))
                           : nullptr;
     return run && run->GetGlyphOffset() < glyphOffset;
+}
+
+void SplitTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) {
+    auto* run =
+        paragraph ? cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(glyphOffset, nullptr, false)) : nullptr;
+    if (!run) return;
+    const uint32_t start = run->GetGlyphOffset();
+    if (glyphOffset <= start) return;
+    Ref<TextRun> tail = run->Split(glyphOffset - start);
+    paragraph->AddObject_(tail.get(), static_cast<uint32_t>(run->GetIndexInParent() + 1));
 }
 
 void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {

@@ -13,6 +13,7 @@
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/ItemPlacement.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
@@ -77,21 +78,6 @@ MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo() {
     return m_pDefaultMarginInfo.get();
 }
 
-namespace {
-
-// Cuts the text run of the paragraph that the glyph offset lies inside (not at its start) in two,
-// the second half right after the first.
-void splitTextRunOfParagraphAt(Paragraph1* paragraph, uint32_t t) {
-    auto* run = cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false));
-    if (!run) return;
-    const uint32_t start = run->GetGlyphOffset();
-    if (t <= start) return;
-    Ref<TextRun> tail = run->Split(t - start);
-    paragraph->AddObject_(tail.get(), static_cast<uint32_t>(run->GetIndexInParent() + 1));
-}
-
-}  // namespace
-
 Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*unused*/) {
     if (!position || !position->m_start) return nullptr;
     BaseChildObject1* top = position->m_start->GetTopLevelParent_();
@@ -111,7 +97,7 @@ Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*
         placeAtGlyphOffset(position, field->GetGlyphOffset());
         return holder;
     }
-    splitTextRunOfParagraphAt(paragraph, t);
+    MirroredRemoval::SplitTextRunOf(paragraph, t);
     return paragraph;
 }
 
@@ -119,7 +105,7 @@ void DocumentContent::SplitTextRunInPlace(DocumentPosition* position) {
     BaseChildObject1* top = position && position->m_start ? position->m_start->GetTopLevelParent_() : nullptr;
     const uint32_t t = top ? position->GetGlyphOffset() : 0;
     if (Paragraph1* paragraph = top ? top->GetParagraphAtOffsetEx(t, true, true) : nullptr)
-        splitTextRunOfParagraphAt(paragraph, t);
+        MirroredRemoval::SplitTextRunOf(paragraph, t);
 }
 
 Ref<BaseChildObject1> DocumentContent::copyObject() { return make<DocumentContent>(m_pDocument.get()); }

@@ -23,6 +23,24 @@ DocDeleteContentUndoAction::DocDeleteContentUndoAction(Document1* document, Docu
 
 DocDeleteContentUndoAction::~DocDeleteContentUndoAction() = default;
 
+namespace {
+
+bool paragraphHoldsGlyph(Paragraph1* paragraph, uint32_t glyphOffset) {
+    if (!paragraph) return false;
+    const uint32_t start = paragraph->GetGlyphOffset();
+    return start <= glyphOffset && glyphOffset < start + paragraph->GetGlyphLength();
+}
+
+// The paragraph a story's look-up with fields gives for the offset, from the outermost paragraph
+// holding it (the one without fields): the same walk from where the two part.
+Paragraph1* innermostParagraphAt(Paragraph1* outer, uint32_t glyphOffset) {
+    if (!outer) return nullptr;
+    Paragraph1* inner = outer->GetParagraphAtOffsetEx(glyphOffset, true, true);
+    return inner ? inner : outer;
+}
+
+}  // namespace
+
 void DocDeleteContentUndoAction::DoSetup() {
     Document1* document = GetDocument();
     m_pOriginalContent = MutableArray::create();
@@ -30,10 +48,24 @@ void DocDeleteContentUndoAction::DoSetup() {
     DocumentContent* content = document->GetDocumentContent();
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
-    m_bCutsRun1 = MirroredRemoval::IsInsideTextRun(content, m_pLocation1->GetGlyphOffset());
-    m_bCutsRun2 = MirroredRemoval::IsInsideTextRun(content, m_pLocation2->GetGlyphOffset());
-    content->SplitTextRunInPlace(m_pLocation1.get());
-    content->SplitTextRunInPlace(m_pLocation2.get());
+    // Both ends are asked of the paragraphs holding them: found from the top of the story once
+    // where one paragraph holds both (a keystroke's backspace), and the innermost taken from the
+    // outermost rather than from the top again. Every answer is the one the top gives.
+    const uint32_t at1 = m_pLocation1->GetGlyphOffset(), at2 = m_pLocation2->GetGlyphOffset();
+    Paragraph1* outer1 = content->GetParagraphAtOffset(at1);
+    Paragraph1* outer2 = paragraphHoldsGlyph(outer1, at2) ? outer1 : content->GetParagraphAtOffset(at2);
+    m_bCutsRun1 = MirroredRemoval::IsInsideTextRunOf(outer1, at1);
+    m_bCutsRun2 = MirroredRemoval::IsInsideTextRunOf(outer2, at2);
+    const auto inMainText = [&](DocumentPosition* at) {
+        return at->m_start && at->m_start->GetTopLevelParent_() == content;
+    };
+    if (inMainText(m_pLocation1.get()) && inMainText(m_pLocation2.get())) {
+        MirroredRemoval::SplitTextRunOf(innermostParagraphAt(outer1, at1), at1);
+        MirroredRemoval::SplitTextRunOf(innermostParagraphAt(outer2, at2), at2);
+    } else {
+        content->SplitTextRunInPlace(m_pLocation1.get());
+        content->SplitTextRunInPlace(m_pLocation2.get());
+    }
     m_pSplitStory = m_pLocation1->m_start ? m_pLocation1->m_start->GetTopLevelParent_() : nullptr;
     m_uiSplitAt1 = m_pLocation1->GetGlyphOffset();
     m_uiSplitAt2 = m_pLocation2->GetGlyphOffset();

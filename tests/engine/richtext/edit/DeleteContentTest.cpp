@@ -8,6 +8,7 @@
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
@@ -18,6 +19,7 @@
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "engine/richtext/undo/DocDeleteContentUndoAction.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
@@ -152,6 +154,70 @@ TEST(DeleteContent, AStretchInsideARunIsCutOutWhenNoRecordIsKept) {
         for (uint32_t i = 0; i < f.paragraph(0)->GetObjectCount(); ++i)
             if (auto* run = cast<HiddenTextRun>(f.paragraph(0)->GetObject(i))) hidden += run->GetText()->u16();
         EXPECT_EQ(hidden, c.hidden ? std::u16string(c.hidden) : std::u16string());
+    }
+}
+
+// A deletion's record cuts the runs at both ends of its stretch where the story's own look-ups
+// cut them (inside a field's result as well, and in two paragraphs), and undoing the deletion
+// joins them again. "abcdef", a field whose result reads "123456", "gh"; then "ij".
+TEST(DeleteContent, TheRecordCutsTheRunsTheStoryCutsAndUndoJoinsThem) {
+    struct FieldText {
+        Ref<Document1> document = make<Document1>();
+        Section1* section = document->GetDocumentContent()->NewSection(0);
+        Paragraph1* first = section->NewParagraph(0xFFFFFFFFu);
+        TextRun* result = nullptr;
+        TextRun* after = nullptr;
+        Paragraph1* second = nullptr;
+        FieldText() {
+            first->NewTextRun(0)->SetText(String::literal(u"abcdef").get());
+            Tsr_Field* field = first->NewField();
+            field->SetInstructionsText_(String::literal(u"PAGE").get());
+            field->SetFieldContent(make<FieldContent>().get());
+            result = field->m_pFieldContent->NewParagraph(0)->NewTextRun(0);
+            cast<Paragraph1>(field->m_pFieldContent->GetObject(0))->m_bHasEndMarker = false;
+            result->SetText(String::literal(u"123456").get());
+            after = first->NewTextRun(first->GetObjectCount());
+            after->SetText(String::literal(u"gh").get());
+            second = section->NewParagraph(0xFFFFFFFFu);
+            second->NewTextRun(0)->SetText(String::literal(u"ij").get());
+            document->GetDocumentContent()->ClearCache();
+        }
+        DocumentContent* content() const { return document->GetDocumentContent(); }
+    };
+    const FieldText offsets;
+    const uint32_t inResult = offsets.result->GetGlyphOffset(), inAfter = offsets.after->GetGlyphOffset();
+    const uint32_t inSecond = offsets.second->GetGlyphOffset();
+    ASSERT_GE(inAfter, inResult + 6) << "the result holds its six glyphs";
+    struct Case {
+        const char* name;
+        uint32_t from, to;
+        bool undone;  // undone and compared: a stretch reaching into the result is not
+    } cases[] = {
+        {"inside the first run", 1, 3, true},
+        {"inside the field's result", inResult + 1, inResult + 4, false},
+        {"from the result into the text after it", inResult + 2, inAfter + 1, false},
+        {"across the field and the two paragraphs", 2, inSecond + 1, false},
+        {"from the text after the field into the next paragraph", inAfter + 1, inSecond + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldText byRecord, byStory, undone;
+        const std::string before = rt::dumpTree(undone.content());
+        const auto at = [](const FieldText& f, uint32_t offset) { return f.content()->newOffsetPosition(offset); };
+        Ref<DocumentPosition> start = at(byRecord, c.from), end = at(byRecord, c.to);
+        make<DocDeleteContentUndoAction>(byRecord.document.get(), start.get(), end.get())->DoSetup();
+        Ref<DocumentPosition> storyStart = at(byStory, c.from), storyEnd = at(byStory, c.to);
+        byStory.content()->SplitTextRunInPlace(storyStart.get());
+        byStory.content()->SplitTextRunInPlace(storyEnd.get());
+        const std::string cut = rt::dumpTree(byStory.content());
+        EXPECT_NE(cut, before) << "the story's look-ups cut no run";
+        EXPECT_EQ(rt::dumpTree(byRecord.content()), cut);
+
+        if (!c.undone) continue;
+        Ref<DocumentPosition> from = at(undone, c.from), to = at(undone, c.to);
+        undone.document->DeleteContent(from.get(), to.get());
+        ASSERT_TRUE(undone.document->GetUndoManager()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(undone.content()), before);
     }
 }
 
