@@ -15,6 +15,7 @@
 #include <mutex>
 #include <numeric>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/foundation/Number.h"
@@ -165,12 +166,14 @@ std::vector<LayoutSpan> layoutSpans(const AttributedString* string) {
 
 // --- a paragraph shaped once: glyphs by item, advances by character -----------------------------
 
+// Trivial, as DesignGlyph is: copied by memmove (members left out of the braces are zero).
 struct LayoutGlyph {
-    uint32_t glyph = 0;
-    uint32_t cluster = 0;  // string index
-    double advance = 0;
-    double xOffset = 0, yOffset = 0;
+    uint32_t glyph;
+    uint32_t cluster;  // string index
+    double advance;
+    double xOffset, yOffset;
 };
+static_assert(std::is_trivial_v<LayoutGlyph>);
 
 struct LayoutItem {
     uint32_t start = 0, end = 0;  // string indexes
@@ -233,7 +236,10 @@ struct LayoutParagraph {
         const KeptParagraphShaping* before = nullptr;
         uint32_t editFrom = 0, newTo = 0;
     } marksBeforeEdit;
-    std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
+    std::vector<double> tabAdvance;  // per tab character, set as its line is laid out; empty for none
+    // A spliced paragraph: its glyphs and advances before this index are copies of those laid out
+    // before the edit.
+    uint32_t copiedBeforeEdit = 0;
 };
 
 // A paragraph typed into is shaped again at every key. What its items were shaped into is kept
@@ -262,6 +268,9 @@ struct KeptParagraphShaping {
     // Its line-break opportunities, where its lines needed them (every place in plain text is a
     // grapheme boundary).
     bool marksFound = false;
+    // Whether a tab may be among its characters (false: none is); only such a paragraph has room
+    // for the tabs' advances, which its lines set.
+    bool mayHoldTab = true;
     std::vector<uint8_t> lineBreakBefore;
 };
 
@@ -379,18 +388,20 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
         }
         if (!laid) taken = {0, 0, start, end};
         const size_t count = kept.glyphs.size(), after = count - taken.glyphsAfter;
-        item.glyphs.resize(count);
-        if (laid) {
-            std::copy(laid->glyphs.begin(), laid->glyphs.begin() + ptrdiff_t(taken.glyphsBefore), item.glyphs.begin());
-            const auto moved = laid->glyphs.end() - ptrdiff_t(taken.glyphsAfter);
-            std::copy(moved, laid->glyphs.end(), item.glyphs.begin() + ptrdiff_t(after));
-            for (size_t g = after; g < count; ++g)
-                item.glyphs[g].cluster = uint32_t(int64_t(item.glyphs[g].cluster) + edited->shift);
-        }
+        // Appended part by part rather than sized first: a paragraph's glyphs are copied at every key,
+        // and making each one first costs more than the copy.
+        std::vector<LayoutGlyph>& out = item.glyphs;
+        out.clear();
+        out.reserve(count);
+        if (laid) out.insert(out.end(), laid->glyphs.begin(), laid->glyphs.begin() + ptrdiff_t(taken.glyphsBefore));
         for (size_t g = taken.glyphsBefore; g < after; ++g) {
             const text::DesignGlyph& glyph = kept.glyphs[g];
-            item.glyphs[g] = {glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
-                              glyph.xOffset * scale, glyph.yOffset * scale};
+            out.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale, glyph.xOffset * scale,
+                           glyph.yOffset * scale});
+        }
+        if (laid) {
+            out.insert(out.end(), laid->glyphs.end() - ptrdiff_t(taken.glyphsAfter), laid->glyphs.end());
+            text::MoveClusters(out.data() + after, out.data() + count, edited->shift);
         }
         edited->keep->items.push_back(std::move(kept));
         return taken;
@@ -476,13 +487,24 @@ bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uin
         if (oldMarks[start] && ++seen == 2) break;
     }
     std::copy(oldMarks.begin(), oldMarks.begin() + ptrdiff_t(start) + 1, marks.begin());
-    const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
+    // Asked for the breaks after an index, ICU backs up to a place its rules call safe and walks
+    // forward again, most of the cost of a keystroke's breaks. It begins each break's search afresh
+    // at the break before, reading no text before it, so from a break its rules found the breaks
+    // after it are those of the text cut there: the iterator is given the text from start on.
+    // Where a dictionary divides the text (scripts written without spaces) a break may be the
+    // dictionary's, not the rules', and it is not where they resume: a break between two
+    // characters below 0x80 (which no dictionary reads) is always the rules'.
+    const bool cutAtStart = start > 0 && start < text.size() && text[start - 1] < 0x80 && text[start] < 0x80;
+    const size_t from = cutAtStart ? start : 0;
+    const icu::UnicodeString unicode(false, text.data() + from, int32_t(text.size() - from));
     iterator->setText(unicode);
     const ptrdiff_t shift = ptrdiff_t(text.size()) - ptrdiff_t(oldMarks.size() - 1);
     const size_t changeEnd = text.size() - suffix;
     size_t lastInStep = SIZE_MAX;
-    for (int32_t b = iterator->following(int32_t(start)); b != icu::BreakIterator::DONE; b = iterator->next()) {
-        if (b < 0 || size_t(b) > text.size()) continue;
+    for (int32_t cut = iterator->following(int32_t(start - from)); cut != icu::BreakIterator::DONE;
+         cut = iterator->next()) {
+        const int32_t b = cut + int32_t(from);
+        if (cut < 0 || size_t(b) > text.size()) continue;
         marks[size_t(b)] = 1;
         if (size_t(b) < changeEnd + 8) continue;
         const size_t old = size_t(ptrdiff_t(b) - shift);
@@ -727,8 +749,11 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
         int64_t(before->contentEnd) + edited.shift != int64_t(end) || edited.editStart < start ||
         edited.newEditEnd > end || edited.newEditEnd < edited.editStart)
         return false;
-    for (uint32_t i = edited.editStart; i < edited.newEditEnd; ++i)
+    bool mayHoldTab = before->mayHoldTab;
+    for (uint32_t i = edited.editStart; i < edited.newEditEnd; ++i) {
         if (text[i] >= 0x80) return false;
+        mayHoldTab = mayHoldTab || text[i] == u'\t';
+    }
     if (longStretchAboutEdit(text, start, end, edited.editStart, edited.newEditEnd)) return false;
     std::vector<LayoutItem> items;
     size_t span = size_t(std::upper_bound(spans.begin(), spans.end(), start,
@@ -753,14 +778,17 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
     const auto oldTo = uint32_t(int64_t(newTo) - edited.shift);
     if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size()) return false;
     // The advances before the edit and after it as they were; what is shaped again is summed below.
-    paragraph.advance.resize(length);
-    std::copy(before->advance.begin(), before->advance.begin() + editFrom, paragraph.advance.begin());
-    std::fill(paragraph.advance.begin() + editFrom, paragraph.advance.begin() + newTo, 0.0);
-    std::copy(before->advance.begin() + oldTo, before->advance.end(), paragraph.advance.begin() + newTo);
+    // Appended part by part: sized at once, the whole paragraph would be cleared only to be copied over.
+    std::vector<double>& advance = paragraph.advance;
+    advance.clear();
+    advance.reserve(length);
+    advance.insert(advance.end(), before->advance.begin(), before->advance.begin() + editFrom);
+    advance.insert(advance.end(), newTo - editFrom, 0.0);
+    advance.insert(advance.end(), before->advance.begin() + oldTo, before->advance.end());
     paragraph.glyphAdvance.clear();
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
-    paragraph.tabAdvance.assign(length, 0);
+    paragraph.tabAdvance.assign(mayHoldTab ? length : 0, 0);
     paragraph.rightToLeft = false;
     paragraph.kept = kept;
     const bool charWrapping = paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping;
@@ -772,17 +800,62 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
     edited.keep->start = start;
     edited.keep->items.clear();
     edited.keep->plain = true;
+    edited.keep->mayHoldTab = mayHoldTab;
     edited.splice = true;
     paragraph.items = std::move(items);
+    uint32_t copied = length;
     for (LayoutItem& item : paragraph.items) {
         hb_script_t script = HB_SCRIPT_COMMON;
         for (uint32_t c = item.start; c < item.end && text::IsNeutralScript(script); ++c)
             script = layoutScript(text[c]);
         const text::PiecesTakenAfterEdit taken =
             shapeLayoutItem(text, paragraph, spans[item.span], script, item, &edited);
+        // The glyphs before shapedFrom were copied from the item laid out before (none where it
+        // was shaped whole, which starts it at the item's start), and so were their advances.
+        copied = std::min(copied, taken.shapedFrom);
         std::fill(paragraph.advance.begin() + taken.shapedFrom, paragraph.advance.begin() + taken.shapedTo, 0.0);
         for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g)
             paragraph.advance[item.glyphs[g].cluster - start] += item.glyphs[g].advance;
+    }
+    paragraph.copiedBeforeEdit = start + std::min(copied, editFrom);
+    return true;
+}
+
+// Whether a spliced paragraph's glyphs and advances of [from, to), which lies before the edit, are
+// those of the layout before it (the pieces shaped again about the edit reach back a little).
+bool sameShapingBeforeEdit(const LayoutParagraph& paragraph, const KeptParagraphShaping& before, uint32_t from,
+                           uint32_t to) {
+    const uint32_t start = paragraph.start;
+    if (before.start != start || to < from || to - start > paragraph.advance.size() ||
+        to - start > before.advance.size() ||
+        std::memcmp(paragraph.advance.data() + (from - start), before.advance.data() + (from - start),
+                    (to - from) * sizeof(double)) != 0)
+        return false;
+    const auto inRange = [from, to](const std::vector<LayoutGlyph>& glyphs) {
+        // Left to right: the clusters rise.
+        const auto first = std::partition_point(glyphs.begin(), glyphs.end(),
+                                                [from](const LayoutGlyph& glyph) { return glyph.cluster < from; });
+        const auto last =
+            std::partition_point(first, glyphs.end(), [to](const LayoutGlyph& glyph) { return glyph.cluster < to; });
+        return std::make_pair(first, last);
+    };
+    for (size_t i = 0; i < paragraph.items.size(); ++i) {
+        const LayoutItem& item = paragraph.items[i];
+        if (item.end <= from) continue;
+        if (item.start >= to) break;
+        if (i >= before.laidItems.size()) return false;
+        const LayoutItem& old = before.laidItems[i];
+        if (old.start != item.start || std::min(old.end, to) != std::min(item.end, to) || old.level != item.level ||
+            !old.font || !item.font || old.font->face() != item.font->face() ||
+            old.font->pointSize() != item.font->pointSize())
+            return false;
+        // Bit for bit (a glyph is two indexes and three doubles, with no padding between).
+        static_assert(sizeof(LayoutGlyph) == 2 * sizeof(uint32_t) + 3 * sizeof(double));
+        const auto now = inRange(item.glyphs), was = inRange(old.glyphs);
+        if (now.second - now.first != was.second - was.first ||
+            (now.first != now.second &&
+             std::memcmp(&*now.first, &*was.first, size_t(now.second - now.first) * sizeof(LayoutGlyph)) != 0))
+            return false;
     }
     return true;
 }
@@ -941,7 +1014,11 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             for (uint32_t c = item.start; c < item.end; ++c)
                 if (paragraph.graphemeBefore[c - start + 1]) paragraph.advance[c - start] += span.kern;
     }
-    if (edited) edited->keep->plain = plain;
+    if (edited) {
+        edited->keep->plain = plain;
+        edited->keep->mayHoldTab =
+            !plain || std::u16string_view(text).substr(start, length).find(u'\t') != std::u16string_view::npos;
+    }
 }
 
 // breaking: whether the paragraph's lines are to be broken (a single line needs no break
@@ -1164,15 +1241,29 @@ public:
     // at least one. leadingEdge: the line's distance from the segment's leading edge, which tab
     // stops count from. fits receives whether the first grapheme fitted.
     uint32_t fill(uint32_t start, double width, double leadingEdge, bool* fits) {
-        if (m_paragraph.marksPending) {
-            // The marks are read only where the text runs past the room: until then the line is
-            // what the loop below makes of it.
-            if (const uint32_t end = fillWithoutMarks(start, width, leadingEdge); end != 0) {
-                *fits = true;
-                return end;
-            }
-            findParagraphMarks(m_paragraph, m_text, true, false);
-        }
+        *fits = true;
+        uint32_t overflow = 0;
+        if (const uint32_t end = fillWhileInkFits(start, width, leadingEdge, &overflow); end != 0) return end;
+        // Every place up to the character whose ink passed the room had its ink within it, so the
+        // line ends at the last break opportunity up to there. The marks are read only here, and
+        // found only now where they were left for a line that would not fit: most lines of a
+        // long text end in it.
+        if (m_paragraph.marksPending) findParagraphMarks(m_paragraph, m_text, true, false);
+        const uint32_t base = m_paragraph.start;
+        for (uint32_t i = overflow; i > start; --i)
+            if (m_paragraph.lineBreakBefore[i - base]) return i;
+        // The first word does not fit: broken between graphemes, without walking on through a
+        // word that may be the whole text.
+        for (uint32_t i = overflow; i > start; --i)
+            if (m_paragraph.graphemeBefore[i - base]) return i;
+        *fits = false;
+        return nextGrapheme(start);
+    }
+
+    // The line from start while its ink (trailing whitespace aside) fits the width: where it ends
+    // (the paragraph's content or a line separator), or 0 with the index of the character whose
+    // ink passed the room in overflow.
+    uint32_t fillWhileInkFits(uint32_t start, double width, double leadingEdge, uint32_t* overflow) {
         const uint32_t base = m_paragraph.start;
         const uint32_t end = m_paragraph.contentEnd;
         // A width measured from these same advances, summed in another order and kept in single
@@ -1180,17 +1271,8 @@ public:
         const double room = width;
         width = room + 1e-3;
         double x = 0, xInk = 0;
-        uint32_t lastBreak = 0, lastGrapheme = 0;
-        *fits = true;
         for (uint32_t i = start; i < end; ++i) {
             const uint32_t r = i - base;
-            if (i > start) {
-                if (m_paragraph.lineBreakBefore[r]) {
-                    if (xInk <= width) lastBreak = i;
-                    else break;
-                }
-                if (m_paragraph.graphemeBefore[r] && xInk <= width) lastGrapheme = i;
-            }
             const char16_t c = m_text[i];
             if (c == 0x2028) return i + 1;
             double advance = m_paragraph.advance[r];
@@ -1200,42 +1282,10 @@ public:
             }
             x += advance;
             if (!isLayoutWhitespace(c)) xInk = x;
-            if (xInk > width && lastBreak > 0) return lastBreak;
             if (xInk > width) {
-                // The first word does not fit: broken between graphemes, without walking on
-                // through a word that may be the whole text.
-                if (lastGrapheme > 0) return lastGrapheme;
-                *fits = false;
-                return nextGrapheme(start);
+                *overflow = i;
+                return 0;
             }
-        }
-        if (xInk <= width) return end;
-        if (lastBreak > 0) return lastBreak;
-        if (lastGrapheme > 0) return lastGrapheme;
-        *fits = false;
-        return nextGrapheme(start);
-    }
-
-    // fill's walk while the ink fits, which needs no marks: where it ends, or 0 where the ink
-    // passes the room.
-    uint32_t fillWithoutMarks(uint32_t start, double width, double leadingEdge) {
-        const uint32_t base = m_paragraph.start;
-        const uint32_t end = m_paragraph.contentEnd;
-        const double room = width;
-        width = room + 1e-3;
-        double x = 0, xInk = 0;
-        for (uint32_t i = start; i < end; ++i) {
-            const uint32_t r = i - base;
-            const char16_t c = m_text[i];
-            if (c == 0x2028) return i + 1;
-            double advance = m_paragraph.advance[r];
-            if (c == u'\t') {
-                advance = tabAdvance(i, leadingEdge + x, room - x);
-                m_paragraph.tabAdvance[r] = advance;
-            }
-            x += advance;
-            if (!isLayoutWhitespace(c)) xInk = x;
-            if (xInk > width) return 0;
         }
         return end;
     }
@@ -1577,6 +1627,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     // region, so a region with little interior ends.
     const double minimumStep = std::max(height / 100000.0, 1e-3);
     KeptParagraphShaping* keptPlain = nullptr;  // the resumed paragraph's, while it is laid out
+    bool spliced = false;  // the resumed paragraph was spliced from the old frame's kept shaping
     while (at < limit) {
         const bool resumed = resume && at == resume->at;
         LayoutParagraph paragraph =
@@ -1593,6 +1644,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             edited.shift = resume->shift;
             edited.keep = keep.get();
             shapeLayoutParagraph(paragraph, text, spans, true, kept, &edited);
+            spliced = edited.splice && edited.before;
             keptPlain = keep.get();
             laid.keptShaping = std::move(keep);
         } else if (!lent) {
@@ -1700,7 +1752,18 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 const bool hardEnd = endsParagraph || text[lineEnd - 1] == 0x2028;
                 if (style->alignment == kCTTextAlignmentJustified && !hardEnd && spaces > 0 && ink < width)
                     extra = (width - ink) / spaces;
-                Ref<CTLine> line = builder.build(lineStart, rangeEnd, extra);
+                // The first line laid out again lies before the edit and is laid out only because
+                // it may take back a word from the edited line: where it ends where it ended and
+                // its glyphs and advances are those it was built from, it is the line it was.
+                const Ref<CTLine>* was = nullptr;
+                if (spliced && resumed && lineStart == at && !endsParagraph && rangeEnd <= resume->editStart) {
+                    const Ref<CTLine>& old = resume->old->placed[resume->fromLine].line;
+                    if (old->stringRange() == CFRange{lineStart, int64_t(rangeEnd) - lineStart} &&
+                        (rangeEnd <= paragraph.copiedBeforeEdit ||
+                         sameShapingBeforeEdit(paragraph, *resume->old->keptShaping, lineStart, rangeEnd)))
+                        was = &old;
+                }
+                Ref<CTLine> line = was ? *was : builder.build(lineStart, rangeEnd, extra);
                 const double inkWidth = ink + extra * spaces;
                 CTTextAlignment alignment = style->alignment;
                 if (alignment == kCTTextAlignmentNatural || alignment == kCTTextAlignmentJustified)

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -17,14 +18,17 @@ struct hb_font_t;
 
 namespace tsr::text {
 
-// A shaped glyph in design units.
+// A shaped glyph in design units. It has no default member values: a trivial type is copied by
+// memmove where a vector inserts a range of it, and a paragraph typed into copies its glyphs at
+// every key. Made with braces, the members left out are zero.
 struct DesignGlyph {
-    uint32_t glyph = 0;
-    uint32_t cluster = 0;
-    int32_t xAdvance = 0;
-    int32_t xOffset = 0;
-    int32_t yOffset = 0;
+    uint32_t glyph;
+    uint32_t cluster;
+    int32_t xAdvance;
+    int32_t xOffset;
+    int32_t yOffset;
 };
+static_assert(std::is_trivial_v<DesignGlyph>);
 
 class FontFace : public Object {
 public:

@@ -376,9 +376,14 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
         // that lies before the edit and inside both runs, the cuts up to it are the same, and so
         // are the pieces.
         const uint32_t* starts = before->pieceStarts;
+        // The starts rise, so the pieces that pass are all those before the first that does not.
         size_t i = 0;
-        while (i + 2 < before->pieceCount && starts[i + 2] < end && uint64_t(starts[i + 2]) + 5 <= before->editStart)
-            ++i;
+        if (before->pieceCount > 2) {
+            const uint32_t* failing = std::partition_point(
+                starts + 2, starts + before->pieceCount,
+                [&](uint32_t pieceStart) { return pieceStart < end && uint64_t(pieceStart) + 5 <= before->editStart; });
+            i = size_t(failing - starts) - 2;
+        }
         if (i > 0) {
             pieceStarts.assign(starts, starts + i);
             from = starts[i];
@@ -403,16 +408,15 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
             if (found != starts + before->pieceCount && *found == old) {
                 const size_t firstStart = pieceStarts.size();
                 pieceStarts.insert(pieceStarts.end(), found, starts + before->pieceCount);
-                for (size_t s = firstStart; s < pieceStarts.size(); ++s)
-                    pieceStarts[s] = uint32_t(int64_t(pieceStarts[s]) + before->shift);
+                const auto by = uint32_t(before->shift);
+                for (size_t s = firstStart; s < pieceStarts.size(); ++s) pieceStarts[s] += by;
                 const DesignGlyph* glyphs = before->glyphs;
                 const DesignGlyph* first = std::lower_bound(
                     glyphs + oldGlyph, glyphs + before->glyphCount, old,
                     [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; });
                 const size_t firstGlyph = out.size();
                 out.insert(out.end(), first, glyphs + before->glyphCount);
-                for (size_t g = firstGlyph; g < out.size(); ++g)
-                    out[g].cluster = uint32_t(int64_t(out[g].cluster) + before->shift);
+                MoveClusters(out.data() + firstGlyph, out.data() + out.size(), before->shift);
                 taken->glyphsAfter = out.size() - firstGlyph;
                 taken->shapedTo = from;
                 break;

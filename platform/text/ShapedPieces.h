@@ -85,6 +85,21 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
                                 const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
                                 std::vector<uint32_t>& pieceStarts, PiecesTakenAfterEdit* taken = nullptr);
 
+// Moves the glyphs' clusters by delta (a negative delta moves them back; the sum is taken modulo
+// 2^32 as the cast of the whole sum would be), four at a time: a paragraph typed into moves the
+// clusters of every glyph after the caret at each key, twice (in the face's units and in points).
+template <typename Glyph>
+void MoveClusters(Glyph* first, Glyph* last, int64_t delta) {
+    const auto by = uint32_t(delta);
+    for (; last - first >= 4; first += 4) {
+        first[0].cluster += by;
+        first[1].cluster += by;
+        first[2].cluster += by;
+        first[3].cluster += by;
+    }
+    for (; first != last; ++first) first->cluster += by;
+}
+
 // The thread's kept pieces (the shaping cache's size, CTFramesetter.h).
 struct ShapingCacheSize;
 ShapingCacheSize ShapedPiecesSizeNow();

@@ -607,6 +607,10 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
     std::u16string longWord = kProse + u" " + std::u16string(150, u'w') + u" " + kProse;
     std::u16string hyphens;
     for (int i = 0; i < 10; ++i) hyphens += u"well-known long-standing state-of-the-art re-entrant ";
+    // Every word begins with a letter the face kerns after a space: the space that ends a line is
+    // narrowed by the word that begins the next, so a key there changes the line above it.
+    std::u16string kerned;
+    for (int i = 0; i < 16; ++i) kerned += u"Ta Yo AVA To Wa Ty Yes Tea ";
     graphics::Path holed = rectPath(0, 0, 300, 400);
     holed.addRect({{100, 200}, {100, 120}});
     Ref<MutableDictionary> evenOdd = MutableDictionary::create();
@@ -639,6 +643,8 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
          join({typing(8, 2, u"across the hole ", 6), typing(12, 1, u"zz", 2)}), true},
         {"a word broken between graphemes", longWord, nullptr, rectPath(0, 0, 200, 2000), nullptr,
          join({typing(0, 40, u"w w", 3, u"wwww"), typing(0, 75, u" ", 0, u"wwww")}), true},
+        {"typed before a word that kerns with the space ending the line above", kerned, nullptr,
+         rectPath(0, 0, 200, 2000), nullptr, join({typing(3, 0, u"x", 1), typing(5, 0, u"ab", 2)}), true},
         {"lines after hyphens", hyphens, nullptr, rectPath(0, 0, 180, 2000), nullptr,
          join({typing(3, 3, u"-of-", 2), typing(5, 0, u"ab")}), false},
         {"a frame too short for its text", prose, nullptr, rectPath(0, 0, 200, 90), nullptr,
