@@ -31,6 +31,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "platform/text/CTFramesetter.h"
 
 namespace {
 
@@ -124,24 +125,47 @@ __attribute__((noinline)) void wpEditFreshPageLayouts(EditBenchDocument& built, 
     }
 }
 
-EditBenchDocument g_editBenchDocument;
+// Each benchmark edits a document of its own: the frames and framesetters the keystrokes leave
+// on the typed paragraph keep its breaks and shaping, and a fresh layout of the same texts would
+// find them, which no fresh layout after a person's new keystroke does.
+EditBenchDocument g_keystrokeDocument;
+EditBenchDocument g_freshDocument;
+EditBenchDocument g_modelDocument;
+
+// Each pass types the same keys, so the shaped pieces and breaks one pass keeps would serve the
+// next as no person's new typing is served. Every pass starts without them, as the single passes
+// under callgrind do.
+void forgetKeptShaping(benchmark::State& state) {
+    state.PauseTiming();
+    text::ClearShapingCache();
+    state.ResumeTiming();
+}
 
 void TypeWithLocalRelayout(benchmark::State& state) {
     int relaidOut = 0;
-    for (auto _ : state) relaidOut = wpEditRelayoutKeystrokes(g_editBenchDocument);
+    for (auto _ : state) {
+        forgetKeptShaping(state);
+        relaidOut = wpEditRelayoutKeystrokes(g_keystrokeDocument);
+    }
     state.counters["keystrokes"] = 2 * kEditKeystrokes;
     state.counters["pages_laid_out_again"] = relaidOut;
     state.SetItemsProcessed(state.iterations() * 2 * kEditKeystrokes);
 }
 
 void TypeWithFreshPageLayout(benchmark::State& state) {
-    for (auto _ : state) wpEditFreshPageLayouts(g_editBenchDocument, 50);
+    for (auto _ : state) {
+        forgetKeptShaping(state);
+        wpEditFreshPageLayouts(g_freshDocument, 50);
+    }
     state.counters["keystrokes"] = 2 * kEditKeystrokes;
     state.SetItemsProcessed(state.iterations() * 2 * kEditKeystrokes);
 }
 
 void ModelEditsAlone(benchmark::State& state) {
-    for (auto _ : state) wpEditFreshPageLayouts(g_editBenchDocument, -1);
+    for (auto _ : state) {
+        forgetKeptShaping(state);
+        wpEditFreshPageLayouts(g_modelDocument, -1);
+    }
     state.counters["keystrokes"] = 2 * kEditKeystrokes;
     state.SetItemsProcessed(state.iterations() * 2 * kEditKeystrokes);
 }
@@ -164,10 +188,12 @@ int main(int argc, char** argv) {
                     2 * kEditKeystrokes, argv[3], built.info->GetPageCount(), relaidOut, g_editBenchTypingRelaidOut);
         return 0;
     }
-    g_editBenchDocument = makeEditBenchDocument(300, 50);
-    if (!g_editBenchDocument.pages) {
-        std::printf("skipped: the document has no page 51\n");
-        return 1;
+    for (EditBenchDocument* each : {&g_keystrokeDocument, &g_freshDocument, &g_modelDocument}) {
+        *each = makeEditBenchDocument(300, 50);
+        if (!each->pages) {
+            std::printf("skipped: the document has no page 51\n");
+            return 1;
+        }
     }
     benchmark::RegisterBenchmark("TypeWithLocalRelayout", TypeWithLocalRelayout)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TypeWithFreshPageLayout", TypeWithFreshPageLayout)->Unit(benchmark::kMillisecond);
