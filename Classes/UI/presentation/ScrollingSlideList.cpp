@@ -663,7 +663,16 @@ void ScrollingSlideList::handleTouchMoved(Point p, bool) {
         if (d > 0.75 * size) startSlideAnimation(iSlideBeingMoved, true);
         else if (d < -0.75 * size) startSlideAnimation(iSlideBeingMoved, false);
     }
-    if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this) floating->setCenter(p);
+    if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this) {
+        // The copy follows the finger to the nearest whole point of the window, so that its
+        // pixels are laid on whole pixels: a finger's points differing by a fraction (as floats
+        // far apart do) would otherwise place the same copy anew at each fraction.
+        const Size size = floating->bounds().size;
+        const Point offset = bounds().origin;
+        const double x = std::round(p.x - size.width / 2 - offset.x) + offset.x;
+        const double y = std::round(p.y - size.height / 2 - offset.y) + offset.y;
+        floating->setCenter({float(x + size.width / 2), float(y + size.height / 2)});
+    }
 }
 
 void ScrollingSlideList::startSlideAnimation(int32_t index, bool direction) {

@@ -86,6 +86,22 @@ struct StripOnHost {
     }
 };
 
+// The rows of the host's window that differ from the window drawn whole afresh, with nothing kept
+// or moved (tolerance 0); -1 when the two differ in size.
+int RowsDifferingFromAFreshDrawing(HeadlessHost& host, double scale) {
+    const graphics::Image* shown = host.image();
+    WindowCompositor fresh(host.window(), scale);
+    fresh.setKeepsDrawnPixels(false);
+    fresh.composeAll();
+    const graphics::Image* whole = fresh.image();
+    if (!shown || !whole || whole->height() != shown->height() || whole->width() != shown->width()) return -1;
+    int differing = 0;
+    for (uint32_t y = 0; y < shown->height(); ++y)
+        differing += std::memcmp(whole->bytes() + size_t(y) * whole->bytesPerRow(),
+                                 shown->bytes() + size_t(y) * shown->bytesPerRow(), size_t(shown->width()) * 4) != 0;
+    return differing;
+}
+
 TEST(ScrollingSlideList, ThumbnailRectanglesFollowTheStripsThickness) {
     struct Case {
         bool vertical;
@@ -478,20 +494,7 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
         h.host.runUntilIdle();
         h.host.composeAll();
         h.host.composeAll();
-        const auto expectAsDrawnAfresh = [&] {
-            const graphics::Image* shown = h.host.image();
-            WindowCompositor fresh(h.host.window(), c.scale);
-            fresh.setKeepsDrawnPixels(false);
-            fresh.composeAll();
-            const graphics::Image* whole = fresh.image();
-            ASSERT_EQ(whole->height(), shown->height());
-            int differing = 0;
-            for (uint32_t y = 0; y < shown->height(); ++y)
-                differing +=
-                    std::memcmp(whole->bytes() + size_t(y) * whole->bytesPerRow(),
-                                shown->bytes() + size_t(y) * shown->bytesPerRow(), size_t(shown->width()) * 4) != 0;
-            EXPECT_EQ(differing, 0) << "rows differing";
-        };
+        const auto expectAsDrawnAfresh = [&] { EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, c.scale), 0); };
         const int32_t from = 10;
         const Point start = h.centreOf(from);
         h.host.touchDown(0, start);
@@ -512,6 +515,48 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
         h.host.touchUp(0, h.centreOf(from + 2 * c.direction));
         h.host.runUntilIdle();
         expectAsDrawnAfresh();
+    }
+}
+
+// The carried copy follows the finger to the nearest whole point of the window, wherever the
+// finger's points fall between pixels and however the strip is scrolled, so that its kept pixels
+// serve each place; and the window shows what drawing it afresh shows.
+TEST(ScrollingSlideList, TheCarriedCopyLiesOnWholePointsNextToTheFinger) {
+    struct Case {
+        bool vertical;
+        double scale;
+        float scrolled;
+    };
+    const Case cases[] = {{true, 1, 0}, {true, 2, 12.5f}, {false, 2, 0}, {false, 1, 7.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.vertical ? "vertical" : "horizontal") << " at scale " << c.scale
+                                          << " scrolled " << c.scrolled);
+        StripOnHost h(8, c.vertical, c.vertical ? Size{140, 600} : Size{800, 140}, c.scale);
+        h.host.setDrawsOnDemand(false);
+        h.strip->setContentOffset(c.vertical ? Point{0, c.scrolled} : Point{c.scrolled, 0});
+        h.host.runUntilIdle();
+        h.host.composeAll();
+        const Point start = h.centreOf(1);
+        h.host.touchDown(0, start);
+        h.host.advance(0.6);
+        ASSERT_TRUE(h.strip->isMovingThumbnail());
+        const UIView* copy = h.strip->viewWithTag(ScrollingSlideList::kFloatingThumbnailTag);
+        ASSERT_NE(copy, nullptr);
+        // Fractions of a point either way, and two points 110 apart that floats hold 110.000015 apart.
+        for (const float along : {0.333f, 20.5f, 37.7f, 40.666672f, 150.666672f, 260.666687f, -0.5f}) {
+            SCOPED_TRACE(along);
+            const Point finger = c.vertical ? Point{start.x + 0.25f, start.y + along} : Point{start.x + along, start.y};
+            h.host.touchMove(0, finger);
+            h.host.advance(0.01);
+            const Rect placed = copy->superview()->convertRectToView(copy->frame(), nullptr);
+            EXPECT_EQ(placed.origin.x, std::round(placed.origin.x));
+            EXPECT_EQ(placed.origin.y, std::round(placed.origin.y));
+            EXPECT_LE(std::fabs(placed.origin.x + placed.size.width / 2 - finger.x), 0.5);
+            EXPECT_LE(std::fabs(placed.origin.y + placed.size.height / 2 - finger.y), 0.5);
+            EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, c.scale), 0);
+        }
+        h.host.touchUp(0, h.centreOf(1));
+        h.host.runUntilIdle();
     }
 }
 
