@@ -701,8 +701,18 @@ void ScrollingSlideList::progressAnimation() {
     // No neighbour on its way: nothing in the strip moves until one is set going.
     if (iSlideBeingMovedOutOfTheWay < 0) return;
     // A step moves the neighbour's thumbnail and number, and an exchange the two slides' places:
-    // only their cells are drawn again, a tick of a long strip drawing a few rows.
-    const int32_t movedBefore = iSlideBeingMoved;
+    // only their cells are drawn again, a tick of a long strip drawing a few rows. Of a step's
+    // cell only what the thumbnail and its shadow cover and the number change, where they were
+    // and where they go; the rest is the strip's plain background. They are damaged as one
+    // rectangle: the window draws each rectangle with a walk over the strip's thumbnails, which
+    // costs more than the few pixels between the number and the shadow.
+    const int32_t movedBefore = iSlideBeingMoved, stepped = iSlideBeingMovedOutOfTheWay;
+    const auto stepBox = [this](int32_t i) {
+        const Rect number = slideNumberRect(GetSlideRectAtIndex(i), numberOfRow(i).measured);
+        const UIImageView* view = cachedThumbnails[size_t(i)].get();
+        return view->isHidden() ? number : RectUnion(number, view->coveredRectInSuperview());
+    };
+    const Rect stepBefore = stepBox(stepped);
     Rect changed = slideCellRect(iSlideBeingMovedOutOfTheWay);
     iOffsetOfSlideBeingMovedOutOfTheWay += animationDirection ? -int32_t(kAnimationStep) : int32_t(kAnimationStep);
     const double size = m_bVertical ? slideHeight() : slideWidth();
@@ -735,6 +745,10 @@ void ScrollingSlideList::progressAnimation() {
     // Every neighbour the drag has had lies next to the slide carried, before or after the
     // exchange; the other thumbnails stand where they were placed.
     placeThumbnails(std::min(movedBefore, iSlideBeingMoved) - 1, std::max(movedBefore, iSlideBeingMoved) + 1);
+    if (iSlideBeingMoved == movedBefore && iSlideBeingMovedOutOfTheWay == stepped) {
+        setNeedsDisplayInRect(RectUnion(stepBefore, stepBox(stepped)));
+        return;
+    }
     if (iSlideBeingMoved != movedBefore)
         changed = RectUnion(RectUnion(changed, slideCellRect(movedBefore)), slideCellRect(iSlideBeingMoved));
     setNeedsDisplayInRect(RectUnion(changed, slideCellRect(iSlideBeingMovedOutOfTheWay)));
