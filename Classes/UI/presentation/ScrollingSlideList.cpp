@@ -265,18 +265,21 @@ void ScrollingSlideList::addSlide(Ref<SlideObject> slide) {
 
 void ScrollingSlideList::insertSlide(Ref<SlideObject> slide, int32_t index) {
     if (!slide || index < 0 || index > int32_t(slides.size())) return;
+    const int32_t selectedBefore = m_selectedSlideIndex;
     slides.insert(slides.begin() + index, std::move(slide));
     cachedThumbnails.insert(cachedThumbnails.begin() + index, cachedImageView());
     m_placed.made = false;
     recalculateContentSize();
     m_selectedSlideIndex = index;
     UpdateThumbnailPositions();
-    setNeedsDisplay();
+    damageRowsFrom(index, int32_t(slides.size()) - 1);
+    damageRows({selectedBefore, m_selectedSlideIndex});
     bringSubviewToFront(m_addSlideButton.get());
 }
 
 void ScrollingSlideList::deleteSlideAtIndex(int32_t index) {
     if (index < 0 || index >= int32_t(slides.size())) return;
+    const int32_t selectedBefore = m_selectedSlideIndex;
     slides.erase(slides.begin() + index);
     cachedThumbnails[size_t(index)]->removeFromSuperview();
     cachedThumbnails.erase(cachedThumbnails.begin() + index);
@@ -285,7 +288,15 @@ void ScrollingSlideList::deleteSlideAtIndex(int32_t index) {
     m_selectedSlideIndex = index < n ? index : n - 1;
     recalculateContentSize();
     UpdateThumbnailPositions();
-    setNeedsDisplay();
+    damageRowsFrom(index, n);
+    damageRows({selectedBefore, m_selectedSlideIndex});
+}
+
+void ScrollingSlideList::setSelectedSlideIndex(int32_t index) {
+    if (index == m_selectedSlideIndex) return;
+    const int32_t before = m_selectedSlideIndex;
+    m_selectedSlideIndex = index;
+    damageRows({before, index});
 }
 
 SlideObject* ScrollingSlideList::slideObjectAtIndex(int32_t index) const {
@@ -407,7 +418,7 @@ void ScrollingSlideList::layoutSubviews() {
 void ScrollingSlideList::SelectSlideIndex(int32_t index) {
     if (slides.empty() || index < 0 || index >= int32_t(slides.size())) return;
     if (!slides[size_t(index)]->thumbnail()) return;
-    m_selectedSlideIndex = index;
+    setSelectedSlideIndex(index);
     post(kScrollingSlideListSlideSelected);
 }
 
@@ -499,6 +510,15 @@ void ScrollingSlideList::damageRows(std::initializer_list<int32_t> rows) {
         damaged = RectIsEmpty(damaged) ? cell : RectUnion(damaged, cell);
     }
     if (!RectIsEmpty(damaged)) setNeedsDisplayInRect(damaged);
+}
+
+void ScrollingSlideList::damageRowsFrom(int32_t first, int32_t last) {
+    // The rows' places, wherever the slides now are: a row a delete emptied still shows its
+    // number until drawn again.
+    if (first < 0 || last < first) return;
+    setNeedsDisplayInRect(
+        RectUnion(cellAround(RectMake(XFromSlideIndex(first), YFromSlideIndex(first), slideWidth(), slideHeight())),
+                  cellAround(RectMake(XFromSlideIndex(last), YFromSlideIndex(last), slideWidth(), slideHeight()))));
 }
 
 void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context) {

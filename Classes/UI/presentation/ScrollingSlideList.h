@@ -81,7 +81,8 @@ public:
 
     // ---- selection and menu
     int32_t selectedSlideIndex() const { return m_selectedSlideIndex; }
-    void setSelectedSlideIndex(int32_t index) { m_selectedSlideIndex = index; }
+    // The selection's band is drawn again where it leaves and where it goes.
+    void setSelectedSlideIndex(int32_t index);
     int32_t lastSelectedSlideIndex() const { return m_lastSelectedSlideIndex; }
     void SelectSlideIndex(int32_t index);
     void showMenu();
@@ -157,6 +158,9 @@ private:
     const StripNumber& numberOfRow(int32_t i);
     // The cells of the rows given (those in the list), for drawing again.
     void damageRows(std::initializer_list<int32_t> rows);
+    // The cells of the rows from first to last, slides there or not: the rows an insertion or a
+    // delete moved, and the last one, whose number came or went.
+    void damageRowsFrom(int32_t first, int32_t last);
 
     // Where the thumbnails lie, for subviewsThatMayMeet: each row's thumbnail's place among the
     // subviews and its covered region, and how far any row's region reaches past its slot along

@@ -518,6 +518,61 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
     }
 }
 
+// A slide inserted or deleted above, among or below the rows in view, the selection's band moved
+// with it or on its own: the strip draws again only the rows from the changed one on and the
+// band's, and the window shows what drawing it afresh shows (tolerance 0). The inserted slides'
+// thumbnails are of one colour of their own, so that a row left unshifted shows.
+TEST(ScrollingSlideList, InsertionsDeletesAndSelectionsShowWhatAFreshDrawingShows) {
+    enum Step { kInsert, kDelete, kSelect };
+    struct Case {
+        Step step;
+        int32_t index;
+        int32_t selectedBefore;
+        float scrolled;  // the rows in view start at this row
+    };
+    // clang-format off
+    const Case cases[] = {
+        {kInsert, 1, 0, 0}, {kInsert, 3, 5, 0}, {kInsert, 12, 12, 0}, {kInsert, 20, 2, 0}, {kInsert, 2, 2, 8},
+        {kDelete, 1, 4, 0}, {kDelete, 4, 4, 0}, {kDelete, 15, 3, 0}, {kDelete, 19, 19, 14}, {kDelete, 3, 9, 8},
+        {kSelect, 4, 1, 0}, {kSelect, 9, 2, 8},
+    };
+    // clang-format on
+    int colour = 0;
+    for (const bool vertical : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << (vertical ? "vertical" : "horizontal") << " step " << int(c.step) << " at " << c.index
+                         << " selected " << c.selectedBefore << " scrolled to row " << c.scrolled);
+            StripOnHost h(20, vertical, vertical ? Size{140, 600} : Size{800, 140});
+            h.host.setDrawsOnDemand(false);
+            const Rect row = h.strip->GetSlideRectAtIndex(0);
+            const double step = (vertical ? row.size.height : row.size.width) + ScrollingSlideList::kSlideSeparation;
+            h.strip->setContentOffset(vertical ? Point{0, float(c.scrolled * step)}
+                                               : Point{float(c.scrolled * step), 0});
+            h.strip->setSelectedSlideIndex(c.selectedBefore);
+            h.host.runUntilIdle();
+            h.host.composeAll();
+            h.host.composeAll();
+            if (c.step == kInsert) {
+                Ref<SlideObject> added = make<SlideObject>();
+                graphics::BeginImageContextWithOptions({100, 75}, true, 1);
+                graphics::GetCurrentContext()->setFillColor(graphics::Color::rgb(0.9, 0.1 * (++colour % 8), 0.3));
+                graphics::GetCurrentContext()->fillRect(RectMake(0, 0, 100, 75));
+                added->setThumbnail(UIImage::imageWithCGImage(graphics::GetImageFromCurrentImageContext(), 1));
+                graphics::EndImageContext();
+                h.strip->insertSlide(added, c.index);
+                h.strip->thumbnailWasUpdatedAtIndex(c.index);
+            } else if (c.step == kDelete) {
+                h.strip->deleteSlideAtIndex(c.index);
+            } else {
+                h.strip->setSelectedSlideIndex(c.index);
+            }
+            h.host.runUntilIdle();
+            EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, 1), 0);
+        }
+    }
+}
+
 // The carried copy follows the finger to the nearest whole point of the window, wherever the
 // finger's points fall between pixels and however the strip is scrolled, so that its kept pixels
 // serve each place; and the window shows what drawing it afresh shows.
