@@ -769,6 +769,13 @@ void ScrollingSlideList::progressAnimation() {
         setNeedsDisplayInRect(RectUnion(stepBefore, stepBox(stepped)));
         return;
     }
+    // An exchange takes the neighbour, thumbnail and number, from its last step to the carried
+    // slide's old row; the carried slide's row and number are not drawn while it is carried,
+    // wherever it now is.
+    if (iSlideBeingMoved != movedBefore && iSlideBeingMoved == stepped) {
+        setNeedsDisplayInRect(RectUnion(stepBefore, stepBox(movedBefore)));
+        return;
+    }
     if (iSlideBeingMoved != movedBefore)
         changed = RectUnion(RectUnion(changed, slideCellRect(movedBefore)), slideCellRect(iSlideBeingMoved));
     setNeedsDisplayInRect(RectUnion(changed, slideCellRect(iSlideBeingMovedOutOfTheWay)));
