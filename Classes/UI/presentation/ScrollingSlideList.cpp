@@ -567,16 +567,29 @@ void ScrollingSlideList::drawSelectedSlideBackground(graphics::Context* context)
     const Rect band = m_bVertical
                           ? RectMake(0, YFromSlideIndex(m_selectedSlideIndex) - 15, size.width, slideHeight() + 2 * 15)
                           : RectMake(XFromSlideIndex(m_selectedSlideIndex) - 15, 0, slideWidth() + 2 * 15, size.height);
-    context->saveGState();
-    context->beginPath();
-    AddRoundedRectPath(context, band, 6);
-    context->clip();
-    const float top[4] = {0.03125f, 0.355f, 0.678f, 1};
-    const float bottom[4] = {0.007f, 0.261f, 0.5f, 1};
-    graphics::PushContext(context);
-    DrawLinearGradientInRect(band, top, bottom, true);
-    graphics::PopContext();
-    context->restoreGState();
+    const auto draw = [&band](graphics::Context* into) {
+        into->saveGState();
+        into->setShouldAntialias(false);
+        into->beginPath();
+        AddRoundedRectPath(into, band, 6);
+        into->clip();
+        const float top[4] = {0.03125f, 0.355f, 0.678f, 1};
+        const float bottom[4] = {0.007f, 0.261f, 0.5f, 1};
+        graphics::PushContext(into);
+        DrawLinearGradientInRect(band, top, bottom, true);
+        graphics::PopContext();
+        into->restoreGState();
+    };
+    // The gradient costs some twenty instructions a pixel: composed by a window that keeps
+    // layers, the band is drawn once into pixels of its own and composited from them wherever
+    // it moves by whole pixels (a row is a whole number of points), the same pixels as drawing it.
+    Rect baseClip;
+    if (UIView::keptDrawingClip(baseClip)) {
+        if (m_keptBand && context->drawShadowedDrawing(*m_keptBand, band, baseClip)) return;
+        m_keptBand = context->makeShadowedDrawing(band, baseClip, draw, nullptr);
+        if (m_keptBand && context->drawShadowedDrawing(*m_keptBand, band, baseClip)) return;
+    }
+    draw(context);
 }
 
 // --- touches and dragging -------------------------------------------------------------------------

@@ -213,6 +213,8 @@ private:
     Ref<UILongPressGestureRecognizer> m_longPress;
     Ref<text::TextFont> m_numberFont;
     std::vector<StripNumber> m_numbers;
+    // The selection's band as last drawn for a window that keeps layers (drawSelectedSlideBackground).
+    Ref<graphics::ShadowedDrawing> m_keptBand;
 };
 
 }  // namespace tsr

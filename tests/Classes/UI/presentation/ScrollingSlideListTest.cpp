@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/presentation/ScrollingSlideList.h"
@@ -520,8 +521,9 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
 
 // A slide inserted or deleted above, among or below the rows in view, the selection's band moved
 // with it or on its own: the strip draws again only the rows from the changed one on and the
-// band's, and the window shows what drawing it afresh shows (tolerance 0). The inserted slides'
-// thumbnails are of one colour of their own, so that a row left unshifted shows.
+// band's, and the window shows what drawing it afresh shows (tolerance 0), the band composited
+// from its kept pixels where the fresh drawing draws it. The inserted slides' thumbnails are of
+// one colour of their own, so that a row left unshifted shows.
 TEST(ScrollingSlideList, InsertionsDeletesAndSelectionsShowWhatAFreshDrawingShows) {
     enum Step { kInsert, kDelete, kSelect };
     struct Case {
@@ -538,12 +540,13 @@ TEST(ScrollingSlideList, InsertionsDeletesAndSelectionsShowWhatAFreshDrawingShow
     };
     // clang-format on
     int colour = 0;
-    for (const bool vertical : {true, false}) {
+    const std::pair<bool, double> strips[] = {{true, 1}, {false, 1}, {true, 2}};
+    for (const auto& [vertical, scale] : strips) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message()
-                         << (vertical ? "vertical" : "horizontal") << " step " << int(c.step) << " at " << c.index
-                         << " selected " << c.selectedBefore << " scrolled to row " << c.scrolled);
-            StripOnHost h(20, vertical, vertical ? Size{140, 600} : Size{800, 140});
+                         << (vertical ? "vertical" : "horizontal") << " at scale " << scale << " step " << int(c.step)
+                         << " at " << c.index << " selected " << c.selectedBefore << " scrolled to row " << c.scrolled);
+            StripOnHost h(20, vertical, vertical ? Size{140, 600} : Size{800, 140}, scale);
             h.host.setDrawsOnDemand(false);
             const Rect row = h.strip->GetSlideRectAtIndex(0);
             const double step = (vertical ? row.size.height : row.size.width) + ScrollingSlideList::kSlideSeparation;
@@ -568,7 +571,7 @@ TEST(ScrollingSlideList, InsertionsDeletesAndSelectionsShowWhatAFreshDrawingShow
                 h.strip->setSelectedSlideIndex(c.index);
             }
             h.host.runUntilIdle();
-            EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, 1), 0);
+            EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, scale), 0);
         }
     }
 }
