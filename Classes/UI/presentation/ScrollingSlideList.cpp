@@ -537,7 +537,10 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (const int32_t i : rows) {
         const Rect slide = GetSlideRectAtIndex(i);
-        if (i != m_selectedSlideIndex && !RectIntersectsRect(cellAround(slide), rect)) continue;
+        // The selection's band spans the strip's thickness, which may pass the cell.
+        const Rect reach =
+            i == m_selectedSlideIndex ? RectUnion(cellAround(slide), selectedBandRect()) : cellAround(slide);
+        if (!RectIntersectsRect(reach, rect)) continue;
         context->saveGState();
         context->setShouldAntialias(false);
         if (i == m_selectedSlideIndex) {
@@ -562,34 +565,45 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
     }
 }
 
-void ScrollingSlideList::drawSelectedSlideBackground(graphics::Context* context) {
+Rect ScrollingSlideList::selectedBandRect() const {
     const Size size = frame().size;
-    const Rect band = m_bVertical
-                          ? RectMake(0, YFromSlideIndex(m_selectedSlideIndex) - 15, size.width, slideHeight() + 2 * 15)
-                          : RectMake(XFromSlideIndex(m_selectedSlideIndex) - 15, 0, slideWidth() + 2 * 15, size.height);
-    const auto draw = [&band](graphics::Context* into) {
+    return m_bVertical ? RectMake(0, YFromSlideIndex(m_selectedSlideIndex) - 15, size.width, slideHeight() + 2 * 15)
+                       : RectMake(XFromSlideIndex(m_selectedSlideIndex) - 15, 0, slideWidth() + 2 * 15, size.height);
+}
+
+void ScrollingSlideList::drawSelectedSlideBackground(graphics::Context* context) {
+    // Drawn from its own origin, so that a band at another row is the same drawing moved.
+    const Rect band = selectedBandRect();
+    const Rect local = {{0, 0}, band.size};
+    const auto draw = [&local](graphics::Context* into) {
         into->saveGState();
         into->setShouldAntialias(false);
         into->beginPath();
-        AddRoundedRectPath(into, band, 6);
+        AddRoundedRectPath(into, local, 6);
         into->clip();
         const float top[4] = {0.03125f, 0.355f, 0.678f, 1};
         const float bottom[4] = {0.007f, 0.261f, 0.5f, 1};
         graphics::PushContext(into);
-        DrawLinearGradientInRect(band, top, bottom, true);
+        DrawLinearGradientInRect(local, top, bottom, true);
         graphics::PopContext();
         into->restoreGState();
     };
+    context->saveGState();
+    context->translateCTM(band.origin.x, band.origin.y);
     // The gradient costs some twenty instructions a pixel: composed by a window that keeps
     // layers, the band is drawn once into pixels of its own and composited from them wherever
     // it moves by whole pixels (a row is a whole number of points), the same pixels as drawing it.
     Rect baseClip;
+    bool composited = false;
     if (UIView::keptDrawingClip(baseClip)) {
-        if (m_keptBand && context->drawShadowedDrawing(*m_keptBand, band, baseClip)) return;
-        m_keptBand = context->makeShadowedDrawing(band, baseClip, draw, nullptr);
-        if (m_keptBand && context->drawShadowedDrawing(*m_keptBand, band, baseClip)) return;
+        composited = m_keptBand && context->drawShadowedDrawing(*m_keptBand, local, baseClip);
+        if (!composited) {
+            m_keptBand = context->makeShadowedDrawing(local, baseClip, draw, nullptr);
+            composited = m_keptBand && context->drawShadowedDrawing(*m_keptBand, local, baseClip);
+        }
     }
-    draw(context);
+    if (!composited) draw(context);
+    context->restoreGState();
 }
 
 // --- touches and dragging -------------------------------------------------------------------------

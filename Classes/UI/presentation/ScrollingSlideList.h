@@ -106,6 +106,8 @@ public:
     void drawRect(const Rect& rect, graphics::Context* context) override;
     void drawSlides(const Rect& rect, graphics::Context* context);
     void drawSelectedSlideBackground(graphics::Context* context);
+    // Where the selection's band is drawn, across the strip at the selected row.
+    Rect selectedBandRect() const;
 
     // ---- touches and dragging
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
