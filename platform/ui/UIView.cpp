@@ -879,6 +879,12 @@ void UIView::drawHierarchyKeepingLayers(graphics::Context* context, const Rect& 
     t_keptLayerScope = saved;
 }
 
+bool UIView::keptDrawingClip(Rect& baseClip) {
+    if (!t_keptLayerScope.active || !t_keptLayerScope.exact || !t_clipIsLimitRectangle) return false;
+    baseClip = t_keptLayerScope.baseClip;
+    return true;
+}
+
 bool UIView::keptLayerHoldsDrawing() const { return m_kept && m_kept->drawing && m_kept->sameAs(KeptLayer::of(*this)); }
 
 bool UIView::limitLeavesOutShadowedDrawing(const graphics::Context* context, const Rect& limit) const {

@@ -270,6 +270,11 @@ public:
     // Anything that damages the view or what it holds, or a change of its bounds or layer,
     // draws it again; what is shown is the same pixel for pixel.
     void drawHierarchyKeepingLayers(graphics::Context* context, const Rect& limit);
+    // While a host composes a window keeping layers on this thread and the clips around the
+    // drawing are whole-pixel rectangles: that clip as one base-space rectangle, under which a
+    // drawing a view keeps of its own (Context::makeShadowedDrawing, without a shadow) shows the
+    // same pixels as drawing it afresh. False otherwise, where it is drawn afresh.
+    static bool keptDrawingClip(Rect& baseClip);
     // The view's kept layer, if any, let go (a host drawing it no more).
     void dropKeptLayer();
     // Bytes held by kept layers on this thread's views, for a budget and for tests.

@@ -265,18 +265,21 @@ void ScrollingSlideList::addSlide(Ref<SlideObject> slide) {
 
 void ScrollingSlideList::insertSlide(Ref<SlideObject> slide, int32_t index) {
     if (!slide || index < 0 || index > int32_t(slides.size())) return;
+    const int32_t selectedBefore = m_selectedSlideIndex;
     slides.insert(slides.begin() + index, std::move(slide));
     cachedThumbnails.insert(cachedThumbnails.begin() + index, cachedImageView());
     m_placed.made = false;
     recalculateContentSize();
     m_selectedSlideIndex = index;
     UpdateThumbnailPositions();
-    setNeedsDisplay();
+    damageRowsFrom(index, int32_t(slides.size()) - 1);
+    damageRows({selectedBefore, m_selectedSlideIndex});
     bringSubviewToFront(m_addSlideButton.get());
 }
 
 void ScrollingSlideList::deleteSlideAtIndex(int32_t index) {
     if (index < 0 || index >= int32_t(slides.size())) return;
+    const int32_t selectedBefore = m_selectedSlideIndex;
     slides.erase(slides.begin() + index);
     cachedThumbnails[size_t(index)]->removeFromSuperview();
     cachedThumbnails.erase(cachedThumbnails.begin() + index);
@@ -285,7 +288,15 @@ void ScrollingSlideList::deleteSlideAtIndex(int32_t index) {
     m_selectedSlideIndex = index < n ? index : n - 1;
     recalculateContentSize();
     UpdateThumbnailPositions();
-    setNeedsDisplay();
+    damageRowsFrom(index, n);
+    damageRows({selectedBefore, m_selectedSlideIndex});
+}
+
+void ScrollingSlideList::setSelectedSlideIndex(int32_t index) {
+    if (index == m_selectedSlideIndex) return;
+    const int32_t before = m_selectedSlideIndex;
+    m_selectedSlideIndex = index;
+    damageRows({before, index});
 }
 
 SlideObject* ScrollingSlideList::slideObjectAtIndex(int32_t index) const {
@@ -407,7 +418,7 @@ void ScrollingSlideList::layoutSubviews() {
 void ScrollingSlideList::SelectSlideIndex(int32_t index) {
     if (slides.empty() || index < 0 || index >= int32_t(slides.size())) return;
     if (!slides[size_t(index)]->thumbnail()) return;
-    m_selectedSlideIndex = index;
+    setSelectedSlideIndex(index);
     post(kScrollingSlideListSlideSelected);
 }
 
@@ -501,6 +512,15 @@ void ScrollingSlideList::damageRows(std::initializer_list<int32_t> rows) {
     if (!RectIsEmpty(damaged)) setNeedsDisplayInRect(damaged);
 }
 
+void ScrollingSlideList::damageRowsFrom(int32_t first, int32_t last) {
+    // The rows' places, wherever the slides now are: a row a delete emptied still shows its
+    // number until drawn again.
+    if (first < 0 || last < first) return;
+    setNeedsDisplayInRect(
+        RectUnion(cellAround(RectMake(XFromSlideIndex(first), YFromSlideIndex(first), slideWidth(), slideHeight())),
+                  cellAround(RectMake(XFromSlideIndex(last), YFromSlideIndex(last), slideWidth(), slideHeight()))));
+}
+
 void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context) {
     // A number lies within its thumbnail's cell (the thumbnail and the gaps around it, and on a
     // vertical strip the margin to its left): a cell outside the region drawn is skipped before
@@ -517,7 +537,10 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (const int32_t i : rows) {
         const Rect slide = GetSlideRectAtIndex(i);
-        if (i != m_selectedSlideIndex && !RectIntersectsRect(cellAround(slide), rect)) continue;
+        // The selection's band spans the strip's thickness, which may pass the cell.
+        const Rect reach =
+            i == m_selectedSlideIndex ? RectUnion(cellAround(slide), selectedBandRect()) : cellAround(slide);
+        if (!RectIntersectsRect(reach, rect)) continue;
         context->saveGState();
         context->setShouldAntialias(false);
         if (i == m_selectedSlideIndex) {
@@ -542,20 +565,44 @@ void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context
     }
 }
 
-void ScrollingSlideList::drawSelectedSlideBackground(graphics::Context* context) {
+Rect ScrollingSlideList::selectedBandRect() const {
     const Size size = frame().size;
-    const Rect band = m_bVertical
-                          ? RectMake(0, YFromSlideIndex(m_selectedSlideIndex) - 15, size.width, slideHeight() + 2 * 15)
-                          : RectMake(XFromSlideIndex(m_selectedSlideIndex) - 15, 0, slideWidth() + 2 * 15, size.height);
+    return m_bVertical ? RectMake(0, YFromSlideIndex(m_selectedSlideIndex) - 15, size.width, slideHeight() + 2 * 15)
+                       : RectMake(XFromSlideIndex(m_selectedSlideIndex) - 15, 0, slideWidth() + 2 * 15, size.height);
+}
+
+void ScrollingSlideList::drawSelectedSlideBackground(graphics::Context* context) {
+    // Drawn from its own origin, so that a band at another row is the same drawing moved.
+    const Rect band = selectedBandRect();
+    const Rect local = {{0, 0}, band.size};
+    const auto draw = [&local](graphics::Context* into) {
+        into->saveGState();
+        into->setShouldAntialias(false);
+        into->beginPath();
+        AddRoundedRectPath(into, local, 6);
+        into->clip();
+        const float top[4] = {0.03125f, 0.355f, 0.678f, 1};
+        const float bottom[4] = {0.007f, 0.261f, 0.5f, 1};
+        graphics::PushContext(into);
+        DrawLinearGradientInRect(local, top, bottom, true);
+        graphics::PopContext();
+        into->restoreGState();
+    };
     context->saveGState();
-    context->beginPath();
-    AddRoundedRectPath(context, band, 6);
-    context->clip();
-    const float top[4] = {0.03125f, 0.355f, 0.678f, 1};
-    const float bottom[4] = {0.007f, 0.261f, 0.5f, 1};
-    graphics::PushContext(context);
-    DrawLinearGradientInRect(band, top, bottom, true);
-    graphics::PopContext();
+    context->translateCTM(band.origin.x, band.origin.y);
+    // The gradient costs some twenty instructions a pixel: composed by a window that keeps
+    // layers, the band is drawn once into pixels of its own and composited from them wherever
+    // it moves by whole pixels (a row is a whole number of points), the same pixels as drawing it.
+    Rect baseClip;
+    bool composited = false;
+    if (UIView::keptDrawingClip(baseClip)) {
+        composited = m_keptBand && context->drawShadowedDrawing(*m_keptBand, local, baseClip);
+        if (!composited) {
+            m_keptBand = context->makeShadowedDrawing(local, baseClip, draw, nullptr);
+            composited = m_keptBand && context->drawShadowedDrawing(*m_keptBand, local, baseClip);
+        }
+    }
+    if (!composited) draw(context);
     context->restoreGState();
 }
 
@@ -663,7 +710,16 @@ void ScrollingSlideList::handleTouchMoved(Point p, bool) {
         if (d > 0.75 * size) startSlideAnimation(iSlideBeingMoved, true);
         else if (d < -0.75 * size) startSlideAnimation(iSlideBeingMoved, false);
     }
-    if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this) floating->setCenter(p);
+    if (UIView* floating = viewWithTag(kFloatingThumbnailTag); floating && floating != this) {
+        // The copy follows the finger to the nearest whole point of the window, so that its
+        // pixels are laid on whole pixels: a finger's points differing by a fraction (as floats
+        // far apart do) would otherwise place the same copy anew at each fraction.
+        const Size size = floating->bounds().size;
+        const Point offset = bounds().origin;
+        const double x = std::round(p.x - size.width / 2 - offset.x) + offset.x;
+        const double y = std::round(p.y - size.height / 2 - offset.y) + offset.y;
+        floating->setCenter({float(x + size.width / 2), float(y + size.height / 2)});
+    }
 }
 
 void ScrollingSlideList::startSlideAnimation(int32_t index, bool direction) {
@@ -692,8 +748,18 @@ void ScrollingSlideList::progressAnimation() {
     // No neighbour on its way: nothing in the strip moves until one is set going.
     if (iSlideBeingMovedOutOfTheWay < 0) return;
     // A step moves the neighbour's thumbnail and number, and an exchange the two slides' places:
-    // only their cells are drawn again, a tick of a long strip drawing a few rows.
-    const int32_t movedBefore = iSlideBeingMoved;
+    // only their cells are drawn again, a tick of a long strip drawing a few rows. Of a step's
+    // cell only what the thumbnail and its shadow cover and the number change, where they were
+    // and where they go; the rest is the strip's plain background. They are damaged as one
+    // rectangle: the window draws each rectangle with a walk over the strip's thumbnails, which
+    // costs more than the few pixels between the number and the shadow.
+    const int32_t movedBefore = iSlideBeingMoved, stepped = iSlideBeingMovedOutOfTheWay;
+    const auto stepBox = [this](int32_t i) {
+        const Rect number = slideNumberRect(GetSlideRectAtIndex(i), numberOfRow(i).measured);
+        const UIImageView* view = cachedThumbnails[size_t(i)].get();
+        return view->isHidden() ? number : RectUnion(number, view->coveredRectInSuperview());
+    };
+    const Rect stepBefore = stepBox(stepped);
     Rect changed = slideCellRect(iSlideBeingMovedOutOfTheWay);
     iOffsetOfSlideBeingMovedOutOfTheWay += animationDirection ? -int32_t(kAnimationStep) : int32_t(kAnimationStep);
     const double size = m_bVertical ? slideHeight() : slideWidth();
@@ -726,6 +792,17 @@ void ScrollingSlideList::progressAnimation() {
     // Every neighbour the drag has had lies next to the slide carried, before or after the
     // exchange; the other thumbnails stand where they were placed.
     placeThumbnails(std::min(movedBefore, iSlideBeingMoved) - 1, std::max(movedBefore, iSlideBeingMoved) + 1);
+    if (iSlideBeingMoved == movedBefore && iSlideBeingMovedOutOfTheWay == stepped) {
+        setNeedsDisplayInRect(RectUnion(stepBefore, stepBox(stepped)));
+        return;
+    }
+    // An exchange takes the neighbour, thumbnail and number, from its last step to the carried
+    // slide's old row; the carried slide's row and number are not drawn while it is carried,
+    // wherever it now is.
+    if (iSlideBeingMoved != movedBefore && iSlideBeingMoved == stepped) {
+        setNeedsDisplayInRect(RectUnion(stepBefore, stepBox(movedBefore)));
+        return;
+    }
     if (iSlideBeingMoved != movedBefore)
         changed = RectUnion(RectUnion(changed, slideCellRect(movedBefore)), slideCellRect(iSlideBeingMoved));
     setNeedsDisplayInRect(RectUnion(changed, slideCellRect(iSlideBeingMovedOutOfTheWay)));

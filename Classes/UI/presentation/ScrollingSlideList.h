@@ -81,7 +81,8 @@ public:
 
     // ---- selection and menu
     int32_t selectedSlideIndex() const { return m_selectedSlideIndex; }
-    void setSelectedSlideIndex(int32_t index) { m_selectedSlideIndex = index; }
+    // The selection's band is drawn again where it leaves and where it goes.
+    void setSelectedSlideIndex(int32_t index);
     int32_t lastSelectedSlideIndex() const { return m_lastSelectedSlideIndex; }
     void SelectSlideIndex(int32_t index);
     void showMenu();
@@ -105,6 +106,8 @@ public:
     void drawRect(const Rect& rect, graphics::Context* context) override;
     void drawSlides(const Rect& rect, graphics::Context* context);
     void drawSelectedSlideBackground(graphics::Context* context);
+    // Where the selection's band is drawn, across the strip at the selected row.
+    Rect selectedBandRect() const;
 
     // ---- touches and dragging
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
@@ -157,6 +160,9 @@ private:
     const StripNumber& numberOfRow(int32_t i);
     // The cells of the rows given (those in the list), for drawing again.
     void damageRows(std::initializer_list<int32_t> rows);
+    // The cells of the rows from first to last, slides there or not: the rows an insertion or a
+    // delete moved, and the last one, whose number came or went.
+    void damageRowsFrom(int32_t first, int32_t last);
 
     // Where the thumbnails lie, for subviewsThatMayMeet: each row's thumbnail's place among the
     // subviews and its covered region, and how far any row's region reaches past its slot along
@@ -209,6 +215,8 @@ private:
     Ref<UILongPressGestureRecognizer> m_longPress;
     Ref<text::TextFont> m_numberFont;
     std::vector<StripNumber> m_numbers;
+    // The selection's band as last drawn for a window that keeps layers (drawSelectedSlideBackground).
+    Ref<graphics::ShadowedDrawing> m_keptBand;
 };
 
 }  // namespace tsr

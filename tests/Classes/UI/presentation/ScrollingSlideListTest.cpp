@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/presentation/ScrollingSlideList.h"
@@ -85,6 +86,22 @@ struct StripOnHost {
         return strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
     }
 };
+
+// The rows of the host's window that differ from the window drawn whole afresh, with nothing kept
+// or moved (tolerance 0); -1 when the two differ in size.
+int RowsDifferingFromAFreshDrawing(HeadlessHost& host, double scale) {
+    const graphics::Image* shown = host.image();
+    WindowCompositor fresh(host.window(), scale);
+    fresh.setKeepsDrawnPixels(false);
+    fresh.composeAll();
+    const graphics::Image* whole = fresh.image();
+    if (!shown || !whole || whole->height() != shown->height() || whole->width() != shown->width()) return -1;
+    int differing = 0;
+    for (uint32_t y = 0; y < shown->height(); ++y)
+        differing += std::memcmp(whole->bytes() + size_t(y) * whole->bytesPerRow(),
+                                 shown->bytes() + size_t(y) * shown->bytesPerRow(), size_t(shown->width()) * 4) != 0;
+    return differing;
+}
 
 TEST(ScrollingSlideList, ThumbnailRectanglesFollowTheStripsThickness) {
     struct Case {
@@ -478,20 +495,7 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
         h.host.runUntilIdle();
         h.host.composeAll();
         h.host.composeAll();
-        const auto expectAsDrawnAfresh = [&] {
-            const graphics::Image* shown = h.host.image();
-            WindowCompositor fresh(h.host.window(), c.scale);
-            fresh.setKeepsDrawnPixels(false);
-            fresh.composeAll();
-            const graphics::Image* whole = fresh.image();
-            ASSERT_EQ(whole->height(), shown->height());
-            int differing = 0;
-            for (uint32_t y = 0; y < shown->height(); ++y)
-                differing +=
-                    std::memcmp(whole->bytes() + size_t(y) * whole->bytesPerRow(),
-                                shown->bytes() + size_t(y) * shown->bytesPerRow(), size_t(shown->width()) * 4) != 0;
-            EXPECT_EQ(differing, 0) << "rows differing";
-        };
+        const auto expectAsDrawnAfresh = [&] { EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, c.scale), 0); };
         const int32_t from = 10;
         const Point start = h.centreOf(from);
         h.host.touchDown(0, start);
@@ -512,6 +516,105 @@ TEST(ScrollingSlideList, EachTickOfADragShowsWhatAFreshDrawingShows) {
         h.host.touchUp(0, h.centreOf(from + 2 * c.direction));
         h.host.runUntilIdle();
         expectAsDrawnAfresh();
+    }
+}
+
+// A slide inserted or deleted above, among or below the rows in view, the selection's band moved
+// with it or on its own: the strip draws again only the rows from the changed one on and the
+// band's, and the window shows what drawing it afresh shows (tolerance 0), the band composited
+// from its kept pixels where the fresh drawing draws it. The inserted slides' thumbnails are of
+// one colour of their own, so that a row left unshifted shows.
+TEST(ScrollingSlideList, InsertionsDeletesAndSelectionsShowWhatAFreshDrawingShows) {
+    enum Step { kInsert, kDelete, kSelect };
+    struct Case {
+        Step step;
+        int32_t index;
+        int32_t selectedBefore;
+        float scrolled;  // the rows in view start at this row
+    };
+    // clang-format off
+    const Case cases[] = {
+        {kInsert, 1, 0, 0}, {kInsert, 3, 5, 0}, {kInsert, 12, 12, 0}, {kInsert, 20, 2, 0}, {kInsert, 2, 2, 8},
+        {kDelete, 1, 4, 0}, {kDelete, 4, 4, 0}, {kDelete, 15, 3, 0}, {kDelete, 19, 19, 14}, {kDelete, 3, 9, 8},
+        {kSelect, 4, 1, 0}, {kSelect, 9, 2, 8},
+    };
+    // clang-format on
+    int colour = 0;
+    const std::pair<bool, double> strips[] = {{true, 1}, {false, 1}, {true, 2}};
+    for (const auto& [vertical, scale] : strips) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << (vertical ? "vertical" : "horizontal") << " at scale " << scale << " step " << int(c.step)
+                         << " at " << c.index << " selected " << c.selectedBefore << " scrolled to row " << c.scrolled);
+            StripOnHost h(20, vertical, vertical ? Size{140, 600} : Size{800, 140}, scale);
+            h.host.setDrawsOnDemand(false);
+            const Rect row = h.strip->GetSlideRectAtIndex(0);
+            const double step = (vertical ? row.size.height : row.size.width) + ScrollingSlideList::kSlideSeparation;
+            h.strip->setContentOffset(vertical ? Point{0, float(c.scrolled * step)}
+                                               : Point{float(c.scrolled * step), 0});
+            h.strip->setSelectedSlideIndex(c.selectedBefore);
+            h.host.runUntilIdle();
+            h.host.composeAll();
+            h.host.composeAll();
+            if (c.step == kInsert) {
+                Ref<SlideObject> added = make<SlideObject>();
+                graphics::BeginImageContextWithOptions({100, 75}, true, 1);
+                graphics::GetCurrentContext()->setFillColor(graphics::Color::rgb(0.9, 0.1 * (++colour % 8), 0.3));
+                graphics::GetCurrentContext()->fillRect(RectMake(0, 0, 100, 75));
+                added->setThumbnail(UIImage::imageWithCGImage(graphics::GetImageFromCurrentImageContext(), 1));
+                graphics::EndImageContext();
+                h.strip->insertSlide(added, c.index);
+                h.strip->thumbnailWasUpdatedAtIndex(c.index);
+            } else if (c.step == kDelete) {
+                h.strip->deleteSlideAtIndex(c.index);
+            } else {
+                h.strip->setSelectedSlideIndex(c.index);
+            }
+            h.host.runUntilIdle();
+            EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, scale), 0);
+        }
+    }
+}
+
+// The carried copy follows the finger to the nearest whole point of the window, wherever the
+// finger's points fall between pixels and however the strip is scrolled, so that its kept pixels
+// serve each place; and the window shows what drawing it afresh shows.
+TEST(ScrollingSlideList, TheCarriedCopyLiesOnWholePointsNextToTheFinger) {
+    struct Case {
+        bool vertical;
+        double scale;
+        float scrolled;
+    };
+    const Case cases[] = {{true, 1, 0}, {true, 2, 12.5f}, {false, 2, 0}, {false, 1, 7.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.vertical ? "vertical" : "horizontal") << " at scale " << c.scale
+                                          << " scrolled " << c.scrolled);
+        StripOnHost h(8, c.vertical, c.vertical ? Size{140, 600} : Size{800, 140}, c.scale);
+        h.host.setDrawsOnDemand(false);
+        h.strip->setContentOffset(c.vertical ? Point{0, c.scrolled} : Point{c.scrolled, 0});
+        h.host.runUntilIdle();
+        h.host.composeAll();
+        const Point start = h.centreOf(1);
+        h.host.touchDown(0, start);
+        h.host.advance(0.6);
+        ASSERT_TRUE(h.strip->isMovingThumbnail());
+        const UIView* copy = h.strip->viewWithTag(ScrollingSlideList::kFloatingThumbnailTag);
+        ASSERT_NE(copy, nullptr);
+        // Fractions of a point either way, and two points 110 apart that floats hold 110.000015 apart.
+        for (const float along : {0.333f, 20.5f, 37.7f, 40.666672f, 150.666672f, 260.666687f, -0.5f}) {
+            SCOPED_TRACE(along);
+            const Point finger = c.vertical ? Point{start.x + 0.25f, start.y + along} : Point{start.x + along, start.y};
+            h.host.touchMove(0, finger);
+            h.host.advance(0.01);
+            const Rect placed = copy->superview()->convertRectToView(copy->frame(), nullptr);
+            EXPECT_EQ(placed.origin.x, std::round(placed.origin.x));
+            EXPECT_EQ(placed.origin.y, std::round(placed.origin.y));
+            EXPECT_LE(std::fabs(placed.origin.x + placed.size.width / 2 - finger.x), 0.5);
+            EXPECT_LE(std::fabs(placed.origin.y + placed.size.height / 2 - finger.y), 0.5);
+            EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, c.scale), 0);
+        }
+        h.host.touchUp(0, h.centreOf(1));
+        h.host.runUntilIdle();
     }
 }
 
