@@ -100,7 +100,15 @@ CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const Document
     // their ends only grow from page to page: the first of them that holds the position is found
     // by halving, so that a keystroke deep in a long document does not compare every page before
     // it. Each comparison asks the model for two offsets.
+    // The page found last is tried first, as a run of keystrokes asks for the same page: it is the
+    // page the halving would find where every page up to it has a known end, it holds the
+    // position and the page before it does not. Only the pages up to it are walked then, not every
+    // page whose end is known.
+    const size_t hint = _pageOfLastPosition;
     size_t known = 0;
+    while (known <= hint && known < _pageInfos.size() && endKnown(_pageInfos[known].get())) ++known;
+    if (known == hint + 1 && holds(_pageInfos[hint].get()) && (hint == 0 || !holds(_pageInfos[hint - 1].get())))
+        return _pageInfos[hint].get();
     while (known < _pageInfos.size() && endKnown(_pageInfos[known].get())) ++known;
     size_t low = 0, high = known;
     while (low < high) {
@@ -108,14 +116,20 @@ CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const Document
         if (holds(_pageInfos[middle].get())) high = middle;
         else low = middle + 1;
     }
-    if (low < known) return _pageInfos[low].get();
+    if (low < known) {
+        _pageOfLastPosition = low;
+        return _pageInfos[low].get();
+    }
     // Beyond them each page is laid out before it is asked: a page whose layout an edit forgot has
     // no end to compare with, and passing over it would lay out new pages after the last one, to
     // the end of the document, looking for a position that page holds.
     for (int i = int(known);; ++i) {
         CoreTextPageInfo* page = DocumentLayoutHelper::EnsurePageSetup(i, this);
         if (!page || GetPageCount() <= i) break;
-        if (holds(page)) return page;
+        if (holds(page)) {
+            _pageOfLastPosition = size_t(i);
+            return page;
+        }
     }
     return _pageInfos.empty() ? nullptr : _pageInfos.back().get();
 }

@@ -263,6 +263,8 @@ private:
 
     std::vector<Ref<SectionInfo>> _sectionInfos;
     std::vector<Ref<CoreTextPageInfo>> _pageInfos;
+    // The index of the page GetPageContainingDocumentPosition found last: where it asks first.
+    size_t _pageOfLastPosition = 0;
     Ref<Document1> _document;
     bool insertionPointFavoursStartOfLine = true;
     bool insertionPointFavoursStartOfPage = false;

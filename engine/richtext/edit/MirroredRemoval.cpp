@@ -102,7 +102,10 @@ void SplitTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) {
 }
 
 void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content ? content->GetParagraphAtOffset(glyphOffset) : nullptr;
+    JoinRunsCutIn(content ? content->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
+}
+
+void JoinRunsCutIn(Paragraph1* paragraph, uint32_t glyphOffset) {
     if (!paragraph) return;
     for (uint32_t i = 1; i < paragraph->GetObjectCount(); ++i) {
         auto* first = cast<TextRun>(paragraph->GetObjectEx(i - 1));
@@ -110,7 +113,7 @@ void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {
         if (!first || !second || second->GetGlyphOffset() != glyphOffset || first->GetTextLength() == 0) continue;
         // The kept package's two runs become one again as well, so that the undo leaves the
         // markup the edit found; runs the package cannot join stay linked as they are.
-        Document1* document = content->GetDocument();
+        Document1* document = paragraph->GetDocument();
         auto* docxParagraph = cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
         if (document && !document->m_pDOCDocument && document->GetDOCXDocument() && docxParagraph)
             docxParagraph->JoinRunsAt(glyphOffset - paragraph->GetGlyphOffset());

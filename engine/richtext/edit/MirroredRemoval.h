@@ -31,6 +31,8 @@ bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset);
 void SplitTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset);
 // Joins the two runs an insertion cut at the glyph offset, once what went between is gone again.
 void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset);
+// The same in the paragraph given, which may lie inside a field's result.
+void JoinRunsCutIn(Paragraph1* paragraph, uint32_t glyphOffset);
 
 }  // namespace MirroredRemoval
 

@@ -255,7 +255,8 @@ void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* 
             continue;
         }
         Ref<BaseChildObject1> taken;
-        if (auto* field = cast<Tsr_Field>(c); field && working.m_bKeepFields) {
+        // A kept field is what the deletion keeps: one it takes whole is copied whole below.
+        if (auto* field = cast<Tsr_Field>(c); field && working.m_bKeepFields && !field->IsTakenWholeBy(s, e)) {
             if ((taken = keptFieldSnapshot(field, start, end, &working))) {
                 taken->SetParent(newParent);
                 list->addObject(std::move(taken));

@@ -82,7 +82,7 @@ uint32_t Paragraph1::DeleteContent(uint32_t t, uint32_t length, MutableArray* de
         uint32_t removed = 0;
         // A field the range takes whole goes as a whole leaf, where its element leaves the package.
         auto* field = cast<Tsr_Field>(child);
-        if (field && !(start >= t && end <= rangeEnd && childLength > 0 && field->GoesWithAllOfItsText())) {
+        if (field && !field->IsTakenWholeBy(t, rangeEnd)) {
             // Worked on wherever the range overlaps its result, also when both end together.
             if (childLength > 0 && start < rangeEnd && t < end) {
                 const uint32_t inField = field->DeleteContent(t > start ? t : start, remaining, deleted);

@@ -271,6 +271,11 @@ bool Tsr_Field::GoesWithAllOfItsText() {
     return ForEachResultLeaf([](BaseChildObject1* leaf) { return !cast<HiddenTextRun>(leaf); });
 }
 
+bool Tsr_Field::IsTakenWholeBy(uint32_t from, uint32_t to) {
+    const uint32_t start = GetGlyphOffset(), length = GetGlyphLength();
+    return length > 0 && start >= from && start + length <= to && GoesWithAllOfItsText();
+}
+
 void Tsr_Field::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
     cookie.reset();
     if (!position || !m_pFieldContent) return;

@@ -80,6 +80,10 @@ public:
     // link for a tracked deletion inside it). Left in the model, the empty field stayed linked to
     // the removed element, and what was later put or typed there went into it.
     bool GoesWithAllOfItsText();
+    // Whether deleting the glyphs from..to takes the field whole, as one leaf: the stretch holds
+    // all of its text, and it goes with it. Any other field the stretch reaches stays, and only
+    // text of its result goes.
+    bool IsTakenWholeBy(uint32_t from, uint32_t to);
     // A field put back whole (a deletion undone): its result's text goes into the package paragraph
     // at the position, as the text of a run put back there would; the package's own link comes back
     // with the paragraph's element that the undo restores, and the field is linked to it again.

@@ -54,14 +54,17 @@ void DocDeleteContentUndoAction::DoSetup() {
     const uint32_t at1 = m_pLocation1->GetGlyphOffset(), at2 = m_pLocation2->GetGlyphOffset();
     Paragraph1* outer1 = content->GetParagraphAtOffset(at1);
     Paragraph1* outer2 = paragraphHoldsGlyph(outer1, at2) ? outer1 : content->GetParagraphAtOffset(at2);
-    m_bCutsRun1 = MirroredRemoval::IsInsideTextRunOf(outer1, at1);
-    m_bCutsRun2 = MirroredRemoval::IsInsideTextRunOf(outer2, at2);
+    // A run is cut, and joined by undo, in the paragraph that holds it, inside a field's result too.
+    Paragraph1* inner1 = innermostParagraphAt(outer1, at1);
+    Paragraph1* inner2 = innermostParagraphAt(outer2, at2);
+    m_bCutsRun1 = MirroredRemoval::IsInsideTextRunOf(inner1, at1);
+    m_bCutsRun2 = MirroredRemoval::IsInsideTextRunOf(inner2, at2);
     const auto inMainText = [&](DocumentPosition* at) {
         return at->m_start && at->m_start->GetTopLevelParent_() == content;
     };
     if (inMainText(m_pLocation1.get()) && inMainText(m_pLocation2.get())) {
-        MirroredRemoval::SplitTextRunOf(innermostParagraphAt(outer1, at1), at1);
-        MirroredRemoval::SplitTextRunOf(innermostParagraphAt(outer2, at2), at2);
+        MirroredRemoval::SplitTextRunOf(inner1, at1);
+        MirroredRemoval::SplitTextRunOf(inner2, at2);
     } else {
         content->SplitTextRunInPlace(m_pLocation1.get());
         content->SplitTextRunInPlace(m_pLocation2.get());
@@ -74,10 +77,10 @@ void DocDeleteContentUndoAction::DoSetup() {
     m_pLocation2->ClearCache();
     CopyParams params = CopyParams::init();
     params.m_bExcludeDeletedObjects = true;
-    // A tracked deletion hides a field's result text inside the field, where undo gives it back;
-    // text deleted outright goes back into the file by its offset, which at the start of a result
-    // lies before the field, so the snapshot then takes a field as it takes any other object.
-    params.m_bKeepFields = document->m_bTrackChanges;
+    // The deletion keeps a field it does not take whole and deletes only text of its result, and
+    // undo must put that text back inside the result: an offset alone at the result's start names
+    // the place before the field.
+    params.m_bKeepFields = true;
     content->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
     m_packageParagraphs.Take(document, m_pLocation1.get(), m_pLocation2.get());
 }
@@ -95,8 +98,11 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     m_pLocation1->ClearCache();
     DocumentContent* content = document->GetDocumentContent();
     const uint32_t after = content->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
-    if (m_bCutsRun2) MirroredRemoval::JoinRunsCutAt(content, after);
-    if (m_bCutsRun1) MirroredRemoval::JoinRunsCutAt(content, m_pLocation1->GetGlyphOffset());
+    const auto joinAt = [content](uint32_t at) {
+        MirroredRemoval::JoinRunsCutIn(innermostParagraphAt(content->GetParagraphAtOffset(at), at), at);
+    };
+    if (m_bCutsRun2) joinAt(after);
+    if (m_bCutsRun1) joinAt(m_pLocation1->GetGlyphOffset());
     m_pLocation1->ClearCache();
     Ref<DocumentPosition> end = m_pLocation1->copy();
     end->MoveTo(static_cast<int32_t>(after));

@@ -262,19 +262,27 @@ TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
     EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
 }
 
+// Eighty more paragraphs, and the first four pages laid out: their starts. The document goes on
+// past them.
+std::vector<uint32_t> fourPagesOfMore(EditedPages& e) {
+    for (int i = 0; i < 80; ++i) e.d.addParagraph(e.section, kEditedText);
+    std::vector<uint32_t> starts;
+    for (int n = 0; n < 4; ++n) {
+        CoreTextPageInfo* page = e.info->GetPageInfo(n);
+        if (!page) return {};
+        starts.push_back(page->startingDocumentPositionForInfo(e.info.get())->glyphOffset());
+    }
+    EXPECT_FALSE(e.info->GetPageInfo(3)->lastPage()) << "the document must go on past the pages laid out";
+    return starts;
+}
+
 // An edit that lays its page out again forgets the layout of every page after it. The page of a
 // position on one of those pages is that page, laid out again when asked: not a page further on,
 // and without laying out new pages to the end of the document to find it.
 TEST(LayoutEditing, ThePageOfAPositionOnAForgottenPageIsThatPage) {
     EditedPages e;
-    for (int i = 0; i < 80; ++i) e.d.addParagraph(e.section, kEditedText);
-    std::vector<uint32_t> starts;
-    for (int n = 0; n < 4; ++n) {
-        CoreTextPageInfo* page = e.info->GetPageInfo(n);
-        ASSERT_TRUE(page);
-        starts.push_back(page->startingDocumentPositionForInfo(e.info.get())->glyphOffset());
-    }
-    ASSERT_FALSE(e.info->GetPageInfo(3)->lastPage()) << "the document must go on past the pages laid out";
+    const std::vector<uint32_t> starts = fourPagesOfMore(e);
+    ASSERT_EQ(starts.size(), 4u);
     // Found among pages whose end is known: the first, the middle and the last of them.
     for (int n : {0, 2, 3}) {
         Ref<DocumentPosition> inside = e.d.at(starts[size_t(n)] + 5);
@@ -294,6 +302,52 @@ TEST(LayoutEditing, ThePageOfAPositionOnAForgottenPageIsThatPage) {
     EXPECT_TRUE(found->IsSetup());
     EXPECT_EQ(e.info->GetPageCount(), 4) << "no page was made beyond those the document had";
     EXPECT_FALSE(e.info->pageInfos()[3]->IsSetup()) << "nor one laid out past the page asked for";
+}
+
+// The page found last is asked first, and is the answer only where it is the first page that
+// holds the position among pages whose end is known: asked in turn for positions further on,
+// further back, at a boundary either way, and on a page whose layout an edit forgot, each answer
+// is the one a first question would give.
+TEST(LayoutEditing, ThePageOfAPositionFoundLastIsTheAnswerOnlyWhereItStillHoldsIt) {
+    EditedPages e;
+    const std::vector<uint32_t> starts = fourPagesOfMore(e);
+    ASSERT_EQ(starts.size(), 4u);
+    const struct Question {
+        const char* name;
+        int page;  // the position: five glyphs into this page, or at its start for a boundary
+        bool atStart;  // at the page's start, where the page before ends
+        bool favourEarlierPage;
+        int expected;
+    } questions[] = {
+        {"on the last page laid out", 3, false, false, 3},
+        {"on it again", 3, false, false, 3},
+        {"further back", 1, false, false, 1},
+        {"at the boundary after it, favouring it", 2, true, true, 1},
+        {"at the same boundary, favouring the later page", 2, true, false, 2},
+        {"on the first page", 0, false, false, 0},
+        {"further on again", 2, false, false, 2},
+    };
+    for (const Question& q : questions) {
+        SCOPED_TRACE(q.name);
+        Ref<DocumentPosition> at = e.d.at(starts[size_t(q.page)] + (q.atStart ? 0 : 5));
+        CoreTextPageInfo* found = e.info->GetPageContainingDocumentPosition(at.get(), q.favourEarlierPage);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->pageNumber(), q.expected);
+    }
+    // The page found last lies past pages whose layout an edit forgot, or is one of them: they are
+    // laid out again and asked before it, and it is laid out again too before it answers, also
+    // where the question favours the earlier page (a forgotten page has no end to compare with).
+    for (int n : {3, 1}) {
+        SCOPED_TRACE(n);
+        Ref<DocumentPosition> inside = e.d.at(starts[size_t(n)] + 5);
+        ASSERT_EQ(e.info->GetPageContainingDocumentPosition(inside.get(), true)->pageNumber(), n);
+        e.info->invalidateLayoutFrom(e.info->pageInfos()[1].get());
+        CoreTextPageInfo* found = e.info->GetPageContainingDocumentPosition(inside.get(), true);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->pageNumber(), n);
+        EXPECT_TRUE(found->IsSetup());
+        for (int before = 1; before < n; ++before) EXPECT_TRUE(e.info->pageInfos()[size_t(before)]->IsSetup());
+    }
 }
 
 // The offsets after an edit are shifted by what the edit took, but a shift larger than the room

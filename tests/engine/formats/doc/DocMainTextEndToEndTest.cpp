@@ -16,9 +16,12 @@
 
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
@@ -310,6 +313,45 @@ TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
         EXPECT_EQ(fields[2]->GetType(), tsr::Tsr_Field::kTypeHyperlink);
         EXPECT_EQ(fields[2]->GetHyperlinkURL() ? fields[2]->GetHyperlinkURL()->toUTF8() : "", c.url);
         EXPECT_EQ(mainInlineText(fields[2]->GetFieldContent()), c.link);
+    }
+}
+
+// Deleted outright, a stretch reaching into the result of pd_main_text's hyperlink field ("holds a
+// python link here.") comes back on undo, and redo deletes it again.
+TEST(DocMainTextEndToEndTest, AnUndoneDeletionIntoAFieldsResultGivesItsTextBack) {
+    const std::string path = mainFixture("pd_main_text.doc");
+    const struct Case {
+        const char* name;
+        int32_t from, to;  // from the result's start
+    } cases[] = {
+        {"inside the result", 2, 6},
+        {"the whole result", 0, 11},
+        {"from before the field into the result", -4, 3},
+        {"from the result into the text after the field", 7, 14},
+        {"the whole field and text on both sides", -2, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(path, &error);
+        ASSERT_TRUE(model);
+        tsr::DocumentContent* content = model->GetDocumentContent();
+        Ref<tsr::DocSearchResults> found = model->Search(tsr::String::literal(u"python link").get());
+        ASSERT_NE(found->GetResult(0), nullptr);
+        const int32_t link = static_cast<int32_t>(found->GetResult(0)->GetRange()->GetStart()->GetGlyphOffset());
+        const std::string original = mainInlineText(content);
+        tsr::OfficeUndoManager* undo = model->GetUndoManager();
+        const uint32_t undoCount = undo->GetUndoActionCount();
+        Ref<tsr::DocumentPosition> from = content->newOffsetPosition(static_cast<uint32_t>(link + c.from));
+        Ref<tsr::DocumentPosition> to = content->newOffsetPosition(static_cast<uint32_t>(link + c.to));
+        model->DeleteContent(from.get(), to.get());
+        const std::string deleted = mainInlineText(content);
+        ASSERT_NE(deleted, original);
+        const uint32_t steps = undo->GetUndoActionCount() - undoCount;
+        for (uint32_t i = 0; i < steps; ++i) ASSERT_TRUE(undo->Undo(nullptr));
+        EXPECT_EQ(mainInlineText(content), original);
+        for (uint32_t i = 0; i < steps; ++i) ASSERT_TRUE(undo->Redo(nullptr));
+        EXPECT_EQ(mainInlineText(content), deleted);
     }
 }
 

@@ -43,6 +43,7 @@ struct ReviewedPackage {
                                                           nullptr, nullptr)) {
         EXPECT_TRUE(document) << fixture;
     }
+    explicit ReviewedPackage(Ref<Document1> read) : document(std::move(read)) {}
     DocumentContent* content() const { return document->GetDocumentContent(); }
     Ref<DocumentPosition> at(uint32_t glyph) const { return content()->newOffsetPosition(glyph); }
     uint32_t where(const char16_t* text) const {
@@ -667,6 +668,63 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionInAComplexFieldsResultKeepsTheTextAndTh
     EXPECT_EQ(testing::Occurrences(pending, "CHANGE deletion Ann"), 2u) << pending;
     EXPECT_NE(pending.find("TEXT Contents|Notes and changes\t1|Tables\t1|Notes and changes|"), std::string::npos)
         << pending;
+}
+
+// Deleted outright, a stretch reaching into a simple field's result comes back on undo in the
+// model and the package, and redo deletes it again; the saved package reads back as the model.
+// "Page " (0), a PAGE field of result "123456" (5), " of ten" (11); then "Next" (19).
+TEST(DOCXReviewEndToEnd, AnUndoneDeletionIntoASimpleFieldsResultGivesItsTextBack) {
+    const std::string body =
+        "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>123456"
+        "</w:t></w:r></w:fldSimple><w:r><w:t xml:space=\"preserve\"> of ten</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>Next</w:t></w:r></w:p>";
+    const struct {
+        const char* name;
+        uint32_t from, to;
+    } cases[] = {
+        {"inside the result", 6, 9},
+        {"from the result into the text after the field", 7, 13},
+        {"from before the field into the result", 2, 8},
+        {"the whole field and text on both sides", 3, 13},
+        {"from the result into the next paragraph", 8, 21},
+    };
+    std::vector<testing::PackageEntry> entries = testing::DOCXMinimalEntries();
+    entries.back().bytes = testing::DOCXPartXML("document", "<w:body>" + body + "</w:body>");
+    testing::TemporaryFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCXDocument> package = testing::ReadDOCXPackage(entries);
+        ASSERT_TRUE(package);
+        ReviewedPackage e(DOCXReaderWriter::DocumentFromDOCXDocument(package.get()));
+        ASSERT_TRUE(e.document);
+        const auto text = [](Document1* document) {
+            return DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Reading);
+        };
+        const auto savedText = [&](const char* step) {
+            const std::string path = folder.native(std::to_string(&c - cases) + step + ".docx");
+            EXPECT_TRUE(e.save(path));
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(path).get(), nullptr, nullptr);
+            return again ? text(again.get()) : std::string("<unread>");
+        };
+        const std::string unedited = text(e.document.get());
+        ASSERT_EQ(unedited, "Page 123456 of ten\nNext\n");
+        OfficeUndoManager* undo = e.document->GetUndoManager();
+        const uint32_t undoCount = undo->GetUndoActionCount();
+        e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+        e.check("deletion");
+        const std::string deleted = text(e.document.get());
+        ASSERT_NE(deleted, unedited);
+        const uint32_t steps = undo->GetUndoActionCount() - undoCount;
+        for (uint32_t i = 0; i < steps; ++i) ASSERT_TRUE(undo->Undo(nullptr));
+        e.check("undone");
+        EXPECT_EQ(text(e.document.get()), unedited);
+        EXPECT_EQ(savedText("undone"), unedited);
+        for (uint32_t i = 0; i < steps; ++i) ASSERT_TRUE(undo->Redo(nullptr));
+        e.check("redone");
+        EXPECT_EQ(text(e.document.get()), deleted);
+        EXPECT_EQ(savedText("redone"), deleted);
+    }
 }
 
 // Text typed with tracking on into a complex field's result is an insertion in the package's

@@ -157,33 +157,35 @@ TEST(DeleteContent, AStretchInsideARunIsCutOutWhenNoRecordIsKept) {
     }
 }
 
+// "abcdef", a field whose result reads "123456", "gh" in one paragraph; then "ij".
+struct FieldText {
+    Ref<Document1> document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0);
+    Paragraph1* first = section->NewParagraph(0xFFFFFFFFu);
+    TextRun* result = nullptr;
+    TextRun* after = nullptr;
+    Paragraph1* second = nullptr;
+    FieldText() {
+        first->NewTextRun(0)->SetText(String::literal(u"abcdef").get());
+        Tsr_Field* field = first->NewField();
+        field->SetInstructionsText_(String::literal(u"PAGE").get());
+        field->SetFieldContent(make<FieldContent>().get());
+        result = field->m_pFieldContent->NewParagraph(0)->NewTextRun(0);
+        cast<Paragraph1>(field->m_pFieldContent->GetObject(0))->m_bHasEndMarker = false;
+        result->SetText(String::literal(u"123456").get());
+        after = first->NewTextRun(first->GetObjectCount());
+        after->SetText(String::literal(u"gh").get());
+        second = section->NewParagraph(0xFFFFFFFFu);
+        second->NewTextRun(0)->SetText(String::literal(u"ij").get());
+        document->GetDocumentContent()->ClearCache();
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+};
+
 // A deletion's record cuts the runs at both ends of its stretch where the story's own look-ups
 // cut them (inside a field's result as well, and in two paragraphs), and undoing the deletion
-// joins them again. "abcdef", a field whose result reads "123456", "gh"; then "ij".
+// joins them again.
 TEST(DeleteContent, TheRecordCutsTheRunsTheStoryCutsAndUndoJoinsThem) {
-    struct FieldText {
-        Ref<Document1> document = make<Document1>();
-        Section1* section = document->GetDocumentContent()->NewSection(0);
-        Paragraph1* first = section->NewParagraph(0xFFFFFFFFu);
-        TextRun* result = nullptr;
-        TextRun* after = nullptr;
-        Paragraph1* second = nullptr;
-        FieldText() {
-            first->NewTextRun(0)->SetText(String::literal(u"abcdef").get());
-            Tsr_Field* field = first->NewField();
-            field->SetInstructionsText_(String::literal(u"PAGE").get());
-            field->SetFieldContent(make<FieldContent>().get());
-            result = field->m_pFieldContent->NewParagraph(0)->NewTextRun(0);
-            cast<Paragraph1>(field->m_pFieldContent->GetObject(0))->m_bHasEndMarker = false;
-            result->SetText(String::literal(u"123456").get());
-            after = first->NewTextRun(first->GetObjectCount());
-            after->SetText(String::literal(u"gh").get());
-            second = section->NewParagraph(0xFFFFFFFFu);
-            second->NewTextRun(0)->SetText(String::literal(u"ij").get());
-            document->GetDocumentContent()->ClearCache();
-        }
-        DocumentContent* content() const { return document->GetDocumentContent(); }
-    };
     const FieldText offsets;
     const uint32_t inResult = offsets.result->GetGlyphOffset(), inAfter = offsets.after->GetGlyphOffset();
     const uint32_t inSecond = offsets.second->GetGlyphOffset();
@@ -191,13 +193,12 @@ TEST(DeleteContent, TheRecordCutsTheRunsTheStoryCutsAndUndoJoinsThem) {
     struct Case {
         const char* name;
         uint32_t from, to;
-        bool undone;  // undone and compared: a stretch reaching into the result is not
     } cases[] = {
-        {"inside the first run", 1, 3, true},
-        {"inside the field's result", inResult + 1, inResult + 4, false},
-        {"from the result into the text after it", inResult + 2, inAfter + 1, false},
-        {"across the field and the two paragraphs", 2, inSecond + 1, false},
-        {"from the text after the field into the next paragraph", inAfter + 1, inSecond + 1, true},
+        {"inside the first run", 1, 3},
+        {"inside the field's result", inResult + 1, inResult + 4},
+        {"from the result into the text after it", inResult + 2, inAfter + 1},
+        {"across the field and the two paragraphs", 2, inSecond + 1},
+        {"from the text after the field into the next paragraph", inAfter + 1, inSecond + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,11 +214,50 @@ TEST(DeleteContent, TheRecordCutsTheRunsTheStoryCutsAndUndoJoinsThem) {
         EXPECT_NE(cut, before) << "the story's look-ups cut no run";
         EXPECT_EQ(rt::dumpTree(byRecord.content()), cut);
 
-        if (!c.undone) continue;
         Ref<DocumentPosition> from = at(undone, c.from), to = at(undone, c.to);
         undone.document->DeleteContent(from.get(), to.get());
         ASSERT_TRUE(undone.document->GetUndoManager()->Undo(nullptr));
         EXPECT_EQ(rt::dumpTree(undone.content()), before);
+    }
+}
+
+// A stretch reaching into a field's result, from either side or over the whole field, comes back
+// whole on undo, its text and its runs as before, and redo deletes it again as the first time.
+TEST(DeleteContent, UndoGivesBackAStretchReachingIntoAFieldsResult) {
+    const FieldText offsets;
+    const uint32_t inResult = offsets.result->GetGlyphOffset(), inAfter = offsets.after->GetGlyphOffset();
+    const uint32_t inSecond = offsets.second->GetGlyphOffset();
+    const struct Case {
+        const char* name;
+        uint32_t from, to;
+    } cases[] = {
+        {"inside the result", inResult + 1, inResult + 4},
+        {"the whole result", inResult, inResult + 6},
+        {"from the result into the text after the field", inResult + 2, inAfter + 1},
+        {"from before the field into the result", 2, inResult + 3},
+        {"over the whole field", 2, inAfter + 1},
+        {"from the result into the next paragraph", inResult + 3, inSecond + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldText f;
+        const auto expectSound = [&f] {
+            for (const std::string& problem : rt::checkTreeInvariants(f.content())) ADD_FAILURE() << problem;
+        };
+        const std::string before = rt::dumpTree(f.content());
+        Ref<DocumentPosition> from = f.content()->newOffsetPosition(c.from);
+        Ref<DocumentPosition> to = f.content()->newOffsetPosition(c.to);
+        f.document->DeleteContent(from.get(), to.get());
+        const std::string deleted = rt::dumpTree(f.content());
+        ASSERT_NE(deleted, before);
+        expectSound();
+
+        ASSERT_TRUE(f.document->GetUndoManager()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        expectSound();
+        ASSERT_TRUE(f.document->GetUndoManager()->Redo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), deleted);
+        expectSound();
     }
 }
 
