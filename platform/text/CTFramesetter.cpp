@@ -1042,9 +1042,11 @@ class LayoutRegion {
 public:
     LayoutRegion(const graphics::Path& path, bool evenOdd) : m_evenOdd(evenOdd) {
         std::vector<Point> polygon;
+        // A frame's path is mostly one rectangle: its corners in one allocation, moved, not copied.
+        polygon.reserve(path.elements().size() + 1);
         Point current{0, 0}, start{0, 0};
         auto closePolygon = [&] {
-            if (polygon.size() >= 2) m_polygons.push_back(polygon);
+            if (polygon.size() >= 2) m_polygons.push_back(std::move(polygon));
             polygon.clear();
         };
         for (const graphics::PathElement& element : path.elements()) {
@@ -1131,19 +1133,21 @@ public:
     double width() const { return m_bounds.maxX - m_bounds.minX; }
 
     // The interior across the whole band from top down to bottom: what is inside at its top, its
-    // middle and its bottom alike, left to right.
-    std::vector<LayoutInterval> segments(double bandTop, double bandBottom) const {
+    // middle and its bottom alike, left to right, written over result (whose room a layout keeps
+    // from line to line: a rectangle, the common frame, then allocates nothing a line).
+    void segments(double bandTop, double bandBottom, std::vector<LayoutInterval>& result) const {
+        result.clear();
         if (m_isRectangle) {
-            if (bandBottom < m_bounds.minY - 1e-6 || bandTop > m_bounds.maxY + 1e-6) return {};
-            return {{m_bounds.minX, m_bounds.maxX}};
+            if (bandBottom < m_bounds.minY - 1e-6 || bandTop > m_bounds.maxY + 1e-6) return;
+            result.push_back({m_bounds.minX, m_bounds.maxX});
+            return;
         }
         const double inset = std::min(1e-3, (bandTop - bandBottom) / 4);
-        std::vector<LayoutInterval> result = crossingsAt(bandTop - inset);
+        result = crossingsAt(bandTop - inset);
         for (double y : {(bandTop + bandBottom) / 2, bandBottom + inset}) {
             if (result.empty()) break;
             result = intersected(result, crossingsAt(y));
         }
-        return result;
     }
 
 private:
@@ -1344,12 +1348,21 @@ public:
             const LayoutItem* item;
             uint32_t start, end;
         };
-        std::vector<Piece> pieces;
-        pieces.reserve(m_paragraph.items.size());
+        // A line crosses a few items: their pieces held here, on the heap only past that.
+        std::array<Piece, 8> heldPieces;
+        std::vector<Piece> morePieces;
+        Piece* piecesAt = heldPieces.data();
+        if (m_paragraph.items.size() > heldPieces.size()) {
+            morePieces.resize(m_paragraph.items.size());
+            piecesAt = morePieces.data();
+        }
+        size_t pieceCount = 0;
         for (const LayoutItem& item : m_paragraph.items) {
             if (item.end <= start || item.start >= contentEnd) continue;
-            pieces.push_back({&item, std::max(item.start, start), std::min(item.end, contentEnd)});
+            piecesAt[pieceCount++] = {&item, std::max(item.start, start), std::min(item.end, contentEnd)};
         }
+        const std::span<const Piece> pieces(piecesAt, pieceCount);
+        line->m_runs.reserve(pieceCount);
         // Visual order by the pieces' levels (left-to-right pieces keep their logical order).
         std::vector<int32_t> order;
         if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.item->level != 0; })) {
@@ -1406,14 +1419,11 @@ public:
             // Sized once and written in place: a line's runs are made by the thousand in a long
             // document, a few at every keystroke.
             const size_t glyphCount = size_t(last - first);
-            run->m_glyphs.resize(glyphCount);
-            run->m_positions.resize(glyphCount);
-            run->m_advances.resize(glyphCount);
-            run->m_stringIndices.resize(glyphCount);
-            uint32_t* glyphs = run->m_glyphs.data();
-            Point* positions = run->m_positions.data();
-            Size* advances = run->m_advances.data();
-            int64_t* indices = run->m_stringIndices.data();
+            run->m_glyphs.allocate(glyphCount);
+            uint32_t* glyphs = run->m_glyphs.glyphs();
+            Point* positions = run->m_glyphs.positions();
+            Size* advances = run->m_glyphs.advances();
+            int64_t* indices = run->m_glyphs.indices();
             size_t made = 0;
             for (auto it = first; it != last; ++it) {
                 const LayoutGlyph& glyph = *it;
@@ -1436,12 +1446,7 @@ public:
                 ++made;
                 x += advance;
             }
-            if (made < glyphCount) {
-                run->m_glyphs.resize(made);
-                run->m_positions.resize(made);
-                run->m_advances.resize(made);
-                run->m_stringIndices.resize(made);
-            }
+            run->m_glyphs.truncate(made);
             run->m_width = x - run->m_x;
             line->m_runs.push_back(std::move(run));
         }
@@ -1602,6 +1607,8 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     size_t oldLine = 0;  // the old line a resumed layout may fall in step with next
     if (resume) {
         const auto& old = resume->old->placed;
+        // Mostly as many lines as before: room for them at once, not grown line by line.
+        laid.lines.reserve(old.size() + 1);
         laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
         // The kept lines run in text order, so the last one ends furthest; and the bottom is the
         // last band's, which only the lines from that band's first one on can set.
@@ -1628,6 +1635,9 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     const double minimumStep = std::max(height / 100000.0, 1e-3);
     KeptParagraphShaping* keptPlain = nullptr;  // the resumed paragraph's, while it is laid out
     bool spliced = false;  // the resumed paragraph was spliced from the old frame's kept shaping
+    // A band's segments and its lines, their room kept from band to band.
+    std::vector<LayoutInterval> segments;
+    std::vector<CTFramesetter::Laid::PlacedLine> band;
     while (at < limit) {
         const bool resumed = resume && at == resume->at;
         LayoutParagraph paragraph =
@@ -1696,7 +1706,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 break;
             }
             const double bandTop = region.top() - top;
-            std::vector<LayoutInterval> segments = region.segments(bandTop, bandTop - std::max(guessInk, 1e-6));
+            region.segments(bandTop, bandTop - std::max(guessInk, 1e-6), segments);
             if (segments.empty()) {
                 top += std::max(guessHeight / 4, minimumStep);
                 continue;
@@ -1707,7 +1717,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             size_t widest = 0;
             for (size_t k = 1; k < segments.size(); ++k)
                 if (segments[k].right - segments[k].left > segments[widest].right - segments[widest].left) widest = k;
-            std::vector<CTFramesetter::Laid::PlacedLine> band;
+            band.clear();
             LayoutMetrics bandMetrics;
             for (size_t k = 0; k < segments.size() && (lineStart < paragraph.contentEnd || band.empty()); ++k) {
                 const double segmentWidth = segments[k].right - segments[k].left;
@@ -1847,7 +1857,7 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
     graphics::GlyphRun glyphs;
     glyphs.face = font->face();
     glyphs.pointSize = font->pointSize();
-    glyphs.glyphs = run->glyphs();
+    glyphs.glyphs.assign(run->glyphs().begin(), run->glyphs().end());
     // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its
     // baseline.
     for (const Point& p : run->positions()) glyphs.positions.push_back({p.x, -p.y});
@@ -2235,6 +2245,22 @@ void text::ClearShapingCache() {
     keptLayoutBreaks() = {};
 }
 
+CTRunGlyphs::CTRunGlyphs(const CTRunGlyphs& other) {
+    allocate(other.m_count);
+    const CTRunGlyphs& from = other;
+    std::copy_n(from.glyphs().data(), m_count, glyphs());
+    std::copy_n(from.positions().data(), m_count, positions());
+    std::copy_n(from.advances().data(), m_count, advances());
+    std::copy_n(from.indices().data(), m_count, indices());
+}
+
+void CTRunGlyphs::allocate(size_t count) {
+    // 28 bytes a glyph: an index, a position, an advance and a glyph.
+    m_block = count ? std::make_unique_for_overwrite<std::byte[]>(28 * count) : nullptr;
+    m_count = count;
+    m_capacity = count;
+}
+
 Ref<CTLine> CTLine::shiftedBy(int64_t delta) const {
     if (delta == 0) return Ref<CTLine>(const_cast<CTLine*>(this));
     Ref<CTLine> line = make<CTLine>(*this);
@@ -2242,7 +2268,8 @@ Ref<CTLine> CTLine::shiftedBy(int64_t delta) const {
     for (Ref<CTRun>& each : line->m_runs) {
         Ref<CTRun> run = make<CTRun>(*each);
         run->m_range.location += delta;
-        for (int64_t& index : run->m_stringIndices) index += delta;
+        int64_t* indices = run->m_glyphs.indices();
+        for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] += delta;
         each = std::move(run);
     }
     return line;
@@ -2256,7 +2283,8 @@ Ref<CTLine> CTLine::shiftedInPlaceWhereAlone(Ref<CTLine> line, int64_t delta, in
     line->m_range.location += delta;
     for (const Ref<CTRun>& run : line->m_runs) {
         run->m_range.location += delta;
-        for (int64_t& index : run->m_stringIndices) index += delta;
+        int64_t* indices = run->m_glyphs.indices();
+        for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] += delta;
     }
     return line;
 }
@@ -2425,7 +2453,7 @@ double CTRun::typographicBounds(CFRange range, double* ascent, double* descent, 
     double width = 0;
     const int64_t end = range.length == 0 ? int64_t(m_glyphs.size()) : range.location + range.length;
     for (int64_t g = std::max<int64_t>(0, range.location); g < end && g < int64_t(m_glyphs.size()); ++g)
-        width += m_advances[size_t(g)].width;
+        width += m_glyphs.advances()[size_t(g)].width;
     return width;
 }
 
@@ -2435,6 +2463,8 @@ Rect CTRun::imageBounds(graphics::Context* context, CFRange range) const {
     const FontFace* face = m_font->face();
     const double scale = m_font->pointSize() / face->unitsPerEm();
     const int64_t count = int64_t(m_glyphs.size());
+    const std::span<const uint32_t> glyphs = m_glyphs.glyphs();
+    const std::span<const Point> positions = m_glyphs.positions();
     const int64_t from = std::clamp<int64_t>(range.location, 0, count);
     const int64_t to = range.length <= 0 ? count : std::min(count, from + range.length);
     bool any = false;
@@ -2442,9 +2472,9 @@ Rect CTRun::imageBounds(graphics::Context* context, CFRange range) const {
     std::lock_guard<std::mutex> guard(face->faceLock());
     for (int64_t g = from; g < to; ++g) {
         hb_glyph_extents_t extents{};
-        if (!hb_font_get_glyph_extents(face->shapingFont(), m_glyphs[size_t(g)], &extents)) continue;
+        if (!hb_font_get_glyph_extents(face->shapingFont(), glyphs[size_t(g)], &extents)) continue;
         if (extents.width == 0 || extents.height == 0) continue;
-        const Point p = m_positions[size_t(g)];
+        const Point p = positions[size_t(g)];
         const double left = p.x + extents.x_bearing * scale, right = left + extents.width * scale;
         const double top = p.y + extents.y_bearing * scale, bottom = top + extents.height * scale;
         if (!any) minX = left, maxX = right, minY = bottom, maxY = top;

@@ -12,10 +12,12 @@
 // the font lacks are drawn from a fallback face.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/foundation/Dictionary.h"
+#include "platform/foundation/SmallObjectPool.h"
 #include "platform/graphics/DrawingTypes.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/text/AttributedString.h"
@@ -42,19 +44,53 @@ enum CTFramePathFillRule : int32_t { kCTFramePathFillEvenOdd = 0, kCTFramePathFi
 
 enum CTRunStatus : uint32_t { kCTRunStatusNoStatus = 0, kCTRunStatusRightToLeft = 1, kCTRunStatusNonMonotonic = 2 };
 
+// A run's glyphs, their pen positions, advances and string indexes, in one block: a long
+// document's lines make runs by the thousand, and a few more at every keystroke, where four
+// arrays of their own took four allocations a run and four releases.
+class CTRunGlyphs {
+public:
+    CTRunGlyphs() = default;
+    CTRunGlyphs(const CTRunGlyphs& other);
+    CTRunGlyphs& operator=(const CTRunGlyphs&) = delete;
+
+    // Room for count glyphs, their values left to be written; what was held is dropped.
+    void allocate(size_t count);
+    // Only the first count glyphs kept (no fewer than are held).
+    void truncate(size_t count) { m_count = count < m_count ? count : m_count; }
+    size_t size() const { return m_count; }
+
+    uint32_t* glyphs() { return reinterpret_cast<uint32_t*>(m_block.get() + 24 * m_capacity); }
+    Point* positions() { return reinterpret_cast<Point*>(m_block.get() + 8 * m_capacity); }
+    Size* advances() { return reinterpret_cast<Size*>(m_block.get() + 16 * m_capacity); }
+    int64_t* indices() { return reinterpret_cast<int64_t*>(m_block.get()); }
+    std::span<const uint32_t> glyphs() const { return {const_cast<CTRunGlyphs*>(this)->glyphs(), m_count}; }
+    std::span<const Point> positions() const { return {const_cast<CTRunGlyphs*>(this)->positions(), m_count}; }
+    std::span<const Size> advances() const { return {const_cast<CTRunGlyphs*>(this)->advances(), m_count}; }
+    std::span<const int64_t> indices() const { return {const_cast<CTRunGlyphs*>(this)->indices(), m_count}; }
+
+private:
+    // The indexes, then the positions, the advances and the glyphs, each array capacity long:
+    // every array starts at a multiple of its own alignment.
+    std::unique_ptr<std::byte[]> m_block;
+    size_t m_count = 0;
+    size_t m_capacity = 0;
+};
+
 // A run of glyphs of one font and one set of attributes, in one direction.
 class CTRun : public Object {
 public:
+    // Runs and lines are made and dropped by the thousand as a text is laid out and edited.
+    TSR_SMALL_OBJECT_POOLED
     CFRange stringRange() const { return m_range; }
     Dictionary* attributes() const { return m_attributes.get(); }
     uint32_t status() const { return m_rightToLeft ? kCTRunStatusRightToLeft : kCTRunStatusNoStatus; }
     int64_t glyphCount() const { return int64_t(m_glyphs.size()); }
-    const std::vector<uint32_t>& glyphs() const { return m_glyphs; }
+    std::span<const uint32_t> glyphs() const { return m_glyphs.glyphs(); }
     // Each glyph's pen position from the line's origin (y: the baseline offset), in visual order.
-    const std::vector<Point>& positions() const { return m_positions; }
-    const std::vector<Size>& advances() const { return m_advances; }
+    std::span<const Point> positions() const { return m_glyphs.positions(); }
+    std::span<const Size> advances() const { return m_glyphs.advances(); }
     // The string index each glyph stands for.
-    const std::vector<int64_t>& stringIndices() const { return m_stringIndices; }
+    std::span<const int64_t> stringIndices() const { return m_glyphs.indices(); }
     const text::TextFont* font() const { return m_font.get(); }
     // The run's width (of the glyphs in range; all of them for a zero length), with its ascent,
     // descent and leading written where given.
@@ -70,10 +106,7 @@ private:
     Ref<text::TextFont> m_font;
     bool m_rightToLeft = false;
     bool m_isDelegate = false;
-    std::vector<uint32_t> m_glyphs;
-    std::vector<Point> m_positions;
-    std::vector<Size> m_advances;
-    std::vector<int64_t> m_stringIndices;
+    CTRunGlyphs m_glyphs;
     double m_x = 0;  // the run's left edge from the line's origin
     double m_width = 0;
     double m_ascent = 0, m_descent = 0, m_leading = 0;
@@ -88,6 +121,7 @@ private:
 
 class CTLine : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     // One line of the whole string, never broken (line breaks in it stay characters of the line).
     static Ref<CTLine> createWithAttributedString(const AttributedString* string);
 

@@ -126,8 +126,9 @@ LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measure
         if (!runFont || each->glyphs().empty()) continue;
         const CFRange range = each->stringRange();
         laid.runs.push_back({Ref<TextFont>(const_cast<TextFont*>(runFont)),
-                             std::u16string(text.substr(size_t(range.location), size_t(range.length))), each->glyphs(),
-                             each->positions()});
+                             std::u16string(text.substr(size_t(range.location), size_t(range.length))),
+                             std::vector<uint32_t>(each->glyphs().begin(), each->glyphs().end()),
+                             std::vector<Point>(each->positions().begin(), each->positions().end())});
     }
     laid.width = float(line->typographicBounds(nullptr, nullptr, nullptr));
     if (!measureInk) return laid;

@@ -71,9 +71,10 @@ void expectSameFrame(const CTFrame* got, const CTFrame* expected) {
             const CTRun* x = a->glyphRuns()[r].get();
             const CTRun* y = b->glyphRuns()[r].get();
             EXPECT_EQ(x->stringRange(), y->stringRange());
-            EXPECT_EQ(x->glyphs(), y->glyphs());
-            EXPECT_EQ(x->positions(), y->positions());
-            EXPECT_EQ(x->stringIndices(), y->stringIndices());
+            auto held = [](auto span) { return std::vector(span.begin(), span.end()); };
+            EXPECT_EQ(held(x->glyphs()), held(y->glyphs()));
+            EXPECT_EQ(held(x->positions()), held(y->positions()));
+            EXPECT_EQ(held(x->stringIndices()), held(y->stringIndices()));
             EXPECT_EQ(x->font()->pointSize(), y->font()->pointSize());
         }
     }
