@@ -16,10 +16,14 @@ String* attributeKey(const char16_t* name) {
 }
 
 // The dictionaries a run holds are never changed once stored: edits store new ones.
+// The source's keys are distinct and already immutable: each is appended without the search and
+// the copy that setting a key makes, with room for the one an edit adds.
 Ref<Dictionary> copiedAttributes(const Dictionary* attributes) {
     Ref<MutableDictionary> copy = MutableDictionary::create();
-    if (attributes)
-        for (const auto& [key, value] : attributes->entries()) copy->setObjectForKey(value, key);
+    if (attributes) {
+        copy->reserve(attributes->count() + 1);
+        for (const auto& [key, value] : attributes->entries()) copy->appendObjectForNewKey(value, key);
+    }
     return copy;
 }
 
