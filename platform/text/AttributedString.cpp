@@ -317,6 +317,17 @@ void MutableAttributedString::appendCharacters(std::u16string_view characters, c
         m_runs.back().end = length();
         return;
     }
+    // Where the added attributes name every key the last run holds, they are what the characters
+    // take: the run holds the caller's dictionary, as the string's first run does, and nothing is
+    // copied (a paragraph's runs alternating between two styles otherwise copied one a run).
+    bool covered = last != nullptr;
+    if (last)
+        for (const auto& entry : last->entries())
+            if (covered && !added->objectForKey(entry.first.get())) covered = false;
+    if (covered) {
+        m_runs.push_back({length(), Ref<Dictionary>(const_cast<Dictionary*>(added))});
+        return;
+    }
     Ref<Dictionary> attributes = copiedAttributes(last);
     for (const auto& [key, value] : added->entries())
         static_cast<MutableDictionary*>(attributes.get())->setObjectForKey(value, key);
