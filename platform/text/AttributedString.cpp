@@ -16,10 +16,14 @@ String* attributeKey(const char16_t* name) {
 }
 
 // The dictionaries a run holds are never changed once stored: edits store new ones.
+// The source's keys are distinct and already immutable: each is appended without the search and
+// the copy that setting a key makes, with room for the one an edit adds.
 Ref<Dictionary> copiedAttributes(const Dictionary* attributes) {
     Ref<MutableDictionary> copy = MutableDictionary::create();
-    if (attributes)
-        for (const auto& [key, value] : attributes->entries()) copy->setObjectForKey(value, key);
+    if (attributes) {
+        copy->reserve(attributes->count() + 1);
+        for (const auto& [key, value] : attributes->entries()) copy->appendObjectForNewKey(value, key);
+    }
     return copy;
 }
 
@@ -311,6 +315,17 @@ void MutableAttributedString::appendCharacters(std::u16string_view characters, c
     m_text.append(characters);
     if (held) {
         m_runs.back().end = length();
+        return;
+    }
+    // Where the added attributes name every key the last run holds, they are what the characters
+    // take: the run holds the caller's dictionary, as the string's first run does, and nothing is
+    // copied (a paragraph's runs alternating between two styles otherwise copied one a run).
+    bool covered = last != nullptr;
+    if (last)
+        for (const auto& entry : last->entries())
+            if (covered && !added->objectForKey(entry.first.get())) covered = false;
+    if (covered) {
+        m_runs.push_back({length(), Ref<Dictionary>(const_cast<Dictionary*>(added))});
         return;
     }
     Ref<Dictionary> attributes = copiedAttributes(last);

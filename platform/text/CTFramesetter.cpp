@@ -1860,6 +1860,7 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
     glyphs.glyphs.assign(run->glyphs().begin(), run->glyphs().end());
     // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its
     // baseline.
+    glyphs.positions.reserve(run->positions().size());
     for (const Point& p : run->positions()) glyphs.positions.push_back({p.x, -p.y});
     context->saveGState();
     context->translateCTM(origin.x, origin.y);

@@ -278,6 +278,35 @@ private:
     std::map<std::u16string, uint32_t> trackChangeAuthors;
     std::unordered_map<std::string, Ref<text::TextFont>> m_pFontCache;
     std::map<std::pair<const text::TextFont*, uint32_t>, Ref<Dictionary>> m_textRunAttributes;
+    // A style's font by what chooses it: its family name (none for a style without one), bold,
+    // italic and size. The family list and the faces a name picks are made once a process and
+    // the font cache never lets a font go, so a font found stays the one a style of these values
+    // gets; finding it was most of the cost of a paragraph's text.
+    // Looked up by a view of the name, kept with a copy of it.
+    template <class Text>
+    struct StyledFontChoice {
+        Text family;
+        bool named = false, bold = false, italic = false;
+        double size = 0;
+    };
+    using StyledFontKey = StyledFontChoice<std::u16string>;
+    using StyledFontLookup = StyledFontChoice<std::u16string_view>;
+    struct StyledFontKeyHash {
+        using is_transparent = void;
+        size_t operator()(const StyledFontLookup& key) const;
+        size_t operator()(const StyledFontKey& key) const {
+            return (*this)(StyledFontLookup{key.family, key.named, key.bold, key.italic, key.size});
+        }
+    };
+    struct StyledFontKeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const StyledFontChoice<A>& a, const StyledFontChoice<B>& b) const {
+            return a.named == b.named && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
+                   std::u16string_view(a.family) == std::u16string_view(b.family);
+        }
+    };
+    std::unordered_map<StyledFontKey, text::TextFont*, StyledFontKeyHash, StyledFontKeyEqual> m_styledFonts;
     Ref<Document1> m_pOriginalDocument;
     bool _wrapToScreenWidth = false;
     float _xMarginWhenScreenWrapping = 0;

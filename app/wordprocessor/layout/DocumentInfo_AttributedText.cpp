@@ -184,6 +184,12 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
     string->addAttributes(CharacterStyleAttributes(style).get(), range);
 }
 
+size_t DocumentInfo::StyledFontKeyHash::operator()(const StyledFontLookup& key) const {
+    size_t hash = std::hash<std::u16string_view>()(key.family);
+    hash = hash * 31 + std::hash<double>()(key.size);
+    return hash * 8 + (key.named ? 4 : 0) + (key.bold ? 2 : 0) + (key.italic ? 1 : 0);
+}
+
 text::TextFont* DocumentInfo::StyledFont(CharacterStyle* style) {
     bool bold = false, italic = false;
     style->GetBold(&bold);
@@ -192,8 +198,19 @@ text::TextFont* DocumentInfo::StyledFont(CharacterStyle* style) {
     style->GetFontName(&family);
     double size = kDefaultFontSize;
     style->GetFontSize(&size);
-    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(family.Str()), bold, italic);
-    return LookupOrCreateFontFromName(face.get(), size);
+    const String* name = family.Str();
+    const auto choose = [&] {
+        Ref<String> face = GetStyledFontName(GetFontFamilyIndex(name), bold, italic);
+        return LookupOrCreateFontFromName(face.get(), size);
+    };
+    // A size that is not a number would never find its own entry.
+    if (!std::isfinite(size)) return choose();
+    const StyledFontLookup key{name ? name->view() : std::u16string_view(), name != nullptr, bold, italic, size};
+    auto found = m_styledFonts.find(key);
+    if (found != m_styledFonts.end()) return found->second;
+    text::TextFont* font = choose();
+    m_styledFonts.emplace(StyledFontKey{std::u16string(key.family), key.named, bold, italic, size}, font);
+    return font;
 }
 
 Ref<MutableDictionary> DocumentInfo::CharacterStyleAttributes(CharacterStyle* style) {

@@ -119,10 +119,12 @@ bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTe
     tabs->clear();
     TabInfo* info = style ? style->GetTabInfo() : nullptr;
     if (!info) {
+        tabs->reserve(12);
         for (int i = 0; i < 12; ++i) tabs->push_back({kCTTextAlignmentLeft, i * 0.5 * kPointsPerInch});
         return true;
     }
     const uint32_t count = info->GetTabStopCount();
+    tabs->reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const TabStop1* stop = info->GetTabStop(i);
         if (!stop) continue;

@@ -4,6 +4,7 @@
 // one paragraph laid out in what is left of a column), the line and frame measures the records
 // answer with, and the footnote area of a page.
 #include <cstdint>
+#include <optional>
 
 #include "platform/graphics/Geometry.h"
 #include "platform/text/CTFramesetter.h"
@@ -126,10 +127,12 @@ public:
     // the page's floating objects, as a frame of the column: the working rectangle then starts
     // under the frame and its gap, and the range, the column's end and the continuation start at
     // the first glyph not laid out. False when no frame was made or the column can take no more.
+    // inTableCell: whether the range's start lies in a table, where the caller has found that out.
     static bool CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,
                                                   DocumentInfo* info, CoreTextPageInfo* page,
                                                   ColumnContinuationObject* continuation, bool* pageBreak,
-                                                  bool* columnBreak, bool lastInSection);
+                                                  bool* columnBreak, bool lastInSection,
+                                                  std::optional<bool> inTableCell = std::nullopt);
     // Takes off the page the objects from the last visible glyph on, which the next page lists
     // again; the range's end moves back to where a floating object or picture forces a retry.
     static void RemovePageObjectsThatDidntFit(uint32_t visibleLength, DocumentRange* range, CoreTextPageInfo* page,

@@ -165,7 +165,10 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     uint32_t limit = containerEnd;
     if (endPosition && endPosition->GetGlyphOffset() < limit) limit = endPosition->GetGlyphOffset();
     uint32_t c = at->GetGlyphOffset();
-    uint32_t rangeEnd = std::min(GetOffsetOfNextParagraphEnd(at.get()), limit);
+    // Where the paragraph at the position ends, kept for the frame laid out from there: the
+    // question is answered from the top of the story.
+    uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+    uint32_t rangeEnd = std::min(nextEnd, limit);
     bool madeFrame = true;
     while (c < limit && madeFrame) {
         bool pageBreak = false, columnBreak = false;
@@ -215,11 +218,12 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             result = 4;
             break;
         } else {
-            const uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
             const bool lastInSection =
                 containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
-            madeFrame = CreateParagraphFrameForColumnInfo(column, working, range.get(), info, page, continuation,
-                                                          &pageBreak, &columnBreak, lastInSection);
+            // At the story's level the table asked for above is the one a cell's text lies in.
+            madeFrame = CreateParagraphFrameForColumnInfo(
+                column, working, range.get(), info, page, continuation, &pageBreak, &columnBreak, lastInSection,
+                tableLevel == 0 ? std::optional<bool>(table != nullptr) : std::nullopt);
             at = range->GetStart()->copy();
             if (start) start->setPosition(at->copy().get());
         }
@@ -236,7 +240,8 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             break;
         }
         if (c == containerEnd) result = at->IsAtEndOfDocument() ? 5 : 2;
-        rangeEnd = std::min(GetOffsetOfNextParagraphEnd(at.get()), limit);
+        nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+        rangeEnd = std::min(nextEnd, limit);
     }
     column->UpdateRectFromParagraphFrames();
     if (!column->end()) column->setEnd(at->copy());

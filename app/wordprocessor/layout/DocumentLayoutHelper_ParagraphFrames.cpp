@@ -184,7 +184,8 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
 bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,
                                                              DocumentInfo* info, CoreTextPageInfo* page,
                                                              ColumnContinuationObject* continuation, bool* pageBreak,
-                                                             bool* columnBreak, bool lastInSection) {
+                                                             bool* columnBreak, bool lastInSection,
+                                                             std::optional<bool> inTableCellKnown) {
     if (!column || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
     // The document's first paragraph keeps its space before at the top of the first page, as
     // LibreOffice lays these files out; a paragraph the text ran over to the top of a later page
@@ -198,7 +199,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
     bool retry = true, tall = false, forced = false, overflowed = false, linesKept = false;
     // A row split over pages breaks its cells' paragraphs at the last line that fits: LibreOffice
     // holds no lines back for widows and orphans inside table cells.
-    const bool inTableCell = range->GetStart()->GetTable_(1) != nullptr;
+    const bool inTableCell = inTableCellKnown ? *inTableCellKnown : range->GetStart()->GetTable_(1) != nullptr;
     Ref<CTFrame> textFrame;
     uint32_t visible = 0;
     // Each retry removes page objects or shortens the range, so the attempts are few; the bound

@@ -27,6 +27,7 @@ class DOCXHeaderFooter;
 class DOCXHyperlink;
 class DOCXListNum;
 class DOCXMainDocument;
+class DOCXStyle;
 class DOCXParagraph;
 class DOCXRevision;
 class DOCXRun;
@@ -92,6 +93,19 @@ public:
     // paragraph asks: the package does not change while it is read, and a long list would
     // otherwise read its level's definition again for every item.
     std::map<std::pair<const DOCXListNum*, uint32_t>, ListLevelBullet> m_listLevelBullets;
+
+    // The run formatting a paragraph's style gives (through the styles it is based on, with the
+    // conditional formatting of a table's style for the cell's bits): each value with whether the
+    // chain sets it. Made the first time a run asks, per style and bits, as the list levels are:
+    // every text run not naming its underline, colour or highlight walked the chain for each.
+    struct StyleRunFormatting {
+        Ref<String> font, color, highlight;
+        double size = 0;
+        int32_t underline = 0;
+        bool sizeFound = false, bold = false, boldFound = false, italic = false, italicFound = false,
+             underlineFound = false;
+    };
+    std::map<std::pair<const DOCXStyle*, uint32_t>, StyleRunFormatting> m_styleRunFormatting;
 };
 
 namespace DOCXReaderWriter {

@@ -461,7 +461,24 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
     return made;
 }
 
-void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits, DocFromDOCXHelper*) {
+namespace {
+
+DocFromDOCXHelper::StyleRunFormatting styleRunFormattingOf(DOCXStyle* style, uint32_t bits) {
+    DocFromDOCXHelper::StyleRunFormatting made;
+    made.font = style->GetFont_(bits);
+    made.size = style->GetFontSize(&made.sizeFound, bits);
+    made.bold = style->GetBold(&made.boldFound, bits);
+    made.italic = style->GetItalic(&made.italicFound, bits);
+    made.underline = style->GetUnderlineStyle(&made.underlineFound, bits);
+    made.color = style->GetColor_(bits);
+    made.highlight = style->GetHighlight_(bits);
+    return made;
+}
+
+}  // namespace
+
+void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits,
+                             DocFromDOCXHelper* context) {
     // The model holds the text now, and the package's text element too. The text is decoded once
     // from the XML and not again: a document whose text reads "&lt;" keeps those four characters.
     textRun->AdoptText(run->TakeReadText());
@@ -475,13 +492,34 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     Ref<String> color = properties->GetColor_();
     Ref<String> highlight = properties->GetHighlight_();
     if (style) {
-        if (!font) font = style->GetFont_(bits);
-        if (!sizeFound) size = style->GetFontSize(&sizeFound, bits);
-        if (!boldFound) bold = style->GetBold(&boldFound, bits);
-        if (!italicFound) italic = style->GetItalic(&italicFound, bits);
-        if (!underlineFound) underline = style->GetUnderlineStyle(&underlineFound, bits);
-        if (!color) color = style->GetColor_(bits);
-        if (!highlight) highlight = style->GetHighlight_(bits);
+        DocFromDOCXHelper::StyleRunFormatting unkept;
+        const DocFromDOCXHelper::StyleRunFormatting* chained = &unkept;
+        if (context) {
+            auto [found, made] = context->m_styleRunFormatting.try_emplace({style, bits});
+            if (made) found->second = styleRunFormattingOf(style, bits);
+            chained = &found->second;
+        } else {
+            unkept = styleRunFormattingOf(style, bits);
+        }
+        if (!font) font = chained->font;
+        if (!sizeFound) {
+            size = chained->size;
+            sizeFound = chained->sizeFound;
+        }
+        if (!boldFound) {
+            bold = chained->bold;
+            boldFound = chained->boldFound;
+        }
+        if (!italicFound) {
+            italic = chained->italic;
+            italicFound = chained->italicFound;
+        }
+        if (!underlineFound) {
+            underline = chained->underline;
+            underlineFound = chained->underlineFound;
+        }
+        if (!color) color = chained->color;
+        if (!highlight) highlight = chained->highlight;
         if (color && color->view() == u"auto") {
             auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
             auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;

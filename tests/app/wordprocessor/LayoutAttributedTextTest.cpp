@@ -279,6 +279,60 @@ TEST(LayoutAttributedText, FontCacheMakesEachFontOnceAndFallsBackForSizesItCanno
     EXPECT_EQ(info->fontCacheCount(), 3u);
 }
 
+// Styles are answered from what was found for earlier styles of the same values: a style differing
+// in any one value gets the font a layout state that never saw another style gives it.
+TEST(LayoutAttributedText, AStyleGetsItsOwnFontWhateverStylesCameBefore) {
+    struct Case {
+        const char16_t* family;  // null: no family set
+        bool bold, italic;
+        double size;
+    } cases[] = {
+        {u"Times New Roman", false, false, 12},
+        {u"Times New Roman", true, false, 12},
+        {u"Times New Roman", false, true, 12},
+        {u"Times New Roman", true, true, 12},
+        {u"Times New Roman", false, false, 13},
+        {u"Arial", false, false, 12},
+        {u"Arial", true, true, 12},
+        {nullptr, false, false, 12},
+        {u"", false, false, 12},
+        {u"No Such Family", true, false, 12},
+        {u"Times New Roman", false, false, NAN},
+    };
+    LayoutDocument d;
+    const auto styleOf = [&](const Case& c) {
+        Ref<CharacterStyle> style = make<CharacterStyle>(nullptr);
+        if (c.family) style->SetFontName_(String::literal(c.family).get());
+        style->SetBold_(c.bold);
+        style->SetItalic_(c.italic);
+        style->SetFontSize_(c.size, 1);
+        return style;
+    };
+    LayoutPage shared(d.document.get());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            LayoutPage fresh(d.document.get());
+            text::TextFont* alone = fresh.info->StyledFont(styleOf(c).get());
+            text::TextFont* font = shared.info->StyledFont(styleOf(c).get());
+            ASSERT_TRUE(alone && font);
+            const std::string what = (c.family ? String::literal(c.family)->toUTF8() : "no family") +
+                                     (c.bold ? " bold" : "") + (c.italic ? " italic" : "") + " " +
+                                     std::to_string(c.size) + ", pass " + std::to_string(pass);
+            EXPECT_EQ(font->familyName(), alone->familyName()) << what;
+            EXPECT_EQ(font->isBold(), alone->isBold()) << what;
+            EXPECT_EQ(font->isItalic(), alone->isItalic()) << what;
+            EXPECT_EQ(font->pointSize(), alone->pointSize()) << what;
+            EXPECT_EQ(shared.info->StyledFont(styleOf(c).get()), font) << what << ": asked again";
+        }
+    // A style changed in place is answered by its new values.
+    Ref<CharacterStyle> style = styleOf(cases[0]);
+    text::TextFont* regular = shared.info->StyledFont(style.get());
+    style->SetBold_(true);
+    EXPECT_TRUE(shared.info->StyledFont(style.get())->isBold());
+    style->SetBold_(false);
+    EXPECT_EQ(shared.info->StyledFont(style.get()), regular);
+}
+
 TEST(LayoutAttributedText, MisspeltWordsAreRecordedAtTheirGlyphOffsets) {
     if (!UITextChecker::hasDictionaryFor("en_US")) GTEST_SKIP() << "no en_US dictionary";
     AttributedTextFixture f;

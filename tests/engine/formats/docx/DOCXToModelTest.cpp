@@ -293,6 +293,41 @@ TEST(DOCXToModelRuns, CharacterFormattingFromRunStyleAndTable) {
     EXPECT_EQ(color, 0xFF0000FFu) << "auto in a styled table takes the table style's colour";
 }
 
+// A table style's run formatting for a region (here its first row) goes to the runs of the
+// paragraphs in that region and to no others, in whatever order the rows come.
+TEST(DOCXToModelRuns, TableRegionsTakeTheirOwnRunFormatting) {
+    const std::string styles = DOCXPartXML(
+        "styles",
+        "<w:style w:type=\"table\" w:styleId=\"Banded\"><w:rPr><w:color w:val=\"0000FF\"/></w:rPr>"
+        "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/><w:sz w:val=\"28\"/></w:rPr></w:tblStylePr></w:style>");
+    const std::string firstRow = "<w:cnfStyle w:val=\"100000000000\"/>";
+    const auto row = [](const std::string& paragraph) { return "<w:tr><w:tc>" + paragraph + "</w:tc></w:tr>"; };
+    ModelPackage source;
+    source.body = "<w:tbl><w:tblPr><w:tblStyle w:val=\"Banded\"/></w:tblPr>" +
+                  row(paragraphXML(firstRow, runXML("head"))) + row(paragraphXML("", runXML("body"))) +
+                  row(paragraphXML(firstRow, runXML("head again"))) + row(paragraphXML("", runXML("body again"))) +
+                  "</w:tbl>";
+    source.part("rIdS", "styles", "styles.xml", styles);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    auto* table = cast<Table1>(objectAt(sectionAt(model.get(), 0), 0));
+    ASSERT_TRUE(table);
+    for (uint32_t r = 0; r < 4; ++r) {
+        auto* run = cast<TextRun>(objectAt(paragraphAt(cast<TableCell1>(objectAt(objectAt(table, r), 0)), 0), 0));
+        ASSERT_TRUE(run) << "row " << r;
+        const bool inFirstRow = r % 2 == 0;
+        bool bold = false;
+        run->GetStyle()->GetBold(&bold);
+        EXPECT_EQ(bold, inFirstRow) << "row " << r;
+        double size = 0;
+        const bool sized = run->GetStyle()->GetFontSize(&size);
+        EXPECT_EQ(sized && size == 14.0, inFirstRow) << "row " << r << ", size " << size;
+        uint32_t color = 0;
+        EXPECT_TRUE(run->GetStyle()->GetTextColor(&color)) << "row " << r;
+        EXPECT_EQ(color, 0x0000FFFFu) << "row " << r << ": the whole table's colour";
+    }
+}
+
 TEST(DOCXToModelFields, SimpleFieldTypes) {
     struct Case {
         const char* instructions;
