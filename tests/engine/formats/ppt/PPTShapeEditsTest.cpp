@@ -34,6 +34,7 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/support/Files.h"
+#include "tests/support/ppt/PPTSavedAndReadAgain.h"
 
 using namespace tsr;
 
@@ -305,13 +306,6 @@ std::vector<std::string> drawnObjectsInOrder(TessaryObjectBase* object) {
     return out;
 }
 
-Ref<PresentationDocument> savedAndReadAgain(PresentationDocument* document) {
-    ErrorOb error;
-    Ref<Data> saved = PPTReaderWriter::PresentationToPPTData(document, &error, nullptr);
-    if (!saved) return nullptr;
-    return PPTReaderWriter::PresentationFromPPTData(saved.get(), &error, nullptr);
-}
-
 }  // namespace
 
 // The drawing's own shape, kept after its group, holds the page's background; a file may leave it
@@ -327,7 +321,7 @@ TEST(PPTShapeEdits, AnUnflaggedBackgroundShapeStaysBehindTheShapesAdded) {
     ASSERT_TRUE(drawing->shape && drawing->shape->shapeProp);
     drawing->shape->shapeProp->fBackground = false;
 
-    Ref<PresentationDocument> read = savedAndReadAgain(blank.get());
+    Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(blank.get());
     ASSERT_TRUE(read);
     Slide* readSlide = read->FindSlideByIndex(0);
     const std::vector<std::string> asRead = drawnObjectsInOrder(readSlide->m_pTopLevelObjects.get());
@@ -336,7 +330,7 @@ TEST(PPTShapeEdits, AnUnflaggedBackgroundShapeStaysBehindTheShapesAdded) {
     readSlide->NewEllipse(5, 5, 6, 6);
     const std::vector<std::string> edited = drawnObjectsInOrder(readSlide->m_pTopLevelObjects.get());
 
-    Ref<PresentationDocument> again = savedAndReadAgain(read.get());
+    Ref<PresentationDocument> again = tsr::testing::PPTSavedAndReadAgain(read.get());
     ASSERT_TRUE(again);
     Slide* againSlide = again->FindSlideByIndex(0);
     EXPECT_EQ(drawnObjectsInOrder(againSlide->m_pTopLevelObjects.get()), edited);
@@ -380,7 +374,7 @@ TEST(PPTShapeEdits, AShapeInAGroupTurnedByAQuarterReadsBackInItsBox) {
         member->GetExtent(&left, &top, &right, &bottom);
         ASSERT_GT(std::fabs((right - left) - (bottom - top)), 0.1);  // a square box would not show a turn
 
-        Ref<PresentationDocument> read = savedAndReadAgain(deck.get());
+        Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(deck.get());
         ASSERT_TRUE(read);
         TessaryGraphicObjectBase* readMember = firstGroupMember(read->FindSlideByIndex(0)->m_pTopLevelObjects.get());
         ASSERT_TRUE(readMember);
@@ -478,7 +472,7 @@ TEST(PPTShapeEdits, EditedShapesReadBackInTheirBoxInGroupsShowingTheirChildSpace
                             group->m_pShapeContainer->clientAnchor);
                 groupCase.resize(group->m_pShapeContainer);
                 // Read again, the deck shows the group as resized.
-                Ref<PresentationDocument> deck = savedAndReadAgain(original.get());
+                Ref<PresentationDocument> deck = tsr::testing::PPTSavedAndReadAgain(original.get());
                 ASSERT_TRUE(deck);
                 TessaryObjectBase* page = deck->FindSlideByIndex(0)->m_pTopLevelObjects.get();
                 TessaryGraphicObjectBase* shape = inGroup ? firstGroupMember(page) : firstPageShape(page);
@@ -486,7 +480,7 @@ TEST(PPTShapeEdits, EditedShapesReadBackInTheirBoxInGroupsShowingTheirChildSpace
                 editCase.edit(shape, boxOf(shape));
                 const Box edited = boxOf(shape);
 
-                Ref<PresentationDocument> read = savedAndReadAgain(deck.get());
+                Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(deck.get());
                 ASSERT_TRUE(read);
                 TessaryObjectBase* readPage = read->FindSlideByIndex(0)->m_pTopLevelObjects.get();
                 TessaryGraphicObjectBase* readShape = inGroup ? firstGroupMember(readPage) : firstPageShape(readPage);
