@@ -353,6 +353,18 @@ TessaryGraphicObjectBase* firstGroupMember(TessaryObjectBase* object) {
     return shape && shape->m_pShapeContainer && shape->m_pShapeContainer->childAnchor ? shape : nullptr;
 }
 
+// The shape read back stands in the box the edited one had, within two master units (1/576 inch).
+void expectReadInTheBox(TessaryGraphicObjectBase* edited, TessaryGraphicObjectBase* read) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    edited->GetExtent(&left, &top, &right, &bottom);
+    double readLeft = 0, readTop = 0, readRight = 0, readBottom = 0;
+    read->GetExtent(&readLeft, &readTop, &readRight, &readBottom);
+    EXPECT_NEAR(readLeft, left, 2.0 / 576);
+    EXPECT_NEAR(readTop, top, 2.0 / 576);
+    EXPECT_NEAR(readRight, right, 2.0 / 576);
+    EXPECT_NEAR(readBottom, bottom, 2.0 / 576);
+}
+
 }  // namespace
 
 // A shape inside a group keeps, as one on the page does, its box turned by a quarter where its
@@ -378,13 +390,70 @@ TEST(PPTShapeEdits, AShapeInAGroupTurnedByAQuarterReadsBackInItsBox) {
         ASSERT_TRUE(read);
         TessaryGraphicObjectBase* readMember = firstGroupMember(read->FindSlideByIndex(0)->m_pTopLevelObjects.get());
         ASSERT_TRUE(readMember);
-        double readLeft = 0, readTop = 0, readRight = 0, readBottom = 0;
-        readMember->GetExtent(&readLeft, &readTop, &readRight, &readBottom);
-        // A master unit is 1/576 inch.
-        EXPECT_NEAR(readLeft, left, 2.0 / 576);
-        EXPECT_NEAR(readTop, top, 2.0 / 576);
-        EXPECT_NEAR(readRight, right, 2.0 / 576);
-        EXPECT_NEAR(readBottom, bottom, 2.0 / 576);
+        expectReadInTheBox(member, readMember);
+    }
+}
+
+namespace {
+
+// The page's drawn object in front, groups walked, the drawing's background shape left out.
+TessaryGraphicObjectBase* frontDrawnShape(TessaryObjectBase* object) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (size_t i = group->m_pSubObjects.size(); i-- > 0;)
+            if (TessaryGraphicObjectBase* found = frontDrawnShape(group->m_pSubObjects[i].get())) return found;
+        return nullptr;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    return shape && shape->m_pShapeContainer && !IsDrawingBackgroundShape(shape) ? shape : nullptr;
+}
+
+}  // namespace
+
+// A flat box (a side of no length) keeps its anchor turned by a quarter as any other does where
+// its rotation says so, on the page and in a group: turned to such a rotation, and back, it must
+// read back lying as the model holds it, not standing across its place.
+TEST(PPTShapeEdits, AFlatShapeTurnedByAQuarterReadsBackInItsBox) {
+    const double kQuarter = 1.5707963267948966;
+    struct FlatCase {
+        const char* name;
+        bool inGroup;
+        double width, height;  // inches; the page's shape is placed at 1, 1
+        std::vector<double> rotations;  // set one after the other
+    };
+    const FlatCase cases[] = {
+        {"across, a quarter", false, 2, 0, {kQuarter}},
+        {"down, three quarters", false, 0, 1.5, {3 * kQuarter}},
+        {"across, a sixth back", false, 2, 0, {-1.0492}},
+        {"across, a quarter and back", false, 2, 0, {kQuarter, 0}},
+        {"across in a group, a quarter", true, 0.8, 0, {kQuarter}},
+    };
+    for (const FlatCase& flat : cases) {
+        SCOPED_TRACE(flat.name);
+        Ref<PresentationDocument> deck;
+        TessaryGraphicObjectBase* shape = nullptr;
+        if (flat.inGroup) {
+            ErrorOb error;
+            Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/drawing.ppt"));
+            deck = PPTReaderWriter::PresentationFromPPTFile(path.get(), &error, nullptr);
+            ASSERT_TRUE(deck);
+            shape = firstGroupMember(deck->FindSlideByIndex(0)->m_pTopLevelObjects.get());
+            ASSERT_TRUE(shape);
+            shape->SetSize(flat.width, flat.height);
+        } else {
+            deck = PPTReaderWriter::NewPresentationForPPT();
+            shape = deck->FindSlideByIndex(0)->NewRectangle(1, 1, 1 + flat.width, 1 + flat.height);
+        }
+        for (double rotation : flat.rotations) shape->SetRotation(rotation);
+        double width = 0, height = 0;
+        shape->GetSize(&width, &height);
+        ASSERT_TRUE(width == 0 || height == 0);
+
+        Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(deck.get());
+        ASSERT_TRUE(read);
+        TessaryObjectGroup* objects = read->FindSlideByIndex(0)->m_pTopLevelObjects.get();
+        TessaryGraphicObjectBase* readShape = flat.inGroup ? firstGroupMember(objects) : frontDrawnShape(objects);
+        ASSERT_TRUE(readShape);
+        expectReadInTheBox(shape, readShape);
     }
 }
 
