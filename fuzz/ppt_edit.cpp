@@ -30,13 +30,16 @@
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletArrowhead.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/officeart/OfficeArtGroupSpace.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTInfo.h"
+#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
@@ -441,6 +444,31 @@ double pptEditRadians(uint16_t value) {
     return int16_t(value) * (2 * M_PI / 1024);
 }
 
+// Whether the child space of the group a shape is placed in can hold the shape's box as the records
+// keep it (turned by a quarter where its rotation says so). A group may show a child space far
+// wider than its box, or all of it on one line, and a side its 32-bit child anchor cannot reach
+// is held at the field's end or left where it was: such a shape reads back elsewhere.
+bool pptEditGroupHoldsBox(tsr::TessaryGraphicObjectBase* shape) {
+    auto* group = tsr::cast<tsr::TessaryObjectGroup>(shape->m_pParent);
+    tsr::OfficeArtSpContainer* container = shape->m_pShapeContainer;
+    if (!group || !container || container->clientAnchor || !container->childAnchor) return true;
+    tsr::OfficeArtGroupSpace space;
+    if (!tsr::PPTOfficeArtSpContainer::GetGroupSpace(group, &space)) return true;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    shape->GetExtent(&left, &top, &right, &bottom);
+    double width = right - left, height = bottom - top;
+    tsr::ShapeHelper::ActualToRotatedLocation(shape->GetRotation(), &left, &top, width, height);
+    auto holds = [](const tsr::OfficeArtGroupSide& side, double inches) {
+        const double units = std::round(inches * 576.0);
+        if (!std::isfinite(units) || std::fabs(units) > 4e9) return false;
+        int32_t coordinate = 0;
+        if (!side.Nearest(int64_t(units), &coordinate)) return std::fabs(side.Shown(0) - units) <= 1;
+        return std::fabs(side.Shown(coordinate) - units) <= 1;
+    };
+    return holds(space.across, left) && holds(space.across, left + width) && holds(space.down, top) &&
+           holds(space.down, top + height);
+}
+
 void pptEditPropertyFamily(PPTEditState& state, uint8_t edit, PPTEditScript& script) {
     tsr::TessaryGraphicObjectBase* shape = pptEditDrawnObject(state, script);
     const uint32_t value = script.DWord();
@@ -474,7 +502,10 @@ void pptEditPropertyFamily(PPTEditState& state, uint8_t edit, PPTEditScript& scr
         case 12:
             if (line) line->SetConnectionPoint(pptEditRatio(low));
             break;
-        case 13: shape->SetRotation(pptEditRadians(uint16_t(value))); break;
+        case 13:
+            shape->SetRotation(pptEditRadians(uint16_t(value)));
+            if (!pptEditGroupHoldsBox(shape)) state.oddlyPlaced.push_back(tsr::Ref<tsr::TessaryObjectBase>(shape));
+            break;
         case 14: shape->SetFlipX(low & 1); break;
         case 15: shape->SetFlipY(low & 1); break;
         case 16:
@@ -486,6 +517,7 @@ void pptEditPropertyFamily(PPTEditState& state, uint8_t edit, PPTEditScript& scr
             else shape->SetSize(x, y);
             // A size below nothing turns the box round in the records.
             if (edit % 21 == 17 && (x < 0 || y < 0)) odd = true;
+            if (!pptEditGroupHoldsBox(shape)) odd = true;
             if (odd) state.oddlyPlaced.push_back(tsr::Ref<tsr::TessaryObjectBase>(shape));
             break;
         }

@@ -56,6 +56,14 @@ bool isGroupShapeRecord(const OfficeArtSpgrContainerFileBlock* block) {
     return shape && shape->shapeProp && shape->shapeProp->fGroup;
 }
 
+// A block the page has no drawn object for: a group's own shape record, or a record of a kind the
+// format's classes do not model, kept only to be written back as read.
+bool isUndrawnRecord(const OfficeArtSpgrContainerFileBlock* block) {
+    if (isGroupShapeRecord(block)) return true;
+    const OfficeArtBase* held = block ? block->m_pContainedObject_.get() : nullptr;
+    return !dynamic_cast<const OfficeArtSpContainer*>(held) && !dynamic_cast<const OfficeArtSpgrContainer*>(held);
+}
+
 OfficeArtFDGG* editedDrawingGroupHead(PPTInfo* info) {
     DocumentContainer* document = info ? info->GetDocumentContainer() : nullptr;
     OfficeArtDggContainer* group =
@@ -147,12 +155,13 @@ void SetDrawingShapeIndex(DrawingContainer* drawing, OfficeArtSpContainer* shape
     const size_t count = blocks.size();
     Ref<OfficeArtSpgrContainerFileBlock> moved = blocks[size_t(at)];
     blocks.erase(blocks.begin() + at);
-    // The model counts drawn objects only: every group record up to the place moves it on by one.
-    // An index at or past the drawn objects' number means the front, the list's end.
+    // The model counts drawn objects only: every group record, and every kept record of a kind the
+    // reading makes nothing of, up to the place moves it on by one. An index at or past the drawn
+    // objects' number means the front, the list's end.
     const size_t last = count - 1;
     size_t position = std::min<size_t>(index, last);
     for (size_t walked = 0; walked <= position && walked < blocks.size() && position < last; ++walked)
-        if (isGroupShapeRecord(blocks[walked].get())) ++position;
+        if (isUndrawnRecord(blocks[walked].get())) ++position;
     blocks.insert(blocks.begin() + int64_t(std::min(position, last)), std::move(moved));
 }
 

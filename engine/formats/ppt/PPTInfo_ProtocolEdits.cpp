@@ -262,7 +262,24 @@ void PPTInfo::SetShapeText(TessaryObjectBase* object, Object* document, Object* 
 
 void PPTInfo::SetShapeRotation(TessaryObjectBase* object, double radians) {
     routePPTShapeEdit(
-        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeRotation(container, radians); },
+        object,
+        [&](OfficeArtSpContainer* container) {
+            OfficeBinaryHelper::SetShapeRotation(container, radians);
+            // The drawing objects report the box turned by a quarter only when it has both sides,
+            // but the reading turns a flat anchor back as well, where the rotation says so: the
+            // records take a flat box turned (or back unturned) for the new angle here, or it
+            // would read back standing across its place.
+            auto* shape = cast<TessaryGraphicObjectBase>(object);
+            if (!shape) return;
+            double left = 0, top = 0, right = 0, bottom = 0;
+            shape->GetExtent(&left, &top, &right, &bottom);
+            if (right != left && bottom != top) return;
+            double width = right - left, height = bottom - top;
+            ShapeHelper::ActualToRotatedLocation(radians, &left, &top, width, height);
+            auto* group = cast<TessaryObjectGroup>(object->m_pParent);
+            PPTHelper::SetShapeAdjustedPosition(container, left, top, this, group);
+            PPTHelper::SetShapeAdjustedExtent(container, width, height, this, group);
+        },
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
             PPTXHelper::SetShapeXFrm(element, pptEditDegrees(radians), shape->GetFlipX(), shape->GetFlipY());
         });

@@ -32,6 +32,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "platform/foundation/Data.h"
+#include "tests/support/ppt/PPTSavedAndReadAgain.h"
 
 using namespace tsr;
 
@@ -372,10 +373,48 @@ TEST(PPTNotesPlaceholders, ABodyAddedAgainKeepsItsPlaceBelowObjectsAddedSince) {
     expected.push_back("ellipse");
     ASSERT_EQ(notesDrawingOrder(page), expected);
 
-    Ref<Data> data = PPTReaderWriter::PresentationToPPTData(blank.get(), make<ErrorOb>().get(), nullptr);
-    ASSERT_TRUE(data);
-    Ref<PresentationDocument> again =
-        PPTReaderWriter::PresentationFromPPTData(data.get(), make<ErrorOb>().get(), nullptr);
+    Ref<PresentationDocument> again = tsr::testing::PPTSavedAndReadAgain(blank.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(notesDrawingOrder(again->FindSlideByIndex(0)->GetSlideNotes()->GetNotesSlide()), expected);
+}
+
+TEST(PPTNotesPlaceholders, ABodyAddedBehindARecordOfAnUnknownKindKeepsItsPlaceInTheFile) {
+    // A notes page read from a file whose drawing keeps, in front of its shapes, a record of a kind
+    // the drawing classes do not model: the page has no object for it. Notes given again add the
+    // body on top of the page's own group, and the file must place it there too, not one shape
+    // lower for the record the model does not count.
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    SlideNotes* notes = blank->FindSlideByIndex(0)->GetSlideNotes();
+    notes->SetNotesDocument(make<Document1>().get());
+    auto* page = cast<NotesSlide>(notes->GetNotesSlide());
+    ASSERT_TRUE(page && page->m_pNotesContainer);
+    TessaryObjectGroup* group = page->GetFirstTopLevelGroup();
+    ASSERT_TRUE(group && group->m_bControlGroup);
+    for (const auto& member : group->m_pSubObjects)
+        if (auto* rectangle = cast<QuilletRectangle>(member.get()); rectangle && rectangle->GetShapeType() == 17) {
+            page->DeleteObject(rectangle);
+            break;
+        }
+    page->NewRectangle(1, 5, 6, 9);
+    Ref<OfficeArtUnknownRecord> unknown = make<OfficeArtUnknownRecord>();
+    unknown->SetupRecordHeader(0, 0, 0xB004);
+    Ref<OfficeArtSpgrContainerFileBlock> block = make<OfficeArtSpgrContainerFileBlock>();
+    block->SetContainedObject(unknown);
+    auto& blocks = page->m_pNotesContainer->drawing->OfficeArtDg->groupShape->rgfb;
+    ASSERT_FALSE(blocks.empty());
+    blocks.insert(blocks.begin() + 1, block);
+
+    Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(blank.get());
+    ASSERT_TRUE(read);
+    SlideNotes* readNotes = read->FindSlideByIndex(0)->GetSlideNotes();
+    std::vector<std::string> expected = notesDrawingOrder(readNotes->GetNotesSlide());
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(expected.back(), "rectangle 0");
+    readNotes->SetNotesDocument(make<Document1>().get());
+    expected.push_back("rectangle 17");
+    ASSERT_EQ(notesDrawingOrder(readNotes->GetNotesSlide()), expected);
+
+    Ref<PresentationDocument> again = tsr::testing::PPTSavedAndReadAgain(read.get());
     ASSERT_TRUE(again);
     EXPECT_EQ(notesDrawingOrder(again->FindSlideByIndex(0)->GetSlideNotes()->GetNotesSlide()), expected);
 }

@@ -34,6 +34,7 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/support/Files.h"
+#include "tests/support/ppt/PPTSavedAndReadAgain.h"
 
 using namespace tsr;
 
@@ -305,13 +306,6 @@ std::vector<std::string> drawnObjectsInOrder(TessaryObjectBase* object) {
     return out;
 }
 
-Ref<PresentationDocument> savedAndReadAgain(PresentationDocument* document) {
-    ErrorOb error;
-    Ref<Data> saved = PPTReaderWriter::PresentationToPPTData(document, &error, nullptr);
-    if (!saved) return nullptr;
-    return PPTReaderWriter::PresentationFromPPTData(saved.get(), &error, nullptr);
-}
-
 }  // namespace
 
 // The drawing's own shape, kept after its group, holds the page's background; a file may leave it
@@ -327,7 +321,7 @@ TEST(PPTShapeEdits, AnUnflaggedBackgroundShapeStaysBehindTheShapesAdded) {
     ASSERT_TRUE(drawing->shape && drawing->shape->shapeProp);
     drawing->shape->shapeProp->fBackground = false;
 
-    Ref<PresentationDocument> read = savedAndReadAgain(blank.get());
+    Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(blank.get());
     ASSERT_TRUE(read);
     Slide* readSlide = read->FindSlideByIndex(0);
     const std::vector<std::string> asRead = drawnObjectsInOrder(readSlide->m_pTopLevelObjects.get());
@@ -336,7 +330,7 @@ TEST(PPTShapeEdits, AnUnflaggedBackgroundShapeStaysBehindTheShapesAdded) {
     readSlide->NewEllipse(5, 5, 6, 6);
     const std::vector<std::string> edited = drawnObjectsInOrder(readSlide->m_pTopLevelObjects.get());
 
-    Ref<PresentationDocument> again = savedAndReadAgain(read.get());
+    Ref<PresentationDocument> again = tsr::testing::PPTSavedAndReadAgain(read.get());
     ASSERT_TRUE(again);
     Slide* againSlide = again->FindSlideByIndex(0);
     EXPECT_EQ(drawnObjectsInOrder(againSlide->m_pTopLevelObjects.get()), edited);
@@ -357,6 +351,18 @@ TessaryGraphicObjectBase* firstGroupMember(TessaryObjectBase* object) {
     }
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     return shape && shape->m_pShapeContainer && shape->m_pShapeContainer->childAnchor ? shape : nullptr;
+}
+
+// The shape read back stands in the box the edited one had, within two master units (1/576 inch).
+void expectReadInTheBox(TessaryGraphicObjectBase* edited, TessaryGraphicObjectBase* read) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    edited->GetExtent(&left, &top, &right, &bottom);
+    double readLeft = 0, readTop = 0, readRight = 0, readBottom = 0;
+    read->GetExtent(&readLeft, &readTop, &readRight, &readBottom);
+    EXPECT_NEAR(readLeft, left, 2.0 / 576);
+    EXPECT_NEAR(readTop, top, 2.0 / 576);
+    EXPECT_NEAR(readRight, right, 2.0 / 576);
+    EXPECT_NEAR(readBottom, bottom, 2.0 / 576);
 }
 
 }  // namespace
@@ -380,17 +386,74 @@ TEST(PPTShapeEdits, AShapeInAGroupTurnedByAQuarterReadsBackInItsBox) {
         member->GetExtent(&left, &top, &right, &bottom);
         ASSERT_GT(std::fabs((right - left) - (bottom - top)), 0.1);  // a square box would not show a turn
 
-        Ref<PresentationDocument> read = savedAndReadAgain(deck.get());
+        Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(deck.get());
         ASSERT_TRUE(read);
         TessaryGraphicObjectBase* readMember = firstGroupMember(read->FindSlideByIndex(0)->m_pTopLevelObjects.get());
         ASSERT_TRUE(readMember);
-        double readLeft = 0, readTop = 0, readRight = 0, readBottom = 0;
-        readMember->GetExtent(&readLeft, &readTop, &readRight, &readBottom);
-        // A master unit is 1/576 inch.
-        EXPECT_NEAR(readLeft, left, 2.0 / 576);
-        EXPECT_NEAR(readTop, top, 2.0 / 576);
-        EXPECT_NEAR(readRight, right, 2.0 / 576);
-        EXPECT_NEAR(readBottom, bottom, 2.0 / 576);
+        expectReadInTheBox(member, readMember);
+    }
+}
+
+namespace {
+
+// The page's drawn object in front, groups walked, the drawing's background shape left out.
+TessaryGraphicObjectBase* frontDrawnShape(TessaryObjectBase* object) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (size_t i = group->m_pSubObjects.size(); i-- > 0;)
+            if (TessaryGraphicObjectBase* found = frontDrawnShape(group->m_pSubObjects[i].get())) return found;
+        return nullptr;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    return shape && shape->m_pShapeContainer && !IsDrawingBackgroundShape(shape) ? shape : nullptr;
+}
+
+}  // namespace
+
+// A flat box (a side of no length) keeps its anchor turned by a quarter as any other does where
+// its rotation says so, on the page and in a group: turned to such a rotation, and back, it must
+// read back lying as the model holds it, not standing across its place.
+TEST(PPTShapeEdits, AFlatShapeTurnedByAQuarterReadsBackInItsBox) {
+    const double kQuarter = 1.5707963267948966;
+    struct FlatCase {
+        const char* name;
+        bool inGroup;
+        double width, height;  // inches; the page's shape is placed at 1, 1
+        std::vector<double> rotations;  // set one after the other
+    };
+    const FlatCase cases[] = {
+        {"across, a quarter", false, 2, 0, {kQuarter}},
+        {"down, three quarters", false, 0, 1.5, {3 * kQuarter}},
+        {"across, a sixth back", false, 2, 0, {-1.0492}},
+        {"across, a quarter and back", false, 2, 0, {kQuarter, 0}},
+        {"across in a group, a quarter", true, 0.8, 0, {kQuarter}},
+    };
+    for (const FlatCase& flat : cases) {
+        SCOPED_TRACE(flat.name);
+        Ref<PresentationDocument> deck;
+        TessaryGraphicObjectBase* shape = nullptr;
+        if (flat.inGroup) {
+            ErrorOb error;
+            Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/drawing.ppt"));
+            deck = PPTReaderWriter::PresentationFromPPTFile(path.get(), &error, nullptr);
+            ASSERT_TRUE(deck);
+            shape = firstGroupMember(deck->FindSlideByIndex(0)->m_pTopLevelObjects.get());
+            ASSERT_TRUE(shape);
+            shape->SetSize(flat.width, flat.height);
+        } else {
+            deck = PPTReaderWriter::NewPresentationForPPT();
+            shape = deck->FindSlideByIndex(0)->NewRectangle(1, 1, 1 + flat.width, 1 + flat.height);
+        }
+        for (double rotation : flat.rotations) shape->SetRotation(rotation);
+        double width = 0, height = 0;
+        shape->GetSize(&width, &height);
+        ASSERT_TRUE(width == 0 || height == 0);
+
+        Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(deck.get());
+        ASSERT_TRUE(read);
+        TessaryObjectGroup* objects = read->FindSlideByIndex(0)->m_pTopLevelObjects.get();
+        TessaryGraphicObjectBase* readShape = flat.inGroup ? firstGroupMember(objects) : frontDrawnShape(objects);
+        ASSERT_TRUE(readShape);
+        expectReadInTheBox(shape, readShape);
     }
 }
 
@@ -478,7 +541,7 @@ TEST(PPTShapeEdits, EditedShapesReadBackInTheirBoxInGroupsShowingTheirChildSpace
                             group->m_pShapeContainer->clientAnchor);
                 groupCase.resize(group->m_pShapeContainer);
                 // Read again, the deck shows the group as resized.
-                Ref<PresentationDocument> deck = savedAndReadAgain(original.get());
+                Ref<PresentationDocument> deck = tsr::testing::PPTSavedAndReadAgain(original.get());
                 ASSERT_TRUE(deck);
                 TessaryObjectBase* page = deck->FindSlideByIndex(0)->m_pTopLevelObjects.get();
                 TessaryGraphicObjectBase* shape = inGroup ? firstGroupMember(page) : firstPageShape(page);
@@ -486,7 +549,7 @@ TEST(PPTShapeEdits, EditedShapesReadBackInTheirBoxInGroupsShowingTheirChildSpace
                 editCase.edit(shape, boxOf(shape));
                 const Box edited = boxOf(shape);
 
-                Ref<PresentationDocument> read = savedAndReadAgain(deck.get());
+                Ref<PresentationDocument> read = tsr::testing::PPTSavedAndReadAgain(deck.get());
                 ASSERT_TRUE(read);
                 TessaryObjectBase* readPage = read->FindSlideByIndex(0)->m_pTopLevelObjects.get();
                 TessaryGraphicObjectBase* readShape = inGroup ? firstGroupMember(readPage) : firstPageShape(readPage);
