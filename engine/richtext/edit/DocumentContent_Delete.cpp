@@ -563,9 +563,49 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
     const uint32_t to = end->GetGlyphOffset();
     if (to <= from) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        const uint32_t cp = start->GetDOCOffset();
-        const uint32_t cpEnd = end->GetDOCOffsetEx(false);
-        if (cpEnd > cp) doc->DeleteContent(cp, cpEnd - cp);
+        uint32_t cp = start->GetDOCOffset();
+        uint32_t cpEnd = end->GetDOCOffsetEx(false);
+        // A field's marks have no glyphs, so the ends' CPs alone can land on the wrong side of
+        // them: a field the model drops whole leaves the file with its marks and instruction, and
+        // one it keeps, losing only text of its result, keeps them in the file as well.
+        std::vector<std::pair<uint32_t, uint32_t>> kept;
+        auto objects = MutableArray::create();
+        GetParagraphObjectsInRange(objects.get(), start, end);
+        for (const Ref<Object>& item : objects->objects()) {
+            auto* field = cast<Tsr_Field>(item.get());
+            if (!field) continue;
+            const uint32_t fieldFrom = field->GetGlyphOffset(), fieldTo = fieldFrom + field->GetGlyphLength();
+            const uint32_t marks = field->GetDOCOffset(), marksEnd = marks + field->GetDOCLength();
+            if (field->IsTakenWholeBy(from, to)) {
+                if (from == fieldFrom) cp = std::min(cp, marks);
+                if (to == fieldTo) cpEnd = std::max(cpEnd, marksEnd);
+                continue;
+            }
+            FieldContent* result = field->GetFieldContent();
+            if (!result || to <= fieldFrom || from >= fieldTo) continue;
+            const uint32_t resultAt = result->GetDOCOffset(), resultEnd = resultAt + result->GetDOCLength();
+            if (from <= fieldFrom) {
+                cp = std::min(cp, resultAt);
+                kept.emplace_back(marks, resultAt);
+            }
+            if (to >= fieldTo) {
+                cpEnd = std::max(cpEnd, resultEnd);
+                kept.emplace_back(resultEnd, marksEnd);
+            }
+        }
+        // What is left between the kept marks goes from the last stretch to the first, so that
+        // each CP still names the place it was found at.
+        std::sort(kept.begin(), kept.end());
+        std::vector<std::pair<uint32_t, uint32_t>> stretches;
+        uint32_t at = cp;
+        for (const auto& [keptFrom, keptTo] : kept) {
+            if (keptFrom >= cpEnd) break;
+            if (keptFrom > at) stretches.emplace_back(at, keptFrom);
+            at = std::max(at, keptTo);
+        }
+        if (cpEnd > at) stretches.emplace_back(at, cpEnd);
+        for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch)
+            doc->DeleteContent(stretch->first, stretch->second - stretch->first);
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();

@@ -316,42 +316,114 @@ TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
     }
 }
 
-// Deleted outright, a stretch reaching into the result of pd_main_text's hyperlink field ("holds a
-// python link here.") comes back on undo, and redo deletes it again.
+namespace {
+
+// Stretches reaching into the result of pd_main_text's hyperlink field ("holds a python link
+// here."), counted from the result's start.
+struct FieldStretch {
+    const char* name;
+    int32_t from, to;
+    bool takesField;  // the deletion takes the field with its marks and instruction
+};
+const FieldStretch kFieldStretches[] = {
+    {"inside the result", 2, 6, false},
+    {"the whole result", 0, 11, true},
+    {"from before the field into the result", -4, 3, false},
+    {"from the result into the text after the field", 7, 14, false},
+    {"the whole field and text on both sides", -2, 13, true},
+};
+
+// Deletes the stretch from a fresh read of pd_main_text.doc; the number of undo steps it took.
+uint32_t mainDeleteStretch(tsr::Document1* model, const FieldStretch& stretch) {
+    tsr::DocumentContent* content = model->GetDocumentContent();
+    Ref<tsr::DocSearchResults> found = model->Search(tsr::String::literal(u"python link").get());
+    if (!found->GetResult(0)) return 0;
+    const int32_t link = static_cast<int32_t>(found->GetResult(0)->GetRange()->GetStart()->GetGlyphOffset());
+    tsr::OfficeUndoManager* undo = model->GetUndoManager();
+    const uint32_t undoCount = undo->GetUndoActionCount();
+    Ref<tsr::DocumentPosition> from = content->newOffsetPosition(static_cast<uint32_t>(link + stretch.from));
+    Ref<tsr::DocumentPosition> to = content->newOffsetPosition(static_cast<uint32_t>(link + stretch.to));
+    model->DeleteContent(from.get(), to.get());
+    return undo->GetUndoActionCount() - undoCount;
+}
+
+}  // namespace
+
+// Deleted outright, a stretch reaching into the field's result comes back on undo, and redo
+// deletes it again.
 TEST(DocMainTextEndToEndTest, AnUndoneDeletionIntoAFieldsResultGivesItsTextBack) {
-    const std::string path = mainFixture("pd_main_text.doc");
-    const struct Case {
-        const char* name;
-        int32_t from, to;  // from the result's start
-    } cases[] = {
-        {"inside the result", 2, 6},
-        {"the whole result", 0, 11},
-        {"from before the field into the result", -4, 3},
-        {"from the result into the text after the field", 7, 14},
-        {"the whole field and text on both sides", -2, 13},
-    };
-    for (const Case& c : cases) {
+    for (const FieldStretch& c : kFieldStretches) {
         SCOPED_TRACE(c.name);
         tsr::ErrorOb error;
-        Ref<tsr::Document1> model = mainOpen(path, &error);
+        Ref<tsr::Document1> model = mainOpen(mainFixture("pd_main_text.doc"), &error);
         ASSERT_TRUE(model);
         tsr::DocumentContent* content = model->GetDocumentContent();
-        Ref<tsr::DocSearchResults> found = model->Search(tsr::String::literal(u"python link").get());
-        ASSERT_NE(found->GetResult(0), nullptr);
-        const int32_t link = static_cast<int32_t>(found->GetResult(0)->GetRange()->GetStart()->GetGlyphOffset());
         const std::string original = mainInlineText(content);
-        tsr::OfficeUndoManager* undo = model->GetUndoManager();
-        const uint32_t undoCount = undo->GetUndoActionCount();
-        Ref<tsr::DocumentPosition> from = content->newOffsetPosition(static_cast<uint32_t>(link + c.from));
-        Ref<tsr::DocumentPosition> to = content->newOffsetPosition(static_cast<uint32_t>(link + c.to));
-        model->DeleteContent(from.get(), to.get());
+        const uint32_t steps = mainDeleteStretch(model.get(), c);
         const std::string deleted = mainInlineText(content);
         ASSERT_NE(deleted, original);
-        const uint32_t steps = undo->GetUndoActionCount() - undoCount;
+        tsr::OfficeUndoManager* undo = model->GetUndoManager();
         for (uint32_t i = 0; i < steps; ++i) ASSERT_TRUE(undo->Undo(nullptr));
         EXPECT_EQ(mainInlineText(content), original);
         for (uint32_t i = 0; i < steps; ++i) ASSERT_TRUE(undo->Redo(nullptr));
         EXPECT_EQ(mainInlineText(content), deleted);
+    }
+}
+
+// The kept file follows the deletion, and the undo and the redo of one that keeps the field: saved
+// after each, it reads back, in our reader and in LibreOffice's text export, with the text the
+// model shows then. (Undo does not yet write a field it gives back whole into the kept file.)
+TEST(DocMainTextEndToEndTest, SaveAfterADeletionNearAFieldAndItsUndoHoldsTheModelsText) {
+    tsr::testing::TemporaryFolder folder;
+    struct Saved {
+        std::string trace, file, text;
+    };
+    std::vector<Saved> saves;
+    for (const FieldStretch& c : kFieldStretches) {
+        SCOPED_TRACE(c.name);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(mainFixture("pd_main_text.doc"), &error);
+        ASSERT_TRUE(model);
+        const uint32_t steps = mainDeleteStretch(model.get(), c);
+        ASSERT_NE(steps, 0u);
+        tsr::OfficeUndoManager* undo = model->GetUndoManager();
+        for (const char* step : {"deleted", "undone", "redone"}) {
+            if (c.takesField && step[0] != 'd') break;
+            for (uint32_t i = 0; step[0] != 'd' && i < steps; ++i)
+                ASSERT_TRUE(step[0] == 'u' ? undo->Undo(nullptr) : undo->Redo(nullptr));
+            const std::string file = std::to_string(saves.size()) + ".doc";
+            ASSERT_TRUE(
+                tsr::DOCReaderWriter::DocumentToDOCFile(model.get(), folder.engine(file).get(), &error, nullptr))
+                << step << " " << error.GetErrorCode();
+            saves.push_back({std::string(c.name) + ", " + step, file, MainTextView(model.get()).text});
+            Ref<tsr::Document1> read = mainOpen(folder.native(file), &error);
+            ASSERT_TRUE(read) << step;
+            EXPECT_EQ(MainTextView(read.get()).text, saves.back().text) << step;
+        }
+    }
+    if (!mainHaveOffice()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    // LibreOffice's export numbers the list paragraphs: each save's is its export of the original
+    // with the edited paragraph as the model shows it.
+    folder.write("original.doc", tsr::testing::ReadFileBytes(mainFixture("pd_main_text.doc")));
+    std::string files = " '" + folder.native("original.doc") + "'";
+    for (const Saved& saved : saves) files += " '" + folder.native(saved.file) + "'";
+    const tsr::testing::ToolRun run = tsr::testing::RunShell(
+        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("out") + "'" + files);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto editedLine = [](const std::string& text) {
+        const size_t at = text.find("Page 1 hold");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::string original = folder.read("out/original.txt");
+    const std::string originalLine = editedLine(original);
+    ASSERT_EQ(originalLine, "Page 1 holds a python link here.");
+    for (const Saved& saved : saves) {
+        SCOPED_TRACE(saved.trace);
+        std::string expected = original;
+        expected.replace(expected.find(originalLine), originalLine.size(), editedLine(saved.text));
+        const std::string text = "out/" + saved.file.substr(0, saved.file.size() - 4) + ".txt";
+        EXPECT_EQ(mainWords(folder.read(text)), mainWords(expected));
     }
 }
 
