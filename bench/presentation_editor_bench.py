@@ -97,12 +97,13 @@ def slide_titles(document):
     return [pages.getByIndex(i).getByIndex(0).String for i in range(pages.Count)]
 
 
-def sorter_frame(context, desktop, source):
+def sorter_frame(context, desktop, toolkit, source):
     """The deck loaded in a frame of its own, shown in the slide sorter; gives the document, its
     frame and a dispatcher. Under --headless the frame shows nothing, but its controller takes the
     sorter's commands, which a hidden document has no controller for. The frame's toolbars and
     bars are taken away first: under --headless their controls, updated as the sorter comes up,
-    have no window, and the office ends on the first of them."""
+    have no window, and the office ends on the first of them. The switch is carried out on idle:
+    the office is run to idle before the sorter is asked for."""
     from libreoffice_uno import property_value
     document = desktop.loadComponentFromURL(source, "_blank", 0, (property_value("Hidden", False),))
     frame = document.CurrentController.Frame
@@ -113,8 +114,10 @@ def sorter_frame(context, desktop, source):
     layout.lock()
     dispatcher = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.DispatchHelper", context)
     dispatcher.executeDispatch(frame, ".uno:DiaMode", "", 0, ())
-    if document.CurrentController.SubController.ImplementationName != "com.sun.star.comp.sd.SdUnoSlideView":
-        sys.exit("LibreOffice did not show the slide sorter")
+    toolkit.processEventsToIdle()
+    shown = document.CurrentController.SubController.ImplementationName
+    if shown != "com.sun.star.comp.sd.SdUnoSlideView":
+        sys.exit("LibreOffice did not show the slide sorter but %s" % shown)
     return document, frame, dispatcher
 
 
@@ -156,7 +159,7 @@ def libreoffice_edit_seconds(path, rounds, work):
 
         def run():
             start = processor_seconds(pids)
-            document, frame, dispatcher = sorter_frame(context, desktop, source)
+            document, frame, dispatcher = sorter_frame(context, desktop, toolkit, source)
             checking = reorder_in_sorter(document, frame, dispatcher, toolkit, 50, pids)
             pages = document.DrawPages
             # As the editor's requests do: slide 3 + i duplicated, then the copy removed.
