@@ -13,6 +13,8 @@
 //   --floor-animated FILE   the floor and in addition the pixels the session's frames must change,
 //                  composited from surfaces made beforehand with the compositor's operators, with
 //                  no views, no layout and no damage tracking; prints the frames and pixels
+//   --floor-animated --no-reorders FILE   the same without the 50 drags' pixels: the floor of the
+//                  work the peer's session does when it cannot move a slide
 //   --once-edit FILE, --once-show FILE   the same inside one function each, for callgrind
 // Files go into a temporary folder, removed at the end.
 #include <cairo.h>
@@ -149,7 +151,7 @@ struct AnimatedFloorCounts {
 
 class AnimatedFloorPainter {
 public:
-    explicit AnimatedFloorPainter(uint32_t slides) : m_slides(int(slides)) {
+    AnimatedFloorPainter(uint32_t slides, int reorders) : m_slides(int(slides)), m_reorders(reorders) {
         m_window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768);
         m_cr = cairo_create(m_window);
         m_screen = opaqueSurface(1024, 768, 0.9);
@@ -193,7 +195,7 @@ public:
         frame();
         copy(m_strip, 0, 44, {0, 44, 140, 704});
         m_counts.opening = m_counts.pixels;
-        for (int i = 0; i < 50; ++i) drag();
+        for (int i = 0; i < m_reorders; ++i) drag();
         m_counts.drags = m_counts.pixels - m_counts.opening;
         for (int i = 0; i < 20; ++i) {
             // A duplicate selects its copy and shifts the visible slots below it; the slide view
@@ -359,6 +361,7 @@ private:
     cairo_t* m_cr;
     cairo_surface_t *m_screen, *m_strip, *m_stripBare, *m_slide, *m_face, *m_copy, *m_number;
     int m_slides;
+    int m_reorders;
     double m_copyTop = 0;
     AnimatedFloorCounts m_counts;
 };
@@ -397,45 +400,49 @@ private:
 
 int main(int argc, char** argv) {
     tsr::bench::EditorBenchFolder folder("presentation-editor-bench-XXXXXX");
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s --edit|--show|--floor|--floor-animated|--once-edit|--once-show FILE\n",
+    const bool noReorders =
+        argc == 4 && std::strcmp(argv[1], "--floor-animated") == 0 && std::strcmp(argv[2], "--no-reorders") == 0;
+    if (argc != 3 && !noReorders) {
+        std::fprintf(stderr,
+                     "usage: %s --edit|--show|--floor|--floor-animated [--no-reorders]|--once-edit|--once-show FILE\n",
                      argv[0]);
         return 2;
     }
+    const char* file = argv[argc - 1];
     const bool edit = std::strcmp(argv[1], "--edit") == 0 || std::strcmp(argv[1], "--once-edit") == 0;
     const bool show = std::strcmp(argv[1], "--show") == 0 || std::strcmp(argv[1], "--once-show") == 0;
     if (std::strcmp(argv[1], "--floor-animated") == 0) {
         AnimatedFloorCounts counts;
-        const int drawn = floorPresentationBench(argv[2], folder.path, [&counts](PresentationDocument* deck) {
-            AnimatedFloorPainter painter(deck->GetSlideCount());
+        const int drawn = floorPresentationBench(file, folder.path, [&](PresentationDocument* deck) {
+            AnimatedFloorPainter painter(deck->GetSlideCount(), noReorders ? 0 : 50);
             counts = painter.run();
         });
         if (drawn < 0) {
-            std::printf("%s: failed\n", argv[2]);
+            std::printf("%s: failed\n", file);
             return 1;
         }
         std::printf(
             "%s: %d thumbnails, %d frames, %.1f million pixels composited (opening %.1f, drags %.1f, "
             "duplicates and deletes %.1f), saved\n",
-            argv[2], drawn, counts.frames, counts.pixels / 1e6, counts.opening / 1e6, counts.drags / 1e6,
+            file, drawn, counts.frames, counts.pixels / 1e6, counts.opening / 1e6, counts.drags / 1e6,
             counts.requests / 1e6);
         return 0;
     }
     if (std::strcmp(argv[1], "--floor") == 0) {
-        const int drawn = floorPresentationBench(argv[2], folder.path);
+        const int drawn = floorPresentationBench(file, folder.path);
         if (drawn < 0) {
-            std::printf("%s: failed\n", argv[2]);
+            std::printf("%s: failed\n", file);
             return 1;
         }
-        std::printf("%s: %d thumbnails, saved\n", argv[2], drawn);
+        std::printf("%s: %d thumbnails, saved\n", file, drawn);
         return 0;
     }
     if (!edit && !show) return 2;
-    const int done = edit ? editPresentationBench(argv[2], folder.path) : showPresentationBench(argv[2], folder.path);
+    const int done = edit ? editPresentationBench(file, folder.path) : showPresentationBench(file, folder.path);
     if (done < 0) {
-        std::printf("%s: failed\n", argv[2]);
+        std::printf("%s: failed\n", file);
         return 1;
     }
-    std::printf(edit ? "%s: %d reorders, 20 duplicates and deletes, saved\n" : "%s: %d steps shown\n", argv[2], done);
+    std::printf(edit ? "%s: %d reorders, 20 duplicates and deletes, saved\n" : "%s: %d steps shown\n", file, done);
     return 0;
 }

@@ -12,17 +12,22 @@ and one of twice the slides, saved as .pptx by LibreOffice headless.
             first thumbnail to third place 50 times, the strip's duplicate and delete requests come
             20 times each, and the editor saves; processor time of the process, median of R (3)
   soffice   one office through UNO (tests/fixtures/ooxml/libreoffice_uno.py): the processor time of
-            its processes over loading the deck, 20 duplicates (XDrawPageDuplicator) and removals
-            and storing it as .pptx; median of R rounds after one uncounted load. A hidden
-            document offers no way to move a slide (the slide-moving commands of the dispatcher do
-            nothing without a slide sorter), so the peer does the 50 reorders not at all: its
-            figure is the lower for it. Goal: soffice / ours at least 10
+            its processes over loading the deck into a frame of its own (not hidden, which shows
+            nothing under --headless), switching it to the slide sorter (.uno:DiaMode), selecting
+            the first slide and moving it down twice (.uno:MovePageDown), to third place, 50 times,
+            then 20 duplicates (XDrawPageDuplicator) and removals and storing it as .pptx; median
+            of R rounds after one uncounted load. After each move the slides' titles are read
+            back and must show the first slide at third place (the office run to idle first, so
+            that the sorter's redrawing is counted); the office's time over those reads is left
+            out. Goal: soffice / ours at least 10
   floor     bench_presentation_editor_bench --floor: the deck opened with no editor and no window,
             each slide's thumbnail drawn once and the deck saved; median of R
   animated floor   bench_presentation_editor_bench --floor-animated: the floor and, before the
             save, the pixels the session's frames must change (the fade-in, the strip sliding in,
             each drag's copy, neighbour ticks and exchanges, the duplicates' and deletes' slots and
             slide view), composited from surfaces made beforehand; median of R
+  animated floor without reorders   --floor-animated --no-reorders: the same without the drags'
+            pixels; median of R
 Then callgrind's instructions of the editor's run (editPresentationBench) on each deck (goal:
 twice the slides at most 2.2 times). Not run by CI.
 """
@@ -86,26 +91,84 @@ def make_decks(work, slides, extension, filter_name):
     return paths
 
 
-def libreoffice_edit_seconds(path, rounds, work):
+def slide_titles(document):
+    """The slides' titles in their order (each slide's first shape holds its title)."""
+    pages = document.DrawPages
+    return [pages.getByIndex(i).getByIndex(0).String for i in range(pages.Count)]
+
+
+def sorter_frame(context, desktop, toolkit, source):
+    """The deck loaded in a frame of its own, shown in the slide sorter; gives the document, its
+    frame and a dispatcher. Under --headless the frame shows nothing, but its controller takes the
+    sorter's commands, which a hidden document has no controller for. The frame's toolbars and
+    bars are taken away first: under --headless their controls, updated as the sorter comes up,
+    have no window, and the office ends on the first of them. The switch is carried out on idle:
+    the office is run to idle before the sorter is asked for."""
+    from libreoffice_uno import property_value
+    document = desktop.loadComponentFromURL(source, "_blank", 0, (property_value("Hidden", False),))
+    frame = document.CurrentController.Frame
+    layout = frame.LayoutManager
+    for element in layout.getElements():
+        layout.destroyElement(element.ResourceURL)
+    layout.setVisible(False)
+    layout.lock()
+    dispatcher = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.DispatchHelper", context)
+    dispatcher.executeDispatch(frame, ".uno:DiaMode", "", 0, ())
+    toolkit.processEventsToIdle()
+    shown = document.CurrentController.SubController.ImplementationName
+    if shown != "com.sun.star.comp.sd.SdUnoSlideView":
+        sys.exit("LibreOffice did not show the slide sorter but %s" % shown)
+    return document, frame, dispatcher
+
+
+def reorder_in_sorter(document, frame, dispatcher, toolkit, reorders, pids):
+    """As a person would in the sorter: the first slide selected and moved down twice, to third
+    place, reorders times (the same order change as the editor's drags), the order read back
+    after each. Gives the office's processor time over those reads, which the editor does not
+    do: reading the titles through UNO costs more than the moves. The sorter redraws on idle, so
+    the office is run to idle after each move (counted) and only then read."""
     import uno
-    from libreoffice_uno import office_desktop, property_value
+    expected = slide_titles(document)
+    controller = document.CurrentController
+    checking = 0.0
+    for _ in range(reorders):
+        first = document.DrawPages.getByIndex(0)
+        # The sorter takes a sequence of slides; a single slide selects nothing.
+        uno.invoke(controller, "select", (uno.Any("[]com.sun.star.drawing.XDrawPage", (first,)),))
+        dispatcher.executeDispatch(frame, ".uno:MovePageDown", "", 0, ())
+        dispatcher.executeDispatch(frame, ".uno:MovePageDown", "", 0, ())
+        toolkit.processEventsToIdle()
+        expected.insert(2, expected.pop(0))
+        before = processor_seconds(pids)
+        if slide_titles(document) != expected:
+            sys.exit("LibreOffice's slide sorter did not move the first slide to third place")
+        checking += processor_seconds(pids) - before
+    return checking
+
+
+def libreoffice_edit_seconds(path, rounds, work):
+    from libreoffice_uno import office_session, property_value
     pipe = "tsr_presentation_editor_bench_%d" % os.getpid()
     times = []
-    with office_desktop(os.path.join(work, "lo-profile-uno"), pipe) as desktop:
+    with office_session(os.path.join(work, "lo-profile-uno"), pipe) as (context, desktop):
+        import uno
         pids = office_processes(pipe)
         source = uno.systemPathToFileUrl(path)
         target = uno.systemPathToFileUrl(os.path.join(work, "lo-saved.pptx"))
+        toolkit = context.ServiceManager.createInstanceWithContext("com.sun.star.awt.Toolkit", context)
 
         def run():
             start = processor_seconds(pids)
-            document = desktop.loadComponentFromURL(source, "_blank", 0, (property_value("Hidden", True),))
+            document, frame, dispatcher = sorter_frame(context, desktop, toolkit, source)
+            checking = reorder_in_sorter(document, frame, dispatcher, toolkit, 50, pids)
             pages = document.DrawPages
             # As the editor's requests do: slide 3 + i duplicated, then the copy removed.
             for i in range(20):
                 pages.remove(document.duplicate(pages.getByIndex(2 + i)))
             document.storeToURL(target, (property_value("FilterName", "Impress MS PowerPoint 2007 XML"),))
-            document.close(True)
-            return processor_seconds(pids) - start
+            frame.close(True)
+            toolkit.processEventsToIdle()
+            return processor_seconds(pids) - start - checking
 
         run()  # the first load sets the profile up
         for _ in range(rounds):
@@ -145,6 +208,9 @@ def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1, fl
                 measured([bench, "--floor-animated", decks[0]])[0] for _ in range(args.rounds))
             print("animated floor (the floor and the pixels the session's frames must change): %.3f s, "
                   "soffice / animated floor %.2f, ours / animated floor %.2f" % (animated, lo / animated, ours / animated))
+            still = statistics.median(
+                measured([bench, "--floor-animated", "--no-reorders", decks[0]])[0] for _ in range(args.rounds))
+            print("animated floor without the reorders' pixels: %.3f s, soffice / that %.2f" % (still, lo / still))
         if shutil.which("valgrind") and not args.no_growth:
             counts = [callgrind_instructions([bench, "--once-" + mode, path], function, work) for path in decks]
             print("instructions: %d and %d million; twice the slides: %.3f (goal <= 2.2)" %
@@ -156,7 +222,7 @@ def run_editor_bench(doc, mode, peer_seconds, what, function, least_slides=1, fl
 
 def main():
     run_editor_bench(__doc__, "edit", libreoffice_edit_seconds,
-                     "open with thumbnails, 50 reorders, 20 duplicates and deletes, save (soffice: no reorders)",
+                     "open with thumbnails, 50 reorders, 20 duplicates and deletes, save",
                      "editPresentationBench", least_slides=23, floor=True)
 
 
