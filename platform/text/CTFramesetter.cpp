@@ -2255,6 +2255,11 @@ CTRunGlyphs::CTRunGlyphs(const CTRunGlyphs& other) {
     std::copy_n(from.indices().data(), m_count, indices());
 }
 
+// The block's offsets are worked out from these sizes; a wider point or advance would make the
+// arrays overlap.
+static_assert(sizeof(int64_t) == 8 && sizeof(Point) == 8 && sizeof(Size) == 8 && sizeof(uint32_t) == 4);
+static_assert(alignof(Point) <= 8 && alignof(Size) <= 8);
+
 void CTRunGlyphs::allocate(size_t count) {
     // 28 bytes a glyph: an index, a position, an advance and a glyph.
     m_block = count ? std::make_unique_for_overwrite<std::byte[]>(28 * count) : nullptr;
