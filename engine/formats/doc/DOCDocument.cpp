@@ -66,7 +66,13 @@ bool DOCDocument::SetTextChar(uint32_t cp, uint16_t ch) {
 
 uint32_t DOCDocument::GetTextPosition(uint32_t cp) {
     PLC_PCD* pieces = m_pCLX->m_pPCDT->m_pPlcPcd.get();
-    if (pieces->m_uiElements == 0 || !pieces->m_pCPs) return kDocTextPositionWithoutPieces;
+    // A file read without pieces held no text; what is typed into it lies in one stretch from T,
+    // as the runs placed for it and the save's single piece have it. Every CP at T made each mark
+    // find the first paragraph's run, so a row's end read as one more cell until a save.
+    if (pieces->m_uiElements == 0 || !pieces->m_pCPs) {
+        const uint32_t start = m_fcTextStart_ != 0 ? m_fcTextStart_ : kDocTextPositionWithoutPieces;
+        return start + cp * (m_bUnicodeText ? 2 : 1);
+    }
     uint32_t index = 0;
     for (uint32_t i = 0; i < pieces->m_uiElements; ++i) {
         if (pieces->m_pCPs[i] <= cp) index = i;

@@ -10,8 +10,10 @@
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/ListTables.h"
+#include "engine/formats/doc/PieceTable.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/richtext/model/TabStop1.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
@@ -326,6 +328,21 @@ TEST(DocEditListsTablesTest, InsertedTableIsMarksWithCellAndRowEndRuns) {
     EXPECT_EQ(lead.text(), u"ab\rcd\r\r\a\a");
     EXPECT_FALSE(listsTablesParagraphRun(lead, 6)->FindSPRM(0x2416));
     EXPECT_TRUE(listsTablesParagraphRun(lead, 7)->FindSPRM(0x2416));
+}
+
+// A file read without pieces (it held no text) keeps what is typed into it in one stretch from
+// T: each mark must find its own run, so a row's end is no cell, before a save as after it.
+TEST(DocEditListsTablesTest, TableTypedIntoAFileWithoutPiecesEndsItsRow) {
+    for (bool unicode : {false, true}) {
+        EditDoc e(u"\r", 1, unicode);
+        e.paragraphPages({{{0, 1}}});
+        e.characterPages({{{0, 1}}});
+        e.doc->m_pCLX->m_pPCDT->m_pPlcPcd = make<tsr::PLC_PCD>();
+        e.doc->InsertTable(0, 1, 2, 1);
+        ASSERT_EQ(e.text(), u"\a\a\a\r") << unicode;
+        for (uint32_t cp = 0; cp < 4; ++cp) EXPECT_EQ(e.doc->GetTextPosition(cp), e.fc(cp)) << unicode << cp;
+        EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(e.doc.get()), "\t\n\n") << unicode;
+    }
 }
 
 TEST(DocEditListsTablesTest, CellWidthsMoveTheBoundariesToTheRight) {
