@@ -23,8 +23,8 @@ void DropEmptyTextRuns(Paragraph1* paragraph);
 // Whether the glyph offset lies inside a text run, not at one of its ends: an insertion there
 // cuts the run in two.
 bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset);
-// The same for the paragraph the content gives for the offset (the outermost one holding it),
-// already found by the caller.
+// The same in the paragraph given, already found by the caller: the outermost one holding the
+// offset, as the content gives it, or the innermost, inside a field's result.
 bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset);
 // Cuts the text run of the paragraph at the glyph offset in two where the offset lies inside it;
 // the paragraph is the innermost one holding the offset (DocumentContent::SplitTextRunInPlace).
