@@ -501,23 +501,17 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         } else {
             unkept = styleRunFormattingOf(style, bits);
         }
+        // What the run names itself wins; the rest, and whether it is set at all, comes from the chain.
+        auto inherit = [](auto& value, bool& found, const auto& chainValue, bool chainFound) {
+            if (found) return;
+            value = chainValue;
+            found = chainFound;
+        };
         if (!font) font = chained->font;
-        if (!sizeFound) {
-            size = chained->size;
-            sizeFound = chained->sizeFound;
-        }
-        if (!boldFound) {
-            bold = chained->bold;
-            boldFound = chained->boldFound;
-        }
-        if (!italicFound) {
-            italic = chained->italic;
-            italicFound = chained->italicFound;
-        }
-        if (!underlineFound) {
-            underline = chained->underline;
-            underlineFound = chained->underlineFound;
-        }
+        inherit(size, sizeFound, chained->size, chained->sizeFound);
+        inherit(bold, boldFound, chained->bold, chained->boldFound);
+        inherit(italic, italicFound, chained->italic, chained->italicFound);
+        inherit(underline, underlineFound, chained->underline, chained->underlineFound);
         if (!color) color = chained->color;
         if (!highlight) highlight = chained->highlight;
         if (color && color->view() == u"auto") {
