@@ -502,6 +502,14 @@ const ScrollingSlideList::StripNumber& ScrollingSlideList::numberOfRow(int32_t i
     return number;
 }
 
+Rect ScrollingSlideList::acrossStrip(const Rect& cell) const {
+    // The selection's band spans the strip's whole thickness, which on a thick strip passes the
+    // cells: a row that had it or gets it is damaged from one side of the strip to the other.
+    const Size size = frame().size;
+    return m_bVertical ? RectUnion(cell, RectMake(0, cell.origin.y, size.width, cell.size.height))
+                       : RectUnion(cell, RectMake(cell.origin.x, 0, cell.size.width, size.height));
+}
+
 void ScrollingSlideList::damageRows(std::initializer_list<int32_t> rows) {
     Rect damaged;
     for (const int32_t row : rows) {
@@ -509,16 +517,16 @@ void ScrollingSlideList::damageRows(std::initializer_list<int32_t> rows) {
         if (RectIsEmpty(cell)) continue;
         damaged = RectIsEmpty(damaged) ? cell : RectUnion(damaged, cell);
     }
-    if (!RectIsEmpty(damaged)) setNeedsDisplayInRect(damaged);
+    if (!RectIsEmpty(damaged)) setNeedsDisplayInRect(acrossStrip(damaged));
 }
 
 void ScrollingSlideList::damageRowsFrom(int32_t first, int32_t last) {
     // The rows' places, wherever the slides now are: a row a delete emptied still shows its
     // number until drawn again.
     if (first < 0 || last < first) return;
-    setNeedsDisplayInRect(
+    setNeedsDisplayInRect(acrossStrip(
         RectUnion(cellAround(RectMake(XFromSlideIndex(first), YFromSlideIndex(first), slideWidth(), slideHeight())),
-                  cellAround(RectMake(XFromSlideIndex(last), YFromSlideIndex(last), slideWidth(), slideHeight()))));
+                  cellAround(RectMake(XFromSlideIndex(last), YFromSlideIndex(last), slideWidth(), slideHeight())))));
 }
 
 void ScrollingSlideList::drawSlides(const Rect& rect, graphics::Context* context) {

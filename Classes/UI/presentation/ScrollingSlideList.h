@@ -158,6 +158,8 @@ private:
         bool made = false;
     };
     const StripNumber& numberOfRow(int32_t i);
+    // cell widened to the strip's whole thickness, where the selection's band reaches.
+    Rect acrossStrip(const Rect& cell) const;
     // The cells of the rows given (those in the list), for drawing again.
     void damageRows(std::initializer_list<int32_t> rows);
     // The cells of the rows from first to last, slides there or not: the rows an insertion or a

@@ -540,13 +540,21 @@ TEST(ScrollingSlideList, InsertionsDeletesAndSelectionsShowWhatAFreshDrawingShow
     };
     // clang-format on
     int colour = 0;
-    const std::pair<bool, double> strips[] = {{true, 1}, {false, 1}, {true, 2}};
-    for (const auto& [vertical, scale] : strips) {
+    // The thicker strips' band reaches past the cells: across a vertical strip over 210 points
+    // wide, above and below a horizontal one over 140 points high.
+    struct Strip {
+        bool vertical;
+        double scale;
+        float thickness;
+    };
+    const Strip strips[] = {{true, 1, 140}, {false, 1, 140}, {true, 2, 140}, {true, 1, 300}, {false, 1, 220}};
+    for (const auto& [vertical, scale, thickness] : strips) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message()
-                         << (vertical ? "vertical" : "horizontal") << " at scale " << scale << " step " << int(c.step)
-                         << " at " << c.index << " selected " << c.selectedBefore << " scrolled to row " << c.scrolled);
-            StripOnHost h(20, vertical, vertical ? Size{140, 600} : Size{800, 140}, scale);
+                         << (vertical ? "vertical" : "horizontal") << " at scale " << scale << ", " << thickness
+                         << " thick, step " << int(c.step) << " at " << c.index << " selected " << c.selectedBefore
+                         << " scrolled to row " << c.scrolled);
+            StripOnHost h(20, vertical, vertical ? Size{thickness, 600} : Size{800, thickness}, scale);
             h.host.setDrawsOnDemand(false);
             const Rect row = h.strip->GetSlideRectAtIndex(0);
             const double step = (vertical ? row.size.height : row.size.width) + ScrollingSlideList::kSlideSeparation;
