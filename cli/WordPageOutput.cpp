@@ -12,6 +12,7 @@
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "cli/CommandContext.h"
+#include "cli/ExitRelease.h"
 #include "cli/PictureOutput.h"
 #include "cli/TessaryCommands.h"
 #include "engine/foundation/FileOutputStream.h"
@@ -158,8 +159,10 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
                                                                    : session.OpenDocumentModel(in, probe);
     if (!document) return kExitFailure;
     // The layout works in points; the view turns them into pixels at the resolution asked for.
-    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1);
-    Ref<CoreTextScrollView> scrollView = make<CoreTextScrollView>(Rect{});
+    // The layout (every page's frames, lines and runs) lives as long as the document it was made
+    // of, to the end of the process, and is not taken apart object by object on the way out.
+    Ref<DocumentInfo> info = ExitRelease::Kept(DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1));
+    Ref<CoreTextScrollView> scrollView = ExitRelease::Kept(make<CoreTextScrollView>(Rect{}));
     scrollView->setDocumentInfo(info);
     scrollView->setPixelsPerLogicalUnit(float(dpi));
     if (pdf) return writePDF(scrollView.get(), in, out);

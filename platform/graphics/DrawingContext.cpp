@@ -497,10 +497,17 @@ void Context::setTextPosition(double x, double y) {
     m_state.textMatrix.ty = y;
 }
 
-void Context::showGlyphRun(const GlyphRun& run) {
+void Context::showGlyphRun(const GlyphRun& run) { showGlyphRunUnder(run, m_state.ctm); }
+
+void Context::showGlyphRun(const GlyphRun& run, const Transform& placement) {
+    if (!placement.isFinite()) return;
+    showGlyphRunUnder(run, placement.concat(m_state.ctm));
+}
+
+void Context::showGlyphRunUnder(const GlyphRun& run, const Transform& ctm) {
     if (run.glyphs.empty() || !run.face || !(run.pointSize > 0) || !std::isfinite(run.pointSize)) return;
-    if (!m_state.ctm.isInvertible()) return;
-    const Transform glyphsToBase = m_state.textMatrix.concat(m_state.ctm);
+    if (!ctm.isInvertible()) return;
+    const Transform glyphsToBase = m_state.textMatrix.concat(ctm);
     if (!glyphsToBase.isInvertible()) return;
     shadowed([&] { m_backend->drawGlyphs(run, glyphsToBase, m_state.fillColor, m_state.antialias); });
 }

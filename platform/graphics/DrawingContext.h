@@ -342,6 +342,10 @@ public:
                             double endRadius, bool extendStart = false, bool extendEnd = false);
     // The run's positions are in text space: the text matrix, then the CTM.
     void showGlyphRun(const GlyphRun& run);
+    // The run as concatCTM(placement) and showGlyphRun between a save and a restore would draw it,
+    // with no state saved or changed: text lines draw each run so, flipped about its baseline, and
+    // a page holds tens of thousands of them. A placement that is not finite draws nothing.
+    void showGlyphRun(const GlyphRun& run, const Transform& placement);
     // A matrix that is not finite is ignored.
     void setTextMatrix(const Transform& matrix);
     const Transform& getTextMatrix() const { return m_state.textMatrix; }
@@ -404,6 +408,8 @@ private:
     // Runs draw inside the state's shadow, when it casts one.
     template <class Draw>
     void shadowed(Draw draw);
+    // The run drawn with ctm in place of the state's.
+    void showGlyphRunUnder(const GlyphRun& run, const Transform& ctm);
     // From the image's pixels to base space, placed in the rectangle; false when nothing shows.
     bool imageToBase(const Rect& rect, const Image& image, Transform& toBase) const;
     // Set by replacePathWithStrokedPath: the line the current path is to be painted with.

@@ -1278,8 +1278,13 @@ public:
     }
 
     void showGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) {
-        std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
-        for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = {run.glyphs[i], run.positions[i].x, run.positions[i].y};
+        // Refilled for each run: a page's runs would otherwise make and free an array each.
+        std::vector<cairo_glyph_t>& glyphs = m_glyphs;
+        glyphs.resize(run.glyphs.size());
+        const uint32_t* ids = run.glyphs.data();
+        const Point* places = run.positions.data();
+        cairo_glyph_t* to = glyphs.data();
+        for (size_t i = 0; i < glyphs.size(); ++i) to[i] = {ids[i], places[i].x, places[i].y};
         cairo_save(m_cairo);
         setUserMatrix(ctm);
         setColor(color);
@@ -1746,6 +1751,7 @@ private:
     bool m_isDocument = false;
     bool m_pageOpen = false;
     cairo_font_options_t* m_glyphOptions[2] = {nullptr, nullptr};
+    std::vector<cairo_glyph_t> m_glyphs;  // the run being shown, in Cairo's form
     double m_alpha = 1;
     std::vector<double> m_savedAlphas;
     struct ActiveMask {

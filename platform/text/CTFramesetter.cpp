@@ -1854,19 +1854,19 @@ bool frameIsEvenOdd(const Dictionary* attributes) {
 void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
     const TextFont* font = run->font();
     if (!font || run->glyphs().empty()) return;
-    graphics::GlyphRun glyphs;
+    // One run's arrays, refilled for each run a thread draws: a page's runs would otherwise make
+    // and free two arrays each.
+    thread_local graphics::GlyphRun glyphs;
     glyphs.face = font->face();
     glyphs.pointSize = font->pointSize();
     glyphs.glyphs.assign(run->glyphs().begin(), run->glyphs().end());
     // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its
     // baseline.
-    glyphs.positions.reserve(run->positions().size());
-    for (const Point& p : run->positions()) glyphs.positions.push_back({p.x, -p.y});
-    context->saveGState();
-    context->translateCTM(origin.x, origin.y);
-    context->scaleCTM(1, -1);
-    context->showGlyphRun(glyphs);
-    context->restoreGState();
+    const std::span<const Point> from = run->positions();
+    glyphs.positions.resize(from.size());
+    Point* to = glyphs.positions.data();
+    for (size_t i = 0; i < from.size(); ++i) to[i] = {from[i].x, -from[i].y};
+    context->showGlyphRun(glyphs, {1, 0, 0, -1, origin.x, origin.y});
 }
 
 }  // namespace
@@ -2414,9 +2414,12 @@ Rect CTLine::imageBounds(graphics::Context* context) const {
 
 void CTLine::draw(graphics::Context* context, Point origin) const {
     if (!context) return;
+    // A run changes the fill colour and nothing else of the state, so the colour is put back
+    // after it: saving and restoring the whole state around each run was a page's drawing's
+    // largest cost outside the surface.
+    const graphics::Color given = context->state().fillColor;
     for (const Ref<CTRun>& run : m_runs) {
         if (run->m_isDelegate) continue;
-        context->saveGState();
         context->setFillColor(run->m_color);
         drawRunGlyphs(context, run.get(), origin);
         const TextFont* font = run->font();
@@ -2445,7 +2448,7 @@ void CTLine::draw(graphics::Context* context, Point origin) const {
                     {{float(origin.x + run->m_x), float(y - thickness / 2)}, {float(run->m_width), float(thickness)}});
             }
         }
-        context->restoreGState();
+        context->setFillColor(given);
     }
 }
 

@@ -622,8 +622,25 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
 int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
     const uint32_t count = GetObjectCount();
     if (count == 0) return -1;
-    const ChildSpanIndex* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
+    ChildSpanIndex* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
     const uint32_t base = spans ? GetGlyphOffset() : 0;
+    if (spans) {
+        // The hint's child, the one before it or the one after, where that child is the one
+        // answer: a child holding t is, unless it starts at t when children starting there may
+        // be taken (f false) and an empty child before it starts there too, a choice left to
+        // the search.
+        const uint32_t from = spans->lastFound == 0 ? 0 : spans->lastFound - 1;
+        for (uint32_t near = from; near < count && near <= spans->lastFound + 1; ++near) {
+            const ChildGlyphSpan span = spans->at(near);
+            const uint32_t p = base + span.start, e = base + span.end;
+            if (!(p <= t && t < e)) continue;
+            if (f || p < t || near == 0 || base + spans->at(near - 1).start < t) {
+                spans->lastFound = near;
+                return static_cast<int32_t>(near);
+            }
+            break;
+        }
+    }
     uint32_t lo = 0, hi = count - 1, probe = count / 2;
     // Each round narrows [lo, hi] or steps right over an empty child; count + 2 rounds is a
     // bound no contiguous child list reaches.
@@ -639,7 +656,10 @@ int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
             e = p + (child ? child->GetGlyphLength() : 1);
         }
         const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
-        if (accepted) return static_cast<int32_t>(probe);
+        if (accepted) {
+            if (spans) spans->lastFound = probe;
+            return static_cast<int32_t>(probe);
+        }
         if (p == t) {
             // An empty child at t: the next one may hold t; past the last child nothing does.
             if (probe >= hi) return -1;

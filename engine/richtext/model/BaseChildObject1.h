@@ -323,6 +323,10 @@ protected:
         // Set once a length change shifted spans: from then on a child's cached offsets may lag
         // behind its span until it is asked, or the index is dropped.
         bool childrenBehind = false;
+        // The child the last lookup by offset found. A layout asks about a paragraph's offsets
+        // many times over and then about the next paragraph's, each time from the top of the
+        // story: the child found last and its two neighbours answer most lookups without a search.
+        uint32_t lastFound = 0;
 
         ChildGlyphSpan at(uint32_t i) const {
             ChildGlyphSpan span = spans[i];

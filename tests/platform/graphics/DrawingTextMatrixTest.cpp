@@ -10,14 +10,20 @@
 namespace tsr::graphics {
 namespace {
 
-TEST(DrawingTextMatrix, GlyphsGoThroughTheTextMatrixThenTheTransform) {
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 10);
-    ASSERT_TRUE(font && font->face());
+// A run of the 10-point face's glyphs at the positions.
+GlyphRun runOf(const text::TextFont* font, std::vector<uint32_t> glyphs, std::vector<Point> positions) {
     GlyphRun run;
     run.face = font->face();
     run.pointSize = 10;
-    run.glyphs = {36};
-    run.positions = {{0, 0}};
+    run.glyphs = std::move(glyphs);
+    run.positions = std::move(positions);
+    return run;
+}
+
+TEST(DrawingTextMatrix, GlyphsGoThroughTheTextMatrixThenTheTransform) {
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 10);
+    ASSERT_TRUE(font && font->face());
+    GlyphRun run = runOf(font.get(), {36}, {{0, 0}});
     run.text = u"A";
     Ref<Context> context = CreateRecordingContext(100);
     context->setTextMatrix({2, 0, 0, 2, 0, 0});
@@ -36,6 +42,59 @@ TEST(DrawingTextMatrix, GlyphsGoThroughTheTextMatrixThenTheTransform) {
     ASSERT_EQ(glyphs.size(), 1u);
     // Text space (2, 0, 0, 2, 5, 7), then the flipped context's (1, 0, 0, -1, 0, 100).
     EXPECT_EQ(glyphs[0]->ctm, (Transform{2, 0, 0, -2, 5, 93}));
+}
+
+// A run drawn with a placement lands where concatenating the placement inside a save and a
+// restore puts it, under any text matrix and transform, and leaves the state as it was.
+TEST(DrawingTextMatrix, ARunPlacedLandsWhereTheSavedTransformPutsIt) {
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 10);
+    ASSERT_TRUE(font && font->face());
+    const GlyphRun run = runOf(font.get(), {36, 37}, {{0, 0}, {6.5f, -1}});
+    struct Case {
+        const char* name;
+        Transform textMatrix, ctm, placement;
+    };
+    const Case cases[] = {
+        {"a line's baseline, flipped", {}, {}, {1, 0, 0, -1, 72.25, 140.5}},
+        {"scaled and moved page", {}, {0.5, 0, 0, 0.5, 10, 20}, {1, 0, 0, -1, 72.25, 140.5}},
+        {"text matrix and a rotated page", {2, 0, 0, 2, 5, 7}, {0, 1, -1, 0, 30, 0}, {1, 0, 0, -1, 3, 4}},
+        {"a turn and a skew", {1, 0, 0.25, 1, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 1, -1, 0, 12, -8}},
+    };
+    for (const Case& c : cases) {
+        auto glyphsOf = [&](Context* context) {
+            std::vector<RecordedOperation> glyphs;
+            for (const RecordedOperation& op : RecordingOf(context)->operations)
+                if (op.kind == RecordedOperation::Kind::Glyphs) glyphs.push_back(op);
+            return glyphs;
+        };
+        Ref<Context> saved = CreateRecordingContext(100);
+        saved->concatCTM(c.ctm);
+        saved->setTextMatrix(c.textMatrix);
+        saved->saveGState();
+        saved->concatCTM(c.placement);
+        saved->showGlyphRun(run);
+        saved->restoreGState();
+
+        Ref<Context> placed = CreateRecordingContext(100);
+        placed->concatCTM(c.ctm);
+        placed->setTextMatrix(c.textMatrix);
+        const Transform before = placed->getCTM();
+        placed->showGlyphRun(run, c.placement);
+        EXPECT_EQ(placed->getCTM(), before) << c.name;
+        EXPECT_EQ(placed->savedStateCount(), 0u) << c.name;
+
+        const std::vector<RecordedOperation> expected = glyphsOf(saved.get()), got = glyphsOf(placed.get());
+        ASSERT_EQ(expected.size(), 1u) << c.name;
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        EXPECT_EQ(got[0].ctm, expected[0].ctm) << c.name;
+        EXPECT_EQ(got[0].glyphs.positions, expected[0].glyphs.positions) << c.name;
+        EXPECT_EQ(RecordingOf(placed.get())->operations.size(), 1u) << c.name << ": nothing saved or restored";
+    }
+    // A placement that is not finite, or that leaves nothing to draw, draws nothing.
+    Ref<Context> context = CreateRecordingContext(100);
+    context->showGlyphRun(run, {1, 0, 0, -1, std::numeric_limits<double>::quiet_NaN(), 0});
+    context->showGlyphRun(run, {1, 0, 0, 0, 10, 10});
+    EXPECT_TRUE(RecordingOf(context.get())->operations.empty());
 }
 
 }  // namespace

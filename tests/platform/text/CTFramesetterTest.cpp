@@ -538,18 +538,26 @@ TEST(CTFrame, DrawsItsLinesAtTheirOrigins) {
     Ref<graphics::Context> context = graphics::CreateRecordingContext(400);
     context->translateCTM(0, 400);
     context->scaleCTM(1, -1);
+    // The runs' colours are their own, and the caller's is left in force after them.
+    const graphics::Color given = graphics::Color::rgb(0, 0.5, 1);
+    context->setFillColor(given);
+    const graphics::Transform page = context->getCTM();
     CTFrameDraw(frame.get(), context.get());
+    EXPECT_EQ(context->state().fillColor, given);
+    EXPECT_EQ(context->getCTM(), page);
+    EXPECT_EQ(context->savedStateCount(), 0u);
     const auto& operations = graphics::RecordingOf(context.get())->operations;
     std::vector<const graphics::RecordedOperation*> glyphs;
-    size_t underlines = 0;
+    std::vector<const graphics::RecordedOperation*> underlines;
     for (const auto& operation : operations) {
         if (operation.kind == graphics::RecordedOperation::Kind::Glyphs) glyphs.push_back(&operation);
-        if (operation.kind == graphics::RecordedOperation::Kind::Fill) ++underlines;
+        if (operation.kind == graphics::RecordedOperation::Kind::Fill) underlines.push_back(&operation);
     }
     ASSERT_GE(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[0]->color, graphics::Color::rgb(1, 0, 0));
     EXPECT_EQ(glyphs[1]->color, graphics::Color::blackColor());
-    EXPECT_EQ(underlines, 1u);
+    ASSERT_EQ(underlines.size(), 1u);
+    EXPECT_EQ(underlines[0]->color, graphics::Color::blackColor());
     // The first glyph's pen: the line's origin plus the path's corner (the recording's base space
     // is y-up, as the page's user space was made here).
     const Point origin = frame->lineOrigins()[0];

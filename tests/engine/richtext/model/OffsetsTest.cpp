@@ -384,6 +384,46 @@ TEST(Offsets, LookupsInALongListFollowEveryEdit) {
     check("after ClearCache");
 }
 
+// A long list's lookups start from the child found last: whatever was asked before, each offset
+// finds what it finds in a list nothing was asked of yet, children of no glyphs included (where
+// several children start at one offset, the one a lookup that takes an empty child picks).
+TEST(Offsets, ALookupInALongListFindsTheSameChildWhateverWasAskedBefore) {
+    auto document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1* section = content->NewSection(0);
+    for (uint32_t i = 0; i < 40; ++i) {
+        Paragraph1* paragraph = addParagraph(section, i == 10 || i == 11 || i == 20 ? u"" : u"abc");
+        // Without text or mark a paragraph holds no glyphs: its neighbours meet at its offset.
+        if (i == 10 || i == 11 || i == 20) paragraph->SetHasEndMarker(false);
+    }
+    content->ClearCache();
+    std::vector<uint32_t> offsets;
+    for (uint32_t i : {0u, 8u, 9u, 10u, 11u, 12u, 13u, 19u, 20u, 21u, 39u}) {
+        const uint32_t start = section->GetObject(i)->GetGlyphOffset();
+        offsets.insert(offsets.end(), {start, start + 1, start + 3});
+    }
+    auto ask = [&](uint32_t t, bool f) { return section->GetBaseChildObjectAtOffsetEx(t, nullptr, f); };
+    // Each answer in a list whose lookups have been far away: the last paragraph's.
+    std::vector<BaseChildObject1*> expected;
+    for (uint32_t t : offsets) {
+        for (bool f : {true, false}) {
+            ask(section->GetObject(39)->GetGlyphOffset() + 1, true);
+            expected.push_back(ask(t, f));
+        }
+    }
+    for (uint32_t before : offsets) {
+        for (bool beforeF : {true, false}) {
+            size_t k = 0;
+            for (uint32_t t : offsets) {
+                for (bool f : {true, false}) {
+                    ask(before, beforeF);
+                    ASSERT_EQ(ask(t, f), expected[k++]) << t << (f ? " holding" : " starting") << " after " << before;
+                }
+            }
+        }
+    }
+}
+
 // An edit in a long list shifts the spans of the later children and leaves their cached offsets
 // (and those of what they hold) to be brought level when asked. Each case edits without asking
 // in between, then asks every node, innermost first, and compares with offsets computed from
