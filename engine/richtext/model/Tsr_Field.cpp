@@ -417,7 +417,9 @@ uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, Mutable
     uint32_t total = 0;
     uint32_t offset = glyphOffset;
     while (total < length) {
-        Paragraph1* paragraph = m_pFieldContent->GetParagraphAtOffsetEx(offset, true, true);
+        // The result's own paragraph, not one of a field nested in it: that field answers for
+        // itself whether the deletion takes it whole, as the deletion's snapshot has it.
+        Paragraph1* paragraph = m_pFieldContent->GetParagraphAtOffsetEx(offset, false, true);
         if (!paragraph) break;
         const uint32_t count = paragraph->DeleteContent(offset, length - total, deleted);
         // A pass that deletes nothing would go round for ever on the same paragraph.

@@ -347,12 +347,14 @@ TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
 
 namespace {
 
-// A stretch to delete, counted from the start of the anchor text.
+// A stretch to delete, counted from the start of the anchor text (its end from the end anchor's
+// start when there is one).
 struct FieldStretch {
     const char* name;
     const char16_t* anchor;
     int32_t from, to;
     bool takesField;  // the deletion takes a field with its marks and instruction
+    const char16_t* endAnchor = nullptr;
 };
 // pd_main_text's paragraph "Page 1 holds a python link here.", which holds a page field ("1")
 // and a hyperlink field ("python link").
@@ -366,6 +368,20 @@ const FieldStretch kFieldStretches[] = {
     {"the page field and text on both sides", u"holds a python", -4, 1, true},
     {"both fields and the text between them", u"holds a python", -3, 20, true},
 };
+// lo_nested_fields: "Outer page 1 inside after." whose link's result ("page 1 inside") holds a
+// page field, then a table of a cell "Cell cell link end." holding a link and a cell "Number 1
+// here." holding a page field, then "After the table.".
+const FieldStretch kNestedFieldStretches[] = {
+    {"the nested page field's whole result", u"page 1 inside", 5, 6, true},
+    {"the nested page field and the spaces around it", u"page 1 inside", 4, 7, true},
+    {"from before the link past the nested field", u"page 1 inside", -2, 7, true},
+    {"from the nested field past the link's end", u"page 1 inside", 5, 16, true},
+    {"the link holding the nested field, whole", u"page 1 inside", -2, 15, true},
+    {"the link in a table cell, whole", u"cell link", -1, 10, true},
+    {"the page field in a table cell", u"Number 1", 6, 8, true},
+    {"the table holding both, whole", u"after.", 0, 0, true, u"After the table"},
+};
+
 uint32_t mainGlyphOffsetOf(tsr::Document1* model, const char16_t* text) {
     Ref<tsr::DocSearchResults> found = model->Search(tsr::String::literal(text).get());
     return found->GetResult(0) ? found->GetResult(0)->GetRange()->GetStart()->GetGlyphOffset() : 0xFFFFFFFFu;
@@ -375,11 +391,12 @@ uint32_t mainGlyphOffsetOf(tsr::Document1* model, const char16_t* text) {
 uint32_t mainDeleteStretch(tsr::Document1* model, const FieldStretch& stretch) {
     tsr::DocumentContent* content = model->GetDocumentContent();
     const uint32_t anchor = mainGlyphOffsetOf(model, stretch.anchor);
-    if (anchor == 0xFFFFFFFFu) return 0;
+    const uint32_t endAnchor = stretch.endAnchor ? mainGlyphOffsetOf(model, stretch.endAnchor) : anchor;
+    if (anchor == 0xFFFFFFFFu || endAnchor == 0xFFFFFFFFu) return 0;
     tsr::OfficeUndoManager* undo = model->GetUndoManager();
     const uint32_t undoCount = undo->GetUndoActionCount();
     Ref<tsr::DocumentPosition> from = content->newOffsetPosition(uint32_t(int32_t(anchor) + stretch.from));
-    Ref<tsr::DocumentPosition> to = content->newOffsetPosition(uint32_t(int32_t(anchor) + stretch.to));
+    Ref<tsr::DocumentPosition> to = content->newOffsetPosition(uint32_t(int32_t(endAnchor) + stretch.to));
     model->DeleteContent(from.get(), to.get());
     return undo->GetUndoActionCount() - undoCount;
 }
@@ -545,6 +562,25 @@ TEST(DocMainTextEndToEndTest, SaveAfterADeletionNearAFieldAndItsUndoHoldsTheMode
         std::string expected = original;
         expected.replace(expected.find(originalLine), originalLine.size(), editedLine(saved.text));
         EXPECT_EQ(mainWords(mainExportedText(folder, saved.file)), mainWords(expected));
+        mainExpectOfficeFields(folder.read(mainOut(saved.file, ".fodt")), saved.pages, saved.links);
+    }
+}
+
+// The same for fields nested in a link's result and fields in table cells.
+TEST(DocMainTextEndToEndTest, SaveAfterADeletionNearANestedFieldAndItsUndoHoldsTheModelsText) {
+    tsr::testing::TemporaryFolder folder;
+    std::vector<FieldStretchSave> saves;
+    mainSaveStretchSteps("lo_nested_fields.doc", kNestedFieldStretches, folder, &saves);
+    if (HasFatalFailure()) return;
+    if (!mainHaveOffice()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    mainExportWithOffice(folder, "lo_nested_fields.doc", saves);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(mainWords(mainExportedText(folder, "lo_nested_fields.doc")),
+              mainWords("Outer page 1 inside after.\nCell cell link end.\nNumber 1 here.\nAfter the table.\n"));
+    mainExpectOfficeFields(folder.read("out/lo_nested_fields.fodt"), 2, 2);
+    for (const FieldStretchSave& saved : saves) {
+        SCOPED_TRACE(saved.trace);
+        EXPECT_EQ(mainWords(mainExportedText(folder, saved.file)), mainWords(saved.text));
         mainExpectOfficeFields(folder.read(mainOut(saved.file, ".fodt")), saved.pages, saved.links);
     }
 }
