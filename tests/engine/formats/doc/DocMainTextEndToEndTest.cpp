@@ -357,7 +357,8 @@ struct FieldStretch {
     const char16_t* endAnchor = nullptr;
 };
 // pd_main_text's paragraph "Page 1 holds a python link here.", which holds a page field ("1")
-// and a hyperlink field ("python link").
+// and a hyperlink field ("python link"), and its table of contents, a field whose result is the
+// three paragraphs "Made by python\t1", "Landscape part\t2" and "Legal part\t3".
 const FieldStretch kFieldStretches[] = {
     {"inside the link's result", u"python link", 2, 6, false},
     {"the link's whole result", u"python link", 0, 11, true},
@@ -367,6 +368,7 @@ const FieldStretch kFieldStretches[] = {
     {"the page field's whole result", u"holds a python", -2, -1, true},
     {"the page field and text on both sides", u"holds a python", -4, 1, true},
     {"both fields and the text between them", u"holds a python", -3, 20, true},
+    {"the whole table of contents", u"Landscape part\t2", -17, 29, true},
 };
 // lo_nested_fields: "Outer page 1 inside after." whose link's result ("page 1 inside") holds a
 // page field, then a table of a cell "Cell cell link end." holding a link and a cell "Number 1
@@ -503,11 +505,25 @@ std::string mainOut(const std::string& file, const char* extension) {
     return "out/" + file.substr(0, file.size() - 4) + extension;
 }
 
-// An export's text without the byte-order mark LibreOffice puts first.
+// An export's text without the byte-order mark LibreOffice puts first and without the labels it
+// gives list paragraphs (four spaces a level, then "1.", "a)" or a bullet, and a space), as the
+// model's text has them.
 std::string mainExportedText(const tsr::testing::TemporaryFolder& folder, const std::string& file) {
     std::string text = folder.read(mainOut(file, ".txt"));
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    return text;
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t label = line.find_first_not_of(' ');
+        const size_t space = label == std::string::npos ? label : line.find(' ', label);
+        if (label >= 4 && space != std::string::npos && space > label) {
+            const std::string token = line.substr(label, space - label);
+            if (token.back() == '.' || token.back() == ')' || token == "\u2022" || token == "\u25e6")
+                line.erase(0, space + 1);
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -544,25 +560,30 @@ TEST(DocMainTextEndToEndTest, SaveAfterADeletionNearAFieldAndItsUndoHoldsTheMode
     if (!mainHaveOffice()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
     mainExportWithOffice(folder, "pd_main_text.doc", saves);
     if (HasFatalFailure()) return;
-    // LibreOffice's export numbers the list paragraphs: each save's is its export of the original
-    // with the edited paragraph, the one after the list, as the model shows it.
-    const auto editedLine = [](const std::string& text) {
-        const std::string before = "Epsilon level one\n";
-        const size_t at = text.find(before);
-        if (at == std::string::npos) return std::string();
-        const size_t from = at + before.size();
-        return text.substr(from, text.find('\n', from) - from);
-    };
-    const std::string original = mainExportedText(folder, "pd_main_text.doc");
-    const std::string originalLine = editedLine(original);
-    ASSERT_EQ(originalLine, "Page 1 holds a python link here.");
+    {
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> read = mainOpen(mainFixture("pd_main_text.doc"), &error);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(mainWords(mainExportedText(folder, "pd_main_text.doc")), mainWords(MainTextView(read.get()).text));
+    }
     mainExpectOfficeFields(folder.read("out/pd_main_text.fodt"), 1, 1);
+    // Undone, the save is the original to LibreOffice also in its paragraphs' styles and list
+    // levels, its tables and its sections (make_main_text.py --view lists them).
+    const bool view = tsr::testing::HavePythonModule("lxml");
+    const std::string script = mainFixture("make_main_text.py") + " --view ";
+    const tsr::testing::ToolRun original =
+        view ? tsr::testing::RunPythonChecker(script + folder.native("out/pd_main_text.fodt"))
+             : tsr::testing::ToolRun();
+    if (view) ASSERT_EQ(original.status, 0) << original.output;
     for (const FieldStretchSave& saved : saves) {
         SCOPED_TRACE(saved.trace);
-        std::string expected = original;
-        expected.replace(expected.find(originalLine), originalLine.size(), editedLine(saved.text));
-        EXPECT_EQ(mainWords(mainExportedText(folder, saved.file)), mainWords(expected));
+        EXPECT_EQ(mainWords(mainExportedText(folder, saved.file)), mainWords(saved.text));
         mainExpectOfficeFields(folder.read(mainOut(saved.file, ".fodt")), saved.pages, saved.links);
+        if (!view || saved.trace.find(", undone") == std::string::npos) continue;
+        const tsr::testing::ToolRun ours =
+            tsr::testing::RunPythonChecker(script + folder.native(mainOut(saved.file, ".fodt")));
+        ASSERT_EQ(ours.status, 0) << ours.output;
+        EXPECT_EQ(ours.output, original.output);
     }
 }
 
