@@ -118,8 +118,10 @@ void DOCDocument::DeleteCommentText(uint32_t cp, uint32_t length) {
 }
 
 void DOCDocument::DeleteTextboxText(uint32_t cp, uint32_t length) {
-    deleteStoryText(this, &m_pFIB->ccpTxbx, GetTextboxDocumentOffset(),
-                    {m_pPlcffldTxbx.get(), m_pPlcftxbxTxt.get(), m_pPlcftxbxBkd.get()}, cp, length);
+    // The story's field-table entries go with their marks, as the main story's do.
+    if (clampDeleteToStory(m_pFIB->ccpTxbx, cp, &length)) RemoveAndContractPLC(m_pPlcffldTxbx.get(), cp, length);
+    deleteStoryText(this, &m_pFIB->ccpTxbx, GetTextboxDocumentOffset(), {m_pPlcftxbxTxt.get(), m_pPlcftxbxBkd.get()},
+                    cp, length);
 }
 
 void DOCDocument::DeleteHeaderFooterText(uint32_t cp, uint32_t length) {
