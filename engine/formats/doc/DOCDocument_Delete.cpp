@@ -118,8 +118,10 @@ void DOCDocument::DeleteCommentText(uint32_t cp, uint32_t length) {
 }
 
 void DOCDocument::DeleteTextboxText(uint32_t cp, uint32_t length) {
-    deleteStoryText(this, &m_pFIB->ccpTxbx, GetTextboxDocumentOffset(),
-                    {m_pPlcffldTxbx.get(), m_pPlcftxbxTxt.get(), m_pPlcftxbxBkd.get()}, cp, length);
+    // The story's field-table entries go with their marks, as the main story's do.
+    if (clampDeleteToStory(m_pFIB->ccpTxbx, cp, &length)) RemoveAndContractPLC(m_pPlcffldTxbx.get(), cp, length);
+    deleteStoryText(this, &m_pFIB->ccpTxbx, GetTextboxDocumentOffset(), {m_pPlcftxbxTxt.get(), m_pPlcftxbxBkd.get()},
+                    cp, length);
 }
 
 void DOCDocument::DeleteHeaderFooterText(uint32_t cp, uint32_t length) {
@@ -142,8 +144,12 @@ void DOCDocument::DoDeleteDocumentText(uint32_t cp, uint32_t length) {
     ContractPXCPs(m_pCHPXFKPs_.get(), cp, length);
     for (PLC* plex : {static_cast<PLC*>(m_pCLX->m_pPCDT->m_pPlcPcd.get()), static_cast<PLC*>(m_pPlcfspl.get()),
                       static_cast<PLC*>(m_pPlcfgram.get()), static_cast<PLC*>(m_pPlcflad.get()),
-                      static_cast<PLC*>(m_pPlcffactoid.get()), static_cast<PLC*>(m_pPlcffldMom.get())})
+                      static_cast<PLC*>(m_pPlcffactoid.get())})
         ContractPLC(plex, cp, length);
+    // A field-table entry names one mark, not a stretch up to the next: one whose mark goes goes
+    // with it. Collapsed instead, the last entry of a deleted field stayed on the character after
+    // the deletion, and the table named one more mark than the text held.
+    RemoveAndContractPLC(m_pPlcffldMom.get(), cp, length);
 
     // A removed anchor takes its index out of the plex: the shapes after it must name theirs again.
     std::vector<uint32_t> removedAnchors;

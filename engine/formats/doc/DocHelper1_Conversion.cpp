@@ -288,6 +288,19 @@ void HandleColumnBreakMarker(DOCDocument* document, const PAP* pap, uint32_t cp,
     cursor->m_pObject = nullptr;
 }
 
+// The main story's field-table entry of the mark at cp, as Tsr_Field keeps it (kind byte, then
+// the flags byte above it); 0 where the table has no entry of the mark's kind there.
+uint16_t walkFieldMarkEntry(DOCDocument* document, uint32_t cp, uint16_t mark) {
+    PLC* plex = document ? document->m_pPlcffldMom.get() : nullptr;
+    if (!plex || !plex->m_pCPs || cp >= document->GetMainDocumentSize()) return 0;
+    const uint32_t count = std::min(plex->m_uiElements, plex->m_pElements->count());
+    const uint32_t* at = std::lower_bound(plex->m_pCPs, plex->m_pCPs + count, cp);
+    if (at == plex->m_pCPs + count || *at != cp) return 0;
+    auto* entry = dynamic_cast<FLD*>(plex->m_pElements->objectAtIndex(uint32_t(at - plex->m_pCPs)));
+    if (!entry || (entry->fldch_ & 0x1F) != mark) return 0;
+    return uint16_t(entry->fldch_ | entry->grffld << 8);
+}
+
 void HandleFieldBeginCharacter(DOCDocument* document, uint32_t cp, DocConversionCursor* cursor, CharacterStyle* style,
                                const PAP* pap, DocParseState* state) {
     if (auto* field = cast<Tsr_Field>(cursor->m_pObject)) {
@@ -304,6 +317,7 @@ void HandleFieldBeginCharacter(DOCDocument* document, uint32_t cp, DocConversion
     CreateParagraphIfNecessary(document, pap, cursor, cp, state);
     if (!cursor->m_pParagraph) return;
     Tsr_Field* field = cursor->m_pParagraph->NewField();
+    field->m_auDOCMarkEntries[0] = walkFieldMarkEntry(document, cp, kWalkFieldBegin);
     cursor->m_pContainer = field->GetInstructions();
     cursor->m_pParagraph = nullptr;
     cursor->m_pObject = nullptr;
@@ -318,6 +332,9 @@ void HandleFieldSeparatorCharacter(DocConversionCursor* cursor, CharacterStyle* 
                         kWalkFieldSeparator, state);
         return;
     }
+    if (state)
+        field->m_auDOCMarkEntries[1] =
+            walkFieldMarkEntry(state->m_pDOCDocument, state->m_cpCurrent, kWalkFieldSeparator);
     cursor->m_pContainer = field->SeparatorRead();
     cursor->m_pParagraph = nullptr;
     cursor->m_pObject = nullptr;
@@ -332,6 +349,8 @@ void HandleFieldEnd(DocConversionCursor* cursor, CharacterStyle* style, const PA
                         kWalkFieldEnd, state);
         return;
     }
+    if (state)
+        field->m_auDOCMarkEntries[2] = walkFieldMarkEntry(state->m_pDOCDocument, state->m_cpCurrent, kWalkFieldEnd);
     cursor->m_pParagraph = paragraph;
     cursor->m_pContainer = paragraph->GetParent();
     cursor->m_pObject = nullptr;

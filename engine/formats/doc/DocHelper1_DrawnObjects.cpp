@@ -177,7 +177,9 @@ void HandleDataCharacter(DOCDocument* document, Document1*, DocumentInfo_*, DocC
         if (!record->Read(&input)) return;
         CreateParagraphIfNecessary(document, pap, cursor, cp, state);
         if (!cursor->m_pParagraph) return;
-        cursor->m_pParagraph->AddObject_(make<DataAnchor>().get(), 0xFFFFFFFFu);
+        Ref<DataAnchor> anchor = make<DataAnchor>();
+        anchor->m_uiDOCDataLocation = pictureLocation;
+        cursor->m_pParagraph->AddObject_(anchor.get(), 0xFFFFFFFFu);
         cursor->m_pObject = nullptr;
         document->m_pBinaryData->addObject(record);
     } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 // hidden runs the model kept are linked to what the file step made. The start position never
 // moves: what follows closes up behind it.
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -569,20 +570,18 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
         // them: a field the model drops whole leaves the file with its marks and instruction, and
         // one it keeps, losing only text of its result, keeps them in the file as well.
         std::vector<std::pair<uint32_t, uint32_t>> kept;
-        auto objects = MutableArray::create();
-        GetParagraphObjectsInRange(objects.get(), start, end);
-        for (const Ref<Object>& item : objects->objects()) {
-            auto* field = cast<Tsr_Field>(item.get());
-            if (!field) continue;
+        // A field kept in part is asked about the fields of its result the same way, as the
+        // model's deletion asks each of them in turn.
+        std::function<void(Tsr_Field*)> askField = [&](Tsr_Field* field) {
             const uint32_t fieldFrom = field->GetGlyphOffset(), fieldTo = fieldFrom + field->GetGlyphLength();
             const uint32_t marks = field->GetDOCOffset(), marksEnd = marks + field->GetDOCLength();
             if (field->IsTakenWholeBy(from, to)) {
                 if (from == fieldFrom) cp = std::min(cp, marks);
                 if (to == fieldTo) cpEnd = std::max(cpEnd, marksEnd);
-                continue;
+                return;
             }
             FieldContent* result = field->GetFieldContent();
-            if (!result || to <= fieldFrom || from >= fieldTo) continue;
+            if (!result || to <= fieldFrom || from >= fieldTo) return;
             const uint32_t resultAt = result->GetDOCOffset(), resultEnd = resultAt + result->GetDOCLength();
             if (from <= fieldFrom) {
                 cp = std::min(cp, resultAt);
@@ -592,7 +591,15 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
                 cpEnd = std::max(cpEnd, resultEnd);
                 kept.emplace_back(resultEnd, marksEnd);
             }
-        }
+            field->ForEachResultLeaf([&askField](BaseChildObject1* leaf) {
+                if (auto* nested = cast<Tsr_Field>(leaf)) askField(nested);
+                return true;
+            });
+        };
+        auto objects = MutableArray::create();
+        GetParagraphObjectsInRange(objects.get(), start, end);
+        for (const Ref<Object>& item : objects->objects())
+            if (auto* field = cast<Tsr_Field>(item.get())) askField(field);
         // What is left between the kept marks goes from the last stretch to the first, so that
         // each CP still names the place it was found at.
         std::sort(kept.begin(), kept.end());

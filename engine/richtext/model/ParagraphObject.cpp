@@ -22,6 +22,11 @@ void ParagraphObject::Copy_(BaseChildObject1* target, const CopyParams* params) 
     leaf->m_pTrackDeleteInfo_ = m_pTrackDeleteInfo_;
 }
 
+void DataAnchor::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    ParagraphObject::Copy_(target, params);
+    if (auto* anchor = cast<DataAnchor>(target)) anchor->m_uiDOCDataLocation = m_uiDOCDataLocation;
+}
+
 namespace {
 
 void setupTrackStampOfLeaf(Ref<Tsr_TrackChangeInfo>& stamp, Document1* document) {

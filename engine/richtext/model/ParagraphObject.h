@@ -67,6 +67,13 @@ public:
 class DataAnchor : public ParagraphObject {
 public:
     Ref<BaseChildObject1> copyObject() override { return make<DataAnchor>(); }
+    // The leaf copy and the Data-stream position.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+
+    // Where the kept DOC file's Data stream holds the character's record, which the stream keeps
+    // when the character is deleted: a field put back whole names it again.
+    static constexpr uint32_t kNoDOCDataLocation = 0xFFFFFFFFu;
+    uint32_t m_uiDOCDataLocation = kNoDOCDataLocation;
 };
 
 class Line1 : public ParagraphObject {

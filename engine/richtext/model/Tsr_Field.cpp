@@ -1,11 +1,19 @@
 #include "engine/richtext/model/Tsr_Field.h"
 
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper1_WriterPasses.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterFormatValues.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 
 namespace tsr {
 
@@ -100,6 +108,7 @@ void Tsr_Field::Copy_(BaseChildObject1* target, const CopyParams* params) {
     auto* field = cast<Tsr_Field>(target);
     if (!field) return;
     field->m_eType = m_eType;
+    std::copy(std::begin(m_auDOCMarkEntries), std::end(m_auDOCMarkEntries), std::begin(field->m_auDOCMarkEntries));
     field->m_psHyperlinkURL = m_psHyperlinkURL ? Ref<String>(String::create(m_psHyperlinkURL->view())) : nullptr;
     auto copyContent = [params](FieldContent* content) -> Ref<FieldContent> {
         if (!content) return nullptr;
@@ -276,9 +285,124 @@ bool Tsr_Field::IsTakenWholeBy(uint32_t from, uint32_t to) {
     return length > 0 && start >= from && start + length <= to && GoesWithAllOfItsText();
 }
 
+namespace {
+
+constexpr char16_t kDOCFieldMarks[] = {0x13, 0x14, 0x15};  // begin, separator, end
+constexpr uint16_t kDOCFieldVanishOpCode = 0x0802, kDOCDataOpCode = 0x0806, kDOCPictureLocationOpCode = 0x6A03;
+
+// Writes a field put back whole into the kept DOC file, part by part in text order from the CP
+// where the model has it, each part at the CP the one before it ends at: a field's marks have no
+// glyphs, so the model's glyph positions cannot tell which side of a mark a part goes.
+class DOCFieldInsertion {
+public:
+    DOCFieldInsertion(Document1* document, DOCDocument* doc, uint32_t cp)
+        : m_document(document), m_doc(doc), m_cp(cp) {}
+
+    void field(Tsr_Field* field) {
+        mark(field, 0);
+        content(field->m_pFieldInstructions.get(), true);
+        mark(field, 1);
+        content(field->GetFieldContent(), false);
+        mark(field, 2);
+    }
+
+private:
+    Document1* m_document;
+    DOCDocument* m_doc;
+    uint32_t m_cp;
+
+    // New text takes the properties of the run it joins but for the special ones, which the
+    // insertion clears; a hidden data character of the instruction is hidden by this writer, and
+    // the text after it must not inherit that.
+    void insert(const String* text) {
+        m_doc->InsertText(text, m_cp);
+        m_doc->DeleteCharacterProperty(m_cp, text->length(), kDOCFieldVanishOpCode);
+    }
+    void insert(char16_t character) { insert(String::create(std::u16string_view(&character, 1)).get()); }
+
+    void mark(Tsr_Field* field, uint32_t which) {
+        const char16_t kind = kDOCFieldMarks[which];
+        insert(kind);
+        m_doc->SetCharacterPropertyByte(m_cp, 1, sprmCFSpec, 1);
+        // A field not read from the file takes the entries a new file's writer gives it.
+        uint16_t entry = field->m_auDOCMarkEntries[which];
+        if ((entry & 0x1F) != kind)
+            entry = uint16_t(kind | (which == 0   ? DocHelper1::FieldTypeCode(field->GetType())
+                                     : which == 1 ? 0xFF
+                                                  : 0x8C)
+                                        << 8);
+        m_doc->m_pPlcffldMom->AddElementEx(m_cp, make<FLD>(uint8_t(entry), uint8_t(entry >> 8)),
+                                           m_doc->m_cpFullTextLength, true, 0);
+        m_cp += 1;
+    }
+
+    void run(TextRunBase* run) {
+        const uint32_t length = run->GetTextLength();
+        if (length == 0) return;
+        insert(run->GetText());
+        DocumentContent* content = m_document->GetDocumentContent();
+        if (CharacterStyle* style = run->GetStyle(); style && content)
+            content->LowLevelSetCharacterFormat(m_cp, length, 0, 0, CharacterFormatValues::resolve(style),
+                                                CharacterFormatValues::kAllProperties);
+        if (Tsr_TrackChangeInfo* stamp = run->m_pTrackInsertInfo.get())
+            m_doc->TrackInsertTextChange(stamp, m_cp, length, m_document->GetAuthor(stamp->m_uiAuthorIndex));
+        m_cp += length;
+    }
+
+    // A data character (a link's own record in the Data stream), hidden as the rest of the
+    // instruction is when it is in one.
+    void dataCharacter(uint32_t location, bool inInstruction) {
+        insert(0x01);
+        m_doc->SetCharacterPropertyDWORD(m_cp, 1, kDOCPictureLocationOpCode, location);
+        m_doc->SetCharacterPropertyByte(m_cp, 1, kDOCDataOpCode, 1);
+        m_doc->SetCharacterPropertyByte(m_cp, 1, sprmCFSpec, 1);
+        if (inInstruction) m_doc->SetCharacterPropertyByte(m_cp, 1, kDOCFieldVanishOpCode, 1);
+        m_cp += 1;
+    }
+
+    void content(FieldContent* content, bool instruction) {
+        for (uint32_t p = 0; content && p < content->BaseChildObject1::GetObjectCount(); ++p) {
+            auto* paragraph = cast<Paragraph1>(content->BaseChildObject1::GetObject(p));
+            if (!paragraph) continue;
+            for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+                BaseChildObject1* leaf = paragraph->GetObjectEx(i);
+                if (auto* nested = cast<Tsr_Field>(leaf)) {
+                    field(nested);
+                } else if (auto* text = cast<TextRunBase>(leaf)) {
+                    run(text);
+                } else if (auto* data = cast<DataAnchor>(leaf);
+                           data && data->m_uiDOCDataLocation != DataAnchor::kNoDOCDataLocation) {
+                    dataCharacter(data->m_uiDOCDataLocation, instruction);
+                } else if (leaf) {
+                    // Any other leaf writes itself where the model places it, which is here; what
+                    // follows goes after what it wrote, also when it writes nothing.
+                    const uint32_t before = m_doc->GetMainDocumentSize();
+                    Ref<DocumentPosition> at = leaf->newStartPosition();
+                    leaf->LowLevelInsertObjectContent(at.get(), nullptr);
+                    m_cp += m_doc->GetMainDocumentSize() - before;
+                }
+            }
+            if (paragraph->GetHasEndMarker()) {
+                m_doc->InsertParagraphBreak(m_cp, -1);
+                m_cp += 1;
+            }
+        }
+    }
+};
+
+}  // namespace
+
 void Tsr_Field::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
     cookie.reset();
     if (!position || !m_pFieldContent) return;
+    Document1* document = GetDocument();
+    if (DOCDocument* doc = document ? document->m_pDOCDocument.get() : nullptr) {
+        // Text goes back into the kept file's main story only, as a run's does: elsewhere the
+        // file is left as it is.
+        if (const uint32_t cp = GetDOCOffset(); cp <= doc->GetMainDocumentSize())
+            DOCFieldInsertion(document, doc, cp).field(this);
+        return;
+    }
     // Straight to the runs: the result's paragraphs are no package paragraphs to make or find.
     Ref<DocumentPosition> at = position->copy();
     ForEachResultLeaf([&at](BaseChildObject1* leaf) {
@@ -293,7 +417,9 @@ uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, Mutable
     uint32_t total = 0;
     uint32_t offset = glyphOffset;
     while (total < length) {
-        Paragraph1* paragraph = m_pFieldContent->GetParagraphAtOffsetEx(offset, true, true);
+        // The result's own paragraph, not one of a field nested in it: that field answers for
+        // itself whether the deletion takes it whole, as the deletion's snapshot has it.
+        Paragraph1* paragraph = m_pFieldContent->GetParagraphAtOffsetEx(offset, false, true);
         if (!paragraph) break;
         const uint32_t count = paragraph->DeleteContent(offset, length - total, deleted);
         // A pass that deletes nothing would go round for ever on the same paragraph.

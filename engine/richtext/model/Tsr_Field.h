@@ -86,7 +86,9 @@ public:
     bool IsTakenWholeBy(uint32_t from, uint32_t to);
     // A field put back whole (a deletion undone): its result's text goes into the package paragraph
     // at the position, as the text of a run put back there would; the package's own link comes back
-    // with the paragraph's element that the undo restores, and the field is linked to it again.
+    // with the paragraph's element that the undo restores, and the field is linked to it again. A
+    // kept DOC file gets the whole field back where the model has it: its marks with their
+    // field-table entries, its instruction and its result, and so each field nested in them.
     void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
     // A snapshot of a range that cuts into the field holds its result's placeholder, whose content
     // goes back into the result (the snapshot walk's own way through children does not reach it).
@@ -103,6 +105,10 @@ public:
     Ref<FieldContent> m_pFieldContent;
     Ref<FieldContent> m_pOriginalFieldContent;
     Ref<String> m_psHyperlinkURL;
+    // The kept DOC file's field-table entries of the begin, separator and end marks as read (the
+    // kind byte, the flags byte above it; 0 for none), so that the field put back whole is the
+    // same field to a reader that goes by the table's field type.
+    uint16_t m_auDOCMarkEntries[3] = {0, 0, 0};
 
 private:
     // Where the result starts, relative to the field's DOC offset.

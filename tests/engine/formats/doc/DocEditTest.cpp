@@ -539,6 +539,48 @@ TEST(DocEditTest, EmptiedRangesCollapse) {
     EXPECT_EQ(e.text(), u"\x05gh\r");
 }
 
+// A field-table entry names one mark: a deletion takes the entries of the marks it takes and moves
+// the later ones, in the main story and in the text-box story alike. The story is "a{ PAGE |1}z"
+// and a paragraph mark, its field's marks at 1, 8 and 10.
+TEST(DocEditTest, DeletedFieldMarksTakeTheirFieldTableEntries) {
+    const std::u16string story =
+        u"a\x13 PAGE \x14"
+        u"1\x15z\r";
+    const struct Case {
+        const char* name;
+        uint32_t cp, length;
+        std::vector<uint32_t> cps;  // the table's CPs after, its closing one last
+    } cases[] = {
+        {"the whole field", 1, 10, {3}},
+        {"the text before it", 0, 1, {0, 7, 9, 12}},
+        {"its result", 9, 1, {1, 8, 9, 12}},
+        {"its end mark and the text after it", 10, 2, {1, 8, 11}},
+    };
+    for (const bool textbox : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(textbox ? "text box, " : "main story, ") + c.name);
+            const std::u16string main = textbox ? u"ab\r" : story;
+            EditDoc e(main + (textbox ? story : u""), uint32_t(main.size()));
+            const uint32_t all = uint32_t(main.size() + (textbox ? story.size() : 0));
+            e.characterPages({{{0, all}}});
+            e.paragraphPages({{{0, all, 1}}});
+            Ref<tsr::PLC_FLD> fields = make<tsr::PLC_FLD>();
+            const uint8_t marks[] = {0x13, 0x14, 0x15};
+            fillEditPlex(fields.get(), {1, 8, 10, 13}, [&](size_t i) { return make<tsr::FLD>(marks[i], 0); });
+            if (textbox) {
+                e.doc->m_pFIB->ccpTxbx = uint32_t(story.size());
+                e.doc->m_pPlcffldTxbx = fields;
+                e.doc->DeleteTextboxText(c.cp, c.length);
+            } else {
+                e.doc->m_pPlcffldMom = fields;
+                e.doc->DeleteMainDocumentText(c.cp, c.length);
+            }
+            EXPECT_EQ(editPlexCPs(fields.get()), c.cps);
+            EXPECT_EQ(fields->m_pElements->count(), c.cps.size() - 1);
+        }
+    }
+}
+
 // A shape anchor inside the range goes with its Spa, and the shapes whose anchors came after it
 // name their anchors' new indexes.
 TEST(DocEditTest, RemovedAnchorLowersTheLaterClientAnchors) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/OfficeUndoManager.h"
@@ -281,6 +282,42 @@ TEST(DocMainTextEndToEndTest, TextIsLibreOfficesAndCatdocs) {
     }
 }
 
+namespace {
+
+// The fields of the main story's top-level paragraphs in reading order, each with the fields of
+// its instruction and result after it.
+void mainCollectFields(tsr::BaseChildObject1* holder, std::vector<tsr::Tsr_Field*>* fields) {
+    for (uint32_t i = 0; holder && i < holder->BaseChildObject1::GetObjectCount(); ++i) {
+        tsr::BaseChildObject1* child = holder->BaseChildObject1::GetObject(i);
+        auto* field = cast<tsr::Tsr_Field>(child);
+        if (!field) {
+            mainCollectFields(child, fields);
+            continue;
+        }
+        fields->push_back(field);
+        mainCollectFields(field->m_pFieldInstructions.get(), fields);
+        mainCollectFields(field->GetFieldContent(), fields);
+    }
+}
+
+std::vector<tsr::Tsr_Field*> mainFields(tsr::Document1* model) {
+    std::vector<tsr::Tsr_Field*> fields;
+    mainCollectFields(model->GetDocumentContent(), &fields);
+    return fields;
+}
+
+// Each field as a line: its kind, instruction, target and result.
+std::vector<std::string> mainFieldLines(tsr::Document1* model) {
+    std::vector<std::string> lines;
+    for (tsr::Tsr_Field* field : mainFields(model))
+        lines.push_back(std::to_string(field->GetType()) + "\t" + mainInlineText(field->m_pFieldInstructions.get()) +
+                        "\t" + (field->GetHyperlinkURL() ? field->GetHyperlinkURL()->toUTF8() : "") + "\t" +
+                        mainInlineText(field->GetFieldContent()));
+    return lines;
+}
+
+}  // namespace
+
 // The fields of each file: the contents, the page number and the hyperlink, in that order, each
 // with its instruction and result.
 TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
@@ -296,15 +333,7 @@ TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
         tsr::ErrorOb error;
         Ref<tsr::Document1> model = mainOpen(mainFixture(std::string(c.name) + ".doc"), &error);
         ASSERT_TRUE(model);
-        std::vector<tsr::Tsr_Field*> fields;
-        auto* section = model->GetDocumentContent()->BaseChildObject1::GetObject(0);
-        for (uint32_t i = 0; section && i < section->BaseChildObject1::GetObjectCount(); ++i) {
-            tsr::BaseChildObject1* paragraph = section->BaseChildObject1::GetObject(i);
-            for (uint32_t j = 0; cast<tsr::Paragraph1>(paragraph) && j < paragraph->BaseChildObject1::GetObjectCount();
-                 ++j)
-                if (auto* field = cast<tsr::Tsr_Field>(paragraph->BaseChildObject1::GetObject(j)))
-                    fields.push_back(field);
-        }
+        const std::vector<tsr::Tsr_Field*> fields = mainFields(model.get());
         ASSERT_EQ(fields.size(), 3u);
         EXPECT_EQ(fields[0]->GetType(), tsr::Tsr_Field::kTypeTOC);
         EXPECT_EQ(mainInlineText(fields[0]->m_pFieldInstructions.get()).find(" TOC "), 0u);
@@ -318,33 +347,183 @@ TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
 
 namespace {
 
-// Stretches reaching into the result of pd_main_text's hyperlink field ("holds a python link
-// here."), counted from the result's start.
+// A stretch to delete, counted from the start of the anchor text (its end from the end anchor's
+// start when there is one).
 struct FieldStretch {
     const char* name;
+    const char16_t* anchor;
     int32_t from, to;
-    bool takesField;  // the deletion takes the field with its marks and instruction
+    bool takesField;  // the deletion takes a field with its marks and instruction
+    const char16_t* endAnchor = nullptr;
 };
+// pd_main_text's paragraph "Page 1 holds a python link here.", which holds a page field ("1")
+// and a hyperlink field ("python link"), and its table of contents, a field whose result is the
+// three paragraphs "Made by python\t1", "Landscape part\t2" and "Legal part\t3".
 const FieldStretch kFieldStretches[] = {
-    {"inside the result", 2, 6, false},
-    {"the whole result", 0, 11, true},
-    {"from before the field into the result", -4, 3, false},
-    {"from the result into the text after the field", 7, 14, false},
-    {"the whole field and text on both sides", -2, 13, true},
+    {"inside the link's result", u"python link", 2, 6, false},
+    {"the link's whole result", u"python link", 0, 11, true},
+    {"from before the link into its result", u"python link", -4, 3, false},
+    {"from the link's result into the text after it", u"python link", 7, 14, false},
+    {"the whole link and text on both sides", u"python link", -2, 13, true},
+    {"the page field's whole result", u"holds a python", -2, -1, true},
+    {"the page field and text on both sides", u"holds a python", -4, 1, true},
+    {"both fields and the text between them", u"holds a python", -3, 20, true},
+    {"the whole table of contents", u"Landscape part\t2", -17, 29, true},
+};
+// lo_nested_fields: "Outer page 1 inside after." whose link's result ("page 1 inside") holds a
+// page field, then a table of a cell "Cell cell link end." holding a link and a cell "Number 1
+// here." holding a page field, then "After the table.".
+const FieldStretch kNestedFieldStretches[] = {
+    {"the nested page field's whole result", u"page 1 inside", 5, 6, true},
+    {"the nested page field and the spaces around it", u"page 1 inside", 4, 7, true},
+    {"from before the link past the nested field", u"page 1 inside", -2, 7, true},
+    {"from the nested field past the link's end", u"page 1 inside", 5, 16, true},
+    {"the link holding the nested field, whole", u"page 1 inside", -2, 15, true},
+    {"the link in a table cell, whole", u"cell link", -1, 10, true},
+    {"the page field in a table cell", u"Number 1", 6, 8, true},
+    {"the table holding both, whole", u"after.", 0, 0, true, u"After the table"},
 };
 
-// Deletes the stretch from a fresh read of pd_main_text.doc; the number of undo steps it took.
+uint32_t mainGlyphOffsetOf(tsr::Document1* model, const char16_t* text) {
+    Ref<tsr::DocSearchResults> found = model->Search(tsr::String::literal(text).get());
+    return found->GetResult(0) ? found->GetResult(0)->GetRange()->GetStart()->GetGlyphOffset() : 0xFFFFFFFFu;
+}
+
+// Deletes the stretch; the number of undo steps it took, 0 when its anchors are not found.
 uint32_t mainDeleteStretch(tsr::Document1* model, const FieldStretch& stretch) {
     tsr::DocumentContent* content = model->GetDocumentContent();
-    Ref<tsr::DocSearchResults> found = model->Search(tsr::String::literal(u"python link").get());
-    if (!found->GetResult(0)) return 0;
-    const int32_t link = static_cast<int32_t>(found->GetResult(0)->GetRange()->GetStart()->GetGlyphOffset());
+    const uint32_t anchor = mainGlyphOffsetOf(model, stretch.anchor);
+    const uint32_t endAnchor = stretch.endAnchor ? mainGlyphOffsetOf(model, stretch.endAnchor) : anchor;
+    if (anchor == 0xFFFFFFFFu || endAnchor == 0xFFFFFFFFu) return 0;
     tsr::OfficeUndoManager* undo = model->GetUndoManager();
     const uint32_t undoCount = undo->GetUndoActionCount();
-    Ref<tsr::DocumentPosition> from = content->newOffsetPosition(static_cast<uint32_t>(link + stretch.from));
-    Ref<tsr::DocumentPosition> to = content->newOffsetPosition(static_cast<uint32_t>(link + stretch.to));
+    Ref<tsr::DocumentPosition> from = content->newOffsetPosition(uint32_t(int32_t(anchor) + stretch.from));
+    Ref<tsr::DocumentPosition> to = content->newOffsetPosition(uint32_t(int32_t(endAnchor) + stretch.to));
     model->DeleteContent(from.get(), to.get());
     return undo->GetUndoActionCount() - undoCount;
+}
+
+// The kept file's main story, a control character as its code in brackets, then its field table
+// an entry a line (CP, kind and flags bytes).
+std::string mainKeptStoryAndFields(tsr::Document1* model) {
+    tsr::DOCDocument* doc = model->m_pDOCDocument.get();
+    if (!doc) return {};
+    std::u16string text;
+    for (uint32_t cp = 0; cp < doc->GetMainDocumentSize(); ++cp) {
+        const char16_t c = doc->GetTextChar(cp);
+        if (c >= 0x20) text += c;
+        else
+            for (char digit : "<" + std::to_string(c) + ">") text += char16_t(digit);
+    }
+    std::string out = tsr::String::create(text)->toUTF8() + "\n";
+    tsr::PLC* table = doc->m_pPlcffldMom.get();
+    for (uint32_t i = 0; table && i < table->m_uiElements; ++i) {
+        auto* entry = dynamic_cast<tsr::FLD*>(table->m_pElements->objectAtIndex(i));
+        out += std::to_string(table->m_pCPs[i]) + " " + std::to_string(entry ? entry->fldch_ : 0) + " " +
+               std::to_string(entry ? entry->grffld : 0) + "\n";
+    }
+    return out;
+}
+
+struct FieldStretchSave {
+    std::string trace, file, text;
+    size_t pages, links;  // the model's page and hyperlink fields
+};
+
+// For each stretch, from a fresh read of the fixture: deletes it, undoes, redoes and undoes the
+// deletion again, and saves after each step. Each save reads back in our reader with the text and
+// fields the model shows then; undone, the model has the fields it was read with and the save the
+// text and field table the file was read with, mark for mark.
+template <size_t N>
+void mainSaveStretchSteps(const std::string& fixture, const FieldStretch (&stretches)[N],
+                          const tsr::testing::TemporaryFolder& folder, std::vector<FieldStretchSave>* saves) {
+    for (const FieldStretch& c : stretches) {
+        SCOPED_TRACE(c.name);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(mainFixture(fixture), &error);
+        ASSERT_TRUE(model);
+        const std::vector<std::string> fieldsRead = mainFieldLines(model.get());
+        const std::string keptAsRead = mainKeptStoryAndFields(model.get());
+        ASSERT_NE(keptAsRead.find("HYPERLINK"), std::string::npos);
+        const uint32_t steps = mainDeleteStretch(model.get(), c);
+        ASSERT_NE(steps, 0u);
+        tsr::OfficeUndoManager* undo = model->GetUndoManager();
+        for (const char* step : {"deleted", "undone", "redone", "undone again"}) {
+            for (uint32_t i = 0; step[0] != 'd' && i < steps; ++i)
+                ASSERT_TRUE(step[0] == 'u' ? undo->Undo(nullptr) : undo->Redo(nullptr));
+            const std::vector<tsr::Tsr_Field*> fields = mainFields(model.get());
+            EXPECT_EQ(fields.size() < fieldsRead.size(), c.takesField && step[0] != 'u') << step;
+            if (step[0] == 'u') EXPECT_EQ(mainFieldLines(model.get()), fieldsRead) << step;
+            const auto count = [&fields](int32_t type) {
+                return size_t(std::count_if(fields.begin(), fields.end(),
+                                            [type](tsr::Tsr_Field* field) { return field->GetType() == type; }));
+            };
+            const std::string file =
+                fixture.substr(0, fixture.size() - 4) + "_" + std::to_string(saves->size()) + ".doc";
+            ASSERT_TRUE(
+                tsr::DOCReaderWriter::DocumentToDOCFile(model.get(), folder.engine(file).get(), &error, nullptr))
+                << step << " " << error.GetErrorCode();
+            saves->push_back({std::string(c.name) + ", " + step, file, MainTextView(model.get()).text,
+                              count(tsr::Tsr_Field::kTypePage), count(tsr::Tsr_Field::kTypeHyperlink)});
+            Ref<tsr::Document1> read = mainOpen(folder.native(file), &error);
+            ASSERT_TRUE(read) << step;
+            EXPECT_EQ(MainTextView(read.get()).text, saves->back().text) << step;
+            EXPECT_EQ(mainFieldLines(read.get()), mainFieldLines(model.get())) << step;
+            if (step[0] == 'u') EXPECT_EQ(mainKeptStoryAndFields(read.get()), keptAsRead) << step;
+        }
+    }
+}
+
+// LibreOffice's text and flat exports of the fixture and of each save, into out/.
+void mainExportWithOffice(const tsr::testing::TemporaryFolder& folder, const std::string& fixture,
+                          const std::vector<FieldStretchSave>& saves) {
+    folder.write(fixture, tsr::testing::ReadFileBytes(mainFixture(fixture)));
+    std::string files = " '" + folder.native(fixture) + "'";
+    for (const FieldStretchSave& saved : saves) files += " '" + folder.native(saved.file) + "'";
+    for (const char* to : {"txt:Text (encoded):UTF8", "fodt"}) {
+        const tsr::testing::ToolRun run = tsr::testing::RunShell(
+            "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+            " --convert-to '" + to + "' --outdir '" + folder.native("out") + "'" + files);
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+}
+
+size_t mainOccurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// LibreOffice's flat export shows a field it understands as such, not as its text: a page number
+// for each page field the model has, a link with its target for each hyperlink.
+void mainExpectOfficeFields(const std::string& flat, size_t pages, size_t links) {
+    EXPECT_EQ(mainOccurrences(flat, "<text:page-number"), pages);
+    EXPECT_EQ(mainOccurrences(flat, "xlink:href=\"https://example.org/"), links);
+}
+
+std::string mainOut(const std::string& file, const char* extension) {
+    return "out/" + file.substr(0, file.size() - 4) + extension;
+}
+
+// An export's text without the byte-order mark LibreOffice puts first and without the labels it
+// gives list paragraphs (four spaces a level, then "1.", "a)" or a bullet, and a space), as the
+// model's text has them.
+std::string mainExportedText(const tsr::testing::TemporaryFolder& folder, const std::string& file) {
+    std::string text = folder.read(mainOut(file, ".txt"));
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t label = line.find_first_not_of(' ');
+        const size_t space = label == std::string::npos ? label : line.find(' ', label);
+        if (label >= 4 && space != std::string::npos && space > label) {
+            const std::string token = line.substr(label, space - label);
+            if (token.back() == '.' || token.back() == ')' || token == "\u2022" || token == "\u25e6")
+                line.erase(0, space + 1);
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -370,60 +549,60 @@ TEST(DocMainTextEndToEndTest, AnUndoneDeletionIntoAFieldsResultGivesItsTextBack)
     }
 }
 
-// The kept file follows the deletion, and the undo and the redo of one that keeps the field: saved
-// after each, it reads back, in our reader and in LibreOffice's text export, with the text the
-// model shows then. (Undo does not yet write a field it gives back whole into the kept file.)
+// The kept file follows a deletion near a field, its undo, its redo and its undo again, also where
+// the deletion took a field whole and undo gave it back: each save reads back in our reader and in
+// LibreOffice with the text and the working fields the model shows then.
 TEST(DocMainTextEndToEndTest, SaveAfterADeletionNearAFieldAndItsUndoHoldsTheModelsText) {
     tsr::testing::TemporaryFolder folder;
-    struct Saved {
-        std::string trace, file, text;
-    };
-    std::vector<Saved> saves;
-    for (const FieldStretch& c : kFieldStretches) {
-        SCOPED_TRACE(c.name);
-        tsr::ErrorOb error;
-        Ref<tsr::Document1> model = mainOpen(mainFixture("pd_main_text.doc"), &error);
-        ASSERT_TRUE(model);
-        const uint32_t steps = mainDeleteStretch(model.get(), c);
-        ASSERT_NE(steps, 0u);
-        tsr::OfficeUndoManager* undo = model->GetUndoManager();
-        for (const char* step : {"deleted", "undone", "redone"}) {
-            if (c.takesField && step[0] != 'd') break;
-            for (uint32_t i = 0; step[0] != 'd' && i < steps; ++i)
-                ASSERT_TRUE(step[0] == 'u' ? undo->Undo(nullptr) : undo->Redo(nullptr));
-            const std::string file = std::to_string(saves.size()) + ".doc";
-            ASSERT_TRUE(
-                tsr::DOCReaderWriter::DocumentToDOCFile(model.get(), folder.engine(file).get(), &error, nullptr))
-                << step << " " << error.GetErrorCode();
-            saves.push_back({std::string(c.name) + ", " + step, file, MainTextView(model.get()).text});
-            Ref<tsr::Document1> read = mainOpen(folder.native(file), &error);
-            ASSERT_TRUE(read) << step;
-            EXPECT_EQ(MainTextView(read.get()).text, saves.back().text) << step;
-        }
-    }
+    std::vector<FieldStretchSave> saves;
+    mainSaveStretchSteps("pd_main_text.doc", kFieldStretches, folder, &saves);
+    if (HasFatalFailure()) return;
     if (!mainHaveOffice()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
-    // LibreOffice's export numbers the list paragraphs: each save's is its export of the original
-    // with the edited paragraph as the model shows it.
-    folder.write("original.doc", tsr::testing::ReadFileBytes(mainFixture("pd_main_text.doc")));
-    std::string files = " '" + folder.native("original.doc") + "'";
-    for (const Saved& saved : saves) files += " '" + folder.native(saved.file) + "'";
-    const tsr::testing::ToolRun run = tsr::testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-        " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("out") + "'" + files);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto editedLine = [](const std::string& text) {
-        const size_t at = text.find("Page 1 hold");
-        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-    };
-    const std::string original = folder.read("out/original.txt");
-    const std::string originalLine = editedLine(original);
-    ASSERT_EQ(originalLine, "Page 1 holds a python link here.");
-    for (const Saved& saved : saves) {
+    mainExportWithOffice(folder, "pd_main_text.doc", saves);
+    if (HasFatalFailure()) return;
+    {
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> read = mainOpen(mainFixture("pd_main_text.doc"), &error);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(mainWords(mainExportedText(folder, "pd_main_text.doc")), mainWords(MainTextView(read.get()).text));
+    }
+    mainExpectOfficeFields(folder.read("out/pd_main_text.fodt"), 1, 1);
+    // Undone, the save is the original to LibreOffice also in its paragraphs' styles and list
+    // levels, its tables and its sections (make_main_text.py --view lists them).
+    const bool view = tsr::testing::HavePythonModule("lxml");
+    const std::string script = mainFixture("make_main_text.py") + " --view ";
+    const tsr::testing::ToolRun original =
+        view ? tsr::testing::RunPythonChecker(script + folder.native("out/pd_main_text.fodt"))
+             : tsr::testing::ToolRun();
+    if (view) ASSERT_EQ(original.status, 0) << original.output;
+    for (const FieldStretchSave& saved : saves) {
         SCOPED_TRACE(saved.trace);
-        std::string expected = original;
-        expected.replace(expected.find(originalLine), originalLine.size(), editedLine(saved.text));
-        const std::string text = "out/" + saved.file.substr(0, saved.file.size() - 4) + ".txt";
-        EXPECT_EQ(mainWords(folder.read(text)), mainWords(expected));
+        EXPECT_EQ(mainWords(mainExportedText(folder, saved.file)), mainWords(saved.text));
+        mainExpectOfficeFields(folder.read(mainOut(saved.file, ".fodt")), saved.pages, saved.links);
+        if (!view || saved.trace.find(", undone") == std::string::npos) continue;
+        const tsr::testing::ToolRun ours =
+            tsr::testing::RunPythonChecker(script + folder.native(mainOut(saved.file, ".fodt")));
+        ASSERT_EQ(ours.status, 0) << ours.output;
+        EXPECT_EQ(ours.output, original.output);
+    }
+}
+
+// The same for fields nested in a link's result and fields in table cells.
+TEST(DocMainTextEndToEndTest, SaveAfterADeletionNearANestedFieldAndItsUndoHoldsTheModelsText) {
+    tsr::testing::TemporaryFolder folder;
+    std::vector<FieldStretchSave> saves;
+    mainSaveStretchSteps("lo_nested_fields.doc", kNestedFieldStretches, folder, &saves);
+    if (HasFatalFailure()) return;
+    if (!mainHaveOffice()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    mainExportWithOffice(folder, "lo_nested_fields.doc", saves);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(mainWords(mainExportedText(folder, "lo_nested_fields.doc")),
+              mainWords("Outer page 1 inside after.\nCell cell link end.\nNumber 1 here.\nAfter the table.\n"));
+    mainExpectOfficeFields(folder.read("out/lo_nested_fields.fodt"), 2, 2);
+    for (const FieldStretchSave& saved : saves) {
+        SCOPED_TRACE(saved.trace);
+        EXPECT_EQ(mainWords(mainExportedText(folder, saved.file)), mainWords(saved.text));
+        mainExpectOfficeFields(folder.read(mainOut(saved.file, ".fodt")), saved.pages, saved.links);
     }
 }
 
