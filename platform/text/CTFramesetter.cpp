@@ -460,6 +460,8 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
 bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
                                  size_t suffix, bool lines, std::vector<uint8_t>& marks);
 
+bool isASCIILetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
                                const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
     const size_t shorter = std::min(text.size(), oldText.size());
@@ -495,30 +497,55 @@ bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uin
     // dictionary's, not the rules', and it is not where they resume: a break between two
     // characters below 0x80 (which no dictionary reads) is always the rules'.
     const bool cutAtStart = start > 0 && start < text.size() && text[start - 1] < 0x80 && text[start] < 0x80;
-    const size_t from = cutAtStart ? start : 0;
-    const icu::UnicodeString unicode(false, text.data() + from, int32_t(text.size() - from));
-    iterator->setText(unicode);
     const ptrdiff_t shift = ptrdiff_t(text.size()) - ptrdiff_t(oldMarks.size() - 1);
     const size_t changeEnd = text.size() - suffix;
     size_t lastInStep = SIZE_MAX;
-    for (int32_t cut = iterator->following(int32_t(start - from)); cut != icu::BreakIterator::DONE;
-         cut = iterator->next()) {
-        const int32_t b = cut + int32_t(from);
-        if (cut < 0 || size_t(b) > text.size()) continue;
-        marks[size_t(b)] = 1;
-        if (size_t(b) < changeEnd + 8) continue;
+    // Each break after start in turn; true once the marks fall in step with the old ones, the rest
+    // then copied from them.
+    const auto found = [&](size_t b) {
+        marks[b] = 1;
+        if (b < changeEnd + 8) return false;
         const size_t old = size_t(ptrdiff_t(b) - shift);
         if (!oldMarks[old]) {
             lastInStep = SIZE_MAX;
-            continue;
+            return false;
         }
         if (lastInStep != SIZE_MAX &&
             std::find(oldMarks.begin() + ptrdiff_t(lastInStep) + 1, oldMarks.begin() + ptrdiff_t(old), 1) ==
                 oldMarks.begin() + ptrdiff_t(old)) {
-            std::copy(oldMarks.begin() + ptrdiff_t(old), oldMarks.end(), marks.begin() + b);
+            std::copy(oldMarks.begin() + ptrdiff_t(old), oldMarks.end(), marks.begin() + ptrdiff_t(b));
             return true;
         }
         lastInStep = old;
+        return false;
+    };
+    // Text of ASCII letters and spaces alone, from a letter on, is what most keys walk through, and
+    // the rules give it a break before each letter that follows a space and at the text's end, and
+    // none elsewhere (letters hold together, no break comes before a space, a break follows
+    // spaces; the rules that hold one back after spaces need punctuation before them). Walked here
+    // while the text is such; at any other character the rules' walk starts again from start.
+    if (lines && (start == 0 || cutAtStart) && start < text.size() && isASCIILetter(text[start])) {
+        size_t i = start + 1;
+        for (; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c == u' ') continue;
+            if (!isASCIILetter(c)) break;
+            if (text[i - 1] == u' ' && found(i)) return true;
+        }
+        if (i == text.size()) {
+            found(i);
+            return true;
+        }
+        lastInStep = SIZE_MAX;
+    }
+    const size_t from = cutAtStart ? start : 0;
+    const icu::UnicodeString unicode(false, text.data() + from, int32_t(text.size() - from));
+    iterator->setText(unicode);
+    for (int32_t cut = iterator->following(int32_t(start - from)); cut != icu::BreakIterator::DONE;
+         cut = iterator->next()) {
+        const int32_t b = cut + int32_t(from);
+        if (cut < 0 || size_t(b) > text.size()) continue;
+        if (found(size_t(b))) return true;
     }
     return true;
 }

@@ -612,6 +612,13 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
     // narrowed by the word that begins the next, so a key there changes the line above it.
     std::u16string kerned;
     for (int i = 0; i < 16; ++i) kerned += u"Ta Yo AVA To Wa Ty Yes Tea ";
+    // Short words and punctuation that holds a break back after spaces, in lines narrower than a
+    // word with the punctuation before it: where no break is allowed the line is cut inside the
+    // word, so every place the breaks about a key allow shows in the lines. The keys go into the
+    // repetition in capitals, well past the first lines.
+    std::u16string punctuated;
+    for (int i = 0; i < 12; ++i)
+        punctuated += i == 6 ? u"AB ( CD \" EF GH. IJ 12 34 OP ) QR " : u"ab ( cd \" ef gh. ij 12 34 op ) qr ";
     graphics::Path holed = rectPath(0, 0, 300, 400);
     holed.addRect({{100, 200}, {100, 120}});
     Ref<MutableDictionary> evenOdd = MutableDictionary::create();
@@ -646,6 +653,11 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
          join({typing(0, 40, u"w w", 3, u"wwww"), typing(0, 75, u" ", 0, u"wwww")}), true},
         {"typed before a word that kerns with the space ending the line above", kerned, nullptr,
          rectPath(0, 0, 200, 2000), nullptr, join({typing(3, 0, u"x", 1), typing(5, 0, u"ab", 2)}), true},
+        {"narrow lines about punctuation that holds breaks back", punctuated, nullptr, rectPath(0, 0, 18, 8000),
+         nullptr,
+         join({typing(0, 2, u"x", 1, u"( CD"), typing(0, 2, u"y z", 3, u"\" EF"), typing(0, 3, u"w ", 2, u"GH. IJ"),
+               typing(0, 0, u"v", 1, u"OP ) QR")}),
+         false},
         {"lines after hyphens", hyphens, nullptr, rectPath(0, 0, 180, 2000), nullptr,
          join({typing(3, 3, u"-of-", 2), typing(5, 0, u"ab")}), false},
         {"a frame too short for its text", prose, nullptr, rectPath(0, 0, 200, 90), nullptr,
