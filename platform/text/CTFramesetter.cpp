@@ -1669,11 +1669,21 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     bool firstLine = true;
     uint32_t at = start;
     size_t oldLine = 0;  // the old line a resumed layout may fall in step with next
+    // The old frame's placed lines, where it is dropped after the relayout and nothing else holds
+    // its layout: those kept are moved out of it rather than copied, sparing a reference taken
+    // now and one dropped with the old frame, each an atomic step.
+    std::vector<CTFramesetter::Laid::PlacedLine>* oldLines =
+        resume && resume->linesMayMove ? const_cast<std::vector<CTFramesetter::Laid::PlacedLine>*>(&resume->old->placed)
+                                       : nullptr;
     if (resume) {
         const auto& old = resume->old->placed;
         // Mostly as many lines as before: room for them at once, not grown line by line.
         laid.lines.reserve(old.size() + 1);
-        laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
+        // The lines before the one laid out again are read no more.
+        if (oldLines)
+            laid.lines.assign(std::make_move_iterator(oldLines->begin()),
+                              std::make_move_iterator(oldLines->begin() + ptrdiff_t(resume->fromLine)));
+        else laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
         // The kept lines run in text order, so the last one ends furthest; and the bottom is the
         // last band's, which only the lines from that band's first one on can set.
         if (!laid.lines.empty()) {
@@ -1750,13 +1760,16 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                     // Taken before the lines move: the last may be shifted in place.
                     const CFRange last = old.back().line->stringRange();
                     for (size_t k = oldLine; k < old.size(); ++k) {
-                        CTFramesetter::Laid::PlacedLine placed = old[k];
-                        // Held by the old frame's lines, its layout's and this copy: the old
+                        // Held by the old frame's lines and the one taken from its layout: the old
                         // frame's alone.
-                        placed.line = resume->linesMayMove
-                                          ? CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, 3)
-                                          : placed.line->shiftedBy(resume->shift);
-                        laid.lines.push_back(std::move(placed));
+                        if (oldLines) {
+                            CTFramesetter::Laid::PlacedLine& placed =
+                                laid.lines.emplace_back(std::move((*oldLines)[k]));
+                            placed.line = CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, 2);
+                        } else {
+                            CTFramesetter::Laid::PlacedLine& placed = laid.lines.emplace_back(old[k]);
+                            placed.line = placed.line->shiftedBy(resume->shift);
+                        }
                     }
                     laid.visibleEnd = uint32_t(last.location + last.length + resume->shift);
                     laid.bottomFromTop = resume->old->bottomFromTop;
