@@ -365,6 +365,8 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
     };
     out.clear();
     pieceStarts.clear();
+    // About as many pieces as before: room for them at once, not grown as the parts are added.
+    if (before) pieceStarts.reserve(before->pieceCount + 4);
     uint32_t from = start;
     size_t oldGlyph = 0;
     PiecesTakenAfterEdit ownTaken;
