@@ -254,6 +254,9 @@ struct KeptParagraphShaping {
         Ref<TextFont> font;  // holds the face
         std::vector<text::DesignGlyph> glyphs;  // clusters from the paragraph's start
         std::vector<uint32_t> pieceStarts;
+        // Its glyphs are kept in points alone, as the laid item of its index (a spliced paragraph's):
+        // glyphs is empty, and an edit that does not splice shapes the item afresh.
+        bool glyphsLaid = false;
     };
     uint32_t start = 0;  // in its string
     std::vector<Item> items;
@@ -283,6 +286,9 @@ struct ParagraphShapingAfterEdit {
     KeptParagraphShaping* keep = nullptr;
     // The paragraph is spliced from before's laid items and advances (see KeptParagraphShaping).
     bool splice = false;
+    // before itself where nothing else holds it (the old frame handed over and dropped after the
+    // relayout): its laid glyphs and advances are then taken and edited in place, not copied.
+    KeptParagraphShaping* takeable = nullptr;
 };
 
 // The script of the characters below 0x80 is asked of the Unicode functions once: every
@@ -328,10 +334,12 @@ text::PieceShaping layoutPieceShaping(const LayoutSpan& span, hb_script_t script
 // edited: where given, the paragraph is left to right, cut into pieces at whitespace alone (no
 // long stretch without it), and starts where the one kept before it did. Answers which of the
 // item's glyphs were made again (the others copied from the item laid out before the edit) and
-// the text they stand for, from the paragraph's start.
+// the text they stand for, from the paragraph's start. unchangedTo, where given, receives where the
+// glyphs (and so the advances) stop being, bit for bit, those laid out before the edit.
 text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph,
                                            const LayoutSpan& span, hb_script_t script, LayoutItem& item,
-                                           const ParagraphShapingAfterEdit* edited = nullptr) {
+                                           const ParagraphShapingAfterEdit* edited = nullptr,
+                                           uint32_t* unchangedTo = nullptr) {
     const FontFace* face = item.font->face();
     const double scale = item.font->pointSize() / face->unitsPerEm();
     thread_local std::vector<text::DesignGlyph> glyphs;
@@ -341,6 +349,7 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
         std::u16string_view(text).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
     const text::PieceShaping shaping = layoutPieceShaping(span, script, face, item.level & 1);
     const uint32_t start = item.start - paragraph.start, end = item.end - paragraph.start;
+    if (unchangedTo) *unchangedTo = start;
     if (edited && !(item.level & 1)) {
         KeptParagraphShaping::Item kept;
         kept.start = start;
@@ -361,10 +370,27 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
                 found->kerningOff == span.kerningOff && found->ligaturesOff == span.ligaturesOff)
                 old = &*found;
         }
+        // The old item's glyphs in points, laid out from it: a spliced paragraph takes the pieces
+        // the edit leaves alone from them, and keeps its glyphs in points alone for the next edit.
+        const LayoutItem* laid = nullptr;
+        size_t laidIndex = 0;
+        if (old && edited->splice) {
+            laidIndex = size_t(old - edited->before->items.data());
+            const std::vector<LayoutItem>& laidItems = edited->before->laidItems;
+            const uint32_t was = edited->before->start;
+            if (laidIndex < laidItems.size() && laidItems[laidIndex].start == was + old->start &&
+                laidItems[laidIndex].end == was + old->end &&
+                (old->glyphsLaid || laidItems[laidIndex].glyphs.size() == old->glyphs.size()) &&
+                laidItems[laidIndex].font && laidItems[laidIndex].font->face() == face &&
+                laidItems[laidIndex].font->pointSize() == item.font->pointSize())
+                laid = &laidItems[laidIndex];
+        }
+        // An item kept in points alone cannot be taken in the face's units.
+        if (old && old->glyphsLaid && !laid) old = nullptr;
         text::PiecesBeforeEdit before;
         if (old) {
-            before.glyphs = old->glyphs.data();
-            before.glyphCount = old->glyphs.size();
+            before.glyphs = laid ? nullptr : old->glyphs.data();
+            before.glyphCount = laid ? 0 : old->glyphs.size();
             before.pieceStarts = old->pieceStarts.data();
             before.pieceCount = old->pieceStarts.size();
             before.end = old->end;
@@ -372,36 +398,73 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
             before.newEditEnd = edited->newEditEnd - paragraph.start;
             before.shift = edited->shift;
         }
-        kept.glyphs.reserve(old ? old->glyphs.size() + 16 : 0);
         text::PiecesTakenAfterEdit taken;
-        text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, old ? &before : nullptr, kept.glyphs,
-                                         kept.pieceStarts, &taken);
-        // The glyphs in points of the pieces taken as they were, from the item laid out from them.
-        const LayoutItem* laid = nullptr;
-        if (old && edited->splice) {
-            const auto index = size_t(old - edited->before->items.data());
-            const std::vector<LayoutItem>& laidItems = edited->before->laidItems;
-            if (index < laidItems.size() && laidItems[index].glyphs.size() == old->glyphs.size() &&
-                laidItems[index].font && laidItems[index].font->face() == face &&
-                laidItems[index].font->pointSize() == item.font->pointSize())
-                laid = &laidItems[index];
-        }
-        if (!laid) taken = {0, 0, start, end};
-        const size_t count = kept.glyphs.size(), after = count - taken.glyphsAfter;
-        // Appended part by part rather than sized first: a paragraph's glyphs are copied at every key,
-        // and making each one first costs more than the copy.
         std::vector<LayoutGlyph>& out = item.glyphs;
         out.clear();
-        out.reserve(count);
-        if (laid) out.insert(out.end(), laid->glyphs.begin(), laid->glyphs.begin() + ptrdiff_t(taken.glyphsBefore));
-        for (size_t g = taken.glyphsBefore; g < after; ++g) {
-            const text::DesignGlyph& glyph = kept.glyphs[g];
-            out.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale, glyph.xOffset * scale,
-                           glyph.yOffset * scale});
-        }
         if (laid) {
-            out.insert(out.end(), laid->glyphs.end() - ptrdiff_t(taken.glyphsAfter), laid->glyphs.end());
-            text::MoveClusters(out.data() + after, out.data() + count, edited->shift);
+            // Only the pieces about the edit are shaped; the glyphs before and after them are the
+            // laid item's, those after moved past the edit.
+            glyphs.clear();
+            text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, &before, glyphs, kept.pieceStarts, &taken);
+            const std::vector<LayoutGlyph>& was = laid->glyphs;
+            const auto byCluster = [](const LayoutGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; };
+            const auto first = std::lower_bound(was.begin(), was.end(), paragraph.start + taken.shapedFrom, byCluster);
+            const auto rest =
+                taken.shapedTo < end
+                    ? std::lower_bound(first, was.end(),
+                                       uint32_t(int64_t(paragraph.start + taken.shapedTo) - edited->shift), byCluster)
+                    : was.end();
+            const auto inPoints = [&](const text::DesignGlyph& glyph) {
+                return LayoutGlyph{glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
+                                   glyph.xOffset * scale, glyph.yOffset * scale};
+            };
+            taken.glyphsBefore = size_t(first - was.begin());
+            taken.glyphsAfter = size_t(was.end() - rest);
+            const size_t replaced = size_t(rest - first);
+            // How far the glyphs put together again before the edit are the old ones, bit for bit
+            // (a glyph is two indexes and three doubles, with no padding between).
+            static_assert(sizeof(LayoutGlyph) == 2 * sizeof(uint32_t) + 3 * sizeof(double));
+            if (unchangedTo) {
+                size_t k = 0;
+                for (; k < glyphs.size() && k < replaced; ++k) {
+                    const LayoutGlyph now = inPoints(glyphs[k]);
+                    if (now.cluster >= edited->editStart || std::memcmp(&now, &first[ptrdiff_t(k)], sizeof now) != 0)
+                        break;
+                }
+                uint32_t to = edited->editStart;
+                if (k < glyphs.size()) to = std::min(to, paragraph.start + glyphs[k].cluster);
+                if (k < replaced) to = std::min(to, first[ptrdiff_t(k)].cluster);
+                *unchangedTo = std::max(to, paragraph.start + taken.shapedFrom) - paragraph.start;
+            }
+            if (edited->takeable == edited->before) {
+                // Edited in place: the glyphs before stay where they are, those after move once.
+                out = std::move(edited->takeable->laidItems[laidIndex].glyphs);
+                const size_t at = taken.glyphsBefore, after = taken.glyphsAfter;
+                if (glyphs.size() > replaced) out.resize(at + glyphs.size() + after);
+                std::memmove(static_cast<void*>(out.data() + at + glyphs.size()), out.data() + at + replaced,
+                             after * sizeof(LayoutGlyph));
+                if (glyphs.size() < replaced) out.resize(at + glyphs.size() + after);
+                for (size_t k = 0; k < glyphs.size(); ++k) out[at + k] = inPoints(glyphs[k]);
+                text::MoveClusters(out.data() + at + glyphs.size(), out.data() + out.size(), edited->shift);
+            } else {
+                out.reserve(taken.glyphsBefore + glyphs.size() + taken.glyphsAfter);
+                out.insert(out.end(), was.begin(), first);
+                for (const text::DesignGlyph& glyph : glyphs) out.push_back(inPoints(glyph));
+                const size_t after = out.size();
+                out.insert(out.end(), rest, was.end());
+                text::MoveClusters(out.data() + after, out.data() + out.size(), edited->shift);
+            }
+            kept.glyphsLaid = true;
+        } else {
+            kept.glyphs.reserve(old ? old->glyphs.size() + 16 : 0);
+            text::ShapeTextInPiecesAfterEdit(shaping, content, start, end, old ? &before : nullptr, kept.glyphs,
+                                             kept.pieceStarts, &taken);
+            // Nothing is copied in points: every glyph is made from the face's units.
+            taken = {0, 0, start, end};
+            out.reserve(kept.glyphs.size());
+            for (const text::DesignGlyph& glyph : kept.glyphs)
+                out.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
+                               glyph.xOffset * scale, glyph.yOffset * scale});
         }
         edited->keep->items.push_back(std::move(kept));
         return taken;
@@ -460,6 +523,8 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
 bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
                                  size_t suffix, bool lines, std::vector<uint8_t>& marks);
 
+bool isASCIILetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
                                const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
     const size_t shorter = std::min(text.size(), oldText.size());
@@ -495,30 +560,55 @@ bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uin
     // dictionary's, not the rules', and it is not where they resume: a break between two
     // characters below 0x80 (which no dictionary reads) is always the rules'.
     const bool cutAtStart = start > 0 && start < text.size() && text[start - 1] < 0x80 && text[start] < 0x80;
-    const size_t from = cutAtStart ? start : 0;
-    const icu::UnicodeString unicode(false, text.data() + from, int32_t(text.size() - from));
-    iterator->setText(unicode);
     const ptrdiff_t shift = ptrdiff_t(text.size()) - ptrdiff_t(oldMarks.size() - 1);
     const size_t changeEnd = text.size() - suffix;
     size_t lastInStep = SIZE_MAX;
-    for (int32_t cut = iterator->following(int32_t(start - from)); cut != icu::BreakIterator::DONE;
-         cut = iterator->next()) {
-        const int32_t b = cut + int32_t(from);
-        if (cut < 0 || size_t(b) > text.size()) continue;
-        marks[size_t(b)] = 1;
-        if (size_t(b) < changeEnd + 8) continue;
+    // Each break after start in turn; true once the marks fall in step with the old ones, the rest
+    // then copied from them.
+    const auto found = [&](size_t b) {
+        marks[b] = 1;
+        if (b < changeEnd + 8) return false;
         const size_t old = size_t(ptrdiff_t(b) - shift);
         if (!oldMarks[old]) {
             lastInStep = SIZE_MAX;
-            continue;
+            return false;
         }
         if (lastInStep != SIZE_MAX &&
             std::find(oldMarks.begin() + ptrdiff_t(lastInStep) + 1, oldMarks.begin() + ptrdiff_t(old), 1) ==
                 oldMarks.begin() + ptrdiff_t(old)) {
-            std::copy(oldMarks.begin() + ptrdiff_t(old), oldMarks.end(), marks.begin() + b);
+            std::copy(oldMarks.begin() + ptrdiff_t(old), oldMarks.end(), marks.begin() + ptrdiff_t(b));
             return true;
         }
         lastInStep = old;
+        return false;
+    };
+    // Text of ASCII letters and spaces alone, from a letter on, is what most keys walk through, and
+    // the rules give it a break before each letter that follows a space and at the text's end, and
+    // none elsewhere (letters hold together, no break comes before a space, a break follows
+    // spaces; the rules that hold one back after spaces need punctuation before them). Walked here
+    // while the text is such; at any other character the rules' walk starts again from start.
+    if (lines && (start == 0 || cutAtStart) && start < text.size() && isASCIILetter(text[start])) {
+        size_t i = start + 1;
+        for (; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c == u' ') continue;
+            if (!isASCIILetter(c)) break;
+            if (text[i - 1] == u' ' && found(i)) return true;
+        }
+        if (i == text.size()) {
+            found(i);
+            return true;
+        }
+        lastInStep = SIZE_MAX;
+    }
+    const size_t from = cutAtStart ? start : 0;
+    const icu::UnicodeString unicode(false, text.data() + from, int32_t(text.size() - from));
+    iterator->setText(unicode);
+    for (int32_t cut = iterator->following(int32_t(start - from)); cut != icu::BreakIterator::DONE;
+         cut = iterator->next()) {
+        const int32_t b = cut + int32_t(from);
+        if (cut < 0 || size_t(b) > text.size()) continue;
+        if (found(size_t(b))) return true;
     }
     return true;
 }
@@ -778,13 +868,24 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
     const auto oldTo = uint32_t(int64_t(newTo) - edited.shift);
     if (before->advance.size() != before->contentEnd - start || oldTo > before->advance.size()) return false;
     // The advances before the edit and after it as they were; what is shaped again is summed below.
-    // Appended part by part: sized at once, the whole paragraph would be cleared only to be copied over.
     std::vector<double>& advance = paragraph.advance;
-    advance.clear();
-    advance.reserve(length);
-    advance.insert(advance.end(), before->advance.begin(), before->advance.begin() + editFrom);
-    advance.insert(advance.end(), newTo - editFrom, 0.0);
-    advance.insert(advance.end(), before->advance.begin() + oldTo, before->advance.end());
+    if (edited.takeable == before) {
+        // In place: those after the edit move once.
+        advance = std::move(edited.takeable->advance);
+        const size_t after = advance.size() - oldTo, typed = newTo - editFrom, replaced = oldTo - editFrom;
+        if (typed > replaced) advance.resize(editFrom + typed + after);
+        std::memmove(advance.data() + editFrom + typed, advance.data() + oldTo, after * sizeof(double));
+        if (typed < replaced) advance.resize(editFrom + typed + after);
+        std::fill(advance.begin() + editFrom, advance.begin() + editFrom + typed, 0.0);
+    } else {
+        // Appended part by part: sized at once, the whole paragraph would be cleared only to be
+        // copied over.
+        advance.clear();
+        advance.reserve(length);
+        advance.insert(advance.end(), before->advance.begin(), before->advance.begin() + editFrom);
+        advance.insert(advance.end(), newTo - editFrom, 0.0);
+        advance.insert(advance.end(), before->advance.begin() + oldTo, before->advance.end());
+    }
     paragraph.glyphAdvance.clear();
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
@@ -792,7 +893,7 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
     paragraph.rightToLeft = false;
     paragraph.kept = kept;
     const bool charWrapping = paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping;
-    if (!charWrapping && before->marksFound && before->lineBreakBefore.size() == before->advance.size() + 1)
+    if (!charWrapping && before->marksFound && before->lineBreakBefore.size() == before->contentEnd - start + 1)
         paragraph.marksBeforeEdit = {before, editFrom, newTo};
     if (breaking && !charWrapping) paragraph.marksPending = true;
     else findParagraphMarks(paragraph, text, breaking, false);
@@ -808,55 +909,18 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
         hb_script_t script = HB_SCRIPT_COMMON;
         for (uint32_t c = item.start; c < item.end && text::IsNeutralScript(script); ++c)
             script = layoutScript(text[c]);
+        uint32_t unchanged = 0;
         const text::PiecesTakenAfterEdit taken =
-            shapeLayoutItem(text, paragraph, spans[item.span], script, item, &edited);
-        // The glyphs before shapedFrom were copied from the item laid out before (none where it
-        // was shaped whole, which starts it at the item's start), and so were their advances.
-        copied = std::min(copied, taken.shapedFrom);
+            shapeLayoutItem(text, paragraph, spans[item.span], script, item, &edited, &unchanged);
+        // The glyphs before shapedFrom were taken from the item laid out before (none where it was
+        // shaped whole, which starts it at the item's start), and so were their advances; those
+        // put together again may be the same for a while.
+        copied = std::min(copied, unchanged);
         std::fill(paragraph.advance.begin() + taken.shapedFrom, paragraph.advance.begin() + taken.shapedTo, 0.0);
         for (size_t g = taken.glyphsBefore; g + taken.glyphsAfter < item.glyphs.size(); ++g)
             paragraph.advance[item.glyphs[g].cluster - start] += item.glyphs[g].advance;
     }
     paragraph.copiedBeforeEdit = start + std::min(copied, editFrom);
-    return true;
-}
-
-// Whether a spliced paragraph's glyphs and advances of [from, to), which lies before the edit, are
-// those of the layout before it (the pieces shaped again about the edit reach back a little).
-bool sameShapingBeforeEdit(const LayoutParagraph& paragraph, const KeptParagraphShaping& before, uint32_t from,
-                           uint32_t to) {
-    const uint32_t start = paragraph.start;
-    if (before.start != start || to < from || to - start > paragraph.advance.size() ||
-        to - start > before.advance.size() ||
-        std::memcmp(paragraph.advance.data() + (from - start), before.advance.data() + (from - start),
-                    (to - from) * sizeof(double)) != 0)
-        return false;
-    const auto inRange = [from, to](const std::vector<LayoutGlyph>& glyphs) {
-        // Left to right: the clusters rise.
-        const auto first = std::partition_point(glyphs.begin(), glyphs.end(),
-                                                [from](const LayoutGlyph& glyph) { return glyph.cluster < from; });
-        const auto last =
-            std::partition_point(first, glyphs.end(), [to](const LayoutGlyph& glyph) { return glyph.cluster < to; });
-        return std::make_pair(first, last);
-    };
-    for (size_t i = 0; i < paragraph.items.size(); ++i) {
-        const LayoutItem& item = paragraph.items[i];
-        if (item.end <= from) continue;
-        if (item.start >= to) break;
-        if (i >= before.laidItems.size()) return false;
-        const LayoutItem& old = before.laidItems[i];
-        if (old.start != item.start || std::min(old.end, to) != std::min(item.end, to) || old.level != item.level ||
-            !old.font || !item.font || old.font->face() != item.font->face() ||
-            old.font->pointSize() != item.font->pointSize())
-            return false;
-        // Bit for bit (a glyph is two indexes and three doubles, with no padding between).
-        static_assert(sizeof(LayoutGlyph) == 2 * sizeof(uint32_t) + 3 * sizeof(double));
-        const auto now = inRange(item.glyphs), was = inRange(old.glyphs);
-        if (now.second - now.first != was.second - was.first ||
-            (now.first != now.second &&
-             std::memcmp(&*now.first, &*was.first, size_t(now.second - now.first) * sizeof(LayoutGlyph)) != 0))
-            return false;
-    }
     return true;
 }
 
@@ -1605,11 +1669,21 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     bool firstLine = true;
     uint32_t at = start;
     size_t oldLine = 0;  // the old line a resumed layout may fall in step with next
+    // The old frame's placed lines, where it is dropped after the relayout and nothing else holds
+    // its layout: those kept are moved out of it rather than copied, sparing a reference taken
+    // now and one dropped with the old frame, each an atomic step.
+    std::vector<CTFramesetter::Laid::PlacedLine>* oldLines =
+        resume && resume->linesMayMove ? const_cast<std::vector<CTFramesetter::Laid::PlacedLine>*>(&resume->old->placed)
+                                       : nullptr;
     if (resume) {
         const auto& old = resume->old->placed;
         // Mostly as many lines as before: room for them at once, not grown line by line.
         laid.lines.reserve(old.size() + 1);
-        laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
+        // The lines before the one laid out again are read no more.
+        if (oldLines)
+            laid.lines.assign(std::make_move_iterator(oldLines->begin()),
+                              std::make_move_iterator(oldLines->begin() + ptrdiff_t(resume->fromLine)));
+        else laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
         // The kept lines run in text order, so the last one ends furthest; and the bottom is the
         // last band's, which only the lines from that band's first one on can set.
         if (!laid.lines.empty()) {
@@ -1649,6 +1723,10 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             auto keep = std::make_shared<KeptParagraphShaping>();
             ParagraphShapingAfterEdit edited;
             edited.before = resume->old->keptShaping.get();
+            // The old frame's alone, and the frame dropped after the relayout: what it kept is
+            // seen by no one else.
+            if (resume->linesMayMove && resume->old->keptShaping.use_count() == 1)
+                edited.takeable = const_cast<KeptParagraphShaping*>(edited.before);
             edited.editStart = resume->editStart;
             edited.newEditEnd = resume->newEditEnd;
             edited.shift = resume->shift;
@@ -1682,13 +1760,16 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                     // Taken before the lines move: the last may be shifted in place.
                     const CFRange last = old.back().line->stringRange();
                     for (size_t k = oldLine; k < old.size(); ++k) {
-                        CTFramesetter::Laid::PlacedLine placed = old[k];
-                        // Held by the old frame's lines, its layout's and this copy: the old
+                        // Held by the old frame's lines and the one taken from its layout: the old
                         // frame's alone.
-                        placed.line = resume->linesMayMove
-                                          ? CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, 3)
-                                          : placed.line->shiftedBy(resume->shift);
-                        laid.lines.push_back(std::move(placed));
+                        if (oldLines) {
+                            CTFramesetter::Laid::PlacedLine& placed =
+                                laid.lines.emplace_back(std::move((*oldLines)[k]));
+                            placed.line = CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, 2);
+                        } else {
+                            CTFramesetter::Laid::PlacedLine& placed = laid.lines.emplace_back(old[k]);
+                            placed.line = placed.line->shiftedBy(resume->shift);
+                        }
                     }
                     laid.visibleEnd = uint32_t(last.location + last.length + resume->shift);
                     laid.bottomFromTop = resume->old->bottomFromTop;
@@ -1769,8 +1850,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 if (spliced && resumed && lineStart == at && !endsParagraph && rangeEnd <= resume->editStart) {
                     const Ref<CTLine>& old = resume->old->placed[resume->fromLine].line;
                     if (old->stringRange() == CFRange{lineStart, int64_t(rangeEnd) - lineStart} &&
-                        (rangeEnd <= paragraph.copiedBeforeEdit ||
-                         sameShapingBeforeEdit(paragraph, *resume->old->keptShaping, lineStart, rangeEnd)))
+                        rangeEnd <= paragraph.copiedBeforeEdit)
                         was = &old;
                 }
                 Ref<CTLine> line = was ? *was : builder.build(lineStart, rangeEnd, extra);

@@ -365,6 +365,8 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
     };
     out.clear();
     pieceStarts.clear();
+    // About as many pieces as before: room for them at once, not grown as the parts are added.
+    if (before) pieceStarts.reserve(before->pieceCount + 4);
     uint32_t from = start;
     size_t oldGlyph = 0;
     PiecesTakenAfterEdit ownTaken;
@@ -387,13 +389,15 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
         if (i > 0) {
             pieceStarts.assign(starts, starts + i);
             from = starts[i];
-            const DesignGlyph* glyphs = before->glyphs;
-            oldGlyph = size_t(
-                std::lower_bound(glyphs, glyphs + before->glyphCount, from,
-                                 [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; }) -
-                glyphs);
-            out.insert(out.end(), glyphs, glyphs + oldGlyph);
-            taken->glyphsBefore = oldGlyph;
+            if (const DesignGlyph* glyphs = before->glyphs) {
+                oldGlyph = size_t(std::lower_bound(glyphs, glyphs + before->glyphCount, from,
+                                                   [](const DesignGlyph& glyph, uint32_t cluster) {
+                                                       return glyph.cluster < cluster;
+                                                   }) -
+                                  glyphs);
+                out.insert(out.end(), glyphs, glyphs + oldGlyph);
+                taken->glyphsBefore = oldGlyph;
+            }
             taken->shapedFrom = from;
         }
     }
@@ -410,14 +414,15 @@ void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view
                 pieceStarts.insert(pieceStarts.end(), found, starts + before->pieceCount);
                 const auto by = uint32_t(before->shift);
                 for (size_t s = firstStart; s < pieceStarts.size(); ++s) pieceStarts[s] += by;
-                const DesignGlyph* glyphs = before->glyphs;
-                const DesignGlyph* first = std::lower_bound(
-                    glyphs + oldGlyph, glyphs + before->glyphCount, old,
-                    [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; });
-                const size_t firstGlyph = out.size();
-                out.insert(out.end(), first, glyphs + before->glyphCount);
-                MoveClusters(out.data() + firstGlyph, out.data() + out.size(), before->shift);
-                taken->glyphsAfter = out.size() - firstGlyph;
+                if (const DesignGlyph* glyphs = before->glyphs) {
+                    const DesignGlyph* first = std::lower_bound(
+                        glyphs + oldGlyph, glyphs + before->glyphCount, old,
+                        [](const DesignGlyph& glyph, uint32_t cluster) { return glyph.cluster < cluster; });
+                    const size_t firstGlyph = out.size();
+                    out.insert(out.end(), first, glyphs + before->glyphCount);
+                    MoveClusters(out.data() + firstGlyph, out.data() + out.size(), before->shift);
+                    taken->glyphsAfter = out.size() - firstGlyph;
+                }
                 taken->shapedTo = from;
                 break;
             }

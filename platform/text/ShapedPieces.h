@@ -57,7 +57,8 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
 // A run's glyphs from an earlier shaping of its text before an edit, where the run began at the
 // same place: its glyphs as ShapeTextInPieces gave them (clusters from the text's start) and where
 // each of its pieces began. Before the edit the text is the same, after it the same moved by
-// shift; editStart and newEditEnd bound the edited text in the new text.
+// shift; editStart and newEditEnd bound the edited text in the new text. Without the glyphs (a
+// caller that keeps them in another form) the pieces alone say what is taken.
 struct PiecesBeforeEdit {
     const DesignGlyph* glyphs = nullptr;
     size_t glyphCount = 0;
@@ -80,7 +81,10 @@ struct PiecesTakenAfterEdit {
 // As ShapeTextInPieces, left to right only, with where each piece began into pieceStarts; with
 // before, the pieces whose shaping reads no edited text (nor text shaped with it) are taken from
 // it, their clusters moved past the edit, and only those about the edit are put together again.
-// out is cleared first; taken, where given, receives which parts came from before.
+// out is cleared first; taken, where given, receives which parts came from before. Where before
+// holds no glyphs, out receives only those put together again, the glyphs of [shapedFrom,
+// shapedTo): the caller takes the rest from its own copy of the earlier shaping (taken's glyph
+// counts are then zero).
 void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
                                 const PiecesBeforeEdit* before, std::vector<DesignGlyph>& out,
                                 std::vector<uint32_t>& pieceStarts, PiecesTakenAfterEdit* taken = nullptr);

@@ -620,6 +620,13 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
     // narrowed by the word that begins the next, so a key there changes the line above it.
     std::u16string kerned;
     for (int i = 0; i < 16; ++i) kerned += u"Ta Yo AVA To Wa Ty Yes Tea ";
+    // Short words and punctuation that holds a break back after spaces, in lines narrower than a
+    // word with the punctuation before it: where no break is allowed the line is cut inside the
+    // word, so every place the breaks about a key allow shows in the lines. The keys go into the
+    // repetition in capitals, well past the first lines.
+    std::u16string punctuated;
+    for (int i = 0; i < 12; ++i)
+        punctuated += i == 6 ? u"AB ( CD \" EF GH. IJ 12 34 OP ) QR " : u"ab ( cd \" ef gh. ij 12 34 op ) qr ";
     graphics::Path holed = rectPath(0, 0, 300, 400);
     holed.addRect({{100, 200}, {100, 120}});
     Ref<MutableDictionary> evenOdd = MutableDictionary::create();
@@ -654,6 +661,11 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
          join({typing(0, 40, u"w w", 3, u"wwww"), typing(0, 75, u" ", 0, u"wwww")}), true},
         {"typed before a word that kerns with the space ending the line above", kerned, nullptr,
          rectPath(0, 0, 200, 2000), nullptr, join({typing(3, 0, u"x", 1), typing(5, 0, u"ab", 2)}), true},
+        {"narrow lines about punctuation that holds breaks back", punctuated, nullptr, rectPath(0, 0, 18, 8000),
+         nullptr,
+         join({typing(0, 2, u"x", 1, u"( CD"), typing(0, 2, u"y z", 3, u"\" EF"), typing(0, 3, u"w ", 2, u"GH. IJ"),
+               typing(0, 0, u"v", 1, u"OP ) QR")}),
+         false},
         {"lines after hyphens", hyphens, nullptr, rectPath(0, 0, 180, 2000), nullptr,
          join({typing(3, 3, u"-of-", 2), typing(5, 0, u"ab")}), false},
         {"a frame too short for its text", prose, nullptr, rectPath(0, 0, 200, 90), nullptr,
@@ -685,26 +697,37 @@ TEST(CTFramesetter, AFrameLaidOutAgainAfterAKeystrokeIsTheFrameLaidOutWhole) {
          {{0, 3, 0, u"first "}, {3, 2, 0, u"\n"}, {3, 2, 1, u""}, {4, 2, 0, u"\u05d0\u05d1"}, {4, 2, 2, u""}},
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Ref<MutableAttributedString> string = styled(c.text, 12, c.style);
-        Ref<CTFrame> frame = frameOf(string.get(), c.path, c.attributes);
-        for (size_t k = 0; k < c.keys.size(); ++k) {
-            SCOPED_TRACE(k);
-            const Key& key = c.keys[k];
-            ASSERT_LT(key.line, frame->lines().size());
-            const auto at = key.anchor.empty() ? uint32_t(frame->lines()[key.line]->stringRange().location) + key.offset
-                                               : uint32_t(string->text().find(key.anchor)) + key.offset;
-            Ref<MutableAttributedString> next = string->mutableCopy();
-            next->replaceCharactersInRange({at, key.remove}, String::create(key.insert).get());
-            Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
-            Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, c.path, c.attributes, frame.get(),
-                                                              {at, key.remove}, int64_t(key.insert.size()));
-            Ref<CTFrame> whole = frameOf(next.get(), c.path, c.attributes);
-            expectSameFrame(again.get(), whole.get());
-            if (c.keepsTheFirstLine) EXPECT_EQ(again->lines()[0].get(), frame->lines()[0].get()) << "laid out again";
-            string = next;
-            frame = again;
+    // The old frame kept by the caller, or handed over to the relayout (which then takes what
+    // nothing else holds of it instead of copying it).
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "the old frame handed over" : "the old frame kept");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Ref<MutableAttributedString> string = styled(c.text, 12, c.style);
+            Ref<CTFrame> frame = frameOf(string.get(), c.path, c.attributes);
+            for (size_t k = 0; k < c.keys.size(); ++k) {
+                SCOPED_TRACE(k);
+                const Key& key = c.keys[k];
+                ASSERT_LT(key.line, frame->lines().size());
+                const auto at = key.anchor.empty()
+                                    ? uint32_t(frame->lines()[key.line]->stringRange().location) + key.offset
+                                    : uint32_t(string->text().find(key.anchor)) + key.offset;
+                Ref<MutableAttributedString> next = string->mutableCopy();
+                next->replaceCharactersInRange({at, key.remove}, String::create(key.insert).get());
+                Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
+                const Ref<CTLine> firstLine = frame->lines()[0];
+                const CFRange replaced = {at, key.remove};
+                Ref<CTFrame> again = handedOver
+                                         ? setter->createFrameAfterEdit({0, 0}, c.path, c.attributes, std::move(frame),
+                                                                        replaced, int64_t(key.insert.size()))
+                                         : setter->createFrameAfterEdit({0, 0}, c.path, c.attributes, frame.get(),
+                                                                        replaced, int64_t(key.insert.size()));
+                Ref<CTFrame> whole = frameOf(next.get(), c.path, c.attributes);
+                expectSameFrame(again.get(), whole.get());
+                if (c.keepsTheFirstLine) EXPECT_EQ(again->lines()[0].get(), firstLine.get()) << "laid out again";
+                string = next;
+                frame = again;
+            }
         }
     }
 }
@@ -794,26 +817,41 @@ TEST(CTFramesetter, AnEditShapingOnlyThePiecesItReachesGivesTheWholeShaping) {
         {"a space removed between two words", u"five dozen", 4, 1, u""},
         {"many words typed at once", u"liquor", 0, 0, u"fine old strong "},
         {"typed near the paragraph's end", u"jugs. d ", 7, 0, u"e"},
+        // Not plain text for a key: shaped afresh, then plain again and spliced from that shaping.
+        {"an accented letter typed", u"lazy dog", 2, 0, u"\u00e9"},
+        {"taken out again", u"la\u00e9zy", 2, 1, u""},
+        {"typed after that", u"lazy dog", 4, 0, u"s"},
+        {"an accented letter typed after a spliced key", u"lazys dog", 5, 0, u"\u00e8"},
+        {"typed after it", u"lazys\u00e8", 1, 0, u"a"},
         {"right-to-left letters", u"quick", 0, 0, u"\u05d0\u05d1 "},
         {"typed after them", u"Pack", 0, 0, u"W"},
     };
-    Ref<CTFrame> frame = frameOf(string.get(), path);
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.what);
-        const size_t found = string->text().find(edit.anchor, string->text().size() / 2);
-        ASSERT_NE(found, std::u16string::npos);
-        const auto at = uint32_t(int64_t(found) + edit.offset);
-        Ref<MutableAttributedString> next = string->mutableCopy();
-        next->replaceCharactersInRange({at, edit.remove}, String::create(edit.insert).get());
-        if (edit.bold)
-            next->addAttribute(kCTFontAttributeName(), text::TextFont::fontWithName(u"LiberationSans-Bold", 12),
-                               {at, int64_t(edit.insert.size())});
-        Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
-        Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, path, nullptr, frame.get(), {at, edit.remove},
-                                                          int64_t(edit.insert.size()));
-        expectSameFrame(again.get(), frameOf(next.get(), path).get());
-        string = next;
-        frame = again;
+    const Ref<MutableAttributedString> original = string;
+    // The old frame kept by the caller, or handed over (its kept shaping then edited in place).
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "the old frame handed over" : "the old frame kept");
+        string = original;
+        Ref<CTFrame> frame = frameOf(string.get(), path);
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            const size_t found = string->text().find(edit.anchor, string->text().size() / 2);
+            ASSERT_NE(found, std::u16string::npos);
+            const auto at = uint32_t(int64_t(found) + edit.offset);
+            Ref<MutableAttributedString> next = string->mutableCopy();
+            next->replaceCharactersInRange({at, edit.remove}, String::create(edit.insert).get());
+            if (edit.bold)
+                next->addAttribute(kCTFontAttributeName(), text::TextFont::fontWithName(u"LiberationSans-Bold", 12),
+                                   {at, int64_t(edit.insert.size())});
+            Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
+            const CFRange replaced = {at, edit.remove};
+            Ref<CTFrame> again = handedOver ? setter->createFrameAfterEdit({0, 0}, path, nullptr, std::move(frame),
+                                                                           replaced, int64_t(edit.insert.size()))
+                                            : setter->createFrameAfterEdit({0, 0}, path, nullptr, frame.get(), replaced,
+                                                                           int64_t(edit.insert.size()));
+            expectSameFrame(again.get(), frameOf(next.get(), path).get());
+            string = next;
+            frame = again;
+        }
     }
 }
 
