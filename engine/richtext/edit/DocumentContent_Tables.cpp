@@ -169,11 +169,14 @@ void DocumentContent::LowLevelCreateTableFixup(Table1* table, Ref<Object> docxTa
 
 void DocumentContent::InternalDeleteTableAndContents(Table1* table) {
     if (!table || !table->GetParent()) return;
-    for (uint32_t r = table->GetObjectCount(); r > 0; --r) {
-        BaseChildObject1* row = table->GetObjectEx(r - 1);
-        if (!row) continue;
-        for (uint32_t c = row->GetObjectCount(); c > 0; --c) {
-            if (auto* cell = cast<TableCell1>(row->GetObjectEx(c - 1))) emptyCellOfTableBeingDeleted(this, cell);
+    {
+        const TableGoingWholeScope going(table);
+        for (uint32_t r = table->GetObjectCount(); r > 0; --r) {
+            BaseChildObject1* row = table->GetObjectEx(r - 1);
+            if (!row) continue;
+            for (uint32_t c = row->GetObjectCount(); c > 0; --c) {
+                if (auto* cell = cast<TableCell1>(row->GetObjectEx(c - 1))) emptyCellOfTableBeingDeleted(this, cell);
+            }
         }
     }
     Document1* document = GetDocument();

@@ -368,6 +368,23 @@ void Table1::DoDeleteColumn(uint32_t column) {
 
 Ref<BaseChildObject1> Table1::newPlaceholderImpl() { return make<Table1Placeholder>(); }
 
+Table1* Table1::GoingWholeAround(BaseChildObject1* node) {
+    for (Table1* table = node ? node->GetParentTable() : nullptr; table; table = table->GetParentTable()) {
+        if (table->m_bGoingWhole) return table;
+    }
+    return nullptr;
+}
+
+TableGoingWholeScope::TableGoingWholeScope(Table1* table) : m_pTable(table) {
+    if (!m_pTable) return;
+    m_bWas = m_pTable->m_bGoingWhole;
+    m_pTable->m_bGoingWhole = true;
+}
+
+TableGoingWholeScope::~TableGoingWholeScope() {
+    if (m_pTable) m_pTable->m_bGoingWhole = m_bWas;
+}
+
 // --- TableRow1
 
 TableRow1::TableRow1() = default;

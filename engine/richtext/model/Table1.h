@@ -115,10 +115,31 @@ public:
     void DeleteColumn(uint32_t column);
     void DoDeleteColumn(uint32_t column);
 
+    // The table, or the nearest one around the node, whose cells are being emptied because it
+    // goes whole; none when no table around it does.
+    static Table1* GoingWholeAround(BaseChildObject1* node);
+
     bool m_bSetColumnWidthsWhenLayingOut = false;
+    // Set while the cells are emptied for the table to go whole (the deletion, and its redo):
+    // what the cells hold goes with the table, so a field there goes whole, however it would
+    // answer alone. The table's own undo builds it again with empty cells.
+    bool m_bGoingWhole = false;
     double m_dDisplayColumnScaling = 1.0;
     std::vector<TableColumnInfo> m_pColumnInfo;
     double m_luMaxTableWidth = 0.0;
+};
+
+// Marks the table as going whole for the scope's life; a null table marks nothing.
+class TableGoingWholeScope {
+public:
+    explicit TableGoingWholeScope(Table1* table);
+    ~TableGoingWholeScope();
+    TableGoingWholeScope(const TableGoingWholeScope&) = delete;
+    TableGoingWholeScope& operator=(const TableGoingWholeScope&) = delete;
+
+private:
+    Ref<Table1> m_pTable;
+    bool m_bWas = false;
 };
 
 class TableRow1 : public BaseChildObject1 {

@@ -11,6 +11,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
@@ -273,6 +274,9 @@ bool Tsr_Field::ForEachResultLeaf(const std::function<bool(BaseChildObject1*)>& 
 bool Tsr_Field::GoesWithAllOfItsText() {
     Document1* document = GetDocument();
     if (!m_pFieldContent || !document || document->m_bTrackChanges) return false;
+    // Its table goes whole, and the field with it: kept, the field would go with the table all
+    // the same, and the cell's undo would find no field to put its text back into.
+    if (Table1::GoingWholeAround(this)) return true;
     // A kept DOC file loses the field's marks and instruction with its last text (the deletion's
     // CPs run from before the begin mark to past the end mark); a field left in the model would
     // still count them, and everything typed after it would land that many CPs further on.

@@ -7,6 +7,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
 
@@ -57,6 +58,8 @@ void DocDeleteContentUndoAction::DoSetup() {
     // A run is cut, and joined by undo, in the paragraph that holds it, inside a field's result too.
     Paragraph1* inner1 = innermostParagraphAt(outer1, at1);
     Paragraph1* inner2 = innermostParagraphAt(outer2, at2);
+    Table1* going = Table1::GoingWholeAround(outer1);
+    m_uiGoesWithTableAtLevel = going ? going->GetTableLevel() : 0;
     m_bCutsRun1 = MirroredRemoval::IsInsideTextRunOf(inner1, at1);
     m_bCutsRun2 = MirroredRemoval::IsInsideTextRunOf(inner2, at2);
     const auto inMainText = [&](DocumentPosition* at) {
@@ -118,9 +121,18 @@ bool DocDeleteContentUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
     Ref<DocumentPosition> end = m_pLocation2->copy();
+    DocumentContent* content = document->GetDocumentContent();
+    // The table this stretch went with is back, built again by its own record's undo.
+    Table1* table = nullptr;
+    if (m_uiGoesWithTableAtLevel != 0) {
+        Paragraph1* paragraph = content->GetParagraphAtOffset(m_pLocation1->GetGlyphOffset());
+        table = paragraph ? paragraph->GetParentTable() : nullptr;
+        while (table && table->GetTableLevel() > m_uiGoesWithTableAtLevel) table = table->GetParentTable();
+        if (table && table->GetTableLevel() != m_uiGoesWithTableAtLevel) table = nullptr;
+    }
+    const TableGoingWholeScope going(table);
     DoSetup();
     auto deleted = MutableArray::create();
-    DocumentContent* content = document->GetDocumentContent();
     content->DoDeleteSectionContent(m_pLocation1.get(), end.get(), deleted.get());
     UpdateHiddenTextRuns(deleted.get(), m_pHiddenTextRuns.get());
     content->FixupUndoDeleteContentAction(this, deleted.get());

@@ -54,6 +54,9 @@ private:
     uint32_t m_uiSplitAt1 = 0, m_uiSplitAt2 = 0;
     // The package paragraphs of the stretch before the deletion, for undo to put back.
     DocPackageParagraphsSnapshot m_packageParagraphs;
+    // The level of the table the stretch was deleted with, when it empties a cell of a table
+    // that goes whole (0 otherwise): redo empties it as that table's deletion did.
+    uint32_t m_uiGoesWithTableAtLevel = 0;
 };
 
 class DocDeleteParagraphBreakUndoAction : public DocUndoAction {

@@ -382,6 +382,7 @@ const FieldStretch kNestedFieldStretches[] = {
     {"the link in a table cell, whole", u"cell link", -1, 10, true},
     {"the page field in a table cell", u"Number 1", 6, 8, true},
     {"the table holding both, whole", u"after.", 0, 0, true, u"After the table"},
+    {"the table alone", u"Cell cell", 0, 0, true, u"After the table"},
 };
 
 uint32_t mainGlyphOffsetOf(tsr::Document1* model, const char16_t* text) {

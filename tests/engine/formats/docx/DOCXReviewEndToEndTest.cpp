@@ -43,7 +43,13 @@ struct ReviewedPackage {
                                                           nullptr, nullptr)) {
         EXPECT_TRUE(document) << fixture;
     }
-    explicit ReviewedPackage(Ref<Document1> read) : document(std::move(read)) {}
+    // A package of the entries, read and made into a document.
+    explicit ReviewedPackage(const std::vector<testing::PackageEntry>& entries) {
+        Ref<DOCXDocument> package = testing::ReadDOCXPackage(entries);
+        EXPECT_TRUE(package);
+        if (package) document = DOCXReaderWriter::DocumentFromDOCXDocument(package.get());
+        EXPECT_TRUE(document);
+    }
     DocumentContent* content() const { return document->GetDocumentContent(); }
     Ref<DocumentPosition> at(uint32_t glyph) const { return content()->newOffsetPosition(glyph); }
     uint32_t where(const char16_t* text) const {
@@ -67,6 +73,10 @@ struct ReviewedPackage {
 
     Ref<Document1> document;
 };
+
+std::string reviewBodyText(Document1* document) {
+    return DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Reading);
+}
 
 std::string reviewEntryOf(const std::string& path, const std::string& name) {
     const std::vector<uint8_t> bytes = testing::ReadFileBytes(path);
@@ -693,13 +703,9 @@ TEST(DOCXReviewEndToEnd, AnUndoneDeletionIntoASimpleFieldsResultGivesItsTextBack
     testing::TemporaryFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<DOCXDocument> package = testing::ReadDOCXPackage(entries);
-        ASSERT_TRUE(package);
-        ReviewedPackage e(DOCXReaderWriter::DocumentFromDOCXDocument(package.get()));
+        ReviewedPackage e(entries);
         ASSERT_TRUE(e.document);
-        const auto text = [](Document1* document) {
-            return DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Reading);
-        };
+        const auto text = reviewBodyText;
         const auto savedText = [&](const char* step) {
             const std::string path = folder.native(std::to_string(&c - cases) + step + ".docx");
             EXPECT_TRUE(e.save(path));
@@ -724,6 +730,117 @@ TEST(DOCXReviewEndToEnd, AnUndoneDeletionIntoASimpleFieldsResultGivesItsTextBack
         e.check("redone");
         EXPECT_EQ(text(e.document.get()), deleted);
         EXPECT_EQ(savedText("redone"), deleted);
+    }
+}
+
+// Each field of the body in reading order as a line: its kind, instruction and result, the
+// fields nested in them after it.
+void reviewFieldLinesInto(BaseChildObject1* holder, std::vector<std::string>* lines) {
+    for (uint32_t i = 0; holder && i < holder->BaseChildObject1::GetObjectCount(); ++i) {
+        BaseChildObject1* child = holder->BaseChildObject1::GetObject(i);
+        auto* field = cast<Tsr_Field>(child);
+        if (!field) {
+            reviewFieldLinesInto(child, lines);
+            continue;
+        }
+        const auto text = [](BaseChildObject1* node) {
+            Ref<MutableString> text = node ? node->GetText(false) : nullptr;
+            return text ? text->toUTF8() : std::string();
+        };
+        lines->push_back(std::to_string(field->GetType()) + " [" + text(field->m_pFieldInstructions.get()) + "] [" +
+                         text(field->GetFieldContent()) + "]");
+        reviewFieldLinesInto(field->m_pFieldInstructions.get(), lines);
+        reviewFieldLinesInto(field->GetFieldContent(), lines);
+    }
+}
+
+std::vector<std::string> reviewFieldLines(Document1* document) {
+    std::vector<std::string> lines;
+    reviewFieldLinesInto(document->GetDocumentContent(), &lines);
+    return lines;
+}
+
+// A table whose first cell holds a field, deleted whole with the text around it or alone, comes
+// back on undo with the field's instruction and result, and redo takes it again; each save reads
+// back, in our reader and in python-docx (tests/fixtures/docx/field_dump.py), as the model is then. "Before" (0), the
+// table (7), whose cells are "Number <field> here" and "Two", then "After".
+TEST(DOCXReviewEndToEnd, AnUndoneDeletionOfATableGivesItsCellsFieldBack) {
+    const struct {
+        const char* name;
+        std::string field;
+        const char *instruction, *result;
+    } fields[] = {
+        {"a simple page field", "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>7</w:t></w:r></w:fldSimple>", "PAGE", "7"},
+        {"a complex page field",
+         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> PAGE "
+         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r><w:r>"
+         "<w:fldChar w:fldCharType=\"end\"/></w:r>",
+         "PAGE", "7"},
+        {"a simple link field",
+         "<w:fldSimple w:instr=\" HYPERLINK &quot;https://example.org/&quot; \"><w:r><w:t>the link</w:t></w:r>"
+         "</w:fldSimple>",
+         "HYPERLINK \"https://example.org/\"", "the link"},
+        {"a complex link field",
+         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> HYPERLINK "
+         "&quot;https://example.org/&quot; </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+         "<w:r><w:t>the link</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>",
+         "HYPERLINK \"https://example.org/\"", "the link"},
+    };
+    const struct {
+        const char* name;
+        int32_t from;  // from the table's start; the stretch ends at "After"'s start
+    } stretches[] = {{"the table alone", 0}, {"the paragraph before and the table", -7}};
+    testing::TemporaryFolder folder;
+    for (const auto& f : fields) {
+        const std::string cell = "<w:tc><w:p><w:r><w:t xml:space=\"preserve\">Number </w:t></w:r>" + f.field +
+                                 "<w:r><w:t xml:space=\"preserve\"> here</w:t></w:r></w:p></w:tc>";
+        const std::string body = "<w:p><w:r><w:t>Before</w:t></w:r></w:p><w:tbl><w:tr>" + cell +
+                                 "<w:tc><w:p><w:r><w:t>Two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+                                 "<w:p><w:r><w:t>After</w:t></w:r></w:p>";
+        std::vector<testing::PackageEntry> entries = testing::DOCXMinimalEntries();
+        entries.back().bytes = testing::DOCXPartXML("document", "<w:body>" + body + "</w:body>");
+        // python-docx's reading of the package as read and of the package with the table gone.
+        const std::string readAsRead = std::string("P Before\nCELL Number ") + f.result + " here\nFIELD\t" +
+                                       f.instruction + "\t" + f.result + "\nCELL Two\nP After\n";
+        for (const auto& s : stretches) {
+            SCOPED_TRACE(std::string(f.name) + ", " + s.name);
+            const std::string readDeleted = s.from == 0 ? "P Before\nP After\n" : "P After\n";
+            ReviewedPackage e(entries);
+            ASSERT_TRUE(e.document);
+            const auto text = reviewBodyText;
+            const std::string unedited = text(e.document.get());
+            const std::vector<std::string> fieldsRead = reviewFieldLines(e.document.get());
+            ASSERT_EQ(fieldsRead.size(), 1u);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t undoCount = undo->GetUndoActionCount();
+            e.document->DeleteContent(e.at(uint32_t(7 + s.from)).get(), e.at(e.where(u"After")).get());
+            e.check("deletion");
+            const std::string deleted = text(e.document.get());
+            ASSERT_EQ(deleted, s.from == 0 ? "Before\nAfter\n" : "After\n");
+            EXPECT_TRUE(reviewFieldLines(e.document.get()).empty());
+            const uint32_t steps = undo->GetUndoActionCount() - undoCount;
+            for (const char* step : {"undone", "redone", "undone again"}) {
+                for (uint32_t i = 0; i < steps; ++i)
+                    ASSERT_TRUE(step[0] == 'u' ? undo->Undo(nullptr) : undo->Redo(nullptr)) << step;
+                e.check(step);
+                const bool undone = step[0] == 'u';
+                EXPECT_EQ(text(e.document.get()), undone ? unedited : deleted) << step;
+                EXPECT_EQ(reviewFieldLines(e.document.get()), undone ? fieldsRead : std::vector<std::string>()) << step;
+                const std::string path =
+                    folder.native(std::to_string(&f - fields) + std::to_string(&s - stretches) + step + ".docx");
+                ASSERT_TRUE(e.save(path)) << step;
+                Ref<Document1> again =
+                    DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(path).get(), nullptr, nullptr);
+                ASSERT_TRUE(again) << step;
+                EXPECT_EQ(text(again.get()), text(e.document.get())) << step;
+                EXPECT_EQ(reviewFieldLines(again.get()), reviewFieldLines(e.document.get())) << step;
+                const testing::ToolRun read =
+                    testing::RunPythonChecker("'" + testing::FixturePath("docx/field_dump.py") + "' '" + path + "'");
+                if (read.status == testing::kToolMissing) continue;
+                EXPECT_EQ(read.status, 0) << read.output;
+                EXPECT_EQ(read.output, undone ? readAsRead : readDeleted) << step;
+            }
+        }
     }
 }
 
