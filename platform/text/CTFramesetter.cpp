@@ -405,6 +405,27 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
         }
         edited->keep->items.push_back(std::move(kept));
         return taken;
+    } else if (!(item.level & 1)) {
+        // Each piece's glyphs go into points as they come from the kept pieces: a long text's
+        // glyphs pass here by the million, and collecting them first copied each once more.
+        struct Taking {
+            std::vector<LayoutGlyph>* out;
+            uint32_t base;
+            double scale;
+        } taking{&item.glyphs, paragraph.start, scale};
+        item.glyphs.reserve(end - start);  // a glyph a character, ligatures and marks aside
+        // Marks still to be found are all clear: no long stretch is cut at them.
+        text::ShapeTextInPiecesTaking(
+            shaping, content, start, end, paragraph.marksPending ? nullptr : paragraph.lineBreakBefore.data(),
+            [](void* context, const text::DesignGlyph* first, size_t count, uint32_t from) {
+                const Taking& into = *static_cast<const Taking*>(context);
+                const uint32_t base = into.base + from;
+                for (const text::DesignGlyph* glyph = first; glyph != first + count; ++glyph)
+                    into.out->push_back({glyph->glyph, base + glyph->cluster, glyph->xAdvance * into.scale,
+                                         glyph->xOffset * into.scale, glyph->yOffset * into.scale});
+            },
+            &taking);
+        return {0, 0, start, end};
     } else {
         text::ShapeTextInPieces(shaping, content, start, end, paragraph.lineBreakBefore.data(), glyphs);
     }
