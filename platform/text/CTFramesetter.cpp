@@ -184,7 +184,9 @@ struct LayoutItem {
 };
 
 bool isParagraphSeparator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
+// Asked of the characters of each line, most of them letters between the space and U+2028.
 bool isLayoutWhitespace(char16_t c) {
+    if (c > u' ' && c < 0x2028) return false;
     return c == u' ' || c == u'\t' || c == 0x3000 || isParagraphSeparator(c) || c == 0x2028;
 }
 
@@ -236,6 +238,9 @@ struct LayoutParagraph {
         const KeptParagraphShaping* before = nullptr;
         uint32_t editFrom = 0, newTo = 0;
     } marksBeforeEdit;
+    // Every character of its content is below 0x80 (no line separator among them): found as its
+    // items are, and false until then.
+    bool belowASCII = false;
     std::vector<double> tabAdvance;  // per tab character, set as its line is laid out; empty for none
     // A spliced paragraph: its glyphs and advances before this index are copies of those laid out
     // before the edit.
@@ -468,6 +473,27 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
         }
         edited->keep->items.push_back(std::move(kept));
         return taken;
+    } else if (!(item.level & 1)) {
+        // Each piece's glyphs go into points as they come from the kept pieces: a long text's
+        // glyphs pass here by the million, and collecting them first copied each once more.
+        struct Taking {
+            std::vector<LayoutGlyph>* out;
+            uint32_t base;
+            double scale;
+        } taking{&item.glyphs, paragraph.start, scale};
+        item.glyphs.reserve(end - start);  // a glyph a character, ligatures and marks aside
+        // Marks still to be found are all clear: no long stretch is cut at them.
+        text::ShapeTextInPiecesTaking(
+            shaping, content, start, end, paragraph.marksPending ? nullptr : paragraph.lineBreakBefore.data(),
+            [](void* context, const text::DesignGlyph* first, size_t count, uint32_t from) {
+                const Taking& into = *static_cast<const Taking*>(context);
+                const uint32_t base = into.base + from;
+                for (const text::DesignGlyph* glyph = first; glyph != first + count; ++glyph)
+                    into.out->push_back({glyph->glyph, base + glyph->cluster, glyph->xAdvance * into.scale,
+                                         glyph->xOffset * into.scale, glyph->yOffset * into.scale});
+            },
+            &taking);
+        return {0, 0, start, end};
     } else {
         text::ShapeTextInPieces(shaping, content, start, end, paragraph.lineBreakBefore.data(), glyphs);
     }
@@ -628,13 +654,15 @@ constexpr size_t kFramesetterBreaksBound = size_t(1) << 26;  // positions a fram
 constexpr size_t kLayoutBreaksLongest = size_t(1) << 16;
 
 // lines: line breaks as well as graphemes. The marks are sized one past the text, all clear.
+// belowASCII: every character is known to be below 0x80, so every place is a grapheme boundary.
 void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vector<uint8_t>& lineBreakBefore,
-                                  std::vector<uint8_t>& graphemeBefore) {
+                                  std::vector<uint8_t>& graphemeBefore, bool belowASCII) {
     std::vector<LayoutBreaks>& kept = keptLayoutBreaks().paragraphs;
     size_t& next = keptLayoutBreaks().next;
     if (!text::ShapedPiecesEnabled() || text.size() > kLayoutBreaksLongest) {
         if (lines) findLayoutBreaks(text, true, lineBreakBefore);
-        findLayoutBreaks(text, false, graphemeBefore);
+        if (belowASCII) std::fill(graphemeBefore.begin(), graphemeBefore.end(), 1);
+        else findLayoutBreaks(text, false, graphemeBefore);
         return;
     }
     for (const LayoutBreaks& each : kept)
@@ -650,7 +678,7 @@ void layoutBreakOpportunitiesOnce(std::u16string_view text, bool lines, std::vec
     if (lines &&
         !(edited && findLayoutBreaksAfterEdit(text, edited->text, edited->lineBreakBefore, true, lineBreakBefore)))
         findLayoutBreaks(text, true, lineBreakBefore);
-    if (everyPlaceIsAGraphemeBoundary(text)) {
+    if (belowASCII || everyPlaceIsAGraphemeBoundary(text)) {
         std::fill(graphemeBefore.begin(), graphemeBefore.end(), 1);
     } else if (!(edited &&
                  findLayoutBreaksAfterEdit(text, edited->text, edited->graphemeBefore, false, graphemeBefore))) {
@@ -694,9 +722,10 @@ struct CTFramesetter::KeptBreaks {
 namespace framesetting {
 
 void layoutBreakOpportunities(CTFramesetter::KeptBreaks* kept, uint32_t start, std::u16string_view text, bool lines,
-                              std::vector<uint8_t>& lineBreakBefore, std::vector<uint8_t>& graphemeBefore) {
+                              std::vector<uint8_t>& lineBreakBefore, std::vector<uint8_t>& graphemeBefore,
+                              bool belowASCII) {
     if (!kept || !text::ShapedPiecesEnabled()) {
-        layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore);
+        layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore, belowASCII);
         return;
     }
     const uint64_t key = (uint64_t(start) << 32) | uint64_t(text.size());
@@ -710,7 +739,7 @@ void layoutBreakOpportunities(CTFramesetter::KeptBreaks* kept, uint32_t start, s
         }
         return;
     }
-    layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore);
+    layoutBreakOpportunitiesOnce(text, lines, lineBreakBefore, graphemeBefore, belowASCII);
     if (kept->layouts == 0 || kept->positions + text.size() + 1 > kFramesetterBreaksBound) return;
     CTFramesetter::KeptBreaks::Marks marks;
     marks.lines = lines;
@@ -761,11 +790,12 @@ void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, 
     }
     if (breaking || tracked)
         layoutBreakOpportunities(paragraph.kept, start, std::u16string_view(text).substr(start, length), breaking,
-                                 paragraph.lineBreakBefore, paragraph.graphemeBefore);
+                                 paragraph.lineBreakBefore, paragraph.graphemeBefore, paragraph.belowASCII);
     if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
         paragraph.lineBreakBefore = paragraph.graphemeBefore;
-    for (uint32_t i = 0; i < length; ++i)
-        if (text[start + i] == 0x2028) paragraph.lineBreakBefore[i + 1] = 1;
+    if (!paragraph.belowASCII)
+        for (uint32_t i = 0; i < length; ++i)
+            if (text[start + i] == 0x2028) paragraph.lineBreakBefore[i + 1] = 1;
 }
 
 // The paragraph's extent and style alone, before anything of it is shaped or broken.
@@ -776,7 +806,8 @@ LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vec
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = contentEnd != UINT32_MAX ? contentEnd : start;
-    while (at < limit && !isParagraphSeparator(text[at])) ++at;
+    // Every character of the text passes here: the few at or below CR are looked at closer.
+    while (at < limit && (text[at] > u'\r' ? text[at] != 0x2029 : !isParagraphSeparator(text[at]))) ++at;
     paragraph.contentEnd = at;
     if (at < limit) at += (text[at] == u'\r' && at + 1 < limit && text[at + 1] == u'\n') ? 2 : 1;
     paragraph.end = at;
@@ -950,8 +981,11 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     std::vector<UBiDiLevel> levels(length, 0);
     UBiDiLevel baseLevel = 0;
     const CTWritingDirection direction = paragraph.style->baseWritingDirection;
+    // Every character at level 0: the algorithm was not run.
+    bool oneLevel = true;
     if (length > 0 && (direction == kCTWritingDirectionRightToLeft ||
                        text::MayHoldRightToLeft(std::u16string_view(text).substr(start, length)))) {
+        oneLevel = false;
         UErrorCode status = U_ZERO_ERROR;
         UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
         const UBiDiLevel requested = direction == kCTWritingDirectionRightToLeft   ? 1
@@ -974,8 +1008,11 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     // Break opportunities: now where tracking or the cutting into pieces below reads them (a
     // stretch of text without a space), else when a line first needs them.
     bool longStretch = false;
+    bool whiteBefore = start < paragraph.contentEnd && text::IsPieceWhitespace(text[start]);
     for (uint32_t i = start + 1, last = start; i < paragraph.contentEnd && !longStretch; ++i) {
-        if (text::IsPieceWhitespace(text[i]) && !text::IsPieceWhitespace(text[i - 1])) last = i;
+        const bool white = text::IsPieceWhitespace(text[i]);
+        if (white && !whiteBefore) last = i;
+        whiteBefore = white;
         longStretch = i - last >= text::kLongPieceStretch;
     }
     paragraph.kept = kept;
@@ -1000,6 +1037,8 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
     hb_script_t currentScript = HB_SCRIPT_COMMON;
     size_t i = start;
     // A span whose font holds all its characters here takes no look-up character by character.
+    const bool asciiJoinsLatin = oneLevel && asciiScriptsShareItems();
+    bool belowASCII = true;
     size_t span = SIZE_MAX;
     uint32_t spanEnd = 0;
     bool spanCovered = false;
@@ -1017,6 +1056,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
         size_t next = 0;
         const uint32_t codePoint = layoutCodePointAt(text, i, &next);
         plain = plain && codePoint < 0x80;
+        belowASCII = belowASCII && codePoint < 0x80;
         next = std::min<size_t>(next, paragraph.contentEnd);
         const hb_script_t script = layoutScript(codePoint);
         const Ref<TextFont>* font = &spans[span].font;
@@ -1044,13 +1084,21 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             const std::array<hb_script_t, 0x80>& scripts = layoutASCIIScripts();
             const size_t stretchEnd = std::min<size_t>(spanEnd, paragraph.contentEnd);
             while (i < stretchEnd && text[i] < 0x80 && levels[i - start] == last.level) {
+                if (asciiJoinsLatin && currentScript == scripts[u'a']) {
+                    // Below 0x80 every character is Latin or of no script of its own, so none
+                    // ends a Latin item at one level: only the stretch's end does.
+                    while (i < stretchEnd && text[i] < 0x80) ++i;
+                    break;
+                }
                 const hb_script_t ascii = scripts[text[i]];
                 if (scriptBreaksItem(ascii, currentScript)) break;
                 if (text::IsNeutralScript(currentScript)) currentScript = ascii;
-                last.end = uint32_t(++i);
+                ++i;
             }
+            last.end = uint32_t(i);
         }
     }
+    paragraph.belowASCII = belowASCII;
     // Shaped item by item; a run delegate's character takes the room its delegate asks for.
     currentScript = HB_SCRIPT_COMMON;
     for (LayoutItem& item : paragraph.items) {
@@ -1339,22 +1387,48 @@ public:
         const double room = width;
         width = room + 1e-3;
         double x = 0, xInk = 0;
+        // The pen after each character, which the line's ink width is read from (see inkWidth).
+        // Room left as it is: a pen is read only where this filling wrote it.
+        if (m_filledRoom < end - start) {
+            m_filledPens.reset(new double[end - start]);
+            m_filledRoom = end - start;
+        }
+        double* penAfter = m_filledPens.get();
+        m_filledFrom = start;
         for (uint32_t i = start; i < end; ++i) {
             const uint32_t r = i - base;
             const char16_t c = m_text[i];
-            if (c == 0x2028) return i + 1;
+            if (c > u' ' && c < 0x2028) {
+                // Most characters: ink, and neither a tab nor a separator.
+                x += m_paragraph.advance[r];
+                penAfter[i - start] = x;
+                xInk = x;
+                if (xInk > width) {
+                    m_filledTo = i + 1;
+                    *overflow = i;
+                    return 0;
+                }
+                continue;
+            }
+            if (c == 0x2028) {
+                m_filledTo = i;
+                return i + 1;
+            }
             double advance = m_paragraph.advance[r];
             if (c == u'\t') {
                 advance = tabAdvance(i, leadingEdge + x, room - x);
                 m_paragraph.tabAdvance[r] = advance;
             }
             x += advance;
+            penAfter[i - start] = x;
             if (!isLayoutWhitespace(c)) xInk = x;
             if (xInk > width) {
+                m_filledTo = i + 1;
                 *overflow = i;
                 return 0;
             }
         }
+        m_filledTo = end;
         return end;
     }
 
@@ -1439,6 +1513,11 @@ public:
         }
         LayoutMetrics lineMetrics;
         double x = 0;
+        // Read for each cluster's first glyph: a cluster's advance, and the part of it its glyphs
+        // hold (the same where no span is tracked).
+        const double* ownAdvances = m_paragraph.advance.data();
+        const double* glyphsOwn = m_paragraph.glyphAdvance.empty() ? ownAdvances : m_paragraph.glyphAdvance.data();
+        const bool widened = extraPerSpace > 0;
         for (size_t visual = 0; visual < pieces.size(); ++visual) {
             const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
@@ -1496,11 +1575,9 @@ public:
                 if (glyph.cluster != lastCluster) {
                     const uint32_t r = glyph.cluster - m_paragraph.start;
                     const char16_t c = m_text[glyph.cluster];
-                    double clusterAdvance = m_paragraph.advance[r];
-                    if (c == u'\t') clusterAdvance = m_paragraph.tabAdvance[r];
-                    advance += clusterAdvance - (m_paragraph.glyphAdvance.empty() ? m_paragraph.advance[r]
-                                                                                  : m_paragraph.glyphAdvance[r]);
-                    if (c == u' ' && extraPerSpace > 0 && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
+                    const double clusterAdvance = c == u'\t' ? m_paragraph.tabAdvance[r] : ownAdvances[r];
+                    advance += clusterAdvance - glyphsOwn[r];
+                    if (c == u' ' && widened && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
                     lastCluster = glyph.cluster;
                 }
                 glyphs[made] = glyph.glyph;
@@ -1548,17 +1625,20 @@ public:
         return &*found;
     }
 
-    // The natural width of [start, end) without its trailing whitespace, and its spaces.
+    // The natural width of [start, end) without its trailing whitespace, and, where spaces is
+    // given, its spaces. A line just filled from start has it already: the pen the filling had
+    // after the line's last ink, summed in the same order.
     double inkWidth(uint32_t start, uint32_t end, uint32_t* spaces) const {
         const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
         uint32_t last = contentEnd;
         while (last > start && isLayoutWhitespace(m_text[last - 1])) --last;
+        if (spaces) *spaces = uint32_t(std::count(m_text.begin() + start, m_text.begin() + last, u' '));
+        if (last == start) return 0;
+        if (start == m_filledFrom && last <= m_filledTo) return m_filledPens[last - 1 - start];
         double width = 0;
-        *spaces = 0;
         for (uint32_t i = start; i < last; ++i) {
             const uint32_t r = i - m_paragraph.start;
             width += m_text[i] == u'\t' ? m_paragraph.tabAdvance[r] : m_paragraph.advance[r];
-            if (m_text[i] == u' ') ++*spaces;
         }
         return width;
     }
@@ -1567,6 +1647,10 @@ private:
     const std::u16string& m_text;
     const std::vector<LayoutSpan>& m_spans;
     LayoutParagraph& m_paragraph;
+    // The pen after each character of [m_filledFrom, m_filledTo), as the last filling left it.
+    std::unique_ptr<double[]> m_filledPens;
+    size_t m_filledRoom = 0;
+    uint32_t m_filledFrom = UINT32_MAX, m_filledTo = 0;
 };
 
 // --- frames -----------------------------------------------------------------------------------
@@ -1838,11 +1922,12 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 const bool endsParagraph = lineEnd >= paragraph.contentEnd;
                 const uint32_t rangeEnd = endsParagraph ? paragraph.end : lineEnd;
                 uint32_t spaces = 0;
-                const double ink = builder.inkWidth(lineStart, rangeEnd, &spaces);
-                double extra = 0;
                 const bool hardEnd = endsParagraph || text[lineEnd - 1] == 0x2028;
-                if (style->alignment == kCTTextAlignmentJustified && !hardEnd && spaces > 0 && ink < width)
-                    extra = (width - ink) / spaces;
+                // Spaces count only where they are widened.
+                const bool widened = style->alignment == kCTTextAlignmentJustified && !hardEnd;
+                const double ink = builder.inkWidth(lineStart, rangeEnd, widened ? &spaces : nullptr);
+                double extra = 0;
+                if (widened && spaces > 0 && ink < width) extra = (width - ink) / spaces;
                 // The first line laid out again lies before the edit and is laid out only because
                 // it may take back a word from the edited line: where it ends where it ended and
                 // its glyphs and advances are those it was built from, it is the line it was.

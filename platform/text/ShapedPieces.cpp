@@ -250,9 +250,22 @@ void shapedPieceCuts(std::u16string_view text, uint32_t start, uint32_t end, con
                      std::vector<uint32_t>& cuts) {
     cuts.clear();
     uint32_t last = start;
+    // Each character asked once: whether it is whitespace is carried to the next.
+    bool whiteBefore = start < end && IsPieceWhitespace(text[start]);
+    if (!lineBreakBefore) {
+        for (uint32_t i = start + 1; i < end; ++i) {
+            const bool white = IsPieceWhitespace(text[i]);
+            if (white && !whiteBefore) cuts.push_back(i);
+            whiteBefore = white;
+        }
+        cuts.push_back(end);
+        return;
+    }
     for (uint32_t i = start + 1; i < end; ++i) {
-        const bool atWhitespace = IsPieceWhitespace(text[i]) && !IsPieceWhitespace(text[i - 1]);
-        const bool longStretch = lineBreakBefore && i - last >= kLongPieceStretch && lineBreakBefore[i];
+        const bool white = IsPieceWhitespace(text[i]);
+        const bool atWhitespace = white && !whiteBefore;
+        whiteBefore = white;
+        const bool longStretch = i - last >= kLongPieceStretch && lineBreakBefore[i];
         if (atWhitespace || longStretch) {
             cuts.push_back(i);
             last = i;
@@ -305,21 +318,17 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
     if (cutJoins) *cutJoins = marked && (joins || !cutSeen);
 }
 
-void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
-                       const uint8_t* lineBreakBefore, std::vector<DesignGlyph>& out) {
+namespace {
+
+// The pieces of [start, end) one after another, each handed to take(glyphs, count, from) with its
+// clusters from its start from; the glyphs are valid until take returns.
+template <typename Take>
+void shapeEachPiece(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                    const uint8_t* lineBreakBefore, Take&& take) {
     ShapedPieceCache& cache = shapedPieceCache();
-    if (!cache.enabled) {
-        ShapeTextRange(shaping, text, start, end, end, cache.shaped, nullptr);
-        out.insert(out.end(), cache.shaped.begin(), cache.shaped.end());
-        return;
-    }
     // Taken out for the call: a piece's shaping does not reach the cuts, but a nested call would.
     std::vector<uint32_t> cuts = std::move(cache.cuts);
     shapedPieceCuts(text, start, end, lineBreakBefore, cuts);
-    const size_t first = out.size();
-    // A right-to-left run's visual order is its pieces' reversed: where each piece's glyphs begin,
-    // to take them from the last piece to the first at the end.
-    std::vector<size_t> pieceStarts;
     size_t next = 0;
     uint32_t from = start;
     while (from < end) {
@@ -332,15 +341,33 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
             if (!piece.cutJoins) break;
             to = cuts[next++];
         }
-        if (shaping.rightToLeft) pieceStarts.push_back(out.size());
-        for (size_t g = 0; g < piece.count; ++g) {
-            DesignGlyph glyph = piece.glyphs[g];
-            glyph.cluster += from;
-            out.push_back(glyph);
-        }
+        take(piece.glyphs, piece.count, from);
         from = to;
     }
     cache.cuts = std::move(cuts);
+}
+
+}  // namespace
+
+void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                       const uint8_t* lineBreakBefore, std::vector<DesignGlyph>& out) {
+    ShapedPieceCache& cache = shapedPieceCache();
+    if (!cache.enabled) {
+        ShapeTextRange(shaping, text, start, end, end, cache.shaped, nullptr);
+        out.insert(out.end(), cache.shaped.begin(), cache.shaped.end());
+        return;
+    }
+    const size_t first = out.size();
+    // A right-to-left run's visual order is its pieces' reversed: where each piece's glyphs begin,
+    // to take them from the last piece to the first at the end.
+    std::vector<size_t> pieceStarts;
+    shapeEachPiece(shaping, text, start, end, lineBreakBefore,
+                   [&](const DesignGlyph* glyphs, size_t count, uint32_t from) {
+                       if (shaping.rightToLeft) pieceStarts.push_back(out.size());
+                       const size_t at = out.size();
+                       out.insert(out.end(), glyphs, glyphs + count);
+                       MoveClusters(out.data() + at, out.data() + out.size(), from);
+                   });
     if (pieceStarts.size() > 1) {
         const std::vector<DesignGlyph> logical(out.begin() + ptrdiff_t(first), out.end());
         out.resize(first);
@@ -351,6 +378,18 @@ void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, ui
             pieceEnd = at;
         }
     }
+}
+
+void ShapeTextInPiecesTaking(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                             const uint8_t* lineBreakBefore, TakeShapedGlyphs take, void* context) {
+    ShapedPieceCache& cache = shapedPieceCache();
+    if (!cache.enabled) {
+        ShapeTextRange(shaping, text, start, end, end, cache.shaped, nullptr);
+        take(context, cache.shaped.data(), cache.shaped.size(), 0);
+        return;
+    }
+    shapeEachPiece(shaping, text, start, end, lineBreakBefore,
+                   [&](const DesignGlyph* glyphs, size_t count, uint32_t from) { take(context, glyphs, count, from); });
 }
 
 void ShapeTextInPiecesAfterEdit(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,

@@ -35,7 +35,8 @@ inline bool IsNeutralScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
 // Spaces, tabs and the ideographic space: where pieces are cut.
-inline bool IsPieceWhitespace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+// Asked of every character of a text laid out, most of them letters above the space.
+inline bool IsPieceWhitespace(char16_t c) { return c <= u' ' ? c == u' ' || c == u'\t' : c == 0x3000; }
 // A stretch this long without whitespace is cut at its line-break opportunities too.
 constexpr uint32_t kLongPieceStretch = 48;
 
@@ -53,6 +54,15 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
 // shaped whole.
 void ShapeTextInPieces(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
                        const uint8_t* lineBreakBefore, std::vector<DesignGlyph>& out);
+
+// As ShapeTextInPieces for a left-to-right run, the glyphs handed over piece by piece instead of
+// appended: take(context, glyphs, count, from) for each piece in turn, clusters from from (the
+// text's start, 0, where the pieces are switched off and the run comes whole). A caller that turns
+// the glyphs into its own form takes them from the kept pieces with no copy between. The glyphs
+// are valid until take returns, and take may not shape.
+using TakeShapedGlyphs = void (*)(void* context, const DesignGlyph* glyphs, size_t count, uint32_t from);
+void ShapeTextInPiecesTaking(const PieceShaping& shaping, std::u16string_view text, uint32_t start, uint32_t end,
+                             const uint8_t* lineBreakBefore, TakeShapedGlyphs take, void* context);
 
 // A run's glyphs from an earlier shaping of its text before an edit, where the run began at the
 // same place: its glyphs as ShapeTextInPieces gave them (clusters from the text's start) and where
