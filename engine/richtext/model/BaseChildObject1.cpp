@@ -624,6 +624,14 @@ int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
     if (count == 0) return -1;
     const ChildSpanIndex* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
     const uint32_t base = spans ? GetGlyphOffset() : 0;
+    if (spans && spans->lastFound < count) {
+        // The spans are contiguous, so a child that holds t is the only one the halving could
+        // accept; where t is its start an empty child before it may start there too, and the
+        // lenient look-up is left to the halving, which picks among them.
+        const ChildGlyphSpan span = spans->at(spans->lastFound);
+        if (base + span.start <= t && t < base + span.end && (f || base + span.start < t))
+            return static_cast<int32_t>(spans->lastFound);
+    }
     uint32_t lo = 0, hi = count - 1, probe = count / 2;
     // Each round narrows [lo, hi] or steps right over an empty child; count + 2 rounds is a
     // bound no contiguous child list reaches.
@@ -639,7 +647,10 @@ int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
             e = p + (child ? child->GetGlyphLength() : 1);
         }
         const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
-        if (accepted) return static_cast<int32_t>(probe);
+        if (accepted) {
+            if (spans) spans->lastFound = probe;
+            return static_cast<int32_t>(probe);
+        }
         if (p == t) {
             // An empty child at t: the next one may hold t; past the last child nothing does.
             if (probe >= hi) return -1;

@@ -323,6 +323,9 @@ protected:
         // Set once a length change shifted spans: from then on a child's cached offsets may lag
         // behind its span until it is asked, or the index is dropped.
         bool childrenBehind = false;
+        // The child the last look-up by offset answered: a run of edits asks about the same
+        // paragraph again and again, and trying it first spares the halving of a long list.
+        mutable uint32_t lastFound = 0;
 
         ChildGlyphSpan at(uint32_t i) const {
             ChildGlyphSpan span = spans[i];
