@@ -539,5 +539,36 @@ TEST(Offsets, EditsInALongListMoveTheLaterParagraphsWhenTheyAreAsked) {
     }
 }
 
+// A paragraph found level after one shift is passed over until the next: a length change told
+// but not yet settled into the spans must still reach it when it is asked first.
+TEST(Offsets, ALevelParagraphIsAskedAgainAfterAChangeNotYetSettled) {
+    const struct Case {
+        const char* name;
+        std::function<uint32_t(BaseChildObject1* paragraph)> ask;
+    } cases[] = {
+        {"the paragraph's glyph offset", [](BaseChildObject1* p) { return p->GetGlyphOffset(); }},
+        {"the paragraph's DOC offset", [](BaseChildObject1* p) { return p->GetDOCOffset(); }},
+        {"its first run's glyph offset", [](BaseChildObject1* p) { return p->GetFirstObject()->GetGlyphOffset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        Section1* section = content->NewSection(0);
+        for (uint32_t i = 0; i < 48; ++i) addParagraph(section, u"para " + std::u16string(1, u'a' + i % 26));
+        content->ClearCache();
+        Ref<DocumentPosition> at = content->newOffsetPosition(section->GetObject(5)->GetGlyphOffset() + 1);
+        document->InsertText(at.get(), String::literal(u"x").get());
+        BaseChildObject1* later = section->GetObject(40);
+        c.ask(later);
+        auto* grown = cast<TextRun>(section->GetObject(5)->GetFirstObject());
+        grown->GetText()->insertString(u"Z", 0);
+        grown->ContentLengthChanged(grown->GetGlyphOffset(), 1, false, false);
+        const uint32_t answered = c.ask(later);
+        content->ClearCache();
+        EXPECT_EQ(answered, c.ask(later));
+    }
+}
+
 }  // namespace
 }  // namespace tsr
