@@ -335,11 +335,17 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         deleted = true;
     }
     _mInsertionPoint->ClearCache();
-    Ref<DocumentPosition> previous = _mInsertionPoint->documentPosition(-1, -1);
-    insertionPointFavoursStartOfLine =
-        _mInsertionPoint->IsAtStartOfCell() || c == kParagraphBreak ||
-        (deleted && _document->GetCharacterAtOffset(k) == kParagraphBreak) || first ||
-        innermostTableLevelAt(_mInsertionPoint.get()) < innermostTableLevelAt(previous.get());
+    // Past its paragraph's start the caret and the glyph before it lie in the same tables, and
+    // the two look-ups of a table from the top of the story are spared.
+    const auto leftATable = [&]() {
+        Paragraph1* paragraph = _mInsertionPoint->GetParagraph();
+        if (paragraph && paragraph->GetGlyphOffset() < _mInsertionPoint->GetGlyphOffset()) return false;
+        Ref<DocumentPosition> previous = _mInsertionPoint->documentPosition(-1, -1);
+        return innermostTableLevelAt(_mInsertionPoint.get()) < innermostTableLevelAt(previous.get());
+    };
+    insertionPointFavoursStartOfLine = _mInsertionPoint->IsAtStartOfCell() || c == kParagraphBreak ||
+                                       (deleted && _document->GetCharacterAtOffset(k) == kParagraphBreak) || first ||
+                                       leftATable();
     if (!deleted) return false;
 
     UpdateSelectionRangeFromInsertionPoint();

@@ -1,5 +1,7 @@
 #include "engine/richtext/model/BaseChildObject1.h"
 
+#include <atomic>
+
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
@@ -543,6 +545,12 @@ BaseChildObject1::ChildSpanIndex* BaseChildObject1::indexedChildGlyphSpans(uint3
     return childGlyphSpans.get();
 }
 
+uint64_t BaseChildObject1::ChildSpanIndex::nextShiftStamp() {
+    // One count for all documents and threads: a stamp is never handed out twice.
+    static std::atomic<uint64_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void BaseChildObject1::ChildSpanIndex::writeShift() {
     for (size_t i = shiftFrom; i < spans.size(); ++i) spans[i] = at(static_cast<uint32_t>(i));
     shiftFrom = 0xFFFFFFFFu;
@@ -573,6 +581,7 @@ void BaseChildObject1::settleChangedChildSpan() {
     const uint32_t glyphShift = span.start + child->GetGlyphLength() - span.end;
     const uint32_t docShift = span.docStart + child->GetDOCLength() - span.docEnd;
     if (glyphShift == 0 && docShift == 0) return;
+    index->shiftStamp = ChildSpanIndex::nextShiftStamp();
     span.end += glyphShift;
     span.docEnd += docShift;
     if (at + 1 < index->spans.size()) {
@@ -584,8 +593,12 @@ void BaseChildObject1::settleChangedChildSpan() {
 
 void BaseChildObject1::catchUpWithParentIndex() {
     // The common case, no ancestor's index behind, costs one step up per level.
+    // A node found level since its parent's last shift is passed over; a change not yet
+    // settled into the spans may shift them, so it is asked about.
     for (BaseChildObject1* node = this; BaseChildObject1* p = node->parent.get(); node = p) {
-        if (p->childGlyphSpans && p->childGlyphSpans->childrenBehind) {
+        const ChildSpanIndex* index = p->childGlyphSpans.get();
+        if (index && index->childrenBehind &&
+            (index->changedChild != 0xFFFFFFFFu || node->m_ulLevelWithShift != index->shiftStamp)) {
             catchUpWithParentIndexFromTop();
             return;
         }
@@ -597,7 +610,7 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
     if (!p) return;
     p->catchUpWithParentIndexFromTop();
     ChildSpanIndex* index = p->standingChildSpanIndex(p->childCount());
-    if (!index || !index->childrenBehind) return;
+    if (!index || !index->childrenBehind || m_ulLevelWithShift == index->shiftStamp) return;
     // The hint is exact while the index stands; a node it misses is no child of the list (a
     // copy that took the parent link).
     const uint32_t at = m_ulIndexHint;
@@ -606,6 +619,7 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
     const ChildGlyphSpan span = index->at(at);
     const uint32_t glyph = (p->m_bGlyphOffsetLoaded ? p->m_ulGlyphOffset : p->GetGlyphOffset()) + span.start;
     const uint32_t doc = p->GetDOCOffset() + span.docStart;
+    m_ulLevelWithShift = index->shiftStamp;
     if ((!m_bGlyphOffsetLoaded || m_ulGlyphOffset == glyph) && (!m_bDOCOffsetLoaded || m_cpDOCOffset == doc)) return;
     // Moved: what the node holds counted from its old place.
     const uint32_t count = childCount();

@@ -286,6 +286,9 @@ public:
     // Where the node was last found among its parent's children: asking every child's offset
     // in turn would otherwise search the list once per child. Only a hint, checked before use.
     mutable uint32_t m_ulIndexHint = 0;
+    // The parent index's shift this node's offsets were last found level with (see
+    // ChildSpanIndex::shiftStamp): while the two agree the node is not behind its span.
+    uint64_t m_ulLevelWithShift = 0;
     bool m_bDeleted = false;
     bool m_bGlyphOffsetLoaded = false;
     bool m_bGlyphLengthLoaded = false;
@@ -323,6 +326,10 @@ protected:
         // Set once a length change shifted spans: from then on a child's cached offsets may lag
         // behind its span until it is asked, or the index is dropped.
         bool childrenBehind = false;
+        // Taken afresh from one count for every index and every shift of its spans, so a node
+        // that holds the stamp was level with its span after the index's last shift; what
+        // moves its parent resets its offsets, so it needs no asking until the next shift.
+        uint64_t shiftStamp = nextShiftStamp();
         // The child the last lookup by offset found. A layout asks about a paragraph's offsets
         // many times over and then about the next paragraph's, each time from the top of the
         // story: the child found last and its two neighbours answer most lookups without a search.
@@ -339,6 +346,7 @@ protected:
             return span;
         }
         void writeShift();
+        static uint64_t nextShiftStamp();
     };
     // The index of all children, built in one pass over their lengths when none stands; each
     // child's index hint is set on the way, so that the hint is exact while the index stands.

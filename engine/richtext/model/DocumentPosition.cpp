@@ -36,6 +36,13 @@ Section1* positionSectionAtGlyphOffset(DocumentContent* content, uint32_t g) {
     return nullptr;
 }
 
+// The slot takes the other's object unless it holds that one already: a retain and release that
+// cancel are two locked steps.
+template <class T>
+void takeHeldObject(Ref<T>& slot, const Ref<T>& from) {
+    if (slot.get() != from.get()) slot = from;
+}
+
 }  // namespace
 
 // --- creation, copying and rebasing
@@ -58,13 +65,18 @@ Ref<DocumentPosition> DocumentPosition::copyRelativeToTopLevelParent() const {
 }
 
 void DocumentPosition::setContent(const DocumentPosition* other) {
-    ClearCache();
-    if (!other) return;
-    m_start = other->m_start;
+    // Taking another's content keeps what this position already shares with it: the positions
+    // of a run of frames hold the same node and often the same paragraph.
+    if (!other || other == this) {
+        ClearCache();
+        return;
+    }
+    takeHeldObject(m_start, other->m_start);
     m_lOffset = other->m_lOffset;
-    m_pParagraphCache = other->m_pParagraphCache;
-    m_pTablesCache = other->m_pTablesCache;
-    m_pInnermostTableCache = other->m_pInnermostTableCache;
+    takeHeldObject(m_pParagraphCache, other->m_pParagraphCache);
+    m_pTablesCache.resize(other->m_pTablesCache.size());
+    for (size_t i = 0; i < m_pTablesCache.size(); ++i) takeHeldObject(m_pTablesCache[i], other->m_pTablesCache[i]);
+    takeHeldObject(m_pInnermostTableCache, other->m_pInnermostTableCache);
     m_bAllowOutsideDocument = other->m_bAllowOutsideDocument;
 }
 

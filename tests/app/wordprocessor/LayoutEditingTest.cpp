@@ -244,6 +244,46 @@ TEST(LayoutEditing, BackspacesThatJoinNothingAndStaleEditsChangeNothing) {
     EXPECT_EQ(d.document->GetGlyphLength(), length);
 }
 
+// After a backspace the caret favours the start of a line where it stands at a cell's start or
+// has just left a table behind it; inside a paragraph it does not.
+TEST(LayoutEditing, ABackspaceFavoursTheLineStartWhereItLeavesATable) {
+    struct Case {
+        const char* name;
+        // The caret's place before the backspace, from the start of a paragraph or cell.
+        int where;
+        uint32_t fromStart;
+        bool favourStart;
+    } cases[] = {
+        {"inside the paragraph before the table", 0, 4, false},
+        {"behind the first letter of a cell", 1, 1, true},
+        {"inside a cell", 1, 3, false},
+        {"behind the first letter after the table", 2, 1, true},
+        {"inside the paragraph after the table", 2, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* before = d.addParagraph(section, u"Before the table.");
+        Table1* table = section->NewTable(0xFFFFFFFFu);
+        TableCell1* cell = table->NewRow(0xFFFFFFFFu)->NewCell(0xFFFFFFFFu);
+        cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"Cell text.").get());
+        Paragraph1* after = d.addParagraph(section, u"After the table.");
+        d.content()->ClearCache();
+        Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+        info->GetPageInfo(0);
+        BaseChildObject1* starts[] = {before, cell, after};
+        const uint32_t at = starts[c.where]->GetGlyphOffset() + c.fromStart;
+        info->setInsertionPoint(d.at(at).get());
+        info->setFavoursStartOfLine(!c.favourStart);
+        const uint32_t length = d.document->GetGlyphLength();
+        info->deleteBackwardFromInsertionPoint();
+        EXPECT_EQ(d.document->GetGlyphLength(), length - 1);
+        EXPECT_EQ(info->insertionPoint()->glyphOffset(), at - 1);
+        EXPECT_EQ(info->GetFavourStartOfLine(), c.favourStart);
+    }
+}
+
 TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
     EditedPages e;
     e.layOut();

@@ -257,5 +257,62 @@ TEST(DocumentPosition, ParagraphRangesAndPredicates) {
     EXPECT_EQ(doc.content()->newOffsetPosition(7)->GetParagraph(), doc.second);
 }
 
+// A position that takes another's content answers from the other's place whatever it had found
+// before: the paragraph, the table at each level and the innermost one.
+TEST(DocumentPosition, TakingAnothersContentAnswersAsAFreshPositionThere) {
+    Ref<Document1> document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1* section = content->NewSection(0);
+    addPositionTestParagraph(section, u"before");
+    Table1* outer = section->NewTable(0xFFFFFFFFu);
+    TableCell1* cell = outer->NewRow(0xFFFFFFFFu)->NewCell(0xFFFFFFFFu);
+    cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"outer").get());
+    Table1* inner = cell->NewTable(0xFFFFFFFFu);
+    TableCell1* innerCell = inner->NewRow(0xFFFFFFFFu)->NewCell(0xFFFFFFFFu);
+    cast<Paragraph1>(innerCell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"inner").get());
+    addPositionTestParagraph(cell, u"cell end");
+    addPositionTestParagraph(section, u"after");
+    content->ClearCache();
+    const uint32_t inOuter = cell->GetGlyphOffset() + 2;
+    const uint32_t inInner = innerCell->GetGlyphOffset() + 2;
+    const uint32_t after = outer->GetGlyphAfterOffset() + 2;
+    // Everything a position finds and keeps, asked of it.
+    const auto found = [](DocumentPosition* position) {
+        return std::vector<const void*>{position->GetParagraph(), position->GetTable_(0), position->GetTable_(1),
+                                        position->GetTable_(0xFFFFFFFFu)};
+    };
+    const struct Case {
+        const char* name;
+        uint32_t from, to;
+    } cases[] = {
+        {"out of a nested table to plain text", inInner, 2},
+        {"out of a nested table into the outer one", inInner, inOuter},
+        {"from plain text into a nested table", after, inInner},
+        {"within the nested table", inInner, inInner + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DocumentPosition> receiver = content->newOffsetPosition(c.from);
+        found(receiver.get());
+        Ref<DocumentPosition> source = content->newOffsetPosition(c.to);
+        found(source.get());
+        receiver->setContent(source.get());
+        Ref<DocumentPosition> fresh = content->newOffsetPosition(c.to);
+        EXPECT_EQ(found(receiver.get()), found(fresh.get()));
+        // The same taken from a source that found nothing yet.
+        Ref<DocumentPosition> unasked = content->newOffsetPosition(c.from);
+        found(unasked.get());
+        unasked->setContent(content->newOffsetPosition(c.to).get());
+        EXPECT_EQ(found(unasked.get()), found(fresh.get()));
+    }
+    // Taking its own content keeps the place and finds afresh.
+    Ref<DocumentPosition> self = content->newOffsetPosition(inInner);
+    found(self.get());
+    self->setContent(self.get());
+    EXPECT_EQ(self->GetGlyphOffset(), inInner);
+    EXPECT_EQ(found(self.get()), found(content->newOffsetPosition(inInner).get()));
+    EXPECT_EQ(self->GetTable_(0xFFFFFFFFu), inner);
+}
+
 }  // namespace
 }  // namespace tsr

@@ -203,6 +203,58 @@ TEST(Offsets, AnEmptyChildAtAnOffsetIsFoundOnlyWhenNoCharacterIsThere) {
     EXPECT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(2, empty, false), after);
 }
 
+// A long list answers a look-up from the child it found last where that child holds the offset;
+// at a child's start an empty child before it starts there too, and the lenient look-up must
+// pick as the halving does whichever child the last answer was.
+TEST(Offsets, ALongListAnswersAsIfNothingWereFoundBefore) {
+    auto document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Paragraph1* paragraph = addParagraph(content->NewSection(0), u"");
+    for (uint32_t i = 0; i < 40; ++i) {
+        addRun(paragraph, std::u16string(1 + i % 3, static_cast<char16_t>(u'a' + i % 26)));
+        if (i % 4 == 0) addHiddenRun(paragraph, u"h");
+        if (i % 8 == 0) addHiddenRun(paragraph, u"hh");
+    }
+    content->ClearCache();
+    const uint32_t length = paragraph->GetGlyphLength();
+    struct Lookup {
+        BaseChildObject1* strict;
+        BaseChildObject1* lenient;
+    };
+    std::vector<Lookup> cold;
+    for (uint32_t t = 0; t < length; ++t) {
+        content->ClearCache();
+        Lookup each{paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, true), nullptr};
+        content->ClearCache();
+        each.lenient = paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false);
+        cold.push_back(each);
+    }
+    // Each offset asked after a look-up that found the child before it, the same child or the
+    // one after it, in both kinds.
+    for (uint32_t t = 0; t < length; ++t) {
+        for (uint32_t warm : {t == 0 ? 0 : t - 1, t, t + 1 < length ? t + 1 : t}) {
+            for (bool warmStrict : {true, false}) {
+                paragraph->GetBaseChildObjectAtOffsetEx(warm, nullptr, warmStrict);
+                ASSERT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, true), cold[t].strict)
+                    << t << " after " << warm;
+                paragraph->GetBaseChildObjectAtOffsetEx(warm, nullptr, warmStrict);
+                ASSERT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false), cold[t].lenient)
+                    << t << " after " << warm;
+            }
+        }
+    }
+    // A run grown by typing shifts the spans after it: the child found last still answers from
+    // its shifted place.
+    TextRun* grown = cast<TextRun>(paragraph->GetObject(5));
+    ASSERT_NE(grown, nullptr);
+    const uint32_t after = paragraph->GetObject(9)->GetGlyphOffset();
+    paragraph->GetBaseChildObjectAtOffsetEx(after, nullptr, true);
+    grown->GetText()->insertString(u"ZZ", 0);
+    grown->ContentLengthChanged(grown->GetGlyphOffset(), 2, false, false);
+    EXPECT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(after + 2, nullptr, true), paragraph->GetObject(9));
+    EXPECT_NE(paragraph->GetBaseChildObjectAtOffsetEx(after, nullptr, true), paragraph->GetObject(9));
+}
+
 TEST(Offsets, TablesAtAnOffsetByLevel) {
     auto document = make<Document1>();
     Section1* section = document->GetDocumentContent()->NewSection(0);
@@ -524,6 +576,37 @@ TEST(Offsets, EditsInALongListMoveTheLaterParagraphsWhenTheyAreAsked) {
         }
         for (const std::string& problem : rt::checkTreeInvariants(f.content))
             ADD_FAILURE() << c.name << ": " << problem;
+    }
+}
+
+// A paragraph found level after one shift is passed over until the next: a length change told
+// but not yet settled into the spans must still reach it when it is asked first.
+TEST(Offsets, ALevelParagraphIsAskedAgainAfterAChangeNotYetSettled) {
+    const struct Case {
+        const char* name;
+        std::function<uint32_t(BaseChildObject1* paragraph)> ask;
+    } cases[] = {
+        {"the paragraph's glyph offset", [](BaseChildObject1* p) { return p->GetGlyphOffset(); }},
+        {"the paragraph's DOC offset", [](BaseChildObject1* p) { return p->GetDOCOffset(); }},
+        {"its first run's glyph offset", [](BaseChildObject1* p) { return p->GetFirstObject()->GetGlyphOffset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        Section1* section = content->NewSection(0);
+        for (uint32_t i = 0; i < 48; ++i) addParagraph(section, u"para " + std::u16string(1, u'a' + i % 26));
+        content->ClearCache();
+        Ref<DocumentPosition> at = content->newOffsetPosition(section->GetObject(5)->GetGlyphOffset() + 1);
+        document->InsertText(at.get(), String::literal(u"x").get());
+        BaseChildObject1* later = section->GetObject(40);
+        c.ask(later);
+        auto* grown = cast<TextRun>(section->GetObject(5)->GetFirstObject());
+        grown->GetText()->insertString(u"Z", 0);
+        grown->ContentLengthChanged(grown->GetGlyphOffset(), 1, false, false);
+        const uint32_t answered = c.ask(later);
+        content->ClearCache();
+        EXPECT_EQ(answered, c.ask(later));
     }
 }
 
