@@ -57,12 +57,15 @@ void deleteReferencedStories(DOCDocument* document, uint32_t storyOffset, PLC* r
     for (uint32_t i = refPlex->m_uiElements; i-- > 0;) {
         const uint32_t at = refPlex->m_pCPs[i];
         if (at < cp || at >= end || i + 1 > textPlex->m_uiElements) continue;
+        // A damaged plex may give a note an end past its story: the text after the story (the
+        // next stories') would go while the count fell only to 0, and the save would hold fewer
+        // characters than its stories count. Only the story's own text goes.
         const uint32_t start = textPlex->m_pCPs[i];
-        const uint32_t next = textPlex->m_pCPs[i + 1];
+        const uint32_t next = std::min(textPlex->m_pCPs[i + 1], *count);
         if (next < start) continue;
         textPlex->DeleteElement(i);
         document->DoDeleteDocumentText(storyOffset + start, next - start);
-        *count -= std::min(*count, next - start);
+        *count -= next - start;
         after(i);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Tables.h"
+#include "engine/formats/doc/PieceTable.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 
@@ -41,9 +42,30 @@ bool writeOwnDocTable(BaseBinaryOutputStream* stream, uint32_t* fc, uint32_t* lc
 
 }  // namespace
 
+namespace {
+
+// The text is read piece after piece into one buffer from CP 0, whatever CP the first piece
+// starts at, while a CP's place in that text is found through the pieces' CPs: a table whose
+// first CP is past 0 (a damaged one; writers start at 0) placed every CP at the first piece's
+// start, so each mark found the first paragraph's run and a row end read as a cell until a save
+// laid the text down afresh. The CPs are taken as the buffer has them. A table whose CPs go down
+// is left as read, for the text's check to refuse.
+void startDocPiecesAtCpZero(PLC_PCD* pieces) {
+    if (pieces->m_uiElements == 0 || !pieces->m_pCPs || pieces->m_pCPs[0] == 0) return;
+    for (uint32_t i = 0; i < pieces->m_uiElements; ++i)
+        if (pieces->m_pCPs[i + 1] < pieces->m_pCPs[i]) return;
+    const uint32_t first = pieces->m_pCPs[0];
+    for (uint32_t i = 0; i <= pieces->m_uiElements; ++i) pieces->m_pCPs[i] -= first;
+}
+
+}  // namespace
+
 bool ReadClx(BaseBinaryInputStream* tableStream, DOCDocument* document) {
     const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcClx, fib->lcbClx, [&] { return document->m_pCLX->Read(tableStream); });
+    if (!readOwnDocTable(tableStream, fib->fcClx, fib->lcbClx, [&] { return document->m_pCLX->Read(tableStream); }))
+        return false;
+    startDocPiecesAtCpZero(document->m_pCLX->m_pPCDT->m_pPlcPcd.get());
+    return true;
 }
 
 bool ReadDop(BaseBinaryInputStream* tableStream, DOCDocument* document) {

@@ -328,6 +328,37 @@ TEST(DocEditTextBoxTest, TextSetTwiceRenumbersTheShapesAfterIt) {
     EXPECT_EQ(doc->m_cpFullTextLength, 3u);
 }
 
+// A damaged file whose text plex ends a note past its story (the comment plex of a fuzzed file
+// did): deleting the note's reference takes the story's own text and no more. The stories after
+// it (here the endnotes) went with it while the story's count fell only to 0, so the text held
+// fewer characters than the stories count, and the save did not read again.
+TEST(DocEditNotesTest, NoteEndingPastItsStoryTakesOnlyTheStoryWhenDeleted) {
+    EditDoc e(u"abcdefgh\r", 9);
+    e.characterPages({{{0, 9}}});
+    e.paragraphPages({{{0, 9, 1}}});
+    tsr::DOCDocument* doc = e.doc.get();
+    doc->AddFootnote(4, editString(u"abc").get());
+    doc->AddFootnote(1, editString(u"x").get());
+    doc->AddEndnote(8, editString(u"yz").get());
+    const std::u16string endnotes = e.text().substr(doc->GetEndnoteDocumentOffset(), doc->m_pFIB->ccpEdn);
+    ASSERT_EQ(endnotes, u"\x02 yz\r\r");
+    // The first footnote ends 2^25 characters on: past every story.
+    tsr::PLC* footnotes = doc->m_pPlcffndTxt.get();
+    ASSERT_EQ(editPlexCPs(footnotes), (std::vector<uint32_t>{0, 4, 10, 11}));
+    footnotes->m_pCPs[1] = 0x02000004;
+
+    doc->DeleteContent(0, 3);  // "a", the first footnote's reference, "b"
+    // That note's element went, and with it the footnote story from the note's start to the
+    // story's end (the second note's text and the closing mark too); the endnotes stay whole.
+    EXPECT_EQ(e.text().substr(0, doc->m_pFIB->ccpText),
+              u"cd\x02"
+              u"ef\x02"
+              u"gh\r");
+    EXPECT_EQ(doc->m_pFIB->ccpFtn, 0u);
+    EXPECT_EQ(e.text().substr(doc->GetEndnoteDocumentOffset(), doc->m_pFIB->ccpEdn), endnotes);
+    EXPECT_EQ(doc->m_cpFullTextLength, doc->GetStoriesTextLength());
+}
+
 // A damaged file whose reference plex holds a note that its text plex lacks: the new note's text
 // goes at the story's end instead of past it.
 TEST(DocEditNotesTest, ReferencesWithoutTextsTakeTheNoteAtTheStoryEnd) {

@@ -338,3 +338,67 @@ TEST(DocReadTest, TablesPastTheTableStream) {
         EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(again.get()), tsr::DocPlainText::MainStoryUTF8(document.get()));
     }
 }
+
+namespace {
+
+tsr::Ref<tsr::DOCDocument> docReadFromStreams(std::vector<uint8_t>& word, std::vector<uint8_t>& table) {
+    tsr::MemoryInputStream wordStream(word.data(), uint32_t(word.size()));
+    tsr::MemoryInputStream tableStream(table.data(), uint32_t(table.size()));
+    tsr::ErrorOb error;
+    return tsr::DocHelper::DoReadDOCDocumentFromDOC(&wordStream, nullptr, &tableStream, nullptr, &error, nullptr,
+                                                    nullptr);
+}
+
+}  // namespace
+
+// A piece table whose CPs start past 0 (a damaged file: writers start at 0) reads as the file it
+// was made from, the text being read piece after piece from CP 0: each CP at its own place in the
+// text, so a table's row end is found as one, as read, after a table is typed at the story's
+// start, and once saved and read again. The CPs were taken as they stood, which put every CP at
+// the first piece's start: the marks all found the first paragraph's run. lo_table3 has a table
+// of its own; lo_edits none, so the typed one shows it (the shift of the fuzz finding is 0xFFFFFE00).
+TEST(DocReadTest, PieceTableStartingPastCpZeroPlacesEachCp) {
+    for (const char* name : {"lo_table3", "lo_edits"}) {
+        for (const uint32_t shift : {1u, 0xFFFFFE00u}) {
+            SCOPED_TRACE(std::string(name) + " shifted by " + std::to_string(shift));
+            std::vector<uint8_t> word = tsr::testing::LibreOfficeDocStream(name, u"\\WordDocument");
+            std::vector<uint8_t> table = tsr::testing::LibreOfficeDocStream(name, u"\\1Table");
+            ASSERT_FALSE(word.empty() || table.empty());
+            tsr::Ref<tsr::DOCDocument> source = docReadFromStreams(word, table);
+            ASSERT_TRUE(source);
+
+            // The piece table (fcClx, the 1997 block's 34th pair): the descriptor table's byte,
+            // its length, then the pieces' CPs.
+            std::vector<uint8_t> shifted = table;
+            const uint32_t clx = tsr::testing::LE32At(word, 154 + 8 * 33);
+            ASSERT_LT(size_t(clx) + 5, shifted.size());
+            ASSERT_EQ(shifted[clx], 0x02);
+            const uint32_t pieces = (tsr::testing::LE32At(shifted, clx + 1) - 4) / 12;
+            for (uint32_t i = 0; i <= pieces; ++i) {
+                const size_t at = clx + 5 + 4 * size_t(i);
+                tsr::testing::PutLE32At(shifted, at, tsr::testing::LE32At(shifted, at) + shift);
+            }
+            tsr::Ref<tsr::DOCDocument> document = docReadFromStreams(word, shifted);
+            ASSERT_TRUE(document);
+
+            ASSERT_EQ(document->m_cpFullTextLength, source->m_cpFullTextLength);
+            for (uint32_t cp = 0; cp < source->m_cpFullTextLength; ++cp)
+                ASSERT_EQ(document->GetTextPosition(cp), source->GetTextPosition(cp)) << "cp " << cp;
+            EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(document.get()), tsr::DocPlainText::MainStoryUTF8(source.get()));
+
+            document->InsertTable(0, 1, 1, 1);
+            source->InsertTable(0, 1, 1, 1);
+            const std::string story = tsr::DocPlainText::MainStoryUTF8(document.get());
+            EXPECT_EQ(story.substr(0, 1), "\n");
+            EXPECT_EQ(story, tsr::DocPlainText::MainStoryUTF8(source.get()));
+            tsr::ErrorOb error;
+            tsr::Ref<tsr::MutableData> saved =
+                tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr);
+            ASSERT_TRUE(saved);
+            tsr::Ref<tsr::DOCDocument> again =
+                tsr::DocHelper::ReadDOCDocumentFromDOCData(saved.get(), &error, nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(again.get()), story);
+        }
+    }
+}
