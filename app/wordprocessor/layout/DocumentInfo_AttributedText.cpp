@@ -352,9 +352,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             const MutableString* text = run->GetText();
             if (o <= e && text) {
                 const uint32_t from = std::max(s, o) - o, to = std::min<uint64_t>(e, uint64_t(o) + length) - o;
+                CharacterStyle* runStyle = run->GetCharacterStyle();
                 if (to > from && to <= text->length()) {
                     const std::u16string_view piece = text->view().substr(from, to - from);
-                    CharacterStyle* runStyle = run->GetCharacterStyle();
                     if (runStyle) {
                         string->appendCharacters(
                             piece, TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr));
@@ -367,7 +367,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     if (checkSpelling) spellingText += piece;
                 }
                 double size = kDefaultFontSize;
-                if (CharacterStyle* runStyle = run->GetCharacterStyle()) runStyle->GetFontSize(&size);
+                if (runStyle) runStyle->GetFontSize(&size);
                 runningFontSize = size;
             }
         } else if (auto* field = cast<Tsr_Field>(object)) {
