@@ -316,6 +316,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     uint32_t e = range->GetEnd()->GetGlyphOffset();
     if (e <= s) return;
     const uint32_t paragraphEnd = paragraph ? paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() : 0;
+    // Room for the range's characters within the paragraph (and its mark) and a run for each of
+    // its objects, so that the string does not grow piece by piece.
+    if (paragraph && paragraphEnd > s)
+        string->reserve(string->length() + (std::min(e, paragraphEnd) - s) + 1,
+                        string->attributeRuns().size() + paragraph->GetObjectCount() + 1);
     ParagraphStyle1* style = paragraph ? paragraph->m_style.get() : nullptr;
     const bool startOfParagraph = range->GetStart()->IsAtStartOfParagraph();
     // The style this paragraph's applier sets over the string once it is built: its text runs
