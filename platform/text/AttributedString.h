@@ -125,6 +125,11 @@ public:
     // merge of every run that the edit takes. A run may hold added itself: it must not change.
     void appendCharacters(std::u16string_view characters, const Dictionary* added);
     void deleteCharactersInRange(NSRange range);
+    // Room for this many characters and runs in all, for a string put together piece by piece.
+    void reserve(uint32_t characters, size_t runs) {
+        m_text.reserve(characters);
+        m_runs.reserve(runs);
+    }
     // The range's attributes replaced by these (an empty dictionary for null).
     void setAttributes(const Dictionary* attributes, NSRange range);
     void addAttribute(const String* key, Ref<Object> value, NSRange range);

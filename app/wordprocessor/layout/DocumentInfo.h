@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,12 @@ namespace text {
 class TextFont;
 }
 
+// A platform paragraph style a layout state keeps for its life, and the attributes that set it.
+struct KeptParagraphStyle {
+    Ref<CTParagraphStyle> style;
+    Ref<Dictionary> attributes;
+};
+
 // Which paragraph style goes over which part of an attributed string until the whole string is
 // built: the string's ranges all start at 0, and are applied from the last added to the first.
 class ParagraphStyleApplier : public Object {
@@ -51,6 +58,9 @@ public:
     Rect rect;
     bool startOfParagraph = false;
     Range range;
+    // The platform style made of the three above, kept by the layout state, where it was made
+    // while the string was built (null: made when it is applied).
+    const KeptParagraphStyle* platformStyle = nullptr;
 };
 using ParagraphStyleApplierList = std::vector<Ref<ParagraphStyleApplier>>;
 
@@ -215,9 +225,16 @@ public:
     // The style's font, and its font and colour as the attributes a text run's characters take.
     text::TextFont* StyledFont(CharacterStyle* style);
     Ref<MutableDictionary> CharacterStyleAttributes(CharacterStyle* style);
-    // Those with no ligatures and no pair kerning, as a paragraph's text takes them: one dictionary
-    // for each font and colour, kept (a string's runs share it; it never changes).
-    const Dictionary* TextRunAttributes(CharacterStyle* style);
+    // Those with no ligatures and no pair kerning, as a paragraph's text takes them, and the
+    // paragraph's platform style when one is given (it must be one KeepParagraphStyle answered):
+    // one dictionary for each font, colour and paragraph style, kept (a string's runs share it;
+    // it never changes).
+    const Dictionary* TextRunAttributes(CharacterStyle* style, const CTParagraphStyle* paragraphStyle = nullptr);
+    // CreateParagraphStyle's style, as the one of equal settings the layout state keeps for its
+    // life: paragraphs of one style share it, and so can the dictionaries their runs take. Null
+    // for a style that is not kept (one with a setting that is not a number).
+    const KeptParagraphStyle* KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
+                                                 const Rect& frame);
     // Held by the font cache for the life of the layout state.
     text::TextFont* LookupOrCreateFontFromName(const String* fontName, double size);
     void SetAttributedTextColor(MutableAttributedString* string, NSRange range, Ref<Object> colour);
@@ -277,7 +294,17 @@ private:
     bool m_bShouldShowTrackChanges = true;
     std::map<std::u16string, uint32_t> trackChangeAuthors;
     std::unordered_map<std::string, Ref<text::TextFont>> m_pFontCache;
-    std::map<std::pair<const text::TextFont*, uint32_t>, Ref<Dictionary>> m_textRunAttributes;
+    std::map<std::tuple<const text::TextFont*, uint32_t, const CTParagraphStyle*>, Ref<Dictionary>> m_textRunAttributes;
+    // The kept platform paragraph styles, by their settings; each key is held by its value.
+    struct ParagraphStyleSettingsHash {
+        size_t operator()(const CTParagraphStyle* style) const;
+    };
+    struct ParagraphStyleSettingsEqual {
+        bool operator()(const CTParagraphStyle* a, const CTParagraphStyle* b) const { return a->isEqual(b); }
+    };
+    std::unordered_map<const CTParagraphStyle*, KeptParagraphStyle, ParagraphStyleSettingsHash,
+                       ParagraphStyleSettingsEqual>
+        m_keptParagraphStyles;
     // A style's font by what chooses it: its family name (none for a style without one), bold,
     // italic and size. The family list and the faces a name picks are made once a process and
     // the font cache never lets a font go, so a font found stays the one a style of these values

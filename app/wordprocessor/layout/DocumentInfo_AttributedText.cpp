@@ -110,10 +110,11 @@ void appendText(MutableAttributedString* string, std::u16string_view text) { str
 // No ligatures and no pair kerning (see addParagraphText), set on attributes. The kept run
 // attributes and the paragraph's own pass must set the same pair, or the pass would find a run
 // lacking one and copy every run's attributes again.
+// One value for both everywhere, so that a pass finding them on a run compares pointers.
 void addPlainTextAttributes(MutableDictionary* attributes) {
-    const Ref<Object> none = Number::withInt(0);
-    attributes->setObjectForKey(none, Ref<Object>(kCTLigatureAttributeName()));
-    attributes->setObjectForKey(none, Ref<Object>(kCTKernAttributeName()));
+    static const Ref<Object>* none = new Ref<Object>(Number::withInt(0));
+    attributes->setObjectForKey(*none, Ref<Object>(kCTLigatureAttributeName()));
+    attributes->setObjectForKey(*none, Ref<Object>(kCTKernAttributeName()));
 }
 
 // The objects of a paragraph met in range, with the string index their placeholder has.
@@ -228,16 +229,20 @@ Ref<MutableDictionary> DocumentInfo::characterStyleAttributes(text::TextFont* fo
     return attributes;
 }
 
-const Dictionary* DocumentInfo::TextRunAttributes(CharacterStyle* style) {
+const Dictionary* DocumentInfo::TextRunAttributes(CharacterStyle* style, const CTParagraphStyle* paragraphStyle) {
     text::TextFont* font = StyledFont(style);
     uint32_t rgba = 255;
     style->GetTextColor(&rgba);
-    Ref<Dictionary>& kept = m_textRunAttributes[{font, rgba}];
+    Ref<Dictionary>& kept = m_textRunAttributes[{font, rgba, paragraphStyle}];
     if (!kept) {
-        // With the attributes the whole paragraph takes in addParagraphText as well, so that its
-        // pass over the paragraph finds them on every character given as text.
+        // With the attributes the whole paragraph takes in addParagraphText as well, and the
+        // paragraph's style that applyParagraphStyles sets over it, so that those passes find
+        // them on every character given as text and copy nothing.
         Ref<MutableDictionary> attributes = characterStyleAttributes(font, style);
         addPlainTextAttributes(attributes.get());
+        if (paragraphStyle)
+            attributes->setObjectForKey(Ref<Object>(const_cast<CTParagraphStyle*>(paragraphStyle)),
+                                        Ref<Object>(kCTParagraphStyleAttributeName()));
         kept = std::move(attributes);
     }
     return kept.get();
@@ -311,8 +316,17 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     uint32_t e = range->GetEnd()->GetGlyphOffset();
     if (e <= s) return;
     const uint32_t paragraphEnd = paragraph ? paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() : 0;
+    // Room for the range's characters within the paragraph (and its mark) and a run for each of
+    // its objects, so that the string does not grow piece by piece.
+    if (paragraph && paragraphEnd > s)
+        string->reserve(string->length() + (std::min(e, paragraphEnd) - s) + 1,
+                        string->attributeRuns().size() + paragraph->GetObjectCount() + 1);
     ParagraphStyle1* style = paragraph ? paragraph->m_style.get() : nullptr;
     const bool startOfParagraph = range->GetStart()->IsAtStartOfParagraph();
+    // The style this paragraph's applier sets over the string once it is built: its text runs
+    // take it already (it is set again over them, so they may not be left without it).
+    const bool applied = style && paragraph->m_bHasEndMarker;
+    const KeptParagraphStyle* platformStyle = applied ? KeepParagraphStyle(style, startOfParagraph, frame) : nullptr;
     // Where this range's text begins in the string: 0, except for a field's result paragraphs,
     // which are added after the text before the field.
     const uint32_t base = string->length();
@@ -343,11 +357,12 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             const MutableString* text = run->GetText();
             if (o <= e && text) {
                 const uint32_t from = std::max(s, o) - o, to = std::min<uint64_t>(e, uint64_t(o) + length) - o;
+                CharacterStyle* runStyle = run->GetCharacterStyle();
                 if (to > from && to <= text->length()) {
                     const std::u16string_view piece = text->view().substr(from, to - from);
-                    CharacterStyle* runStyle = run->GetCharacterStyle();
                     if (runStyle) {
-                        string->appendCharacters(piece, TextRunAttributes(runStyle));
+                        string->appendCharacters(
+                            piece, TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr));
                     } else {
                         const uint32_t at = string->length();
                         appendText(string, piece);
@@ -357,7 +372,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     if (checkSpelling) spellingText += piece;
                 }
                 double size = kDefaultFontSize;
-                if (CharacterStyle* runStyle = run->GetCharacterStyle()) runStyle->GetFontSize(&size);
+                if (runStyle) runStyle->GetFontSize(&size);
                 runningFontSize = size;
             }
         } else if (auto* field = cast<Tsr_Field>(object)) {
@@ -435,11 +450,12 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         appendText(string, u"\r");
         AddCharacterStyleAttributesFromTextRun(nullptr, string, NSMakeRange(at, 1));
     }
-    if (style && paragraph->m_bHasEndMarker) {
+    if (applied) {
         Ref<ParagraphStyleApplier> applier = make<ParagraphStyleApplier>();
         applier->paragraphStyle = style;
         applier->rect = frame;
         applier->startOfParagraph = startOfParagraph;
+        applier->platformStyle = platformStyle;
         applier->range = {0, int32_t(string->length())};
         appliers.push_back(applier);
     }
@@ -530,12 +546,19 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
 void DocumentInfo::applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
                                         const Rect& frame) {
     for (auto applier = appliers.rbegin(); applier != appliers.rend(); ++applier) {
+        const ParagraphStyleApplier::Range& r = (*applier)->range;
+        const NSRange range = NSMakeRange(uint32_t(r.location), uint32_t(r.length));
+        const KeptParagraphStyle* kept = (*applier)->rect == frame ? (*applier)->platformStyle : nullptr;
+        if (kept && r.location >= 0 && r.length > 0 && range.end() <= string->length()) {
+            // The runs that took the style with their text hold it already: only the others
+            // (placeholders, text of no style, coloured changes) are copied to take it.
+            string->addAttributes(kept->attributes.get(), range);
+            continue;
+        }
         Ref<CTParagraphStyle> style =
             CreateParagraphStyle((*applier)->paragraphStyle, (*applier)->startOfParagraph, frame);
-        const ParagraphStyleApplier::Range& r = (*applier)->range;
         if (r.location < 0 || r.length <= 0) continue;
-        AttributedStringSetAttribute(string, NSMakeRange(uint32_t(r.location), uint32_t(r.length)),
-                                     kCTParagraphStyleAttributeName(), style);
+        AttributedStringSetAttribute(string, range, kCTParagraphStyleAttributeName(), style);
     }
 }
 

@@ -1,6 +1,8 @@
 // An engine paragraph style turned into the platform's paragraph style the text layout reads:
 // line height, alignment, writing direction, indents, tab stops and the space after, in points.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -175,17 +177,57 @@ Ref<CTParagraphStyle> DocumentInfo::CreateParagraphStyle(ParagraphStyle1* style,
     const double lineHeightPoints = lineHeightValue, firstIndentPoints = firstIndentValue,
                  headIndentPoints = headIndentValue, tailIndentPoints = tailIndentValue, spacingPoints = spacingValue;
     const uint8_t alignmentByte = alignmentValue, directionByte = directionValue;
-    std::vector<CTParagraphStyleSetting> settings;
-    if (hasLineHeight) settings.push_back({lineHeight.specifier, sizeof(double), &lineHeightPoints});
-    settings.push_back({kCTParagraphStyleSpecifierAlignment, sizeof(uint8_t), &alignmentByte});
-    settings.push_back({kCTParagraphStyleSpecifierBaseWritingDirection, sizeof(uint8_t), &directionByte});
-    if (hasFirstIndent)
-        settings.push_back({kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof(double), &firstIndentPoints});
-    if (hasHeadIndent) settings.push_back({kCTParagraphStyleSpecifierHeadIndent, sizeof(double), &headIndentPoints});
-    if (hasTailIndent) settings.push_back({kCTParagraphStyleSpecifierTailIndent, sizeof(double), &tailIndentPoints});
-    settings.push_back({kCTParagraphStyleSpecifierTabStops, sizeof(tabs), &tabs});
-    if (hasSpacing) settings.push_back({kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints});
-    return CTParagraphStyleCreate(settings.data(), settings.size());
+    // At most the eight below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 8> settings;
+    size_t count = 0;
+    const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
+        settings[count++] = {specifier, size, value};
+    };
+    if (hasLineHeight) add(lineHeight.specifier, sizeof(double), &lineHeightPoints);
+    add(kCTParagraphStyleSpecifierAlignment, sizeof(uint8_t), &alignmentByte);
+    add(kCTParagraphStyleSpecifierBaseWritingDirection, sizeof(uint8_t), &directionByte);
+    if (hasFirstIndent) add(kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof(double), &firstIndentPoints);
+    if (hasHeadIndent) add(kCTParagraphStyleSpecifierHeadIndent, sizeof(double), &headIndentPoints);
+    if (hasTailIndent) add(kCTParagraphStyleSpecifierTailIndent, sizeof(double), &tailIndentPoints);
+    add(kCTParagraphStyleSpecifierTabStops, sizeof(tabs), &tabs);
+    if (hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
+    return CTParagraphStyleCreate(settings.data(), count);
+}
+
+size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphStyle* style) const {
+    // Equal settings hash alike (0 and -0 included, which compare equal); which of a document's few
+    // styles a paragraph has is told mostly by its indents and spacing.
+    const auto mix = [](size_t hash, double value) {
+        return hash * 31 + std::hash<double>()(value == 0 ? 0.0 : value);
+    };
+    size_t hash = size_t(style->alignment) * 4 + size_t(style->baseWritingDirection + 1);
+    for (double value :
+         {style->firstLineHeadIndent, style->headIndent, style->tailIndent, style->lineHeightMultiple,
+          style->maximumLineHeight, style->minimumLineHeight, style->paragraphSpacing, style->paragraphSpacingBefore})
+        hash = mix(hash, value);
+    return hash * 31 + style->tabStops.size();
+}
+
+const KeptParagraphStyle* DocumentInfo::KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
+                                                           const Rect& frame) {
+    Ref<CTParagraphStyle> made = CreateParagraphStyle(style, includeFirstLineIndent, frame);
+    if (!made) return nullptr;
+    auto found = m_keptParagraphStyles.find(made.get());
+    if (found != m_keptParagraphStyles.end()) return &found->second;
+    // A setting that is not a number makes a style equal to no other, one of the same settings
+    // too: such a style would be kept anew for every paragraph that has it, so it is not kept.
+    bool numbers = true;
+    for (double value : {made->firstLineHeadIndent, made->headIndent, made->tailIndent, made->defaultTabInterval,
+                         made->lineHeightMultiple, made->maximumLineHeight, made->minimumLineHeight, made->lineSpacing,
+                         made->paragraphSpacing, made->paragraphSpacingBefore})
+        numbers = numbers && !std::isnan(value);
+    for (const CTTextTab& tab : made->tabStops) numbers = numbers && !std::isnan(tab.location);
+    if (!numbers) return nullptr;
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(made, Ref<Object>(kCTParagraphStyleAttributeName()));
+    const CTParagraphStyle* key = made.get();
+    return &m_keptParagraphStyles.emplace(key, KeptParagraphStyle{std::move(made), std::move(attributes)})
+                .first->second;
 }
 
 }  // namespace tsr

@@ -41,6 +41,17 @@ Ref<String> decimalText(int64_t value);
 // Whether the element is named prefix:localName exactly (localName alone for an empty prefix):
 // the part objects match their children this way, by the prefix their document uses.
 bool elementNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName);
+// Names compared in place: the views' own comparison is a call, and the reader makes several
+// for every child of every run.
+inline bool sameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), b.size()) == 0;
+}
+// The test elementNameIs makes, of a name (an element's or an attribute's).
+inline bool nameIsPrefixed(std::u16string_view name, std::u16string_view prefix, std::u16string_view localName) {
+    if (prefix.empty()) return sameName(name, localName);
+    return name.size() == prefix.size() + 1 + localName.size() && name[prefix.size()] == u':' &&
+           sameName(name.substr(0, prefix.size()), prefix) && sameName(name.substr(prefix.size() + 1), localName);
+}
 
 // --- a new package ----------------------------------------------------------------------------
 // Fills a package document that was just made, and holds nothing, with the parts of an empty

@@ -13,11 +13,7 @@ Ref<String> escapedAttributeValue(const String* text) {
 Ref<String> decimalText(int64_t value) { return String::fromUTF8(std::to_string(value)); }
 
 bool elementNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
-    if (!tag) return false;
-    const std::u16string_view name = tag->NameView();
-    if (prefix.empty()) return name == localName;
-    return name.size() == prefix.size() + 1 + localName.size() && name.starts_with(prefix) &&
-           name[prefix.size()] == u':' && name.ends_with(localName);
+    return tag && nameIsPrefixed(tag->NameView(), prefix, localName);
 }
 
 void setEscapedAttribute(XMLTag* tag, const String* name, const String* text) {

@@ -149,6 +149,8 @@ void DOCXParagraph::SetupParagraphObjects() {
     // the runs of a phonetic guide's base, which a run holds as its content (the reading above the
     // base is no text of the line), and those of custom and smart-tag markup.
     std::vector<XMLTag*> children;
+    // Room for the paragraph's own children at once (content controls and markup may add more).
+    children.reserve(m_pXMLContainerTag->GetSubTagCount());
     auto holdsRuns = [&](XMLTag* content) {
         DOCXHelper::splitRunsOfSeveralContents(content, p);
         return content;

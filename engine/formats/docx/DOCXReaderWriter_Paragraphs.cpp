@@ -537,7 +537,8 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         uint32_t shading = 0xFFFFFF00u;
         if (properties->GetShadingColor_(&shading)) characterStyle->SetHighlightColor_(shading);
     }
-    textRun->SetStyle_(characterStyle.get());
+    // Made for this run alone: held as it is, not copied.
+    textRun->AdoptStyle_(std::move(characterStyle));
     run->ReleaseReadProperties();
 }
 

@@ -40,11 +40,7 @@ const XMLAttribute* runPropertyAttribute(const XMLTag* tag, std::u16string_view 
                 return attribute;
             continue;
         }
-        const std::u16string_view name = attribute->NameView();
-        if (prefix.empty() ? name == localName
-                           : name.size() == prefix.size() + 1 + localName.size() && name.starts_with(prefix) &&
-                                 name[prefix.size()] == u':' && name.ends_with(localName))
-            return attribute;
+        if (DOCXHelper::nameIsPrefixed(attribute->NameView(), prefix, localName)) return attribute;
     }
     return nullptr;
 }
@@ -66,7 +62,9 @@ bool runToggleIsOn(const XMLTag* tag, std::u16string_view prefix) {
 std::u16string_view runPropertyLocalName(const XMLTag* tag, std::u16string_view prefix) {
     const std::u16string_view name = tag->NameView();
     if (prefix.empty()) return name;
-    if (name.size() <= prefix.size() + 1 || !name.starts_with(prefix) || name[prefix.size()] != u':') return {};
+    if (name.size() <= prefix.size() + 1 || name[prefix.size()] != u':' ||
+        !DOCXHelper::sameName(name.substr(0, prefix.size()), prefix))
+        return {};
     return name.substr(prefix.size() + 1);
 }
 
@@ -87,38 +85,40 @@ void DOCXRunProperties::DoSetup() {
     if (!m_pXMLPropertiesTag) return;
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
+    // The names as views of known length: most tests then fail on the length alone.
+    using namespace std::string_view_literals;
     for (uint32_t i = 0; i < m_pXMLPropertiesTag->GetSubTagCount(); ++i) {
         XMLTag* child = m_pXMLPropertiesTag->GetSubTag(i);
         if (!child) continue;
         const std::u16string_view name = runPropertyLocalName(child, p);
-        if (name == u"rFonts") {
+        if (DOCXHelper::sameName(name, u"rFonts"sv)) {
             m_pXMLFontsTag = child;
             m_psFont = runPropertyValue(child, p, u"ascii");
-        } else if (name == u"sz") {
+        } else if (DOCXHelper::sameName(name, u"sz"sv)) {
             m_pXMLSzTag = child;
-        } else if (name == u"szCs") {
+        } else if (DOCXHelper::sameName(name, u"szCs"sv)) {
             m_pXMLSzCsTag = child;
-        } else if (name == u"b") {
+        } else if (DOCXHelper::sameName(name, u"b"sv)) {
             m_pXMLBoldTag = child;
             m_bBold = runToggleIsOn(child, p);
-        } else if (name == u"i") {
+        } else if (DOCXHelper::sameName(name, u"i"sv)) {
             m_pXMLItalicTag = child;
             m_bItalic = runToggleIsOn(child, p);
-        } else if (name == u"u") {
+        } else if (DOCXHelper::sameName(name, u"u"sv)) {
             m_pXMLUnderlineTag = child;
             m_psUnderline = runPropertyValue(child, p, u"val");
-        } else if (name == u"color") {
+        } else if (DOCXHelper::sameName(name, u"color"sv)) {
             m_pXMLColorTag = child;
             m_psColor = runPropertyValue(child, p, u"val");
-        } else if (name == u"highlight") {
+        } else if (DOCXHelper::sameName(name, u"highlight"sv)) {
             m_pXMLHighlightTag = child;
             m_psHighlight = runPropertyValue(child, p, u"val");
-        } else if (name == u"shd") {
+        } else if (DOCXHelper::sameName(name, u"shd"sv)) {
             m_pXMLShadingTag = child;
-        } else if (name == u"strike") {
+        } else if (DOCXHelper::sameName(name, u"strike"sv)) {
             m_pXMLStrikeTag = child;
             m_bStrike = runToggleIsOn(child, p);
-        } else if (name == u"noProof") {
+        } else if (DOCXHelper::sameName(name, u"noProof"sv)) {
             m_pXMLNoProofTag = child;
             m_bNoProof = true;
         }

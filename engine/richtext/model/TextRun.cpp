@@ -48,6 +48,16 @@ void TextRun::SetStyle_(CharacterStyle* style) {
     if (m_pStyle) m_pStyle->SetParentInfo(parentInfo.get());
 }
 
+void TextRun::AdoptStyle_(Ref<CharacterStyle> style) {
+    if (!style || style.get() == m_pStyle.get()) return SetStyle_(style.get());
+    Ref<InfoBase> parentInfo =
+        m_pStyle ? Ref<InfoBase>(m_pStyle->GetParentInfo()) : Ref<InfoBase>(BaseChildObject1::GetCharacterStyle());
+    // What a copy takes anew: this run as its owner and the parent the old style had.
+    style->SetOwner_(this);
+    style->SetParentInfo(parentInfo.get());
+    m_pStyle = std::move(style);
+}
+
 void TextRun::ModifyStyle(CharacterStyle* style, bool all) {
     if (!m_pStyle) {
         SetStyle_(style);

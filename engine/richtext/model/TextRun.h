@@ -32,6 +32,9 @@ public:
     void ApplyNamedStyle(NamedStyle* namedStyle) override;
     // Stores a copy of style (none drops the own style), keeping the parent the old one had.
     void SetStyle_(CharacterStyle* style);
+    // SetStyle_ with the style itself in place of its copy: a style made for this run that no one
+    // else holds, as a reader makes one for each run it reads.
+    void AdoptStyle_(Ref<CharacterStyle> style);
     // Merges style into the run's own: the properties style sets, or every one with all. None
     // with all resets the own style to the engine defaults; none without all changes nothing.
     void ModifyStyle(CharacterStyle* style, bool all);

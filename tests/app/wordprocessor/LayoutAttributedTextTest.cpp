@@ -513,6 +513,81 @@ TEST(LayoutParagraphStyle, WrappingToTheScreenScalesIndentsAndDropsTheTail) {
     EXPECT_EQ(made->tailIndent, 0);
 }
 
+// Paragraphs laid out by one layout state share the platform style of equal settings, which their
+// text takes as it is added: each paragraph still ends up with the style its own settings make at
+// the width it is laid out in, whatever paragraphs came before it, and its new one once they change.
+TEST(LayoutParagraphStyle, EachParagraphGetsItsOwnStyleWhateverCameBefore) {
+    // clang-format off
+    struct Case {
+        const char* name;
+        double left, right, firstOffset;
+        int32_t alignment;
+        double after;
+        double tab;  // 0: none
+    } cases[] = {
+        {"plain",            0,   0,   0,    0, 0.125, 0},
+        {"left indent",      0.5, 0,   0,    0, 0.125, 0},
+        {"right indent",     0,   0.5, 0,    0, 0.125, 0},
+        {"first line",       0,   0,   0.25, 0, 0.125, 0},
+        {"centred",          0,   0,   0,    1, 0.125, 0},
+        {"more space after", 0,   0,   0,    0, 0.25,  0},
+        {"a tab stop",       0,   0,   0,    0, 0.125, 1.5},
+        {"plain again",      0,   0,   0,    0, 0.125, 0},
+    };
+    // clang-format on
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    std::vector<Paragraph1*> paragraphs;
+    for (const Case& c : cases) {
+        Paragraph1* paragraph = d.addParagraph(section, u"some words");
+        CharacterStyle* run = cast<TextRun>(paragraph->GetObject(0))->GetOrCreateCharacterStyle();
+        run->SetFontName_(String::literal(u"Times New Roman").get());
+        run->SetFontSize_(12, 1);
+        ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+        MarginInfo* margins = style->GetOrCreateMarginInfo();
+        margins->SetLeftMargin_(c.left);
+        margins->SetRightMargin_(c.right);
+        margins->SetBottomMargin_(c.after);
+        style->SetFirstLineOffset_(c.firstOffset);
+        style->SetAlignment_(c.alignment);
+        if (c.tab > 0) style->GetOrCreateTabInfo()->AddTabStop_(c.tab, 0, 0);
+        paragraphs.push_back(paragraph);
+    }
+    d.content()->ClearCache();
+    LayoutPage shared(d.document.get());
+    shared.addSection(section);
+    const auto check = [&](size_t i, float width, const std::string& what) {
+        Paragraph1* paragraph = paragraphs[i];
+        const Rect frame = makeRect(72, 72, width, 648);
+        bool pb = false, cb = false;
+        Ref<MutableAttributedString> s = shared.info->GetAttributedStringFromDocumentRange(
+            d.document->newRange(paragraph->GetGlyphOffset(), paragraph->GetGlyphAfterOffset()).get(), shared.page,
+            frame, &pb, &cb, false, false);
+        NSRange covered;
+        auto* got = cast<CTParagraphStyle>(s->attributeAtIndex(kCTParagraphStyleAttributeName(), 0, &covered));
+        ASSERT_TRUE(got) << what;
+        EXPECT_EQ(covered, NSMakeRange(0, s->length())) << what;
+        LayoutPage fresh(d.document.get());
+        fresh.addSection(section);
+        Ref<CTParagraphStyle> alone = fresh.info->CreateParagraphStyle(paragraph->GetParagraphStyle(), true, frame);
+        EXPECT_TRUE(got->isEqual(alone.get()))
+            << what << ": head " << got->headIndent << " against " << alone->headIndent << ", tail " << got->tailIndent
+            << " against " << alone->tailIndent << ", alignment " << int(got->alignment) << " against "
+            << int(alone->alignment) << ", spacing " << got->paragraphSpacing << " against " << alone->paragraphSpacing
+            << ", first " << got->firstLineHeadIndent << " against " << alone->firstLineHeadIndent << ", "
+            << got->tabStops.size() << " tab stops against " << alone->tabStops.size();
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (float width : {468.0f, 300.0f})
+            for (size_t i = 0; i < std::size(cases); ++i)
+                check(i, width,
+                      std::string(cases[i].name) + " at " + std::to_string(int(width)) + " pt, pass " +
+                          std::to_string(pass));
+    // A style changed in place is laid out with its new settings.
+    paragraphs[0]->GetParagraphStyle()->GetOrCreateMarginInfo()->SetLeftMargin_(1);
+    check(0, 468, "plain, its left margin changed to an inch");
+}
+
 TEST(LayoutTextFunctions, RangeCheckedEditsAndLabels) {
     Ref<MutableAttributedString> s = make<MutableAttributedString>(String::literal(u"abc").get());
     AttributedStringReplaceString(s.get(), NSMakeRange(4, 0), String::literal(u"x").get());

@@ -166,22 +166,38 @@ TEST(TextRun, ModifyStyleMergesOnlyWhatTheStyleSetsUnlessAllPropertiesAreAsked) 
 }
 
 TEST(TextRun, AnOwnStyleInheritsWhatItDoesNotSet) {
-    RunsFixture f({u"text"});
-    TextRun* run = f.runs[0];
-    f.document->GetDocumentContent()->GetOrCreateDefaultCharacterStyle()->SetFontSize_(14.0, 1.0);
-    EXPECT_EQ(run->GetCharacterStyle(), f.document->GetDocumentContent()->GetOrCreateDefaultCharacterStyle());
-    run->GetOrCreateCharacterStyle()->SetBold_(true);
-    double size = 0;
-    ASSERT_TRUE(run->GetCharacterStyle()->GetFontSize(&size));
-    EXPECT_EQ(size, 14.0);
-    // Storing another style keeps the parent the old one had.
-    run->SetStyle_(make<CharacterStyle>().get());
-    size = 0;
-    EXPECT_TRUE(run->GetCharacterStyle()->GetFontSize(&size));
-    EXPECT_EQ(size, 14.0);
-    bool bold = true;
-    EXPECT_FALSE(run->GetCharacterStyle()->GetBold(&bold));
-    EXPECT_TRUE(bold);  // not found: the caller's value stays
+    // Storing another style keeps the parent the old one had (or the run inherited, without
+    // one), whether a copy is stored or the style itself.
+    for (const bool adopted : {false, true})
+        for (const bool hadOwn : {true, false}) {
+            SCOPED_TRACE(std::string(adopted ? "adopted" : "copied") + (hadOwn ? ", over an own style" : ", first"));
+            RunsFixture f({u"text"});
+            TextRun* run = f.runs[0];
+            f.document->GetDocumentContent()->GetOrCreateDefaultCharacterStyle()->SetFontSize_(14.0, 1.0);
+            EXPECT_EQ(run->GetCharacterStyle(), f.document->GetDocumentContent()->GetOrCreateDefaultCharacterStyle());
+            double size = 0;
+            if (hadOwn) {
+                run->GetOrCreateCharacterStyle()->SetBold_(true);
+                ASSERT_TRUE(run->GetCharacterStyle()->GetFontSize(&size));
+                EXPECT_EQ(size, 14.0);
+            }
+            Ref<CharacterStyle> stored = make<CharacterStyle>();
+            stored->SetItalic_(true);
+            if (adopted) run->AdoptStyle_(stored);
+            else run->SetStyle_(stored.get());
+            CharacterStyle* own = run->GetStyle();
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(own == stored.get(), adopted);
+            EXPECT_EQ(own->GetOwner_(), run);
+            size = 0;
+            EXPECT_TRUE(run->GetCharacterStyle()->GetFontSize(&size));
+            EXPECT_EQ(size, 14.0);
+            bool bold = true, italic = false;
+            EXPECT_FALSE(run->GetCharacterStyle()->GetBold(&bold));
+            EXPECT_TRUE(bold);  // not found: the caller's value stays
+            EXPECT_TRUE(run->GetCharacterStyle()->GetItalic(&italic));
+            EXPECT_TRUE(italic);
+        }
 }
 
 TEST(TextRun, OnePlaceholderCoversTheRunsASnapshottedRunWasSplitInto) {
