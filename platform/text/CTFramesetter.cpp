@@ -917,7 +917,8 @@ bool spliceLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& tex
         advance.insert(advance.end(), newTo - editFrom, 0.0);
         advance.insert(advance.end(), before->advance.begin() + oldTo, before->advance.end());
     }
-    paragraph.glyphAdvance.clear();
+    // Never tracked here: glyphAdvance stays empty, as the paragraph was made, and the advances
+    // serve for the glyphs too.
     paragraph.lineBreakBefore.assign(length + 1, 0);
     paragraph.graphemeBefore.assign(length + 1, 0);
     paragraph.tabAdvance.assign(mayHoldTab ? length : 0, 0);
@@ -1667,6 +1668,14 @@ struct CTFramesetter::Laid {
         double fitsIn = 0;
     };
     std::vector<PlacedLine> lines;
+    // Where a relayout moved lines of the old frame, that frame's list, taken from it: the new
+    // frame's list takes over its references to them instead of one of its own. The lines before
+    // movedHead are at the same index in both; from movedTailAt on, line i was the old frame's
+    // i - movedTailAt + movedTailFrom.
+    std::vector<Ref<CTLine>> oldFrameLines;
+    size_t movedHead = 0;
+    size_t movedTailAt = SIZE_MAX;
+    size_t movedTailFrom = 0;
     uint32_t visibleEnd = 0;
     double bottomFromTop = 0;  // of the last line
     std::shared_ptr<const KeptParagraphShaping> keptShaping;  // a resumed paragraph's
@@ -1703,6 +1712,9 @@ struct LayoutResume {
     // The old frame is held by nothing but the relayout and dropped after it: an old line it alone
     // holds may be shifted in place rather than copied.
     bool linesMayMove = false;
+    // Then the old frame's list of its lines, which the layout may take: of a line moved, the
+    // reference moves with it.
+    std::vector<Ref<CTLine>>* oldFrameLines = nullptr;
 };
 
 // The lender's line that is the whole paragraph from start to end, when it is the very line this
@@ -1759,15 +1771,24 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
     std::vector<CTFramesetter::Laid::PlacedLine>* oldLines =
         resume && resume->linesMayMove ? const_cast<std::vector<CTFramesetter::Laid::PlacedLine>*>(&resume->old->placed)
                                        : nullptr;
+    // And that frame's list, where it has a line for each.
+    std::vector<Ref<CTLine>>* oldFrameLines = nullptr;
+    if (oldLines && resume->oldFrameLines && resume->oldFrameLines->size() == oldLines->size()) {
+        laid.oldFrameLines = std::move(*resume->oldFrameLines);
+        oldFrameLines = &laid.oldFrameLines;
+    }
     if (resume) {
         const auto& old = resume->old->placed;
         // Mostly as many lines as before: room for them at once, not grown line by line.
         laid.lines.reserve(old.size() + 1);
         // The lines before the one laid out again are read no more.
-        if (oldLines)
+        if (oldLines) {
             laid.lines.assign(std::make_move_iterator(oldLines->begin()),
                               std::make_move_iterator(oldLines->begin() + ptrdiff_t(resume->fromLine)));
-        else laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
+            laid.movedHead = resume->fromLine;
+        } else {
+            laid.lines.assign(old.begin(), old.begin() + ptrdiff_t(resume->fromLine));
+        }
         // The kept lines run in text order, so the last one ends furthest; and the bottom is the
         // last band's, which only the lines from that band's first one on can set.
         if (!laid.lines.empty()) {
@@ -1843,13 +1864,18 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                     text::IsPieceWhitespace((*resume->oldText)[size_t(oldStart - 1)])) {
                     // Taken before the lines move: the last may be shifted in place.
                     const CFRange last = old.back().line->stringRange();
+                    laid.movedTailAt = laid.lines.size();
+                    laid.movedTailFrom = oldLine;
                     for (size_t k = oldLine; k < old.size(); ++k) {
-                        // Held by the old frame's lines and the one taken from its layout: the old
-                        // frame's alone.
                         if (oldLines) {
                             CTFramesetter::Laid::PlacedLine& placed =
                                 laid.lines.emplace_back(std::move((*oldLines)[k]));
-                            placed.line = CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, 2);
+                            // The references in hand: the layout's, and the old frame's list's
+                            // where it names the same line. Any other holder keeps its line as
+                            // it was.
+                            const bool listed = oldFrameLines && (*oldFrameLines)[k].get() == placed.line.get();
+                            placed.line =
+                                CTLine::shiftedInPlaceWhereAlone(std::move(placed.line), resume->shift, listed ? 2 : 1);
                         } else {
                             CTFramesetter::Laid::PlacedLine& placed = laid.lines.emplace_back(old[k]);
                             placed.line = placed.line->shiftedBy(resume->shift);
@@ -2070,8 +2096,15 @@ void CTFramesetter::adopt(CTFrame* frame, Laid&& laid, double regionHeight, bool
     frame->m_source = m_string;
     frame->m_lines.reserve(laid.lines.size());
     frame->m_origins.reserve(laid.lines.size());
-    for (const Laid::PlacedLine& placed : laid.lines) {
-        frame->m_lines.push_back(placed.line);
+    for (size_t i = 0; i < laid.lines.size(); ++i) {
+        const Laid::PlacedLine& placed = laid.lines[i];
+        const size_t was = i < laid.movedHead      ? i
+                           : i >= laid.movedTailAt ? i - laid.movedTailAt + laid.movedTailFrom
+                                                   : SIZE_MAX;
+        // A line copied rather than moved is not the one the old list names.
+        if (was < laid.oldFrameLines.size() && laid.oldFrameLines[was].get() == placed.line.get())
+            frame->m_lines.push_back(std::move(laid.oldFrameLines[was]));
+        else frame->m_lines.push_back(placed.line);
         frame->m_origins.push_back({float(placed.x), float(regionHeight - placed.baselineFromTop)});
     }
     frame->m_visible = {frame->m_range.location, int64_t(laid.visibleEnd) - frame->m_range.location};
@@ -2234,6 +2267,9 @@ Ref<CTFrame> CTFramesetter::frameAfterEdit(CFRange range, const graphics::Path& 
     resume.spans = &spans;
     resume.contentEnd = limit - trailingParagraphSeparators(text, start, limit);
     resume.linesMayMove = previousAlone;
+    // The old frame is seen by no one else and dropped after this: its list's references go to
+    // the new frame with the lines moved.
+    if (previousAlone) resume.oldFrameLines = &const_cast<CTFrame*>(previous)->m_lines;
     const auto firstSpan = size_t(std::upper_bound(spans.begin(), spans.end(), start,
                                                    [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
                                   spans.begin());
@@ -2432,17 +2468,20 @@ void CTRunGlyphs::allocate(size_t count) {
     m_capacity = count;
 }
 
-Ref<CTLine> CTLine::shiftedBy(int64_t delta) const {
-    if (delta == 0) return Ref<CTLine>(const_cast<CTLine*>(this));
-    Ref<CTLine> line = make<CTLine>(*this);
-    line->m_range.location += delta;
-    for (Ref<CTRun>& each : line->m_runs) {
-        Ref<CTRun> run = make<CTRun>(*each);
+void CTLine::shiftInPlace(int64_t delta) {
+    m_range.location += delta;
+    for (const Ref<CTRun>& run : m_runs) {
         run->m_range.location += delta;
         int64_t* indices = run->m_glyphs.indices();
         for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] += delta;
-        each = std::move(run);
     }
+}
+
+Ref<CTLine> CTLine::shiftedBy(int64_t delta) const {
+    if (delta == 0) return Ref<CTLine>(const_cast<CTLine*>(this));
+    Ref<CTLine> line = make<CTLine>(*this);
+    for (Ref<CTRun>& run : line->m_runs) run = make<CTRun>(*run);
+    line->shiftInPlace(delta);
     return line;
 }
 
@@ -2451,12 +2490,7 @@ Ref<CTLine> CTLine::shiftedInPlaceWhereAlone(Ref<CTLine> line, int64_t delta, in
     bool alone = line->retainCount() == callerHolds;
     for (const Ref<CTRun>& run : line->m_runs) alone = alone && run->retainCount() == 1;
     if (!alone) return line->shiftedBy(delta);
-    line->m_range.location += delta;
-    for (const Ref<CTRun>& run : line->m_runs) {
-        run->m_range.location += delta;
-        int64_t* indices = run->m_glyphs.indices();
-        for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] += delta;
-    }
+    line->shiftInPlace(delta);
     return line;
 }
 

@@ -153,6 +153,8 @@ public:
 
 private:
     friend class CTLineBuilder;
+    // The line's and its runs' indexes moved by delta: the runs must be the line's alone.
+    void shiftInPlace(int64_t delta);
     CFRange m_range;
     std::vector<Ref<CTRun>> m_runs;
     double m_width = 0;
