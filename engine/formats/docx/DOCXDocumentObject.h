@@ -31,6 +31,7 @@ class DOCXParagraphProperties;
 class DOCXRevision;
 class DOCXRun;
 class DOCXStyle;
+struct DOCXStyleParagraphFormatting;
 class DOCXTable;
 class ObjectRef;
 
@@ -328,34 +329,40 @@ public:
     // --- formatting through the style --------------------------------------------------------
     // Each getter answers the paragraph's own value when its attribute is there (even empty),
     // else the resolved style's through its based-on chain, else nothing or the default given.
-    // Lengths are twips.
-    Ref<String> GetAlign();
+    // Lengths are twips. `chained` is what the resolved style's chain gives, for a caller asking
+    // many paragraphs of few styles that keeps it per style; without it the chain is walked.
+    Ref<String> GetAlign(const DOCXStyleParagraphFormatting* chained = nullptr);
     void SetAlign(const String* align);
     // Relative to the left indent, negative for a hanging indent.
-    int16_t GetFirstLeftMargin();
+    int16_t GetFirstLeftMargin(const DOCXStyleParagraphFormatting* chained = nullptr);
     void SetFirstLeftMargin(int16_t twips);
     // Without a left indent of its own, a list item takes that of its level's definition.
     int16_t GetLeftMargin(uint32_t level, int16_t defaultMargin) const override;
+    int16_t GetLeftMargin(uint32_t level, int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const;
     void SetLeftMargin(int16_t twips);
     int16_t GetRightMargin(int16_t defaultMargin) const override;
+    int16_t GetRightMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const;
     void SetRightMargin(int16_t twips);
     // Space before and after.
     int16_t GetTopMargin(int16_t defaultMargin) const override;
+    int16_t GetTopMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const;
     void SetTopMargin(int16_t twips);
     int16_t GetBottomMargin(int16_t defaultMargin) const override;
+    int16_t GetBottomMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const;
     void SetBottomMargin(int16_t twips);
-    uint32_t GetSpacingLine();
+    uint32_t GetSpacingLine(const DOCXStyleParagraphFormatting* chained = nullptr);
     // 1 "auto", 2 "exact", 3 "atLeast" (case ignored); 0 for none, and for another rule of its
     // own without asking the style.
-    int32_t GetSpacingLineRule();
+    int32_t GetSpacingLineRule(const DOCXStyleParagraphFormatting* chained = nullptr);
     // Rule codes as above; 2 and 3 write "exact" and "atLeast", every other code "auto".
     void SetSpacingLine(uint32_t line, int32_t rule);
-    bool GetNoSpaceWhenAdjacentSameStyle();
+    bool GetNoSpaceWhenAdjacentSameStyle(const DOCXStyleParagraphFormatting* chained = nullptr);
     // The own "pageBreakBefore" where there is one, else the style's.
-    bool GetPageBreakBefore();
+    bool GetPageBreakBefore(const DOCXStyleParagraphFormatting* chained = nullptr);
     void SetNoSpaceWhenAdjacentSameStyle(bool noSpace);
     // The own borders, else the style's; the flags stay untouched when neither has any.
-    void GetBorders(bool* left, bool* right, bool* top, bool* bottom);
+    void GetBorders(bool* left, bool* right, bool* top, bool* bottom,
+                    const DOCXStyleParagraphFormatting* chained = nullptr);
     // The own style id, none without one.
     String* GetStyle();
     // The style resolved once per object: the one the id names; without an id the default
@@ -414,6 +421,14 @@ private:
     DOCXDocument* packageDocument() const;
     // The numbering part of that package, or none; never made here.
     DOCXNumbering* numberingPart(DOCXDocument* document) const;
+    // `chained` when given, else what the resolved style's chain gives made in `scratch`; none
+    // without a style.
+    const DOCXStyleParagraphFormatting* chainedFormatting(const DOCXStyleParagraphFormatting* chained,
+                                                          DOCXStyleParagraphFormatting* scratch) const;
+    // The own length when there is one, else that length of what the style's chain gives, else
+    // the default.
+    int16_t ownElseChainedTwips(const String* own, int16_t DOCXStyleParagraphFormatting::*length, int16_t defaultMargin,
+                                const DOCXStyleParagraphFormatting* chained) const;
     // The direct child of the revision's list from which a split moves objects on, or none.
     Ref<DOCXRevision> splitRevisionBefore(DOCXRevision* revision, DOCXParagraphObject* first);
     // Each run of the range's run sequence, given to the setter.

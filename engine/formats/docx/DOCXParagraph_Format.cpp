@@ -87,23 +87,47 @@ DOCXStyle* DOCXParagraph::GetStyle(uint32_t* conditionalBits) {
 
 // --- formatting getters ------------------------------------------------------------------------
 
-Ref<String> DOCXParagraph::GetAlign() {
-    if (String* own = GetParagraphProperties()->GetAlign()) return own;
-    DOCXStyle* style = GetStyle(nullptr);
-    return style ? style->GetAlign(nullptr) : nullptr;
+const DOCXStyleParagraphFormatting* DOCXParagraph::chainedFormatting(const DOCXStyleParagraphFormatting* chained,
+                                                                     DOCXStyleParagraphFormatting* scratch) const {
+    if (chained) return chained;
+    DOCXStyle* style = const_cast<DOCXParagraph*>(this)->GetStyle(nullptr);
+    if (!style) return nullptr;
+    *scratch = style->GetParagraphFormatting();
+    return scratch;
 }
 
-int16_t DOCXParagraph::GetFirstLeftMargin() {
+int16_t DOCXParagraph::ownElseChainedTwips(const String* own, int16_t DOCXStyleParagraphFormatting::*length,
+                                           int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const {
+    if (own) return paragraphTwipsOf(own);
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style ? style->*length : defaultMargin;
+}
+
+Ref<String> DOCXParagraph::GetAlign(const DOCXStyleParagraphFormatting* chained) {
+    if (String* own = GetParagraphProperties()->GetAlign()) return own;
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style ? style->align : nullptr;
+}
+
+int16_t DOCXParagraph::GetFirstLeftMargin(const DOCXStyleParagraphFormatting* chained) {
     DOCXParagraphProperties* properties = GetParagraphProperties();
     // Negated in 32 bits: the most negative short has no positive counterpart.
     if (String* hanging = properties->GetIndentHang())
         return SaturatingCast<int16_t>(-int32_t(paragraphTwipsOf(hanging)));
     if (String* firstLine = properties->GetIndentFirstLine()) return paragraphTwipsOf(firstLine);
-    DOCXStyle* style = GetStyle(nullptr);
-    return style ? style->GetFirstLeftMargin(nullptr) : 0;
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style ? style->firstLeftMargin : 0;
 }
 
 int16_t DOCXParagraph::GetLeftMargin(uint32_t level, int16_t defaultMargin) const {
+    return GetLeftMargin(level, defaultMargin, nullptr);
+}
+
+int16_t DOCXParagraph::GetLeftMargin(uint32_t level, int16_t defaultMargin,
+                                     const DOCXStyleParagraphFormatting* chained) const {
     auto* self = const_cast<DOCXParagraph*>(this);
     if (String* own = self->GetParagraphProperties()->GetLeftIndent()) return paragraphTwipsOf(own);
     // A list item without its own indent stands where its level's definition puts it.
@@ -125,67 +149,77 @@ int16_t DOCXParagraph::GetLeftMargin(uint32_t level, int16_t defaultMargin) cons
             break;
         }
     }
-    DOCXStyle* style = self->GetStyle(nullptr);
-    return style ? style->GetLeftMargin(nullptr) : defaultMargin;
+    return ownElseChainedTwips(nullptr, &DOCXStyleParagraphFormatting::leftMargin, defaultMargin, chained);
 }
 
-int16_t DOCXParagraph::GetRightMargin(int16_t defaultMargin) const {
-    auto* self = const_cast<DOCXParagraph*>(this);
-    if (String* own = self->GetParagraphProperties()->GetRightIndent()) return paragraphTwipsOf(own);
-    DOCXStyle* style = self->GetStyle(nullptr);
-    return style ? style->GetRightMargin(nullptr) : defaultMargin;
+int16_t DOCXParagraph::GetRightMargin(int16_t defaultMargin) const { return GetRightMargin(defaultMargin, nullptr); }
+
+int16_t DOCXParagraph::GetRightMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const {
+    return ownElseChainedTwips(const_cast<DOCXParagraph*>(this)->GetParagraphProperties()->GetRightIndent(),
+                               &DOCXStyleParagraphFormatting::rightMargin, defaultMargin, chained);
 }
 
-int16_t DOCXParagraph::GetTopMargin(int16_t defaultMargin) const {
-    auto* self = const_cast<DOCXParagraph*>(this);
-    if (String* own = self->GetParagraphProperties()->GetSpacingBefore()) return paragraphTwipsOf(own);
-    DOCXStyle* style = self->GetStyle(nullptr);
-    return style ? style->GetTopMargin(nullptr) : defaultMargin;
+int16_t DOCXParagraph::GetTopMargin(int16_t defaultMargin) const { return GetTopMargin(defaultMargin, nullptr); }
+
+int16_t DOCXParagraph::GetTopMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const {
+    return ownElseChainedTwips(const_cast<DOCXParagraph*>(this)->GetParagraphProperties()->GetSpacingBefore(),
+                               &DOCXStyleParagraphFormatting::topMargin, defaultMargin, chained);
 }
 
-int16_t DOCXParagraph::GetBottomMargin(int16_t defaultMargin) const {
-    auto* self = const_cast<DOCXParagraph*>(this);
-    if (String* own = self->GetParagraphProperties()->GetSpacingAfter()) return paragraphTwipsOf(own);
-    DOCXStyle* style = self->GetStyle(nullptr);
-    return style ? style->GetBottomMargin(nullptr) : defaultMargin;
+int16_t DOCXParagraph::GetBottomMargin(int16_t defaultMargin) const { return GetBottomMargin(defaultMargin, nullptr); }
+
+int16_t DOCXParagraph::GetBottomMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const {
+    return ownElseChainedTwips(const_cast<DOCXParagraph*>(this)->GetParagraphProperties()->GetSpacingAfter(),
+                               &DOCXStyleParagraphFormatting::bottomMargin, defaultMargin, chained);
 }
 
-uint32_t DOCXParagraph::GetSpacingLine() {
+uint32_t DOCXParagraph::GetSpacingLine(const DOCXStyleParagraphFormatting* chained) {
     // A negative line would read as a huge unsigned spacing.
     if (String* own = GetParagraphProperties()->GetSpacingLine())
         return SaturatingCast<uint32_t>(OpenXMLHelper::NumberFromString(own));
-    DOCXStyle* style = GetStyle(nullptr);
-    return style ? style->GetSpacingLine(nullptr) : 0;
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style ? style->spacingLine : 0;
 }
 
-int32_t DOCXParagraph::GetSpacingLineRule() {
+int32_t DOCXParagraph::GetSpacingLineRule(const DOCXStyleParagraphFormatting* chained) {
     if (String* own = GetParagraphProperties()->GetSpacingLineRule()) {
         const char16_t* rules[] = {u"auto", u"exact", u"atLeast"};
         for (int32_t i = 0; i < 3; ++i)
             if (RirizoReruzu::MatchStringLiteralNoCase(own, String::literal(rules[i]).get())) return i + 1;
         return 0;
     }
-    DOCXStyle* style = GetStyle(nullptr);
-    return style ? style->GetSpacingLineRule(nullptr) : 0;
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style ? style->spacingLineRule : 0;
 }
 
-bool DOCXParagraph::GetNoSpaceWhenAdjacentSameStyle() {
+bool DOCXParagraph::GetNoSpaceWhenAdjacentSameStyle(const DOCXStyleParagraphFormatting* chained) {
     if (GetParagraphProperties()->GetContextualSpacing()) return true;
-    DOCXStyle* style = GetStyle(nullptr);
-    return style && style->GetNoSpaceWhenAdjacentSameStyle(nullptr);
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style && style->noSpaceWhenAdjacentSameStyle;
 }
 
-bool DOCXParagraph::GetPageBreakBefore() {
+bool DOCXParagraph::GetPageBreakBefore(const DOCXStyleParagraphFormatting* chained) {
     bool present = false;
     const bool own = GetParagraphProperties()->GetPageBreakBefore(&present);
     if (present) return own;
-    DOCXStyle* style = GetStyle(nullptr);
-    return style && style->GetPageBreakBefore(nullptr);
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    return style && style->pageBreakBefore;
 }
 
-void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
+void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
+                               const DOCXStyleParagraphFormatting* chained) {
     if (GetParagraphProperties()->GetBorders(left, right, top, bottom)) return;
-    if (DOCXStyle* style = GetStyle(nullptr)) style->GetBorders(left, right, top, bottom);
+    DOCXStyleParagraphFormatting scratch;
+    const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
+    if (!style || !style->bordersFound) return;
+    *left = style->borderLeft;
+    *right = style->borderRight;
+    *top = style->borderTop;
+    *bottom = style->borderBottom;
 }
 
 // --- formatting setters ------------------------------------------------------------------------

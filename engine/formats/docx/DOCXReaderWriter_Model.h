@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -106,6 +107,12 @@ public:
              underlineFound = false;
     };
     std::map<std::pair<const DOCXStyle*, uint32_t>, StyleRunFormatting> m_styleRunFormatting;
+
+    // The paragraph formatting a paragraph's style gives through its chain, made the first time a
+    // paragraph of that style asks: each paragraph not naming its own walked the chain for a
+    // dozen values. A table's conditional formatting sets no paragraph values, so the style alone
+    // is the key.
+    std::map<const DOCXStyle*, DOCXStyleParagraphFormatting> m_styleParagraphFormatting;
 };
 
 namespace DOCXReaderWriter {

@@ -97,29 +97,35 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetIndentLevel_(level);
         if (bulleted) SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
     }
-    const int16_t firstLine = docxParagraph->GetFirstLeftMargin();
-    const int16_t left = docxParagraph->GetLeftMargin(level, 0);
-    const int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter);
+    const DOCXStyleParagraphFormatting* chained = nullptr;
+    if (DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr)) {
+        auto [found, made] = context->m_styleParagraphFormatting.try_emplace(chainStyle);
+        if (made) found->second = chainStyle->GetParagraphFormatting();
+        chained = &found->second;
+    }
+    const int16_t firstLine = docxParagraph->GetFirstLeftMargin(chained);
+    const int16_t left = docxParagraph->GetLeftMargin(level, 0, chained);
+    const int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
     style->SetFirstLineOffset_(firstLine / 1440.0);
     MarginInfo* margins = style->GetOrCreateMarginInfo();
     margins->SetLeftMargin_(left / 1440.0);
     margins->SetBottomMargin_(after / 1440.0);
-    Ref<String> align = docxParagraph->GetAlign();
+    Ref<String> align = docxParagraph->GetAlign(chained);
     style->SetAlignment_(GetTextAlignmentFromString(align.get()));
-    margins->SetTopMargin_(docxParagraph->GetTopMargin(0) / 1440.0);
-    margins->SetRightMargin_(docxParagraph->GetRightMargin(0) / 1440.0);
-    const uint32_t line = docxParagraph->GetSpacingLine();
-    switch (docxParagraph->GetSpacingLineRule()) {
+    margins->SetTopMargin_(docxParagraph->GetTopMargin(0, chained) / 1440.0);
+    margins->SetRightMargin_(docxParagraph->GetRightMargin(0, chained) / 1440.0);
+    const uint32_t line = docxParagraph->GetSpacingLine(chained);
+    switch (docxParagraph->GetSpacingLineRule(chained)) {
         case 1: style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(line / 240.0, 0.0); break;
         // The model has one point size for "exact" and "atLeast".
         case 2:
         case 3: style->GetOrCreateLineSpacing()->SetLineSpacingPointSize_(line / 20.0); break;
         default: break;
     }
-    style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle());
-    if (docxParagraph->GetPageBreakBefore()) style->SetPageBreakBefore_(true);
+    style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle(chained));
+    if (docxParagraph->GetPageBreakBefore(chained)) style->SetPageBreakBefore_(true);
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
-    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom);
+    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained);
     if (borderLeft || borderRight || borderTop || borderBottom) {
         BorderInfo* borders = style->GetOrCreateBorderInfo();
         borders->SetTopBorder_(borderTop);

@@ -390,6 +390,22 @@ bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
     return false;
 }
 
+DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
+    DOCXStyleParagraphFormatting made;
+    made.align = GetAlign(nullptr);
+    made.firstLeftMargin = GetFirstLeftMargin(nullptr);
+    made.leftMargin = GetLeftMargin(nullptr);
+    made.rightMargin = GetRightMargin(nullptr);
+    made.topMargin = GetTopMargin(nullptr);
+    made.bottomMargin = GetBottomMargin(nullptr);
+    made.spacingLine = GetSpacingLine(nullptr);
+    made.spacingLineRule = GetSpacingLineRule(nullptr);
+    made.noSpaceWhenAdjacentSameStyle = GetNoSpaceWhenAdjacentSameStyle(nullptr);
+    made.pageBreakBefore = GetPageBreakBefore(nullptr);
+    made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
+    return made;
+}
+
 // --- the part ------------------------------------------------------------------------------------
 
 DOCXStyles::DOCXStyles(OpenXMLDocument* document) : Styles_(document) {}

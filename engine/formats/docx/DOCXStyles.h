@@ -44,6 +44,17 @@ public:
     XMLTag* m_pXMLTag = nullptr;
 };
 
+// What a style's chain gives a paragraph: each value from the first style of the chain that sets
+// it, else nothing, 0 or false; the border sides from the first style holding "pBdr".
+struct DOCXStyleParagraphFormatting {
+    Ref<String> align;
+    int16_t firstLeftMargin = 0, leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
+    uint32_t spacingLine = 0;
+    int32_t spacingLineRule = 0;
+    bool noSpaceWhenAdjacentSameStyle = false, pageBreakBefore = false;
+    bool bordersFound = false, borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
+};
+
 class DOCXStyle : public OXMLStyle_ {
 public:
     explicit DOCXStyle(DOCXStyles* styles);
@@ -94,6 +105,8 @@ public:
     bool GetPageBreakBefore(bool* isSet);
     // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
     bool GetBorders(bool* left, bool* right, bool* top, bool* bottom);
+    // All of the above at once.
+    DOCXStyleParagraphFormatting GetParagraphFormatting();
 
     // None when the style has no "pPr" or "rPr".
     DOCXParagraphProperties* GetParagraphProperties();

@@ -11,10 +11,13 @@
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
+#include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/LineSpacing.h"
@@ -213,6 +216,59 @@ TEST(DOCXToModelParagraphs, TabStopsAndIndents) {
     EXPECT_EQ(cast<TabStop1>(tabs->GetTabStops_()->objectAtIndex(1))->GetType(), 0);
     EXPECT_DOUBLE_EQ(style->GetMarginInfo_()->GetLeftMargin_(), 0.5);
     EXPECT_DOUBLE_EQ(style->GetFirstLineOffset_(), -0.25);
+}
+
+// Paragraphs of two styles, one based on the other, take each their own style's values in
+// whatever order they come, a value of the paragraph's own over its style's; a style changed
+// after a reading gives its new values to the next.
+TEST(DOCXToModelParagraphs, EachParagraphTakesItsOwnStylesFormatting) {
+    const std::string styles = DOCXPartXML(
+        "styles",
+        "<w:style w:type=\"paragraph\" w:styleId=\"Body\"><w:pPr><w:jc w:val=\"center\"/><w:ind w:left=\"720\"/>"
+        "<w:spacing w:before=\"240\" w:after=\"0\" w:line=\"360\" w:lineRule=\"auto\"/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Quote\"><w:basedOn w:val=\"Body\"/><w:pPr><w:jc w:val=\"right\"/>"
+        "<w:ind w:left=\"1440\"/><w:pBdr><w:top w:val=\"single\"/></w:pBdr></w:pPr></w:style>");
+    const std::string body = "<w:pStyle w:val=\"Body\"/>", quote = "<w:pStyle w:val=\"Quote\"/>";
+    ModelPackage source;
+    source.body = paragraphXML(body, runXML("a")) + paragraphXML(quote, runXML("b")) +
+                  paragraphXML(body + "<w:jc w:val=\"both\"/>", runXML("c")) + paragraphXML(quote, runXML("d")) +
+                  paragraphXML("", runXML("e")) + paragraphXML(body, runXML("f"));
+    source.part("rIdS", "styles", "styles.xml", styles);
+    const struct {
+        int32_t alignment;  // -1: the Quote style's, which the check is given
+        double left, before, after;
+        bool topBorder, spaced;
+    } expected[] = {
+        {1, 0.5, 240 / 1440.0, 0, false, true},  {-1, 1.0, 240 / 1440.0, 0, true, true},
+        {3, 0.5, 240 / 1440.0, 0, false, true},  {-1, 1.0, 240 / 1440.0, 0, true, true},
+        {0, 0.0, 0, 202 / 1440.0, false, false}, {1, 0.5, 240 / 1440.0, 0, false, true},
+    };
+    const auto check = [&](Document1* model, int32_t quoteAlignment) {
+        for (uint32_t i = 0; i < std::size(expected); ++i) {
+            SCOPED_TRACE("paragraph " + std::to_string(i));
+            Paragraph1* paragraph = paragraphAt(sectionAt(model, 0), i);
+            ASSERT_TRUE(paragraph);
+            ParagraphStyle1* style = paragraph->GetParagraphStyle();
+            ASSERT_TRUE(style && style->GetMarginInfo_());
+            EXPECT_EQ(style->GetAlignment_(), expected[i].alignment < 0 ? quoteAlignment : expected[i].alignment);
+            EXPECT_DOUBLE_EQ(style->GetMarginInfo_()->GetLeftMargin_(), expected[i].left);
+            EXPECT_NEAR(style->GetMarginInfo_()->GetTopMargin_(), expected[i].before, 1e-9);
+            EXPECT_NEAR(style->GetMarginInfo_()->GetBottomMargin_(), expected[i].after, 1e-9);
+            EXPECT_EQ(style->GetBorderInfo_() && style->GetBorderInfo_()->GetTopBorder(), expected[i].topBorder);
+            LineSpacing* line = style->GetLineSpacing_();
+            EXPECT_EQ(line && line->IsMultiplier() && line->GetMultipler() == 1.5, expected[i].spaced);
+        }
+    };
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    check(model.get(), 2);
+
+    auto* quoteStyle = cast<DOCXStyle>(source.package->GetStyles()->FindStyle(String::literal(u"Quote").get()));
+    ASSERT_TRUE(quoteStyle && quoteStyle->GetParagraphProperties());
+    quoteStyle->GetParagraphProperties()->SetAlign(String::literal(u"center").get());
+    Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXDocument(source.package.get());
+    ASSERT_TRUE(again);
+    check(again.get(), 1);
 }
 
 TEST(DOCXToModelRuns, SpecialRunsBecomeTheirObjects) {
