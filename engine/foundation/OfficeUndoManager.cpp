@@ -12,10 +12,6 @@ namespace {
 // into it and it does not itself continue an earlier record.
 enum class ListKind { Undo, Redo };
 
-UndoAction* RecordAt(const std::vector<Ref<Object>>& list, size_t index) {
-    return static_cast<UndoAction*>(list[index].get());
-}
-
 bool ContinuesEarlier(const UndoAction* record, ListKind kind) {
     return kind == ListKind::Undo ? record->GetTetheredToPrev() : record->GetTetheredToNext();
 }
@@ -24,61 +20,58 @@ bool CarriesOn(const UndoAction* record, ListKind kind) {
     return kind == ListKind::Undo ? record->GetTetheredToNext() : record->GetTetheredToPrev();
 }
 
-uint32_t CountSteps(const Array* list, ListKind kind) {
-    uint32_t steps = 0;
-    bool carry = false;
-    for (const Ref<Object>& object : *list) {
-        auto* record = static_cast<const UndoAction*>(object.get());
-        if (!carry && !ContinuesEarlier(record, kind)) ++steps;
-        carry = CarriesOn(record, kind);
-    }
-    return steps;
+// Whether the list's last record starts a step. Only the record before it
+// bears on that, so appending or taking the last record moves the list's
+// count by this alone.
+template <class List>
+bool LastStartsStep(const List& list, ListKind kind) {
+    if (list.empty()) return false;
+    const UndoAction* last = list.back().get();
+    if (ContinuesEarlier(last, kind)) return false;
+    return list.size() < 2 || !CarriesOn(list[list.size() - 2].get(), kind);
 }
 
-// Whether CountSteps would be above 0; stops at the first step, which is
-// nearly always the first record.
-bool HasStep(const Array* list, ListKind kind) {
-    bool carry = false;
-    for (const Ref<Object>& object : *list) {
-        auto* record = static_cast<const UndoAction*>(object.get());
-        if (!carry && !ContinuesEarlier(record, kind)) return true;
-        carry = CarriesOn(record, kind);
-    }
-    return false;
+template <class List>
+void Append(List& list, uint32_t& steps, Ref<UndoAction> record, ListKind kind) {
+    list.push_back(std::move(record));
+    if (LastStartsStep(list, kind)) ++steps;
+}
+
+template <class List>
+Ref<UndoAction> TakeLast(List& list, uint32_t& steps, ListKind kind) {
+    if (LastStartsStep(list, kind)) --steps;
+    Ref<UndoAction> last = std::move(list.back());
+    list.pop_back();
+    return last;
 }
 
 // Drops the first record while the list holds more than limit steps, one
 // record at a time (a chain losing its first record leaves the rest at the
 // head, where it counts as no step). Removing the head changes only whether
-// the record after it counts, so the count is kept up to date instead of
-// being walked again after every removal. Returns the steps left.
-uint32_t DropOldestRecords(MutableArray* list, ListKind kind, uint32_t steps, uint32_t limit) {
-    std::vector<Ref<Object>>& records = list->mutableObjects();
-    size_t dropped = 0;
-    while (steps > limit && dropped < records.size()) {
-        const UndoAction* head = RecordAt(records, dropped);
+// the record after it counts.
+template <class List>
+void DropOldestRecords(List& list, uint32_t& steps, uint32_t limit, ListKind kind) {
+    while (steps > limit && !list.empty()) {
+        const UndoAction* head = list.front().get();
         if (!ContinuesEarlier(head, kind))
             --steps;  // the head always counts when it does not continue an earlier record
-        if (dropped + 1 < records.size()) {
-            const UndoAction* next = RecordAt(records, dropped + 1);
+        if (list.size() > 1) {
+            const UndoAction* next = list[1].get();
             if (CarriesOn(head, kind) && !ContinuesEarlier(next, kind))
                 ++steps;  // no longer carried, the next record now starts a step
         }
-        ++dropped;
+        list.pop_front();
     }
-    if (dropped > 0) list->removeObjectsInRange(0, static_cast<uint32_t>(dropped));
-    return steps;
 }
 
-Ref<Object> TakeLast(MutableArray* list) {
-    Ref<Object> last(list->lastObject());
-    list->removeLastObject();
-    return last;
+template <class List>
+Ref<Array> Copy(const List& list) {
+    return Array::create(std::vector<Ref<Object>>(list.begin(), list.end()));
 }
 
 }  // namespace
 
-OfficeUndoManager::OfficeUndoManager() : m_pUndoList(MutableArray::create()), m_pRedoList(MutableArray::create()) {}
+OfficeUndoManager::OfficeUndoManager() = default;
 
 OfficeUndoManager::~OfficeUndoManager() { RemoveAllActions(); }
 
@@ -94,12 +87,12 @@ void OfficeUndoManager::RegisterUndoAction_(UndoAction* record) {
     record->Setup();
     if (m_uiTetherCount != 0) {
         record->m_bTetheredToNext = true;
-        auto* last = static_cast<UndoAction*>(m_pUndoList->lastObject());
-        if (last && last->m_bTetheredToNext) record->m_bTetheredToPrev = true;
+        if (!m_undoList.empty() && m_undoList.back()->m_bTetheredToNext) record->m_bTetheredToPrev = true;
     }
-    m_pUndoList->addObject(Ref<Object>(record));
+    Append(m_undoList, m_uiUndoSteps, Ref<UndoAction>(record), ListKind::Undo);
     EnsureListsNotTooLarge();
-    m_pRedoList->removeAllObjects();
+    m_redoList.clear();
+    m_uiRedoSteps = 0;
 }
 
 void OfficeUndoManager::SetMaxUndoCount(uint32_t count) {
@@ -107,21 +100,23 @@ void OfficeUndoManager::SetMaxUndoCount(uint32_t count) {
     EnsureListsNotTooLarge();
 }
 
-uint32_t OfficeUndoManager::GetUndoActionCount() const { return CountSteps(m_pUndoList, ListKind::Undo); }
-uint32_t OfficeUndoManager::GetRedoActionCount() const { return CountSteps(m_pRedoList, ListKind::Redo); }
-bool OfficeUndoManager::CanUndo() const { return HasStep(m_pUndoList, ListKind::Undo); }
-bool OfficeUndoManager::CanRedo() const { return HasStep(m_pRedoList, ListKind::Redo); }
+uint32_t OfficeUndoManager::GetUndoActionCount() const { return m_uiUndoSteps; }
+uint32_t OfficeUndoManager::GetRedoActionCount() const { return m_uiRedoSteps; }
+bool OfficeUndoManager::CanUndo() const { return m_uiUndoSteps > 0; }
+bool OfficeUndoManager::CanRedo() const { return m_uiRedoSteps > 0; }
+Ref<Array> OfficeUndoManager::GetUndoList() const { return Copy(m_undoList); }
+Ref<Array> OfficeUndoManager::GetRedoList() const { return Copy(m_redoList); }
 
 // A chain is undone record by record in a loop rather than by recursion, so a
 // long chain cannot exhaust the stack; the result is the same.
 bool OfficeUndoManager::Undo(Object* cookie) {
     if (!CanUndo()) return false;
     for (;;) {
-        Ref<Object> taken = TakeLast(m_pUndoList);
-        auto* record = static_cast<UndoAction*>(taken.get());
+        Ref<UndoAction> record = TakeLast(m_undoList, m_uiUndoSteps, ListKind::Undo);
         bool result = record->ApplyUndo(cookie);
-        m_pRedoList->addObject(std::move(taken));
-        if (!record->m_bTetheredToPrev) return result;
+        const bool more = record->m_bTetheredToPrev;
+        Append(m_redoList, m_uiRedoSteps, std::move(record), ListKind::Redo);
+        if (!more) return result;
         if (!CanUndo()) return false;
     }
 }
@@ -129,11 +124,11 @@ bool OfficeUndoManager::Undo(Object* cookie) {
 bool OfficeUndoManager::Redo(Object* cookie) {
     if (!CanRedo()) return false;
     for (;;) {
-        Ref<Object> taken = TakeLast(m_pRedoList);
-        auto* record = static_cast<UndoAction*>(taken.get());
+        Ref<UndoAction> record = TakeLast(m_redoList, m_uiRedoSteps, ListKind::Redo);
         bool result = record->ApplyRedo(cookie);
-        m_pUndoList->addObject(std::move(taken));
-        if (!record->m_bTetheredToNext) return result;
+        const bool more = record->m_bTetheredToNext;
+        Append(m_undoList, m_uiUndoSteps, std::move(record), ListKind::Undo);
+        if (!more) return result;
         if (!CanRedo()) return false;
     }
 }
@@ -143,26 +138,28 @@ void OfficeUndoManager::StartTethering() { ++m_uiTetherCount; }
 void OfficeUndoManager::StopTethering(const String* description) {
     if (m_uiTetherCount == 0) return;
     if (--m_uiTetherCount > 0) return;
-    auto* last = static_cast<UndoAction*>(m_pUndoList->lastObject());
-    if (!last) return;
+    if (m_undoList.empty()) return;
+    // Only a record after the last could start a step by this flag, so the count stands.
+    UndoAction* last = m_undoList.back().get();
     last->m_bTetheredToNext = false;
     if (description) last->SetDescription(description);
 }
 
 void OfficeUndoManager::EnsureListsNotTooLarge() {
-    uint32_t undoSteps = DropOldestRecords(m_pUndoList, ListKind::Undo, GetUndoActionCount(), m_uiMaxUndoCount);
-    DropOldestRecords(m_pRedoList, ListKind::Redo, GetRedoActionCount(), m_uiMaxUndoCount - undoSteps);
+    DropOldestRecords(m_undoList, m_uiUndoSteps, m_uiMaxUndoCount, ListKind::Undo);
+    DropOldestRecords(m_redoList, m_uiRedoSteps, m_uiMaxUndoCount - m_uiUndoSteps, ListKind::Redo);
 }
 
 void OfficeUndoManager::RemoveAllActions() {
-    m_pUndoList->removeAllObjects();
-    m_pRedoList->removeAllObjects();
+    m_uiUndoSteps = 0;
+    m_uiRedoSteps = 0;
+    m_undoList.clear();
+    m_redoList.clear();
 }
 
 void OfficeUndoManager::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) {
-    for (MutableArray* list : {m_pUndoList.get(), m_pRedoList.get()}) {
-        for (uint32_t i = 0; i < list->count(); ++i)
-            static_cast<UndoAction*>(list->objectAtIndex(i))->UpdateObjectNumber(oldNumber, newNumber, object);
+    for (RecordList* list : {&m_undoList, &m_redoList}) {
+        for (size_t i = 0; i < list->size(); ++i) (*list)[i]->UpdateObjectNumber(oldNumber, newNumber, object);
     }
 }
 

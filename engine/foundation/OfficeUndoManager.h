@@ -1,9 +1,14 @@
 #pragma once
 // A document's undo and redo lists. The lists hold records; the user undoes
 // and redoes steps, where a step is a run of records joined by their tether
-// flags. Step counts are computed from the flags, never stored, and the
-// maximum bounds the steps kept, not the records.
+// flags. The maximum bounds the steps kept, not the records. Each list keeps
+// its step count up to date as records come and go, since a keystroke
+// registers a record and trims the oldest one: walking a full list for the
+// count, or shifting it to drop its head, would cost every key the list's
+// length. A listed record's tether flags therefore change only through the
+// manager.
 #include <cstdint>
+#include <deque>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -51,16 +56,21 @@ public:
     void RemoveAllActions();
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object);
 
-    // The records, oldest first / in the order they were undone.
-    const Array* GetUndoList() const { return m_pUndoList.get(); }
-    const Array* GetRedoList() const { return m_pRedoList.get(); }
+    // Copies of the lists: the records, oldest first / in the order they
+    // were undone.
+    Ref<Array> GetUndoList() const;
+    Ref<Array> GetRedoList() const;
     uint32_t GetTetherCount() const { return m_uiTetherCount; }
 
 private:
+    using RecordList = std::deque<Ref<UndoAction>>;
+
     bool m_bEnabled = true;
     uint32_t m_uiMaxUndoCount = kDefaultMaxUndoCount;
-    Ref<MutableArray> m_pUndoList;
-    Ref<MutableArray> m_pRedoList;
+    RecordList m_undoList;
+    RecordList m_redoList;
+    uint32_t m_uiUndoSteps = 0;
+    uint32_t m_uiRedoSteps = 0;
     uint32_t m_uiTetherCount = 0;
 };
 

@@ -37,7 +37,8 @@ public:
     OfficeUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
     bool GetTetheredToPrev() const { return m_bTetheredToPrev; }
     bool GetTetheredToNext() const { return m_bTetheredToNext; }
-    // For undo stores other than the manager (a workbook keeps its own stacks).
+    // For undo stores other than the manager (a workbook keeps its own stacks);
+    // the manager keeps step counts from the flags it gave its records.
     void SetTetheredToPrev(bool flag) { m_bTetheredToPrev = flag; }
     void SetTetheredToNext(bool flag) { m_bTetheredToNext = flag; }
 

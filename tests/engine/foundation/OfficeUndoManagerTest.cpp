@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -264,6 +265,75 @@ TEST_F(UndoManagerTest, ARecordThatThrowsIsOnNeitherList) {
     EXPECT_THROW(manager->Undo(nullptr), std::runtime_error);
     EXPECT_EQ(manager->GetUndoList()->count(), 0u);
     EXPECT_EQ(manager->GetRedoList()->count(), 0u);
+}
+
+// The step counts walked from the records' flags, as a reader of the lists
+// would count them.
+uint32_t WalkedSteps(const Array* list, bool redo) {
+    uint32_t steps = 0;
+    bool carry = false;
+    for (const auto& object : *list) {
+        auto* record = static_cast<const UndoAction*>(object.get());
+        const bool continues = redo ? record->GetTetheredToNext() : record->GetTetheredToPrev();
+        if (!carry && !continues) ++steps;
+        carry = redo ? record->GetTetheredToPrev() : record->GetTetheredToNext();
+    }
+    return steps;
+}
+
+TEST_F(UndoManagerTest, TheKeptStepCountsMatchTheListsThroughAnyMixOfOperations) {
+    // A fixed pseudo-random mix of registrations, chains (nested and left
+    // open), undos and redos (some throwing), trims by a small maximum and
+    // clearing; after each the counts must be what the lists' flags say.
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    manager->SetMaxUndoCount(6);
+    std::vector<std::string> steps;
+    for (int i = 0; i < 4000; ++i) {
+        const uint32_t op = next(100);
+        std::string what;
+        if (op < 35) {
+            Register("r" + std::to_string(i));
+            what = "register";
+        } else if (op < 45) {
+            manager->StartTethering();
+            what = "start";
+        } else if (op < 55) {
+            manager->StopTethering(nullptr);
+            what = "stop";
+        } else if (op < 72) {
+            auto list = manager->GetUndoList();
+            if (list->count() && next(8) == 0) static_cast<LoggingAction*>(list->lastObject())->m_throw = true;
+            try {
+                manager->Undo(nullptr);
+            } catch (const std::runtime_error&) {
+            }
+            what = "undo";
+        } else if (op < 90) {
+            manager->Redo(nullptr);
+            what = "redo";
+        } else if (op < 98) {
+            manager->SetMaxUndoCount(1 + next(8));
+            what = "max";
+        } else {
+            manager->RemoveAllActions();
+            what = "clear";
+        }
+        const uint32_t undo = WalkedSteps(manager->GetUndoList(), false);
+        const uint32_t redo = WalkedSteps(manager->GetRedoList(), true);
+        ASSERT_EQ(manager->GetUndoActionCount(), undo) << "after " << what << " at " << i;
+        ASSERT_EQ(manager->GetRedoActionCount(), redo) << "after " << what << " at " << i;
+        ASSERT_EQ(manager->CanUndo(), undo > 0) << i;
+        ASSERT_EQ(manager->CanRedo(), redo > 0) << i;
+        ASSERT_LE(undo + redo, manager->GetMaxUndoCount()) << "after " << what << " at " << i;
+        steps.push_back(what);
+    }
+    // The mix reached every operation and trimmed as well as kept chains.
+    for (const char* what : {"register", "start", "stop", "undo", "redo", "max", "clear"})
+        EXPECT_NE(std::find(steps.begin(), steps.end(), what), steps.end()) << what;
 }
 
 TEST_F(UndoManagerTest, UpdateObjectNumberVisitsUndoThenRedoRecords) {

@@ -71,7 +71,8 @@ struct DeletionFixture {
     // The records of the undo list, oldest first: C for a stretch, M for a mark, ? for another.
     std::string recordKinds() const {
         std::string kinds;
-        for (const Ref<Object>& record : undo()->GetUndoList()->objects()) {
+        Ref<Array> records = undo()->GetUndoList();
+        for (const Ref<Object>& record : records->objects()) {
             if (cast<DocDeleteContentUndoAction>(record.get())) kinds += 'C';
             else if (cast<DocDeleteParagraphBreakUndoAction>(record.get())) kinds += 'M';
             else kinds += '?';

@@ -238,7 +238,7 @@ TEST(TrackChanges, AcceptAllRegistersOneRecordPerRunTheLaterFirst) {
     ASSERT_EQ(changes.size(), 2u);
     f.document->AcceptAllChanges();
     ASSERT_EQ(f.undo()->GetUndoActionCount(), before + 2);
-    const Array* records = f.undo()->GetUndoList();
+    Ref<Array> records = f.undo()->GetUndoList();
     auto* first = cast<DocAcceptTrackChangeUndoAction>(records->objectAtIndex(uint32_t(before)));
     auto* second = cast<DocAcceptTrackChangeUndoAction>(records->objectAtIndex(uint32_t(before + 1)));
     ASSERT_TRUE(first && second);

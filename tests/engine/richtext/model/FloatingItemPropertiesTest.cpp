@@ -49,7 +49,7 @@ struct FloatingPropertiesFixture {
     uint32_t records() const { return undo()->GetUndoActionCount(); }
     template <class Action>
     Action* lastRecord() const {
-        const Array* list = undo()->GetUndoList();
+        Ref<Array> list = undo()->GetUndoList();
         return list->count() ? dynamic_cast<Action*>(list->lastObject()) : nullptr;
     }
 };
