@@ -328,7 +328,8 @@ bool docRunsAlreadyMapped(DOCDocument* document, const std::vector<DocTextPiece>
         if (!page->m_pPXs || page->m_pPXs->count() == 0) return false;
         for (const Ref<Object>& object : page->m_pPXs->objects()) {
             const auto* run = static_cast<const PX*>(object.get());
-            if (run->m_fcMin < previous || run->m_fcMax < run->m_fcMin || run->m_fcMax > end) return false;
+            // A gap is text no run holds: the mapping gives it to the run after it.
+            if (run->m_fcMin != previous || run->m_fcMax < run->m_fcMin || run->m_fcMax > end) return false;
             previous = run->m_fcMax;
         }
         if (page->m_fcMax != previous) return false;
@@ -598,6 +599,28 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
         }
         mapped = kept;
         mappedExtra = std::move(keptExtra);
+    }
+    // Text that no paragraph run holds (a run's page starting past the text's start, or a gap
+    // between runs) is given to the run after it, which is what the look-ups by the first run
+    // ending past a position answered for it. Left out, a split at such a position made a
+    // zero-length run that answered there until a save dropped it, and the saved file's
+    // paragraphs then took the next run's properties: a table's cells read back as row ends.
+    // Runs that do not climb are left as they are: which one answers there is no longer plain.
+    auto climbsFrom = [&](uint32_t covered) {
+        for (const Ref<Object>& object : mapped->objects()) {
+            const auto* run = static_cast<const PX*>(object.get());
+            if (run->m_fcMin < covered) return false;
+            covered = run->m_fcMax;
+        }
+        return true;
+    };
+    if (paragraphs && climbsFrom(pieces.front().fc)) {
+        uint32_t covered = pieces.front().fc;
+        for (const Ref<Object>& object : mapped->objects()) {
+            auto* run = static_cast<PX*>(object.get());
+            run->m_fcMin = covered;
+            covered = run->m_fcMax;
+        }
     }
     uint8_t* block = nullptr;
     if (!mappedExtra.empty()) {

@@ -89,3 +89,38 @@ TEST(DocRunPagesOrderTest, PagesWhoseRunsOverlapAnotherPageAreRefusedWithAReason
         EXPECT_EQ(error.ErrorString()->toUTF8(), "The character and paragraph runs could not be read.");
     }
 }
+
+// A paragraph page whose first run starts past the text's start leaves the first paragraph in no
+// run; the look-ups gave it the run after it. A table inserted there split that run at a position
+// it does not hold, which left zero-length runs answering for the marks: the cells and the row end
+// all took one run's properties, and the save, which drops zero-length runs, gave them another's,
+// so the table read back as row ends. The read now gives such text to the run after it.
+TEST(DocRunPagesOrderTest, TextBeforeThePagesFirstRunTakesATableThroughTheSave) {
+    std::vector<uint8_t> file = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("doc/lo_table13.doc"));
+    const size_t wordDocument = runPagesWordDocumentOffset(file);
+    ASSERT_NE(wordDocument, 0u);
+    const size_t page = wordDocument + 6 * 512;
+    ASSERT_EQ(runPagesReadFc(file, page), 2048u);
+    runPagesWriteFc(file, page, runPagesReadFc(file, page + 4));
+
+    tsr::Ref<tsr::Data> bytes = tsr::Data::create(file);
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::DOCDocument> document =
+        tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes.get(), &error, nullptr, nullptr);
+    ASSERT_TRUE(document);
+    const std::string original = tsr::DocPlainText::MainStoryUTF8(document.get());
+
+    document->InsertTable(0, 1, 3, 1);
+    const std::string edited = tsr::DocPlainText::MainStoryUTF8(document.get());
+    // Three cells, the last one's tab taken back by the row's end.
+    EXPECT_EQ(edited, "\t\t\n" + original);
+
+    tsr::ErrorOb saveError;
+    tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &saveError, nullptr);
+    ASSERT_TRUE(saved);
+    tsr::ErrorOb againError;
+    tsr::Ref<tsr::DOCDocument> again =
+        tsr::DocHelper::ReadDOCDocumentFromDOCData(saved.get(), &againError, nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(again.get()), edited);
+}
