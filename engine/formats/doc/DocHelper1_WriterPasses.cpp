@@ -537,10 +537,9 @@ void FieldSetupDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t lev
         m_cp += DocWriterLeafLength(node);
         return;
     }
-    const uint8_t code = DocHelper1::FieldTypeCode(field->GetType());
-    writerWalkField(field, level, this, [this, code](char16_t mark) {
-        const uint8_t flags = mark == kWriterFieldBegin ? code : mark == kWriterFieldSeparator ? 0xFF : 0x8C;
-        m_entries.push_back({m_cp, uint8_t(mark), flags});
+    const int32_t type = field->GetType();
+    writerWalkField(field, level, this, [this, type](char16_t mark) {
+        m_entries.push_back({m_cp, uint8_t(mark), DocHelper1::FieldMarkFlags(mark, type)});
         m_cp += 1;
     });
     m_uiFieldIndex += 1;
@@ -562,6 +561,10 @@ uint8_t FieldTypeCode(int32_t type) {
         case Tsr_Field::kTypeRef: return 3;
         default: return 1;
     }
+}
+
+uint8_t FieldMarkFlags(char16_t mark, int32_t type) {
+    return mark == kWriterFieldBegin ? FieldTypeCode(type) : mark == kWriterFieldSeparator ? 0xFF : 0x8C;
 }
 
 void SetupFieldInfo(DOCDocument* document, Document1* model) {

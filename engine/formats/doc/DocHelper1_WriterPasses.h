@@ -151,6 +151,9 @@ namespace DocHelper1 {
 void SetupFieldInfo(DOCDocument* document, Document1* model);
 // The field code of a model field type (unknown types are 1).
 uint8_t FieldTypeCode(int32_t type);
+// The field-table flags a new file gives a field's mark (0x13 begin, 0x14 separator, 0x15 end):
+// the begin mark its field's code, the separator 0xFF, the end mark 0x8C.
+uint8_t FieldMarkFlags(char16_t mark, int32_t type);
 // The row's table properties, then its cell shading.
 void SetupRowEndParagraphProperties(PAPX* run, TableRow1* row);
 void SetupTableShadingProperties(PAPX* run, TableRow1* row);

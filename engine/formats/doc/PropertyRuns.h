@@ -15,6 +15,10 @@ class Data;
 class String;
 
 constexpr uint16_t sprmCFSpec = 0x0855;
+// A field's hidden instruction, a data character, and where its record lies in the Data stream.
+constexpr uint16_t sprmCFFldVanish = 0x0802;
+constexpr uint16_t sprmCFData = 0x0806;
+constexpr uint16_t sprmCPicLocation = 0x6A03;
 // Revision marks and the character style of a run.
 constexpr uint16_t sprmCFRMarkDel = 0x0800;
 constexpr uint16_t sprmCFRMarkIns = 0x0801;

@@ -292,7 +292,6 @@ bool Tsr_Field::IsTakenWholeBy(uint32_t from, uint32_t to) {
 namespace {
 
 constexpr char16_t kDOCFieldMarks[] = {0x13, 0x14, 0x15};  // begin, separator, end
-constexpr uint16_t kDOCFieldVanishOpCode = 0x0802, kDOCDataOpCode = 0x0806, kDOCPictureLocationOpCode = 0x6A03;
 
 // Writes a field put back whole into the kept DOC file, part by part in text order from the CP
 // where the model has it, each part at the CP the one before it ends at: a field's marks have no
@@ -320,7 +319,7 @@ private:
     // the text after it must not inherit that.
     void insert(const String* text) {
         m_doc->InsertText(text, m_cp);
-        m_doc->DeleteCharacterProperty(m_cp, text->length(), kDOCFieldVanishOpCode);
+        m_doc->DeleteCharacterProperty(m_cp, text->length(), sprmCFFldVanish);
     }
     void insert(char16_t character) { insert(String::create(std::u16string_view(&character, 1)).get()); }
 
@@ -330,11 +329,7 @@ private:
         m_doc->SetCharacterPropertyByte(m_cp, 1, sprmCFSpec, 1);
         // A field not read from the file takes the entries a new file's writer gives it.
         uint16_t entry = field->m_auDOCMarkEntries[which];
-        if ((entry & 0x1F) != kind)
-            entry = uint16_t(kind | (which == 0   ? DocHelper1::FieldTypeCode(field->GetType())
-                                     : which == 1 ? 0xFF
-                                                  : 0x8C)
-                                        << 8);
+        if ((entry & 0x1F) != kind) entry = uint16_t(kind | DocHelper1::FieldMarkFlags(kind, field->GetType()) << 8);
         m_doc->m_pPlcffldMom->AddElementEx(m_cp, make<FLD>(uint8_t(entry), uint8_t(entry >> 8)),
                                            m_doc->m_cpFullTextLength, true, 0);
         m_cp += 1;
@@ -357,10 +352,10 @@ private:
     // instruction is when it is in one.
     void dataCharacter(uint32_t location, bool inInstruction) {
         insert(0x01);
-        m_doc->SetCharacterPropertyDWORD(m_cp, 1, kDOCPictureLocationOpCode, location);
-        m_doc->SetCharacterPropertyByte(m_cp, 1, kDOCDataOpCode, 1);
+        m_doc->SetCharacterPropertyDWORD(m_cp, 1, sprmCPicLocation, location);
+        m_doc->SetCharacterPropertyByte(m_cp, 1, sprmCFData, 1);
         m_doc->SetCharacterPropertyByte(m_cp, 1, sprmCFSpec, 1);
-        if (inInstruction) m_doc->SetCharacterPropertyByte(m_cp, 1, kDOCFieldVanishOpCode, 1);
+        if (inInstruction) m_doc->SetCharacterPropertyByte(m_cp, 1, sprmCFFldVanish, 1);
         m_cp += 1;
     }
 
