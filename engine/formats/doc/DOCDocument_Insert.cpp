@@ -24,9 +24,11 @@ constexpr char16_t kInsertParagraphMark = u'\r';
 
 // What inserted text never carries over from the run it joins: special character, picture,
 // no-proof, sub- or superscript, and the six revision marks.
-constexpr uint16_t kInsertRevisionOpCodes[] = {0x0801, 0x4804, 0x6805, 0x0800, 0x4863, 0x6864};
-constexpr uint16_t kInsertClearedOpCodes[] = {0x0855, 0x6A03, 0x0875, 0x2A48, 0x0801,
-                                              0x4804, 0x6805, 0x0800, 0x4863, 0x6864};
+constexpr uint16_t kInsertRevisionOpCodes[] = {sprmCFRMarkIns, sprmCIbstRMark,    sprmCDttmRMark,
+                                               sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel};
+constexpr uint16_t kInsertClearedOpCodes[] = {sprmCFSpec,        sprmCPicLocation, sprmCFNoProof,  sprmCIss,
+                                              sprmCFRMarkIns,    sprmCIbstRMark,   sprmCDttmRMark, sprmCFRMarkDel,
+                                              sprmCIbstRMarkDel, sprmCDttmRMarkDel};
 
 // Puts an empty run [fc, fc + delta) at fc of the page: in front of the run that begins there, or
 // after the last run when fc ends it. The page's Split copies the run, so its properties go.
@@ -134,7 +136,7 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
     if (split) document->SplitParagraphFKPAndPXAtOffset(offset + cp + length);
     if (story == InsertStory::Comment) {
         document->DeleteCharacterProperty(offset + cp, length, sprmCFSpec);
-        document->DeleteCharacterProperty(offset + cp, length, 0x6A03);
+        document->DeleteCharacterProperty(offset + cp, length, sprmCPicLocation);
     }
 }
 

@@ -262,27 +262,21 @@ CHPX* DOCDocument::SetCharacterByteProperty(uint32_t cp, uint16_t opCode, uint8_
     return static_cast<CHPX*>(run);
 }
 
-namespace {
-constexpr uint16_t kEditSprmCPicLocation = 0x6A03;
-constexpr uint16_t kEditSprmCFNoProof = 0x0875;
-constexpr uint16_t kEditSprmCIss = 0x2A48;
-}  // namespace
-
 CHPX* DOCDocument::SetupSpecialCharacterProperty(uint32_t cp) { return SetCharacterByteProperty(cp, sprmCFSpec, 1); }
 
 void DOCDocument::SetupPictureCharacterProperties(uint32_t cp, uint32_t location) {
     CHPX* run = SetupSpecialCharacterProperty(cp);
     if (!run) return;
-    DocHelper::SetPropertyDWORD(run, kEditSprmCPicLocation, location);
-    DocHelper::SetPropertyByte(run, kEditSprmCFNoProof, 1);
+    DocHelper::SetPropertyDWORD(run, sprmCPicLocation, location);
+    DocHelper::SetPropertyByte(run, sprmCFNoProof, 1);
 }
 
 void DOCDocument::SetupFootEndnoteCharacterProperties(uint32_t cp) {
-    if (CHPX* run = SetupSpecialCharacterProperty(cp)) DocHelper::SetPropertyByte(run, kEditSprmCIss, 1);
+    if (CHPX* run = SetupSpecialCharacterProperty(cp)) DocHelper::SetPropertyByte(run, sprmCIss, 1);
 }
 
 void DOCDocument::SetupCommentCharacterProperties(uint32_t cp) {
-    if (CHPX* run = SetupSpecialCharacterProperty(cp)) DocHelper::SetPropertyDWORD(run, kEditSprmCPicLocation, 0);
+    if (CHPX* run = SetupSpecialCharacterProperty(cp)) DocHelper::SetPropertyDWORD(run, sprmCPicLocation, 0);
 }
 
 void DOCDocument::SetParagraphRightMargin(uint32_t cp, uint32_t length, uint16_t twips) {

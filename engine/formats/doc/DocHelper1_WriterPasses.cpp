@@ -74,8 +74,6 @@ constexpr uint16_t kWriterCHps = 0x4A43;
 constexpr uint16_t kWriterCHpsBi = 0x4A61;
 constexpr uint16_t kWriterCRgFtc0 = 0x4A4F;
 constexpr uint16_t kWriterCRgFtc2 = 0x4A51;
-constexpr uint16_t kWriterCPicLocation = 0x6A03;
-constexpr uint16_t kWriterCFNoProof = 0x0875;
 constexpr uint16_t kWriterTSetShdTable = 0xD660;
 
 constexpr uint32_t kWriterOpaqueBlack = 0x000000FF;
@@ -388,8 +386,8 @@ void CHPXDocumentIterator1::addSpecialCharacterRun(uint32_t pictureLocation, boo
     CHPX* run = CreateCHPX(1);
     writerAddByte(run, sprmCFSpec, 1);
     if (picture) {
-        writerAddDWord(run, kWriterCPicLocation, pictureLocation);
-        writerAddByte(run, kWriterCFNoProof, 1);
+        writerAddDWord(run, sprmCPicLocation, pictureLocation);
+        writerAddByte(run, sprmCFNoProof, 1);
     }
     m_cp += 1;
 }

@@ -25,8 +25,6 @@ namespace DocHelper {
 
 namespace {
 
-constexpr uint16_t kConvPicLocation = 0x6A03;
-constexpr uint16_t kConvFData = 0x0806;
 constexpr uint16_t kConvFOle2 = 0x080A;
 
 // The run index holding fc, or false.
@@ -131,10 +129,10 @@ bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, 
     for (const Ref<Object>& entry : run->m_pSPRMs->objects()) {
         const auto* sprm = static_cast<const SPRM*>(entry.get());
         switch (sprm->m_usOpCode) {
-            case kConvPicLocation:
+            case sprmCPicLocation:
                 if (pictureLocation) *pictureLocation = sprm->m_dwParam;
                 break;
-            case kConvFData:
+            case sprmCFData:
                 if (fData) *fData = sprm->m_cbParam != 0;
                 break;
             case kConvFOle2:

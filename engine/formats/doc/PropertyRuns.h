@@ -19,6 +19,9 @@ constexpr uint16_t sprmCFSpec = 0x0855;
 constexpr uint16_t sprmCFFldVanish = 0x0802;
 constexpr uint16_t sprmCFData = 0x0806;
 constexpr uint16_t sprmCPicLocation = 0x6A03;
+// No proofing, and sub- or superscript (a note's reference mark).
+constexpr uint16_t sprmCFNoProof = 0x0875;
+constexpr uint16_t sprmCIss = 0x2A48;
 // Revision marks and the character style of a run.
 constexpr uint16_t sprmCFRMarkDel = 0x0800;
 constexpr uint16_t sprmCFRMarkIns = 0x0801;
