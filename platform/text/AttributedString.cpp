@@ -9,10 +9,11 @@ namespace tsr {
 namespace {
 
 String* attributeKey(const char16_t* name) {
-    // Made once and kept: keys are compared by value, and callers hold them for the process.
-    static std::vector<Ref<String>>* keys = new std::vector<Ref<String>>;
-    keys->push_back(String::literal(name));
-    return keys->back().get();
+    // Made once and kept for the process (each caller's static holds it): keys are compared by
+    // value. Nothing is shared between keys, so two threads making their first keys cannot race.
+    Ref<String> key = String::literal(name);
+    key->retain();
+    return key.get();
 }
 
 // The dictionaries a run holds are never changed once stored: edits store new ones.
