@@ -34,7 +34,8 @@ public:
 
 class DocUndoAction : public UndoAction {
 public:
-    // titleKey: a key of the application's text table; the record's description is its text.
+    // titleKey: a key of the application's text table, a literal (kept as it is, its text made
+    // only when asked for); the record's description is its text.
     // None leaves the description to whatever closes the record's group.
     DocUndoAction(Document1* document, const char16_t* titleKey);
     // Never reaches the document: the document empties its undo lists before it goes, but a
@@ -92,8 +93,9 @@ private:
     bool m_bPrevious = false;
 };
 
-// Opens an undo group; closing it gives the group the text of titleKey, or no title when the
-// scope ends by an exception (what was registered stays one step).
+// Opens an undo group; closing it gives the group the text of titleKey (a literal, kept by the
+// group's last record), or no title when the scope ends by an exception (what was registered
+// stays one step).
 class UndoGroupScope {
 public:
     UndoGroupScope(OfficeDocument* document, const char16_t* titleKey);
