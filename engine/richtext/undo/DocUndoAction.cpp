@@ -4,7 +4,10 @@
 
 #include "engine/foundation/OfficeDocument.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/Table1.h"
 
@@ -34,6 +37,15 @@ void DocUndoAction::Setup() {
 }
 
 void DocUndoAction::DoSetup() {}
+
+Paragraph1* DocUndoAction::mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset) {
+    if (!content) return nullptr;
+    if (found && found->GetTopLevelParent_() == content && !cast<FieldContent>(found->GetParent())) {
+        const uint32_t start = found->GetGlyphOffset();
+        if (start <= glyphOffset && glyphOffset < start + found->GetGlyphLength()) return found;
+    }
+    return content->GetParagraphAtOffset(glyphOffset);
+}
 
 bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }
 

@@ -7,9 +7,11 @@
 namespace tsr {
 
 class Document1;
+class DocumentContent;
 class DocumentRange;
 class OfficeDocument;
 class OfficeUndoManager;
+class Paragraph1;
 
 // What an undo or redo step hands back to the editor: the range to select, the floating item
 // whose text the step replaced, the table columns to select. The caller makes it empty and reads
@@ -58,6 +60,13 @@ public:
     virtual bool DoApplyUndo(DocUndoCookie* cookie);
     // cookie may be none: the record then hands back no selection.
     virtual bool DoApplyRedo(DocUndoCookie* cookie);
+
+protected:
+    // The paragraph the main text's look-up from the top gives for the glyph offset
+    // (DocumentContent::GetParagraphAtOffset), taking found, a paragraph the edit has just looked
+    // up, where it still holds the offset in that text outside a field's result: no other
+    // paragraph does.
+    static Paragraph1* mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset);
 
 private:
     bool replayInFrame(DocUndoCookie* cookie, bool undo);
