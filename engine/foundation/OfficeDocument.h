@@ -48,6 +48,9 @@ public:
     void RegisterUndoAction_(UndoAction* record) { m_pUndoManager->RegisterUndoAction_(record); }
     void StartUndoTethering() { m_pUndoManager->StartTethering(); }
     void StopUndoTethering(const String* description) { m_pUndoManager->StopTethering(description); }
+    void StopUndoTetheringWithDescriptionKey(const char16_t* key) {
+        m_pUndoManager->StopTetheringWithDescriptionKey(key);
+    }
 
 protected:
     Ref<OfficeDocumentModifier> m_pOfficeDocumentModifier;

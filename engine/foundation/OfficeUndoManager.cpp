@@ -135,14 +135,24 @@ bool OfficeUndoManager::Redo(Object* cookie) {
 
 void OfficeUndoManager::StartTethering() { ++m_uiTetherCount; }
 
-void OfficeUndoManager::StopTethering(const String* description) {
-    if (m_uiTetherCount == 0) return;
-    if (--m_uiTetherCount > 0) return;
-    if (m_undoList.empty()) return;
+UndoAction* OfficeUndoManager::closeTethering() {
+    if (m_uiTetherCount == 0) return nullptr;
+    if (--m_uiTetherCount > 0) return nullptr;
+    if (m_undoList.empty()) return nullptr;
     // Only a record after the last could start a step by this flag, so the count stands.
     UndoAction* last = m_undoList.back().get();
     last->m_bTetheredToNext = false;
-    if (description) last->SetDescription(description);
+    return last;
+}
+
+void OfficeUndoManager::StopTethering(const String* description) {
+    UndoAction* last = closeTethering();
+    if (last && description) last->SetDescription(description);
+}
+
+void OfficeUndoManager::StopTetheringWithDescriptionKey(const char16_t* key) {
+    UndoAction* last = closeTethering();
+    if (last && key) last->SetDescriptionKey(key);
 }
 
 void OfficeUndoManager::EnsureListsNotTooLarge() {

@@ -50,6 +50,8 @@ public:
     // step, whose description (when given) goes to its last record.
     void StartTethering();
     void StopTethering(const String* description);
+    // The same with a key of the application's text table (UndoAction::SetDescriptionKey).
+    void StopTetheringWithDescriptionKey(const char16_t* key);
 
     void EnsureListsNotTooLarge();
     // Drops every record of both lists; an owner does so before the model they refer to goes.
@@ -63,6 +65,9 @@ public:
     uint32_t GetTetherCount() const { return m_uiTetherCount; }
 
 private:
+    // Closes one level of tethering; the last record when that ended the outermost one.
+    UndoAction* closeTethering();
+
     using RecordList = std::deque<Ref<UndoAction>>;
 
     bool m_bEnabled = true;

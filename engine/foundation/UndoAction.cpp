@@ -12,6 +12,7 @@ UndoAction::~UndoAction() = default;
 
 Ref<String> UndoAction::GetDescription() const {
     if (m_psDescription) return m_psDescription;
+    if (m_pDescriptionKey) return RirizoReruzu::LocalizeString(String::literal(m_pDescriptionKey).get(), 0);
     return DoGetDescription();
 }
 
@@ -19,6 +20,12 @@ Ref<String> UndoAction::DoGetDescription() const { return nullptr; }
 
 void UndoAction::SetDescription(const String* text) {
     m_psDescription = RirizoReruzu::newStringWithString(text, false, -1);
+    m_pDescriptionKey = nullptr;
+}
+
+void UndoAction::SetDescriptionKey(const char16_t* key) {
+    m_pDescriptionKey = key;
+    m_psDescription = nullptr;
 }
 
 void UndoAction::Setup() {}

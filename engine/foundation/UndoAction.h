@@ -18,10 +18,15 @@ public:
     explicit UndoAction(const String* description = nullptr);
     ~UndoAction() override;
 
-    // The stored description, or DoGetDescription when none is stored.
+    // The stored description, else the text of the stored key, else DoGetDescription.
     Ref<String> GetDescription() const;
     virtual Ref<String> DoGetDescription() const;
+    // Either replaces what was stored before, description or key.
     void SetDescription(const String* text);
+    // A key of the application's text table, with static storage (a literal): its text is made
+    // only when the description is asked for, since most records are dropped unasked and a
+    // keystroke makes one. A null key leaves nothing stored.
+    void SetDescriptionKey(const char16_t* key);
 
     // Called by the manager when it accepts the record, before it is listed.
     virtual void Setup();
@@ -47,6 +52,7 @@ private:
 
     WeakRef<OfficeUndoManager> m_pUndoManager;
     Ref<String> m_psDescription;
+    const char16_t* m_pDescriptionKey = nullptr;
     bool m_bTetheredToPrev = false;
     bool m_bTetheredToNext = false;
 };

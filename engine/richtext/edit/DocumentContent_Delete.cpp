@@ -277,7 +277,11 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
 }
 
 void DocumentContent::DeleteSectionContent(DocumentPosition* start, DocumentPosition* end) {
-    if (ValidateDeleteContentArguments(start, end)) DoDeleteSectionContent(start, end, nullptr);
+    // The check's look-ups of both ends, made afresh, serve the deletion after it: nothing
+    // changes the model in between.
+    if (start) start->ClearCache();
+    if (end) end->ClearCache();
+    if (ValidateDeleteContentArguments(start, end)) DoDeleteSectionContent(start, end, nullptr, true);
     start->ClearCache();
     end->ClearCache();
 }
@@ -326,11 +330,15 @@ bool DocumentContent::ValidateDeleteContentArguments(DocumentPosition* start, Do
     return true;
 }
 
-void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
+void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted,
+                                             bool endsFound) {
     if (!start || !end) return;
+    // Rebasing the start keeps its offset and story, and so what it found.
     start->StartRelativeToTopLevelParent();
-    start->ClearCache();
-    end->ClearCache();
+    if (!endsFound) {
+        start->ClearCache();
+        end->ClearCache();
+    }
     const uint32_t p = start->GetGlyphOffset();
     if (end->GetGlyphOffset() <= p) {
         placeAtGlyphOffset(end, p);
@@ -400,6 +408,10 @@ void DocumentContent::DeleteParagraphContent(DocumentPosition* start, DocumentPo
     bool runsSplit = false;
     if (document && document->GetUndoEnabled()) {
         action = make<DocDeleteContentUndoAction>(document, start, end);
+        // Both ends have found their paragraphs on the way here (a backspace's one paragraph
+        // from the top of the story); the record's setup takes them rather than look again.
+        if (start->GetTopLevelParent() == this)
+            action->SetParagraphsFound(start->GetParagraphEx(false, true), end->GetParagraphEx(false, true));
         document->RegisterUndoAction_(action.get());
         start->ClearCache();
         end->ClearCache();

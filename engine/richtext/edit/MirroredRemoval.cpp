@@ -85,20 +85,34 @@ bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
     return IsInsideTextRunOf(content ? content->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
 }
 
-bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) {
+bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) { return TextRunCutAt(paragraph, glyphOffset); }
+
+TextRun* TextRunCutAt(Paragraph1* paragraph, uint32_t glyphOffset) {
     auto* run = paragraph ? cast<TextRun>(paragraph->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true))
                           : nullptr;
-    return run && run->GetGlyphOffset() < glyphOffset;
+    return run && run->GetGlyphOffset() < glyphOffset ? run : nullptr;
 }
+
+namespace {
+
+void splitTextRunInto(BaseChildObject1* holder, TextRun* run, uint32_t glyphOffset) {
+    if (!holder || !run) return;
+    const uint32_t start = run->GetGlyphOffset();
+    if (glyphOffset <= start) return;
+    Ref<TextRun> tail = run->Split(glyphOffset - start);
+    holder->AddObject_(tail.get(), static_cast<uint32_t>(run->GetIndexInParent() + 1));
+}
+
+}  // namespace
 
 void SplitTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) {
     auto* run =
         paragraph ? cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(glyphOffset, nullptr, false)) : nullptr;
-    if (!run) return;
-    const uint32_t start = run->GetGlyphOffset();
-    if (glyphOffset <= start) return;
-    Ref<TextRun> tail = run->Split(glyphOffset - start);
-    paragraph->AddObject_(tail.get(), static_cast<uint32_t>(run->GetIndexInParent() + 1));
+    splitTextRunInto(paragraph, run, glyphOffset);
+}
+
+void SplitTextRunFound(TextRun* run, uint32_t glyphOffset) {
+    splitTextRunInto(run ? run->GetParent() : nullptr, run, glyphOffset);
 }
 
 void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {

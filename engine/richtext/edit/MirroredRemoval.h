@@ -8,6 +8,7 @@ namespace tsr {
 
 class DocumentContent;
 class Paragraph1;
+class TextRun;
 
 namespace MirroredRemoval {
 
@@ -26,9 +27,14 @@ bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset);
 // The same in the paragraph given, already found by the caller: the outermost one holding the
 // offset, as the content gives it, or the innermost, inside a field's result.
 bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset);
+// The text run IsInsideTextRunOf finds holding the offset inside it, or none.
+TextRun* TextRunCutAt(Paragraph1* paragraph, uint32_t glyphOffset);
 // Cuts the text run of the paragraph at the glyph offset in two where the offset lies inside it;
 // the paragraph is the innermost one holding the offset (DocumentContent::SplitTextRunInPlace).
 void SplitTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset);
+// The same where the caller has found that run (TextRunCutAt, the model unchanged since), whose
+// parent the tail joins.
+void SplitTextRunFound(TextRun* run, uint32_t glyphOffset);
 // Joins the two runs an insertion cut at the glyph offset, once what went between is gone again.
 void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset);
 // The same in the paragraph given, which may lie inside a field's result.

@@ -247,7 +247,10 @@ public:
     bool ValidateDeleteContentArguments(DocumentPosition* start, DocumentPosition* end);
     // Within one section: whole tables first, then paragraph stretches and marks, each with its
     // undo record. The end is left at the start. deleted (may be none) receives what was taken out.
-    void DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // endsFound: what both positions have found since the model last changed stands (their
+    // caches cleared, then only looked up); else they look up afresh.
+    void DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted,
+                                bool endsFound = false);
     // The tables lying wholly between the positions, last first; answers the glyphs they held.
     uint32_t DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end);
     void DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);

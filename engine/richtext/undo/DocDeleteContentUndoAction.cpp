@@ -40,34 +40,68 @@ Paragraph1* innermostParagraphAt(Paragraph1* outer, uint32_t glyphOffset) {
     return inner ? inner : outer;
 }
 
+// Where an end of the deletion lies: the innermost paragraph holding it and the text run it cuts,
+// if any (MirroredRemoval::TextRunCutAt). Where a childless run of the outermost paragraph's own
+// holds the offset, that paragraph is the innermost one too, so the walk that finds the run
+// answers both.
+struct DeletionEnd {
+    Paragraph1* paragraph = nullptr;
+    TextRun* cut = nullptr;
+};
+
+DeletionEnd deletionEndAt(Paragraph1* outer, uint32_t glyphOffset) {
+    if (!outer) return {};
+    auto* run = cast<TextRun>(outer->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true));
+    if (run && run->GetParent() == outer && run->GetObjectCount() == 0)
+        return {outer, run->GetGlyphOffset() < glyphOffset ? run : nullptr};
+    Paragraph1* inner = innermostParagraphAt(outer, glyphOffset);
+    return {inner, MirroredRemoval::TextRunCutAt(inner, glyphOffset)};
+}
+
 }  // namespace
 
+void DocDeleteContentUndoAction::SetParagraphsFound(Paragraph1* atLocation1, Paragraph1* atLocation2) {
+    m_pFound1 = atLocation1;
+    m_pFound2 = atLocation2;
+}
+
 void DocDeleteContentUndoAction::DoSetup() {
+    // What the deletion found serves this setup only; a redo's setup looks up afresh.
+    const Ref<Paragraph1> found1 = std::move(m_pFound1), found2 = std::move(m_pFound2);
     Document1* document = GetDocument();
     m_pOriginalContent = MutableArray::create();
     if (!document || !m_pLocation1 || !m_pLocation2) return;
     DocumentContent* content = document->GetDocumentContent();
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
-    // Both ends are asked of the paragraphs holding them: found from the top of the story once
-    // where one paragraph holds both (a keystroke's backspace), and the innermost taken from the
-    // outermost rather than from the top again. Every answer is the one the top gives.
+    // Both ends are asked of the paragraphs holding them: the ones the deletion handed over,
+    // else found from the top of the story once where one paragraph holds both (a keystroke's
+    // backspace), and the innermost taken from the outermost rather than from the top again.
+    // Every answer is the one the top gives.
     const uint32_t at1 = m_pLocation1->GetGlyphOffset(), at2 = m_pLocation2->GetGlyphOffset();
-    Paragraph1* outer1 = content->GetParagraphAtOffset(at1);
-    Paragraph1* outer2 = paragraphHoldsGlyph(outer1, at2) ? outer1 : content->GetParagraphAtOffset(at2);
+    Paragraph1* outer1 = mainTextParagraphAt(content, found1.get(), at1);
+    Paragraph1* outer2 = paragraphHoldsGlyph(outer1, at2) ? outer1 : mainTextParagraphAt(content, found2.get(), at2);
     // A run is cut, and joined by undo, in the paragraph that holds it, inside a field's result too.
-    Paragraph1* inner1 = innermostParagraphAt(outer1, at1);
-    Paragraph1* inner2 = innermostParagraphAt(outer2, at2);
+    const auto [inner1, cut1] = deletionEndAt(outer1, at1);
+    const auto [inner2, cut2] = deletionEndAt(outer2, at2);
     Table1* going = Table1::GoingWholeAround(outer1);
     m_uiGoesWithTableAtLevel = going ? going->GetTableLevel() : 0;
-    m_bCutsRun1 = MirroredRemoval::IsInsideTextRunOf(inner1, at1);
-    m_bCutsRun2 = MirroredRemoval::IsInsideTextRunOf(inner2, at2);
+    m_bCutsRun1 = cut1 != nullptr;
+    m_bCutsRun2 = cut2 != nullptr;
     const auto inMainText = [&](DocumentPosition* at) {
         return at->m_start && at->m_start->GetTopLevelParent_() == content;
     };
     if (inMainText(m_pLocation1.get()) && inMainText(m_pLocation2.get())) {
-        MirroredRemoval::SplitTextRunOf(inner1, at1);
-        MirroredRemoval::SplitTextRunOf(inner2, at2);
+        // A run holding an end inside it is the one the cut at that end would find, and where no
+        // run does the cut finds none, so the runs found above are cut without looking again; but
+        // where one run holds both ends, the second lies in the tail the first cut made.
+        const auto cutAt = [](Paragraph1* inner, TextRun* run, uint32_t at) {
+            if (run && run->GetParent() == inner) MirroredRemoval::SplitTextRunFound(run, at);
+            else if (run) MirroredRemoval::SplitTextRunOf(inner, at);
+        };
+        cutAt(inner1, cut1, at1);
+        if (cut2 && cut2 == cut1) MirroredRemoval::SplitTextRunOf(inner2, at2);
+        else cutAt(inner2, cut2, at2);
     } else {
         content->SplitTextRunInPlace(m_pLocation1.get());
         content->SplitTextRunInPlace(m_pLocation2.get());

@@ -14,6 +14,7 @@ namespace tsr {
 class BaseChildObject1;
 class DocumentPosition;
 class HiddenTextRun;
+class Paragraph1;
 class ParagraphObject;
 
 class DocDeleteContentUndoAction : public DocUndoAction {
@@ -23,6 +24,10 @@ public:
 
     // The snapshot between both locations, taken again before each redo.
     void DoSetup() override;
+    // The paragraphs of the story holding both locations, as the deletion found them just before
+    // it registers the record: the next setup takes each that still holds its location instead of
+    // looking it up from the top of the story again. Either may be none.
+    void SetParagraphsFound(Paragraph1* atLocation1, Paragraph1* atLocation2);
     // Puts the snapshot back and selects it; a copy naming the hidden run that replaced it takes
     // that run's place.
     bool DoApplyUndo(DocUndoCookie* cookie) override;
@@ -49,6 +54,8 @@ private:
     // The locations cut runs in two; undo joins them again.
     bool m_bCutsRun1 = false;
     bool m_bCutsRun2 = false;
+    // What SetParagraphsFound handed over, for the next setup only.
+    Ref<Paragraph1> m_pFound1, m_pFound2;
     // Where the last setup cut them: the story and both offsets.
     const BaseChildObject1* m_pSplitStory = nullptr;
     uint32_t m_uiSplitAt1 = 0, m_uiSplitAt2 = 0;

@@ -14,8 +14,13 @@ DocInsertTextUndoAction::DocInsertTextUndoAction(Document1* document, DocumentPo
     : DocUndoAction(document, u"Insert Text") {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document)
-            m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+        // The entry point's check has just found the position's paragraph; the position is left
+        // as the caller has it, its paragraph only read where one is found.
+        if (DocumentContent* content = document ? document->GetDocumentContent() : nullptr) {
+            Paragraph1* found = position->GetTopLevelParent() == content ? position->m_pParagraphCache.get() : nullptr;
+            const uint32_t at = position->GetGlyphOffset();
+            m_bCutsRun = MirroredRemoval::IsInsideTextRunOf(mainTextParagraphAt(content, found, at), at);
+        }
     }
     if (text) m_psText = String::create(text->view());
 }

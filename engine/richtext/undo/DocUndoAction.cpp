@@ -3,21 +3,15 @@
 #include <exception>
 
 #include "engine/foundation/OfficeDocument.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/Table1.h"
 
 namespace tsr {
-
-namespace {
-
-Ref<String> localizedUndoTitle(const char16_t* titleKey) {
-    return titleKey ? RirizoReruzu::LocalizeString(String::literal(titleKey).get(), 0) : nullptr;
-}
-
-}  // namespace
 
 DocUndoCookie::DocUndoCookie() = default;
 
@@ -31,8 +25,9 @@ void DocUndoCookie::SetTableColumnSelection(Ref<Object> selection) {
     if (selection.get() != m_pTableColumnSelection.get()) m_pTableColumnSelection = std::move(selection);
 }
 
-DocUndoAction::DocUndoAction(Document1* document, const char16_t* titleKey)
-    : UndoAction(localizedUndoTitle(titleKey).get()), m_pDocument(document) {}
+DocUndoAction::DocUndoAction(Document1* document, const char16_t* titleKey) : m_pDocument(document) {
+    SetDescriptionKey(titleKey);
+}
 
 DocUndoAction::~DocUndoAction() = default;
 
@@ -42,6 +37,15 @@ void DocUndoAction::Setup() {
 }
 
 void DocUndoAction::DoSetup() {}
+
+Paragraph1* DocUndoAction::mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset) {
+    if (!content) return nullptr;
+    if (found && found->GetTopLevelParent_() == content && !cast<FieldContent>(found->GetParent())) {
+        const uint32_t start = found->GetGlyphOffset();
+        if (start <= glyphOffset && glyphOffset < start + found->GetGlyphLength()) return found;
+    }
+    return content->GetParagraphAtOffset(glyphOffset);
+}
 
 bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }
 
@@ -97,8 +101,8 @@ UndoGroupScope::UndoGroupScope(OfficeDocument* document, const char16_t* titleKe
 UndoGroupScope::~UndoGroupScope() {
     if (!m_pScopeDocument) return;
     // While unwinding, the group closes without a title: the step it leaves is not the edit.
-    Ref<String> title = std::uncaught_exceptions() > m_iUncaughtAtOpen ? nullptr : localizedUndoTitle(m_pTitleKey);
-    m_pScopeDocument->StopUndoTethering(title.get());
+    m_pScopeDocument->StopUndoTetheringWithDescriptionKey(std::uncaught_exceptions() > m_iUncaughtAtOpen ? nullptr
+                                                                                                         : m_pTitleKey);
 }
 
 }  // namespace tsr

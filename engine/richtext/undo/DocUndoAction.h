@@ -7,9 +7,11 @@
 namespace tsr {
 
 class Document1;
+class DocumentContent;
 class DocumentRange;
 class OfficeDocument;
 class OfficeUndoManager;
+class Paragraph1;
 
 // What an undo or redo step hands back to the editor: the range to select, the floating item
 // whose text the step replaced, the table columns to select. The caller makes it empty and reads
@@ -34,7 +36,8 @@ public:
 
 class DocUndoAction : public UndoAction {
 public:
-    // titleKey: a key of the application's text table; the record's description is its text.
+    // titleKey: a key of the application's text table, a literal (kept as it is, its text made
+    // only when asked for); the record's description is its text.
     // None leaves the description to whatever closes the record's group.
     DocUndoAction(Document1* document, const char16_t* titleKey);
     // Never reaches the document: the document empties its undo lists before it goes, but a
@@ -57,6 +60,13 @@ public:
     virtual bool DoApplyUndo(DocUndoCookie* cookie);
     // cookie may be none: the record then hands back no selection.
     virtual bool DoApplyRedo(DocUndoCookie* cookie);
+
+protected:
+    // The paragraph the main text's look-up from the top gives for the glyph offset
+    // (DocumentContent::GetParagraphAtOffset), taking found, a paragraph the edit has just looked
+    // up, where it still holds the offset in that text outside a field's result: no other
+    // paragraph does.
+    static Paragraph1* mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset);
 
 private:
     bool replayInFrame(DocUndoCookie* cookie, bool undo);
@@ -92,8 +102,9 @@ private:
     bool m_bPrevious = false;
 };
 
-// Opens an undo group; closing it gives the group the text of titleKey, or no title when the
-// scope ends by an exception (what was registered stays one step).
+// Opens an undo group; closing it gives the group the text of titleKey (a literal, kept by the
+// group's last record), or no title when the scope ends by an exception (what was registered
+// stays one step).
 class UndoGroupScope {
 public:
     UndoGroupScope(OfficeDocument* document, const char16_t* titleKey);

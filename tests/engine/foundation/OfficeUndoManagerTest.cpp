@@ -370,6 +370,37 @@ TEST(UndoAction, DescriptionIsAnOwnedCopyWithAnOnDemandFallback) {
     EXPECT_FALSE(action->ApplyRedo(nullptr));
 }
 
+// A key is looked up in the text table when asked for (APP_NAME has a text of its own); text
+// and key replace each other, whichever came last.
+TEST(UndoAction, ADescriptionKeyAnswersItsTextAndGivesWayToTheLastSetting) {
+    auto action = make<DescribedAction>(nullptr);
+    action->SetDescriptionKey(u"APP_NAME");
+    EXPECT_EQ(action->GetDescription()->toUTF8(), "Tessary");
+    action->SetDescription(String::literal(u"stored"));
+    EXPECT_EQ(action->GetDescription()->toUTF8(), "stored");
+    action->SetDescriptionKey(u"A key without text");
+    EXPECT_EQ(action->GetDescription()->toUTF8(), "A key without text");
+    action->SetDescriptionKey(nullptr);
+    EXPECT_EQ(action->GetDescription()->toUTF8(), "built on demand");
+
+    // The group's key goes to its last record at the outermost stop only, and no key keeps
+    // what the record had.
+    std::vector<std::string> log;
+    auto manager = make<OfficeUndoManager>();
+    auto first = make<LoggingAction>(&log, "first");
+    manager->StartTethering();
+    manager->StartTethering();
+    manager->RegisterUndoAction_(first);
+    manager->StopTetheringWithDescriptionKey(u"APP_NAME");
+    EXPECT_EQ(first->GetDescription(), nullptr);
+    manager->StopTetheringWithDescriptionKey(u"APP_NAME");
+    EXPECT_EQ(first->GetDescription()->toUTF8(), "Tessary");
+    EXPECT_FALSE(first->GetTetheredToNext());
+    manager->StartTethering();
+    manager->StopTetheringWithDescriptionKey(nullptr);
+    EXPECT_EQ(first->GetDescription()->toUTF8(), "Tessary");
+}
+
 TEST(UndoAction, BackPointerClearsWhenTheManagerIsGone) {
     std::vector<std::string> log;
     auto action = make<LoggingAction>(&log, "a");

@@ -262,6 +262,86 @@ TEST(DeleteContent, UndoGivesBackAStretchReachingIntoAFieldsResult) {
     }
 }
 
+// "abcd", "ef", a field whose result reads "123", "gh" in one paragraph; then "ij". Runs of the
+// paragraph's own, a run inside the field's result and runs beside the field.
+struct RunEdgesText {
+    Ref<Document1> document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0);
+    uint32_t resultAt = 0, ghAt = 0, ijAt = 0;
+    RunEdgesText() {
+        Paragraph1* first = section->NewParagraph(0xFFFFFFFFu);
+        first->NewTextRun(0)->SetText(String::literal(u"abcd").get());
+        first->NewTextRun(1)->SetText(String::literal(u"ef").get());
+        Tsr_Field* field = first->NewField();
+        field->SetInstructionsText_(String::literal(u"PAGE").get());
+        field->SetFieldContent(make<FieldContent>().get());
+        TextRun* result = field->m_pFieldContent->NewParagraph(0)->NewTextRun(0);
+        cast<Paragraph1>(field->m_pFieldContent->GetObject(0))->m_bHasEndMarker = false;
+        result->SetText(String::literal(u"123").get());
+        TextRun* gh = first->NewTextRun(first->GetObjectCount());
+        gh->SetText(String::literal(u"gh").get());
+        Paragraph1* second = section->NewParagraph(0xFFFFFFFFu);
+        second->NewTextRun(0)->SetText(String::literal(u"ij").get());
+        content()->ClearCache();
+        resultAt = result->GetGlyphOffset();
+        ghAt = gh->GetGlyphOffset();
+        ijAt = second->GetGlyphOffset();
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    std::string remove(uint32_t from, uint32_t to) {
+        Ref<DocumentPosition> start = content()->newOffsetPosition(from);
+        Ref<DocumentPosition> end = content()->newOffsetPosition(to);
+        document->DeleteContent(start.get(), end.get());
+        return rt::dumpTree(content());
+    }
+};
+
+// A keystroke's deletion, at each kind of place a run may be cut or not: its record's snapshot
+// and cuts leave the runs and text the deletion leaves with no record kept (where the story cuts
+// them itself), undo gives back the text and runs as they were, and redo deletes again as the
+// first time.
+TEST(DeleteContent, ShortDeletionsAtRunEdgesLeaveWhatTheStoryLeavesAndUndoAndRedoExactly) {
+    const RunEdgesText offsets;
+    const uint32_t r = offsets.resultAt, g = offsets.ghAt, i = offsets.ijAt;
+    ASSERT_EQ(g, r + 3) << "the result holds its three glyphs";
+    const struct Case {
+        const char* name;
+        uint32_t from, to;
+    } cases[] = {
+        {"inside a run", 1, 2},
+        {"a run's first character", 4, 5},
+        {"a run's last character", 3, 4},
+        {"two characters inside one run", 1, 3},
+        {"from inside a run into the next", 3, 5},
+        {"the character before the field", 5, 6},
+        {"the result's first character", r, r + 1},
+        {"inside the result", r + 1, r + 2},
+        {"the result's last character", r + 2, r + 3},
+        {"the character after the field", g, g + 1},
+        {"the last character before the mark", g + 1, g + 2},
+        {"the next paragraph's first character", i, i + 1},
+        {"the next paragraph's last character", i + 1, i + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunEdgesText f, unrecorded;
+        const std::string before = rt::dumpTree(f.content());
+        const std::string deleted = f.remove(c.from, c.to);
+        ASSERT_NE(deleted, before);
+        for (const std::string& problem : rt::checkTreeInvariants(f.content())) ADD_FAILURE() << problem;
+        unrecorded.document->GetUndoManager()->SetMaxUndoCount(0);
+        EXPECT_EQ(unrecorded.remove(c.from, c.to), deleted);
+
+        OfficeUndoManager* undo = f.document->GetUndoManager();
+        ASSERT_TRUE(undo->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        ASSERT_TRUE(undo->Redo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), deleted);
+        ASSERT_TRUE(undo->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+    }
+}
+
 // The text always ends with its last mark: a range reaching over it stops before it.
 TEST(DeleteContent, AnEmptyOrReversedRangeOrTheLastMarkDeletesNothingAndRecordsNothing) {
     for (auto [from, to] : {std::pair{2u, 2u}, std::pair{2u, 1u}, std::pair{3u, 4u}}) {
