@@ -1278,13 +1278,15 @@ public:
     }
 
     void showGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) {
-        // Refilled for each run: a page's runs would otherwise make and free an array each.
-        std::vector<cairo_glyph_t>& glyphs = m_glyphs;
-        glyphs.resize(run.glyphs.size());
+        // Refilled for each run: a page's runs would otherwise make and free an array each. Only
+        // grown, never cut to the run: each run longer than the one before had its new glyphs
+        // zeroed before they were written.
+        const size_t count = run.glyphs.size();
+        if (m_glyphs.size() < count) m_glyphs.resize(count);
         const uint32_t* ids = run.glyphs.data();
         const Point* places = run.positions.data();
-        cairo_glyph_t* to = glyphs.data();
-        for (size_t i = 0; i < glyphs.size(); ++i) to[i] = {ids[i], places[i].x, places[i].y};
+        cairo_glyph_t* to = m_glyphs.data();
+        for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y};
         cairo_save(m_cairo);
         setUserMatrix(ctm);
         setColor(color);
@@ -1303,10 +1305,10 @@ public:
                 std::string utf8;
                 std::vector<cairo_text_cluster_t> clusters;
                 glyphTextClusters(run, utf8, clusters);
-                cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
-                                       clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+                cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), to, int(count), clusters.data(),
+                                       int(clusters.size()), cairo_text_cluster_flags_t(0));
             } else {
-                cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
+                cairo_show_glyphs(m_cairo, to, int(count));
             }
         }
         cairo_restore(m_cairo);

@@ -1563,11 +1563,17 @@ public:
             // Sized once and written in place: a line's runs are made by the thousand in a long
             // document, a few at every keystroke.
             const size_t glyphCount = size_t(last - first);
-            run->m_glyphs.allocate(glyphCount);
+            // The pens' y is the baseline's shift for the whole run unless a glyph is placed off
+            // it (a mark above or below its base).
+            const bool offBaseline =
+                std::any_of(first, last, [&](const LayoutGlyph& glyph) { return glyph.yOffset != first->yOffset; });
+            const float sharedY = first == last ? float(shift) : float(shift + first->yOffset);
+            run->m_glyphs.allocate(glyphCount, offBaseline ? std::nullopt : std::optional<float>(sharedY));
             uint32_t* glyphs = run->m_glyphs.glyphs();
-            Point* positions = run->m_glyphs.positions();
-            Size* advances = run->m_glyphs.advances();
-            int64_t* indices = run->m_glyphs.indices();
+            float* xs = run->m_glyphs.xs();
+            float* ys = run->m_glyphs.ys();
+            float* advances = run->m_glyphs.advances();
+            uint32_t* indices = run->m_glyphs.indices();
             size_t made = 0;
             for (auto it = first; it != last; ++it) {
                 const LayoutGlyph& glyph = *it;
@@ -1582,8 +1588,9 @@ public:
                     lastCluster = glyph.cluster;
                 }
                 glyphs[made] = glyph.glyph;
-                positions[made] = {float(x + glyph.xOffset), float(shift + glyph.yOffset)};
-                advances[made] = {float(advance), 0};
+                xs[made] = float(x + glyph.xOffset);
+                if (ys) ys[made] = float(shift + glyph.yOffset);
+                advances[made] = float(advance);
                 indices[made] = glyph.cluster;
                 ++made;
                 x += advance;
@@ -1743,8 +1750,8 @@ const Ref<CTLine>* lentParagraphLine(const CTFrame* lender, const std::u16string
     // Filling stops where the ink first passes the room; with no advance backwards, the ink at the
     // line's end is the most it reaches.
     for (const Ref<CTRun>& run : (*found)->glyphRuns())
-        for (const Size& advance : run->advances())
-            if (advance.width < 0) return nullptr;
+        for (const float advance : run->advanceWidths())
+            if (advance < 0) return nullptr;
     return &*found;
 }
 
@@ -2053,10 +2060,10 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
     glyphs.glyphs.assign(run->glyphs().begin(), run->glyphs().end());
     // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its
     // baseline.
-    const std::span<const Point> from = run->positions();
-    glyphs.positions.resize(from.size());
+    const std::span<const float> xs = run->xPositions();
+    glyphs.positions.resize(xs.size());
     Point* to = glyphs.positions.data();
-    for (size_t i = 0; i < from.size(); ++i) to[i] = {from[i].x, -from[i].y};
+    for (size_t i = 0; i < xs.size(); ++i) to[i] = {xs[i], -run->yPosition(i)};
     context->showGlyphRun(glyphs, {1, 0, 0, -1, origin.x, origin.y});
 }
 
@@ -2448,32 +2455,34 @@ void text::ClearShapingCache() {
 }
 
 CTRunGlyphs::CTRunGlyphs(const CTRunGlyphs& other) {
-    allocate(other.m_count);
+    allocate(other.m_count, other.m_sharedY ? std::optional<float>(other.m_y) : std::nullopt);
     const CTRunGlyphs& from = other;
-    std::copy_n(from.glyphs().data(), m_count, glyphs());
-    std::copy_n(from.positions().data(), m_count, positions());
-    std::copy_n(from.advances().data(), m_count, advances());
     std::copy_n(from.indices().data(), m_count, indices());
+    std::copy_n(from.xs().data(), m_count, xs());
+    std::copy_n(from.advances().data(), m_count, advances());
+    std::copy_n(from.glyphs().data(), m_count, glyphs());
+    if (float* to = ys()) std::copy_n(const_cast<CTRunGlyphs&>(from).ys(), m_count, to);
 }
 
-// The block's offsets are worked out from these sizes; a wider point or advance would make the
-// arrays overlap.
-static_assert(sizeof(int64_t) == 8 && sizeof(Point) == 8 && sizeof(Size) == 8 && sizeof(uint32_t) == 4);
-static_assert(alignof(Point) <= 8 && alignof(Size) <= 8);
+// The block's offsets are worked out from these sizes: every array is of four-byte values.
+static_assert(sizeof(float) == 4 && sizeof(uint32_t) == 4);
 
-void CTRunGlyphs::allocate(size_t count) {
-    // 28 bytes a glyph: an index, a position, an advance and a glyph.
-    m_block = count ? std::make_unique_for_overwrite<std::byte[]>(28 * count) : nullptr;
-    m_count = count;
-    m_capacity = count;
+void CTRunGlyphs::allocate(size_t count, std::optional<float> sharedY) {
+    // 16 bytes a glyph (an index, a pen's x, an advance and a glyph), 20 with the pen's y.
+    m_sharedY = sharedY.has_value();
+    m_y = sharedY.value_or(0);
+    m_block = count ? std::make_unique_for_overwrite<std::byte[]>((m_sharedY ? 16 : 20) * count) : nullptr;
+    m_count = uint32_t(count);
+    m_capacity = uint32_t(count);
 }
 
 void CTLine::shiftInPlace(int64_t delta) {
     m_range.location += delta;
     for (const Ref<CTRun>& run : m_runs) {
         run->m_range.location += delta;
-        int64_t* indices = run->m_glyphs.indices();
-        for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] += delta;
+        // Indexes stay within the string, whichever way they move (in 32-bit arithmetic).
+        uint32_t* indices = run->m_glyphs.indices();
+        for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] = uint32_t(int64_t(indices[g]) + delta);
     }
 }
 
@@ -2535,7 +2544,7 @@ double runCaretEdge(const CTRun* run, double runX, double runWidth, int64_t inde
     double before = 0;
     const auto& indices = run->stringIndices();
     for (size_t g = 0; g < indices.size(); ++g)
-        if (indices[g] < index) before += run->advances()[g].width;
+        if (indices[g] < index) before += run->advanceWidths()[g];
     return (run->status() & kCTRunStatusRightToLeft) ? runX + runWidth - before : runX + before;
 }
 
@@ -2570,7 +2579,7 @@ int64_t CTLine::stringIndexForPosition(Point position) const {
     const auto& indices = run->stringIndices();
     // The run's characters that carry glyphs; the separator at a line's end is not one to land on.
     int64_t contentEnd = run->m_range.location;
-    for (int64_t index : indices) contentEnd = std::max(contentEnd, index + 1);
+    for (const int64_t index : indices) contentEnd = std::max(contentEnd, index + 1);
     if (indices.empty()) return run->m_range.location;
     if (x < run->m_x) return rightToLeft ? contentEnd : run->m_range.location;
     double gx = run->m_x;
@@ -2579,9 +2588,9 @@ int64_t CTLine::stringIndexForPosition(Point position) const {
         const int64_t cluster = indices[g];
         double width = 0;
         size_t h = g;
-        while (h < indices.size() && indices[h] == cluster) width += run->advances()[h++].width;
+        while (h < indices.size() && indices[h] == cluster) width += run->advanceWidths()[h++];
         int64_t after = contentEnd;
-        for (int64_t index : indices)
+        for (const int64_t index : indices)
             if (index > cluster) after = std::min(after, index);
         if (x < gx + width) {
             const bool firstHalf = x < gx + width / 2;
@@ -2661,7 +2670,7 @@ double CTRun::typographicBounds(CFRange range, double* ascent, double* descent, 
     double width = 0;
     const int64_t end = range.length == 0 ? int64_t(m_glyphs.size()) : range.location + range.length;
     for (int64_t g = std::max<int64_t>(0, range.location); g < end && g < int64_t(m_glyphs.size()); ++g)
-        width += m_glyphs.advances()[size_t(g)].width;
+        width += m_glyphs.advances()[size_t(g)];
     return width;
 }
 
@@ -2672,7 +2681,6 @@ Rect CTRun::imageBounds(graphics::Context* context, CFRange range) const {
     const double scale = m_font->pointSize() / face->unitsPerEm();
     const int64_t count = int64_t(m_glyphs.size());
     const std::span<const uint32_t> glyphs = m_glyphs.glyphs();
-    const std::span<const Point> positions = m_glyphs.positions();
     const int64_t from = std::clamp<int64_t>(range.location, 0, count);
     const int64_t to = range.length <= 0 ? count : std::min(count, from + range.length);
     bool any = false;
@@ -2682,7 +2690,7 @@ Rect CTRun::imageBounds(graphics::Context* context, CFRange range) const {
         hb_glyph_extents_t extents{};
         if (!hb_font_get_glyph_extents(face->shapingFont(), glyphs[size_t(g)], &extents)) continue;
         if (extents.width == 0 || extents.height == 0) continue;
-        const Point p = positions[size_t(g)];
+        const Point p = position(size_t(g));
         const double left = p.x + extents.x_bearing * scale, right = left + extents.width * scale;
         const double top = p.y + extents.y_bearing * scale, bottom = top + extents.height * scale;
         if (!any) minX = left, maxX = right, minY = bottom, maxY = top;

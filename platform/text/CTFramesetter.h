@@ -12,6 +12,7 @@
 // the font lacks are drawn from a fallback face.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,34 +47,46 @@ enum CTRunStatus : uint32_t { kCTRunStatusNoStatus = 0, kCTRunStatusRightToLeft 
 
 // A run's glyphs, their pen positions, advances and string indexes, in one block: a long
 // document's lines make runs by the thousand, and a few more at every keystroke, where four
-// arrays of their own took four allocations a run and four releases.
+// arrays of their own took four allocations a run and four releases. The lines of a 300-page
+// document hold about a million glyphs, and their arrays were most of what its layout kept: each
+// value is held in four bytes, an advance by its width (a run is horizontal), an index in 32 bits
+// (as the layout's own clusters are), and the pens' y once for the run where every glyph shares
+// it (only marks placed above or below their base differ).
 class CTRunGlyphs {
 public:
     CTRunGlyphs() = default;
     CTRunGlyphs(const CTRunGlyphs& other);
     CTRunGlyphs& operator=(const CTRunGlyphs&) = delete;
 
-    // Room for count glyphs, their values left to be written; what was held is dropped.
-    void allocate(size_t count);
+    // Room for count glyphs, their values left to be written; what was held is dropped. With
+    // sharedY the pens' y are all that one and ys() has no room; otherwise each is written there.
+    void allocate(size_t count, std::optional<float> sharedY);
     // Only the first count glyphs kept (no fewer than are held).
-    void truncate(size_t count) { m_count = count < m_count ? count : m_count; }
+    void truncate(size_t count) { m_count = count < m_count ? uint32_t(count) : m_count; }
     size_t size() const { return m_count; }
 
-    uint32_t* glyphs() { return reinterpret_cast<uint32_t*>(m_block.get() + 24 * m_capacity); }
-    Point* positions() { return reinterpret_cast<Point*>(m_block.get() + 8 * m_capacity); }
-    Size* advances() { return reinterpret_cast<Size*>(m_block.get() + 16 * m_capacity); }
-    int64_t* indices() { return reinterpret_cast<int64_t*>(m_block.get()); }
+    uint32_t* indices() { return reinterpret_cast<uint32_t*>(m_block.get()); }
+    float* xs() { return reinterpret_cast<float*>(m_block.get() + 4 * m_capacity); }
+    float* advances() { return reinterpret_cast<float*>(m_block.get() + 8 * m_capacity); }
+    uint32_t* glyphs() { return reinterpret_cast<uint32_t*>(m_block.get() + 12 * m_capacity); }
+    // Null where the y is shared.
+    float* ys() { return m_sharedY ? nullptr : reinterpret_cast<float*>(m_block.get() + 16 * m_capacity); }
     std::span<const uint32_t> glyphs() const { return {const_cast<CTRunGlyphs*>(this)->glyphs(), m_count}; }
-    std::span<const Point> positions() const { return {const_cast<CTRunGlyphs*>(this)->positions(), m_count}; }
-    std::span<const Size> advances() const { return {const_cast<CTRunGlyphs*>(this)->advances(), m_count}; }
-    std::span<const int64_t> indices() const { return {const_cast<CTRunGlyphs*>(this)->indices(), m_count}; }
+    std::span<const float> xs() const { return {const_cast<CTRunGlyphs*>(this)->xs(), m_count}; }
+    float y(size_t index) const {
+        return m_sharedY ? m_y : reinterpret_cast<const float*>(m_block.get() + 16 * m_capacity)[index];
+    }
+    std::span<const float> advances() const { return {const_cast<CTRunGlyphs*>(this)->advances(), m_count}; }
+    std::span<const uint32_t> indices() const { return {const_cast<CTRunGlyphs*>(this)->indices(), m_count}; }
 
 private:
-    // The indexes, then the positions, the advances and the glyphs, each array capacity long:
-    // every array starts at a multiple of its own alignment.
+    // The indexes, the pens' x, the advances, the glyphs and (unless shared) the pens' y, each
+    // array capacity long.
     std::unique_ptr<std::byte[]> m_block;
-    size_t m_count = 0;
-    size_t m_capacity = 0;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    float m_y = 0;
+    bool m_sharedY = true;
 };
 
 // A run of glyphs of one font and one set of attributes, in one direction.
@@ -87,10 +100,13 @@ public:
     int64_t glyphCount() const { return int64_t(m_glyphs.size()); }
     std::span<const uint32_t> glyphs() const { return m_glyphs.glyphs(); }
     // Each glyph's pen position from the line's origin (y: the baseline offset), in visual order.
-    std::span<const Point> positions() const { return m_glyphs.positions(); }
-    std::span<const Size> advances() const { return m_glyphs.advances(); }
+    Point position(size_t glyph) const { return {m_glyphs.xs()[glyph], m_glyphs.y(glyph)}; }
+    std::span<const float> xPositions() const { return m_glyphs.xs(); }
+    float yPosition(size_t glyph) const { return m_glyphs.y(glyph); }
+    // Each glyph's advance along the line.
+    std::span<const float> advanceWidths() const { return m_glyphs.advances(); }
     // The string index each glyph stands for.
-    std::span<const int64_t> stringIndices() const { return m_glyphs.indices(); }
+    std::span<const uint32_t> stringIndices() const { return m_glyphs.indices(); }
     const text::TextFont* font() const { return m_font.get(); }
     // The run's width (of the glyphs in range; all of them for a zero length), with its ascent,
     // descent and leading written where given.

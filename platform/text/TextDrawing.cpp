@@ -125,10 +125,12 @@ LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measure
         const TextFont* runFont = each->font();
         if (!runFont || each->glyphs().empty()) continue;
         const CFRange range = each->stringRange();
+        std::vector<Point> positions(each->glyphs().size());
+        for (size_t g = 0; g < positions.size(); ++g) positions[g] = each->position(g);
         laid.runs.push_back({Ref<TextFont>(const_cast<TextFont*>(runFont)),
                              std::u16string(text.substr(size_t(range.location), size_t(range.length))),
                              std::vector<uint32_t>(each->glyphs().begin(), each->glyphs().end()),
-                             std::vector<Point>(each->positions().begin(), each->positions().end())});
+                             std::move(positions)});
     }
     laid.width = float(line->typographicBounds(nullptr, nullptr, nullptr));
     if (!measureInk) return laid;

@@ -159,13 +159,17 @@ void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, con
                                                       graphics::Context* context) {
     ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     if (!style || !context) return;
-    context->saveGState();
     uint32_t background = 0;
-    if (style->GetBackgroundColor(&background)) {
+    const bool shaded = style->GetBackgroundColor(&background);
+    const BorderInfo* borders = style->GetBorderInfo();
+    // Most paragraphs have neither: the state is saved only to draw one.
+    if (!shaded && !borders) return;
+    context->saveGState();
+    if (shaded) {
         SetFillColorRGBA(context, background);
         context->fillRect(rect);
     }
-    if (const BorderInfo* borders = style->GetBorderInfo()) {
+    if (borders) {
         const float p = pixelsPerTextUnit();
         const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
         context->setStrokeColor(graphics::Color::blackColor());

@@ -194,11 +194,13 @@ void drawListBulletText(Paragraph1* paragraph, ParagraphStyle1* style, const Str
 }  // namespace
 
 void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* frame, graphics::Context* context) {
-    if (!frame || !context || !frame->GetFirstParagraphFrameForParagraph() || !frame->startPosition()) return;
+    if (!frame || !context || !frame->startPosition()) return;
     Paragraph1* paragraph = frame->startPosition()->GetParagraph();
     ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     bool list = false;
-    if (!style || !style->GetList(&list) || !list) return;
+    // Whether the frame is its paragraph's first is asked only of a list's paragraph: it makes
+    // the paragraph's start position, and most paragraphs are no list's.
+    if (!style || !style->GetList(&list) || !list || !frame->GetFirstParagraphFrameForParagraph()) return;
     const float h = frame->GetHeightOfFirstLine();
     const Rect draw = frame->GetDrawRect();
     uint32_t level = 0;

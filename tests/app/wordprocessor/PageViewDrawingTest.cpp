@@ -109,6 +109,11 @@ struct DrawnPage {
         view->drawLayer(view->layer(), context.get());
         return graphics::RecordingOf(context.get())->operations;
     }
+    // The page drawn by a page view of its own.
+    std::vector<RecordedOperation> draw() { return draw(view().get()); }
+    ParagraphFrame* firstParagraphFrame() const {
+        return cast<ParagraphFrame>(page->columnInfos()[0]->GetColumnFrames()[0].get());
+    }
 };
 
 size_t countMarkerOperations(const std::vector<RecordedOperation>& operations) {
@@ -392,9 +397,8 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
     // pixelsPerTextUnit 2.0: 144 pixels an inch.
     DrawnPage drawn(d.document.get(), 0, 144);
     ASSERT_TRUE(drawn.page);
-    Ref<CoreTextPageView> view = drawn.view();
-    const std::vector<RecordedOperation> operations = drawn.draw(view.get());
-    auto* frame = cast<ParagraphFrame>(drawn.page->columnInfos()[0]->GetColumnFrames()[0].get());
+    const std::vector<RecordedOperation> operations = drawn.draw();
+    ParagraphFrame* frame = drawn.firstParagraphFrame();
     ASSERT_TRUE(frame);
     const Rect rect = frame->GetRect();
     // Base space is y down with the page's origin at its top-left corner, two pixels a point.
@@ -406,6 +410,48 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
     // The bottom border may lie on the same edge; the underline is the stroke two pixels wide.
     EXPECT_NE(std::find(under.begin(), under.end(), 2.0), under.end())
         << "the underline runs along the line box's bottom, 1.0 text unit (two pixels) wide";
+}
+
+// A paragraph's shading fills its frame and its borders are stroked, each drawn without the
+// other; a paragraph with neither draws nothing of them.
+TEST(PageViewDrawing, ParagraphShadingAndBordersAreDrawnEachWithoutTheOther) {
+    struct Case {
+        const char* name;
+        bool shaded, bordered;
+    };
+    const Case cases[] = {
+        {"neither", false, false},
+        {"shaded", true, false},
+        {"bordered", false, true},
+        {"shaded and bordered", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* paragraph = d.addParagraph(section, u"Shaded or bordered");
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        ASSERT_TRUE(style);
+        if (c.shaded) style->SetBackgroundColor_(0x00FF00FFu);
+        if (c.bordered) style->GetOrCreateBorderInfo()->SetTopBorder_(true);
+        d.content()->ClearCache();
+        DrawnPage drawn(d.document.get(), 0, 144);
+        ASSERT_TRUE(drawn.page);
+        const std::vector<RecordedOperation> operations = drawn.draw();
+        ParagraphFrame* frame = drawn.firstParagraphFrame();
+        ASSERT_TRUE(frame);
+        size_t green = 0, saves = 0, restores = 0;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind == RecordedOperation::Kind::Fill && samePageColor(op.color, graphics::Color::rgb(0, 1, 0)))
+                ++green;
+            saves += op.kind == RecordedOperation::Kind::Save;
+            restores += op.kind == RecordedOperation::Kind::Restore;
+        }
+        EXPECT_EQ(green, c.shaded ? 1u : 0u) << "the shading";
+        EXPECT_EQ(strokeWidthsAlong(operations, 1000 - 2.0 * frame->GetRect().origin.y).empty(), !c.bordered)
+            << "the top border";
+        EXPECT_EQ(saves, restores);
+    }
 }
 
 TEST(PageViewDrawing, TableCellsShadeAndShowGridlinesOnlyOnScreen) {

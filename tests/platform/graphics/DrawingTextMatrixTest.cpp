@@ -2,7 +2,10 @@
 // state leaves it as it is, as on the platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/RecordingContext.h"
 #include "platform/text/TextFont.h"
@@ -95,6 +98,63 @@ TEST(DrawingTextMatrix, ARunPlacedLandsWhereTheSavedTransformPutsIt) {
     context->showGlyphRun(run, {1, 0, 0, -1, std::numeric_limits<double>::quiet_NaN(), 0});
     context->showGlyphRun(run, {1, 0, 0, 0, 10, 10});
     EXPECT_TRUE(RecordingOf(context.get())->operations.empty());
+}
+
+// Runs drawn on pixels one after another show their own glyphs only, whatever the length of the
+// run before: each run on its own band comes out as it does alone.
+TEST(DrawingTextMatrix, EachRunOnPixelsShowsOnlyItsOwnGlyphs) {
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 10);
+    ASSERT_TRUE(font && font->face());
+    constexpr uint32_t kWidth = 80, kHeight = 100, kBand = 25;
+    const auto runOfLength = [&](size_t length) {
+        std::vector<uint32_t> glyphs;
+        std::vector<Point> positions;
+        for (size_t i = 0; i < length; ++i) {
+            glyphs.push_back(uint32_t(36 + i));  // A, B, C, ...
+            positions.push_back({float(8 * i), 0});
+        }
+        return runOf(font.get(), std::move(glyphs), std::move(positions));
+    };
+    const auto drawOnBand = [&](Context* context, const GlyphRun& run, size_t band) {
+        context->saveGState();
+        context->translateCTM(4, double(kBand * band + 18));
+        context->showGlyphRun(run);
+        context->restoreGState();
+    };
+    const std::vector<std::vector<size_t>> orders = {{6, 2}, {2, 6}, {6, 1, 6, 3}};
+    for (const std::vector<size_t>& lengths : orders) {
+        std::string name;
+        for (size_t length : lengths) name += std::to_string(length) + " ";
+        SCOPED_TRACE(name);
+        Ref<Context> together = CreateBitmapContext(kWidth, kHeight);
+        std::vector<Ref<Image>> alone;
+        for (size_t band = 0; band < lengths.size(); ++band) {
+            const GlyphRun run = runOfLength(lengths[band]);
+            drawOnBand(together.get(), run, band);
+            Ref<Context> single = CreateBitmapContext(kWidth, kHeight);
+            drawOnBand(single.get(), run, band);
+            alone.push_back(single->makeImage());
+        }
+        Ref<Image> image = together->makeImage();
+        ASSERT_TRUE(image);
+        size_t inked = 0, differ = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint8_t got[4], expected[4] = {0, 0, 0, 0};
+                image->pixelAt(x, y, got);
+                for (const Ref<Image>& one : alone) {
+                    uint8_t p[4];
+                    one->pixelAt(x, y, p);
+                    if (p[3] == 0) continue;
+                    ASSERT_EQ(expected[3], 0) << "the bands overlap at " << x << "," << y;
+                    std::copy(p, p + 4, expected);
+                    ++inked;
+                }
+                differ += !std::equal(got, got + 4, expected);
+            }
+        EXPECT_GT(inked, 0u);
+        EXPECT_EQ(differ, 0u);
+    }
 }
 
 }  // namespace

@@ -73,7 +73,10 @@ void expectSameFrame(const CTFrame* got, const CTFrame* expected) {
             EXPECT_EQ(x->stringRange(), y->stringRange());
             auto held = [](auto span) { return std::vector(span.begin(), span.end()); };
             EXPECT_EQ(held(x->glyphs()), held(y->glyphs()));
-            EXPECT_EQ(held(x->positions()), held(y->positions()));
+            EXPECT_EQ(held(x->xPositions()), held(y->xPositions()));
+            for (size_t g = 0; g < x->glyphs().size() && g < y->glyphs().size(); ++g)
+                EXPECT_EQ(x->yPosition(g), y->yPosition(g)) << "glyph " << g;
+            EXPECT_EQ(held(x->advanceWidths()), held(y->advanceWidths()));
             EXPECT_EQ(held(x->stringIndices()), held(y->stringIndices()));
             EXPECT_EQ(x->font()->pointSize(), y->font()->pointSize());
         }
@@ -194,8 +197,8 @@ TEST(CTLine, BidiTextIsHitTestedInVisualOrder) {
             EXPECT_EQ(run->stringRange(), CFRangeMake(4, 3));
             // Its first character is drawn rightmost.
             ASSERT_EQ(run->stringIndices().size(), 3u);
-            EXPECT_EQ(run->stringIndices().front(), 6);
-            EXPECT_EQ(run->stringIndices().back(), 4);
+            EXPECT_EQ(run->stringIndices().front(), 6u);
+            EXPECT_EQ(run->stringIndices().back(), 4u);
         }
     EXPECT_TRUE(sawRightToLeft);
     const double beforeFirst = line->offsetForStringIndex(4, nullptr);
@@ -268,10 +271,10 @@ TEST(CTLine, AttributesAreReadUnderEqualNamesAsUnderTheNamesThemselves) {
         std::vector<float> placed;  // each glyph's x, y and advance
         for (const Ref<CTLine>& line : frame->lines())
             for (const Ref<CTRun>& run : line->glyphRuns())
-                for (size_t g = 0; g < run->positions().size(); ++g) {
-                    placed.push_back(run->positions()[g].x);
-                    placed.push_back(run->positions()[g].y);
-                    placed.push_back(run->advances()[g].width);
+                for (size_t g = 0; g < run->glyphs().size(); ++g) {
+                    placed.push_back(run->position(g).x);
+                    placed.push_back(run->position(g).y);
+                    placed.push_back(run->advanceWidths()[g]);
                 }
         return placed;
     };
@@ -292,6 +295,64 @@ TEST(CTLine, AttributesAreReadUnderEqualNamesAsUnderTheNamesThemselves) {
     EXPECT_EQ(laidOut(equal.get()), expected);
     named->setObjectForKey(Number::withInt(5), String::literal(u"TsrTestKey"));
     EXPECT_EQ(laidOut(named.get()), expected);
+}
+
+// A run holds one pen y for all its glyphs where they share it, and each glyph's where a mark is
+// placed off the baseline; either way a line moved in its string (a copy) keeps every glyph's pen,
+// advance and glyph, its indexes moved by as much.
+TEST(CTLine, GlyphPensKeepTheirYWhetherSharedOrEachTheirOwn) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    constexpr float kSize = 20;
+    // The pen y of each glyph of the line, in visual order (one run each case).
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool raised;
+        std::vector<float> ys;
+    };
+    // A combining acute over an x, which has no precomposed form, is raised by -340 design units
+    // of Liberation Sans' 2048 (hb-shape: acutecomb=0@-249,-340); a superscript raises the run.
+    const float mark = -340.0f * kSize / 2048;
+    const std::vector<Case> cases = {
+        {"on the baseline", u"xyz", false, {0, 0, 0}},
+        {"a mark off it", u"xx\u0301x", false, {0, 0, mark, 0}},
+        {"raised whole", u"xyz", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<MutableAttributedString> string = styled(c.text, kSize);
+        if (c.raised) string->addAttribute(kCTSuperscriptAttributeName(), Number::withInt(1), {0, string->length()});
+        Ref<CTLine> line = CTLineCreateWithAttributedString(string.get());
+        ASSERT_EQ(line->glyphRuns().size(), 1u);
+        const CTRun* run = line->glyphRuns()[0].get();
+        ASSERT_EQ(run->glyphs().size(), c.raised ? 3u : c.ys.size());
+        std::vector<float> ys;
+        for (size_t g = 0; g < run->glyphs().size(); ++g) ys.push_back(run->yPosition(g));
+        if (c.raised) {
+            EXPECT_GT(ys[0], 1.0f);
+            EXPECT_EQ(ys, std::vector<float>(3, ys[0]));
+        } else {
+            ASSERT_EQ(ys.size(), c.ys.size());
+            for (size_t g = 0; g < ys.size(); ++g) EXPECT_NEAR(ys[g], c.ys[g], 1e-3) << "glyph " << g;
+        }
+        for (const int64_t delta : {int64_t(7), int64_t(-1)}) {
+            SCOPED_TRACE(delta);
+            // Moved back by one only from a string index of at least one.
+            Ref<CTLine> from = delta < 0 ? line->shiftedBy(1) : line;
+            Ref<CTLine> moved = from->shiftedBy(delta);
+            ASSERT_NE(moved.get(), from.get());
+            const CTRun* was = from->glyphRuns()[0].get();
+            const CTRun* now = moved->glyphRuns()[0].get();
+            ASSERT_EQ(now->glyphs().size(), was->glyphs().size());
+            for (size_t g = 0; g < was->glyphs().size(); ++g) {
+                EXPECT_EQ(now->glyphs()[g], was->glyphs()[g]);
+                EXPECT_EQ(now->position(g), was->position(g));
+                EXPECT_EQ(now->advanceWidths()[g], was->advanceWidths()[g]);
+                EXPECT_EQ(int64_t(now->stringIndices()[g]), int64_t(was->stringIndices()[g]) + delta);
+            }
+            EXPECT_EQ(now->stringRange().location, was->stringRange().location + delta);
+        }
+    }
 }
 
 double delegateAscent(void*) { return 40; }

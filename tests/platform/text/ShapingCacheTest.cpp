@@ -73,9 +73,9 @@ std::string shapingCacheDumpOf(const CTFrame* frame) {
             for (int64_t g = 0; g < run->glyphCount(); ++g)
                 dump += " " + std::to_string(run->glyphs()[size_t(g)]) + "@" +
                         std::to_string(run->stringIndices()[size_t(g)]) + ":" +
-                        shapingCacheHex(run->positions()[size_t(g)].x) + "," +
-                        shapingCacheHex(run->positions()[size_t(g)].y) + "+" +
-                        shapingCacheHex(run->advances()[size_t(g)].width);
+                        shapingCacheHex(run->position(size_t(g)).x) + "," +
+                        shapingCacheHex(run->position(size_t(g)).y) + "+" +
+                        shapingCacheHex(run->advanceWidths()[size_t(g)]);
             dump += "\n";
         }
     }

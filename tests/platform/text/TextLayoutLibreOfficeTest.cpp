@@ -319,7 +319,7 @@ TEST(TextLayoutLibreOffice, SingleLineAdvancesAreHbShapes) {
         std::vector<long> ours;
         const double toUnits = font->face()->unitsPerEm() / 10.0;
         for (const Ref<CTRun>& run : line->glyphRuns())
-            for (const Size& advance : run->advances()) ours.push_back(std::lround(advance.width * toUnits));
+            for (const float advance : run->advanceWidths()) ours.push_back(std::lround(advance * toUnits));
         // Printed as [glyph+advance|glyph@x,y+advance|...], in design units.
         const std::string command =
             "hb-shape --no-glyph-names --no-clusters --face-index=" + std::to_string(font->face()->faceIndex()) + " '" +
