@@ -25,6 +25,7 @@
 #include "platform/text/FontFace.h"
 #include "platform/text/ShapedPieces.h"
 #include "platform/text/TextFont.h"
+#include "platform/text/TextScans.h"
 
 namespace tsr {
 // Named rather than anonymous: the line builder, a friend of the lines and runs, holds these.
@@ -527,6 +528,7 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
         std::fill(marks.begin(), marks.end(), 1);
         return;
     }
+    if (lines && text::MarkLetterAndSpaceBreaks(text, marks)) return;
     if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
         const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
         iterator->setText(unicode);
@@ -548,8 +550,6 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
 // old text's (whose marks are one past its length).
 bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
                                  size_t suffix, bool lines, std::vector<uint8_t>& marks);
-
-bool isASCIILetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
                                const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
@@ -608,23 +608,11 @@ bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uin
         lastInStep = old;
         return false;
     };
-    // Text of ASCII letters and spaces alone, from a letter on, is what most keys walk through, and
-    // the rules give it a break before each letter that follows a space and at the text's end, and
-    // none elsewhere (letters hold together, no break comes before a space, a break follows
-    // spaces; the rules that hold one back after spaces need punctuation before them). Walked here
-    // while the text is such; at any other character the rules' walk starts again from start.
-    if (lines && (start == 0 || cutAtStart) && start < text.size() && isASCIILetter(text[start])) {
-        size_t i = start + 1;
-        for (; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c == u' ') continue;
-            if (!isASCIILetter(c)) break;
-            if (text[i - 1] == u' ' && found(i)) return true;
-        }
-        if (i == text.size()) {
-            found(i);
-            return true;
-        }
+    // Text of ASCII letters and spaces alone, from a letter on, is what most keys walk through
+    // (see TextScans.h). Walked so while the text is such; at any other character the rules'
+    // walk starts again from start.
+    if (lines && (start == 0 || cutAtStart) && start < text.size() && text::IsASCIILetter(text[start])) {
+        if (text::WalkLetterAndSpaceBreaks(text, start, found) >= text.size()) return true;
         lastInStep = SIZE_MAX;
     }
     const size_t from = cutAtStart ? start : 0;
@@ -1008,14 +996,9 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
 
     // Break opportunities: now where tracking or the cutting into pieces below reads them (a
     // stretch of text without a space), else when a line first needs them.
-    bool longStretch = false;
-    bool whiteBefore = start < paragraph.contentEnd && text::IsPieceWhitespace(text[start]);
-    for (uint32_t i = start + 1, last = start; i < paragraph.contentEnd && !longStretch; ++i) {
-        const bool white = text::IsPieceWhitespace(text[i]);
-        if (white && !whiteBefore) last = i;
-        whiteBefore = white;
-        longStretch = i - last >= text::kLongPieceStretch;
-    }
+    const bool longStretch =
+        text::HasStretchWithoutCut(std::u16string_view(text).substr(start, paragraph.contentEnd - start),
+                                   text::kLongPieceStretch, [](char16_t c) { return text::IsPieceWhitespace(c); });
     paragraph.kept = kept;
     // Kept pieces reused across an edit need the same cuts either side of it, which marks found
     // about the edit would move; and right-to-left runs reverse their pieces.
