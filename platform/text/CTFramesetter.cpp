@@ -1099,11 +1099,17 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             }
             shapeLayoutItem(text, paragraph, span, script, item, edited);
         }
-        for (LayoutGlyph& glyph : item.glyphs) {
-            // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
-            if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
-            paragraph.advance[glyph.cluster - start] += glyph.advance;
-            if (tracked) paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+        // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
+        double* advances = paragraph.advance.data();
+        if (belowASCII && !tracked) {
+            // No line separator among the characters: each glyph's advance is only summed.
+            for (const LayoutGlyph& glyph : item.glyphs) advances[glyph.cluster - start] += glyph.advance;
+        } else {
+            for (LayoutGlyph& glyph : item.glyphs) {
+                if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
+                advances[glyph.cluster - start] += glyph.advance;
+                if (tracked) paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+            }
         }
         // Tracking after each cluster.
         if (span.kern != 0)
@@ -1331,6 +1337,77 @@ using namespace framesetting;
 
 // --- lines from a paragraph's range -----------------------------------------------------------
 
+namespace framesetting {
+
+// What placing a line's glyphs reads besides the glyphs.
+struct LayoutGlyphPlacing {
+    const char16_t* text = nullptr;
+    uint32_t start = 0;  // the paragraph's: the arrays below are from there
+    uint32_t contentEnd = 0;  // the line's, before any separator
+    // Read for each cluster's first glyph: a cluster's advance, and the part of it its glyphs
+    // hold (the same array where no span is tracked).
+    const double* advance = nullptr;
+    const double* glyphAdvance = nullptr;
+    const double* tabAdvance = nullptr;
+    double extraPerSpace = 0;  // widened spaces' (none where not above 0)
+    double shift = 0;  // the run's baseline offset
+};
+
+// The count glyphs of a piece whose clusters lie in [pieceStart, pieceEnd) written into the run's
+// arrays from the pen on; a cluster's extra (tracking, tab, widened space) on its first glyph in
+// visual order. Answers how many were written, the pen moved past them.
+//
+// Every glyph of every line passes here. A function of its own, so that what the loop reads is
+// held in registers (in the line's builder they were spilled and read again a glyph); and
+// untracked, where a cluster's advance is its glyphs' own, only a tab or a widened space changes
+// a glyph's advance (the other clusters' difference of the two is zero), so only they read more.
+template <bool tracked>
+[[gnu::noinline]] size_t placeLayoutGlyphs(const LayoutGlyph* glyph, size_t count, uint32_t pieceStart,
+                                           uint32_t pieceEnd, const LayoutGlyphPlacing& placing, CTRunGlyphs& run,
+                                           double& pen) {
+    uint32_t* glyphs = run.glyphs();
+    Point* positions = run.positions();
+    Size* advances = run.advances();
+    int64_t* indices = run.indices();
+    const char16_t* text = placing.text;
+    const uint32_t start = placing.start, contentEnd = placing.contentEnd;
+    const uint32_t pieceLength = pieceEnd - pieceStart;
+    const double shift = placing.shift, extraPerSpace = placing.extraPerSpace;
+    double x = pen;
+    uint32_t lastCluster = UINT32_MAX;
+    size_t made = 0;
+    for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
+        // Each glyph's fields read before the arrays are written, which could otherwise be taken
+        // to change them.
+        const uint32_t cluster = glyph->cluster;
+        if (cluster - pieceStart >= pieceLength) continue;
+        const uint32_t id = glyph->glyph;
+        const double xOffset = glyph->xOffset, yOffset = glyph->yOffset;
+        double advance = glyph->advance;
+        if (cluster != lastCluster) {
+            lastCluster = cluster;
+            const char16_t c = text[cluster];
+            const uint32_t r = cluster - start;
+            if constexpr (tracked) {
+                advance += (c == u'\t' ? placing.tabAdvance[r] : placing.advance[r]) - placing.glyphAdvance[r];
+            } else if (c == u'\t') {
+                advance += placing.tabAdvance[r] - placing.advance[r];
+            }
+            if (c == u' ' && extraPerSpace > 0 && cluster + 1 < contentEnd) advance += extraPerSpace;
+        }
+        glyphs[made] = id;
+        positions[made] = {float(x + xOffset), float(shift + yOffset)};
+        advances[made] = {float(advance), 0};
+        indices[made] = cluster;
+        ++made;
+        x += advance;
+    }
+    pen = x;
+    return made;
+}
+
+}  // namespace framesetting
+
 class CTLineBuilder {
 public:
     CTLineBuilder(const std::u16string& text, const std::vector<LayoutSpan>& spans, LayoutParagraph& paragraph)
@@ -1379,32 +1456,37 @@ public:
         }
         double* penAfter = m_filledPens.get();
         m_filledFrom = start;
-        for (uint32_t i = start; i < end; ++i) {
-            const uint32_t r = i - base;
-            const char16_t c = m_text[i];
+        // Every character of every line passes here: what the loop reads is held in locals (read
+        // through the builder's members, it was read again at each character).
+        const char16_t* text = m_text.data() + start;
+        const double* advances = m_paragraph.advance.data() + (start - base);
+        const uint32_t count = end - start;
+        for (uint32_t k = 0; k < count; ++k) {
+            const char16_t c = text[k];
             if (c > u' ' && c < 0x2028) {
                 // Most characters: ink, and neither a tab nor a separator.
-                x += m_paragraph.advance[r];
-                penAfter[i - start] = x;
+                x += advances[k];
+                penAfter[k] = x;
                 xInk = x;
                 if (xInk > width) {
-                    m_filledTo = i + 1;
-                    *overflow = i;
+                    m_filledTo = start + k + 1;
+                    *overflow = start + k;
                     return 0;
                 }
                 continue;
             }
+            const uint32_t i = start + k;
             if (c == 0x2028) {
                 m_filledTo = i;
                 return i + 1;
             }
-            double advance = m_paragraph.advance[r];
+            double advance = advances[k];
             if (c == u'\t') {
                 advance = tabAdvance(i, leadingEdge + x, room - x);
-                m_paragraph.tabAdvance[r] = advance;
+                m_paragraph.tabAdvance[i - base] = advance;
             }
             x += advance;
-            penAfter[i - start] = x;
+            penAfter[k] = x;
             if (!isLayoutWhitespace(c)) xInk = x;
             if (xInk > width) {
                 m_filledTo = i + 1;
@@ -1497,11 +1579,14 @@ public:
         }
         LayoutMetrics lineMetrics;
         double x = 0;
-        // Read for each cluster's first glyph: a cluster's advance, and the part of it its glyphs
-        // hold (the same where no span is tracked).
-        const double* ownAdvances = m_paragraph.advance.data();
-        const double* glyphsOwn = m_paragraph.glyphAdvance.empty() ? ownAdvances : m_paragraph.glyphAdvance.data();
-        const bool widened = extraPerSpace > 0;
+        LayoutGlyphPlacing placing;
+        placing.text = m_text.data();
+        placing.start = m_paragraph.start;
+        placing.contentEnd = contentEnd;
+        placing.advance = m_paragraph.advance.data();
+        placing.glyphAdvance = m_paragraph.glyphAdvance.empty() ? placing.advance : m_paragraph.glyphAdvance.data();
+        placing.tabAdvance = m_paragraph.tabAdvance.data();
+        placing.extraPerSpace = extraPerSpace;
         for (size_t visual = 0; visual < pieces.size(); ++visual) {
             const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
@@ -1528,9 +1613,6 @@ public:
             lineMetrics.ascent = std::max(lineMetrics.ascent, metrics.ascent + shift);
             lineMetrics.descent = std::max(lineMetrics.descent, metrics.descent - shift);
             lineMetrics.leading = std::max(lineMetrics.leading, metrics.leading);
-            // Glyphs of the piece; a cluster's extra (tracking, tab, widened space) on its first
-            // glyph in visual order.
-            uint32_t lastCluster = UINT32_MAX;
             // The piece's glyphs lie together: clusters rise through a left-to-right item and fall
             // through a right-to-left one.
             const bool falling = item.level & 1;
@@ -1547,30 +1629,12 @@ public:
             // document, a few at every keystroke.
             const size_t glyphCount = size_t(last - first);
             run->m_glyphs.allocate(glyphCount);
-            uint32_t* glyphs = run->m_glyphs.glyphs();
-            Point* positions = run->m_glyphs.positions();
-            Size* advances = run->m_glyphs.advances();
-            int64_t* indices = run->m_glyphs.indices();
-            size_t made = 0;
-            for (auto it = first; it != last; ++it) {
-                const LayoutGlyph& glyph = *it;
-                if (glyph.cluster < piece.start || glyph.cluster >= piece.end) continue;
-                double advance = glyph.advance;
-                if (glyph.cluster != lastCluster) {
-                    const uint32_t r = glyph.cluster - m_paragraph.start;
-                    const char16_t c = m_text[glyph.cluster];
-                    const double clusterAdvance = c == u'\t' ? m_paragraph.tabAdvance[r] : ownAdvances[r];
-                    advance += clusterAdvance - glyphsOwn[r];
-                    if (c == u' ' && widened && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
-                    lastCluster = glyph.cluster;
-                }
-                glyphs[made] = glyph.glyph;
-                positions[made] = {float(x + glyph.xOffset), float(shift + glyph.yOffset)};
-                advances[made] = {float(advance), 0};
-                indices[made] = glyph.cluster;
-                ++made;
-                x += advance;
-            }
+            placing.shift = span.baselineOffset;
+            const LayoutGlyph* glyphs = item.glyphs.data() + (first - item.glyphs.begin());
+            const size_t made =
+                placing.glyphAdvance == placing.advance
+                    ? placeLayoutGlyphs<false>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
+                    : placeLayoutGlyphs<true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x);
             run->m_glyphs.truncate(made);
             run->m_width = x - run->m_x;
             line->m_runs.push_back(std::move(run));

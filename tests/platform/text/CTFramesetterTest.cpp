@@ -328,6 +328,68 @@ TEST(CTLine, RunDelegatesTakeTheirRoom) {
     EXPECT_NEAR(frame->lineOrigins()[0].y, 100 - 40 - gap, 1e-3);
 }
 
+// Tracking widens every cluster by its amount, and a line separator ends its line without room of
+// its own (but for the tracking after it): each glyph's advance and place in a frame against the
+// same text untracked, and a separated line's width against its text alone. A tab still ends at
+// its stop.
+TEST(CTFramesetter, TrackingAndLineSeparatorsSetTheirClustersAdvances) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct Case {
+        std::u16string text;
+        double kern;
+    };
+    const std::vector<Case> cases = {
+        {u"Tracked words", 1.5},           {u"Tracked words", -0.75},         {u"first line\u2028second", 0},
+        {u"first line\u2028second", 1.25}, {u"Accents \u00E9t\u00E9 too", 1},
+    };
+    const auto frameWith = [](const std::u16string& text, double kern) {
+        Ref<MutableAttributedString> string = styled(text, 14);
+        if (kern != 0) string->addAttribute(kCTKernAttributeName(), Number::withDouble(kern), {0, string->length()});
+        return frameOf(string.get(), rectPath(0, 0, 2000, 200));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " " + std::to_string(c.kern));
+        const size_t separator = c.text.find(u'\u2028');
+        Ref<CTFrame> tracked = frameWith(c.text, c.kern);
+        Ref<CTFrame> plain = frameWith(c.text, 0);
+        ASSERT_EQ(tracked->lines().size(), separator == std::u16string::npos ? 1u : 2u);
+        ASSERT_EQ(plain->lines().size(), tracked->lines().size());
+        for (size_t l = 0; l < tracked->lines().size(); ++l) {
+            const auto& runs = tracked->lines()[l]->glyphRuns();
+            const auto& plainRuns = plain->lines()[l]->glyphRuns();
+            ASSERT_EQ(runs.size(), plainRuns.size());
+            size_t before = 0;  // glyphs of the line before this one
+            for (size_t r = 0; r < runs.size(); ++r) {
+                ASSERT_EQ(runs[r]->glyphCount(), plainRuns[r]->glyphCount());
+                for (size_t g = 0; g < size_t(runs[r]->glyphCount()); ++g, ++before) {
+                    const int64_t index = runs[r]->stringIndices()[g];
+                    const double plainAdvance = plainRuns[r]->advances()[g].width;
+                    if (size_t(index) == separator) EXPECT_EQ(plainAdvance, 0) << "the separator";
+                    EXPECT_NEAR(runs[r]->advances()[g].width, plainAdvance + c.kern, 1e-4) << index;
+                    EXPECT_NEAR(runs[r]->positions()[g].x, plainRuns[r]->positions()[g].x + c.kern * double(before),
+                                1e-3)
+                        << index;
+                }
+            }
+        }
+        if (separator != std::u16string::npos) {
+            Ref<CTFrame> alone = frameWith(c.text.substr(0, separator), c.kern);
+            ASSERT_EQ(alone->lines().size(), 1u);
+            EXPECT_NEAR(tracked->lines()[0]->typographicBounds(nullptr, nullptr, nullptr),
+                        alone->lines()[0]->typographicBounds(nullptr, nullptr, nullptr) + c.kern, 1e-3);
+        }
+    }
+    const std::u16string tabbed = u"Tab\tstop";
+    for (double kern : {0.0, 1.5, 4.0}) {
+        Ref<CTFrame> tracked = frameWith(tabbed, kern);
+        Ref<CTFrame> plain = frameWith(tabbed, 0);
+        ASSERT_EQ(tracked->lines().size(), 1u);
+        EXPECT_NEAR(tracked->lines()[0]->offsetForStringIndex(4, nullptr),
+                    plain->lines()[0]->offsetForStringIndex(4, nullptr), 1e-3)
+            << kern;
+    }
+}
+
 // Tab stops: left ones start the text after them there, right ones end it there, centred ones
 // centre it, and without stops tabs stand every default interval.
 TEST(CTLine, TabStopsPlaceTheTextAfterThem) {
