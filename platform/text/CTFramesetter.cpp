@@ -794,7 +794,10 @@ LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vec
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = contentEnd != UINT32_MAX ? contentEnd : start;
-    // Every character of the text passes here: the few at or below CR are looked at closer.
+    // Every character of the text passes here: the few at or below CR are looked at closer, and
+    // the text up to the first of them or a paragraph separator is passed four units at a time.
+    if (at < limit)
+        at += uint32_t(text::UnitsAboveAndNot(std::u16string_view(text).substr(at, limit - at), u'\r', 0x2029));
     while (at < limit && (text[at] > u'\r' ? text[at] != 0x2029 : !isParagraphSeparator(text[at]))) ++at;
     paragraph.contentEnd = at;
     if (at < limit) at += (text[at] == u'\r' && at + 1 < limit && text[at + 1] == u'\n') ? 2 : 1;
@@ -1071,7 +1074,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
                 if (asciiJoinsLatin && currentScript == scripts[u'a']) {
                     // Below 0x80 every character is Latin or of no script of its own, so none
                     // ends a Latin item at one level: only the stretch's end does.
-                    while (i < stretchEnd && text[i] < 0x80) ++i;
+                    i += text::UnitsBelowASCIILimit(std::u16string_view(text).substr(i, stretchEnd - i), 0x80);
                     break;
                 }
                 const hb_script_t ascii = scripts[text[i]];
@@ -1476,6 +1479,17 @@ public:
                 continue;
             }
             const uint32_t i = start + k;
+            if (c == u' ') {
+                // Whitespace: the ink stays where it was.
+                x += advances[k];
+                penAfter[k] = x;
+                if (xInk > width) {
+                    m_filledTo = i + 1;
+                    *overflow = i;
+                    return 0;
+                }
+                continue;
+            }
             if (c == 0x2028) {
                 m_filledTo = i;
                 return i + 1;

@@ -35,4 +35,21 @@ size_t UnitsBelowASCIILimit(std::u16string_view text, char16_t limit) {
     return i;
 }
 
+size_t UnitsAboveAndNot(std::u16string_view text, char16_t low, char16_t other) {
+    constexpr uint64_t kLanes = 0x0001000100010001u, kHighBits = 0x8000800080008000u;
+    // Whether any lane is below bound (at most 0x8000): a lane that borrows from the next is below
+    // it itself, so the answer is exact though the lane it names may not be.
+    const auto anyBelow = [](uint64_t units, uint64_t bound) {
+        return ((units - bound * kLanes) & ~units & kHighBits) != 0;
+    };
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        if (anyBelow(units, uint64_t(low) + 1) || anyBelow(units ^ (uint64_t(other) * kLanes), 1)) break;
+    }
+    while (i < text.size() && text[i] > low && text[i] != other) ++i;
+    return i;
+}
+
 }  // namespace tsr::text

@@ -66,4 +66,8 @@ bool HasStretchWithoutCut(std::u16string_view text, size_t length, IsWhite&& isW
 // How many of the text's first units are each below limit (1 to 0x80), four looked at a time.
 size_t UnitsBelowASCIILimit(std::u16string_view text, char16_t limit);
 
+// How many of the text's first units are each above low (below 0x8000) and not other, four
+// looked at a time: what a search for a few control characters and one other unit passes over.
+size_t UnitsAboveAndNot(std::u16string_view text, char16_t low, char16_t other);
+
 }  // namespace tsr::text

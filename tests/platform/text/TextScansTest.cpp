@@ -161,5 +161,33 @@ TEST(TextScans, UnitsBelowALimitAreCountedToTheFirstAtOrAboveIt) {
         }
 }
 
+// The units above a low bound and other than one unit are counted to the first that is not, in
+// every lane and the tail, whatever the units about it (above 0x8000, just above the bound, equal
+// to the bound, next to the other unit).
+TEST(TextScans, UnitsAboveALowBoundAndNotAnotherAreCountedToTheFirstThatIs) {
+    const char16_t low = u'\r', other = 0x2029;
+    const std::vector<char16_t> passed = {u'a',
+                                          char16_t(low + 1),
+                                          char16_t(0x2028),
+                                          char16_t(0x202A),
+                                          char16_t(0x8000),
+                                          char16_t(0xFFFF),
+                                          char16_t(0x2929),
+                                          char16_t(0x0129)};
+    const std::vector<char16_t> stopping = {u'\n', u'\r', char16_t(0), char16_t(1), char16_t(0x2029)};
+    for (char16_t filler : passed)
+        for (size_t size = 0; size <= 11; ++size) {
+            const std::u16string text(size, filler);
+            EXPECT_EQ(text::UnitsAboveAndNot(text, low, other), size) << std::hex << int(filler);
+            for (size_t at = 0; at < size; ++at)
+                for (char16_t stop : stopping) {
+                    std::u16string stopped = text;
+                    stopped[at] = stop;
+                    EXPECT_EQ(text::UnitsAboveAndNot(stopped, low, other), at)
+                        << std::hex << int(filler) << " " << int(stop) << std::dec << " at " << at << " of " << size;
+                }
+        }
+}
+
 }  // namespace
 }  // namespace tsr
