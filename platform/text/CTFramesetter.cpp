@@ -1378,7 +1378,7 @@ template <bool tracked>
     const double shift = placing.shift, extraPerSpace = placing.extraPerSpace;
     double x = pen;
     uint32_t lastCluster = UINT32_MAX;
-    size_t made = 0;
+    uint32_t* const glyphsFrom = glyphs;
     for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
         // Each glyph's fields read before the arrays are written, which could otherwise be taken
         // to change them.
@@ -1391,22 +1391,21 @@ template <bool tracked>
             lastCluster = cluster;
             const char16_t c = text[cluster];
             const uint32_t r = cluster - start;
-            if constexpr (tracked) {
+            if constexpr (tracked)
                 advance += (c == u'\t' ? placing.tabAdvance[r] : placing.advance[r]) - placing.glyphAdvance[r];
-            } else if (c == u'\t') {
-                advance += placing.tabAdvance[r] - placing.advance[r];
+            if (c <= u' ') {
+                if (!tracked && c == u'\t') advance += placing.tabAdvance[r] - placing.advance[r];
+                if (c == u' ' && extraPerSpace > 0 && cluster + 1 < contentEnd) advance += extraPerSpace;
             }
-            if (c == u' ' && extraPerSpace > 0 && cluster + 1 < contentEnd) advance += extraPerSpace;
         }
-        glyphs[made] = id;
-        positions[made] = {float(x + xOffset), float(shift + yOffset)};
-        advances[made] = {float(advance), 0};
-        indices[made] = cluster;
-        ++made;
+        *glyphs++ = id;
+        *positions++ = {float(x + xOffset), float(shift + yOffset)};
+        *advances++ = {float(advance), 0};
+        *indices++ = cluster;
         x += advance;
     }
     pen = x;
-    return made;
+    return size_t(glyphs - glyphsFrom);
 }
 
 }  // namespace framesetting

@@ -69,8 +69,9 @@ TEST(TextScans, LettersAndSpacesBreakWhereICUBreaksThem) {
 // Any other character, wherever it stands, leaves the text to the rules with its marks clear; a
 // walk stops at it, or where it is told to.
 TEST(TextScans, OtherCharactersLeaveTheTextToTheRules) {
-    const std::u16string plain = u"ab cd ef";
-    for (char16_t other : {u'.', u',', u'-', u'1', u'\t', u'(', u'"', u'\u00E9', u'\u2028', u'\u05D0', u'\u0E01'})
+    const std::u16string plain = u"ab cd efgh ij";
+    for (char16_t other : {u'.', u',', u'-', u'1', u'\t', u'(', u'"', u'@', u'[', u'`', u'{', u'\u007F', u'\u00E9',
+                           u'\u2028', u'\u05D0', u'\u0E01', u'\u0161', u'\u0141'})
         for (size_t at = 0; at < plain.size(); ++at) {
             std::u16string text = plain;
             text[at] = other;
