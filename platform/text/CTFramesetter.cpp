@@ -1565,19 +1565,25 @@ public:
             const LayoutItem* item;
             uint32_t start, end;
         };
-        // A line crosses a few items: their pieces held here, on the heap only past that.
+        // A line crosses a few items: their pieces held here, on the heap only past that. The
+        // items run in the text's order, so the line's are found from the first ending after its
+        // start (a paragraph of a thousand runs is not walked whole, nor room made for all of
+        // them, at each of its lines).
+        const std::vector<LayoutItem>& items = m_paragraph.items;
+        const auto firstItem = std::partition_point(items.begin(), items.end(),
+                                                    [start](const LayoutItem& item) { return item.end <= start; });
+        auto lastItem = firstItem;
+        while (lastItem != items.end() && lastItem->start < contentEnd) ++lastItem;
         std::array<Piece, 8> heldPieces;
         std::vector<Piece> morePieces;
         Piece* piecesAt = heldPieces.data();
-        if (m_paragraph.items.size() > heldPieces.size()) {
-            morePieces.resize(m_paragraph.items.size());
+        if (size_t(lastItem - firstItem) > heldPieces.size()) {
+            morePieces.resize(size_t(lastItem - firstItem));
             piecesAt = morePieces.data();
         }
         size_t pieceCount = 0;
-        for (const LayoutItem& item : m_paragraph.items) {
-            if (item.end <= start || item.start >= contentEnd) continue;
-            piecesAt[pieceCount++] = {&item, std::max(item.start, start), std::min(item.end, contentEnd)};
-        }
+        for (auto item = firstItem; item != lastItem; ++item)
+            piecesAt[pieceCount++] = {&*item, std::max(item->start, start), std::min(item->end, contentEnd)};
         const std::span<const Piece> pieces(piecesAt, pieceCount);
         line->m_runs.reserve(pieceCount);
         // Visual order by the pieces' levels (left-to-right pieces keep their logical order).

@@ -255,6 +255,64 @@ TEST(CTLine, RunsChangeWithScriptDirectionAndAttributesAmidASCII) {
     }
 }
 
+// A paragraph of many items (every word in a size of its own, some right to left), broken into
+// lines at several widths: each line's runs are its items' pieces, no more, and together they are
+// the line's text, each in the size its text was set in.
+TEST(CTLine, ALinesRunsAreThePiecesOfItsItemsAlone) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct Case {
+        const char* what;
+        bool hebrew;
+        double width;
+    };
+    const Case cases[] = {{"narrow", false, 70},
+                          {"middling", false, 160},
+                          {"wide", false, 600},
+                          {"narrow, some right to left", true, 70},
+                          {"middling, some right to left", true, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string text;
+        std::vector<std::pair<uint32_t, uint32_t>> words;
+        for (int w = 0; w < 40; ++w) {
+            const std::u16string word = c.hebrew && w % 5 == 2 ? u"\u05e9\u05dc\u05d5\u05dd"
+                                                               : u"word" + std::u16string(1, char16_t(u'a' + w % 26));
+            words.push_back({uint32_t(text.size()), uint32_t(word.size())});
+            text += word + u" ";
+        }
+        Ref<MutableAttributedString> string = styled(text, 12);
+        for (size_t w = 0; w < words.size(); w += 2)
+            string->addAttribute(kCTFontAttributeName(), sans(15), {words[w].first, words[w].second});
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, c.width, 4000));
+        ASSERT_GT(frame->lines().size(), 0u);
+        int64_t covered = 0;
+        for (const Ref<CTLine>& line : frame->lines()) {
+            const CFRange range = line->stringRange();
+            EXPECT_EQ(range.location, covered);
+            std::vector<const CTRun*> runs;
+            for (const Ref<CTRun>& run : line->glyphRuns()) runs.push_back(run.get());
+            std::sort(runs.begin(), runs.end(), [](const CTRun* a, const CTRun* b) {
+                return a->stringRange().location < b->stringRange().location;
+            });
+            int64_t at = range.location;
+            for (const CTRun* run : runs) {
+                const CFRange r = run->stringRange();
+                EXPECT_EQ(r.location, at) << "line at " << range.location;
+                EXPECT_GT(r.length, 0) << "line at " << range.location;
+                EXPECT_GT(run->glyphCount(), 0) << "run at " << r.location;
+                const auto* font = dynamic_cast<const text::TextFont*>(
+                    string->attributeAtIndex(kCTFontAttributeName(), uint32_t(r.location), nullptr));
+                ASSERT_TRUE(font);
+                EXPECT_EQ(run->font()->pointSize(), font->pointSize()) << "run at " << r.location;
+                at = r.location + r.length;
+            }
+            EXPECT_EQ(at, range.location + range.length);
+            covered = range.location + range.length;
+        }
+        EXPECT_EQ(covered, int64_t(text.size()));
+    }
+}
+
 // A run's attributes are read whatever string objects name them: the names themselves, or equal
 // strings of their own (as a dictionary made elsewhere holds them), with keys of no meaning to
 // the layout among them.
