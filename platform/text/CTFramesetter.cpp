@@ -25,6 +25,7 @@
 #include "platform/text/FontFace.h"
 #include "platform/text/ShapedPieces.h"
 #include "platform/text/TextFont.h"
+#include "platform/text/TextScans.h"
 
 namespace tsr {
 // Named rather than anonymous: the line builder, a friend of the lines and runs, holds these.
@@ -527,6 +528,7 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
         std::fill(marks.begin(), marks.end(), 1);
         return;
     }
+    if (lines && text::MarkLetterAndSpaceBreaks(text, marks)) return;
     if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
         const icu::UnicodeString unicode(false, text.data(), int32_t(text.size()));
         iterator->setText(unicode);
@@ -548,8 +550,6 @@ void findLayoutBreaks(std::u16string_view text, bool lines, std::vector<uint8_t>
 // old text's (whose marks are one past its length).
 bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
                                  size_t suffix, bool lines, std::vector<uint8_t>& marks);
-
-bool isASCIILetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view oldText,
                                const std::vector<uint8_t>& oldMarks, bool lines, std::vector<uint8_t>& marks) {
@@ -608,23 +608,11 @@ bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uin
         lastInStep = old;
         return false;
     };
-    // Text of ASCII letters and spaces alone, from a letter on, is what most keys walk through, and
-    // the rules give it a break before each letter that follows a space and at the text's end, and
-    // none elsewhere (letters hold together, no break comes before a space, a break follows
-    // spaces; the rules that hold one back after spaces need punctuation before them). Walked here
-    // while the text is such; at any other character the rules' walk starts again from start.
-    if (lines && (start == 0 || cutAtStart) && start < text.size() && isASCIILetter(text[start])) {
-        size_t i = start + 1;
-        for (; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c == u' ') continue;
-            if (!isASCIILetter(c)) break;
-            if (text[i - 1] == u' ' && found(i)) return true;
-        }
-        if (i == text.size()) {
-            found(i);
-            return true;
-        }
+    // Text of ASCII letters and spaces alone, from a letter on, is what most keys walk through
+    // (see TextScans.h). Walked so while the text is such; at any other character the rules'
+    // walk starts again from start.
+    if (lines && (start == 0 || cutAtStart) && start < text.size() && text::IsASCIILetter(text[start])) {
+        if (text::WalkLetterAndSpaceBreaks(text, start, found) >= text.size()) return true;
         lastInStep = SIZE_MAX;
     }
     const size_t from = cutAtStart ? start : 0;
@@ -806,7 +794,10 @@ LayoutParagraph layoutParagraphBounds(const std::u16string& text, const std::vec
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = contentEnd != UINT32_MAX ? contentEnd : start;
-    // Every character of the text passes here: the few at or below CR are looked at closer.
+    // Every character of the text passes here: the few at or below CR are looked at closer, and
+    // the text up to the first of them or a paragraph separator is passed four units at a time.
+    if (at < limit)
+        at += uint32_t(text::UnitsAboveAndNot(std::u16string_view(text).substr(at, limit - at), u'\r', 0x2029));
     while (at < limit && (text[at] > u'\r' ? text[at] != 0x2029 : !isParagraphSeparator(text[at]))) ++at;
     paragraph.contentEnd = at;
     if (at < limit) at += (text[at] == u'\r' && at + 1 < limit && text[at + 1] == u'\n') ? 2 : 1;
@@ -1008,14 +999,9 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
 
     // Break opportunities: now where tracking or the cutting into pieces below reads them (a
     // stretch of text without a space), else when a line first needs them.
-    bool longStretch = false;
-    bool whiteBefore = start < paragraph.contentEnd && text::IsPieceWhitespace(text[start]);
-    for (uint32_t i = start + 1, last = start; i < paragraph.contentEnd && !longStretch; ++i) {
-        const bool white = text::IsPieceWhitespace(text[i]);
-        if (white && !whiteBefore) last = i;
-        whiteBefore = white;
-        longStretch = i - last >= text::kLongPieceStretch;
-    }
+    const bool longStretch =
+        text::HasStretchWithoutCut(std::u16string_view(text).substr(start, paragraph.contentEnd - start),
+                                   text::kLongPieceStretch, [](char16_t c) { return text::IsPieceWhitespace(c); });
     paragraph.kept = kept;
     // Kept pieces reused across an edit need the same cuts either side of it, which marks found
     // about the edit would move; and right-to-left runs reverse their pieces.
@@ -1088,7 +1074,7 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
                 if (asciiJoinsLatin && currentScript == scripts[u'a']) {
                     // Below 0x80 every character is Latin or of no script of its own, so none
                     // ends a Latin item at one level: only the stretch's end does.
-                    while (i < stretchEnd && text[i] < 0x80) ++i;
+                    i += text::UnitsBelowASCIILimit(std::u16string_view(text).substr(i, stretchEnd - i), 0x80);
                     break;
                 }
                 const hb_script_t ascii = scripts[text[i]];
@@ -1116,11 +1102,17 @@ void shapeLayoutParagraph(LayoutParagraph& paragraph, const std::u16string& text
             }
             shapeLayoutItem(text, paragraph, span, script, item, edited);
         }
-        for (LayoutGlyph& glyph : item.glyphs) {
-            // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
-            if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
-            paragraph.advance[glyph.cluster - start] += glyph.advance;
-            if (tracked) paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+        // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
+        double* advances = paragraph.advance.data();
+        if (belowASCII && !tracked) {
+            // No line separator among the characters: each glyph's advance is only summed.
+            for (const LayoutGlyph& glyph : item.glyphs) advances[glyph.cluster - start] += glyph.advance;
+        } else {
+            for (LayoutGlyph& glyph : item.glyphs) {
+                if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
+                advances[glyph.cluster - start] += glyph.advance;
+                if (tracked) paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+            }
         }
         // Tracking after each cluster.
         if (span.kern != 0)
@@ -1348,6 +1340,78 @@ using namespace framesetting;
 
 // --- lines from a paragraph's range -----------------------------------------------------------
 
+namespace framesetting {
+
+// What placing a line's glyphs reads besides the glyphs.
+struct LayoutGlyphPlacing {
+    const char16_t* text = nullptr;
+    uint32_t start = 0;  // the paragraph's: the arrays below are from there
+    uint32_t contentEnd = 0;  // the line's, before any separator
+    // Read for each cluster's first glyph: a cluster's advance, and the part of it its glyphs
+    // hold (the same array where no span is tracked).
+    const double* advance = nullptr;
+    const double* glyphAdvance = nullptr;
+    const double* tabAdvance = nullptr;
+    double extraPerSpace = 0;  // widened spaces' (none where not above 0)
+    double shift = 0;  // the run's baseline offset
+};
+
+// The count glyphs of a piece whose clusters lie in [pieceStart, pieceEnd) written into the run's
+// arrays from the pen on; a cluster's extra (tracking, tab, widened space) on its first glyph in
+// visual order. Answers how many were written, the pen moved past them.
+//
+// Every glyph of every line passes here. A function of its own, so that what the loop reads is
+// held in registers (in the line's builder they were spilled and read again a glyph); and
+// untracked, where a cluster's advance is its glyphs' own, only a tab or a widened space changes
+// a glyph's advance (the other clusters' difference of the two is zero), so only they read more.
+template <bool tracked>
+[[gnu::noinline]] size_t placeLayoutGlyphs(const LayoutGlyph* glyph, size_t count, uint32_t pieceStart,
+                                           uint32_t pieceEnd, const LayoutGlyphPlacing& placing, CTRunGlyphs& run,
+                                           double& pen) {
+    uint32_t* glyphs = run.glyphs();
+    float* xs = run.xs();
+    float* ys = run.ys();  // none where the run's glyphs share one y
+    float* advances = run.advances();
+    uint32_t* indices = run.indices();
+    const char16_t* text = placing.text;
+    const uint32_t start = placing.start, contentEnd = placing.contentEnd;
+    const uint32_t pieceLength = pieceEnd - pieceStart;
+    const double shift = placing.shift, extraPerSpace = placing.extraPerSpace;
+    double x = pen;
+    uint32_t lastCluster = UINT32_MAX;
+    uint32_t* const glyphsFrom = glyphs;
+    for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
+        // Each glyph's fields read before the arrays are written, which could otherwise be taken
+        // to change them.
+        const uint32_t cluster = glyph->cluster;
+        if (cluster - pieceStart >= pieceLength) continue;
+        const uint32_t id = glyph->glyph;
+        const double xOffset = glyph->xOffset, yOffset = glyph->yOffset;
+        double advance = glyph->advance;
+        if (cluster != lastCluster) {
+            lastCluster = cluster;
+            const char16_t c = text[cluster];
+            const uint32_t r = cluster - start;
+            if constexpr (tracked)
+                advance += (c == u'\t' ? placing.tabAdvance[r] : placing.advance[r]) - placing.glyphAdvance[r];
+            if (c <= u' ') {
+                if (!tracked && c == u'\t') advance += placing.tabAdvance[r] - placing.advance[r];
+                if (c == u' ' && extraPerSpace > 0 && cluster + 1 < contentEnd) advance += extraPerSpace;
+            }
+        }
+        *glyphs++ = id;
+        *xs++ = float(x + xOffset);
+        if (ys) *ys++ = float(shift + yOffset);
+        *advances++ = float(advance);
+        *indices++ = cluster;
+        x += advance;
+    }
+    pen = x;
+    return size_t(glyphs - glyphsFrom);
+}
+
+}  // namespace framesetting
+
 class CTLineBuilder {
 public:
     CTLineBuilder(const std::u16string& text, const std::vector<LayoutSpan>& spans, LayoutParagraph& paragraph)
@@ -1396,14 +1460,30 @@ public:
         }
         double* penAfter = m_filledPens.get();
         m_filledFrom = start;
-        for (uint32_t i = start; i < end; ++i) {
-            const uint32_t r = i - base;
-            const char16_t c = m_text[i];
+        // Every character of every line passes here: what the loop reads is held in locals (read
+        // through the builder's members, it was read again at each character).
+        const char16_t* text = m_text.data() + start;
+        const double* advances = m_paragraph.advance.data() + (start - base);
+        const uint32_t count = end - start;
+        for (uint32_t k = 0; k < count; ++k) {
+            const char16_t c = text[k];
             if (c > u' ' && c < 0x2028) {
                 // Most characters: ink, and neither a tab nor a separator.
-                x += m_paragraph.advance[r];
-                penAfter[i - start] = x;
+                x += advances[k];
+                penAfter[k] = x;
                 xInk = x;
+                if (xInk > width) {
+                    m_filledTo = start + k + 1;
+                    *overflow = start + k;
+                    return 0;
+                }
+                continue;
+            }
+            const uint32_t i = start + k;
+            if (c == u' ') {
+                // Whitespace: the ink stays where it was.
+                x += advances[k];
+                penAfter[k] = x;
                 if (xInk > width) {
                     m_filledTo = i + 1;
                     *overflow = i;
@@ -1415,13 +1495,13 @@ public:
                 m_filledTo = i;
                 return i + 1;
             }
-            double advance = m_paragraph.advance[r];
+            double advance = advances[k];
             if (c == u'\t') {
                 advance = tabAdvance(i, leadingEdge + x, room - x);
-                m_paragraph.tabAdvance[r] = advance;
+                m_paragraph.tabAdvance[i - base] = advance;
             }
             x += advance;
-            penAfter[i - start] = x;
+            penAfter[k] = x;
             if (!isLayoutWhitespace(c)) xInk = x;
             if (xInk > width) {
                 m_filledTo = i + 1;
@@ -1487,19 +1567,25 @@ public:
             const LayoutItem* item;
             uint32_t start, end;
         };
-        // A line crosses a few items: their pieces held here, on the heap only past that.
+        // A line crosses a few items: their pieces held here, on the heap only past that. The
+        // items run in the text's order, so the line's are found from the first ending after its
+        // start (a paragraph of a thousand runs is not walked whole, nor room made for all of
+        // them, at each of its lines).
+        const std::vector<LayoutItem>& items = m_paragraph.items;
+        const auto firstItem = std::partition_point(items.begin(), items.end(),
+                                                    [start](const LayoutItem& item) { return item.end <= start; });
+        auto lastItem = firstItem;
+        while (lastItem != items.end() && lastItem->start < contentEnd) ++lastItem;
         std::array<Piece, 8> heldPieces;
         std::vector<Piece> morePieces;
         Piece* piecesAt = heldPieces.data();
-        if (m_paragraph.items.size() > heldPieces.size()) {
-            morePieces.resize(m_paragraph.items.size());
+        if (size_t(lastItem - firstItem) > heldPieces.size()) {
+            morePieces.resize(size_t(lastItem - firstItem));
             piecesAt = morePieces.data();
         }
         size_t pieceCount = 0;
-        for (const LayoutItem& item : m_paragraph.items) {
-            if (item.end <= start || item.start >= contentEnd) continue;
-            piecesAt[pieceCount++] = {&item, std::max(item.start, start), std::min(item.end, contentEnd)};
-        }
+        for (auto item = firstItem; item != lastItem; ++item)
+            piecesAt[pieceCount++] = {&*item, std::max(item->start, start), std::min(item->end, contentEnd)};
         const std::span<const Piece> pieces(piecesAt, pieceCount);
         line->m_runs.reserve(pieceCount);
         // Visual order by the pieces' levels (left-to-right pieces keep their logical order).
@@ -1514,11 +1600,14 @@ public:
         }
         LayoutMetrics lineMetrics;
         double x = 0;
-        // Read for each cluster's first glyph: a cluster's advance, and the part of it its glyphs
-        // hold (the same where no span is tracked).
-        const double* ownAdvances = m_paragraph.advance.data();
-        const double* glyphsOwn = m_paragraph.glyphAdvance.empty() ? ownAdvances : m_paragraph.glyphAdvance.data();
-        const bool widened = extraPerSpace > 0;
+        LayoutGlyphPlacing placing;
+        placing.text = m_text.data();
+        placing.start = m_paragraph.start;
+        placing.contentEnd = contentEnd;
+        placing.advance = m_paragraph.advance.data();
+        placing.glyphAdvance = m_paragraph.glyphAdvance.empty() ? placing.advance : m_paragraph.glyphAdvance.data();
+        placing.tabAdvance = m_paragraph.tabAdvance.data();
+        placing.extraPerSpace = extraPerSpace;
         for (size_t visual = 0; visual < pieces.size(); ++visual) {
             const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
@@ -1545,9 +1634,6 @@ public:
             lineMetrics.ascent = std::max(lineMetrics.ascent, metrics.ascent + shift);
             lineMetrics.descent = std::max(lineMetrics.descent, metrics.descent - shift);
             lineMetrics.leading = std::max(lineMetrics.leading, metrics.leading);
-            // Glyphs of the piece; a cluster's extra (tracking, tab, widened space) on its first
-            // glyph in visual order.
-            uint32_t lastCluster = UINT32_MAX;
             // The piece's glyphs lie together: clusters rise through a left-to-right item and fall
             // through a right-to-left one.
             const bool falling = item.level & 1;
@@ -1569,32 +1655,12 @@ public:
                 std::any_of(first, last, [&](const LayoutGlyph& glyph) { return glyph.yOffset != first->yOffset; });
             const float sharedY = first == last ? float(shift) : float(shift + first->yOffset);
             run->m_glyphs.allocate(glyphCount, offBaseline ? std::nullopt : std::optional<float>(sharedY));
-            uint32_t* glyphs = run->m_glyphs.glyphs();
-            float* xs = run->m_glyphs.xs();
-            float* ys = run->m_glyphs.ys();
-            float* advances = run->m_glyphs.advances();
-            uint32_t* indices = run->m_glyphs.indices();
-            size_t made = 0;
-            for (auto it = first; it != last; ++it) {
-                const LayoutGlyph& glyph = *it;
-                if (glyph.cluster < piece.start || glyph.cluster >= piece.end) continue;
-                double advance = glyph.advance;
-                if (glyph.cluster != lastCluster) {
-                    const uint32_t r = glyph.cluster - m_paragraph.start;
-                    const char16_t c = m_text[glyph.cluster];
-                    const double clusterAdvance = c == u'\t' ? m_paragraph.tabAdvance[r] : ownAdvances[r];
-                    advance += clusterAdvance - glyphsOwn[r];
-                    if (c == u' ' && widened && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
-                    lastCluster = glyph.cluster;
-                }
-                glyphs[made] = glyph.glyph;
-                xs[made] = float(x + glyph.xOffset);
-                if (ys) ys[made] = float(shift + glyph.yOffset);
-                advances[made] = float(advance);
-                indices[made] = glyph.cluster;
-                ++made;
-                x += advance;
-            }
+            placing.shift = span.baselineOffset;
+            const LayoutGlyph* glyphs = item.glyphs.data() + (first - item.glyphs.begin());
+            const size_t made =
+                placing.glyphAdvance == placing.advance
+                    ? placeLayoutGlyphs<false>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
+                    : placeLayoutGlyphs<true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x);
             run->m_glyphs.truncate(made);
             run->m_width = x - run->m_x;
             line->m_runs.push_back(std::move(run));

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/text/ShapedPieces.h"
+#include "platform/text/TextScans.h"
 
 namespace tsr::text {
 namespace {
@@ -187,7 +188,7 @@ hb_font_t* fontWithCachedCharacterMap(hb_font_t* font) {
 }  // namespace
 
 bool MayHoldRightToLeft(std::u16string_view text) {
-    for (char16_t unit : text)
+    for (char16_t unit : text.substr(UnitsBelowASCIILimit(text, 0x80)))
         if (unit >= 0x0590 &&
             ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
              (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
@@ -273,7 +274,13 @@ bool FontFace::coversText(std::u16string_view text) const {
         }
         m_asciiKnown = true;
     }
-    for (size_t i = 0; i < text.size();) {
+    // A face that holds every printable character below 0x7F (most do) covers a text of them
+    // without a look at each.
+    size_t from = 0;
+    constexpr uint64_t kBelowDelete = (uint64_t(1) << (0x7F - 0x60)) - 1;  // 0x60 to 0x7E, in the second word
+    if (m_asciiCovered[0] == ~uint64_t(0) && (m_asciiCovered[1] & kBelowDelete) == kBelowDelete)
+        from = UnitsBelowASCIILimit(text, (m_asciiCovered[1] >> (0x7F - 0x60) & 1) ? 0x80 : 0x7F);
+    for (size_t i = from; i < text.size();) {
         if (text[i] < 0x80) {
             const char16_t c = text[i++];
             if (c >= 0x20 && !(m_asciiCovered[(c - 0x20) / 64] >> ((c - 0x20) % 64) & 1)) return false;

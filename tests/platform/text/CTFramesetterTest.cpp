@@ -258,6 +258,64 @@ TEST(CTLine, RunsChangeWithScriptDirectionAndAttributesAmidASCII) {
     }
 }
 
+// A paragraph of many items (every word in a size of its own, some right to left), broken into
+// lines at several widths: each line's runs are its items' pieces, no more, and together they are
+// the line's text, each in the size its text was set in.
+TEST(CTLine, ALinesRunsAreThePiecesOfItsItemsAlone) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct Case {
+        const char* what;
+        bool hebrew;
+        double width;
+    };
+    const Case cases[] = {{"narrow", false, 70},
+                          {"middling", false, 160},
+                          {"wide", false, 600},
+                          {"narrow, some right to left", true, 70},
+                          {"middling, some right to left", true, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string text;
+        std::vector<std::pair<uint32_t, uint32_t>> words;
+        for (int w = 0; w < 40; ++w) {
+            const std::u16string word = c.hebrew && w % 5 == 2 ? u"\u05e9\u05dc\u05d5\u05dd"
+                                                               : u"word" + std::u16string(1, char16_t(u'a' + w % 26));
+            words.push_back({uint32_t(text.size()), uint32_t(word.size())});
+            text += word + u" ";
+        }
+        Ref<MutableAttributedString> string = styled(text, 12);
+        for (size_t w = 0; w < words.size(); w += 2)
+            string->addAttribute(kCTFontAttributeName(), sans(15), {words[w].first, words[w].second});
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, c.width, 4000));
+        ASSERT_GT(frame->lines().size(), 0u);
+        int64_t covered = 0;
+        for (const Ref<CTLine>& line : frame->lines()) {
+            const CFRange range = line->stringRange();
+            EXPECT_EQ(range.location, covered);
+            std::vector<const CTRun*> runs;
+            for (const Ref<CTRun>& run : line->glyphRuns()) runs.push_back(run.get());
+            std::sort(runs.begin(), runs.end(), [](const CTRun* a, const CTRun* b) {
+                return a->stringRange().location < b->stringRange().location;
+            });
+            int64_t at = range.location;
+            for (const CTRun* run : runs) {
+                const CFRange r = run->stringRange();
+                EXPECT_EQ(r.location, at) << "line at " << range.location;
+                EXPECT_GT(r.length, 0) << "line at " << range.location;
+                EXPECT_GT(run->glyphCount(), 0) << "run at " << r.location;
+                const auto* font = dynamic_cast<const text::TextFont*>(
+                    string->attributeAtIndex(kCTFontAttributeName(), uint32_t(r.location), nullptr));
+                ASSERT_TRUE(font);
+                EXPECT_EQ(run->font()->pointSize(), font->pointSize()) << "run at " << r.location;
+                at = r.location + r.length;
+            }
+            EXPECT_EQ(at, range.location + range.length);
+            covered = range.location + range.length;
+        }
+        EXPECT_EQ(covered, int64_t(text.size()));
+    }
+}
+
 // A run's attributes are read whatever string objects name them: the names themselves, or equal
 // strings of their own (as a dictionary made elsewhere holds them), with keys of no meaning to
 // the layout among them.
@@ -387,6 +445,68 @@ TEST(CTLine, RunDelegatesTakeTheirRoom) {
     Ref<text::TextFont> font = sans(12);
     const double gap = font->lineHeight() - font->ascender() - font->descender();
     EXPECT_NEAR(frame->lineOrigins()[0].y, 100 - 40 - gap, 1e-3);
+}
+
+// Tracking widens every cluster by its amount, and a line separator ends its line without room of
+// its own (but for the tracking after it): each glyph's advance and place in a frame against the
+// same text untracked, and a separated line's width against its text alone. A tab still ends at
+// its stop.
+TEST(CTFramesetter, TrackingAndLineSeparatorsSetTheirClustersAdvances) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct Case {
+        std::u16string text;
+        double kern;
+    };
+    const std::vector<Case> cases = {
+        {u"Tracked words", 1.5},           {u"Tracked words", -0.75},         {u"first line\u2028second", 0},
+        {u"first line\u2028second", 1.25}, {u"Accents \u00E9t\u00E9 too", 1},
+    };
+    const auto frameWith = [](const std::u16string& text, double kern) {
+        Ref<MutableAttributedString> string = styled(text, 14);
+        if (kern != 0) string->addAttribute(kCTKernAttributeName(), Number::withDouble(kern), {0, string->length()});
+        return frameOf(string.get(), rectPath(0, 0, 2000, 200));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " " + std::to_string(c.kern));
+        const size_t separator = c.text.find(u'\u2028');
+        Ref<CTFrame> tracked = frameWith(c.text, c.kern);
+        Ref<CTFrame> plain = frameWith(c.text, 0);
+        ASSERT_EQ(tracked->lines().size(), separator == std::u16string::npos ? 1u : 2u);
+        ASSERT_EQ(plain->lines().size(), tracked->lines().size());
+        for (size_t l = 0; l < tracked->lines().size(); ++l) {
+            const auto& runs = tracked->lines()[l]->glyphRuns();
+            const auto& plainRuns = plain->lines()[l]->glyphRuns();
+            ASSERT_EQ(runs.size(), plainRuns.size());
+            size_t before = 0;  // glyphs of the line before this one
+            for (size_t r = 0; r < runs.size(); ++r) {
+                ASSERT_EQ(runs[r]->glyphCount(), plainRuns[r]->glyphCount());
+                for (size_t g = 0; g < size_t(runs[r]->glyphCount()); ++g, ++before) {
+                    const int64_t index = runs[r]->stringIndices()[g];
+                    const double plainAdvance = plainRuns[r]->advanceWidths()[g];
+                    if (size_t(index) == separator) EXPECT_EQ(plainAdvance, 0) << "the separator";
+                    EXPECT_NEAR(runs[r]->advanceWidths()[g], plainAdvance + c.kern, 1e-4) << index;
+                    EXPECT_NEAR(runs[r]->xPositions()[g], plainRuns[r]->xPositions()[g] + c.kern * double(before),
+                                1e-3)
+                        << index;
+                }
+            }
+        }
+        if (separator != std::u16string::npos) {
+            Ref<CTFrame> alone = frameWith(c.text.substr(0, separator), c.kern);
+            ASSERT_EQ(alone->lines().size(), 1u);
+            EXPECT_NEAR(tracked->lines()[0]->typographicBounds(nullptr, nullptr, nullptr),
+                        alone->lines()[0]->typographicBounds(nullptr, nullptr, nullptr) + c.kern, 1e-3);
+        }
+    }
+    const std::u16string tabbed = u"Tab\tstop";
+    for (double kern : {0.0, 1.5, 4.0}) {
+        Ref<CTFrame> tracked = frameWith(tabbed, kern);
+        Ref<CTFrame> plain = frameWith(tabbed, 0);
+        ASSERT_EQ(tracked->lines().size(), 1u);
+        EXPECT_NEAR(tracked->lines()[0]->offsetForStringIndex(4, nullptr),
+                    plain->lines()[0]->offsetForStringIndex(4, nullptr), 1e-3)
+            << kern;
+    }
 }
 
 // Tab stops: left ones start the text after them there, right ones end it there, centred ones

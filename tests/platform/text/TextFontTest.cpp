@@ -280,6 +280,41 @@ TEST(TextFont, CharacterLookUpsAgreeWithTheCharacterMap) {
     for (size_t g = 0; g < glyphs.size(); ++g) EXPECT_EQ(glyphs[g].glyph, expected[g]) << g;
 }
 
+// A face that holds all of printable ASCII answers a text of it without a look at each character:
+// one character that is not such text, wherever it stands in an ASCII text (in each lane of the
+// units looked at together, and in the tail after them), gives the character map's answer.
+TEST(TextFont, CoverageAndDirectionAnswersDoNotDependOnWhereACharacterStands) {
+    Ref<text::TextFont> serif = text::TextFont::fontWithName(u"TimesNewRomanPSMT", 12.0f);
+    ASSERT_TRUE(serif);
+    Ref<text::FontFace> pinned = text::FaceFromFile(pinnedFacePath(), 0);
+    ASSERT_TRUE(pinned);
+    bool printableHeld = true;
+    for (uint32_t c = 0x20; c < 0x7F; ++c) printableHeld = printableHeld && serif->face()->hasGlyphFor(c);
+    ASSERT_TRUE(printableHeld) << "the shortcut is not reached";
+    const std::u16string ascii = u"Plain text, 42 of it.";
+    for (const text::FontFace* face : {serif->face(), static_cast<const text::FontFace*>(pinned.get())}) {
+        SCOPED_TRACE(face->postScriptName());
+        EXPECT_TRUE(face->coversText(ascii));
+        for (char16_t other : {char16_t(0x7F), char16_t(0x01), char16_t(0xE9), char16_t(0x0E01), char16_t(0x6771)})
+            for (size_t at = 0; at < 11; ++at) {
+                std::u16string text = ascii.substr(0, 11);
+                text[at] = other;
+                const bool held = other < 0x20 || face->hasGlyphFor(other);
+                EXPECT_EQ(face->coversText(text), held) << std::hex << int(other) << " at " << std::dec << at;
+            }
+    }
+    for (size_t at = 0; at < 11; ++at) {
+        std::u16string text = ascii.substr(0, 11);
+        text[at] = 0x05D0;
+        EXPECT_TRUE(text::MayHoldRightToLeft(text)) << at;
+        text[at] = 0xD83D;  // a surrogate may start a right-to-left character
+        EXPECT_TRUE(text::MayHoldRightToLeft(text)) << at;
+        text[at] = 0x00E9;
+        EXPECT_FALSE(text::MayHoldRightToLeft(text)) << at;
+    }
+    EXPECT_FALSE(text::MayHoldRightToLeft(ascii));
+}
+
 TEST(TextFont, FamilyListAndFallbackComeFromTheInstalledFaces) {
     if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
         GTEST_SKIP() << "the bootstrap's CJK face is not installed";
