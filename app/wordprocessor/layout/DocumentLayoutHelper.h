@@ -82,8 +82,9 @@ public:
     static int layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
                             DocumentPosition* endPosition, DocumentInfo* info, CoreTextPageInfo* page,
                             ColumnContinuationObject* continuation, float* heightUsed);
-    // Just past the end of the paragraph that holds the position; the largest offset for none.
-    static uint32_t GetOffsetOfNextParagraphEnd(const DocumentPosition* position);
+    // Just past the end of the paragraph that holds the position; the largest offset for none. The
+    // position's found paragraph is taken where it has one, and kept where it had none.
+    static uint32_t GetOffsetOfNextParagraphEnd(DocumentPosition* position);
     // Lays the table out row by row from the start continuation into a table frame of the column;
     // true when it was laid out to its end. A row that does not fit is split, or moved whole to
     // the next column when one of its cells could place nothing; the continuation then says where

@@ -136,6 +136,9 @@ int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPo
     const bool lastInSection = containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
 
     Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
+    // The range starts where the working position stands, which has found its paragraph: the
+    // frame's text is then built without finding it again from the top of the story.
+    range->GetStart()->setContent(working);
     UpdateParagraphFrame(frame, frame->GetRect(), range.get(), info, page, lastInSection, edit);
 
     working->setContent(range->GetStart());
