@@ -1,7 +1,8 @@
 // Typing and deletion at the insertion point with the least relayout that keeps the pages right:
 // a keystroke re-lays the one paragraph frame at the caret and shifts the offsets kept after it;
 // anything else lays the page of the edit out again (from the page before where the edit is in
-// the page's first frame) and leaves the later pages to be laid out when they are shown. Also the table styles written into an engine table.
+// the page's first frame) and leaves the later pages to be laid out when they are shown. Also the table styles written
+// into an engine table.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -255,7 +256,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
         SetNextCharacterStyle(nullptr);
     } else if (!deleted && !paragraphBreak && page &&
                !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), page, length, this,
-                                                                       &pageBeforeKept)) {
+                                                                       &pageBeforeKept, true)) {
         // Characters typed inside one paragraph: no paragraph or table was made.
         IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(length), true);
         if (m_bSpellCheckEnabled)
@@ -354,7 +355,8 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     bool pageBeforeKept = false;
     if (empty && c != kParagraphBreak && after && page && after->pageNumber() == page->pageNumber() &&
         !after->FootOrEndNoteAtOffset(k) &&
-        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this, &pageBeforeKept)) {
+        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this, &pageBeforeKept,
+                                                                withinParagraph)) {
         insertionPointFavoursStartOfPage = !first;
         IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(-1), withinParagraph);
         if (m_bSpellCheckEnabled)

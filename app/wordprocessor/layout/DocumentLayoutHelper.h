@@ -233,10 +233,12 @@ public:
     // are then brought up to date); true when the pages must be laid out again. pageBeforeKept,
     // where given, is set when the frame was laid out again and the page before its page cannot
     // have changed with it (the page's first line kept its first word, notes and height), so that
-    // laying out the pages again may start at the frame's page.
+    // laying out the pages again may start at the frame's page. paragraphsKept: the edit typed or
+    // deleted characters inside one paragraph, making or removing no paragraph or table, so that
+    // the paragraph the frame's end found before it still stands there.
     static bool relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
                                                  int32_t lengthChange, DocumentInfo* info,
-                                                 bool* pageBeforeKept = nullptr);
+                                                 bool* pageBeforeKept = nullptr, bool paragraphsKept = false);
     // A paragraph frame's text frame from before a keystroke and the keystroke's edit in the
     // frame's own indexes: the lines the edit leaves as they were are not laid out again.
     // The old text frame is handed on to the framesetter, which drops it: held by nothing else,
@@ -245,6 +247,9 @@ public:
         mutable Ref<CTFrame> previous;
         CFRange replaced;
         int64_t newLength = 0;
+        // Where the edit kept every paragraph: the frame's old end moved by the edit, with the
+        // paragraph it found, which the new end takes where it comes out at the same glyph.
+        const DocumentPosition* end = nullptr;
     };
     // 1, 2 or 5 as layoutColumn answers; the working position ends after the laid-out text.
     static int layoutParagraphFrame(ParagraphFrame* frame, DocumentPosition* working, const DocumentPosition* end,

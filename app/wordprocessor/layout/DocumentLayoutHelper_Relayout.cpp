@@ -32,7 +32,7 @@ uint32_t notesIn(CoreTextPageInfo* page, uint32_t from, uint32_t to) {
 
 bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
                                                             int32_t lengthChange, DocumentInfo* info,
-                                                            bool* pageBeforeKept) {
+                                                            bool* pageBeforeKept, bool paragraphsKept) {
     if (pageBeforeKept) *pageBeforeKept = false;
     if (!position || !page || !info) return true;
     const bool favourStart = info->GetFavourStartOfLine();
@@ -79,11 +79,14 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
 
     Ref<DocumentPosition> start = frame->startPosition()->copy();
     Ref<DocumentPosition> end = frame->endPosition()->copy();
+    // The paragraph after the frame, which its end found when it was laid out, moved on with the
+    // text where the edit kept every paragraph: it answers both questions about the new end
+    // below without a look-up from the top of the story (a move past it lets it go).
+    if (paragraphsKept) end->setContent(frame->endPosition());
     info->InvalidateSpellErrorsFrom(start.get(), end.get(), page);
     end->Move(lengthChange);
     // A frame whose paragraph goes on in the next column or page would take text back from there
     // after a deletion, which laying out its own range cannot show: the pages are laid out again.
-    end->ClearCache();
     if (lengthChange < 0 && !end->IsAtStartOfParagraph()) return true;
 
     // The text frame as it was, for the lines the edit leaves alone; the frame lets go of it, so
@@ -94,6 +97,7 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
         edit.previous = frame->GetTextFrame();
         edit.replaced = CFRangeMake(editStart - int64_t(start->glyphOffset()), std::max(-lengthChange, 0));
         edit.newLength = std::max(lengthChange, 0);
+        if (paragraphsKept) edit.end = end.get();
     }
     frame->Reuse();
     const Rect before = frame->GetRect();
@@ -171,6 +175,8 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
 
     frame->SetIsLastColumnFrameInSection(lastInSection);
     frame->SetLength(visible + (lastInSection && visible == n ? 1 : 0));
+    if (edit && edit->end && frame->endPosition() && frame->endPosition()->glyphOffset() == edit->end->glyphOffset())
+        frame->endPosition()->setContent(edit->end);
     frame->SetFrame(std::move(textFrame));
     frame->SetDrawRect(rect);
     // As the column loop measures a frame: its text, never taller than its area, and the space
