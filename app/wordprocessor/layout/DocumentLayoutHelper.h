@@ -123,7 +123,8 @@ public:
     // objects make in the column (none without a page; skipLast leaves the last out).
     static graphics::Path ColumnTextPath(const Rect& column, float height, CoreTextPageInfo* page, bool skipLast);
     // The frame attributes of a column's text: its path filled even-odd, so cutouts are holes.
-    static Ref<MutableDictionary> ColumnTextFrameAttributes();
+    // One dictionary for the process, never changed.
+    static const Dictionary* ColumnTextFrameAttributes();
     // Lays out as much of the range (inside one paragraph) as fits in the working rectangle, less
     // the page's floating objects, as a frame of the column: the working rectangle then starts
     // under the frame and its gap, and the range, the column's end and the continuation start at

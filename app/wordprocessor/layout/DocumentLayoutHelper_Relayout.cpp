@@ -156,7 +156,7 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
                                                 const FrameEdit* edit) {
     if (!frame || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
     const graphics::Path path = ColumnTextPath(rect, rect.size.height, page, false);
-    const Ref<MutableDictionary> attributes = ColumnTextFrameAttributes();
+    const Dictionary* attributes = ColumnTextFrameAttributes();
     bool pageBreak = false, columnBreak = false;
     Ref<MutableAttributedString> text =
         info->GetAttributedStringFromDocumentRange(range, page, rect, &pageBreak, &columnBreak, false, false);
@@ -167,9 +167,9 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
     // show that the rest come out as they were.
     Ref<CTFrame> textFrame =
         edit && edit->previous
-            ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes.get(), std::move(edit->previous),
+            ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes, std::move(edit->previous),
                                                 edit->replaced, edit->newLength)
-            : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
+            : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes);
     const uint32_t visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
     if (visible == 0) return false;
 
