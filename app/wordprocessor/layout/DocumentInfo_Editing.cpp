@@ -318,7 +318,8 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     // Not at a paragraph's start, the character behind the caret is its own paragraph's: deleting
     // it removes no paragraph or table, whatever the character is.
     Ref<DocumentPosition> probe = empty ? _mInsertionPoint->copy() : nullptr;
-    const bool atParagraphStart = probe && probe->IsAtStartOfParagraph();
+    Paragraph1* probeParagraph = probe ? probe->GetParagraph() : nullptr;
+    const bool atParagraphStart = probeParagraph && probe->GetGlyphOffset() == probeParagraph->GetGlyphOffset();
     const bool withinParagraph = empty && !atParagraphStart;
 
     bool deleted = false;
@@ -344,9 +345,15 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         Ref<DocumentPosition> previous = _mInsertionPoint->documentPosition(-1, -1);
         return innermostTableLevelAt(_mInsertionPoint.get()) < innermostTableLevelAt(previous.get());
     };
-    insertionPointFavoursStartOfLine = _mInsertionPoint->IsAtStartOfCell() || c == kParagraphBreak ||
+    // A character deleted inside a paragraph leaves the paragraph the probe found in place; where
+    // the caret is still past that paragraph's start it stands at no cell's start and in the
+    // tables of the glyph before it, and neither is asked (each a look-up from the top).
+    const bool pastParagraphStart =
+        deleted && withinParagraph && probeParagraph && probeParagraph->GetGlyphOffset() < k;
+    insertionPointFavoursStartOfLine = (!pastParagraphStart && _mInsertionPoint->IsAtStartOfCell()) ||
+                                       c == kParagraphBreak ||
                                        (deleted && _document->GetCharacterAtOffset(k) == kParagraphBreak) || first ||
-                                       leftATable();
+                                       (!pastParagraphStart && leftATable());
     if (!deleted) return false;
 
     UpdateSelectionRangeFromInsertionPoint();
