@@ -92,6 +92,9 @@ void Path::close() {
 
 void Path::addRect(const Rect& r) {
     const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    // Most paths are one rectangle (a column's text area): its five elements in one allocation
+    // rather than the four a vector's growth from empty takes.
+    if (m_elements.empty()) m_elements.reserve(5);
     moveTo(x, y);
     lineTo(x + w, y);
     lineTo(x + w, y + h);

@@ -56,6 +56,30 @@ Ref<CoreTextPageInfo> CoreTextPageInfo::initWithLayer(Ref<CALayer> layer) {
     return page;
 }
 
+void CoreTextPageInfo::endMayBeLost() {
+    if (_parent && !_markedForDeletion) _parent->pageEndMayBeLost(this);
+}
+
+void CoreTextPageInfo::setIsSetup(bool setup) {
+    if (!setup) endMayBeLost();
+    _IsSetup = setup;
+}
+
+void CoreTextPageInfo::setLastPage(bool last) {
+    if (!last) endMayBeLost();
+    _lastPage = last;
+}
+
+void CoreTextPageInfo::setMarkedForDeletion(bool marked) {
+    if (marked) endMayBeLost();
+    _markedForDeletion = marked;
+}
+
+void CoreTextPageInfo::setPageContinuationInfo(Ref<ColumnContinuationObject> continuation) {
+    endMayBeLost();
+    _pageContinuationInfo = std::move(continuation);
+}
+
 void CoreTextPageInfo::setColumnInfos(std::vector<Ref<ColumnInfo>> columns) {
     _columnInfos = std::move(columns);
     _hasDeferredShift = false;

@@ -54,20 +54,22 @@ public:
     void setColumnInfos(std::vector<Ref<ColumnInfo>> columns);
     std::vector<Ref<FloatingItemInfo>>& floatingObjects() { return _floatingObjects; }
     void setFloatingObjects(std::vector<Ref<FloatingItemInfo>> objects) { _floatingObjects = std::move(objects); }
+    // Whether the page's end is known (set up, not marked, the last page or a continuation with
+    // an end) is counted by the document info over the leading pages: the setters below that can
+    // take a known end away tell it so, and the continuation's ends are changed only while the
+    // page is not set up (its layout) or moved on (an offset shift), never taken away otherwise.
     bool IsSetup() const { return _IsSetup; }
-    void setIsSetup(bool setup) { _IsSetup = setup; }
+    void setIsSetup(bool setup);
     bool pageFilledByLastAction() const { return _pageFilledByLastAction; }
     void setPageFilledByLastAction(bool filled) { _pageFilledByLastAction = filled; }
     bool lastPage() const { return _lastPage; }
-    void setLastPage(bool last) { _lastPage = last; }
+    void setLastPage(bool last);
     bool markedForDeletion() const { return _markedForDeletion; }
-    void setMarkedForDeletion(bool marked) { _markedForDeletion = marked; }
+    void setMarkedForDeletion(bool marked);
     bool endNotesPageOnly() const { return _endNotesPageOnly; }
     void setEndNotesPageOnly(bool only) { _endNotesPageOnly = only; }
     ColumnContinuationObject* pageContinuationInfo() const { return _pageContinuationInfo.get(); }
-    void setPageContinuationInfo(Ref<ColumnContinuationObject> continuation) {
-        _pageContinuationInfo = std::move(continuation);
-    }
+    void setPageContinuationInfo(Ref<ColumnContinuationObject> continuation);
     // The page takes over the creator's header and footer columns.
     HeaderFooterInfo* headerInfo() const { return _headerInfo.get(); }
     void setHeaderInfo(Ref<HeaderFooterInfo> info) { _headerInfo = std::move(info); }
@@ -78,6 +80,8 @@ public:
     std::vector<Ref<TrackChangeInfo>>& trackChanges() { return _trackChanges; }
     void setTrackChanges(std::vector<Ref<TrackChangeInfo>> changes) { _trackChanges = std::move(changes); }
     DocumentInfo* parent() const { return _parent; }
+    // The document info is going: a page still held elsewhere no longer reaches it.
+    void forgetParent() { _parent = nullptr; }
     std::vector<Ref<SectionInfo>>& sectionInfos() { return _sectionInfos; }
 
     // --- the page's parts
@@ -277,6 +281,9 @@ public:
     std::vector<KeptFootnoteHeight> m_keptFootnoteHeights;
 
 private:
+    // Tells the document info that the page's end may no longer be known. A page marked for
+    // deletion has none to lose, and may outlive the list that dropped it.
+    void endMayBeLost();
     // Every list emptied, the endnotes kept when asked.
     void emptyLists(bool keepEndnotes);
     // The frames moved by the deferred count; the page's queries call it before they read them.

@@ -260,6 +260,7 @@ void CoreTextPageInfo::invalidateSpellingErrors() {
 }
 
 void CoreTextPageInfo::invalidatePageContinuationInfo() {
+    endMayBeLost();
     if (_pageContinuationInfo) _pageContinuationInfo->reset();
 }
 
@@ -269,6 +270,7 @@ void CoreTextPageInfo::ForgetHeaderAndFooter() {
 }
 
 void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize) {
+    endMayBeLost();
     _IsSetup = false;
     _pageFilledByLastAction = false;
     m_fLogHeightForFootnotes = 0;

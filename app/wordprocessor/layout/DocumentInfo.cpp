@@ -1,5 +1,7 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 
+#include <algorithm>
+
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
@@ -20,7 +22,9 @@ DocumentInfo::DocumentInfo(Document1* document, float pixelsPerLogicalUnit)
 }
 
 DocumentInfo::~DocumentInfo() {
-    // Pages first: their records point at the section infos and at this record.
+    // Pages first: their records point at the section infos and at this record. A page a view
+    // still holds must not report to it afterwards.
+    for (const Ref<CoreTextPageInfo>& page : _pageInfos) page->forgetParent();
     _pageInfos.clear();
     _sectionInfos.clear();
 }
@@ -50,8 +54,19 @@ uint32_t DocumentInfo::GetTrackChangeAuthorIndex(const String* author) {
 
 CoreTextPageInfo* DocumentInfo::newEmptyPageInfo() {
     Ref<CoreTextPageInfo> page = CoreTextPageInfo::initWithDocumentInfo(this);
+    // The list may have been cut below the count (a caller dropping pages from the end): the new
+    // page, not laid out, stops it.
+    _pagesWithKnownEnds = std::min(_pagesWithKnownEnds, _pageInfos.size());
     _pageInfos.push_back(page);
     return page.get();
+}
+
+void DocumentInfo::pageEndMayBeLost(const CoreTextPageInfo* page) {
+    const int32_t n = page ? page->pageNumber() : 0;
+    // A page whose number does not say its place (one dropped from the list, or not yet
+    // numbered) stops the count at the first page: the look-up asks them all again once.
+    const size_t at = n >= 0 && size_t(n) < _pageInfos.size() && _pageInfos[size_t(n)].get() == page ? size_t(n) : 0;
+    _pagesWithKnownEnds = std::min(_pagesWithKnownEnds, at);
 }
 
 SectionInfo* DocumentInfo::AddSectionInfoFromSection(Section1* section) {
@@ -102,14 +117,17 @@ CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const Document
     // it. Each comparison asks the model for two offsets.
     // The page found last is tried first, as a run of keystrokes asks for the same page: it is the
     // page the halving would find where every page up to it has a known end, it holds the
-    // position and the page before it does not. Only the pages up to it are walked then, not every
-    // page whose end is known.
+    // position and the page before it does not. The pages counted as having known ends are not
+    // asked again; only those after them are, up to the page found last, and only where it does
+    // not answer, on to the first page without a known end.
     const size_t hint = _pageOfLastPosition;
-    size_t known = 0;
+    size_t known = std::min(_pagesWithKnownEnds, _pageInfos.size());
     while (known <= hint && known < _pageInfos.size() && endKnown(_pageInfos[known].get())) ++known;
-    if (known == hint + 1 && holds(_pageInfos[hint].get()) && (hint == 0 || !holds(_pageInfos[hint - 1].get())))
+    _pagesWithKnownEnds = known;
+    if (known > hint && holds(_pageInfos[hint].get()) && (hint == 0 || !holds(_pageInfos[hint - 1].get())))
         return _pageInfos[hint].get();
     while (known < _pageInfos.size() && endKnown(_pageInfos[known].get())) ++known;
+    _pagesWithKnownEnds = known;
     size_t low = 0, high = known;
     while (low < high) {
         const size_t middle = low + (high - low) / 2;

@@ -108,10 +108,15 @@ public:
     uint32_t GetTrackChangeAuthorIndex(const String* author);
 
     // --- pages and sections
+    // Pages are appended only by newEmptyPageInfo and dropped only from the end.
     std::vector<Ref<CoreTextPageInfo>>& pageInfos() { return _pageInfos; }
     int GetPageCount() const { return int(_pageInfos.size()); }
     // A new page appended to the page list, which holds it.
     CoreTextPageInfo* newEmptyPageInfo();
+    // The page (one of the list, or one it dropped) may have lost its known end: its layout was
+    // forgotten, it was marked, it stopped being the last page or its continuation was emptied
+    // or replaced. The pages counted as having known ends stop before it.
+    void pageEndMayBeLost(const CoreTextPageInfo* page);
     std::vector<Ref<SectionInfo>>& sectionInfos() { return _sectionInfos; }
     SectionInfo* AddSectionInfoFromSection(Section1* section);
     SectionInfo* FindSectionInfoFromSection(const Section1* section) const;
@@ -120,8 +125,8 @@ public:
     // Page n; laid out on demand when it is missing or, with mustBeLaidOut, not laid out.
     CoreTextPageInfo* GetPageInfo(int n) { return GetPageInfo(n, true); }
     CoreTextPageInfo* GetPageInfo(int n, bool mustBeLaidOut);
-    // Walks the pages from the first, laying out more as needed; the last page for a position past
-    // the text.
+    // The page a walk from the first page finds, laying out each page it meets without a known
+    // end (a forgotten one first) and more as needed; the last page for a position past the text.
     CoreTextPageInfo* GetPageContainingDocumentPosition(const DocumentPosition* position, bool favourEarlierPage);
     // The last page whose floating objects show the drawing object; none when no page does.
     CoreTextPageInfo* FindPageInfoContainingTessaryObjectBase(const TessaryObjectBase* object) const;
@@ -282,6 +287,10 @@ private:
     std::vector<Ref<CoreTextPageInfo>> _pageInfos;
     // The index of the page GetPageContainingDocumentPosition found last: where it asks first.
     size_t _pageOfLastPosition = 0;
+    // So many pages from the first have known ends, at least: lowered by pageEndMayBeLost and by a
+    // page appended, raised by the look-up as it finds more. A keystroke deep in a long document
+    // then does not ask every page before its own again.
+    size_t _pagesWithKnownEnds = 0;
     Ref<Document1> _document;
     bool insertionPointFavoursStartOfLine = true;
     bool insertionPointFavoursStartOfPage = false;

@@ -1,7 +1,8 @@
 // Typing and deletion at the insertion point with the least relayout that keeps the pages right:
 // a keystroke re-lays the one paragraph frame at the caret and shifts the offsets kept after it;
 // anything else lays the page of the edit out again (from the page before where the edit is in
-// the page's first frame) and leaves the later pages to be laid out when they are shown. Also the table styles written into an engine table.
+// the page's first frame) and leaves the later pages to be laid out when they are shown. Also the table styles written
+// into an engine table.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -255,7 +256,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
         SetNextCharacterStyle(nullptr);
     } else if (!deleted && !paragraphBreak && page &&
                !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), page, length, this,
-                                                                       &pageBeforeKept)) {
+                                                                       &pageBeforeKept, true)) {
         // Characters typed inside one paragraph: no paragraph or table was made.
         IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(length), true);
         if (m_bSpellCheckEnabled)
@@ -317,7 +318,8 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     // Not at a paragraph's start, the character behind the caret is its own paragraph's: deleting
     // it removes no paragraph or table, whatever the character is.
     Ref<DocumentPosition> probe = empty ? _mInsertionPoint->copy() : nullptr;
-    const bool atParagraphStart = probe && probe->IsAtStartOfParagraph();
+    Paragraph1* probeParagraph = probe ? probe->GetParagraph() : nullptr;
+    const bool atParagraphStart = probeParagraph && probe->GetGlyphOffset() == probeParagraph->GetGlyphOffset();
     const bool withinParagraph = empty && !atParagraphStart;
 
     bool deleted = false;
@@ -343,9 +345,15 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         Ref<DocumentPosition> previous = _mInsertionPoint->documentPosition(-1, -1);
         return innermostTableLevelAt(_mInsertionPoint.get()) < innermostTableLevelAt(previous.get());
     };
-    insertionPointFavoursStartOfLine = _mInsertionPoint->IsAtStartOfCell() || c == kParagraphBreak ||
+    // A character deleted inside a paragraph leaves the paragraph the probe found in place; where
+    // the caret is still past that paragraph's start it stands at no cell's start and in the
+    // tables of the glyph before it, and neither is asked (each a look-up from the top).
+    const bool pastParagraphStart =
+        deleted && withinParagraph && probeParagraph && probeParagraph->GetGlyphOffset() < k;
+    insertionPointFavoursStartOfLine = (!pastParagraphStart && _mInsertionPoint->IsAtStartOfCell()) ||
+                                       c == kParagraphBreak ||
                                        (deleted && _document->GetCharacterAtOffset(k) == kParagraphBreak) || first ||
-                                       leftATable();
+                                       (!pastParagraphStart && leftATable());
     if (!deleted) return false;
 
     UpdateSelectionRangeFromInsertionPoint();
@@ -354,7 +362,8 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     bool pageBeforeKept = false;
     if (empty && c != kParagraphBreak && after && page && after->pageNumber() == page->pageNumber() &&
         !after->FootOrEndNoteAtOffset(k) &&
-        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this, &pageBeforeKept)) {
+        !DocumentLayoutHelper::relayoutColumnAtDocumentPosition(before.get(), after, -1, this, &pageBeforeKept,
+                                                                withinParagraph)) {
         insertionPointFavoursStartOfPage = !first;
         IncrementOffsetsInParagraphFramesAfter(before.get(), uint32_t(-1), withinParagraph);
         if (m_bSpellCheckEnabled)

@@ -82,8 +82,9 @@ public:
     static int layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
                             DocumentPosition* endPosition, DocumentInfo* info, CoreTextPageInfo* page,
                             ColumnContinuationObject* continuation, float* heightUsed);
-    // Just past the end of the paragraph that holds the position; the largest offset for none.
-    static uint32_t GetOffsetOfNextParagraphEnd(const DocumentPosition* position);
+    // Just past the end of the paragraph that holds the position; the largest offset for none. The
+    // position's found paragraph is taken where it has one, and kept where it had none.
+    static uint32_t GetOffsetOfNextParagraphEnd(DocumentPosition* position);
     // Lays the table out row by row from the start continuation into a table frame of the column;
     // true when it was laid out to its end. A row that does not fit is split, or moved whole to
     // the next column when one of its cells could place nothing; the continuation then says where
@@ -122,7 +123,8 @@ public:
     // objects make in the column (none without a page; skipLast leaves the last out).
     static graphics::Path ColumnTextPath(const Rect& column, float height, CoreTextPageInfo* page, bool skipLast);
     // The frame attributes of a column's text: its path filled even-odd, so cutouts are holes.
-    static Ref<MutableDictionary> ColumnTextFrameAttributes();
+    // One dictionary for the process, never changed.
+    static const Dictionary* ColumnTextFrameAttributes();
     // Lays out as much of the range (inside one paragraph) as fits in the working rectangle, less
     // the page's floating objects, as a frame of the column: the working rectangle then starts
     // under the frame and its gap, and the range, the column's end and the continuation start at
@@ -232,10 +234,12 @@ public:
     // are then brought up to date); true when the pages must be laid out again. pageBeforeKept,
     // where given, is set when the frame was laid out again and the page before its page cannot
     // have changed with it (the page's first line kept its first word, notes and height), so that
-    // laying out the pages again may start at the frame's page.
+    // laying out the pages again may start at the frame's page. paragraphsKept: the edit typed or
+    // deleted characters inside one paragraph, making or removing no paragraph or table, so that
+    // the paragraph the frame's end found before it still stands there.
     static bool relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
                                                  int32_t lengthChange, DocumentInfo* info,
-                                                 bool* pageBeforeKept = nullptr);
+                                                 bool* pageBeforeKept = nullptr, bool paragraphsKept = false);
     // A paragraph frame's text frame from before a keystroke and the keystroke's edit in the
     // frame's own indexes: the lines the edit leaves as they were are not laid out again.
     // The old text frame is handed on to the framesetter, which drops it: held by nothing else,
@@ -244,6 +248,9 @@ public:
         mutable Ref<CTFrame> previous;
         CFRange replaced;
         int64_t newLength = 0;
+        // Where the edit kept every paragraph: the frame's old end moved by the edit, with the
+        // paragraph it found, which the new end takes where it comes out at the same glyph.
+        const DocumentPosition* end = nullptr;
     };
     // 1, 2 or 5 as layoutColumn answers; the working position ends after the laid-out text.
     static int layoutParagraphFrame(ParagraphFrame* frame, DocumentPosition* working, const DocumentPosition* end,

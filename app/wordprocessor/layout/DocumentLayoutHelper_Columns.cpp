@@ -106,11 +106,13 @@ void DocumentLayoutHelper::RemoveColumn(ColumnInfo* column, CoreTextPageInfo* pa
     std::erase_if(columns, [&](const Ref<ColumnInfo>& c) { return c.get() == column; });
 }
 
-uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(const DocumentPosition* position) {
+uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(DocumentPosition* position) {
     if (!position) return UINT32_MAX;
-    Ref<DocumentPosition> at = position->copy();
+    DocumentPosition* at = position;
     // The paragraph is found once: asking whether the position ends it and then for the range to
-    // its end found it from the top of the story three times, for every frame laid out.
+    // its end found it from the top of the story three times, for every frame laid out. A copy
+    // would find it again, though the caller's position has mostly found it already (the frame's
+    // start it was set to, or the question whether a page break comes before it).
     const uint32_t g = at->GetGlyphOffset();
     Paragraph1* paragraph = at->GetParagraph();
     const bool paragraphEnd =

@@ -77,7 +77,7 @@ uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const CTFramesetter*
     whole.size.height = kTallFrameHeight;
     Ref<CTFrame> all = framesetter->createFrame(
         CFRangeMake(0, 0), DocumentLayoutHelper::ColumnTextPath(whole, kTallFrameHeight, page, false),
-        DocumentLayoutHelper::ColumnTextFrameAttributes().get());
+        DocumentLayoutHelper::ColumnTextFrameAttributes());
     const uint32_t total = all ? uint32_t(CTFrameGetLines(all.get()).size()) : held;
     if (total <= held || total - held >= kLeast) return held;
     // One line would stand alone: one more goes with it, if what stays keeps its own two.
@@ -96,11 +96,16 @@ graphics::Path DocumentLayoutHelper::ColumnTextPath(const Rect& column, float he
     return path;
 }
 
-Ref<MutableDictionary> DocumentLayoutHelper::ColumnTextFrameAttributes() {
-    Ref<MutableDictionary> attributes = MutableDictionary::create();
-    attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
-                                Ref<String>(kCTFramePathFillRuleAttributeName()));
-    return attributes;
+const Dictionary* DocumentLayoutHelper::ColumnTextFrameAttributes() {
+    // Made once: every paragraph frame laid out asked for a dictionary of its own, made and
+    // freed with its key and number, and the framesetters only read it.
+    static const Ref<MutableDictionary> attributes = [] {
+        Ref<MutableDictionary> made = MutableDictionary::create();
+        made->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                              Ref<String>(kCTFramePathFillRuleAttributeName()));
+        return made;
+    }();
+    return attributes.get();
 }
 
 void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength, DocumentRange* range,
@@ -210,11 +215,11 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
             range, page, working, pageBreak, columnBreak, info->IsSpellCheckEnabled(), forced);
         const graphics::Path path =
             ColumnTextPath(working, tall ? kTallFrameHeight : working.size.height, forced ? nullptr : page, tall);
-        const Ref<MutableDictionary> attributes = ColumnTextFrameAttributes();
+        const Dictionary* attributes = ColumnTextFrameAttributes();
         Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
         // A paragraph the last edit only moved keeps its lines where they still fit.
-        textFrame = framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes.get(),
-                                                    info->textFrameToReuse(text.get()));
+        textFrame =
+            framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes, info->textFrameToReuse(text.get()));
         visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
         overflowed = visible < text->length();
         // Lines held back for widows and orphans are decided before the page objects of the

@@ -32,7 +32,7 @@ uint32_t notesIn(CoreTextPageInfo* page, uint32_t from, uint32_t to) {
 
 bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPosition* position, CoreTextPageInfo* page,
                                                             int32_t lengthChange, DocumentInfo* info,
-                                                            bool* pageBeforeKept) {
+                                                            bool* pageBeforeKept, bool paragraphsKept) {
     if (pageBeforeKept) *pageBeforeKept = false;
     if (!position || !page || !info) return true;
     const bool favourStart = info->GetFavourStartOfLine();
@@ -79,11 +79,14 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
 
     Ref<DocumentPosition> start = frame->startPosition()->copy();
     Ref<DocumentPosition> end = frame->endPosition()->copy();
+    // The paragraph after the frame, which its end found when it was laid out, moved on with the
+    // text where the edit kept every paragraph: it answers both questions about the new end
+    // below without a look-up from the top of the story (a move past it lets it go).
+    if (paragraphsKept) end->setContent(frame->endPosition());
     info->InvalidateSpellErrorsFrom(start.get(), end.get(), page);
     end->Move(lengthChange);
     // A frame whose paragraph goes on in the next column or page would take text back from there
     // after a deletion, which laying out its own range cannot show: the pages are laid out again.
-    end->ClearCache();
     if (lengthChange < 0 && !end->IsAtStartOfParagraph()) return true;
 
     // The text frame as it was, for the lines the edit leaves alone; the frame lets go of it, so
@@ -94,6 +97,7 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(const DocumentPositi
         edit.previous = frame->GetTextFrame();
         edit.replaced = CFRangeMake(editStart - int64_t(start->glyphOffset()), std::max(-lengthChange, 0));
         edit.newLength = std::max(lengthChange, 0);
+        if (paragraphsKept) edit.end = end.get();
     }
     frame->Reuse();
     const Rect before = frame->GetRect();
@@ -136,6 +140,9 @@ int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPo
     const bool lastInSection = containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
 
     Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
+    // The range starts where the working position stands, which has found its paragraph: the
+    // frame's text is then built without finding it again from the top of the story.
+    range->GetStart()->setContent(working);
     UpdateParagraphFrame(frame, frame->GetRect(), range.get(), info, page, lastInSection, edit);
 
     working->setContent(range->GetStart());
@@ -149,7 +156,7 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
                                                 const FrameEdit* edit) {
     if (!frame || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
     const graphics::Path path = ColumnTextPath(rect, rect.size.height, page, false);
-    const Ref<MutableDictionary> attributes = ColumnTextFrameAttributes();
+    const Dictionary* attributes = ColumnTextFrameAttributes();
     bool pageBreak = false, columnBreak = false;
     Ref<MutableAttributedString> text =
         info->GetAttributedStringFromDocumentRange(range, page, rect, &pageBreak, &columnBreak, false, false);
@@ -160,14 +167,16 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
     // show that the rest come out as they were.
     Ref<CTFrame> textFrame =
         edit && edit->previous
-            ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes.get(), std::move(edit->previous),
+            ? framesetter->createFrameAfterEdit(CFRangeMake(0, n), path, attributes, std::move(edit->previous),
                                                 edit->replaced, edit->newLength)
-            : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes.get());
+            : CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, n), path, attributes);
     const uint32_t visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
     if (visible == 0) return false;
 
     frame->SetIsLastColumnFrameInSection(lastInSection);
     frame->SetLength(visible + (lastInSection && visible == n ? 1 : 0));
+    if (edit && edit->end && frame->endPosition() && frame->endPosition()->glyphOffset() == edit->end->glyphOffset())
+        frame->endPosition()->setContent(edit->end);
     frame->SetFrame(std::move(textFrame));
     frame->SetDrawRect(rect);
     // As the column loop measures a frame: its text, never taller than its area, and the space

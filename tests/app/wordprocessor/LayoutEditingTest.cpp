@@ -390,6 +390,113 @@ TEST(LayoutEditing, ThePageOfAPositionFoundLastIsTheAnswerOnlyWhereItStillHoldsI
     }
 }
 
+// Where a walk from the first page stops, laying nothing out: at the first page that holds the
+// position, or at the first whose end is not known, which has to be laid out before it can say.
+struct WalkStop {
+    size_t page;
+    bool endKnown;
+};
+
+WalkStop walkFromTheFirstPage(DocumentInfo* info, const DocumentPosition* position, bool favourEarlierPage) {
+    const std::vector<Ref<CoreTextPageInfo>>& pages = info->pageInfos();
+    const uint32_t at = position->GetGlyphOffset();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        CoreTextPageInfo* page = pages[i].get();
+        ColumnContinuationObject* continuation = page->pageContinuationInfo();
+        DocumentPosition* end = continuation ? continuation->GetLastDocumentPosition() : nullptr;
+        if (!page->IsSetup() || page->markedForDeletion() || (!page->lastPage() && !end)) return {i, false};
+        if (page->lastPage()) return {i, true};
+        const uint32_t e = end->GetGlyphOffset();
+        if (at < e || (at == e && favourEarlierPage)) return {i, true};
+    }
+    return {pages.size(), false};
+}
+
+// The look-up keeps a count of the leading pages whose ends are known and asks only the pages
+// after it. Changed in turn by every way the pages change (layout forgotten from a page, a page
+// forgotten by its view, edits on a page before the one found last, pages dropped from the list,
+// a page gained and lost at the end of the text), each answer must be the page a walk from the
+// first page gives, with every page up to it laid out; where the walk needed no layout, the same
+// page it stopped at.
+TEST(LayoutEditing, ThePageOfAPositionIsWhatAWalkFromTheFirstPageGivesAfterEveryChange) {
+    EditedPages e;
+    const std::vector<uint32_t> starts = fourPagesOfMore(e);
+    ASSERT_EQ(starts.size(), 4u);
+    DocumentInfo* info = e.info.get();
+    // Past the second page's first frames, where a letter relays its own frame alone.
+    const uint32_t typedAt = starts[1] + (starts[2] - starts[1]) / 2;
+    const uint32_t textEnd = e.d.document->GetDocumentContent()->GetGlyphLength() - 1;
+    constexpr int kBreaks = 60;
+    int pagesBeforeTheGain = 0, pagesWithTheGain = 0;
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"as laid out", [] {}},
+        {"the layout forgotten from the third page", [&] { info->invalidateLayoutFrom(info->pageInfos()[2].get()); }},
+        {"the second page forgotten by the view that showed it", [&] { info->pageInfos()[1]->setNeedsLayout(false); }},
+        {"a letter typed on the second page",
+         [&] {
+             info->setInsertionPoint(e.d.at(typedAt).get());
+             EXPECT_FALSE(typeOne(info, u'x')) << "the letter must relay its frame alone";
+         }},
+        {"a paragraph break typed after it", [&] { EXPECT_TRUE(typeOne(info, u'\n')); }},
+        {"both backspaced",
+         [&] {
+             info->deleteBackwardFromInsertionPoint();
+             info->deleteBackwardFromInsertionPoint();
+         }},
+        {"the pages from the fourth on dropped from the list",
+         [&] {
+             while (info->GetPageCount() > 3) info->pageInfos().pop_back();
+         }},
+        {"a page gained at the end of the text",
+         [&] {
+             pagesBeforeTheGain = info->GetPageCount();
+             info->setInsertionPoint(e.d.at(textEnd).get());
+             info->insertTextAtCurrentInsertionPoint(String::create(std::u16string(kBreaks, u'\n')).get());
+         }},
+        {"the page lost again",
+         [&] {
+             pagesWithTheGain = info->GetPageCount();
+             Ref<DocumentRange> breaks = e.d.document->newRange(textEnd, textEnd + kBreaks);
+             info->deleteContentInRange(breaks.get());
+         }},
+    };
+    const struct Question {
+        const char* name;
+        uint32_t glyph;
+        bool favourEarlierPage;
+    } questions[] = {
+        // The first question is on the page found last before the change.
+        {"on the fourth page", starts[3] + 5, false},
+        {"on the second page", starts[1] + 5, false},
+        {"at the third page's start, favouring the second", starts[2], true},
+        {"at the end of the text", textEnd, false},
+        {"on the fourth page again", starts[3] + 5, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (const Question& q : questions) {
+            SCOPED_TRACE(q.name);
+            Ref<DocumentPosition> at = e.d.at(q.glyph);
+            const WalkStop before = walkFromTheFirstPage(info, at.get(), q.favourEarlierPage);
+            CoreTextPageInfo* found = info->GetPageContainingDocumentPosition(at.get(), q.favourEarlierPage);
+            ASSERT_TRUE(found);
+            const WalkStop after = walkFromTheFirstPage(info, at.get(), q.favourEarlierPage);
+            ASSERT_TRUE(after.endKnown) << "page " << after.page << " before the answer was left without its layout";
+            ASSERT_LT(after.page, info->pageInfos().size());
+            EXPECT_EQ(found, info->pageInfos()[after.page].get())
+                << "answered page " << found->pageNumber() << ", the walk gives " << after.page;
+            if (before.endKnown) EXPECT_EQ(after.page, before.page);
+        }
+    }
+    EXPECT_GT(pagesWithTheGain, pagesBeforeTheGain) << "the breaks must add a page";
+    EXPECT_LT(info->GetPageCount(), pagesWithTheGain) << "and deleting them must drop it";
+    EXPECT_TRUE(testing::layout::sameAsFreshLayout(info));
+}
+
 // The offsets after an edit are shifted by what the edit took, but a shift larger than the room
 // before a frame stops at the edit (on a later page) or at the column's start (on the edit's own
 // page): a deletion that reaches over a page's start leaves that page starting where the deletion
