@@ -146,28 +146,34 @@ void DocumentPosition::dropCachesNotHolding(uint32_t g) {
     if (m_pInnermostTableCache && !glyphSpanHolds(m_pInnermostTableCache.get(), g)) m_pInnermostTableCache.reset();
 }
 
-void DocumentPosition::Move(int32_t n) {
-    if (!m_start) return;
-    uint32_t g;
+uint32_t DocumentPosition::moveOffsetBy(int32_t n) {
     if (n >= 0) {
         m_lOffset += n;
-        g = GetGlyphOffset();
+        const uint32_t g = GetGlyphOffset();
         BaseChildObject1* top = GetTopLevelParent();
         const uint32_t length = top->GetGlyphLength();
         if (!m_bAllowOutsideDocument && g > length) {
             m_start = top;
             m_lOffset = static_cast<int32_t>(length);
-            g = length;
+            return length;
         }
-    } else {
-        // A header's text is a world of its own: moving back stops at its start rather than
-        // carrying on into the main text its parent belongs to.
-        while (m_lOffset < -n && !m_start->IsTopLevelParent()) StartRelativeToParent();
-        m_lOffset += n;
-        if (!m_bAllowOutsideDocument && m_lOffset < 0) m_lOffset = 0;
-        g = GetGlyphOffset();
+        return g;
     }
-    dropCachesNotHolding(g);
+    // A header's text is a world of its own: moving back stops at its start rather than
+    // carrying on into the main text its parent belongs to.
+    while (m_lOffset < -n && !m_start->IsTopLevelParent()) StartRelativeToParent();
+    m_lOffset += n;
+    if (!m_bAllowOutsideDocument && m_lOffset < 0) m_lOffset = 0;
+    return GetGlyphOffset();
+}
+
+void DocumentPosition::Move(int32_t n) {
+    if (!m_start) return;
+    dropCachesNotHolding(moveOffsetBy(n));
+}
+
+void DocumentPosition::MoveWithFoundKept(int32_t n) {
+    if (m_start) moveOffsetBy(n);
 }
 
 void DocumentPosition::MoveTo(int32_t glyphOffset) {

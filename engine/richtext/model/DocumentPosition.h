@@ -56,6 +56,10 @@ public:
 
     // --- movement
     void Move(int32_t count);
+    // Move with the paragraph and tables found kept, unasked: for a caller that knows they moved
+    // with the text about the position (characters typed or deleted before it inside one
+    // paragraph, none of them added or removed).
+    void MoveWithFoundKept(int32_t count);
     // Never clamps; an unchanged offset keeps the caches.
     void MoveTo(int32_t glyphOffset);
     void MoveToStart();
@@ -132,6 +136,8 @@ public:
     bool m_bAllowOutsideDocument = false;
 
 private:
+    // The offset moved by the count, clamped as Move clamps it; answers the new absolute offset.
+    uint32_t moveOffsetBy(int32_t count);
     // Drops the cached paragraph and tables that no longer contain the absolute offset.
     void dropCachesNotHolding(uint32_t glyphOffset);
     // The character at glyph offset i of the top-level parent.
