@@ -347,7 +347,7 @@ void BaseChildObject1::clearOffsetCaches() {
     m_cpDOCOffset = 0;
 }
 
-uint32_t BaseChildObject1::GetGlyphOffset() {
+uint32_t BaseChildObject1::loadGlyphOffset() {
     catchUpWithParentIndex();
     if (!m_bGlyphOffsetLoaded) {
         m_ulGlyphOffset = DoGetGlyphOffset();
@@ -546,9 +546,11 @@ BaseChildObject1::ChildSpanIndex* BaseChildObject1::indexedChildGlyphSpans(uint3
 }
 
 uint64_t BaseChildObject1::ChildSpanIndex::nextShiftStamp() {
-    // One count for all documents and threads: a stamp is never handed out twice.
-    static std::atomic<uint64_t> count{0};
-    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+    return s_childSpanShiftCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t BaseChildObject1::ChildSpanIndex::lastShiftStamp() {
+    return s_childSpanShiftCount.load(std::memory_order_relaxed);
 }
 
 void BaseChildObject1::ChildSpanIndex::writeShift() {
@@ -565,6 +567,8 @@ bool BaseChildObject1::noteIndexedChildLengthChange(BaseChildObject1* child) {
     if (at >= count || childAtIndex(at) != child) return false;
     index->changedChild = at;
     index->childrenBehind = true;
+    // The spans are about to shift: a node found level before this is asked again.
+    ChildSpanIndex::nextShiftStamp();
     return true;
 }
 
@@ -592,17 +596,24 @@ void BaseChildObject1::settleChangedChildSpan() {
 }
 
 void BaseChildObject1::catchUpWithParentIndex() {
-    // The common case, no ancestor's index behind, costs one step up per level.
-    // A node found level since its parent's last shift is passed over; a change not yet
-    // settled into the spans may shift them, so it is asked about.
+    // Nothing shifted anywhere since the node was found level: no ancestor's index can have
+    // left it behind, and the walk up is saved (the most of what an offset asked costs).
+    const uint64_t now = ChildSpanIndex::lastShiftStamp();
+    if (m_ulLevelWithShift == now) return;
+    // Else one step up per level while no ancestor's index is behind. A node found level since
+    // its parent's last shift is passed over; a change not yet settled into the spans may shift
+    // them, so it is asked about.
     for (BaseChildObject1* node = this; BaseChildObject1* p = node->parent.get(); node = p) {
         const ChildSpanIndex* index = p->childGlyphSpans.get();
         if (index && index->childrenBehind &&
-            (index->changedChild != 0xFFFFFFFFu || node->m_ulLevelWithShift != index->shiftStamp)) {
+            (index->changedChild != 0xFFFFFFFFu || index->shiftStamp > node->m_ulLevelWithShift)) {
             catchUpWithParentIndexFromTop();
-            return;
+            break;
         }
     }
+    // Level with every shift up to now (a settle on the way took a later stamp, which only makes
+    // the next question walk once more).
+    if (m_ulLevelWithShift < now) m_ulLevelWithShift = now;
 }
 
 void BaseChildObject1::catchUpWithParentIndexFromTop() {
@@ -610,7 +621,7 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
     if (!p) return;
     p->catchUpWithParentIndexFromTop();
     ChildSpanIndex* index = p->standingChildSpanIndex(p->childCount());
-    if (!index || !index->childrenBehind || m_ulLevelWithShift == index->shiftStamp) return;
+    if (!index || !index->childrenBehind || index->shiftStamp <= m_ulLevelWithShift) return;
     // The hint is exact while the index stands; a node it misses is no child of the list (a
     // copy that took the parent link).
     const uint32_t at = m_ulIndexHint;
@@ -665,8 +676,9 @@ int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
             p = base + span.start;
             e = base + span.end;
         } else {
+            // A list this short has no index to answer for it: the lazy walk straight away.
             BaseChildObject1* child = GetObjectEx(probe);
-            p = glyphOffsetOfChildAt(probe);
+            p = offsetOfChildAt(this, probe, kGlyphCoordinates);
             e = p + (child ? child->GetGlyphLength() : 1);
         }
         const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
