@@ -647,15 +647,22 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
 int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
     const uint32_t count = GetObjectCount();
     if (count == 0) return -1;
-    ChildSpanIndex* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
+    ChildSpanIndex* spans = nullptr;
+    if (count >= kIndexedChildCount) {
+        spans = standingChildSpanIndex(count);
+        if (!spans) spans = indexedChildGlyphSpans(count);
+    }
     const uint32_t base = spans ? GetGlyphOffset() : 0;
     if (spans) {
-        // The hint's child, the one before it or the one after, where that child is the one
+        // The hint's child, the one after it or the one before, where that child is the one
         // answer: a child holding t is, unless it starts at t when children starting there may
         // be taken (f false) and an empty child before it starts there too, a choice left to
-        // the search.
-        const uint32_t from = spans->lastFound == 0 ? 0 : spans->lastFound - 1;
-        for (uint32_t near = from; near < count && near <= spans->lastFound + 1; ++near) {
+        // the search. No two children hold t, so the order they are tried in changes no answer;
+        // typing asks about the hint's child most.
+        const uint32_t last = spans->lastFound;
+        for (const uint32_t near : {last, last + 1, last - 1}) {
+            // The one before the first wraps round past the count.
+            if (near >= count) continue;
             const ChildGlyphSpan span = spans->at(near);
             const uint32_t p = base + span.start, e = base + span.end;
             if (!(p <= t && t < e)) continue;
@@ -676,9 +683,13 @@ int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
             p = base + span.start;
             e = base + span.end;
         } else {
-            // A list this short has no index to answer for it: the lazy walk straight away.
+            // A list this short has no index to answer for it: the child's cached offset, once
+            // this node is level (which resets the child's where it moved), as the lazy walk
+            // reads it first; else that walk.
             BaseChildObject1* child = GetObjectEx(probe);
-            p = offsetOfChildAt(this, probe, kGlyphCoordinates);
+            GetGlyphOffset();
+            p = child && child->m_bGlyphOffsetLoaded ? child->m_ulGlyphOffset
+                                                     : offsetOfChildAt(this, probe, kGlyphCoordinates);
             e = p + (child ? child->GetGlyphLength() : 1);
         }
         const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
