@@ -110,11 +110,6 @@ void DocumentPosition::UpdateObjectNumber(uint32_t oldNumber, uint32_t, BaseChil
 
 // --- offsets and comparison
 
-uint32_t DocumentPosition::GetGlyphOffset() const {
-    const uint32_t base = m_start ? m_start->GetGlyphOffset() : 0;
-    return base + static_cast<uint32_t>(m_lOffset);
-}
-
 int32_t DocumentPosition::GetCharacterOffset(const DocumentPosition* other) const {
     return static_cast<int32_t>(other->GetGlyphOffset() - GetGlyphOffset());
 }

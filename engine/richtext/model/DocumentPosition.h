@@ -41,8 +41,12 @@ public:
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* node);
 
     // --- offsets and comparison
-    // The absolute glyph offset within the start node's top-level parent.
-    uint32_t GetGlyphOffset() const;
+    // The absolute glyph offset within the start node's top-level parent. Asked about a hundred
+    // times a keystroke, mostly of nodes that answer inline: kept inline itself.
+    uint32_t GetGlyphOffset() const {
+        const uint32_t base = m_start ? m_start->GetGlyphOffset() : 0;
+        return base + static_cast<uint32_t>(m_lOffset);
+    }
     // The other's absolute offset minus this one's.
     int32_t GetCharacterOffset(const DocumentPosition* other) const;
     int32_t Compare(const DocumentPosition* other) const { return GetCharacterOffset(other); }
