@@ -134,7 +134,15 @@ void DocumentPosition::SetAfterParagraphObject(ParagraphObject* object) {
 // --- movement
 
 void DocumentPosition::dropCachesNotHolding(uint32_t g) {
-    if (m_pParagraphCache && !glyphSpanHolds(m_pParagraphCache.get(), g)) m_pParagraphCache.reset();
+    if (m_pParagraphCache && !glyphSpanHolds(m_pParagraphCache.get(), g)) {
+        // A move past a paragraph's end mostly lands in the next one (a frame's end set from its
+        // start, the caret stepping on). The next paragraph holding the offset is the one a
+        // lookup from the top finds: every container above it holds the offset, and no sibling
+        // of one holds it too.
+        auto* next = cast<Paragraph1>(m_pParagraphCache->GetNextPeerObject());
+        if (next && glyphSpanHolds(next, g)) m_pParagraphCache = next;
+        else m_pParagraphCache.reset();
+    }
     for (Ref<Table1>& entry : m_pTablesCache) {
         if (entry && !glyphSpanHolds(entry.get(), g)) entry.reset();
     }
