@@ -838,17 +838,20 @@ BaseChildObject1* BaseChildObject1::GetObjectAtOffsetAfter(uint32_t t, uint32_t 
 
 Paragraph1* BaseChildObject1::GetParagraphAtOffsetEx(uint32_t t, bool inner, bool f) {
     const bool previous = SetInternalCallsAllowed(true);
-    Paragraph1* answer = nullptr;
-    if (BaseChildObject1* child = GetBaseChildObjectAtOffsetEx(t, nullptr, f)) {
-        if (auto* paragraph = cast<Paragraph1>(child)) {
-            if (inner) answer = paragraph->GetParagraphAtOffsetEx(t, inner, f);
-            if (!answer) answer = paragraph;
-        } else {
-            answer = child->GetParagraphAtOffsetEx(t, inner, f);
-        }
-    }
+    Paragraph1* answer = paragraphAtOffsetInternally(t, inner, f);
     SetInternalCallsAllowed(previous);
     return answer;
+}
+
+// The descent allows internal calls once, at the top: each level finding the document again
+// to set and restore what is already set was a walk up the tree per level.
+Paragraph1* BaseChildObject1::paragraphAtOffsetInternally(uint32_t t, bool inner, bool f) {
+    BaseChildObject1* child = GetBaseChildObjectAtOffsetEx(t, nullptr, f);
+    if (!child) return nullptr;
+    auto* paragraph = cast<Paragraph1>(child);
+    if (!paragraph) return child->paragraphAtOffsetInternally(t, inner, f);
+    Paragraph1* answer = inner ? paragraph->paragraphAtOffsetInternally(t, inner, f) : nullptr;
+    return answer ? answer : paragraph;
 }
 
 Table1* BaseChildObject1::GetTableAtOffset(uint32_t t, uint32_t level) {

@@ -402,6 +402,8 @@ protected:
     // The sum of the children's glyph (DOC) lengths, a missing child counting 1.
     uint32_t sumOfChildGlyphLengths();
     uint32_t sumOfChildDOCLengths();
+    // GetParagraphAtOffsetEx below its top, where internal calls are allowed already.
+    Paragraph1* paragraphAtOffsetInternally(uint32_t glyphOffset, bool inner, bool f);
     // The binary search over the children shared by the character and child lookups; answers
     // the index of the accepted child or -1.
     int32_t findChildIndexAtOffset(uint32_t glyphOffset, bool f);
