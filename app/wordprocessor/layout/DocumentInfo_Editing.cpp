@@ -487,8 +487,11 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
     };
     for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
         if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
-            if (!paragraph->startPosition() || paragraph->startPosition()->glyphOffset() <= at) continue;
-            const uint32_t shift = GlyphShiftNotBelow(paragraph->startPosition()->glyphOffset(), d, floor);
+            const DocumentPosition* start = paragraph->startPosition();
+            if (!start) continue;
+            const uint32_t from = start->glyphOffset();
+            if (from <= at) continue;
+            const uint32_t shift = GlyphShiftNotBelow(from, d, floor);
             // A shift cut short at the floor leaves the frame's positions elsewhere than their text.
             paragraph->IncrementDocumentOffsetsBy(shift, paragraphsKept && shift == d);
             framesMoved = true;

@@ -82,29 +82,13 @@ bool ParagraphFrame::ContainsDocumentPosition(const DocumentPosition* position, 
     return favourStart ? (s <= p && p < e) : (s < p && p <= e);
 }
 
-namespace {
-
-// Moves the position on with the text about it, its found paragraph and tables kept: asking each
-// whether it still holds the position would bring its lagging offset level first, the most of
-// what moving a frame costs after a keystroke.
-void moveParagraphFramePositionWithItsText(DocumentPosition* position, int32_t count) {
-    Ref<Paragraph1> paragraph = std::move(position->m_pParagraphCache);
-    std::vector<Ref<Table1>> tables = std::move(position->m_pTablesCache);
-    Ref<Table1> innermost = std::move(position->m_pInnermostTableCache);
-    position->ClearCache();
-    position->Move(count);
-    position->m_pParagraphCache = std::move(paragraph);
-    position->m_pTablesCache = std::move(tables);
-    position->m_pInnermostTableCache = std::move(innermost);
-}
-
-}  // namespace
-
 void ParagraphFrame::IncrementDocumentOffsetsBy(uint32_t glyphCount, bool paragraphsKept) {
     const auto signedCount = static_cast<int32_t>(glyphCount);
     for (DocumentPosition* position : {m_start.get(), m_end.get()}) {
         if (!position) continue;
-        if (paragraphsKept) moveParagraphFramePositionWithItsText(position, signedCount);
+        // Asking the found paragraph and tables whether they still hold the position would bring
+        // their lagging offsets level first, the most of what moving a frame cost after a key.
+        if (paragraphsKept) position->MoveWithFoundKept(signedCount);
         else position->Move(signedCount);
     }
 }

@@ -347,7 +347,7 @@ void BaseChildObject1::clearOffsetCaches() {
     m_cpDOCOffset = 0;
 }
 
-uint32_t BaseChildObject1::GetGlyphOffset() {
+uint32_t BaseChildObject1::loadGlyphOffset() {
     catchUpWithParentIndex();
     if (!m_bGlyphOffsetLoaded) {
         m_ulGlyphOffset = DoGetGlyphOffset();
@@ -546,9 +546,11 @@ BaseChildObject1::ChildSpanIndex* BaseChildObject1::indexedChildGlyphSpans(uint3
 }
 
 uint64_t BaseChildObject1::ChildSpanIndex::nextShiftStamp() {
-    // One count for all documents and threads: a stamp is never handed out twice.
-    static std::atomic<uint64_t> count{0};
-    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+    return s_childSpanShiftCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t BaseChildObject1::ChildSpanIndex::lastShiftStamp() {
+    return s_childSpanShiftCount.load(std::memory_order_relaxed);
 }
 
 void BaseChildObject1::ChildSpanIndex::writeShift() {
@@ -565,6 +567,8 @@ bool BaseChildObject1::noteIndexedChildLengthChange(BaseChildObject1* child) {
     if (at >= count || childAtIndex(at) != child) return false;
     index->changedChild = at;
     index->childrenBehind = true;
+    // The spans are about to shift: a node found level before this is asked again.
+    ChildSpanIndex::nextShiftStamp();
     return true;
 }
 
@@ -592,17 +596,24 @@ void BaseChildObject1::settleChangedChildSpan() {
 }
 
 void BaseChildObject1::catchUpWithParentIndex() {
-    // The common case, no ancestor's index behind, costs one step up per level.
-    // A node found level since its parent's last shift is passed over; a change not yet
-    // settled into the spans may shift them, so it is asked about.
+    // Nothing shifted anywhere since the node was found level: no ancestor's index can have
+    // left it behind, and the walk up is saved (the most of what an offset asked costs).
+    const uint64_t now = ChildSpanIndex::lastShiftStamp();
+    if (m_ulLevelWithShift == now) return;
+    // Else one step up per level while no ancestor's index is behind. A node found level since
+    // its parent's last shift is passed over; a change not yet settled into the spans may shift
+    // them, so it is asked about.
     for (BaseChildObject1* node = this; BaseChildObject1* p = node->parent.get(); node = p) {
         const ChildSpanIndex* index = p->childGlyphSpans.get();
         if (index && index->childrenBehind &&
-            (index->changedChild != 0xFFFFFFFFu || node->m_ulLevelWithShift != index->shiftStamp)) {
+            (index->changedChild != 0xFFFFFFFFu || index->shiftStamp > node->m_ulLevelWithShift)) {
             catchUpWithParentIndexFromTop();
-            return;
+            break;
         }
     }
+    // Level with every shift up to now (a settle on the way took a later stamp, which only makes
+    // the next question walk once more).
+    if (m_ulLevelWithShift < now) m_ulLevelWithShift = now;
 }
 
 void BaseChildObject1::catchUpWithParentIndexFromTop() {
@@ -610,7 +621,7 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
     if (!p) return;
     p->catchUpWithParentIndexFromTop();
     ChildSpanIndex* index = p->standingChildSpanIndex(p->childCount());
-    if (!index || !index->childrenBehind || m_ulLevelWithShift == index->shiftStamp) return;
+    if (!index || !index->childrenBehind || index->shiftStamp <= m_ulLevelWithShift) return;
     // The hint is exact while the index stands; a node it misses is no child of the list (a
     // copy that took the parent link).
     const uint32_t at = m_ulIndexHint;
@@ -636,15 +647,22 @@ void BaseChildObject1::catchUpWithParentIndexFromTop() {
 int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
     const uint32_t count = GetObjectCount();
     if (count == 0) return -1;
-    ChildSpanIndex* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
+    ChildSpanIndex* spans = nullptr;
+    if (count >= kIndexedChildCount) {
+        spans = standingChildSpanIndex(count);
+        if (!spans) spans = indexedChildGlyphSpans(count);
+    }
     const uint32_t base = spans ? GetGlyphOffset() : 0;
     if (spans) {
-        // The hint's child, the one before it or the one after, where that child is the one
+        // The hint's child, the one after it or the one before, where that child is the one
         // answer: a child holding t is, unless it starts at t when children starting there may
         // be taken (f false) and an empty child before it starts there too, a choice left to
-        // the search.
-        const uint32_t from = spans->lastFound == 0 ? 0 : spans->lastFound - 1;
-        for (uint32_t near = from; near < count && near <= spans->lastFound + 1; ++near) {
+        // the search. No two children hold t, so the order they are tried in changes no answer;
+        // typing asks about the hint's child most.
+        const uint32_t last = spans->lastFound;
+        for (const uint32_t near : {last, last + 1, last - 1}) {
+            // The one before the first wraps round past the count.
+            if (near >= count) continue;
             const ChildGlyphSpan span = spans->at(near);
             const uint32_t p = base + span.start, e = base + span.end;
             if (!(p <= t && t < e)) continue;
@@ -665,8 +683,13 @@ int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
             p = base + span.start;
             e = base + span.end;
         } else {
+            // A list this short has no index to answer for it: the child's cached offset, once
+            // this node is level (which resets the child's where it moved), as the lazy walk
+            // reads it first; else that walk.
             BaseChildObject1* child = GetObjectEx(probe);
-            p = glyphOffsetOfChildAt(probe);
+            GetGlyphOffset();
+            p = child && child->m_bGlyphOffsetLoaded ? child->m_ulGlyphOffset
+                                                     : offsetOfChildAt(this, probe, kGlyphCoordinates);
             e = p + (child ? child->GetGlyphLength() : 1);
         }
         const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
@@ -815,17 +838,20 @@ BaseChildObject1* BaseChildObject1::GetObjectAtOffsetAfter(uint32_t t, uint32_t 
 
 Paragraph1* BaseChildObject1::GetParagraphAtOffsetEx(uint32_t t, bool inner, bool f) {
     const bool previous = SetInternalCallsAllowed(true);
-    Paragraph1* answer = nullptr;
-    if (BaseChildObject1* child = GetBaseChildObjectAtOffsetEx(t, nullptr, f)) {
-        if (auto* paragraph = cast<Paragraph1>(child)) {
-            if (inner) answer = paragraph->GetParagraphAtOffsetEx(t, inner, f);
-            if (!answer) answer = paragraph;
-        } else {
-            answer = child->GetParagraphAtOffsetEx(t, inner, f);
-        }
-    }
+    Paragraph1* answer = paragraphAtOffsetInternally(t, inner, f);
     SetInternalCallsAllowed(previous);
     return answer;
+}
+
+// The descent allows internal calls once, at the top: each level finding the document again
+// to set and restore what is already set was a walk up the tree per level.
+Paragraph1* BaseChildObject1::paragraphAtOffsetInternally(uint32_t t, bool inner, bool f) {
+    BaseChildObject1* child = GetBaseChildObjectAtOffsetEx(t, nullptr, f);
+    if (!child) return nullptr;
+    auto* paragraph = cast<Paragraph1>(child);
+    if (!paragraph) return child->paragraphAtOffsetInternally(t, inner, f);
+    Paragraph1* answer = inner ? paragraph->paragraphAtOffsetInternally(t, inner, f) : nullptr;
+    return answer ? answer : paragraph;
 }
 
 Table1* BaseChildObject1::GetTableAtOffset(uint32_t t, uint32_t level) {

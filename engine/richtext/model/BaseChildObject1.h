@@ -5,6 +5,7 @@
 // of the tree (glyph offsets, which layout and edits count, and DOC character
 // positions of the kept binary file), each cached per node and dropped
 // narrowly when content changes.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -141,7 +142,12 @@ public:
     void LowLevelSetRTLOfNode(bool flag);
 
     // --- glyph and DOC offsets and lengths
-    uint32_t GetGlyphOffset();
+    // Asked hundreds of thousands of times in a burst of typing, nearly always of a node found
+    // level since the last shift: that case is answered here without a call.
+    uint32_t GetGlyphOffset() {
+        if (m_ulLevelWithShift != s_childSpanShiftCount.load(std::memory_order_relaxed)) catchUpWithParentIndex();
+        return m_bGlyphOffsetLoaded ? m_ulGlyphOffset : loadGlyphOffset();
+    }
     virtual uint32_t DoGetGlyphOffset();
     uint32_t GetGlyphLength();
     virtual uint32_t DoGetGlyphLength();
@@ -286,8 +292,9 @@ public:
     // Where the node was last found among its parent's children: asking every child's offset
     // in turn would otherwise search the list once per child. Only a hint, checked before use.
     mutable uint32_t m_ulIndexHint = 0;
-    // The parent index's shift this node's offsets were last found level with (see
-    // ChildSpanIndex::shiftStamp): while the two agree the node is not behind its span.
+    // The shift stamp (see ChildSpanIndex::shiftStamp) up to which this node's offsets were
+    // last found level with its ancestors' indexes: an index whose last shift is not later has
+    // not left it behind, and while no stamp at all was taken since, the node needs no asking.
     uint64_t m_ulLevelWithShift = 0;
     bool m_bDeleted = false;
     bool m_bGlyphOffsetLoaded = false;
@@ -326,9 +333,10 @@ protected:
         // Set once a length change shifted spans: from then on a child's cached offsets may lag
         // behind its span until it is asked, or the index is dropped.
         bool childrenBehind = false;
-        // Taken afresh from one count for every index and every shift of its spans, so a node
-        // that holds the stamp was level with its span after the index's last shift; what
-        // moves its parent resets its offsets, so it needs no asking until the next shift.
+        // Taken afresh from one rising count for every index and every shift of its spans (and
+        // one more is taken when a length change is noted), so a node level up to this stamp or
+        // a later one was level with its span after the index's last shift; what moves its
+        // parent resets its offsets, so it needs no asking until the next shift.
         uint64_t shiftStamp = nextShiftStamp();
         // The child the last lookup by offset found. A layout asks about a paragraph's offsets
         // many times over and then about the next paragraph's, each time from the top of the
@@ -347,7 +355,15 @@ protected:
         }
         void writeShift();
         static uint64_t nextShiftStamp();
+        // The stamp taken last, by any index.
+        static uint64_t lastShiftStamp();
     };
+    // One rising count for all documents and threads, from which every stamp is taken: a stamp
+    // is never handed out twice, and a later one is larger. Each document is edited on one
+    // thread; a stamp taken for another document only makes a node here ask once more.
+    static inline std::atomic<uint64_t> s_childSpanShiftCount{0};
+    // The offset computed and cached (the node brought level first).
+    uint32_t loadGlyphOffset();
     // The index of all children, built in one pass over their lengths when none stands; each
     // child's index hint is set on the way, so that the hint is exact while the index stands.
     ChildSpanIndex* indexedChildGlyphSpans(uint32_t count);
@@ -386,6 +402,8 @@ protected:
     // The sum of the children's glyph (DOC) lengths, a missing child counting 1.
     uint32_t sumOfChildGlyphLengths();
     uint32_t sumOfChildDOCLengths();
+    // GetParagraphAtOffsetEx below its top, where internal calls are allowed already.
+    Paragraph1* paragraphAtOffsetInternally(uint32_t glyphOffset, bool inner, bool f);
     // The binary search over the children shared by the character and child lookups; answers
     // the index of the accepted child or -1.
     int32_t findChildIndexAtOffset(uint32_t glyphOffset, bool f);

@@ -50,13 +50,15 @@ void DocumentContent::EnsureDocumentHasASection() {
     SetInternalCallsAllowed(allowed);
 }
 
+// The count is asked at every lookup by offset: the check for a missing section stays here, the
+// call that makes one only where there is none.
 uint32_t DocumentContent::GetObjectCount() {
-    EnsureDocumentHasASection();
+    if (childCount() == 0) EnsureDocumentHasASection();
     return BaseChildObject1::GetObjectCount();
 }
 
 BaseChildObject1* DocumentContent::GetObject(uint32_t index) {
-    EnsureDocumentHasASection();
+    if (childCount() == 0) EnsureDocumentHasASection();
     return BaseChildObject1::GetObject(index);
 }
 

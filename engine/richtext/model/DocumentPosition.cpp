@@ -110,11 +110,6 @@ void DocumentPosition::UpdateObjectNumber(uint32_t oldNumber, uint32_t, BaseChil
 
 // --- offsets and comparison
 
-uint32_t DocumentPosition::GetGlyphOffset() const {
-    const uint32_t base = m_start ? m_start->GetGlyphOffset() : 0;
-    return base + static_cast<uint32_t>(m_lOffset);
-}
-
 int32_t DocumentPosition::GetCharacterOffset(const DocumentPosition* other) const {
     return static_cast<int32_t>(other->GetGlyphOffset() - GetGlyphOffset());
 }
@@ -139,35 +134,49 @@ void DocumentPosition::SetAfterParagraphObject(ParagraphObject* object) {
 // --- movement
 
 void DocumentPosition::dropCachesNotHolding(uint32_t g) {
-    if (m_pParagraphCache && !glyphSpanHolds(m_pParagraphCache.get(), g)) m_pParagraphCache.reset();
+    if (m_pParagraphCache && !glyphSpanHolds(m_pParagraphCache.get(), g)) {
+        // A move past a paragraph's end mostly lands in the next one (a frame's end set from its
+        // start, the caret stepping on). The next paragraph holding the offset is the one a
+        // lookup from the top finds: every container above it holds the offset, and no sibling
+        // of one holds it too.
+        auto* next = cast<Paragraph1>(m_pParagraphCache->GetNextPeerObject());
+        if (next && glyphSpanHolds(next, g)) m_pParagraphCache = next;
+        else m_pParagraphCache.reset();
+    }
     for (Ref<Table1>& entry : m_pTablesCache) {
         if (entry && !glyphSpanHolds(entry.get(), g)) entry.reset();
     }
     if (m_pInnermostTableCache && !glyphSpanHolds(m_pInnermostTableCache.get(), g)) m_pInnermostTableCache.reset();
 }
 
-void DocumentPosition::Move(int32_t n) {
-    if (!m_start) return;
-    uint32_t g;
+uint32_t DocumentPosition::moveOffsetBy(int32_t n) {
     if (n >= 0) {
         m_lOffset += n;
-        g = GetGlyphOffset();
+        const uint32_t g = GetGlyphOffset();
         BaseChildObject1* top = GetTopLevelParent();
         const uint32_t length = top->GetGlyphLength();
         if (!m_bAllowOutsideDocument && g > length) {
             m_start = top;
             m_lOffset = static_cast<int32_t>(length);
-            g = length;
+            return length;
         }
-    } else {
-        // A header's text is a world of its own: moving back stops at its start rather than
-        // carrying on into the main text its parent belongs to.
-        while (m_lOffset < -n && !m_start->IsTopLevelParent()) StartRelativeToParent();
-        m_lOffset += n;
-        if (!m_bAllowOutsideDocument && m_lOffset < 0) m_lOffset = 0;
-        g = GetGlyphOffset();
+        return g;
     }
-    dropCachesNotHolding(g);
+    // A header's text is a world of its own: moving back stops at its start rather than
+    // carrying on into the main text its parent belongs to.
+    while (m_lOffset < -n && !m_start->IsTopLevelParent()) StartRelativeToParent();
+    m_lOffset += n;
+    if (!m_bAllowOutsideDocument && m_lOffset < 0) m_lOffset = 0;
+    return GetGlyphOffset();
+}
+
+void DocumentPosition::Move(int32_t n) {
+    if (!m_start) return;
+    dropCachesNotHolding(moveOffsetBy(n));
+}
+
+void DocumentPosition::MoveWithFoundKept(int32_t n) {
+    if (m_start) moveOffsetBy(n);
 }
 
 void DocumentPosition::MoveTo(int32_t glyphOffset) {

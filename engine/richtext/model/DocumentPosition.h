@@ -41,8 +41,12 @@ public:
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* node);
 
     // --- offsets and comparison
-    // The absolute glyph offset within the start node's top-level parent.
-    uint32_t GetGlyphOffset() const;
+    // The absolute glyph offset within the start node's top-level parent. Asked about a hundred
+    // times a keystroke, mostly of nodes that answer inline: kept inline itself.
+    uint32_t GetGlyphOffset() const {
+        const uint32_t base = m_start ? m_start->GetGlyphOffset() : 0;
+        return base + static_cast<uint32_t>(m_lOffset);
+    }
     // The other's absolute offset minus this one's.
     int32_t GetCharacterOffset(const DocumentPosition* other) const;
     int32_t Compare(const DocumentPosition* other) const { return GetCharacterOffset(other); }
@@ -56,6 +60,10 @@ public:
 
     // --- movement
     void Move(int32_t count);
+    // Move with the paragraph and tables found kept, unasked: for a caller that knows they moved
+    // with the text about the position (characters typed or deleted before it inside one
+    // paragraph, none of them added or removed).
+    void MoveWithFoundKept(int32_t count);
     // Never clamps; an unchanged offset keeps the caches.
     void MoveTo(int32_t glyphOffset);
     void MoveToStart();
@@ -132,6 +140,8 @@ public:
     bool m_bAllowOutsideDocument = false;
 
 private:
+    // The offset moved by the count, clamped as Move clamps it; answers the new absolute offset.
+    uint32_t moveOffsetBy(int32_t count);
     // Drops the cached paragraph and tables that no longer contain the absolute offset.
     void dropCachesNotHolding(uint32_t glyphOffset);
     // The character at glyph offset i of the top-level parent.

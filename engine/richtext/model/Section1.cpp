@@ -15,13 +15,16 @@ Section1::Section1() : m_pDOCXParagraphRef_(make<ObjectRef>()) {}
 
 Section1::~Section1() = default;
 
+// Only an empty section makes its paragraph, and only then is it asked whether it is the last
+// (a search of its parent's children): every lookup by offset in a long section counts its
+// children, and a section that has some needs neither.
 uint32_t Section1::GetObjectCount() {
-    EnsureHasAParagraphEx(IsLastObjectInParent());
+    if (childCount() == 0) EnsureHasAParagraphEx(IsLastObjectInParent());
     return BaseChildObject1::GetObjectCount();
 }
 
 BaseChildObject1* Section1::GetObject(uint32_t index) {
-    EnsureHasAParagraphEx(IsLastObjectInParent());
+    if (childCount() == 0) EnsureHasAParagraphEx(IsLastObjectInParent());
     return BaseChildObject1::GetObject(index);
 }
 

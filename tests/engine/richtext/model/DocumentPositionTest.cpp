@@ -314,5 +314,61 @@ TEST(DocumentPosition, TakingAnothersContentAnswersAsAFreshPositionThere) {
     EXPECT_EQ(self->GetTable_(0xFFFFFFFFu), inner);
 }
 
+// A move past its paragraph's end keeps the next paragraph where that one holds the new place;
+// wherever it lands, the position finds what a position made there finds.
+TEST(DocumentPosition, AMoveOnFindsWhatAFreshPositionThereFinds) {
+    Ref<Document1> document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1* section = content->NewSection(0);
+    Paragraph1* one = addPositionTestParagraph(section, u"one");
+    Paragraph1* two = addPositionTestParagraph(section, u"two");
+    // No text and no mark: no glyphs, its neighbours meet at its offset.
+    addPositionTestParagraph(section, u"")->SetHasEndMarker(false);
+    Paragraph1* three = addPositionTestParagraph(section, u"three");
+    TableCell1* cell = section->NewTable(0xFFFFFFFFu)->NewRow(0xFFFFFFFFu)->NewCell(0xFFFFFFFFu);
+    Paragraph1* inCell = cast<Paragraph1>(cell->GetObject(0));
+    inCell->NewTextRun(0)->SetText(String::literal(u"c1").get());
+    Paragraph1* alsoInCell = addPositionTestParagraph(cell, u"c2");
+    Paragraph1* after = addPositionTestParagraph(section, u"after");
+    Paragraph1* nextSection = addPositionTestParagraph(content->NewSection(0xFFFFFFFFu), u"next");
+    content->ClearCache();
+    const auto found = [](DocumentPosition* position) {
+        return std::vector<const void*>{position->GetParagraph(), position->GetTable_(0), position->GetTable_(1),
+                                        position->GetTable_(0xFFFFFFFFu)};
+    };
+    const auto at = [](Paragraph1* paragraph, uint32_t offset) { return paragraph->GetGlyphOffset() + offset; };
+    const struct Case {
+        const char* name;
+        uint32_t from;
+        int32_t by;
+    } cases[] = {
+        {"into the next paragraph", at(one, 1), 4},
+        {"onto the next paragraph's start", at(one, 3), 1},
+        {"past an empty paragraph into the one after it", at(two, 2), 3},
+        {"two paragraphs on", at(one, 0), 9},
+        {"into a table after the paragraph", at(three, 4), 3},
+        {"from one paragraph of a cell into the next", at(inCell, 1), 2},
+        {"out of the cell into the paragraph after the table", at(alsoInCell, 1), 4},
+        {"into the next section", at(after, 3), 4},
+        {"back into the paragraph before", at(two, 1), -3},
+        {"within the paragraph", at(three, 1), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DocumentPosition> moved = content->newOffsetPosition(c.from);
+        found(moved.get());
+        moved->Move(c.by);
+        Ref<DocumentPosition> fresh = content->newOffsetPosition(moved->GetGlyphOffset());
+        EXPECT_EQ(moved->GetGlyphOffset(), uint32_t(int32_t(c.from) + c.by));
+        EXPECT_EQ(found(moved.get()), found(fresh.get()));
+    }
+    // Each case lands where the case says: the fixture's offsets are as counted.
+    EXPECT_EQ(content->newOffsetPosition(at(one, 1) + 4)->GetParagraph(), two);
+    EXPECT_EQ(content->newOffsetPosition(at(two, 2) + 3)->GetParagraph(), three);
+    EXPECT_EQ(content->newOffsetPosition(at(inCell, 1) + 2)->GetParagraph(), alsoInCell);
+    EXPECT_EQ(content->newOffsetPosition(at(alsoInCell, 1) + 4)->GetParagraph(), after);
+    EXPECT_EQ(content->newOffsetPosition(at(after, 3) + 4)->GetParagraph(), nextSection);
+}
+
 }  // namespace
 }  // namespace tsr

@@ -6,6 +6,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/OffsetCache.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
@@ -576,6 +577,152 @@ TEST(Offsets, EditsInALongListMoveTheLaterParagraphsWhenTheyAreAsked) {
         }
         for (const std::string& problem : rt::checkTreeInvariants(f.content))
             ADD_FAILURE() << c.name << ": " << problem;
+    }
+}
+
+// Nodes asked between edits are found level and kept so until the next shift anywhere; every edit
+// must reach them all the same. Each case runs its edits asking every node in between (outermost
+// first, or only the place asked about), and after each edit compares every node's answers,
+// innermost first, with a walk from the top in the same state: typing and deleting before,
+// inside and after the place asked, in a table in the long list and in a note.
+TEST(Offsets, NodesFoundLevelBetweenEditsAnswerAsAWalkFromTheTop) {
+    struct Fixture {
+        Ref<Document1> document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        Section1* section = content->NewSection(0);
+        FootEndNote* note = nullptr;
+        Fixture() {
+            for (uint32_t i = 0; i < 44; ++i) {
+                Paragraph1* paragraph = addParagraph(section, u"para " + std::u16string(1, u'a' + i % 26));
+                if (i % 6 == 0) addHiddenRun(paragraph, u"hid");
+            }
+            // A table as the list's child 20: its cells' paragraphs lie two levels below it.
+            Table1* table = section->NewTable(20);
+            for (uint32_t r = 0; r < 2; ++r) {
+                TableRow1* row = table->NewRow(0xFFFFFFFFu);
+                for (uint32_t c = 0; c < 2; ++c)
+                    addRun(cast<Paragraph1>(row->NewCell(0xFFFFFFFFu)->GetObject(0)), u"cell");
+            }
+            content->ClearCache();
+            Ref<DocumentPosition> at = content->newOffsetPosition(startOf(10) + 2);
+            note = document->AddFootnote(at.get(), String::literal(u"note text").get());
+        }
+        // The glyph offset of the section's child, or of a paragraph of the table's cell.
+        uint32_t startOf(uint32_t child) { return section->GetObject(child)->GetGlyphOffset(); }
+        BaseChildObject1* cellParagraph(uint32_t cell) {
+            auto* table = cast<Table1>(section->GetObject(20));
+            return table->GetObject(cell / 2)->GetObject(cell % 2)->GetObject(0);
+        }
+        void type(uint32_t at, const char16_t* text, uint32_t tableLevel = 0) {
+            Ref<DocumentPosition> position = content->newOffsetPosition(at);
+            position->SetTableLevel(tableLevel);
+            document->InsertText(position.get(), String::create(std::u16string(text)).get());
+        }
+        void erase(uint32_t from, uint32_t to, uint32_t tableLevel = 0) {
+            Ref<DocumentPosition> start = content->newOffsetPosition(from);
+            Ref<DocumentPosition> end = content->newOffsetPosition(to);
+            start->SetTableLevel(tableLevel);
+            end->SetTableLevel(tableLevel);
+            document->DeleteContent(start.get(), end.get());
+        }
+        // The main text as the DOC writers see it (note marks and hidden text included), and the
+        // note's text.
+        std::string texts() {
+            Paragraph1* noteText = note ? note->GetNoteText(false) : nullptr;
+            return rt::docProjection(content) + "|" + (noteText ? text(noteText, true) : "");
+        }
+        std::vector<BaseChildObject1*> nodes() {
+            std::vector<BaseChildObject1*> all;
+            rt::collectNodes(content, all);
+            if (note && note->GetNoteText(false)) rt::collectNodes(note->GetNoteText(false), all);
+            return all;
+        }
+    };
+    using Step = std::function<void(Fixture&)>;
+    // The place asked about: a paragraph after the table and the note, and its runs.
+    constexpr uint32_t kAsked = 34;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        // Between steps every node is asked; else only the place asked about.
+        bool askEveryNode;
+    };
+    const Step typeBefore = [](Fixture& f) { f.type(f.startOf(5) + 2, u"x"); };
+    const Step typeInside = [](Fixture& f) { f.type(f.startOf(kAsked) + 2, u"yz"); };
+    const Step typeAfter = [](Fixture& f) { f.type(f.startOf(40) + 1, u"w"); };
+    const Step eraseBefore = [](Fixture& f) { f.erase(f.startOf(5) + 1, f.startOf(5) + 3); };
+    const Step eraseInside = [](Fixture& f) { f.erase(f.startOf(kAsked) + 1, f.startOf(kAsked) + 2); };
+    const Step eraseAcrossBreakBefore = [](Fixture& f) { f.erase(f.startOf(8) + 3, f.startOf(9) + 1); };
+    const Step typeInCell = [](Fixture& f) { f.type(f.cellParagraph(1)->GetGlyphOffset() + 1, u"tab", 1); };
+    const Step eraseInCell = [](Fixture& f) {
+        const uint32_t at = f.cellParagraph(2)->GetGlyphOffset();
+        f.erase(at + 1, at + 3, 1);
+    };
+    // The note's text is no child of the main text: typing goes on either side of its mark.
+    const Step typeAtNote = [](Fixture& f) {
+        const uint32_t at = f.note->GetGlyphOffset();
+        f.type(at + 1, u"NN");
+        f.type(at, u"M");
+    };
+    const Step noteBefore = [](Fixture& f) {
+        Ref<DocumentPosition> at = f.content->newOffsetPosition(f.startOf(3) + 1);
+        f.document->AddFootnote(at.get(), String::literal(u"second").get());
+    };
+    const Step noteDeleted = [](Fixture& f) {
+        const uint32_t at = f.note->GetGlyphOffset();
+        f.note = nullptr;
+        f.erase(at, at + 1);
+    };
+    const Step breakBefore = [](Fixture& f) { f.type(f.startOf(6) + 2, u"\r"); };
+    const Step undoAll = [](Fixture& f) {
+        // The note's own addition is undone too.
+        f.note = nullptr;
+        OfficeUndoManager* undo = f.document->GetUndoManager();
+        while (undo->CanUndo()) undo->Undo(nullptr);
+    };
+    const Case cases[] = {
+        {"typing before, inside and after", {typeBefore, typeInside, typeAfter, typeBefore, typeInside}, true},
+        {"deleting before and inside, then typing",
+         {eraseBefore, eraseInside, typeBefore, eraseAcrossBreakBefore},
+         true},
+        {"only the place asked: keys before it", {typeBefore, typeBefore, eraseBefore, typeAfter, typeBefore}, false},
+        {"in a table before the place", {typeInCell, typeBefore, eraseInCell, typeInside}, true},
+        {"only the place asked: in a table", {typeInCell, eraseInCell, typeInCell}, false},
+        {"about a note, and notes added and deleted before",
+         {typeAtNote, noteBefore, typeBefore, typeAtNote, noteDeleted},
+         true},
+        {"a paragraph break before, then typing and undo", {breakBefore, typeInside, typeBefore, undoAll}, true},
+    };
+    for (const Case& c : cases) {
+        for (size_t last = 0; last < c.steps.size(); ++last) {
+            SCOPED_TRACE(std::string(c.name) + ", after step " + std::to_string(last + 1));
+            Fixture f;
+            for (size_t k = 0; k <= last; ++k) {
+                if (c.askEveryNode) {
+                    for (BaseChildObject1* node : f.nodes()) {
+                        node->GetGlyphOffset();
+                        node->GetDOCOffset();
+                    }
+                } else {
+                    BaseChildObject1* asked = f.section->GetObject(kAsked);
+                    asked->GetFirstObject()->GetGlyphOffset();
+                    asked->GetDOCOffset();
+                }
+                const std::string before = f.texts();
+                c.steps[k](f);
+                ASSERT_NE(before, f.texts()) << "step " << k + 1 << " changed no text";
+            }
+            std::vector<BaseChildObject1*> nodes = f.nodes();
+            std::vector<std::pair<uint32_t, uint32_t>> answered(nodes.size());
+            for (size_t i = nodes.size(); i-- > 0;)
+                answered[i] = {nodes[i]->GetGlyphOffset(), nodes[i]->GetDOCOffset()};
+            f.content->ClearCache();
+            if (f.note && f.note->GetNoteText(false)) f.note->GetNoteText(false)->DoClearCache();
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                ASSERT_EQ(answered[i].first, nodes[i]->GetGlyphOffset()) << "glyph offset of node " << i;
+                ASSERT_EQ(answered[i].second, nodes[i]->GetDOCOffset()) << "DOC offset of node " << i;
+            }
+        }
     }
 }
 
