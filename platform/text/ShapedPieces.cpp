@@ -150,7 +150,13 @@ struct ShapedPieceCache {
     bool enabled = true;
 };
 
-constexpr size_t kShapedPieceGenerationBound = size_t(1) << 18;  // glyphs and key units per generation
+// Glyphs and key units per generation. A long document's distinct pieces (its words in each of
+// its fonts, and the pairs of words shaped as one across a kerned space) came to 12,662 pieces
+// of about 700 K units for 300 pages of ordinary prose: a quarter of this bound held a third of
+// them, and every page shaped again what the page before had let go. A full generation takes
+// at most five bytes a unit and its slots, about 8 MB at pieces of ordinary words; only text of
+// that much variety fills one.
+constexpr size_t kShapedPieceGenerationBound = size_t(1) << 20;
 constexpr size_t kShapedPieceLongest = 4096;  // longer pieces are shaped without being kept
 
 ShapedPieceCache& shapedPieceCache() {
