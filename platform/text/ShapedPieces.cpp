@@ -42,8 +42,12 @@ uint64_t shapedPieceKeyHash(const ShapedPieceKey& key) {
         std::memcpy(&word, key.text + i, sizeof word);
         hash = shapedPieceHashMix(hash, word);
     }
+    // The units past the last whole four: a key of four or more takes its last four at once
+    // (read again where they overlap the words above), a shorter one unit by unit.
     uint64_t tail = 0;
-    for (; i < key.length; ++i) tail = (tail << 16) | key.text[i];
+    if (i < key.length && key.length >= 4) std::memcpy(&tail, key.text + key.length - 4, sizeof tail);
+    else
+        for (; i < key.length; ++i) tail = (tail << 16) | key.text[i];
     hash = shapedPieceHashMix(hash, tail);
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
