@@ -6,6 +6,7 @@
 // (DocumentInfo_ParagraphStyles.cpp) and the attributed text of the document
 // (DocumentInfo_AttributedText.cpp) are operations of the same record.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -329,8 +330,10 @@ private:
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const StyledFontChoice<A>& a, const StyledFontChoice<B>& b) const {
+            // The family compared as bytes: the library compares 16-bit units one by one.
+            const std::u16string_view x(a.family), y(b.family);
             return a.named == b.named && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
-                   std::u16string_view(a.family) == std::u16string_view(b.family);
+                   x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * 2) == 0);
         }
     };
     std::unordered_map<StyledFontKey, text::TextFont*, StyledFontKeyHash, StyledFontKeyEqual> m_styledFonts;
