@@ -478,14 +478,36 @@ std::u16string_view FindReferenceToNoXMLCharacter(std::u16string_view s) {
 
 Ref<MutableString> XMLDecode_(const String* text) { return XMLDecodeView(text ? text->view() : std::u16string_view()); }
 
-Ref<MutableString> XMLDecodeView(std::u16string_view s) {
-    Ref<MutableString> result = MutableString::create();
-    if (s.empty()) return result;
-    size_t amp = s.find(u'&');
-    if (amp == std::u16string_view::npos) {
-        result->setString(s);
-        return result;
+namespace {
+
+// The first '&' from `from` on, or npos. Every run of a document's text is decoded and nearly
+// none holds a reference: the library's search looked at one unit at a time, twice the
+// instructions of copying the text that follows it.
+size_t findAmpersand(std::u16string_view s, size_t from) {
+    const char16_t* units = s.data();
+    const size_t n = s.size();
+    size_t q = from;
+#ifdef __SSE2__
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    for (; q + 16 <= n; q += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q)), ampersand);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q + 8)), ampersand);
+        const unsigned hits = unsigned(_mm_movemask_epi8(a)) | (unsigned(_mm_movemask_epi8(b)) << 16);
+        if (hits) return q + size_t(__builtin_ctz(hits) / 2);
     }
+#endif
+    for (; q < n; ++q)
+        if (units[q] == u'&') return q;
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
+Ref<MutableString> XMLDecodeView(std::u16string_view s) {
+    if (s.empty()) return MutableString::create();
+    size_t amp = findAmpersand(s, 0);
+    if (amp == std::u16string_view::npos) return MutableString::create(s);
+    Ref<MutableString> result = MutableString::create();
     std::u16string& out = result->mutableU16();
     out.reserve(s.size());
     out.append(s.substr(0, amp));
@@ -494,7 +516,7 @@ Ref<MutableString> XMLDecodeView(std::u16string_view s) {
         const char16_t c = s[i];
         if (c != u'&') {
             // Copy up to the next ampersand in one step.
-            size_t next = s.find(u'&', i);
+            size_t next = findAmpersand(s, i);
             if (next == std::u16string_view::npos) next = s.size();
             out.append(s.substr(i, next - i));
             i = next;
@@ -520,7 +542,7 @@ Ref<MutableString> XMLDecodeView(std::u16string_view s) {
 Ref<MutableString> XMLDecode(const String* text) { return XMLDecode_(text); }
 Ref<MutableString> XMLDecodeMutable(const String* text) { return XMLDecode_(text); }
 
-bool IsXMLEncoded(const String* text) { return text && text->view().find(u'&') != std::u16string_view::npos; }
+bool IsXMLEncoded(const String* text) { return text && findAmpersand(text->view(), 0) != std::u16string_view::npos; }
 
 Ref<String> XMLDecodeTakingOwnership(Ref<String> text) {
     if (!IsXMLEncoded(text)) return text;

@@ -1,8 +1,13 @@
 #include "engine/containers/ZipHelper_CRC.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/foundation/SafeMalloc.h"
 
@@ -48,8 +53,78 @@ uint32_t* InitCRC32() {
     return table;
 }
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Carry-less multiplication folds the data into the CRC sixteen bytes at a time: four lanes of
+// 128 bits run side by side over blocks of 64 bytes, are folded into one, and the last 128 bits
+// are reduced to the 32-bit remainder (Barrett). The constants are x^n mod P for the reflected
+// polynomial at the fold distances (4*128+-32 and 128+-32 bits, then 64 and the Barrett pair).
+// c is the running register (pre-inverted); length is a multiple of 16, at least 64.
+__attribute__((target("pclmul"), always_inline)) inline __m128i foldCRCLane(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+__attribute__((noinline, target("pclmul,sse4.1"))) uint32_t foldCRCWithCarrylessMultiply(uint32_t c, const uint8_t* p,
+                                                                                         size_t length) {
+    const auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(int(c)));
+    __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
+    p += 64;
+    length -= 64;
+    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    for (; length >= 64; p += 64, length -= 64) {
+        x1 = foldCRCLane(x1, k1k2, load(p));
+        x2 = foldCRCLane(x2, k1k2, load(p + 16));
+        x3 = foldCRCLane(x3, k1k2, load(p + 32));
+        x4 = foldCRCLane(x4, k1k2, load(p + 48));
+    }
+    const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    x1 = foldCRCLane(x1, k3k4, x2);
+    x1 = foldCRCLane(x1, k3k4, x3);
+    x1 = foldCRCLane(x1, k3k4, x4);
+    for (; length >= 16; p += 16, length -= 16) x1 = foldCRCLane(x1, k3k4, load(p));
+    // 128 bits to 64, then to the 32 bits Barrett's reduction takes.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
+    const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), _mm_srli_si128(x1, 4));
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);  // mu, P'
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), barrett, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), barrett, 0x00);
+    return uint32_t(_mm_extract_epi32(_mm_xor_si128(x1, t), 1));
+}
+
+std::atomic<bool> g_tableCRCOnly{false};
+
+bool foldsWithCarrylessMultiply() {
+    static const bool have = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return have && !g_tableCRCOnly.load(std::memory_order_relaxed);
+}
+#endif
+
+}  // namespace
+
+void SetTableCRCForTesting(bool on) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_tableCRCOnly.store(on, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
+}
+
 uint32_t UpdateCRC(uint32_t crc, const uint8_t* p, size_t length) {
     uint32_t c = ~crc;
+#if defined(__x86_64__) && defined(__GNUC__)
+    // A part of a package is checked whole after inflating: the table loop below took more
+    // instructions than inflating it did.
+    if (length >= 64 && foldsWithCarrylessMultiply()) {
+        const size_t folded = length & ~size_t(15);
+        c = foldCRCWithCarrylessMultiply(c, p, folded);
+        p += folded;
+        length -= folded;
+    }
+#endif
     while (length >= 8) {
         uint32_t lo, hi;
         std::memcpy(&lo, p, 4);

@@ -10,6 +10,8 @@ namespace tsr::ZipHelper {
 uint32_t CalculteCRC(const uint8_t* bytes, uint32_t length);
 // Continues a CRC-32 over more bytes: pass 0 to start, the previous result to go on.
 uint32_t UpdateCRC(uint32_t crc, const uint8_t* bytes, size_t length);
+// Tests: the table loop alone, where the processor could fold with carry-less multiplication.
+void SetTableCRCForTesting(bool on);
 bool CheckCRC(uint32_t expected, const uint8_t* bytes, uint32_t length);
 // A new 256-entry table of the reflected CRC-32; release with free.
 uint32_t* InitCRC32();

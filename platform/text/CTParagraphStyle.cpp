@@ -51,8 +51,11 @@ Ref<CTParagraphStyle> CTParagraphStyle::create(const CTParagraphStyleSetting* se
                 if (setting.valueSize == sizeof(std::vector<CTTextTab>) && setting.value) {
                     style->tabStops = *static_cast<const std::vector<CTTextTab>*>(setting.value);
                     std::erase_if(style->tabStops, [](const CTTextTab& tab) { return !std::isfinite(tab.location); });
-                    std::stable_sort(style->tabStops.begin(), style->tabStops.end(),
-                                     [](const CTTextTab& a, const CTTextTab& b) { return a.location < b.location; });
+                    // Stops come in order nearly always (a paragraph's twelve default ones among
+                    // them), and the sort took a buffer of its own for every style made.
+                    const auto before = [](const CTTextTab& a, const CTTextTab& b) { return a.location < b.location; };
+                    if (!std::is_sorted(style->tabStops.begin(), style->tabStops.end(), before))
+                        std::stable_sort(style->tabStops.begin(), style->tabStops.end(), before);
                 }
                 break;
             case kCTParagraphStyleSpecifierDefaultTabInterval:

@@ -42,8 +42,12 @@ uint64_t shapedPieceKeyHash(const ShapedPieceKey& key) {
         std::memcpy(&word, key.text + i, sizeof word);
         hash = shapedPieceHashMix(hash, word);
     }
+    // The units past the last whole four: a key of four or more takes its last four at once
+    // (read again where they overlap the words above), a shorter one unit by unit.
     uint64_t tail = 0;
-    for (; i < key.length; ++i) tail = (tail << 16) | key.text[i];
+    if (i < key.length && key.length >= 4) std::memcpy(&tail, key.text + key.length - 4, sizeof tail);
+    else
+        for (; i < key.length; ++i) tail = (tail << 16) | key.text[i];
     hash = shapedPieceHashMix(hash, tail);
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
@@ -150,7 +154,13 @@ struct ShapedPieceCache {
     bool enabled = true;
 };
 
-constexpr size_t kShapedPieceGenerationBound = size_t(1) << 18;  // glyphs and key units per generation
+// Glyphs and key units per generation. A long document's distinct pieces (its words in each of
+// its fonts, and the pairs of words shaped as one across a kerned space) came to 12,662 pieces
+// of about 700 K units for 300 pages of ordinary prose: a quarter of this bound held a third of
+// them, and every page shaped again what the page before had let go. A full generation takes
+// at most five bytes a unit and its slots, about 8 MB at pieces of ordinary words; only text of
+// that much variety fills one.
+constexpr size_t kShapedPieceGenerationBound = size_t(1) << 20;
 constexpr size_t kShapedPieceLongest = 4096;  // longer pieces are shaped without being kept
 
 ShapedPieceCache& shapedPieceCache() {

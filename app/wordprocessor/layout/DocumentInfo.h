@@ -6,6 +6,7 @@
 // (DocumentInfo_ParagraphStyles.cpp) and the attributed text of the document
 // (DocumentInfo_AttributedText.cpp) are operations of the same record.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,6 +70,18 @@ struct ParagraphStyleSettingValue {
     CTParagraphStyleSpecifier specifier = kCTParagraphStyleSpecifierAlignment;
     uint8_t byteValue = 0;
     float floatValue = 0;
+};
+
+// What CreateParagraphStyle reads of a paragraph style and its frame, the whole of what the
+// platform style is made from: equal gatherings make equal styles.
+struct ParagraphStyleGathering {
+    bool hasLineHeight = false, hasFirstIndent = false, hasHeadIndent = false, hasTailIndent = false,
+         hasSpacing = false;
+    CTParagraphStyleSpecifier lineHeightSpecifier = kCTParagraphStyleSpecifierAlignment;
+    uint8_t alignment = 0, direction = 0;
+    float lineHeight = 0, firstIndent = 0, headIndent = 0, tailIndent = 0, spacing = 0;
+    std::vector<CTTextTab> tabs;
+    bool operator==(const ParagraphStyleGathering&) const = default;
 };
 
 class DocumentInfo : public Object {
@@ -200,6 +213,10 @@ public:
     // --- paragraph styles for layout (DocumentInfo_ParagraphStyles.cpp). Each Setup operation
     // fills the setting only when it answers true.
     Ref<CTParagraphStyle> CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame);
+    // CreateParagraphStyle in its two steps: what it reads, and the style made of that.
+    void GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
+                              ParagraphStyleGathering& gathering);
+    static Ref<CTParagraphStyle> ParagraphStyleFromGathering(const ParagraphStyleGathering& gathering);
     bool SetupLineHeightSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
     bool SetupWritingDirectionSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, uint8_t* value);
     bool SetupAlignmentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, uint8_t* value,
@@ -240,6 +257,8 @@ public:
     // for a style that is not kept (one with a setting that is not a number).
     const KeptParagraphStyle* KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
                                                  const Rect& frame);
+    // The kept style of the made one's settings, kept now where none was; null where not kept.
+    const KeptParagraphStyle* keepParagraphStyleMade(Ref<CTParagraphStyle> made);
     // Held by the font cache for the life of the layout state.
     text::TextFont* LookupOrCreateFontFromName(const String* fontName, double size);
     void SetAttributedTextColor(MutableAttributedString* string, NSRange range, Ref<Object> colour);
@@ -314,6 +333,15 @@ private:
     std::unordered_map<const CTParagraphStyle*, KeptParagraphStyle, ParagraphStyleSettingsHash,
                        ParagraphStyleSettingsEqual>
         m_keptParagraphStyles;
+    // The kept styles again, by what their paragraphs' styles gave (an entry of the table above
+    // each, which never moves): a paragraph whose reading is known takes its style without one
+    // being made to be compared. Only kept styles are found here.
+    struct ParagraphStyleGatheringHash {
+        size_t operator()(const ParagraphStyleGathering& gathering) const;
+    };
+    std::unordered_map<ParagraphStyleGathering, const KeptParagraphStyle*, ParagraphStyleGatheringHash>
+        m_keptParagraphStylesByGathering;
+    ParagraphStyleGathering m_paragraphStyleGathering;  // the reading in progress, its stops' room kept
     // A style's font by what chooses it: its family name (none for a style without one), bold,
     // italic and size. The family list and the faces a name picks are made once a process and
     // the font cache never lets a font go, so a font found stays the one a style of these values
@@ -338,8 +366,10 @@ private:
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const StyledFontChoice<A>& a, const StyledFontChoice<B>& b) const {
+            // The family compared as bytes: the library compares 16-bit units one by one.
+            const std::u16string_view x(a.family), y(b.family);
             return a.named == b.named && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
-                   std::u16string_view(a.family) == std::u16string_view(b.family);
+                   x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * 2) == 0);
         }
     };
     std::unordered_map<StyledFontKey, text::TextFont*, StyledFontKeyHash, StyledFontKeyEqual> m_styledFonts;

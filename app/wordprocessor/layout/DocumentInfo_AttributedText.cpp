@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -186,9 +187,27 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
 }
 
 size_t DocumentInfo::StyledFontKeyHash::operator()(const StyledFontLookup& key) const {
-    size_t hash = std::hash<std::u16string_view>()(key.family);
-    hash = hash * 31 + std::hash<double>()(key.size);
-    return hash * 8 + (key.named ? 4 : 0) + (key.bold ? 2 : 0) + (key.italic ? 1 : 0);
+    // Every text run of a layout asks, and the library's hashes of the family and the size were
+    // two byte-wise passes: the family is mixed four units at a time instead. Sizes that compare
+    // equal hash alike (0 and -0).
+    const auto mix = [](uint64_t hash, uint64_t value) {
+        hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 29);
+    };
+    uint64_t hash = 0x2545F4914F6CDD1Dull ^ key.family.size();
+    size_t i = 0;
+    for (; i + 4 <= key.family.size(); i += 4) {
+        uint64_t word = 0;
+        std::memcpy(&word, key.family.data() + i, sizeof word);
+        hash = mix(hash, word);
+    }
+    uint64_t tail = 0;
+    for (; i < key.family.size(); ++i) tail = (tail << 16) | key.family[i];
+    const double size = key.size == 0 ? 0.0 : key.size;
+    uint64_t sizeBits = 0;
+    std::memcpy(&sizeBits, &size, sizeof sizeBits);
+    hash = mix(mix(hash, tail), sizeBits);
+    return size_t(hash * 8 + (key.named ? 4 : 0) + (key.bold ? 2 : 0) + (key.italic ? 1 : 0));
 }
 
 text::TextFont* DocumentInfo::StyledFont(CharacterStyle* style) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -146,52 +147,83 @@ bool DocumentInfo::SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleS
     return true;
 }
 
-Ref<CTParagraphStyle> DocumentInfo::CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                         const Rect& frame) {
+void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
+                                        ParagraphStyleGathering& g) {
     ParagraphStyleSettingValue lineHeight, direction, alignment, firstIndent, headIndent, tailIndent, spacing;
-    float lineHeightValue = 0, firstIndentValue = 0, headIndentValue = 0, tailIndentValue = 0, spacingValue = 0;
-    uint8_t directionValue = 0, alignmentValue = 0;
-    const bool hasLineHeight = SetupLineHeightSetting(style, &lineHeight, &lineHeightValue);
-    SetupWritingDirectionSetting(style, &direction, &directionValue);
-    const bool rightToLeft = directionValue == kCTWritingDirectionRightToLeft;
-    SetupAlignmentSetting(style, &alignment, &alignmentValue, rightToLeft);
-    const bool hasFirstIndent =
-        includeFirstLineIndent && SetupFirstIndentSetting(style, &firstIndent, &firstIndentValue);
-    const bool hasHeadIndent = SetupHeadIndentSetting(style, &headIndent, &headIndentValue, rightToLeft);
-    const bool hasTailIndent =
-        SetupTailIndentSetting(style, &tailIndent, &tailIndentValue, frame.size.width, rightToLeft);
-    if (hasHeadIndent && hasTailIndent) {
-        const float widest = std::max(hasFirstIndent ? firstIndentValue : 0.0f, headIndentValue);
+    g.lineHeight = g.firstIndent = g.headIndent = g.tailIndent = g.spacing = 0;
+    g.direction = g.alignment = 0;
+    g.hasLineHeight = SetupLineHeightSetting(style, &lineHeight, &g.lineHeight);
+    g.lineHeightSpecifier = g.hasLineHeight ? lineHeight.specifier : kCTParagraphStyleSpecifierAlignment;
+    SetupWritingDirectionSetting(style, &direction, &g.direction);
+    const bool rightToLeft = g.direction == kCTWritingDirectionRightToLeft;
+    SetupAlignmentSetting(style, &alignment, &g.alignment, rightToLeft);
+    g.hasFirstIndent = includeFirstLineIndent && SetupFirstIndentSetting(style, &firstIndent, &g.firstIndent);
+    g.hasHeadIndent = SetupHeadIndentSetting(style, &headIndent, &g.headIndent, rightToLeft);
+    g.hasTailIndent = SetupTailIndentSetting(style, &tailIndent, &g.tailIndent, frame.size.width, rightToLeft);
+    if (g.hasHeadIndent && g.hasTailIndent) {
+        const float widest = std::max(g.hasFirstIndent ? g.firstIndent : 0.0f, g.headIndent);
         // Indents that leave the text a negative width give it a narrow column in the middle.
-        if (frame.size.width < widest - tailIndentValue) {
-            firstIndentValue = 0.0f;
-            headIndentValue = (frame.size.width - kLeastIndentedWidth) * 0.5f;
-            tailIndentValue = (frame.size.width - kLeastIndentedWidth) * -0.5f;
+        if (frame.size.width < widest - g.tailIndent) {
+            g.firstIndent = 0.0f;
+            g.headIndent = (frame.size.width - kLeastIndentedWidth) * 0.5f;
+            g.tailIndent = (frame.size.width - kLeastIndentedWidth) * -0.5f;
         }
     }
-    std::vector<CTTextTab> tabs;
-    SetupTabStopsSetting(style, &tabs);
-    const bool hasSpacing = SetupParagraphSpacing(style, &spacing, &spacingValue);
+    SetupTabStopsSetting(style, &g.tabs);
+    g.hasSpacing = SetupParagraphSpacing(style, &spacing, &g.spacing);
+}
 
+Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphStyleGathering& g) {
     // The platform style reads distances as doubles.
-    const double lineHeightPoints = lineHeightValue, firstIndentPoints = firstIndentValue,
-                 headIndentPoints = headIndentValue, tailIndentPoints = tailIndentValue, spacingPoints = spacingValue;
-    const uint8_t alignmentByte = alignmentValue, directionByte = directionValue;
+    const double lineHeightPoints = g.lineHeight, firstIndentPoints = g.firstIndent, headIndentPoints = g.headIndent,
+                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing;
+    const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
     // At most the eight below, in place: a vector of them grew four times for every paragraph.
     std::array<CTParagraphStyleSetting, 8> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
     };
-    if (hasLineHeight) add(lineHeight.specifier, sizeof(double), &lineHeightPoints);
+    if (g.hasLineHeight) add(g.lineHeightSpecifier, sizeof(double), &lineHeightPoints);
     add(kCTParagraphStyleSpecifierAlignment, sizeof(uint8_t), &alignmentByte);
     add(kCTParagraphStyleSpecifierBaseWritingDirection, sizeof(uint8_t), &directionByte);
-    if (hasFirstIndent) add(kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof(double), &firstIndentPoints);
-    if (hasHeadIndent) add(kCTParagraphStyleSpecifierHeadIndent, sizeof(double), &headIndentPoints);
-    if (hasTailIndent) add(kCTParagraphStyleSpecifierTailIndent, sizeof(double), &tailIndentPoints);
-    add(kCTParagraphStyleSpecifierTabStops, sizeof(tabs), &tabs);
-    if (hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
+    if (g.hasFirstIndent) add(kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof(double), &firstIndentPoints);
+    if (g.hasHeadIndent) add(kCTParagraphStyleSpecifierHeadIndent, sizeof(double), &headIndentPoints);
+    if (g.hasTailIndent) add(kCTParagraphStyleSpecifierTailIndent, sizeof(double), &tailIndentPoints);
+    add(kCTParagraphStyleSpecifierTabStops, sizeof(g.tabs), &g.tabs);
+    if (g.hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
     return CTParagraphStyleCreate(settings.data(), count);
+}
+
+Ref<CTParagraphStyle> DocumentInfo::CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
+                                                         const Rect& frame) {
+    ParagraphStyleGathering gathering;
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering);
+    return ParagraphStyleFromGathering(gathering);
+}
+
+size_t DocumentInfo::ParagraphStyleGatheringHash::operator()(const ParagraphStyleGathering& g) const {
+    // Equal readings hash alike (0 and -0 included, which compare equal). The bits of each value
+    // are mixed in: the library's hashes of a float went byte by byte, for every paragraph's
+    // dozen tab stops.
+    const auto mix = [](uint64_t hash, uint64_t value) {
+        hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 29);
+    };
+    const auto bitsOf = [](auto value) {
+        if (value == 0) value = 0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof value);
+        return bits;
+    };
+    uint64_t hash = (uint64_t(g.hasLineHeight) << 4) | (uint64_t(g.hasFirstIndent) << 3) |
+                    (uint64_t(g.hasHeadIndent) << 2) | (uint64_t(g.hasTailIndent) << 1) | uint64_t(g.hasSpacing);
+    hash = mix(hash, (uint64_t(g.lineHeightSpecifier) << 16) | (uint64_t(g.alignment) << 8) | g.direction);
+    hash = mix(hash, bitsOf(g.lineHeight) | (bitsOf(g.firstIndent) << 32));
+    hash = mix(hash, bitsOf(g.headIndent) | (bitsOf(g.tailIndent) << 32));
+    hash = mix(hash, bitsOf(g.spacing) | (uint64_t(g.tabs.size()) << 32));
+    for (const CTTextTab& tab : g.tabs) hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment));
+    return size_t(hash);
 }
 
 size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphStyle* style) const {
@@ -210,7 +242,18 @@ size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphSty
 
 const KeptParagraphStyle* DocumentInfo::KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
                                                            const Rect& frame) {
-    Ref<CTParagraphStyle> made = CreateParagraphStyle(style, includeFirstLineIndent, frame);
+    // The style is made of what its reading gives and nothing else: a reading met before answers
+    // with the style kept for it, and only a new one is made and compared by its settings.
+    ParagraphStyleGathering& gathering = m_paragraphStyleGathering;
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering);
+    if (auto known = m_keptParagraphStylesByGathering.find(gathering); known != m_keptParagraphStylesByGathering.end())
+        return known->second;
+    const KeptParagraphStyle* kept = keepParagraphStyleMade(ParagraphStyleFromGathering(gathering));
+    if (kept) m_keptParagraphStylesByGathering.emplace(gathering, kept);
+    return kept;
+}
+
+const KeptParagraphStyle* DocumentInfo::keepParagraphStyleMade(Ref<CTParagraphStyle> made) {
     if (!made) return nullptr;
     auto found = m_keptParagraphStyles.find(made.get());
     if (found != m_keptParagraphStyles.end()) return &found->second;

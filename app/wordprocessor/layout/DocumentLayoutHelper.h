@@ -85,6 +85,9 @@ public:
     // Just past the end of the paragraph that holds the position; the largest offset for none. The
     // position's found paragraph is taken where it has one, and kept where it had none.
     static uint32_t GetOffsetOfNextParagraphEnd(DocumentPosition* position);
+    // The paragraph `from` has found, given to `to` as its hint where both stand at the same glyph
+    // of the same story; nothing else.
+    static void handOverParagraphHint(const DocumentPosition* from, DocumentPosition* to);
     // Lays the table out row by row from the start continuation into a table frame of the column;
     // true when it was laid out to its end. A row that does not fit is split, or moved whole to
     // the next column when one of its cells could place nothing; the continuation then says where

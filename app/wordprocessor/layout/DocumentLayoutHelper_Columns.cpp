@@ -106,9 +106,11 @@ void DocumentLayoutHelper::RemoveColumn(ColumnInfo* column, CoreTextPageInfo* pa
     std::erase_if(columns, [&](const Ref<ColumnInfo>& c) { return c.get() == column; });
 }
 
-uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(DocumentPosition* position) {
-    if (!position) return UINT32_MAX;
-    DocumentPosition* at = position;
+namespace {
+
+// GetOffsetOfNextParagraphEnd asked of `at` itself: the paragraph it finds stays with `at` as its
+// hint (the lookups fill hints and do not move it).
+uint32_t nextParagraphEndFindingOn(DocumentPosition* at) {
     // The paragraph is found once: asking whether the position ends it and then for the range to
     // its end found it from the top of the story three times, for every frame laid out. A copy
     // would find it again, though the caller's position has mostly found it already (the frame's
@@ -126,6 +128,23 @@ uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(DocumentPosition* pos
     if (!own) return UINT32_MAX;
     const uint32_t end = own->GetGlyphOffset() + own->GetGlyphLength() - 1;
     return end == 0 ? UINT32_MAX : end + 1;
+}
+
+}  // namespace
+
+// A position's hint answers for its glyph offset alone, whatever node the position counts from,
+// and a lookup checks it against what it asks (in a field or not, of glyphs or not) before taking
+// it. A range made for a frame, the frame's start and the position the column goes on from are
+// new objects at the place another position had just looked up, and each looked the paragraph up
+// again from the top of the story.
+void DocumentLayoutHelper::handOverParagraphHint(const DocumentPosition* from, DocumentPosition* to) {
+    if (from && to && from->m_pParagraphCache && to->m_pParagraphCache != from->m_pParagraphCache &&
+        to->GetTopLevelParent() == from->GetTopLevelParent() && to->GetGlyphOffset() == from->GetGlyphOffset())
+        to->m_pParagraphCache = from->m_pParagraphCache;
+}
+
+uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(DocumentPosition* position) {
+    return position ? nextParagraphEndFindingOn(position) : UINT32_MAX;
 }
 
 namespace {
@@ -169,12 +188,13 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     uint32_t c = at->GetGlyphOffset();
     // Where the paragraph at the position ends, kept for the frame laid out from there: the
     // question is answered from the top of the story.
-    uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+    uint32_t nextEnd = nextParagraphEndFindingOn(at.get());
     uint32_t rangeEnd = std::min(nextEnd, limit);
     bool madeFrame = true;
     while (c < limit && madeFrame) {
         bool pageBreak = false, columnBreak = false;
         Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
+        handOverParagraphHint(at.get(), range->GetStart());
         Table1* table = tableLevel < kMostLaidOutTableLevels ? range->GetStart()->GetTable_(tableLevel + 1) : nullptr;
         if (table && table->GetTableLevel() == tableLevel + 1) {
             table->LayoutTable(working.size.width / 72.0);
@@ -227,6 +247,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                 column, working, range.get(), info, page, continuation, &pageBreak, &columnBreak, lastInSection,
                 tableLevel == 0 ? std::optional<bool>(table != nullptr) : std::nullopt);
             at = range->GetStart()->copy();
+            handOverParagraphHint(range->GetStart(), at.get());
             if (start) start->setPosition(at->copy().get());
         }
         c = at->GetGlyphOffset();
@@ -242,7 +263,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             break;
         }
         if (c == containerEnd) result = at->IsAtEndOfDocument() ? 5 : 2;
-        nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+        nextEnd = nextParagraphEndFindingOn(at.get());
         rangeEnd = std::min(nextEnd, limit);
     }
     column->UpdateRectFromParagraphFrames();

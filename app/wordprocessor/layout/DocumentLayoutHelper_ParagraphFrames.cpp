@@ -264,6 +264,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
     if (visible > 0) {
         Ref<ParagraphFrame> frame = ParagraphFrame::initWithCTFrame(textFrame, range->GetStart());
         ParagraphFrame* made = frame.get();
+        handOverParagraphHint(range->GetStart(), made->startPosition());
         frame->SetIsLastColumnFrameInSection(lastInSection);
         frame->SetLinesHeldBack(linesKept);
         column->AddParagraphFrame(frame);

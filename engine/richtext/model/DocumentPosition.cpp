@@ -1,5 +1,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 
+#include <utility>
+
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/ObjectAnchor.h"
@@ -561,10 +563,14 @@ CharacterStyle* DocumentPosition::GetCharacterStyle() {
 DocumentRange::DocumentRange(const DocumentPosition* start, const DocumentPosition* end)
     : m_start(start->copy()), m_end(end->copy()) {}
 
+DocumentRange::DocumentRange(Adopting, Ref<DocumentPosition> start, Ref<DocumentPosition> end)
+    : m_start(std::move(start)), m_end(std::move(end)) {}
+
 Ref<DocumentRange> DocumentRange::initWithOffsets(BaseChildObject1* node, uint32_t start, uint32_t end) {
-    auto from = make<DocumentPosition>(node, static_cast<int32_t>(start));
-    auto to = make<DocumentPosition>(node, static_cast<int32_t>(end));
-    return make<DocumentRange>(from.get(), to.get());
+    // The two positions made here are the range's own: copies of positions just made are the same
+    // positions, and making them was two allocations more for every paragraph frame laid out.
+    return make<DocumentRange>(Adopting{}, make<DocumentPosition>(node, static_cast<int32_t>(start)),
+                               make<DocumentPosition>(node, static_cast<int32_t>(end)));
 }
 
 Ref<DocumentRange> DocumentRange::copy() const {

@@ -156,6 +156,9 @@ class DocumentRange : public Object {
 public:
     // Keeps copies of both.
     DocumentRange(const DocumentPosition* start, const DocumentPosition* end);
+    // Keeps these two themselves, which no one else holds.
+    struct Adopting {};
+    DocumentRange(Adopting, Ref<DocumentPosition> start, Ref<DocumentPosition> end);
     static Ref<DocumentRange> initWithOffsets(BaseChildObject1* node, uint32_t start, uint32_t end);
 
     // The end re-expressed on the start's node; table levels, after-objects and outside flags

@@ -293,6 +293,7 @@ TEST(LayoutAttributedText, AStyleGetsItsOwnFontWhateverStylesCameBefore) {
         {u"Times New Roman", true, true, 12},
         {u"Times New Roman", false, false, 13},
         {u"Arial", false, false, 12},
+        {u"Times", false, false, 12},  // as long as the family before it
         {u"Arial", true, true, 12},
         {nullptr, false, false, 12},
         {u"", false, false, 12},

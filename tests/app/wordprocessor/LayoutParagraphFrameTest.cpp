@@ -374,4 +374,44 @@ TEST(LayoutParagraphFrame, FirstPageColumnLaysParagraphsUntilTheColumnIsFull) {
 }
 
 }  // namespace
+// A position made where another has just found its paragraph takes that paragraph as its hint
+// only at the same glyph of the same story, whatever node either counts from; with or without it,
+// its own lookups answer as a fresh position's do there.
+TEST(LayoutParagraphFrame, AParagraphHintIsHandedOnlyToThePositionAtTheSameGlyph) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* first = d.addParagraph(section, u"abc");
+    Paragraph1* empty = d.addParagraph(section, u"");
+    Paragraph1* third = d.addParagraph(section, u"defgh");
+    FootEndNote* note = d.addNote(third, false, u"note text");
+    Paragraph1* noteText = note->GetNoteText(false);
+    ASSERT_TRUE(noteText);
+    const uint32_t thirdAt = third->GetGlyphOffset();
+    struct Case {
+        const char* what;
+        Ref<DocumentPosition> from, to;
+        bool handed;
+    } cases[] = {
+        {"same glyph, both from the story", d.at(thirdAt + 1), d.at(thirdAt + 1), true},
+        {"same glyph, counted from the paragraph", d.at(thirdAt + 2), make<DocumentPosition>(third, 2), true},
+        {"the empty paragraph's glyph", d.at(empty->GetGlyphOffset()), d.at(empty->GetGlyphOffset()), true},
+        {"the next glyph", d.at(1), d.at(2), false},
+        {"the next paragraph's start", d.at(first->GetGlyphOffset() + 3), d.at(thirdAt), false},
+        {"another story at the same offset", d.at(1), make<DocumentPosition>(noteText, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.from->GetParagraph());
+        DocumentLayoutHelper::handOverParagraphHint(c.from.get(), c.to.get());
+        EXPECT_EQ(c.to->m_pParagraphCache == c.from->m_pParagraphCache, c.handed);
+        Ref<DocumentPosition> fresh = c.to->copy();
+        EXPECT_EQ(c.to->GetParagraph(), fresh->GetParagraph());
+        EXPECT_EQ(c.to->IsAtStartOfParagraph(), fresh->IsAtStartOfParagraph());
+    }
+    // Nothing found, nothing handed.
+    Ref<DocumentPosition> none = d.at(thirdAt), to = d.at(thirdAt);
+    DocumentLayoutHelper::handOverParagraphHint(none.get(), to.get());
+    EXPECT_EQ(to->m_pParagraphCache, nullptr);
+}
+
 }  // namespace tsr

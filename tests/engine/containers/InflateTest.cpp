@@ -715,6 +715,43 @@ TEST(Crc32, KnownValues) {
     }
 }
 
+namespace {
+
+// The CRC one bit at a time, as the polynomial defines it.
+uint32_t crcBitByBit(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    }
+    return ~c;
+}
+
+}  // namespace
+
+TEST(Crc32, EveryLengthAndAlignmentAgreesWithTheBitwiseCRCOnBothRoads) {
+    // Lengths about the folded blocks (16 and 64 bytes), the table's eight, and starts off any
+    // alignment; each also continued from a split, and the table road held to the same values.
+    Bytes data(4200);
+    uint32_t seed = 12345;
+    for (uint8_t& b : data) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    const size_t lengths[] = {0, 1, 7, 8, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 191, 255, 256, 1000, 4096};
+    for (bool tableOnly : {false, true}) {
+        ZipHelper::SetTableCRCForTesting(tableOnly);
+        for (size_t offset : {0, 1, 3, 8, 13})
+            for (size_t length : lengths) {
+                const uint8_t* p = data.data() + offset;
+                const uint32_t expected = crcBitByBit(p, length);
+                EXPECT_EQ(ZipHelper::UpdateCRC(0, p, length), expected)
+                    << "length " << length << " at " << offset << (tableOnly ? " (table)" : "");
+                const size_t split = length / 3;
+                EXPECT_EQ(ZipHelper::UpdateCRC(ZipHelper::UpdateCRC(0, p, split), p + split, length - split), expected)
+                    << "length " << length << " split at " << split << (tableOnly ? " (table)" : "");
+            }
+    }
+    ZipHelper::SetTableCRCForTesting(false);
+}
+
 TEST(Crc32, TableAndReflection) {
     EXPECT_EQ(ZipHelper::CRCReflect(1, 8), 0x80u);
     EXPECT_EQ(ZipHelper::CRCReflect(0x04C11DB7u, 32), 0xEDB88320u);

@@ -39,6 +39,25 @@ TEST(XMLDecode, References) {
     }
 }
 
+TEST(XMLDecode, AReferenceAnywhereInALongTextIsFound) {
+    // Long runs are searched sixteen units at a time: a reference at each place of the blocks
+    // and of the tail, alone and with a second one further on, and IsXMLEncoded alike.
+    for (size_t at = 0; at + 5 <= 45; ++at)
+        for (size_t second : {size_t(0), size_t(7), size_t(16)}) {
+            std::u16string text(45, u'x'), decoded(45, u'x');
+            text.replace(at, 5, u"&amp;");
+            decoded.replace(at, 5, u"&");
+            if (second && at + 5 + second + 4 <= text.size()) {
+                text.replace(at + 5 + second, 4, u"&lt;");
+                decoded.replace(at + 1 + second, 4, u"<");
+            }
+            SCOPED_TRACE(::testing::Message() << "at " << at << ", second " << second);
+            EXPECT_EQ(XMLHelper::XMLDecode_(String::create(text))->u16(), decoded);
+            EXPECT_TRUE(XMLHelper::IsXMLEncoded(String::create(text)));
+        }
+    EXPECT_FALSE(XMLHelper::IsXMLEncoded(String::create(std::u16string(45, u'x'))));
+}
+
 TEST(XMLDecode, SurrogateReferencesRoundTrip) {
     // Each unit of a character outside the basic plane as its own decimal reference.
     EXPECT_EQ(XMLHelper::XMLDecode_(U("&#55357;&#56832;"))->u16(), u"\U0001F600");

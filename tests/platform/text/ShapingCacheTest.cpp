@@ -192,12 +192,13 @@ TEST(ShapingCache, AnEditShapesOnlyNearbyPiecesAndTheCacheStaysBounded) {
     EXPECT_LE(text::ShapingCacheSizeNow().pieces, warm + 3);
     EXPECT_EQ(shapingCacheFrameDump(shapingCacheString(paragraph, {}).get(), 400), first);
 
-    // Distinct words, far past what the cache may keep, in paragraphs of a few hundred words.
+    // Distinct words, far past what the cache may keep (about 3 M units in all), in paragraphs
+    // of a few hundred words.
     size_t most = 0;
     for (int block = 0; block < 60; ++block) {
         std::u16string text;
         for (int w = 0; w < 400; ++w) {
-            const std::string word = " w" + std::to_string(block * 400 + w);
+            const std::string word = " w" + std::to_string(block * 400 + w) + "abcdefghijklmnopq";
             text.append(word.begin(), word.end());
         }
         graphics::Path path;
