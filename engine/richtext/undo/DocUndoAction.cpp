@@ -38,13 +38,17 @@ void DocUndoAction::Setup() {
 
 void DocUndoAction::DoSetup() {}
 
-Paragraph1* DocUndoAction::mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset) {
-    if (!content) return nullptr;
-    if (found && found->GetTopLevelParent_() == content && !cast<FieldContent>(found->GetParent())) {
+Paragraph1* DocUndoAction::storyParagraphAt(BaseChildObject1* story, Paragraph1* found, uint32_t glyphOffset) {
+    if (!story) return nullptr;
+    if (found && found->GetTopLevelParent_() == story && !cast<FieldContent>(found->GetParent())) {
         const uint32_t start = found->GetGlyphOffset();
         if (start <= glyphOffset && glyphOffset < start + found->GetGlyphLength()) return found;
     }
-    return content->GetParagraphAtOffset(glyphOffset);
+    return story->GetParagraphAtOffset(glyphOffset);
+}
+
+BaseChildObject1* DocUndoAction::storyOf(const DocumentPosition* position) {
+    return position && position->m_start ? position->m_start->GetTopLevelParent_() : nullptr;
 }
 
 bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }
