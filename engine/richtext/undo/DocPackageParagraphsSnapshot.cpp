@@ -16,6 +16,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
 
@@ -28,17 +29,12 @@ struct LinkedPackageParagraph {
     DOCXParagraph* docx;
 };
 
-// The story (main text, header or footer, comment text) whose offsets the range counts.
-BaseChildObject1* packageRangeStory(const DocumentPosition* start) {
-    return start && start->m_start ? start->m_start->GetTopLevelParent_() : nullptr;
-}
-
 // The model paragraphs of [start, end] of the range's story with their package paragraphs; empty
 // for a document without a package or when one of them has none.
 std::vector<LinkedPackageParagraph> packageParagraphsOfRange(Document1* document, DocumentPosition* start,
                                                              DocumentPosition* end) {
     std::vector<LinkedPackageParagraph> linked;
-    BaseChildObject1* story = packageRangeStory(start);
+    BaseChildObject1* story = storyOfPositionOr(nullptr, start);
     if (!document || !document->GetDocumentContent() || !story || !end || document->m_pDOCDocument ||
         !document->GetDOCXDocument())
         return linked;
@@ -182,7 +178,7 @@ void DocPackageParagraphsSnapshot::Restore(Document1* document, DocumentPosition
     if (live.size() != m_saved.size()) return;
     // A link target is looked up among the main document's relationships only in the main text: a
     // header's part has relationships of its own, so there any link keeps the element as it is.
-    const Relationships* relationships = cast<DocumentContent>(packageRangeStory(start))
+    const Relationships* relationships = cast<DocumentContent>(storyOfPositionOr(nullptr, start))
                                              ? document->GetDOCXDocument()->m_pMainDocumentRelationships.get()
                                              : nullptr;
     // Each paragraph takes its whole element back where it can, else its properties alone.

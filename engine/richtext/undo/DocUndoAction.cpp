@@ -9,6 +9,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Table1.h"
 
 namespace tsr {
@@ -48,7 +49,7 @@ Paragraph1* DocUndoAction::storyParagraphAt(BaseChildObject1* story, Paragraph1*
 }
 
 BaseChildObject1* DocUndoAction::storyOf(const DocumentPosition* position) {
-    return position && position->m_start ? position->m_start->GetTopLevelParent_() : nullptr;
+    return storyOfPositionOr(nullptr, position);
 }
 
 bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }
