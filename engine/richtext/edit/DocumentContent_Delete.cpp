@@ -45,10 +45,10 @@ bool docxResultParagraphWithoutItsMark(Paragraph1* paragraph) {
 // Calls visit with each paragraph the range [from, to) reaches that may hold a field, a field's
 // result paragraph standing for the paragraph holding the field, from the first on.
 template <class Visit>
-void docxVisitParagraphsHoldingFieldsIn(DocumentContent* content, uint32_t from, uint32_t to, Visit visit) {
+void docxVisitParagraphsHoldingFieldsIn(BaseChildObject1* story, uint32_t from, uint32_t to, Visit visit) {
     for (uint32_t g = from; g < to;) {
         // A section's break is a glyph of no paragraph: the range goes on past it.
-        Paragraph1* paragraph = content->GetParagraphAtOffset(g);
+        Paragraph1* paragraph = story->GetParagraphAtOffset(g);
         if (!paragraph) {
             ++g;
             continue;
@@ -79,9 +79,9 @@ void docxVisitResultParagraphsOf(Paragraph1* holder, Visit visit) {
 }
 
 // The last end inside (from, to) of such a result paragraph, or 0 when the range holds none.
-uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t from, uint32_t to) {
+uint32_t docxUnmarkedResultParagraphEndIn(BaseChildObject1* story, uint32_t from, uint32_t to) {
     uint32_t found = 0;
-    docxVisitParagraphsHoldingFieldsIn(content, from, to, [&](Paragraph1* holder) {
+    docxVisitParagraphsHoldingFieldsIn(story, from, to, [&](Paragraph1* holder) {
         docxVisitResultParagraphsOf(holder, [&](Paragraph1* paragraph) {
             const uint32_t after = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength();
             if (after > from && after < to && after > found && docxResultParagraphWithoutItsMark(paragraph))
@@ -96,12 +96,12 @@ uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t fro
 // field's deletion passes over (the package would join those paragraphs), and the mark of the
 // paragraph holding such a field, which has no package mark to take (the package's marks there
 // are the result paragraphs' and the one the field starts in, which the model holds no glyph for).
-uint32_t docxKeptFieldMarkIn(DocumentContent* content, uint32_t from, uint32_t to) {
+uint32_t docxKeptFieldMarkIn(BaseChildObject1* story, uint32_t from, uint32_t to) {
     uint32_t found = UINT32_MAX;
     auto consider = [&](uint32_t mark) {
         if (mark >= from && mark < to && mark < found) found = mark;
     };
-    docxVisitParagraphsHoldingFieldsIn(content, from, to, [&](Paragraph1* holder) {
+    docxVisitParagraphsHoldingFieldsIn(story, from, to, [&](Paragraph1* holder) {
         bool spans = false;
         docxVisitResultParagraphsOf(holder, [&](Paragraph1* paragraph) {
             if (!paragraph->GetHasEndMarker() || !paragraph->GetDOCXDocumentObject()) return;
@@ -189,17 +189,20 @@ Table1* tableEndingCellAt(Paragraph1* paragraph) {
 
 void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition* end) {
     if (!start || !end) return;
-    // The text always ends with the mark of its last paragraph: the file has no text without it.
-    const uint32_t length = GetGlyphLength();
-    if (length != 0 && end->GetGlyphOffset() >= length) placeAtGlyphOffset(end, length - 1);
+    // The range counts in its own story (a header's, a comment's), whose length and fields are
+    // not the main text's.
     start->StartRelativeToTopLevelParent();
+    BaseChildObject1* story = start->m_start ? start->m_start.get() : this;
+    // The text always ends with the mark of its last paragraph: the file has no text without it.
+    const uint32_t length = story->GetGlyphLength();
+    if (length != 0 && end->GetGlyphOffset() >= length) placeAtGlyphOffset(end, length - 1);
     start->ClearCache();
     end->ClearCache();
     const uint32_t p = start->GetGlyphOffset();
     if (end->GetGlyphOffset() <= p) return;
     // A deletion ends at a mark it keeps: what lies beyond would be taken up to the range's length
     // in the model, past the range's end, where the package takes the range itself.
-    if (const uint32_t kept = docxKeptFieldMarkIn(this, p, end->GetGlyphOffset()); kept != UINT32_MAX) {
+    if (const uint32_t kept = docxKeptFieldMarkIn(story, p, end->GetGlyphOffset()); kept != UINT32_MAX) {
         placeAtGlyphOffset(end, kept);
         if (kept <= p) return;
     }
@@ -633,12 +636,14 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
     // its second paragraph on: the first result paragraph's mark has no glyph, so the model never
     // deletes it nor joins there. The package would count that mark in the range and join the two
     // paragraphs; the range is cut there instead and its pieces deleted from the last.
-    if (const uint32_t cut = docxUnmarkedResultParagraphEndIn(this, from, to); cut != 0) {
-        Ref<DocumentPosition> middle = newOffsetPosition(cut);
+    // In the range's own story: a header's offsets name other paragraphs of the main text.
+    BaseChildObject1* story = start->GetTopLevelParent();
+    if (const uint32_t cut = story ? docxUnmarkedResultParagraphEndIn(story, from, to) : 0; cut != 0) {
+        Ref<DocumentPosition> middle = story->newOffsetPosition(cut);
         middle->m_uiTableLevel = end->m_uiTableLevel;
         DoLowLevelDeleteContent(middle.get(), end);
         Ref<DocumentPosition> head = start->copy();
-        Ref<DocumentPosition> headEnd = newOffsetPosition(cut);
+        Ref<DocumentPosition> headEnd = story->newOffsetPosition(cut);
         headEnd->m_uiTableLevel = start->m_uiTableLevel;
         DoLowLevelDeleteContent(head.get(), headEnd.get());
         return;

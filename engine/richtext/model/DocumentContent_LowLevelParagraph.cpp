@@ -14,6 +14,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
@@ -159,19 +160,22 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     Document1* document = GetDocument();
     if (!document || !position) return nullptr;
     const uint32_t glyphOffset = position->GetGlyphOffset();
+    // The mark goes into the story the position counts in, a header's as well as the main text.
+    BaseChildObject1* story = storyOfPositionOr(this, position);
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileFollowsStory(story)) return nullptr;
         // Table properties are told only for a mark at the start of a table: at level 0 the mark
         // stands outside tables, deeper in that table's first cell; elsewhere the file keeps what
         // the place has.
         Table1* table = position->GetTable_(position->m_uiTableLevel + 1);
         const bool tableStartsHere = table && table->GetGlyphOffset() == glyphOffset;
         // A glyph offset maps into a field's result: a mark before the field goes before its begin mark.
-        Paragraph1* at = GetParagraphAtOffset(glyphOffset);
+        Paragraph1* at = story->GetParagraphAtOffset(glyphOffset);
         auto* field =
             at ? cast<Tsr_Field>(at->DoGetParagraphObjectAtOffsetEx(glyphOffset, false, nullptr, true)) : nullptr;
         const uint32_t cp = field && field->GetGlyphOffset() == glyphOffset
                                 ? field->GetDOCOffset()
-                                : GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset);
+                                : story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
         doc->InsertParagraphBreak(cp, tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1);
         return nullptr;
     }
@@ -197,7 +201,7 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
         // The re-inserted paragraph goes before the paragraph at the position, whose package
         // paragraph is cut at the position; at a container's end the section's carrier (or the
         // paragraph's own package paragraph) is cut at its end.
-        if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
+        if (Paragraph1* at = story->GetParagraphAtOffset(glyphOffset)) {
             auto* next = cast<DOCXParagraph>(at->GetDOCXDocumentObject());
             return next ? Ref<Object>(next->Split(glyphOffset - at->GetGlyphOffset())) : nullptr;
         }
@@ -209,7 +213,7 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
         auto* own = cast<DOCXParagraph>(reinserted->GetDOCXDocumentObject());
         return own ? Ref<Object>(own->Split(reinserted->GetGlyphLength())) : nullptr;
     }
-    Paragraph1* at = GetParagraphAtOffset(glyphOffset);
+    Paragraph1* at = story->GetParagraphAtOffset(glyphOffset);
     // Right after a field whose result runs over package paragraphs, the new paragraph follows the
     // package paragraph the field ends in, not the field's first one, which the model's is linked to.
     if (DOCXParagraph* ending = at ? at->GetDOCXParagraphOfFieldEndingAt(glyphOffset) : nullptr)
@@ -228,7 +232,7 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
 Ref<Object> DocumentContent::LowLevelFindParagraph(DocumentPosition* position) {
     Document1* document = GetDocument();
     if (!document || !position || document->m_pDOCDocument || !document->GetDOCXDocument()) return nullptr;
-    Paragraph1* at = GetParagraphAtOffset(position->GetGlyphOffset());
+    Paragraph1* at = storyOfPositionOr(this, position)->GetParagraphAtOffset(position->GetGlyphOffset());
     return at ? Ref<Object>(at->GetDOCXDocumentObject()) : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
@@ -18,9 +19,13 @@ namespace tsr {
 
 namespace {
 
+void setLowLevelCharacterFormatIn(Document1* document, BaseChildObject1* story, uint32_t cp, uint32_t cpLength,
+                                  uint32_t glyphOffset, uint32_t glyphLength, const CharacterFormatValues& values,
+                                  uint16_t bits);
+
 // The package paragraph of the model paragraph holding the glyph offset, with the offset inside it.
-DOCXParagraph* docxParagraphAtGlyphOffset(DocumentContent* content, uint32_t glyphOffset, uint32_t* offsetInside) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
+DOCXParagraph* docxParagraphAtGlyphOffset(BaseChildObject1* story, uint32_t glyphOffset, uint32_t* offsetInside) {
+    Paragraph1* paragraph = story->GetParagraphAtOffset(glyphOffset);
     return paragraph ? paragraph->GetDOCXParagraphAtOffset(glyphOffset, offsetInside) : nullptr;
 }
 
@@ -71,8 +76,12 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
     Document1* document = GetDocument();
     if (!document || !position || !text || text->empty()) return nullptr;
     const uint32_t glyphOffset = position->GetGlyphOffset();
+    // The text goes into the story the position counts in: the same offset of the main text is
+    // another place of the file.
+    BaseChildObject1* story = storyOfPositionOr(this, position);
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->InsertText(text, GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset));
+        if (docFileFollowsStory(story))
+            doc->InsertText(text, story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset));
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;
@@ -103,7 +112,7 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
             if (previous && previous->GetDOCXDocumentObject() == paragraph) previous->SetDOCXDocumentObject(nullptr);
             opened->SetDOCXDocumentObject(paragraph);
         }
-    } else if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
+    } else if (Paragraph1* at = story->GetParagraphAtOffset(glyphOffset)) {
         paragraph = docxParagraphTakingTypingAt(at, glyphOffset, &inside);
         if (!paragraph && run) {
             // A run put back into a paragraph that has no package paragraph goes to the start of
@@ -123,28 +132,32 @@ void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition
     const uint32_t from = start->GetGlyphOffset();
     const uint32_t to = end->GetGlyphOffset();
     if (to <= from) return;
-    const uint32_t cp = GlyphOffsetToDOCOffsetRelative(from);
-    const uint32_t cpEnd = GlyphOffsetToDOCOffsetRelative(to);
+    BaseChildObject1* story = storyOfPositionOr(this, start);
+    const uint32_t cp = story->GlyphOffsetToDOCOffsetRelative(from);
+    const uint32_t cpEnd = story->GlyphOffsetToDOCOffsetRelative(to);
     const uint16_t bits = all ? CharacterFormatValues::kAllProperties
                               : static_cast<uint16_t>(style->GetMask_() & CharacterFormatValues::kAllProperties);
-    LowLevelSetCharacterFormat(GetDOCOffset() + cp, cpEnd - cp, from, to - from, CharacterFormatValues::resolve(style),
-                               bits);
+    setLowLevelCharacterFormatIn(GetDocument(), story, story->GetDOCOffset() + cp, cpEnd - cp, from, to - from,
+                                 CharacterFormatValues::resolve(style), bits);
 }
 
 void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength) {
     Document1* document = GetDocument();
     if (!document || !run) return;
     String* author = run->m_pTrackInsertInfo ? document->GetAuthor(run->m_pTrackInsertInfo->m_uiAuthorIndex) : nullptr;
+    // The run's own story: the offsets of a header's run name other text in the main one.
+    BaseChildObject1* story = run->GetTopLevelParent_();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        const uint32_t cp = GlyphOffsetToDOCOffsetRelative(glyphOffset);
-        const uint32_t cpEnd = GlyphOffsetToDOCOffsetRelative(glyphOffset + glyphLength);
-        doc->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), GetDOCOffset() + cp, cpEnd - cp, author);
+        if (!docFileFollowsStory(story)) return;
+        const uint32_t cp = story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+        const uint32_t cpEnd = story->GlyphOffsetToDOCOffsetRelative(glyphOffset + glyphLength);
+        doc->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), story->GetDOCOffset() + cp, cpEnd - cp, author);
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
     if (!docx) return;
     uint32_t inside = 0;
-    if (DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(this, glyphOffset, &inside)) {
+    if (DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(story, glyphOffset, &inside)) {
         docx->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), paragraph, inside, glyphLength, author);
     }
 }
@@ -152,9 +165,20 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t g
 void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset,
                                                  uint32_t glyphLength, const CharacterFormatValues& values,
                                                  uint16_t bits) {
-    Document1* document = GetDocument();
+    setLowLevelCharacterFormatIn(GetDocument(), this, cp, cpLength, glyphOffset, glyphLength, values, bits);
+}
+
+namespace {
+
+// The character format of the glyphs of the story, written into the kept file: for a DOC file at
+// the CPs (absolute, the story's start included), for a package into the package paragraphs of
+// the story's paragraphs holding the glyphs.
+void setLowLevelCharacterFormatIn(Document1* document, BaseChildObject1* story, uint32_t cp, uint32_t cpLength,
+                                  uint32_t glyphOffset, uint32_t glyphLength, const CharacterFormatValues& values,
+                                  uint16_t bits) {
     if (!document || bits == 0) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileFollowsStory(story)) return;
         if (bits & CharacterStyle::kBoldBit) doc->SetTextBold(cp, cpLength, values.bold);
         if (bits & CharacterStyle::kItalicBit) doc->SetTextItalic(cp, cpLength, values.italic);
         if (bits & CharacterStyle::kUnderlineBit) doc->SetTextUnderline(cp, cpLength, values.underline);
@@ -169,12 +193,12 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
     if (!docx) return;
     const uint32_t glyphEnd = glyphOffset + glyphLength;
     uint32_t firstOffset = 0, lastOffset = 0;
-    DOCXParagraph* first = docxParagraphAtGlyphOffset(this, glyphOffset, &firstOffset);
+    DOCXParagraph* first = docxParagraphAtGlyphOffset(story, glyphOffset, &firstOffset);
     uint32_t lastGlyph = glyphEnd > glyphOffset ? glyphEnd - 1 : glyphOffset;
-    DOCXParagraph* last = docxParagraphAtGlyphOffset(this, lastGlyph, &lastOffset);
+    DOCXParagraph* last = docxParagraphAtGlyphOffset(story, lastGlyph, &lastOffset);
     // A range may end on a glyph no package paragraph holds (the end of a table's last row before
     // the section's mark): the last glyph before it that one holds ends the range in the package.
-    while (!last && lastGlyph > glyphOffset) last = docxParagraphAtGlyphOffset(this, --lastGlyph, &lastOffset);
+    while (!last && lastGlyph > glyphOffset) last = docxParagraphAtGlyphOffset(story, --lastGlyph, &lastOffset);
     if (!first || !last) return;
     if (glyphEnd > glyphOffset) ++lastOffset;  // the end, not the last glyph
     const uint32_t n = glyphLength;
@@ -193,5 +217,7 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
     if (bits & CharacterStyle::kFontNameBit)
         docx->SetTextFontName(first, firstOffset, last, lastOffset, n, values.fontName.get());
 }
+
+}  // namespace
 
 }  // namespace tsr

@@ -11,12 +11,16 @@ namespace tsr {
 
 void DocumentContent::GetParagraphsOfRange(DocumentPosition* start, DocumentPosition* end, Paragraph1** first,
                                            Paragraph1** last) {
+    // The offsets count in the story the range lies in (a header's, a comment's): the same
+    // offsets of the main text name other paragraphs.
+    BaseChildObject1* story = start->m_start ? start->m_start->GetTopLevelParent_() : this;
     const uint32_t from = start->GetGlyphOffset();
     const uint32_t to = end->GetGlyphOffset();
-    *first = GetParagraphAtOffset(from);
-    *last = to > from ? GetParagraphAtOffset(to - 1) : *first;
+    *first = story->GetParagraphAtOffset(from);
+    *last = to > from ? story->GetParagraphAtOffset(to - 1) : *first;
     // An end past the text reaches to the last paragraph.
-    if (!*last && to > from && GetGlyphLength() > from) *last = GetParagraphAtOffset(GetGlyphLength() - 1);
+    if (!*last && to > from && story->GetGlyphLength() > from)
+        *last = story->GetParagraphAtOffset(story->GetGlyphLength() - 1);
     if (!*last) *last = *first;
 }
 

@@ -71,7 +71,10 @@ void DocDeleteContentUndoAction::DoSetup() {
     Document1* document = GetDocument();
     m_pOriginalContent = MutableArray::create();
     if (!document || !m_pLocation1 || !m_pLocation2) return;
-    DocumentContent* content = document->GetDocumentContent();
+    // The story both ends count from: the snapshot, the cuts and the look-ups are all of it, as a
+    // header's offsets name other text in the main one.
+    BaseChildObject1* story = storyOf(m_pLocation1.get());
+    if (!story) return;
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
     // Both ends are asked of the paragraphs holding them: the ones the deletion handed over,
@@ -79,8 +82,8 @@ void DocDeleteContentUndoAction::DoSetup() {
     // backspace), and the innermost taken from the outermost rather than from the top again.
     // Every answer is the one the top gives.
     const uint32_t at1 = m_pLocation1->GetGlyphOffset(), at2 = m_pLocation2->GetGlyphOffset();
-    Paragraph1* outer1 = mainTextParagraphAt(content, found1.get(), at1);
-    Paragraph1* outer2 = paragraphHoldsGlyph(outer1, at2) ? outer1 : mainTextParagraphAt(content, found2.get(), at2);
+    Paragraph1* outer1 = storyParagraphAt(story, found1.get(), at1);
+    Paragraph1* outer2 = paragraphHoldsGlyph(outer1, at2) ? outer1 : storyParagraphAt(story, found2.get(), at2);
     // A run is cut, and joined by undo, in the paragraph that holds it, inside a field's result too.
     const auto [inner1, cut1] = deletionEndAt(outer1, at1);
     const auto [inner2, cut2] = deletionEndAt(outer2, at2);
@@ -88,10 +91,7 @@ void DocDeleteContentUndoAction::DoSetup() {
     m_uiGoesWithTableAtLevel = going ? going->GetTableLevel() : 0;
     m_bCutsRun1 = cut1 != nullptr;
     m_bCutsRun2 = cut2 != nullptr;
-    const auto inMainText = [&](DocumentPosition* at) {
-        return at->m_start && at->m_start->GetTopLevelParent_() == content;
-    };
-    if (inMainText(m_pLocation1.get()) && inMainText(m_pLocation2.get())) {
+    if (storyOf(m_pLocation2.get()) == story) {
         // A run holding an end inside it is the one the cut at that end would find, and where no
         // run does the cut finds none, so the runs found above are cut without looking again; but
         // where one run holds both ends, the second lies in the tail the first cut made.
@@ -103,13 +103,13 @@ void DocDeleteContentUndoAction::DoSetup() {
         if (cut2 && cut2 == cut1) MirroredRemoval::SplitTextRunOf(inner2, at2);
         else cutAt(inner2, cut2, at2);
     } else {
+        DocumentContent* content = document->GetDocumentContent();
         content->SplitTextRunInPlace(m_pLocation1.get());
         content->SplitTextRunInPlace(m_pLocation2.get());
     }
-    m_pSplitStory = m_pLocation1->m_start ? m_pLocation1->m_start->GetTopLevelParent_() : nullptr;
+    m_pSplitStory = storyOf(m_pLocation2.get()) == story ? story : nullptr;
     m_uiSplitAt1 = m_pLocation1->GetGlyphOffset();
     m_uiSplitAt2 = m_pLocation2->GetGlyphOffset();
-    if (!m_pLocation2->m_start || m_pLocation2->m_start->GetTopLevelParent_() != m_pSplitStory) m_pSplitStory = nullptr;
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
     CopyParams params = CopyParams::init();
@@ -118,7 +118,7 @@ void DocDeleteContentUndoAction::DoSetup() {
     // undo must put that text back inside the result: an offset alone at the result's start names
     // the place before the field.
     params.m_bKeepFields = true;
-    content->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
+    story->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
     m_packageParagraphs.Take(document, m_pLocation1.get(), m_pLocation2.get());
 }
 
@@ -131,12 +131,12 @@ bool DocDeleteContentUndoAction::SplitRunsAt(const DocumentPosition* start, cons
 
 bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Document1* document = GetDocument();
-    if (!document || !m_pLocation1) return false;
+    BaseChildObject1* story = storyOf(m_pLocation1.get());
+    if (!document || !story) return false;
     m_pLocation1->ClearCache();
-    DocumentContent* content = document->GetDocumentContent();
-    const uint32_t after = content->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
-    const auto joinAt = [content](uint32_t at) {
-        MirroredRemoval::JoinRunsCutIn(innermostParagraphAt(content->GetParagraphAtOffset(at), at), at);
+    const uint32_t after = story->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
+    const auto joinAt = [story](uint32_t at) {
+        MirroredRemoval::JoinRunsCutIn(innermostParagraphAt(story->GetParagraphAtOffset(at), at), at);
     };
     if (m_bCutsRun2) joinAt(after);
     if (m_bCutsRun1) joinAt(m_pLocation1->GetGlyphOffset());
@@ -158,8 +158,8 @@ bool DocDeleteContentUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
     DocumentContent* content = document->GetDocumentContent();
     // The table this stretch went with is back, built again by its own record's undo.
     Table1* table = nullptr;
-    if (m_uiGoesWithTableAtLevel != 0) {
-        Paragraph1* paragraph = content->GetParagraphAtOffset(m_pLocation1->GetGlyphOffset());
+    if (BaseChildObject1* story = storyOf(m_pLocation1.get()); story && m_uiGoesWithTableAtLevel != 0) {
+        Paragraph1* paragraph = story->GetParagraphAtOffset(m_pLocation1->GetGlyphOffset());
         table = paragraph ? paragraph->GetParentTable() : nullptr;
         while (table && table->GetTableLevel() > m_uiGoesWithTableAtLevel) table = table->GetParentTable();
         if (table && table->GetTableLevel() != m_uiGoesWithTableAtLevel) table = nullptr;

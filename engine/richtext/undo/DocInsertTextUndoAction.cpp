@@ -16,10 +16,11 @@ DocInsertTextUndoAction::DocInsertTextUndoAction(Document1* document, DocumentPo
         m_pLocation = position->copyRelativeToTopLevelParent();
         // The entry point's check has just found the position's paragraph; the position is left
         // as the caller has it, its paragraph only read where one is found.
-        if (DocumentContent* content = document ? document->GetDocumentContent() : nullptr) {
-            Paragraph1* found = position->GetTopLevelParent() == content ? position->m_pParagraphCache.get() : nullptr;
+        // In the story the position counts from: a header's offset names other text in the main one.
+        if (BaseChildObject1* story = storyOf(m_pLocation.get())) {
+            Paragraph1* found = position->GetTopLevelParent() == story ? position->m_pParagraphCache.get() : nullptr;
             const uint32_t at = position->GetGlyphOffset();
-            m_bCutsRun = MirroredRemoval::IsInsideTextRunOf(mainTextParagraphAt(content, found, at), at);
+            m_bCutsRun = MirroredRemoval::IsInsideTextRunOf(storyParagraphAt(story, found, at), at);
         }
     }
     if (text) m_psText = String::create(text->view());
@@ -39,7 +40,10 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Ref<DocumentPosition> end = m_pLocation->copy();
     end->Move(static_cast<int32_t>(m_psText->length()));
     document->GetDocumentContent()->DoDeleteSectionContent(m_pLocation.get(), end.get(), nullptr);
-    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    if (BaseChildObject1* story = storyOf(m_pLocation.get()); m_bCutsRun && story) {
+        const uint32_t at = m_pLocation->GetGlyphOffset();
+        MirroredRemoval::JoinRunsCutIn(story->GetParagraphAtOffset(at), at);
+    }
     document->m_bTrackChanges = tracking;
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));

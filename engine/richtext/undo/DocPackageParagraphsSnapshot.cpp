@@ -16,6 +16,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
 
@@ -28,18 +29,20 @@ struct LinkedPackageParagraph {
     DOCXParagraph* docx;
 };
 
-// The model paragraphs of [start, end] of the main text with their package paragraphs; empty for a
-// document without a package or when one of them has none.
+// The model paragraphs of [start, end] of the range's story with their package paragraphs; empty
+// for a document without a package or when one of them has none.
 std::vector<LinkedPackageParagraph> packageParagraphsOfRange(Document1* document, DocumentPosition* start,
                                                              DocumentPosition* end) {
     std::vector<LinkedPackageParagraph> linked;
-    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    if (!content || !start || !end || document->m_pDOCDocument || !document->GetDOCXDocument()) return linked;
+    BaseChildObject1* story = storyOfPositionOr(nullptr, start);
+    if (!document || !document->GetDocumentContent() || !story || !end || document->m_pDOCDocument ||
+        !document->GetDOCXDocument())
+        return linked;
     start->ClearCache();
     end->ClearCache();
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
-    content->GetParagraphsOfRange(start, end, &first, &last);
+    document->GetDocumentContent()->GetParagraphsOfRange(start, end, &first, &last);
     for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
         auto* docx = cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
         if (!docx) return {};
@@ -173,7 +176,11 @@ void DocPackageParagraphsSnapshot::Restore(Document1* document, DocumentPosition
     for (const LinkedPackageParagraph& each : linked)
         if (live.empty() || live.back() != each.docx) live.push_back(each.docx);
     if (live.size() != m_saved.size()) return;
-    const Relationships* relationships = document->GetDOCXDocument()->m_pMainDocumentRelationships.get();
+    // A link target is looked up among the main document's relationships only in the main text: a
+    // header's part has relationships of its own, so there any link keeps the element as it is.
+    const Relationships* relationships = cast<DocumentContent>(storyOfPositionOr(nullptr, start))
+                                             ? document->GetDOCXDocument()->m_pMainDocumentRelationships.get()
+                                             : nullptr;
     // Each paragraph takes its whole element back where it can, else its properties alone.
     std::vector<bool> whole(live.size(), true);
     for (size_t i = 0; i < live.size(); ++i) {

@@ -19,7 +19,7 @@ class Document1;
 
 class DocPackageParagraphsSnapshot {
 public:
-    // Copies the elements of the package paragraphs of [start, end] of the main text; keeps
+    // Copies the elements of the package paragraphs of [start, end] of its story; keeps
     // nothing for a document without a package or a range with a paragraph the package lacks.
     void Take(Document1* document, DocumentPosition* start, DocumentPosition* end);
     // Puts the copies back into the package paragraphs that [start, end] covers now; nothing when

@@ -9,6 +9,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Table1.h"
 
 namespace tsr {
@@ -38,13 +39,17 @@ void DocUndoAction::Setup() {
 
 void DocUndoAction::DoSetup() {}
 
-Paragraph1* DocUndoAction::mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset) {
-    if (!content) return nullptr;
-    if (found && found->GetTopLevelParent_() == content && !cast<FieldContent>(found->GetParent())) {
+Paragraph1* DocUndoAction::storyParagraphAt(BaseChildObject1* story, Paragraph1* found, uint32_t glyphOffset) {
+    if (!story) return nullptr;
+    if (found && found->GetTopLevelParent_() == story && !cast<FieldContent>(found->GetParent())) {
         const uint32_t start = found->GetGlyphOffset();
         if (start <= glyphOffset && glyphOffset < start + found->GetGlyphLength()) return found;
     }
-    return content->GetParagraphAtOffset(glyphOffset);
+    return story->GetParagraphAtOffset(glyphOffset);
+}
+
+BaseChildObject1* DocUndoAction::storyOf(const DocumentPosition* position) {
+    return storyOfPositionOr(nullptr, position);
 }
 
 bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }

@@ -6,8 +6,10 @@
 
 namespace tsr {
 
+class BaseChildObject1;
 class Document1;
 class DocumentContent;
+class DocumentPosition;
 class DocumentRange;
 class OfficeDocument;
 class OfficeUndoManager;
@@ -62,11 +64,14 @@ public:
     virtual bool DoApplyRedo(DocUndoCookie* cookie);
 
 protected:
-    // The paragraph the main text's look-up from the top gives for the glyph offset
-    // (DocumentContent::GetParagraphAtOffset), taking found, a paragraph the edit has just looked
-    // up, where it still holds the offset in that text outside a field's result: no other
-    // paragraph does.
-    static Paragraph1* mainTextParagraphAt(DocumentContent* content, Paragraph1* found, uint32_t glyphOffset);
+    // The paragraph the story's look-up from the top gives for the glyph offset
+    // (GetParagraphAtOffset), taking found, a paragraph the edit has just looked up, where it
+    // still holds the offset in that story outside a field's result: no other paragraph does.
+    // The story is the top-level parent the record's positions count from (the main text, a
+    // header or footer, a comment's text): offsets of one story name nothing in another.
+    static Paragraph1* storyParagraphAt(BaseChildObject1* story, Paragraph1* found, uint32_t glyphOffset);
+    // The top-level parent a position counts its offset from; none without a start.
+    static BaseChildObject1* storyOf(const DocumentPosition* position);
 
 private:
     bool replayInFrame(DocUndoCookie* cookie, bool undo);

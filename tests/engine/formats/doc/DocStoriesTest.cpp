@@ -22,10 +22,12 @@
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
@@ -34,6 +36,7 @@
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/richtext/TreeDump.h"
 
 namespace {
 
@@ -652,5 +655,59 @@ TEST(DocStoriesTest, LengthsTakenDuringTheWalkHoldForTheFinishedTree) {
                 static_cast<tsr::FootEndNote*>(content->m_pFootEndNotes->objectAtIndex(uint32_t(i)))->GetDOCOffset(),
                 noteOffsets[i]);
         EXPECT_EQ(content->GetDOCLength(), total);
+    }
+}
+
+// A deletion in each header and footer of a LibreOffice save, undone, redone and undone again:
+// the stories and the main text are as the file gave them, and the kept file saved after the undo
+// reads again as the unedited save reads, story by story.
+TEST(DocStoriesTest, ADeletionInAHeaderAndItsUndoSaveTheUneditedStories) {
+    const auto dumpStories = [](tsr::Document1* model) {
+        std::string out = tsr::testing::richtext::dumpTree(model->GetDocumentContent());
+        for (uint32_t kind = 0; kind < tsr::Section1::kHeaderFooterKindCount; ++kind)
+            if (tsr::HeaderFooter1* header = model->GetSection(0)->GetHeaderFooter(kind))
+                out += tsr::testing::richtext::dumpTree(header);
+        return out;
+    };
+    const auto saveAndRead = [](tsr::Document1* model) {
+        tsr::ErrorOb error;
+        Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model, &error, nullptr);
+        return saved ? tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr) : nullptr;
+    };
+    Ref<tsr::Document1> unedited = storiesReadFixture("lo_stories");
+    ASSERT_TRUE(unedited);
+    Ref<tsr::Document1> uneditedAgain = saveAndRead(unedited.get());
+    ASSERT_TRUE(uneditedAgain);
+    for (uint32_t kind = 0; kind < tsr::Section1::kHeaderFooterKindCount; ++kind) {
+        // One character inside the story's first run, then all but its first character and last mark.
+        for (const bool longer : {false, true}) {
+            SCOPED_TRACE("slot " + std::to_string(kind) + (longer ? ", most of the story" : ", one character"));
+            Ref<tsr::Document1> model = storiesReadFixture("lo_stories");
+            ASSERT_TRUE(model);
+            tsr::HeaderFooter1* header = model->GetSection(0)->GetHeaderFooter(kind);
+            ASSERT_NE(header, nullptr);
+            const uint32_t length = header->GetGlyphLength();
+            ASSERT_GT(length, 3u) << storiesHeaderText(header);
+            const std::string before = dumpStories(model.get()), text = storiesHeaderText(header);
+            // The file records changes; the deletion here takes the text out rather than mark it.
+            ASSERT_TRUE(model->m_bTrackChanges);
+            model->m_bTrackChanges = false;
+            model->DeleteContent(header->newOffsetPosition(1).get(),
+                                 header->newOffsetPosition(longer ? length - 1 : 2).get());
+            EXPECT_NE(storiesHeaderText(header), text);
+            tsr::OfficeUndoManager* undo = model->GetUndoManager();
+            ASSERT_TRUE(undo->Undo(nullptr));
+            EXPECT_EQ(dumpStories(model.get()), before);
+            ASSERT_TRUE(undo->Redo(nullptr));
+            ASSERT_TRUE(undo->Undo(nullptr));
+            EXPECT_EQ(dumpStories(model.get()), before);
+            model->m_bTrackChanges = true;
+            EXPECT_EQ(storiesModelLines(model.get()), storiesModelLines(unedited.get()));
+
+            Ref<tsr::Document1> again = saveAndRead(model.get());
+            ASSERT_TRUE(again);
+            EXPECT_EQ(storiesModelLines(again.get()), storiesModelLines(uneditedAgain.get()));
+            EXPECT_EQ(dumpStories(again.get()), dumpStories(uneditedAgain.get()));
+        }
     }
 }

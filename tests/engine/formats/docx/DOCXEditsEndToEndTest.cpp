@@ -25,9 +25,11 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -385,6 +387,104 @@ TEST(DOCXEditsEndToEnd, AnEditAndItsUndoSaveTheUneditedMainDocument) {
                                                            "' word/document.xml" + pairs);
     if (run.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A header's text as its runs hold it, "|" after each paragraph's mark.
+std::string headerRunsText(HeaderFooter1* header) {
+    std::string text;
+    for (uint32_t p = 0; header && p < header->GetObjectCount(); ++p) {
+        auto* paragraph = cast<Paragraph1>(header->GetObject(p));
+        for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r)
+            if (auto* run = cast<TextRun>(paragraph->GetObject(r)); run && run->GetText())
+                text += String::create(run->GetText()->view())->toUTF8() + "/";
+        text += "|";
+    }
+    return text;
+}
+
+// A deletion in a header of a package from python-docx's writer, undone, redone and undone again:
+// the header and the main text come back as they were in the model, still linked to their package
+// paragraphs, and the package saved after the undo holds the main document and header parts the
+// unedited save holds, in python-docx's reading and ours. The undo's writes go to the header's
+// package paragraphs, not to the main document's at the same offsets.
+TEST(DOCXEditsEndToEnd, ADeletionInAHeaderAndItsUndoSaveTheUneditedHeader) {
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
+    testing::TemporaryFolder folder;
+    const std::string made = folder.native("header.docx");
+    const testing::ToolRun write = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, docx\nd = docx.Document()\nd.add_paragraph(\"Main one\")\nd.add_paragraph(\"Main two\")\n"
+        "h = d.sections[0].header\np = h.paragraphs[0]\np.add_run(\"wxyz\")\np.add_run(\"uv\").bold = True\n"
+        "h.add_paragraph(\"pq\")\nh.add_paragraph(\"rs\")\nd.save(sys.argv[1])' '" +
+        made + "'");
+    ASSERT_EQ(write.status, 0) << write.output;
+    // python-docx's reading of the header's paragraphs, one line each.
+    const auto headerByPythonDocx = [](const std::string& path) {
+        return testing::RunShell(
+            testing::PythonProgram() +
+            " -c 'import sys, docx\nfor p in docx.Document(sys.argv[1]).sections[0].header.paragraphs: "
+            "print(p.text)' '" +
+            path + "'");
+    };
+    const struct {
+        const char* name;
+        uint32_t from, to;
+        const char* deleted;
+    } cases[] = {
+        {"a character inside a run", 1, 2, "w/yz/uv/|pq/|rs/|"},
+        {"across two runs", 3, 5, "wxy/v/|pq/|rs/|"},
+        {"a whole paragraph with its mark", 7, 10, "wxyz/uv/|rs/|"},
+        {"across paragraphs", 2, 8, "wx/q/|rs/|"},
+    };
+    std::string pairs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string index = std::to_string(&c - cases);
+        const std::string before = folder.native("before-" + index + ".docx"),
+                          after = folder.native("after-" + index + ".docx");
+        Ref<Document1> document =
+            DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        HeaderFooter1* header = document->GetSection(0)->GetDefaultHeader();
+        ASSERT_NE(header, nullptr);
+        ASSERT_EQ(headerRunsText(header), "wxyz/uv/|pq/|rs/|");
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(before).get(), nullptr, nullptr));
+        const std::string mainTree = rt::dumpTree(document->GetDocumentContent()), headerTree = rt::dumpTree(header);
+        const auto check = [&](const char* step) {
+            std::vector<std::string> problems = rt::checkDOCXParagraphLinks(document.get());
+            rt::checkDOCXLinksUnder(header, problems);
+            for (const std::string& problem : problems) ADD_FAILURE() << step << ": " << problem;
+            EXPECT_EQ(rt::dumpTree(document->GetDocumentContent()), mainTree) << step;
+        };
+
+        document->DeleteContent(header->newOffsetPosition(c.from).get(), header->newOffsetPosition(c.to).get());
+        check("deletion");
+        EXPECT_EQ(headerRunsText(header), c.deleted);
+        OfficeUndoManager* undo = document->GetUndoManager();
+        ASSERT_TRUE(undo->Undo(nullptr));
+        ASSERT_TRUE(undo->Redo(nullptr));
+        ASSERT_TRUE(undo->Undo(nullptr));
+        check("undo");
+        EXPECT_EQ(rt::dumpTree(header), headerTree);
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(after).get(), nullptr, nullptr));
+        const testing::ToolRun afterRead = headerByPythonDocx(after);
+        ASSERT_EQ(afterRead.status, 0) << afterRead.output;
+        EXPECT_EQ(afterRead.output, "wxyzuv\npq\nrs\n");
+        Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(after).get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(headerRunsText(again->GetSection(0)->GetDefaultHeader()), "wxyz/uv/|pq/|rs/|");
+        EXPECT_EQ(shownCharacters(again.get()), "Main one\nMain two\n");
+        pairs += " '" + before + "' '" + after + "'";
+    }
+    for (const char* part : {"word/header1.xml", "word/document.xml"}) {
+        SCOPED_TRACE(part);
+        const testing::ToolRun same =
+            testing::RunPythonChecker("'" + testing::FixturePath("docx/same_canonical_parts.py") + "' " + part + pairs);
+        if (same.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
+        EXPECT_EQ(same.status, 0) << same.output;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentText.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -339,6 +340,116 @@ TEST(DeleteContent, ShortDeletionsAtRunEdgesLeaveWhatTheStoryLeavesAndUndoAndRed
         EXPECT_EQ(rt::dumpTree(f.content()), deleted);
         ASSERT_TRUE(undo->Undo(nullptr));
         EXPECT_EQ(rt::dumpTree(f.content()), before);
+    }
+}
+
+// Main text "abc\rdef\r" and, in one other story, "wxyz" + "uv" in its first paragraph, then
+// "pq" and "rs": offsets w0 x1 y2 z3 u4 v5, mark 6, p7 q8, mark 9, r10 s11, mark 12.
+struct OtherStoryText {
+    enum Story { kDefaultHeader, kEvenFooter, kFirstHeader, kComment };
+    Ref<Document1> document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0);
+    Ref<CommentText> comment;
+    BaseChildObject1* story = nullptr;
+    explicit OtherStoryText(Story kind) {
+        for (const char16_t* text : {u"abc", u"def"})
+            section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::create(std::u16string_view(text)).get());
+        if (kind == kComment) {
+            comment = make<CommentText>();
+            comment->NewParagraph(0);
+            story = comment.get();
+        } else {
+            const uint32_t slot = kind == kDefaultHeader ? Section1::kDefaultHeaderKind
+                                  : kind == kEvenFooter  ? Section1::kEvenFooterKind
+                                                         : Section1::kFirstHeaderKind;
+            story = section->GetOrCreateHeaderFooter(slot);
+        }
+        auto* first = cast<Paragraph1>(story->GetObject(0));
+        first->NewTextRun(0)->SetText(String::literal(u"wxyz").get());
+        first->NewTextRun(1)->SetText(String::literal(u"uv").get());
+        for (const char16_t* text : {u"pq", u"rs"})
+            cast<DocumentObjectContainer1>(story)
+                ->NewParagraph(0xFFFFFFFFu)
+                ->NewTextRun(0)
+                ->SetText(String::create(std::u16string_view(text)).get());
+        content()->ClearCache();
+        story->ClearCache();
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    std::string storyDump() const { return rt::dumpTree(story); }
+    void remove(uint32_t from, uint32_t to) {
+        Ref<DocumentPosition> start = story->newOffsetPosition(from);
+        Ref<DocumentPosition> end = story->newOffsetPosition(to);
+        document->DeleteContent(start.get(), end.get());
+    }
+};
+
+// A deletion in a header, a footer or a comment's text: its record takes the snapshot and cuts of
+// that story, so that undo and redo give that story back exactly its text and runs, and the main
+// text, whose offsets name other text, stays as it was throughout.
+TEST(DeleteContent, InAStoryOtherThanTheMainTextUndoAndRedoGiveThatStoryBackAndLeaveTheMainText) {
+    const struct {
+        const char* name;
+        OtherStoryText::Story story;
+    } stories[] = {
+        {"default header", OtherStoryText::kDefaultHeader},
+        {"even footer", OtherStoryText::kEvenFooter},
+        {"first-page header", OtherStoryText::kFirstHeader},
+        {"comment text", OtherStoryText::kComment},
+    };
+    const struct {
+        const char* name;
+        uint32_t from, to;
+        const char* text;
+    } deletions[] = {
+        {"a character inside a run", 1, 2, "wyzuv\\r|pq\\r|rs\\r"},
+        {"across two runs", 3, 5, "wxyv\\r|pq\\r|rs\\r"},
+        {"a whole paragraph with its mark", 7, 10, "wxyzuv\\r|rs\\r"},
+        {"across paragraphs", 2, 8, "wxq\\r|rs\\r"},
+    };
+    // The story's text as its runs hold it, "|" between paragraphs.
+    const auto shown = [](BaseChildObject1* story) {
+        std::string text;
+        for (uint32_t p = 0; p < story->GetObjectCount(); ++p) {
+            auto* paragraph = cast<Paragraph1>(story->GetObject(p));
+            if (!paragraph) continue;
+            if (!text.empty()) text += '|';
+            for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r)
+                if (auto* run = cast<TextRun>(paragraph->GetObject(r)); run && run->GetText())
+                    text += rt::escapeForDump(run->GetText()->view());
+            if (paragraph->m_bHasEndMarker) text += "\\r";
+        }
+        return text;
+    };
+    for (const auto& story : stories) {
+        for (const auto& deletion : deletions) {
+            SCOPED_TRACE(std::string(story.name) + ", " + deletion.name);
+            OtherStoryText f(story.story), unrecorded(story.story);
+            const std::string main = rt::dumpTree(f.content()), before = f.storyDump();
+            f.remove(deletion.from, deletion.to);
+            const std::string deleted = f.storyDump();
+            EXPECT_EQ(shown(f.story), deletion.text);
+            EXPECT_EQ(rt::dumpTree(f.content()), main);
+            for (const std::string& problem : rt::checkTreeInvariants(f.story)) ADD_FAILURE() << problem;
+            // The record's cuts leave the runs the story's own cuts leave.
+            unrecorded.document->GetUndoManager()->SetMaxUndoCount(0);
+            unrecorded.remove(deletion.from, deletion.to);
+            EXPECT_EQ(unrecorded.storyDump(), deleted);
+
+            OfficeUndoManager* undo = f.document->GetUndoManager();
+            ASSERT_EQ(undo->GetUndoActionCount(), 1u);
+            const struct {
+                const char* name;
+                bool undoes;
+                const std::string& expected;
+            } steps[] = {{"undo", true, before}, {"redo", false, deleted}, {"undo again", true, before}};
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.name);
+                ASSERT_TRUE(step.undoes ? undo->Undo(nullptr) : undo->Redo(nullptr));
+                EXPECT_EQ(f.storyDump(), step.expected);
+                EXPECT_EQ(rt::dumpTree(f.content()), main);
+            }
+        }
     }
 }
 
