@@ -182,6 +182,9 @@ struct LayoutItem {
     Ref<TextFont> font;
     uint8_t level = 0;
     std::vector<LayoutGlyph> glyphs;  // visual order
+    // Known to have no glyph placed off the baseline, found as the glyphs were made, so that each
+    // line's runs need not look through them again at every keystroke. False where not known.
+    bool onBaseline = false;
 };
 
 bool isParagraphSeparator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
@@ -460,6 +463,10 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
                 out.insert(out.end(), rest, was.end());
                 text::MoveClusters(out.data() + after, out.data() + out.size(), edited->shift);
             }
+            // The glyphs kept are the laid item's: what it knew of them holds for them still.
+            int32_t offsets = 0;
+            for (const text::DesignGlyph& glyph : glyphs) offsets |= glyph.yOffset;
+            item.onBaseline = laid->onBaseline && offsets == 0;
             kept.glyphsLaid = true;
         } else {
             kept.glyphs.reserve(old ? old->glyphs.size() + 16 : 0);
@@ -468,9 +475,13 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
             // Nothing is copied in points: every glyph is made from the face's units.
             taken = {0, 0, start, end};
             out.reserve(kept.glyphs.size());
-            for (const text::DesignGlyph& glyph : kept.glyphs)
+            int32_t offsets = 0;
+            for (const text::DesignGlyph& glyph : kept.glyphs) {
                 out.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
                                glyph.xOffset * scale, glyph.yOffset * scale});
+                offsets |= glyph.yOffset;
+            }
+            item.onBaseline = offsets == 0;
         }
         edited->keep->items.push_back(std::move(kept));
         return taken;
@@ -481,27 +492,35 @@ text::PiecesTakenAfterEdit shapeLayoutItem(const std::u16string& text, const Lay
             std::vector<LayoutGlyph>* out;
             uint32_t base;
             double scale;
-        } taking{&item.glyphs, paragraph.start, scale};
+            int32_t offsets;
+        } taking{&item.glyphs, paragraph.start, scale, 0};
         item.glyphs.reserve(end - start);  // a glyph a character, ligatures and marks aside
         // Marks still to be found are all clear: no long stretch is cut at them.
         text::ShapeTextInPiecesTaking(
             shaping, content, start, end, paragraph.marksPending ? nullptr : paragraph.lineBreakBefore.data(),
             [](void* context, const text::DesignGlyph* first, size_t count, uint32_t from) {
-                const Taking& into = *static_cast<const Taking*>(context);
+                Taking& into = *static_cast<Taking*>(context);
                 const uint32_t base = into.base + from;
-                for (const text::DesignGlyph* glyph = first; glyph != first + count; ++glyph)
+                for (const text::DesignGlyph* glyph = first; glyph != first + count; ++glyph) {
                     into.out->push_back({glyph->glyph, base + glyph->cluster, glyph->xAdvance * into.scale,
                                          glyph->xOffset * into.scale, glyph->yOffset * into.scale});
+                    into.offsets |= glyph->yOffset;
+                }
             },
             &taking);
+        item.onBaseline = taking.offsets == 0;
         return {0, 0, start, end};
     } else {
         text::ShapeTextInPieces(shaping, content, start, end, paragraph.lineBreakBefore.data(), glyphs);
     }
     item.glyphs.reserve(glyphs.size());
-    for (const text::DesignGlyph& glyph : glyphs)
+    int32_t offsets = 0;
+    for (const text::DesignGlyph& glyph : glyphs) {
         item.glyphs.push_back({glyph.glyph, paragraph.start + glyph.cluster, glyph.xAdvance * scale,
                                glyph.xOffset * scale, glyph.yOffset * scale});
+        offsets |= glyph.yOffset;
+    }
+    item.onBaseline = offsets == 0;
     return {0, 0, start, end};
 }
 
@@ -1651,8 +1670,9 @@ public:
             const size_t glyphCount = size_t(last - first);
             // The pens' y is the baseline's shift for the whole run unless a glyph is placed off
             // it (a mark above or below its base).
-            const bool offBaseline =
-                std::any_of(first, last, [&](const LayoutGlyph& glyph) { return glyph.yOffset != first->yOffset; });
+            const bool offBaseline = !item.onBaseline && std::any_of(first, last, [&](const LayoutGlyph& glyph) {
+                return glyph.yOffset != first->yOffset;
+            });
             const float sharedY = first == last ? float(shift) : float(shift + first->yOffset);
             run->m_glyphs.allocate(glyphCount, offBaseline ? std::nullopt : std::optional<float>(sharedY));
             placing.shift = span.baselineOffset;
@@ -2546,9 +2566,13 @@ void CTLine::shiftInPlace(int64_t delta) {
     m_range.location += delta;
     for (const Ref<CTRun>& run : m_runs) {
         run->m_range.location += delta;
-        // Indexes stay within the string, whichever way they move (in 32-bit arithmetic).
+        // Indexes stay within the string, whichever way they move, so 32-bit arithmetic wrapping
+        // gives the same sum. The count is read once: a store through the indexes could otherwise
+        // be its own 32-bit count, read again after every one.
         uint32_t* indices = run->m_glyphs.indices();
-        for (size_t g = 0; g < run->m_glyphs.size(); ++g) indices[g] = uint32_t(int64_t(indices[g]) + delta);
+        const size_t count = run->m_glyphs.size();
+        const auto by = uint32_t(delta);
+        for (size_t g = 0; g < count; ++g) indices[g] += by;
     }
 }
 

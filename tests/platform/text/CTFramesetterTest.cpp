@@ -963,7 +963,8 @@ TEST(CTFramesetter, AHandedOverFrameGivesUpOnlyTheLinesNothingElseHolds) {
 // pieces about it. Each edit here is laid out from the frame the edit before it made and compared
 // with a fresh framesetter's frame, glyph for glyph and line for line: at a piece's edges, inside a
 // word, into and out of kerning pairs and ligatures, a style set on a word, a tab, a space removed
-// between two words, near the paragraph's end, and right-to-left letters (laid out whole).
+// between two words, near the paragraph's end, after a mark placed off the baseline, and
+// right-to-left letters (laid out whole).
 TEST(CTFramesetter, AnEditShapingOnlyThePiecesItReachesGivesTheWholeShaping) {
     if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
     std::u16string text;
@@ -1004,6 +1005,11 @@ TEST(CTFramesetter, AnEditShapingOnlyThePiecesItReachesGivesTheWholeShaping) {
         {"typed after that", u"lazy dog", 4, 0, u"s"},
         {"an accented letter typed after a spliced key", u"lazys dog", 5, 0, u"\u00e8"},
         {"typed after it", u"lazys\u00e8", 1, 0, u"a"},
+        // A combining acute over an x is placed above it, off the baseline: the keys typed after it
+        // are spliced into a shaping that holds it.
+        {"a mark placed off the baseline typed", u"\u00e8 dog", 2, 0, u"x\u0301"},
+        {"typed a word after the mark", u"x\u0301dog while", 8, 0, u"o"},
+        {"typed there again", u"x\u0301dog whoile", 9, 0, u"k"},
         {"right-to-left letters", u"quick", 0, 0, u"\u05d0\u05d1 "},
         {"typed after them", u"Pack", 0, 0, u"W"},
     };
