@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -378,9 +379,29 @@ private:
     float _xMarginWhenScreenWrapping = 0;
     float _yMarginWhenScreenWrapping = 0;
     Ref<DocumentPosition> _mInsertionPoint;
+    // One step of the lookup keys' hashes: the value folded in, multiplied and its high bits
+    // mixed down.
+    static uint64_t mixHash(uint64_t hash, uint64_t value) {
+        hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 29);
+    }
+    // A paragraph's text hashed by its length and some units spread over it: every frame of the
+    // two pages offered and every frame laid out asks, and a match compares the whole text
+    // anyway, so a pass over every unit (most of the look-up's cost) bought nothing.
+    struct SampledTextHash {
+        size_t operator()(std::u16string_view text) const;
+    };
+    // A found text is still compared whole, by bytes: the character type's own comparison goes
+    // unit by unit and cost the look-up as much again as the hash.
+    struct TextBytesEqual {
+        bool operator()(std::u16string_view a, std::u16string_view b) const {
+            return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * 2) == 0);
+        }
+    };
     // The paragraphs' text frames of the pages an edit lays out again, by their text: a line
-    // gained or lost moves the paragraphs after it, whose lines stay as they were.
-    std::unordered_map<std::u16string, Ref<CTFrame>> _textFramesToReuse;
+    // gained or lost moves the paragraphs after it, whose lines stay as they were. Each key views
+    // the text its own frame was laid out from, which the frame holds and never changes.
+    std::unordered_map<std::u16string_view, Ref<CTFrame>, SampledTextHash, TextBytesEqual> _textFramesToReuse;
 };
 
 }  // namespace tsr

@@ -190,10 +190,7 @@ size_t DocumentInfo::StyledFontKeyHash::operator()(const StyledFontLookup& key) 
     // Every text run of a layout asks, and the library's hashes of the family and the size were
     // two byte-wise passes: the family is mixed four units at a time instead. Sizes that compare
     // equal hash alike (0 and -0).
-    const auto mix = [](uint64_t hash, uint64_t value) {
-        hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
-        return hash ^ (hash >> 29);
-    };
+    const auto mix = mixHash;
     uint64_t hash = 0x2545F4914F6CDD1Dull ^ key.family.size();
     size_t i = 0;
     for (; i + 4 <= key.family.size(); i += 4) {

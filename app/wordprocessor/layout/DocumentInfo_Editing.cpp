@@ -5,8 +5,10 @@
 // into an engine table.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/editor/TableProperties.h"
@@ -196,13 +198,33 @@ void DocumentInfo::offerTextFramesOfPageForReuse(CoreTextPageInfo* laid) {
             // Only a frame that holds all its text can be placed again; paragraphs of the same
             // text are laid out alike, so any one of them serves.
             if (text && textFrame->visibleStringRange().length == textFrame->stringRange().length)
-                _textFramesToReuse.emplace(text->text(), Ref<CTFrame>(textFrame));
+                _textFramesToReuse.emplace(std::u16string_view(text->text()), Ref<CTFrame>(textFrame));
         }
+}
+
+size_t DocumentInfo::SampledTextHash::operator()(std::u16string_view text) const {
+    const auto mix = mixHash;
+    const size_t n = text.size();
+    uint64_t hash = mix(0x2545F4914F6CDD1Dull, n);
+    // Short texts whole; longer ones by four units at sixteen places from the first to the last,
+    // so that paragraphs alike at their starts (numbered ones) or ends still part.
+    constexpr size_t kPlaces = 16;
+    if (n <= kPlaces * 4) {
+        for (char16_t c : text) hash = mix(hash, c);
+        return size_t(hash);
+    }
+    for (size_t k = 0; k < kPlaces; ++k) {
+        const size_t at = (n - 4) * k / (kPlaces - 1);
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        hash = mix(hash, word);
+    }
+    return size_t(hash);
 }
 
 const CTFrame* DocumentInfo::textFrameToReuse(const AttributedString* text) const {
     if (!text || _textFramesToReuse.empty()) return nullptr;
-    const auto found = _textFramesToReuse.find(text->text());
+    const auto found = _textFramesToReuse.find(std::u16string_view(text->text()));
     return found == _textFramesToReuse.end() ? nullptr : found->second.get();
 }
 
