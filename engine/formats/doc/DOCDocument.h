@@ -66,6 +66,10 @@ public:
     // tableLevel -1 leaves the table properties of the new paragraph alone.
     virtual void InsertParagraphBreak(uint32_t cp, int32_t tableLevel);
     virtual void DeleteContent(uint32_t cp, uint32_t count);
+    // The same edits of the header story, cp relative to its start: what is typed into a header
+    // or footer, and the paragraph marks made there. Deletions there are DeleteHeaderFooterText.
+    void InsertHeaderFooterText(const String* text, uint32_t cp);
+    void InsertHeaderFooterParagraphBreak(uint32_t cp, int32_t tableLevel);
     virtual void MoveContent(uint32_t sourceCp, uint32_t targetCp, uint32_t length);
     virtual uint32_t GetHeaderDocumentOffset();
 
@@ -163,7 +167,7 @@ public:
     void InsertCommentText(const String* text, uint32_t cp, bool splitParagraphProperties);
     void InsertedMainDocumentContent(uint32_t cp, uint32_t length, uint32_t kind);
     void InsertedFootnoteContent(uint32_t cp, uint32_t length);
-    void InsertedHeaderContent(uint32_t cp, uint32_t length);
+    void InsertedHeaderContent(uint32_t cp, uint32_t length, uint32_t kind);
     void InsertedMacroContent(uint32_t cp, uint32_t length);
     void InsertedCommentContent(uint32_t cp, uint32_t length, bool newComment);
     void InsertedEndnoteContent(uint32_t cp, uint32_t length);

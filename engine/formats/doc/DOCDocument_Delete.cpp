@@ -127,13 +127,32 @@ void DOCDocument::DeleteTextboxText(uint32_t cp, uint32_t length) {
                     cp, length);
 }
 
+namespace {
+
+// The header plex's story starts after a deletion at cp: those inside the range close up onto
+// it and those after it move down. No entry goes: the plex keeps six stories for each section
+// and the note separators, an emptied story among them, where removing the entry of one would
+// give its section's later headers and footers the places of others.
+void deleteMoveStoryStarts(PLC* plex, uint32_t cp, uint32_t length) {
+    if (!plex || !plex->m_pCPs) return;
+    const uint64_t end = uint64_t(cp) + length;
+    for (uint32_t i = 0; i <= plex->m_uiElements; ++i) {
+        uint32_t& at = plex->m_pCPs[i];
+        if (at >= end) at -= length;
+        else if (at > cp) at = cp;
+    }
+}
+
+}  // namespace
+
 void DOCDocument::DeleteHeaderFooterText(uint32_t cp, uint32_t length) {
     if (!clampDeleteToStory(m_pFIB->ccpHdd, cp, &length)) return;
     DoDeleteDocumentText(GetHeaderDocumentOffset() + cp, length);
-    RemoveAndContractPLC(m_pPlcfhdd.get(), cp, length);
+    deleteMoveStoryStarts(m_pPlcfhdd.get(), cp, length);
     RemoveAndContractPLC(m_pPlcffldHdr.get(), cp, length);
     RemoveAndContractPLC(m_pPlcspaHdr.get(), cp, length);
     m_pFIB->ccpHdd -= length;
+    AddOrDeleteDocumentTerminatorAsNecessary();
 }
 
 void DOCDocument::DoDeleteDocumentText(uint32_t cp, uint32_t length) {

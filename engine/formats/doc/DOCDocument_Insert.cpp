@@ -50,44 +50,14 @@ int64_t insertLastPageIndex(PLC* fkps) {
 
 }  // namespace
 
-void DOCDocument::InsertText(const String* text, uint32_t cp) {
-    if (!text || text->length() == 0) return;
-    // Checked here too: the modifiers below must not be stripped from text already there.
-    if (cp > GetMainDocumentSize()) {
-        assert(!"an insertion past the end of the main story");
-        return;
-    }
-    InsertMainDocumentText(text, cp, false);
-    for (uint16_t opCode : kInsertClearedOpCodes) DeleteCharacterProperty(cp, text->length(), opCode);
-}
-
-void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel) {
-    if (cp > GetMainDocumentSize()) {
-        assert(!"a paragraph break past the end of the main story");
-        return;
-    }
-    Ref<String> mark = make<String>(&kInsertParagraphMark, 1);
-    InsertMainDocumentText(mark.get(), cp, true);
-    for (uint16_t opCode : kInsertRevisionOpCodes) DeleteCharacterProperty(cp, 1, opCode);
-    if (tableLevel == -1) return;
-    if (tableLevel == 0) {
-        DeleteParagraphProperty(cp, 1, sprmPFInTable);
-        DeleteParagraphProperty(cp, 1, sprmPItap);
-        return;
-    }
-    SetParagraphPropertyByte(cp, 1, sprmPFInTable, 1);
-    SetParagraphPropertyDWORD(cp, 1, sprmPItap, uint32_t(tableLevel));
-    if (uint32_t(tableLevel) >= 2) SetParagraphPropertyByte(cp, 1, sprmPFInnerTableCell, 1);
-}
-
 namespace {
 
 enum class InsertStory { Main, Footnote, Endnote, Header, Textbox, Comment };
 
 // The common steps of the per-story insertions. cp is story-relative and must lie within the
 // story or at its end: the copy into the buffer trusts it.
-void insertStoryText(DOCDocument* document, InsertStory story, const String* text, uint32_t cp, bool split) {
-    if (!text || text->length() == 0) return;
+bool insertStoryText(DOCDocument* document, InsertStory story, const String* text, uint32_t cp, bool split) {
+    if (!text || text->length() == 0) return false;
     uint32_t offset = 0;
     uint32_t size = 0;
     switch (story) {
@@ -118,7 +88,7 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
     }
     if (cp > size || uint64_t(offset) + cp > document->m_cpFullTextLength) {
         assert(!"an insertion past the end of its story");
-        return;
+        return false;
     }
     const std::vector<char16_t> characters(text->data(), text->data() + text->length());
     const uint32_t length = uint32_t(characters.size());
@@ -129,7 +99,10 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
             break;
         case InsertStory::Footnote: document->InsertedFootnoteContent(cp, length); break;
         case InsertStory::Endnote: document->InsertedEndnoteContent(cp, length); break;
-        case InsertStory::Header: document->InsertedHeaderContent(cp, length); break;
+        // Typed into a header, the text takes the formatting before it, as in the main text.
+        case InsertStory::Header:
+            document->InsertedHeaderContent(cp, length, split ? kInsertJoinAfter : kInsertJoinBefore);
+            break;
         case InsertStory::Textbox: document->InsertedTextboxContent(cp, length); break;
         case InsertStory::Comment: document->InsertedCommentContent(cp, length, split); break;
     }
@@ -138,9 +111,70 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
         document->DeleteCharacterProperty(offset + cp, length, sprmCFSpec);
         document->DeleteCharacterProperty(offset + cp, length, sprmCPicLocation);
     }
+    return true;
+}
+
+// What the model types, into the main text or a header story (cp relative to the story): the
+// text never carries over the special, picture, proofing, position or revision modifiers of the
+// run it joins.
+void insertTypedText(DOCDocument* document, InsertStory story, uint32_t storyOffset, const String* text, uint32_t cp) {
+    if (!insertStoryText(document, story, text, cp, false)) return;
+    for (uint16_t opCode : kInsertClearedOpCodes)
+        document->DeleteCharacterProperty(storyOffset + cp, text->length(), opCode);
+}
+
+// A paragraph mark the model makes, with the table level of the paragraph it ends when told.
+void insertTypedParagraphBreak(DOCDocument* document, InsertStory story, uint32_t storyOffset, uint32_t cp,
+                               int32_t tableLevel) {
+    Ref<String> mark = make<String>(&kInsertParagraphMark, 1);
+    if (!insertStoryText(document, story, mark.get(), cp, true)) return;
+    const uint32_t at = storyOffset + cp;
+    for (uint16_t opCode : kInsertRevisionOpCodes) document->DeleteCharacterProperty(at, 1, opCode);
+    if (tableLevel == -1) return;
+    if (tableLevel == 0) {
+        document->DeleteParagraphProperty(at, 1, sprmPFInTable);
+        document->DeleteParagraphProperty(at, 1, sprmPItap);
+        return;
+    }
+    document->SetParagraphPropertyByte(at, 1, sprmPFInTable, 1);
+    document->SetParagraphPropertyDWORD(at, 1, sprmPItap, uint32_t(tableLevel));
+    if (uint32_t(tableLevel) >= 2) document->SetParagraphPropertyByte(at, 1, sprmPFInnerTableCell, 1);
 }
 
 }  // namespace
+
+void DOCDocument::InsertText(const String* text, uint32_t cp) {
+    // Checked before the text goes in: the modifiers must not be stripped from text already there.
+    if (cp > GetMainDocumentSize()) {
+        assert(!"an insertion past the end of the main story");
+        return;
+    }
+    insertTypedText(this, InsertStory::Main, GetMainDocumentOffset(), text, cp);
+}
+
+void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel) {
+    if (cp > GetMainDocumentSize()) {
+        assert(!"a paragraph break past the end of the main story");
+        return;
+    }
+    insertTypedParagraphBreak(this, InsertStory::Main, GetMainDocumentOffset(), cp, tableLevel);
+}
+
+void DOCDocument::InsertHeaderFooterText(const String* text, uint32_t cp) {
+    if (cp > GetHeaderDocumentSize()) {
+        assert(!"an insertion past the end of the header story");
+        return;
+    }
+    insertTypedText(this, InsertStory::Header, GetHeaderDocumentOffset(), text, cp);
+}
+
+void DOCDocument::InsertHeaderFooterParagraphBreak(uint32_t cp, int32_t tableLevel) {
+    if (cp > GetHeaderDocumentSize()) {
+        assert(!"a paragraph break past the end of the header story");
+        return;
+    }
+    insertTypedParagraphBreak(this, InsertStory::Header, GetHeaderDocumentOffset(), cp, tableLevel);
+}
 
 void DOCDocument::InsertMainDocumentText(const String* text, uint32_t cp, bool splitParagraphProperties) {
     insertStoryText(this, InsertStory::Main, text, cp, splitParagraphProperties);
@@ -177,8 +211,14 @@ void DOCDocument::InsertedFootnoteContent(uint32_t cp, uint32_t length) {
     m_pFIB->ccpFtn += length;
 }
 
-void DOCDocument::InsertedHeaderContent(uint32_t cp, uint32_t length) {
-    DoInsertedDocumentContent(GetHeaderDocumentOffset() + cp, length, kInsertJoinAfter);
+void DOCDocument::InsertedHeaderContent(uint32_t cp, uint32_t length, uint32_t kind) {
+    DoInsertedDocumentContent(GetHeaderDocumentOffset() + cp, length, kind);
+    // The stories after the text start later; one starting at cp is the story the text goes into
+    // (or an empty one before it) and stays. The story's field marks and shape anchors at cp
+    // follow the text, as the main story's do.
+    ExpandPLC(m_pPlcfhdd.get(), cp, length, cp + 1);
+    ExpandPLC(m_pPlcffldHdr.get(), cp, length, 0);
+    ExpandPLC(m_pPlcspaHdr.get(), cp, length, 0);
     m_pFIB->ccpHdd += length;
 }
 

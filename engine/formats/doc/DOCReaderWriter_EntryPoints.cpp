@@ -43,8 +43,10 @@ void docEntryMarkClean(Document1* model, const DocumentUIInfo* info) {
 // The DOC file a save writes: the kept one; else one made from the model, kept from now on
 // unless the model keeps a package. Edits reach only one kept file, the DOC file when there is
 // one: a DOC file kept beside the package would take the edits after this save, and the next
-// package save would lose them. None when it cannot be made.
+// package save would lose them. A kept file that missed an edit the model holds is saved no
+// more: each save is then made from the model. None when it cannot be made.
 Ref<DOCDocument> docEntryFileToSave(Document1* model) {
+    if (model->m_bDOCFileMissesEdits) return DOCDocumentFromDocument(model);
     if (model->m_pDOCDocument) return model->m_pDOCDocument;
     Ref<DOCDocument> built = DOCDocumentFromDocument(model);
     if (!model->GetDOCXDocument()) model->m_pDOCDocument = built;

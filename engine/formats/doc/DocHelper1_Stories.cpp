@@ -244,6 +244,7 @@ void SetupHeadersFooters(DOCDocument* document, Document1* model) {
             } else {
                 HeaderFooter1* target = current->GetOrCreateHeaderFooter(kind);
                 target->m_cpStartOffset = range.first - storyStart;
+                target->m_bDOCStory = true;
                 ParseDocumentObjectContainer(document, model, target, storyStart, range.first, range.end);
             }
         }

@@ -253,6 +253,9 @@ public:
     Ref<MutableArray> m_authors;
     uint32_t m_cpDocumentDOCOffset = 0;
     Ref<DOCDocument> m_pDOCDocument;
+    // An edit the kept DOC file could not take (text of a header it has no story for): its
+    // saves are made from the model from then on, which holds the edit.
+    bool m_bDOCFileMissesEdits = false;
     Ref<DocumentInfo_> m_pDocumentInfo;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
@@ -579,8 +580,13 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
     const uint32_t to = end->GetGlyphOffset();
     if (to <= from) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        uint32_t cp = start->GetDOCOffset();
-        uint32_t cpEnd = end->GetDOCOffsetEx(false);
+        // A position counts its CPs in the main text only: a header's come from its story.
+        BaseChildObject1* story = storyOfPositionOr(this, start);
+        auto* header = cast<HeaderFooter1>(story);
+        uint32_t cp =
+            header ? header->GetDOCOffset() + header->GlyphOffsetToDOCOffsetRelative(from) : start->GetDOCOffset();
+        uint32_t cpEnd =
+            header ? header->GetDOCOffset() + header->GlyphOffsetToDOCOffsetRelative(to) : end->GetDOCOffsetEx(false);
         // A field's marks have no glyphs, so the ends' CPs alone can land on the wrong side of
         // them: a field the model drops whole leaves the file with its marks and instruction, and
         // one it keeps, losing only text of its result, keeps them in the file as well.
@@ -626,8 +632,11 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
             at = std::max(at, keptTo);
         }
         if (cpEnd > at) stretches.emplace_back(at, cpEnd);
-        for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch)
-            doc->DeleteContent(stretch->first, stretch->second - stretch->first);
+        // A header's CPs lie in the file's header story, which the main text's deletion never reaches.
+        for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
+            if (header) docDeleteHeaderText(doc, story, stretch->first, stretch->second - stretch->first);
+            else doc->DeleteContent(stretch->first, stretch->second - stretch->first);
+        }
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
@@ -677,9 +686,11 @@ Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPositi
     expandFieldsToTheirResults(objects.get(), document && document->m_pDOCDocument);
     const uint32_t from = start->GetGlyphOffset();
     uint32_t e = end->GetGlyphOffset();
+    // The gaps lie in the range's own story: the main text's offsets would name other text.
+    BaseChildObject1* story = storyOfPositionOr(this, start);
     auto deleteGap = [&](uint32_t a, uint32_t b) {
-        Ref<DocumentPosition> gapStart = newOffsetPosition(a);
-        Ref<DocumentPosition> gapEnd = newOffsetPosition(b);
+        Ref<DocumentPosition> gapStart = story->newOffsetPosition(a);
+        Ref<DocumentPosition> gapEnd = story->newOffsetPosition(b);
         gapStart->m_uiTableLevel = gapEnd->m_uiTableLevel = start->m_uiTableLevel;
         DoLowLevelDeleteContent(gapStart.get(), gapEnd.get());
     };

@@ -163,7 +163,7 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     // The mark goes into the story the position counts in, a header's as well as the main text.
     BaseChildObject1* story = storyOfPositionOr(this, position);
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        if (!docFileFollowsStory(story)) return nullptr;
+        if (!cast<DocumentContent>(story) && !cast<HeaderFooter1>(story)) return nullptr;
         // Table properties are told only for a mark at the start of a table: at level 0 the mark
         // stands outside tables, deeper in that table's first cell; elsewhere the file keeps what
         // the place has.
@@ -176,7 +176,9 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
         const uint32_t cp = field && field->GetGlyphOffset() == glyphOffset
                                 ? field->GetDOCOffset()
                                 : story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
-        doc->InsertParagraphBreak(cp, tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1);
+        const int32_t level = tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1;
+        if (cast<HeaderFooter1>(story)) docInsertHeaderParagraphBreak(doc, story, cp, level);
+        else doc->InsertParagraphBreak(cp, level);
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;

@@ -80,8 +80,9 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
     // another place of the file.
     BaseChildObject1* story = storyOfPositionOr(this, position);
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        if (docFileFollowsStory(story))
-            doc->InsertText(text, story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset));
+        const uint32_t cp = story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+        if (cast<DocumentContent>(story)) doc->InsertText(text, cp);
+        else if (cast<HeaderFooter1>(story)) docInsertHeaderText(doc, story, text, cp);
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;
@@ -148,7 +149,7 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t g
     // The run's own story: the offsets of a header's run name other text in the main one.
     BaseChildObject1* story = run->GetTopLevelParent_();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        if (!docFileFollowsStory(story)) return;
+        if (!docFileFollowsStory(story)) return docHeaderEditMissed(story);
         const uint32_t cp = story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
         const uint32_t cpEnd = story->GlyphOffsetToDOCOffsetRelative(glyphOffset + glyphLength);
         doc->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), story->GetDOCOffset() + cp, cpEnd - cp, author);
@@ -178,7 +179,7 @@ void setLowLevelCharacterFormatIn(Document1* document, BaseChildObject1* story, 
                                   uint16_t bits) {
     if (!document || bits == 0) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        if (!docFileFollowsStory(story)) return;
+        if (!docFileFollowsStory(story)) return docHeaderEditMissed(story);
         if (bits & CharacterStyle::kBoldBit) doc->SetTextBold(cp, cpLength, values.bold);
         if (bits & CharacterStyle::kItalicBit) doc->SetTextItalic(cp, cpLength, values.italic);
         if (bits & CharacterStyle::kUnderlineBit) doc->SetTextUnderline(cp, cpLength, values.underline);

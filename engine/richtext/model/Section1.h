@@ -176,6 +176,9 @@ public:
     Ref<BaseChildObject1> copyObject() override;
 
     uint32_t m_cpStartOffset = 0;
+    // Read from a kept DOC file's header story, where its text starts at m_cpStartOffset; a
+    // header the model made has no text there.
+    bool m_bDOCStory = false;
 
 private:
     // The link's target when it still stands for an earlier section's slot; else the slot it

@@ -1,0 +1,232 @@
+// Typing, paragraph marks and deletions in the headers and footers of an opened DOC file reach
+// the header story of the file it keeps: the save holds the edited story and every other story
+// as before, read back by our reader and by LibreOffice (through its .docx export, read with
+// python-docx). An undone edit saves the unedited stories.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/richtext/TreeDump.h"
+
+namespace {
+
+using tsr::Ref;
+
+using HeaderSlot = std::pair<uint32_t, uint32_t>;  // section, kind
+using HeaderTexts = std::map<HeaderSlot, std::string>;
+
+// The slots of lo_stories.doc whose stories hold text: all six of the first section, the two
+// headers of the second, whose stories are the file's last.
+const HeaderSlot kHeaderEditSlots[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 0}, {1, 1}};
+constexpr HeaderSlot kHeaderEditLastSlot = {1, 1};
+
+Ref<tsr::Document1> headerEditsRead(const tsr::Data* data) {
+    tsr::ErrorOb error;
+    return tsr::DOCReaderWriter::DocumentFromDOCData(data, &error, nullptr);
+}
+
+Ref<tsr::Document1> headerEditsFixture() {
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("doc/lo_stories.doc"));
+    Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
+    return headerEditsRead(data.get());
+}
+
+tsr::HeaderFooter1* headerEditsSlot(tsr::Document1* model, HeaderSlot slot) {
+    tsr::Section1* section = slot.first < model->GetSectionCount() ? model->GetSection(slot.first) : nullptr;
+    return section ? section->GetHeaderFooter(slot.second) : nullptr;
+}
+
+// A story's paragraphs joined by "/", empty ones left out, as the python-docx lister prints them.
+std::string headerEditsText(tsr::HeaderFooter1* header) {
+    if (!header) return "-";
+    std::string out;
+    for (uint32_t i = 0; i < header->BaseChildObject1::GetObjectCount(); ++i) {
+        auto* paragraph = tsr::cast<tsr::Paragraph1>(header->BaseChildObject1::GetObject(i));
+        Ref<tsr::MutableString> all = paragraph ? paragraph->GetText(false) : nullptr;
+        std::string text;
+        if (all)
+            for (char16_t c : all->view())
+                if (c != u'\r' && c != u'\n') text += c < 0x80 ? char(c) : '?';
+        if (!text.empty()) out += (out.empty() ? "" : "/") + text;
+    }
+    return out;
+}
+
+HeaderTexts headerEditsTexts(tsr::Document1* model) {
+    HeaderTexts texts;
+    for (const HeaderSlot& slot : kHeaderEditSlots) texts[slot] = headerEditsText(headerEditsSlot(model, slot));
+    return texts;
+}
+
+void headerEditsType(tsr::Document1* model, tsr::HeaderFooter1* header, uint32_t at, const char16_t* text) {
+    model->InsertText(header->newOffsetPosition(at).get(), tsr::String::create(std::u16string(text)).get());
+}
+
+void headerEditsDelete(tsr::Document1* model, tsr::HeaderFooter1* header, uint32_t from, uint32_t to) {
+    model->DeleteContent(header->newOffsetPosition(from).get(), header->newOffsetPosition(to).get());
+}
+
+struct HeaderEditCase {
+    const char* name;
+    // Edits the header of the slot and says in the texts what every story then holds.
+    std::function<void(tsr::Document1*, tsr::HeaderFooter1*, HeaderTexts*, HeaderSlot)> edit;
+};
+
+const HeaderEditCase kHeaderEditCases[] = {
+    {"type a word",
+     [](tsr::Document1* model, tsr::HeaderFooter1* header, HeaderTexts* texts, HeaderSlot slot) {
+         headerEditsType(model, header, 3, u"word ");
+         (*texts)[slot].insert(3, "word ");
+     }},
+    {"type a paragraph mark",
+     [](tsr::Document1* model, tsr::HeaderFooter1* header, HeaderTexts* texts, HeaderSlot slot) {
+         headerEditsType(model, header, 4, u"\r");
+         (*texts)[slot].insert(4, "/");
+     }},
+    {"delete a character",
+     [](tsr::Document1* model, tsr::HeaderFooter1* header, HeaderTexts* texts, HeaderSlot slot) {
+         headerEditsDelete(model, header, 1, 2);
+         (*texts)[slot].erase(1, 1);
+     }},
+    // A mark typed first makes the second paragraph; the deletion takes the ends of both and the
+    // mark between them.
+    {"delete across two paragraphs",
+     [](tsr::Document1* model, tsr::HeaderFooter1* header, HeaderTexts* texts, HeaderSlot slot) {
+         headerEditsType(model, header, 5, u"\r");
+         headerEditsDelete(model, header, 2, 8);
+         (*texts)[slot].erase(2, 5);
+     }},
+    // The later stories of the file start elsewhere after the first edit: the second edit, in
+    // the file's last header story, must find its own place.
+    {"type here, then in the last header",
+     [](tsr::Document1* model, tsr::HeaderFooter1* header, HeaderTexts* texts, HeaderSlot slot) {
+         headerEditsType(model, header, 3, u"word ");
+         (*texts)[slot].insert(3, "word ");
+         headerEditsDelete(model, header, 0, 1);
+         (*texts)[slot].erase(0, 1);
+         headerEditsType(model, headerEditsSlot(model, kHeaderEditLastSlot), 0, u"Z");
+         (*texts)[kHeaderEditLastSlot].insert(0, "Z");
+     }},
+    {"undo back to unedited",
+     [](tsr::Document1* model, tsr::HeaderFooter1* header, HeaderTexts*, HeaderSlot) {
+         headerEditsType(model, header, 3, u"word\rmore ");
+         headerEditsDelete(model, header, 1, 6);
+         tsr::OfficeUndoManager* undo = model->GetUndoManager();
+         ASSERT_TRUE(undo->Undo(nullptr));
+         ASSERT_TRUE(undo->Undo(nullptr));
+     }},
+};
+
+TEST(DocHeaderEditsTest, EditsOfEachHeaderAndFooterSaveTheEditedStoryAndNoOther) {
+    Ref<tsr::Document1> unedited = headerEditsFixture();
+    ASSERT_TRUE(unedited);
+    const HeaderTexts uneditedTexts = headerEditsTexts(unedited.get());
+    for (const auto& [slot, text] : uneditedTexts) ASSERT_GT(text.size(), 8u) << slot.first << "/" << slot.second;
+    tsr::ErrorOb error;
+    Ref<tsr::MutableData> uneditedSaved = tsr::DOCReaderWriter::DocumentToDOCData(unedited.get(), &error, nullptr);
+    ASSERT_TRUE(uneditedSaved);
+    Ref<tsr::Document1> uneditedAgain = headerEditsRead(uneditedSaved.get());
+    ASSERT_TRUE(uneditedAgain);
+    const std::string uneditedMain = tsr::testing::richtext::dumpTree(uneditedAgain->GetDocumentContent());
+
+    tsr::testing::TemporaryFolder folder;
+    std::map<std::string, HeaderTexts> expectedByFile;
+    for (const HeaderSlot& slot : kHeaderEditSlots) {
+        for (size_t c = 0; c < std::size(kHeaderEditCases); ++c) {
+            const HeaderEditCase& edit = kHeaderEditCases[c];
+            const std::string file =
+                "s" + std::to_string(slot.first) + "k" + std::to_string(slot.second) + "c" + std::to_string(c);
+            SCOPED_TRACE(file + ": " + edit.name);
+            Ref<tsr::Document1> model = headerEditsFixture();
+            ASSERT_TRUE(model);
+            // The file records changes; these edits change the text rather than mark it.
+            model->m_bTrackChanges = false;
+            tsr::HeaderFooter1* header = headerEditsSlot(model.get(), slot);
+            ASSERT_NE(header, nullptr);
+            HeaderTexts expected = uneditedTexts;
+            edit.edit(model.get(), header, &expected, slot);
+            ASSERT_EQ(headerEditsTexts(model.get()), expected);
+
+            Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
+            ASSERT_TRUE(saved);
+            Ref<tsr::Document1> again = headerEditsRead(saved.get());
+            ASSERT_TRUE(again);
+            EXPECT_EQ(headerEditsTexts(again.get()), expected);
+            EXPECT_EQ(tsr::testing::richtext::dumpTree(again->GetDocumentContent()), uneditedMain);
+            folder.write(file + ".doc", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
+            expectedByFile[file] = std::move(expected);
+        }
+    }
+
+    if (!tsr::testing::HaveCommand("soffice") || !tsr::testing::HavePythonModule("docx"))
+        GTEST_SKIP() << "LibreOffice or python3-docx is not installed";
+    const tsr::testing::ToolRun convert = tsr::testing::RunShell(
+        "cd '" + folder.native("") + "' && timeout 900 soffice --headless --norestore -env:UserInstallation=file://" +
+        folder.native("profile") + " --convert-to docx *.doc");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const tsr::testing::ToolRun listed =
+        tsr::testing::RunShell("cd '" + folder.native("") + "' && " + tsr::testing::PythonProgram() + " '" +
+                               tsr::testing::FixturePath("doc/docx_header_texts.py") + "' *.docx");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    std::map<std::string, HeaderTexts> shown;
+    std::istringstream lines(listed.output);
+    for (std::string line; std::getline(lines, line);) {
+        // file|section|slot|text
+        const size_t a = line.find('|'), b = line.find('|', a + 1), d = line.find('|', b + 1);
+        if (a == std::string::npos || b == std::string::npos || d == std::string::npos) continue;
+        const HeaderSlot slot = {uint32_t(std::stoul(line.substr(a + 1, b - a - 1))),
+                                 uint32_t(std::stoul(line.substr(b + 1, d - b - 1)))};
+        if (std::find(std::begin(kHeaderEditSlots), std::end(kHeaderEditSlots), slot) != std::end(kHeaderEditSlots))
+            shown[line.substr(0, a)][slot] = line.substr(d + 1);
+    }
+    EXPECT_EQ(shown, expectedByFile) << listed.output;
+}
+
+// A header the model made has no story in the kept file, which cannot take its text: the save
+// is then made from the model, and holds the typing with the file's other stories.
+TEST(DocHeaderEditsTest, TypingInAHeaderTheFileHasNoStoryForIsSavedFromTheModel) {
+    Ref<tsr::Document1> model = headerEditsFixture();
+    ASSERT_TRUE(model);
+    model->m_bTrackChanges = false;
+    HeaderTexts expected = headerEditsTexts(model.get());
+    constexpr HeaderSlot slot = {0, tsr::Section1::kDefaultHeaderKind};
+    tsr::HeaderFooter1* header = headerEditsSlot(model.get(), slot);
+    ASSERT_NE(header, nullptr);
+    // What a header made in the model looks like: text of its own, no place in the file.
+    header->m_bDOCStory = false;
+    headerEditsType(model.get(), header, 3, u"word ");
+    expected[slot].insert(3, "word ");
+    tsr::ErrorOb error;
+    Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
+    ASSERT_TRUE(saved);
+    Ref<tsr::Document1> again = headerEditsRead(saved.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(headerEditsTexts(again.get()), expected);
+    // The kept file itself never took the text: its header story has the length it was read with.
+    Ref<tsr::Document1> unedited = headerEditsFixture();
+    ASSERT_TRUE(unedited);
+    EXPECT_EQ(model->m_pDOCDocument->GetHeaderDocumentSize(), unedited->m_pDOCDocument->GetHeaderDocumentSize());
+}
+
+}  // namespace
