@@ -628,5 +628,59 @@ TEST(DOCXEditsEndToEnd, AnEditInAHeaderOrFooterIsSavedInItsPart) {
     }
 }
 
+
+// A picture deleted from a header of a package from python-docx's writer, where the header's own
+// relationship of the picture has an id the main document's relationships give to another part:
+// the main document keeps every relationship, the header part is saved without the picture, and
+// its relationships and the picture's part stay as they were.
+TEST(DOCXEditsEndToEnd, APictureDeletedFromAHeaderLeavesTheMainDocumentsRelationships) {
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
+    testing::TemporaryFolder folder;
+    const std::string made = folder.native("picture.docx"), saved = folder.native("saved.docx");
+    const testing::ToolRun write = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, struct, zlib, docx\n"
+        "def chunk(t, d): return struct.pack(\">I\", len(d)) + t + d + struct.pack(\">I\", zlib.crc32(t + d))\n"
+        "png = b\"\\x89PNG\\r\\n\\x1a\\n\" + chunk(b\"IHDR\", struct.pack(\">IIBBBBB\", 1, 1, 8, 2, 0, 0, 0)) + "
+        "chunk(b\"IDAT\", zlib.compress(b\"\\0\\xff\\0\\0\")) + chunk(b\"IEND\", b\"\")\n"
+        "open(sys.argv[2], \"wb\").write(png)\nd = docx.Document()\nd.add_paragraph(\"Body\")\n"
+        "p = d.sections[0].header.paragraphs[0]\np.add_run(\"ab\")\np.add_run().add_picture(sys.argv[2])\n"
+        "p.add_run(\"cd\")\nd.save(sys.argv[1])' '" +
+        made + "' '" + folder.native("dot.png") + "'");
+    ASSERT_EQ(write.status, 0) << write.output;
+    // The relationships of the main document and the header, the header's text and pictures, and
+    // the package's picture parts.
+    const auto describe = [](const std::string& path) {
+        return testing::RunShell(
+            testing::PythonProgram() +
+            " -c 'import sys, zipfile, re, docx\nz = zipfile.ZipFile(sys.argv[1])\n"
+            "for part in (\"word/_rels/document.xml.rels\", \"word/_rels/header1.xml.rels\"):\n"
+            "    print(part, sorted(re.findall(r\"Id=\\\"(\\w+)\\\"[^>]*Target=\\\"([^\\\"]+)\\\"\", "
+            "z.read(part).decode())))\n"
+            "h = docx.Document(sys.argv[1]).sections[0].header\n"
+            "print(\"|\".join(p.text for p in h.paragraphs), len(h.part.element.xpath(\".//w:drawing\")))\n"
+            "print(sorted(n for n in z.namelist() if n.startswith(\"word/media/\")))' '" +
+            path + "'");
+    };
+    const testing::ToolRun before = describe(made);
+    ASSERT_EQ(before.status, 0) << before.output;
+    // The header's picture is its relationship "rId1", which the main document gives to another part.
+    ASSERT_NE(before.output.find("('rId1', '../customXml/item1.xml')"), std::string::npos) << before.output;
+    ASSERT_NE(before.output.find("abcd 1\n"), std::string::npos) << before.output;
+
+    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+    ASSERT_TRUE(document);
+    HeaderFooter1* header = document->GetSection(0)->GetDefaultHeader();
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->GetGlyphLength(), 6u);
+    document->DeleteContent(header->newOffsetPosition(2).get(), header->newOffsetPosition(3).get());
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
+    const testing::ToolRun after = describe(saved);
+    ASSERT_EQ(after.status, 0) << after.output;
+    std::string expected = before.output;
+    expected.replace(expected.find("abcd 1\n"), 7, "abcd 0\n");
+    EXPECT_EQ(after.output, expected);
+}
+
 }  // namespace
 }  // namespace tsr
