@@ -116,6 +116,9 @@ public:
     Ref<DOCXRelationships> GetHeaderFooterRelationships(const String* partName);
     // A header when the root is "w:hdr", else a footer; none for no tree.
     Ref<DOCXHeaderFooter> HeaderFooterFromXML(Ref<XMLDocument> document);
+    // The header or footer part a target of the main document's relationships names (relative to
+    // "/word"), read from its entry and kept with it for saving; none when no entry parses.
+    Ref<DOCXHeaderFooter> ReadHeaderFooter(const String* target);
 
     // Deletes the main document's relationship of that id, then the part it named when that part
     // lies in "word/media/" and no relationship that is saved with the package names it still:
@@ -134,7 +137,8 @@ public:
     // --- saving -------------------------------------------------------------------------------
     // Content types, package relationships, document properties, styles, theme, main document,
     // its relationships, font table, numbering, footnotes, endnotes, settings, web settings,
-    // comments, then every other entry of the package read. No two entries name one part.
+    // comments, the headers and footers edited or created, then every other entry of the package
+    // read. No two entries name one part.
     Ref<MutableArray> GetSaveZipFiles() override;
     bool AddMainDocumentZipFile(MutableArray* list);
     bool AddMainDocumentXMLRelsZipFile(MutableArray* list);
@@ -146,6 +150,9 @@ public:
     bool AddWebSettingsZipFile(MutableArray* list);
     bool AddCommentsZipFile(MutableArray* list);
     bool AddCreatedHeaderFooterZipFiles(MutableArray* list);
+    // Each header and footer read whose tree an edit changed, under its entry's name; the others
+    // are copied as read.
+    bool AddEditedHeaderFooterZipFiles(MutableArray* list);
 
     Ref<DOCXMainDocument> m_pDOCXMainDocument;
     Ref<DOCXRelationships> m_pMainDocumentRelationships;
@@ -163,6 +170,12 @@ public:
         Ref<DOCXHeaderFooter> part;
     };
     std::vector<CreatedHeaderFooter> m_createdHeadersFooters;
+    // The headers and footers ReadHeaderFooter read, each with the entry it came from.
+    struct ReadHeaderFooterPart {
+        Ref<ZippedFile> entry;
+        Ref<DOCXHeaderFooter> part;
+    };
+    std::vector<ReadHeaderFooterPart> m_readHeadersFooters;
     uint32_t m_uiNextCommentID = 0;
     // NumberedListUsage records.
     Ref<MutableArray> m_pUsedLists;

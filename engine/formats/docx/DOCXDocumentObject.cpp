@@ -10,6 +10,8 @@ DOCXBaseChildObject::~DOCXBaseChildObject() = default;
 
 DOCXMainDocument* DOCXBaseChildObject::GetMainDocument() const { return nullptr; }
 
+DOCXDocumentObjectContainer* DOCXBaseChildObject::GetStoryContainer() const { return nullptr; }
+
 Ref<String> DOCXBaseChildObject::GetNamespace() const {
     if (m_psNamespaceOverride) return m_psNamespaceOverride;
     // Every lookup of a run or its properties asks for the prefix: one shared string spares an
@@ -35,6 +37,11 @@ DOCXMainDocument* DOCXDocumentObject::GetMainDocument() const {
     return container ? container->GetMainDocument() : nullptr;
 }
 
+DOCXDocumentObjectContainer* DOCXDocumentObject::GetStoryContainer() const {
+    DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
+    return container ? container->GetStoryContainer() : nullptr;
+}
+
 Ref<String> DOCXDocumentObject::GetNamespace() const {
     if (DOCXMainDocument* main = GetMainDocument()) return main->GetNamespace();
     return DOCXBaseChildObject::GetNamespace();
@@ -55,6 +62,11 @@ DOCXStyle* DOCXDocumentObject::GetStyle(uint32_t* /*conditionalBits*/) { return 
 DOCXMainDocument* DOCXParagraphObject::GetMainDocument() const {
     DOCXBaseChildObject* parent = GetDOCXParent();
     return parent ? parent->GetMainDocument() : nullptr;
+}
+
+DOCXDocumentObjectContainer* DOCXParagraphObject::GetStoryContainer() const {
+    DOCXBaseChildObject* parent = GetDOCXParent();
+    return parent ? parent->GetStoryContainer() : nullptr;
 }
 
 Ref<String> DOCXParagraphObject::GetNamespace() const {

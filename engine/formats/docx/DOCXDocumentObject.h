@@ -42,6 +42,9 @@ public:
 
     // The main document of the package the object lies in; none for the base.
     virtual DOCXMainDocument* GetMainDocument() const;
+    // The story the object lies in (the body, a header or footer, a note, a comment's text), whose
+    // part's relationships its references name; none for the base or an object not listed.
+    virtual DOCXDocumentObjectContainer* GetStoryContainer() const;
     // The prefix its elements are matched and made with: the override when one is set, else "w".
     virtual Ref<String> GetNamespace() const;
     // Margins in twips of a container; the base answers the default it is given.
@@ -67,6 +70,7 @@ public:
 
     // Through the container that lists the object.
     DOCXMainDocument* GetMainDocument() const override;
+    DOCXDocumentObjectContainer* GetStoryContainer() const override;
     // The main document's prefix; the base's without one.
     Ref<String> GetNamespace() const override;
 
@@ -108,6 +112,8 @@ public:
 
     // A container inside a story uses its package's prefix unless it has one of its own.
     Ref<String> GetNamespace() const override;
+    // Itself; a table cell's and a content control's through what holds them.
+    DOCXDocumentObjectContainer* GetStoryContainer() const override;
 
     // Builds the list once from the element's children; later changes of the element made by
     // anything but this container are not seen.
@@ -183,6 +189,7 @@ public:
 
     // Through the parent.
     DOCXMainDocument* GetMainDocument() const override;
+    DOCXDocumentObjectContainer* GetStoryContainer() const override;
     // The parent's prefix; the base's without a parent.
     Ref<String> GetNamespace() const override;
 

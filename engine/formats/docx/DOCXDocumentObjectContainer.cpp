@@ -41,6 +41,10 @@ DOCXDocumentObjectContainer::DOCXDocumentObjectContainer() : m_pDocumentObjects(
 
 DOCXDocumentObjectContainer::~DOCXDocumentObjectContainer() = default;
 
+DOCXDocumentObjectContainer* DOCXDocumentObjectContainer::GetStoryContainer() const {
+    return const_cast<DOCXDocumentObjectContainer*>(this);
+}
+
 Ref<String> DOCXDocumentObjectContainer::GetNamespace() const {
     if (m_psNamespaceOverride) return m_psNamespaceOverride;
     DOCXMainDocument* main = GetMainDocument();
@@ -215,9 +219,8 @@ bool DOCXDocumentObjectContainer::PutBackInPlaceOf(DOCXDocumentObject* listed, D
     SetupDocumentObjects();
     const int32_t index = FindDocumentObject(listed);
     XMLTag* parent = m_pXMLContainerTag.get();
-    const int32_t at = parent && listed && listed->m_pXMLContainerTag
-                           ? parent->GetSubTagIndex(listed->m_pXMLContainerTag.get())
-                           : -1;
+    const int32_t at =
+        parent && listed && listed->m_pXMLContainerTag ? parent->GetSubTagIndex(listed->m_pXMLContainerTag.get()) : -1;
     if (index < 0 || at < 0 || !object || !element) return false;
     parent->m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(at));
     parent->m_pSubTags.insertObject(element, static_cast<uint32_t>(at));

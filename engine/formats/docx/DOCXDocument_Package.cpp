@@ -33,6 +33,16 @@ XMLDocument* docxTreeOf(const DOCXNumbering* part) { return part ? part->m_pXMLD
 XMLDocument* docxTreeOf(const DOCXFootEndnotes* part) { return part ? part->m_pXMLDocument.get() : nullptr; }
 XMLDocument* docxTreeOf(const DOCXFontTable* part) { return part ? part->m_pXMLDocument.get() : nullptr; }
 
+// The tree's markup as a save writes it; empty when it does not write.
+std::string docxWrittenMarkup(XMLDocument* tree) {
+    if (!tree) return {};
+    MemoryOutputStream stream(std::max<uint32_t>(tree->m_uiXMLLength + tree->m_uiXMLLength / 16, 1024));
+    if (!tree->WriteToStream(&stream, -1)) return {};
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
 }  // namespace
 
 // --- reading -------------------------------------------------------------------------------
@@ -231,6 +241,16 @@ Ref<DOCXHeaderFooter> DOCXDocument::HeaderFooterFromXML(Ref<XMLDocument> documen
     return part;
 }
 
+Ref<DOCXHeaderFooter> DOCXDocument::ReadHeaderFooter(const String* target) {
+    if (!target || target->empty()) return nullptr;
+    const Ref<String> folder = String::literal(u"/word");
+    Ref<DOCXHeaderFooter> part = HeaderFooterFromXML(GetXMLDocumentFromZippedFileEx(folder.get(), target));
+    if (part)
+        if (ZippedFile* entry = FindZippedFileForTarget(folder.get(), target))
+            m_readHeadersFooters.push_back({Ref<ZippedFile>(entry), part});
+    return part;
+}
+
 // --- list usage and shape types -------------------------------------------------------------------
 
 bool DOCXDocument::ListUsed(const String* listId, uint32_t level) {
@@ -267,14 +287,23 @@ Ref<MutableArray> DOCXDocument::GetSaveZipFiles() {
         bool borrowedName;
     };
     static constexpr SaveStep kSteps[] = {
-        {&DOCXDocument::AddContentTypesZipFile, false}, {&DOCXDocument::AddRelationshipsZipFile, false},
-        {&DOCXDocument::AddAppDocPropsZipFile, true},   {&DOCXDocument::AddCoreDocPropsZipFile, true},
-        {&DOCXDocument::AddStylesZipFile, true},        {&DOCXDocument::AddThemesZipFile, true},
-        {&DOCXDocument::AddMainDocumentZipFile, false}, {&DOCXDocument::AddMainDocumentXMLRelsZipFile, false},
-        {&DOCXDocument::AddFontTableZipFile, true},     {&DOCXDocument::AddNumberingZipFile, false},
-        {&DOCXDocument::AddFootnotesZipFile, false},    {&DOCXDocument::AddEndnotesZipFile, false},
-        {&DOCXDocument::AddSettingsZipFile, false},     {&DOCXDocument::AddWebSettingsZipFile, false},
-        {&DOCXDocument::AddCommentsZipFile, false},     {&DOCXDocument::AddCreatedHeaderFooterZipFiles, false},
+        {&DOCXDocument::AddContentTypesZipFile, false},
+        {&DOCXDocument::AddRelationshipsZipFile, false},
+        {&DOCXDocument::AddAppDocPropsZipFile, true},
+        {&DOCXDocument::AddCoreDocPropsZipFile, true},
+        {&DOCXDocument::AddStylesZipFile, true},
+        {&DOCXDocument::AddThemesZipFile, true},
+        {&DOCXDocument::AddMainDocumentZipFile, false},
+        {&DOCXDocument::AddMainDocumentXMLRelsZipFile, false},
+        {&DOCXDocument::AddFontTableZipFile, true},
+        {&DOCXDocument::AddNumberingZipFile, false},
+        {&DOCXDocument::AddFootnotesZipFile, false},
+        {&DOCXDocument::AddEndnotesZipFile, false},
+        {&DOCXDocument::AddSettingsZipFile, false},
+        {&DOCXDocument::AddWebSettingsZipFile, false},
+        {&DOCXDocument::AddCommentsZipFile, false},
+        {&DOCXDocument::AddEditedHeaderFooterZipFiles, false},
+        {&DOCXDocument::AddCreatedHeaderFooterZipFiles, false},
     };
     Ref<MutableArray> list = MutableArray::create();
     std::vector<const Object*> borrowed;
@@ -377,6 +406,27 @@ bool DOCXDocument::AddWebSettingsZipFile(MutableArray* list) {
 
 bool DOCXDocument::AddCommentsZipFile(MutableArray* list) {
     return DoAddZipFile(String::literal(u"word/comments.xml").get(), m_pCommentsXMLDocument.get(), list);
+}
+
+bool DOCXDocument::AddEditedHeaderFooterZipFiles(MutableArray* list) {
+    for (const ReadHeaderFooterPart& read : m_readHeadersFooters) {
+        XMLDocument* tree = read.part->m_pXMLDocument_.get();
+        // A part already written names its entry: two sections' references to one part read it
+        // twice, and the first edited reading is saved.
+        if (!tree || ZipFile::FindZippedFileInList(read.entry->GetFilePath(), list)) continue;
+        // The edits write into the part's tree as they happen, and their undo writes it back: a
+        // tree that writes what the entry's own reading writes holds no edit, and the entry is
+        // copied byte for byte with the rest.
+        const std::string markup = docxWrittenMarkup(tree);
+        if (markup.empty() || markup.size() > UINT32_MAX) return false;
+        if (markup == docxWrittenMarkup(
+                          XMLDocumentFromDecompressedPart(read.entry.get(), DecompressPart(read.entry.get())).get()))
+            continue;
+        if (!DoAddZippedFile(read.entry->GetFilePath(), reinterpret_cast<const uint8_t*>(markup.data()),
+                             uint32_t(markup.size()), list, true))
+            return false;
+    }
+    return true;
 }
 
 bool DOCXDocument::AddCreatedHeaderFooterZipFiles(MutableArray* list) {

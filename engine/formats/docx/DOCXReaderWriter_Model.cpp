@@ -415,7 +415,7 @@ void SetupSection1HeaderFooter(HeaderFooter1* headerFooter, const String* relati
     partName->appendString(String::literal(u"word/").get());
     partName->appendString(target);
     Ref<DOCXRelationships> partRelationships = document->GetHeaderFooterRelationships(partName.get());
-    Ref<DOCXHeaderFooter> part = document->HeaderFooterFromXML(docxModelPartOfTarget(document, target));
+    Ref<DOCXHeaderFooter> part = document->ReadHeaderFooter(target);
     if (!part) return;
     part->m_psRelationshipId = String::create(partName->view());
     part->m_pHeaderFooterRelationships = partRelationships;

@@ -245,6 +245,9 @@ void DOCXRun::DeleteMedia() {
     Ref<DOCXDocument> document = main ? main->m_pDOCXDocument.lock() : nullptr;
     if (!document) return;
     if (IsDrawing()) {
+        // Another story's part has relationships of its own, which are saved as read: the same id
+        // there names another part than the main document's relationship of that id.
+        if (GetStoryContainer() != main) return;
         if (Ref<String> id = m_pDrawing->GetBlipEmbedRefId()) document->deleteMainDocumentMedia(id.get());
     } else if (IsFootnoteReference()) {
         document->DeleteFootnote(GetFootEndnoteReferenceID());

@@ -9,6 +9,11 @@ DOCXMainDocument* DOCXSDTContent::GetMainDocument() const {
     return owner ? owner->GetMainDocument() : nullptr;
 }
 
+DOCXDocumentObjectContainer* DOCXSDTContent::GetStoryContainer() const {
+    DOCXStructuredDocumentTag* owner = m_pDOCXSDT.get();
+    return owner ? owner->GetStoryContainer() : nullptr;
+}
+
 DOCXParagraph* DOCXSDTContent::GetNextParagraphFromParent() {
     DOCXStructuredDocumentTag* owner = m_pDOCXSDT.get();
     return owner ? owner->GetNextParagraph(this) : nullptr;

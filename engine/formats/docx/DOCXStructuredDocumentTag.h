@@ -17,6 +17,7 @@ public:
 
     // Through the control's container.
     DOCXMainDocument* GetMainDocument() const override;
+    DOCXDocumentObjectContainer* GetStoryContainer() const override;
     // Leaving the content continues after the control.
     DOCXParagraph* GetNextParagraphFromParent() override;
 

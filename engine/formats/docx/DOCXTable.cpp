@@ -273,6 +273,11 @@ DOCXMainDocument* DOCXTableCell::GetMainDocument() const {
     return row ? row->GetMainDocument() : nullptr;
 }
 
+DOCXDocumentObjectContainer* DOCXTableCell::GetStoryContainer() const {
+    DOCXTableRow* row = GetTableRow();
+    return row ? row->GetStoryContainer() : nullptr;
+}
+
 bool DOCXTableCell::SetupDocumentObject(XMLTag* child) {
     if (DOCXDocumentObjectContainer::SetupDocumentObject(child)) return true;
     if (!DOCXHelper::elementNameIs(child, GetNamespace()->view(), u"tcPr")) return false;
@@ -331,6 +336,11 @@ DOCXTable* DOCXTableRow::GetTable() const { return m_pDOCXTable.get(); }
 DOCXMainDocument* DOCXTableRow::GetMainDocument() const {
     DOCXTable* table = GetTable();
     return table ? table->GetMainDocument() : nullptr;
+}
+
+DOCXDocumentObjectContainer* DOCXTableRow::GetStoryContainer() const {
+    DOCXTable* table = GetTable();
+    return table ? table->GetStoryContainer() : nullptr;
 }
 
 Ref<String> DOCXTableRow::GetNamespace() const {

@@ -101,6 +101,7 @@ public:
 
     // The main document of the cell's table.
     DOCXMainDocument* GetMainDocument() const override;
+    DOCXDocumentObjectContainer* GetStoryContainer() const override;
     // Also takes the "tcPr" child as the cell's properties.
     bool SetupDocumentObject(XMLTag* child) override;
     DOCXTableCellProperties* GetTableCellProperties();
@@ -124,6 +125,7 @@ public:
     explicit DOCXTableRow(DOCXTable* table = nullptr);
 
     DOCXMainDocument* GetMainDocument() const override;
+    DOCXDocumentObjectContainer* GetStoryContainer() const override;
     Ref<String> GetNamespace() const override;
     DOCXTable* GetTable() const;
     // Lists the "tc" children once and takes "trPr" as the row's properties.

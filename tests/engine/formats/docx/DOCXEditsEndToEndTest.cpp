@@ -487,5 +487,200 @@ TEST(DOCXEditsEndToEnd, ADeletionInAHeaderAndItsUndoSaveTheUneditedHeader) {
     }
 }
 
+
+// Typing and deleting in each header and footer (default, first page, even pages) of a package
+// from python-docx's writer, each edit on its own reading: the package saved holds the edit in
+// that story's part, in python-docx's reading and ours, and every other part as the unedited save
+// holds it; an edit undone saves the part the unedited save holds.
+TEST(DOCXEditsEndToEnd, AnEditInAHeaderOrFooterIsSavedInItsPart) {
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
+    const struct Story {
+        const char* pythonDocx;  // the section's attribute
+        const char* key;  // the start of the story's two paragraphs, "<key>one" and "<key>two"
+        HeaderFooter1* (Section1::*slot)() const;
+        const char* part;
+    } stories[] = {
+        {"header", "dh", &Section1::GetDefaultHeader, "word/header1.xml"},
+        {"footer", "df", &Section1::GetDefaultFooter, "word/footer1.xml"},
+        {"first_page_header", "fh", &Section1::GetFirstHeader, "word/header2.xml"},
+        {"first_page_footer", "ff", &Section1::GetFirstFooter, "word/footer2.xml"},
+        {"even_page_header", "eh", &Section1::GetEvenHeader, "word/header3.xml"},
+        {"even_page_footer", "ef", &Section1::GetEvenFooter, "word/footer3.xml"},
+    };
+    std::string names;
+    for (const Story& story : stories) {
+        names += std::string(names.empty() ? "" : ", ") + "(\"" + story.pythonDocx + "\", \"" + story.key + "\")";
+    }
+    testing::TemporaryFolder folder;
+    const std::string made = folder.native("stories.docx");
+    const testing::ToolRun write = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, docx\nd = docx.Document()\nd.add_paragraph(\"Body\")\ns = d.sections[0]\n"
+        "s.different_first_page_header_footer = True\nd.settings.odd_and_even_pages_header_footer = True\n"
+        "for name, key in (" +
+        names +
+        "):\n    story = getattr(s, name)\n    story.is_linked_to_previous = False\n"
+        "    story.paragraphs[0].text = key + \"one\"\n    story.add_paragraph(key + \"two\")\n"
+        "d.save(sys.argv[1])' '" +
+        made + "'");
+    ASSERT_EQ(write.status, 0) << write.output;
+    // Each story's paragraphs, "|" after each; the glyphs are "<key>one", its mark (5), "<key>two".
+    const auto paragraphsText = [](HeaderFooter1* story) {
+        std::string text = headerRunsText(story);
+        std::erase(text, '/');
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Document1*, HeaderFooter1*)> edit;
+        const char* one;  // the story's text after the edit, "<key>" before each of its paragraphs
+    } edits[] = {
+        {"typing inside a paragraph",
+         [](Document1* document, HeaderFooter1* story) {
+             document->InsertText(story->newOffsetPosition(2).get(), String::literal(u"X").get());
+         },
+         "*Xone|*two|"},
+        {"deleting a character",
+         [](Document1* document, HeaderFooter1* story) {
+             document->DeleteContent(story->newOffsetPosition(2).get(), story->newOffsetPosition(3).get());
+         },
+         "*ne|*two|"},
+        {"deleting a paragraph with its mark",
+         [](Document1* document, HeaderFooter1* story) {
+             document->DeleteContent(story->newOffsetPosition(0).get(), story->newOffsetPosition(6).get());
+         },
+         "*two|"},
+        {"typing, then its undo",
+         [](Document1* document, HeaderFooter1* story) {
+             document->InsertText(story->newOffsetPosition(2).get(), String::literal(u"X").get());
+             ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+         },
+         nullptr},
+    };
+    const auto expected = [](const char* pattern, const char* key) {
+        std::string text;
+        for (const char* c = pattern; *c; ++c) text += *c == '*' ? std::string(key) : std::string(1, *c);
+        return text;
+    };
+    const std::string unedited = folder.native("unedited.docx");
+    {
+        Ref<Document1> document =
+            DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(unedited).get(), nullptr, nullptr));
+    }
+    std::string saved, wanted;
+    // For each part the saves whose part must be the unedited save's, as pairs of paths.
+    std::vector<std::string> sameAsUnedited(std::size(stories) + 1);
+    for (const auto& e : edits) {
+        for (const Story& edited : stories) {
+            SCOPED_TRACE(std::string(e.name) + " in " + edited.pythonDocx);
+            const std::string path =
+                folder.native(std::string(edited.key) + "-" + std::to_string(&e - edits) + ".docx");
+            Ref<Document1> document =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+            ASSERT_TRUE(document);
+            Section1* section = document->GetSection(0);
+            HeaderFooter1* story = (section->*edited.slot)();
+            ASSERT_NE(story, nullptr);
+            ASSERT_EQ(paragraphsText(story), expected("*one|*two|", edited.key));
+            e.edit(document.get(), story);
+            std::vector<std::string> problems = rt::checkDOCXParagraphLinks(document.get());
+            rt::checkDOCXLinksUnder(story, problems);
+            for (const std::string& problem : problems) ADD_FAILURE() << problem;
+            const std::string text = expected(e.one ? e.one : "*one|*two|", edited.key);
+            EXPECT_EQ(paragraphsText(story), text);
+            ASSERT_TRUE(
+                DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(path).get(), nullptr, nullptr));
+
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(path).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(shownCharacters(again.get()), "Body\n");
+            saved += " '" + path + "'";
+            wanted += "-\n";
+            for (const Story& other : stories) {
+                const std::string otherText = &other == &edited ? text : expected("*one|*two|", other.key);
+                EXPECT_EQ(paragraphsText((again->GetSection(0)->*other.slot)()), otherText) << other.pythonDocx;
+                wanted += std::string(other.pythonDocx) + ":" + otherText + "\n";
+                if (&other != &edited || !e.one)
+                    sameAsUnedited[size_t(&other - stories)] += " '" + unedited + "' '" + path + "'";
+            }
+            sameAsUnedited.back() += " '" + unedited + "' '" + path + "'";
+        }
+    }
+    const testing::ToolRun read = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, docx\nfor path in sys.argv[1:]:\n    s = docx.Document(path).sections[0]\n    print(\"-\")\n"
+        "    for name, key in (" +
+        names + "):\n        print(name + \":\" + \"\".join(p.text + \"|\" for p in getattr(s, name).paragraphs))'" +
+        saved);
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, wanted);
+    for (size_t i = 0; i < sameAsUnedited.size(); ++i) {
+        const char* part = i < std::size(stories) ? stories[i].part : "word/document.xml";
+        SCOPED_TRACE(part);
+        const testing::ToolRun same = testing::RunPythonChecker(
+            "'" + testing::FixturePath("docx/same_canonical_parts.py") + "' " + part + sameAsUnedited[i]);
+        if (same.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
+        EXPECT_EQ(same.status, 0) << same.output;
+    }
+}
+
+
+// A picture deleted from a header of a package from python-docx's writer, where the header's own
+// relationship of the picture has an id the main document's relationships give to another part:
+// the main document keeps every relationship, the header part is saved without the picture, and
+// its relationships and the picture's part stay as they were.
+TEST(DOCXEditsEndToEnd, APictureDeletedFromAHeaderLeavesTheMainDocumentsRelationships) {
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
+    testing::TemporaryFolder folder;
+    const std::string made = folder.native("picture.docx"), saved = folder.native("saved.docx");
+    const testing::ToolRun write = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, struct, zlib, docx\n"
+        "def chunk(t, d): return struct.pack(\">I\", len(d)) + t + d + struct.pack(\">I\", zlib.crc32(t + d))\n"
+        "png = b\"\\x89PNG\\r\\n\\x1a\\n\" + chunk(b\"IHDR\", struct.pack(\">IIBBBBB\", 1, 1, 8, 2, 0, 0, 0)) + "
+        "chunk(b\"IDAT\", zlib.compress(b\"\\0\\xff\\0\\0\")) + chunk(b\"IEND\", b\"\")\n"
+        "open(sys.argv[2], \"wb\").write(png)\nd = docx.Document()\nd.add_paragraph(\"Body\")\n"
+        "p = d.sections[0].header.paragraphs[0]\np.add_run(\"ab\")\np.add_run().add_picture(sys.argv[2])\n"
+        "p.add_run(\"cd\")\nd.save(sys.argv[1])' '" +
+        made + "' '" + folder.native("dot.png") + "'");
+    ASSERT_EQ(write.status, 0) << write.output;
+    // The relationships of the main document and the header, the header's text and pictures, and
+    // the package's picture parts.
+    const auto describe = [](const std::string& path) {
+        return testing::RunShell(
+            testing::PythonProgram() +
+            " -c 'import sys, zipfile, re, docx\nz = zipfile.ZipFile(sys.argv[1])\n"
+            "for part in (\"word/_rels/document.xml.rels\", \"word/_rels/header1.xml.rels\"):\n"
+            "    print(part, sorted(re.findall(r\"Id=\\\"(\\w+)\\\"[^>]*Target=\\\"([^\\\"]+)\\\"\", "
+            "z.read(part).decode())))\n"
+            "h = docx.Document(sys.argv[1]).sections[0].header\n"
+            "print(\"|\".join(p.text for p in h.paragraphs), len(h.part.element.xpath(\".//w:drawing\")))\n"
+            "print(sorted(n for n in z.namelist() if n.startswith(\"word/media/\")))' '" +
+            path + "'");
+    };
+    const testing::ToolRun before = describe(made);
+    ASSERT_EQ(before.status, 0) << before.output;
+    // The header's picture is its relationship "rId1", which the main document gives to another part.
+    ASSERT_NE(before.output.find("('rId1', '../customXml/item1.xml')"), std::string::npos) << before.output;
+    ASSERT_NE(before.output.find("abcd 1\n"), std::string::npos) << before.output;
+
+    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+    ASSERT_TRUE(document);
+    HeaderFooter1* header = document->GetSection(0)->GetDefaultHeader();
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->GetGlyphLength(), 6u);
+    document->DeleteContent(header->newOffsetPosition(2).get(), header->newOffsetPosition(3).get());
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
+    const testing::ToolRun after = describe(saved);
+    ASSERT_EQ(after.status, 0) << after.output;
+    std::string expected = before.output;
+    expected.replace(expected.find("abcd 1\n"), 7, "abcd 0\n");
+    EXPECT_EQ(after.output, expected);
+}
+
 }  // namespace
 }  // namespace tsr
