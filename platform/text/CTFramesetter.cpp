@@ -581,6 +581,17 @@ bool findLayoutBreaksAfterEdit(std::u16string_view text, std::u16string_view old
     return findLayoutBreaksAboutChange(text, oldMarks, prefix, suffix, lines, marks);
 }
 
+// The marks up to this index (with it) are taken as they were by a search about a change after
+// prefix: two of the old marks back from a little before the change.
+size_t layoutBreaksKeptThrough(const std::vector<uint8_t>& oldMarks, size_t prefix) {
+    size_t start = prefix > 8 ? prefix - 8 : 0;
+    for (int seen = 0; start > 0;) {
+        --start;
+        if (oldMarks[start] && ++seen == 2) break;
+    }
+    return start;
+}
+
 bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uint8_t>& oldMarks, size_t prefix,
                                  size_t suffix, bool lines, std::vector<uint8_t>& marks) {
     if (oldMarks.empty() || prefix + suffix > text.size() || prefix + suffix > oldMarks.size() - 1 ||
@@ -590,12 +601,7 @@ bool findLayoutBreaksAboutChange(std::u16string_view text, const std::vector<uin
     if (changed > 256 || 2 * changed > text.size()) return false;
     icu::BreakIterator* iterator = layoutBreakIterator(lines);
     if (!iterator) return false;
-    // Two of the old marks back from a little before the change.
-    size_t start = prefix > 8 ? prefix - 8 : 0;
-    for (int seen = 0; start > 0;) {
-        --start;
-        if (oldMarks[start] && ++seen == 2) break;
-    }
+    const size_t start = layoutBreaksKeptThrough(oldMarks, prefix);
     std::copy(oldMarks.begin(), oldMarks.begin() + ptrdiff_t(start) + 1, marks.begin());
     // Asked for the breaks after an index, ICU backs up to a place its rules call safe and walks
     // forward again, most of the cost of a keystroke's breaks. It begins each break's search afresh
@@ -1532,6 +1538,9 @@ public:
         return end;
     }
 
+    // One past the last character the last filling read.
+    uint32_t filledTo() const { return m_filledTo; }
+
     uint32_t nextGrapheme(uint32_t at) const {
         uint32_t i = at + 1;
         while (i < m_paragraph.contentEnd && !m_paragraph.graphemeBefore[i - m_paragraph.start]) ++i;
@@ -1756,6 +1765,9 @@ struct CTFramesetter::Laid {
         double baselineFromTop = 0;
         double bandTop = 0;  // where the band of the line began, from the region's top
         bool bandStart = false;  // the band's first line
+        // How far from the line's start its filling read the text, its advances and its break
+        // marks (0: not known).
+        uint32_t filledLength = 0;
         // The least region height in which the band is placed as it is: its guessed ink and its
         // lines' own bottom both within it.
         double fitsIn = 0;
@@ -1937,6 +1949,23 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             shapeLayoutParagraph(paragraph, text, spans, true, kept);
         }
         bool shaped = !lent;
+        // The first line laid out again lies before the edit and is laid out only because it may
+        // take back a word from the edited line. Where its last filling read nothing the edit can
+        // have changed (the text and its advances before both the edit and the glyphs put
+        // together again, the break marks among those the search about the edit takes as they
+        // were), filling it again gives the same end, and it is the line it was, placed as it was.
+        const CTFramesetter::Laid::PlacedLine* unread = nullptr;
+        if (spliced && resumed && paragraph.marksBeforeEdit.before) {
+            const CTFramesetter::Laid::PlacedLine& old = resume->old->placed[resume->fromLine];
+            const std::vector<uint8_t>& oldMarks = paragraph.marksBeforeEdit.before->lineBreakBefore;
+            const uint64_t readTo = uint64_t(at) + old.filledLength;
+            if (old.filledLength > 0 && old.line->stringRange().location == at && !oldMarks.empty() &&
+                paragraph.marksBeforeEdit.editFrom < oldMarks.size() && readTo <= resume->editStart &&
+                readTo <= paragraph.copiedBeforeEdit &&
+                readTo <= uint64_t(paragraph.start) +
+                              layoutBreaksKeptThrough(oldMarks, paragraph.marksBeforeEdit.editFrom))
+                unread = &old;
+        }
         CTLineBuilder builder(text, spans, paragraph);
         const CTParagraphStyle* style = paragraph.style;
         if (!firstLine && !resumed) top += std::max(0.0, style->paragraphSpacingBefore);
@@ -2028,13 +2057,35 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                         continue;
                     }
                 }
+                if (unread && lineStart == at && k == 0 && segments.size() == 1) {
+                    const CFRange range = unread->line->stringRange();
+                    if (uint64_t(range.location + range.length) < paragraph.contentEnd) {
+                        LayoutMetrics metrics;
+                        unread->line->typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
+                        bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
+                        bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
+                        bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
+                        CTFramesetter::Laid::PlacedLine& placed = band.emplace_back();
+                        placed.line = unread->line;
+                        placed.x = unread->x;
+                        placed.filledLength = unread->filledLength;
+                        lineStart = uint32_t(range.location + range.length);
+                        firstOfParagraph = false;
+                        continue;
+                    }
+                }
                 if (!shaped) {
                     shapeLayoutParagraph(paragraph, text, spans, true, kept);
                     shaped = true;
                 }
                 uint32_t lineEnd = paragraph.contentEnd;
                 bool fits = true;
-                if (lineStart < paragraph.contentEnd) lineEnd = builder.fill(lineStart, width, lead, &fits);
+                uint32_t filledLength = 0;
+                if (lineStart < paragraph.contentEnd) {
+                    lineEnd = builder.fill(lineStart, width, lead, &fits);
+                    // The marks read may reach the grapheme after a first one that did not fit.
+                    filledLength = std::max(builder.filledTo(), lineEnd + 1) - lineStart;
+                }
                 // A segment too narrow for the first grapheme is passed over, unless no segment of
                 // the band is wider: then it takes one grapheme, so the text always moves on.
                 if (!fits && !(k == widest && band.empty())) continue;
@@ -2073,7 +2124,10 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
                 bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
                 bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
-                band.push_back({line, x, 0});
+                CTFramesetter::Laid::PlacedLine& placed = band.emplace_back();
+                placed.line = std::move(line);
+                placed.x = x;
+                placed.filledLength = filledLength;
                 lineStart = rangeEnd;
                 firstOfParagraph = false;
             }
