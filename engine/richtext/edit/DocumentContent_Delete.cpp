@@ -440,10 +440,18 @@ void DocumentContent::DoDeleteParagraphContent(DocumentPosition* start, Document
     Ref<MutableArray> list = deleted ? Ref<MutableArray>(deleted) : MutableArray::create();
     const uint32_t before = list->count();
     HighLevelDeleteParagraphContent(start, end, list.get());
-    // Only what this stretch took out pairs with what its file step made.
-    auto mine = MutableArray::create();
-    for (uint32_t i = before; i < list->count(); ++i) mine->addObject(Ref<Object>(list->objectAtIndex(i)));
-    LowLevelDeleteParagraphContentFixup(mine.get(), std::move(results));
+    // The file step makes something to pair only under tracked changes; otherwise there is
+    // nothing to fix up, and no list of this stretch's objects to gather for every backspace.
+    if (results) {
+        // Only what this stretch took out pairs with what its file step made. The fixup only
+        // reads the list, so a list that holds nothing from before serves as it is.
+        Ref<MutableArray> mine = list;
+        if (before != 0) {
+            mine = MutableArray::create();
+            for (uint32_t i = before; i < list->count(); ++i) mine->addObject(Ref<Object>(list->objectAtIndex(i)));
+        }
+        LowLevelDeleteParagraphContentFixup(mine.get(), std::move(results));
+    }
     SetDirty(true, true);
 }
 
@@ -799,7 +807,10 @@ void DocumentContent::AddLowLevelDeletedContent(Array* results, MutableArray* fl
 
 void DocumentContent::FixupUndoDeleteContentAction(DocDeleteContentUndoAction* action, MutableArray* deleted) {
     if (!action || !deleted) return;
-    action->m_pHiddenTextRuns = MutableArray::create();
+    // The record holds its list alone: emptied, it serves again rather than being made anew
+    // for every deletion.
+    if (action->m_pHiddenTextRuns) action->m_pHiddenTextRuns->removeAllObjects();
+    else action->m_pHiddenTextRuns = MutableArray::create();
     for (const Ref<Object>& item : deleted->objects()) {
         auto* run = cast<TextRun>(item.get());
         Ref<BaseChildObject1> replacement = run ? run->m_pReplacedBy.lock() : nullptr;

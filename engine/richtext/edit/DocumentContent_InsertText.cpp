@@ -53,7 +53,10 @@ void DocumentContent::DoInsertText(DocumentPosition* position, const String* tex
     const std::u16string_view all = text->view();
     auto insertPiece = [&](std::u16string_view piece) {
         if (piece.empty()) return;
-        TextRun* run = DoInsertParagraphText(position, String::create(piece).get());
+        // A key's text is all one piece: an immutable text serves as itself, not as a copy made
+        // and dropped for every keystroke.
+        Ref<String> own = piece.size() == all.size() ? text->copy() : String::create(piece);
+        TextRun* run = DoInsertParagraphText(position, own.get());
         if (run && helper) helper->AddTextRun(run);
     };
     size_t start = 0;

@@ -8,6 +8,8 @@ namespace tsr {
 
 class InsertTextHelper : public Object {
 public:
+    // One for every insertion, that is for every key typed.
+    TSR_SMALL_OBJECT_POOLED
     InsertTextHelper() : m_pTextRuns(MutableArray::create()) {}
 
     void AddTextRun(TextRun* run) {
