@@ -186,6 +186,9 @@ public:
         return false;
     }
     virtual bool endPage() { return false; }
+    // Whether the page being drawn may put two lines of text on one baseline (columns, cells side
+    // by side, text beside a float): until told otherwise at each page, it may.
+    virtual void setTextSideBySide(bool sideBySide) { (void)sideBySide; }
     // Hands a library that draws with Cairo itself (a PDF page renderer) the surface's Cairo
     // context, its user space set to the transform; false on a surface that is not Cairo's.
     virtual bool drawWithCairo(const Transform& ctm, const std::function<void(void* cairo)>& draw) {
@@ -357,6 +360,9 @@ public:
     // for a box that is empty or not finite, or a context without pages.
     bool beginPage(const Rect& mediaBox);
     bool endPage() { return m_backend->endPage(); }
+    // Said by a page's drawer after beginPage: false where no two lines of its text can share a
+    // baseline, which lets a PDF write each line as a move from the one before.
+    void setTextSideBySide(bool sideBySide) { m_backend->setTextSideBySide(sideBySide); }
 
     // What beginTransparencyLayer, draw and endTransparencyLayer would composite now, the shadow
     // in force beneath it, made on pixels of its own over all it covers: draw is given a context

@@ -1286,12 +1286,14 @@ public:
         const uint32_t* ids = run.glyphs.data();
         const Point* places = run.positions.data();
         cairo_glyph_t* to = m_glyphs.data();
-        for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y};
+        double shiftY = 0;
+        const double size = runFontSize(run, ctm, shiftY);
+        for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y + shiftY};
         cairo_save(m_cairo);
         setUserMatrix(ctm);
         setColor(color);
         cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
-        cairo_set_font_size(m_cairo, runFontSize(run, ctm));
+        cairo_set_font_size(m_cairo, size);
         cairo_set_font_options(m_cairo, glyphFontOptions(antialias));
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
@@ -1323,17 +1325,45 @@ public:
     // size or one larger by 1e-12 of it, which the surface writes as the same number: so each
     // line stands where it was drawn, and runs along one line stay in one string of glyphs. One
     // face keeps one embedded font, its outlines shared by every size.
-    double runFontSize(const GlyphRun& run, const Transform& ctm) {
+    //
+    // Written whole, a line costs the surface a text matrix of six numbers; moved from the line
+    // before, two. A reader adds the moves in binary, though, so a line reached by moves stands a
+    // unit in the last place from one written whole at the same height: only where no two lines
+    // share a baseline (the page's drawer says so) may a line be moved to. There the baseline is
+    // put on a grid (shiftY, in user space) on which both its height, at six decimals of a point,
+    // and the move, at six decimals of the size, are written exactly, so each line still stands
+    // within the grid's step of where it was drawn; a line that begins elsewhere across than the
+    // last one began is written whole.
+    double runFontSize(const GlyphRun& run, const Transform& ctm, double& shiftY) {
+        shiftY = 0;
         if (!m_isPDF || run.positions.empty()) return run.pointSize;
-        auto baseY = [&ctm](Point p) {
-            double x = p.x, y = p.y;
-            ctm.apply(x, y);
-            return y;
-        };
-        const double startY = baseY(run.positions.front()), endY = baseY(run.positions.back());
-        if (!m_lastRunEndY || std::fabs(startY - *m_lastRunEndY) > 1e-9) m_nudgeRunSize = !m_nudgeRunSize;
+        const Point start = ctm.apply(run.positions.front()), end = ctm.apply(run.positions.back());
+        const double startY = start.y, endY = end.y;
+        const bool newLine = !m_lastRunEndY || std::fabs(startY - *m_lastRunEndY) > 1e-9;
         m_lastRunEndY = endY;
+        const double step = m_textSideBySide ? 0 : baselineGridStep(run, ctm);
+        if (step > 0) shiftY = (std::round(startY / step) * step - startY) / ctm.d;
+        if (newLine) {
+            const bool movable = step > 0 && m_lastLineStartX && *m_lastLineStartX == start.x;
+            if (!movable) m_nudgeRunSize = !m_nudgeRunSize;
+            if (step > 0) m_lastLineStartX = start.x;
+            else m_lastLineStartX.reset();
+        }
         return m_nudgeRunSize ? run.pointSize * (1 + 1e-12) : run.pointSize;
+    }
+
+    // The finest step k * size / 1,000,000 pt, k one of a few small whole numbers, that is itself
+    // a whole number of millionths of a point; none (0) for a size no such k makes whole, or for
+    // a run that is turned, slanted or stretched, whose moves are not the baseline's alone.
+    static double baselineGridStep(const GlyphRun& run, const Transform& ctm) {
+        if (ctm.b != 0 || ctm.c != 0 || ctm.d == 0 || std::fabs(ctm.a) != std::fabs(ctm.d)) return 0;
+        const double size = run.pointSize * std::fabs(ctm.d);
+        for (const int k : {1, 2, 4, 5, 8, 10}) {
+            const double millionths = size * k;
+            if (std::fabs(millionths - std::round(millionths)) < 1e-9 && millionths >= 1)
+                return std::round(millionths) / 1e6;
+        }
+        return 0;
     }
 
     // Unhinted glyphs, grey or unsmoothed; made once, as every run sets them.
@@ -1374,8 +1404,12 @@ public:
         m_height = height;
         m_base = {1, 0, 0, -1, 0, height};
         m_pageOpen = true;
+        m_textSideBySide = true;
+        m_lastLineStartX.reset();
         return ok();
     }
+
+    void setTextSideBySide(bool sideBySide) override { m_textSideBySide = sideBySide; }
 
     bool endPage() override {
         if (!m_pageOpen) return false;
@@ -1750,6 +1784,8 @@ private:
     bool m_isPDF;
     bool m_nudgeRunSize = false;
     std::optional<double> m_lastRunEndY;
+    bool m_textSideBySide = true;
+    std::optional<double> m_lastLineStartX;  // where the last line moved to began, across
     bool m_isDocument = false;
     bool m_pageOpen = false;
     cairo_font_options_t* m_glyphOptions[2] = {nullptr, nullptr};

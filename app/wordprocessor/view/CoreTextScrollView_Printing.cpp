@@ -1,13 +1,59 @@
 // Printing the document: each page laid out again for the client's rectangle (its paper width
 // filling the rectangle's width, the printable height as a fixed paper height), drawn through a
 // page view into the client's context, and the layout given back its own geometry at the end.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 
 namespace tsr {
+
+namespace {
+
+// Adds the column's paragraphs' heights on the page; false where its text may stand beside other
+// text: a table's cells, or a list's number, drawn beside its paragraph's first line.
+bool addPrintedParagraphHeights(ColumnInfo* column, std::vector<std::pair<double, double>>& heights) {
+    if (!column) return true;
+    for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
+        auto* paragraph = cast<ParagraphFrame>(frame.get());
+        if (!paragraph) return false;
+        DocumentPosition* start = paragraph->startPosition();
+        Paragraph1* text = start ? start->GetParagraph() : nullptr;
+        ParagraphStyle1* style = text ? text->GetParagraphStyle() : nullptr;
+        bool list = false;
+        if (style && style->GetList(&list) && list) return false;
+        const Rect rect = paragraph->GetRect();
+        heights.emplace_back(double(rect.origin.y), double(rect.origin.y) + double(rect.size.height));
+    }
+    return true;
+}
+
+// Whether two lines of the page's text may share a baseline. Asked conservatively: anything but
+// one column of plain paragraphs, one above the other and clear of the header's and footer's, may.
+bool pageMayHoldTextSideBySide(CoreTextPageInfo* page, const UIView* view) {
+    if (page->columnInfos().size() > 1 || !page->floatingObjects().empty() || !view->subviews().empty() ||
+        !page->inlineItems().empty() || !page->GetFootnotes().empty() || !page->GetEndnotes().empty())
+        return true;
+    std::vector<std::pair<double, double>> heights;
+    for (ColumnInfo* column : {static_cast<ColumnInfo*>(page->headerInfo()),
+                               page->columnInfos().empty() ? nullptr : page->columnInfos().front().get(),
+                               static_cast<ColumnInfo*>(page->footerInfo())})
+        if (!addPrintedParagraphHeights(column, heights)) return true;
+    std::sort(heights.begin(), heights.end());
+    for (size_t i = 1; i < heights.size(); ++i)
+        if (heights[i].first < heights[i - 1].second) return true;
+    return false;
+}
+
+}  // namespace
 
 void CoreTextScrollView::prepareForPrintRendering(const Rect&) {
     m_bIsPrinting = true;
@@ -51,6 +97,7 @@ void CoreTextScrollView::drawPage(int32_t n, const Rect&, graphics::Context* con
     m_pPrintPageView->setFrame(
         {{0, 0}, {LogicalUnitToUnit(page->GetPaperWidth()), LogicalUnitToUnit(page->GetPaperHeight())}});
     m_pPrintPageView->UpdateFloatingObjectsFromAnchor();
+    context->setTextSideBySide(pageMayHoldTextSideBySide(page, m_pPrintPageView.get()));
     m_pPrintPageView->drawLayer(m_pPrintPageView->layer(), context);
     // The floating objects' views, each at its frame's origin on the page.
     for (const Ref<UIView>& subview : m_pPrintPageView->subviews()) {
