@@ -106,11 +106,10 @@ void DocumentLayoutHelper::RemoveColumn(ColumnInfo* column, CoreTextPageInfo* pa
     std::erase_if(columns, [&](const Ref<ColumnInfo>& c) { return c.get() == column; });
 }
 
-namespace {
-
-// GetOffsetOfNextParagraphEnd asked of `at` itself: the paragraph it finds stays with `at` as its
-// hint (the lookups fill hints and do not move it).
-uint32_t nextParagraphEndFindingOn(DocumentPosition* at) {
+// Asked of the caller's position itself: the paragraph it finds stays with it as its hint (the
+// lookups fill hints and do not move it).
+uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(DocumentPosition* at) {
+    if (!at) return UINT32_MAX;
     // The paragraph is found once: asking whether the position ends it and then for the range to
     // its end found it from the top of the story three times, for every frame laid out. A copy
     // would find it again, though the caller's position has mostly found it already (the frame's
@@ -130,8 +129,6 @@ uint32_t nextParagraphEndFindingOn(DocumentPosition* at) {
     return end == 0 ? UINT32_MAX : end + 1;
 }
 
-}  // namespace
-
 // A position's hint answers for its glyph offset alone, whatever node the position counts from,
 // and a lookup checks it against what it asks (in a field or not, of glyphs or not) before taking
 // it. A range made for a frame, the frame's start and the position the column goes on from are
@@ -141,10 +138,6 @@ void DocumentLayoutHelper::handOverParagraphHint(const DocumentPosition* from, D
     if (from && to && from->m_pParagraphCache && to->m_pParagraphCache != from->m_pParagraphCache &&
         to->GetTopLevelParent() == from->GetTopLevelParent() && to->GetGlyphOffset() == from->GetGlyphOffset())
         to->m_pParagraphCache = from->m_pParagraphCache;
-}
-
-uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(DocumentPosition* position) {
-    return position ? nextParagraphEndFindingOn(position) : UINT32_MAX;
 }
 
 namespace {
@@ -188,7 +181,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     uint32_t c = at->GetGlyphOffset();
     // Where the paragraph at the position ends, kept for the frame laid out from there: the
     // question is answered from the top of the story.
-    uint32_t nextEnd = nextParagraphEndFindingOn(at.get());
+    uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
     uint32_t rangeEnd = std::min(nextEnd, limit);
     bool madeFrame = true;
     while (c < limit && madeFrame) {
@@ -263,7 +256,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             break;
         }
         if (c == containerEnd) result = at->IsAtEndOfDocument() ? 5 : 2;
-        nextEnd = nextParagraphEndFindingOn(at.get());
+        nextEnd = GetOffsetOfNextParagraphEnd(at.get());
         rangeEnd = std::min(nextEnd, limit);
     }
     column->UpdateRectFromParagraphFrames();
