@@ -15,7 +15,7 @@ class String;
 
 // The position's top-level parent; fallback for a position without a start.
 inline BaseChildObject1* storyOfPositionOr(BaseChildObject1* fallback, const DocumentPosition* position) {
-    BaseChildObject1* top = position && position->m_start ? position->m_start->GetTopLevelParent_() : nullptr;
+    BaseChildObject1* top = position ? position->GetTopLevelParent() : nullptr;
     return top ? top : fallback;
 }
 
