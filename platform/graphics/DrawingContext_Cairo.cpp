@@ -1288,9 +1288,21 @@ public:
         cairo_glyph_t* to = m_glyphs.data();
         double shiftY = 0;
         const double size = runFontSize(run, ctm, shiftY);
-        for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y + shiftY};
+        // Cairo records a run under any matrix but the identity at a cost of its own (about 850
+        // instructions a run of a page's text). A run only moved, as each line of a page is, is
+        // given in the base space instead, moved as Cairo's own translation moves glyphs: the
+        // same numbers reach the surface.
+        const Transform userToBase = ctm.concat(m_base);
+        const bool moved = userToBase.a == 1 && userToBase.b == 0 && userToBase.c == 0 && userToBase.d == 1;
+        if (moved) {
+            const double dx = 0.0 + userToBase.tx, dy = 0.0 + userToBase.ty;
+            for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x + dx, (places[i].y + shiftY) + dy};
+        } else {
+            for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y + shiftY};
+        }
         cairo_save(m_cairo);
-        setUserMatrix(ctm);
+        if (moved) cairo_identity_matrix(m_cairo);
+        else setUserMatrix(ctm);
         setColor(color);
         cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
         cairo_set_font_size(m_cairo, size);

@@ -54,6 +54,21 @@ public:
 
 bool havePoppler() { return testing::HaveCommand("pdfinfo") && testing::HaveCommand("pdftotext"); }
 
+// The words pdftotext -bbox reads on a one-page PDF of the given size that draw has drawn on.
+template <typename Draw>
+std::vector<testing::PDFWordBox> wordBoxesOfOnePage(Size size, Draw draw) {
+    std::vector<uint8_t> pdf;
+    Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
+    EXPECT_TRUE(context->beginPage({{0, 0}, size}));
+    draw(context.get());
+    EXPECT_TRUE(context->endPage());
+    EXPECT_TRUE(context->finish());
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "page.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    return testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox '" + path + "' -").output);
+}
+
 TEST(PrintToPDF, ARenderersPagesPrintToAPDFOfThePaperSizeWithTheirText) {
     if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
     ThreePageRenderer renderer;
@@ -168,17 +183,8 @@ TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
                           {"fewer clusters than glyphs", &short_}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> pdf;
-        Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
-        ASSERT_TRUE(context->beginPage({{0, 0}, {600, 100}}));
-        context->showGlyphRun(*c.run);
-        ASSERT_TRUE(context->endPage());
-        ASSERT_TRUE(context->finish());
-        testing::TemporaryFolder folder;
-        const std::string path = (folder.path() / "run.pdf").string();
-        testing::WriteFileBytes(path, pdf);
         const std::vector<testing::PDFWordBox> boxes =
-            testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox '" + path + "' -").output);
+            wordBoxesOfOnePage({600, 100}, [&](graphics::Context* context) { context->showGlyphRun(*c.run); });
         // The whole text going with the run, a reader takes it as one replacement: its words are
         // there, not their places.
         std::vector<std::string> read;
@@ -194,6 +200,52 @@ TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
         // size: along a line the drift is a few hundredths of a point a word.
         ASSERT_EQ(boxes.size(), wordStarts.size());
         for (size_t i = 0; i < boxes.size(); ++i) EXPECT_NEAR(boxes[i].xMin, wordStarts[i], 0.3) << boxes[i].text;
+    }
+}
+
+// A run is read back where its placement puts it: moved by a translation, by the translation's
+// own amounts, fractions of a point and all; grown by a scale, scaled with its size.
+TEST(PrintToPDF, APlacedRunIsReadWhereItsPlacementPutsIt) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"DejaVuSans", 12);
+    ASSERT_NE(font, nullptr);
+    const text::ShapedLine shaped = font->shapeString(u"Harbour");
+    graphics::GlyphRun run;
+    run.face = font->face();
+    run.pointSize = font->pointSize();
+    double pen = 40;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        run.glyphs.push_back(glyph.glyph);
+        run.positions.push_back({float(pen + glyph.xOffset), 60});
+        pen += glyph.xAdvance;
+    }
+    const auto boxOf = [&](const graphics::Transform& placement) {
+        const std::vector<testing::PDFWordBox> boxes =
+            wordBoxesOfOnePage({600, 400}, [&](graphics::Context* context) { context->showGlyphRun(run, placement); });
+        return boxes.size() == 1 ? boxes[0] : testing::PDFWordBox{};
+    };
+    const testing::PDFWordBox still = boxOf({});
+    ASSERT_EQ(still.text, "Harbour");
+    struct Case {
+        const char* what;
+        graphics::Transform placement;
+        double dx, dy, scale;
+    };
+    const Case cases[] = {
+        {"moved across and down", graphics::Transform::translation(12.25, 7.5), 12.25, 7.5, 1},
+        {"moved by fractions", graphics::Transform::translation(100.123456, -20.654321), 100.123456, -20.654321, 1},
+        {"moved up only", graphics::Transform::translation(0, -33.3), 0, -33.3, 1},
+        {"grown twice", graphics::Transform::scaling(2, 2), 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::PDFWordBox box = boxOf(c.placement);
+        ASSERT_EQ(box.text, "Harbour");
+        // pdftotext writes six decimals; the run's numbers go through the PDF's at six as well.
+        EXPECT_NEAR(box.xMin, c.scale * still.xMin + (c.scale == 1 ? c.dx : 0), 1e-4);
+        EXPECT_NEAR(box.yMin, c.scale * still.yMin + (c.scale == 1 ? c.dy : 0), 1e-4);
+        EXPECT_NEAR(box.xMax - box.xMin, c.scale * (still.xMax - still.xMin), 1e-3);
+        EXPECT_NEAR(box.yMax - box.yMin, c.scale * (still.yMax - still.yMin), 1e-3);
     }
 }
 
