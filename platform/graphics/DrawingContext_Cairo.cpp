@@ -1300,12 +1300,18 @@ public:
         } else {
             for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y + shiftY};
         }
-        cairo_save(m_cairo);
+        // Nothing saved around the run: every other operation sets the source and the matrix it
+        // draws with, and none reads the font. The font is left set from run to run, which lets
+        // Cairo keep the scaled font it found for the last run where the next has the same face,
+        // size and options (each setter returns early on what is already set; the size goes as a
+        // matrix, whose setter does, and is the matrix the size would make).
         if (moved) cairo_identity_matrix(m_cairo);
         else setUserMatrix(ctm);
         setColor(color);
         cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
-        cairo_set_font_size(m_cairo, size);
+        cairo_matrix_t fontMatrix;
+        cairo_matrix_init_scale(&fontMatrix, size, size);
+        cairo_set_font_matrix(m_cairo, &fontMatrix);
         cairo_set_font_options(m_cairo, glyphFontOptions(antialias));
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
@@ -1325,7 +1331,7 @@ public:
                 cairo_show_glyphs(m_cairo, to, int(count));
             }
         }
-        cairo_restore(m_cairo);
+        if (!moved) cairo_identity_matrix(m_cairo);
     }
 
     // The PDF surface places a run relative to the text position it wrote last, at six decimals

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,64 @@ TEST(PrintToPDF, APlacedRunIsReadWhereItsPlacementPutsIt) {
         EXPECT_NEAR(box.yMin, c.scale * still.yMin + (c.scale == 1 ? c.dy : 0), 1e-4);
         EXPECT_NEAR(box.xMax - box.xMin, c.scale * (still.xMax - still.xMin), 1e-3);
         EXPECT_NEAR(box.yMax - box.yMin, c.scale * (still.yMax - still.yMin), 1e-3);
+    }
+}
+
+// Runs drawn one after another on a page each take their own placement, face and size, whatever
+// the run before them was drawn with: one grown by a scale does not leave the next grown, one of
+// another size or face does not leave the next at it.
+TEST(PrintToPDF, EachOfARunsNeighboursKeepsItsOwnPlacementFaceAndSize) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> sans = text::TextFont::fontWithName(u"DejaVuSans", 12);
+    Ref<text::TextFont> large = text::TextFont::fontWithName(u"DejaVuSans", 20);
+    Ref<text::TextFont> serif = text::TextFont::fontWithName(u"DejaVuSerif", 12);
+    ASSERT_TRUE(sans && large && serif);
+    const auto runOf = [](text::TextFont* font, const std::u16string& word) {
+        graphics::GlyphRun run;
+        run.face = font->face();
+        run.pointSize = font->pointSize();
+        double pen = 40;
+        for (const text::ShapedGlyph& glyph : font->shapeString(word).glyphs) {
+            run.glyphs.push_back(glyph.glyph);
+            run.positions.push_back({float(pen + glyph.xOffset), 60});
+            pen += glyph.xAdvance;
+        }
+        return run;
+    };
+    struct Step {
+        const char* word;
+        text::TextFont* font;
+        graphics::Transform placement;
+    };
+    const Step steps[] = {
+        {"grown", sans.get(), graphics::Transform::scaling(2, 2)},
+        {"moved", sans.get(), graphics::Transform::translation(0, 100)},
+        {"larger", large.get(), graphics::Transform::translation(0, 150)},
+        {"serif", serif.get(), graphics::Transform::translation(0, 200)},
+        {"again", sans.get(), graphics::Transform::translation(0, 250)},
+    };
+    // Each word drawn alone on a page of its own, then all of them in turn on one page.
+    std::vector<testing::PDFWordBox> alone;
+    for (const Step& step : steps) {
+        const graphics::GlyphRun run = runOf(step.font, std::u16string(step.word, step.word + strlen(step.word)));
+        const std::vector<testing::PDFWordBox> boxes = wordBoxesOfOnePage(
+            {600, 400}, [&](graphics::Context* context) { context->showGlyphRun(run, step.placement); });
+        ASSERT_EQ(boxes.size(), 1u) << step.word;
+        alone.push_back(boxes[0]);
+    }
+    const std::vector<testing::PDFWordBox> together = wordBoxesOfOnePage({600, 400}, [&](graphics::Context* context) {
+        for (const Step& step : steps)
+            context->showGlyphRun(runOf(step.font, std::u16string(step.word, step.word + strlen(step.word))),
+                                  step.placement);
+    });
+    ASSERT_EQ(together.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(steps[i].word);
+        EXPECT_EQ(together[i].text, steps[i].word);
+        EXPECT_NEAR(together[i].xMin, alone[i].xMin, 1e-4);
+        EXPECT_NEAR(together[i].yMin, alone[i].yMin, 1e-4);
+        EXPECT_NEAR(together[i].xMax, alone[i].xMax, 1e-4);
+        EXPECT_NEAR(together[i].yMax, alone[i].yMax, 1e-4);
     }
 }
 
