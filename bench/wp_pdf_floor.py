@@ -5,11 +5,12 @@ page output of `tessary convert x.docx x.pdf`.
 usage: bench/wp_pdf_floor.py OURS.pdf [--tessary PATH --input X.docx] [--rounds R] [--grind]
 
 Every text run of OURS.pdf's pages (its font, size, position and characters, as the PDF writes
-them: a text matrix, a font, a string) is drawn again by a small C program straight into a Cairo
-PDF surface: each line at its own position as ours are (the size alternated line by line, as the
-drawing layer does), glyphs from the same TrueType files through FreeType, unhinted, each run one
-cairo_show_glyphs call as the layout's lines draw theirs (with FLOOR_WITH_TEXT in the
-environment, cairo_show_text_glyphs with a cluster a character, as runs that carry their text).
+them: a text matrix or a move from the line before, a font, a string) is drawn again by a small C
+program straight into a Cairo PDF surface: each line at its own position as ours are (the size
+alternated at each line written with a text matrix of its own, as the drawing layer does),
+glyphs from the same TrueType files through FreeType, unhinted, each run one cairo_show_glyphs
+call as the layout's lines draw theirs (with FLOOR_WITH_TEXT in the environment,
+cairo_show_text_glyphs with a cluster a character, as runs that carry their text).
 Its PDF has the same operators and the same pdftotext -bbox words as ours.
 
 Printed: the processor time (user + system, median of R runs) of the floor program and, with
@@ -189,21 +190,30 @@ def write_runs(pdf, path):
     font_index, lines, count = {}, [], 0
     for width, height, fonts, stream in runs_of(pdf):
         lines.append("P %g %g" % (width, height))
-        size, x, y, font, nudge, last_y = 11, 0, 0, None, 0, None
+        size, d, x, y, font, nudge, whole = 11, -11, 0, 0, None, 0, False
+        line_x = line_y = 0
         for token in re.finditer(rb"([-\d.]+ [-\d.]+ [-\d.]+ [-\d.]+ [-\d.]+ [-\d.]+) Tm|/(f-\d+-\d+) [-\d.]+ Tf|"
-                                 rb"(\((?:[^\\()]|\\.)*\))\s*Tj", stream):
+                                 rb"([-\d.]+ [-\d.]+) Td|(\((?:[^\\()]|\\.)*\))\s*Tj", stream):
             if token.group(1):
                 a, _, _, d, x, y = [float(v) for v in token.group(1).split()]
-                size = a
+                size, line_x, line_y, whole = a, x, y, True
             elif token.group(2):
                 font = fonts[token.group(2).decode()]
                 if font not in font_index:
                     font_index[font] = len(font_index)
+            elif token.group(3):
+                # A move from the last line's start, in the text space of the size in force.
+                tx, ty = [float(v) for v in token.group(3).split()]
+                line_x, line_y = line_x + tx * size, line_y + ty * d
+                x, y = line_x, line_y
             else:
-                text = literal(token.group(3))
-                if last_y is None or y != last_y:
+                text = literal(token.group(4))
+                # A line written with a text matrix of its own was drawn at the other of the two
+                # sizes (the size alternates at each); one reached by a move kept the size of the
+                # line before, as the drawing does where lines may be moved to.
+                if whole:
                     nudge = 1 - nudge
-                last_y = y
+                    whole = False
                 lines.append("R %d %r %r %r %d %s" % (font_index[font], size, x, y, nudge, text))
                 x = -1e9
                 count += 1

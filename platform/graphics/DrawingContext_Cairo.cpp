@@ -1288,12 +1288,30 @@ public:
         cairo_glyph_t* to = m_glyphs.data();
         double shiftY = 0;
         const double size = runFontSize(run, ctm, shiftY);
-        for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y + shiftY};
-        cairo_save(m_cairo);
-        setUserMatrix(ctm);
+        // Cairo records a run under any matrix but the identity at a cost of its own (about 850
+        // instructions a run of a page's text). A run only moved, as each line of a page is, is
+        // given in the base space instead, moved as Cairo's own translation moves glyphs: the
+        // same numbers reach the surface.
+        const Transform userToBase = ctm.concat(m_base);
+        const bool moved = userToBase.a == 1 && userToBase.b == 0 && userToBase.c == 0 && userToBase.d == 1;
+        if (moved) {
+            const double dx = 0.0 + userToBase.tx, dy = 0.0 + userToBase.ty;
+            for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x + dx, (places[i].y + shiftY) + dy};
+        } else {
+            for (size_t i = 0; i < count; ++i) to[i] = {ids[i], places[i].x, places[i].y + shiftY};
+        }
+        // Nothing saved around the run: every other operation sets the source and the matrix it
+        // draws with, and none reads the font. The font is left set from run to run, which lets
+        // Cairo keep the scaled font it found for the last run where the next has the same face,
+        // size and options (each setter returns early on what is already set; the size goes as a
+        // matrix, whose setter does, and is the matrix the size would make).
+        if (moved) cairo_identity_matrix(m_cairo);
+        else setUserMatrix(ctm);
         setColor(color);
         cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
-        cairo_set_font_size(m_cairo, size);
+        cairo_matrix_t fontMatrix;
+        cairo_matrix_init_scale(&fontMatrix, size, size);
+        cairo_set_font_matrix(m_cairo, &fontMatrix);
         cairo_set_font_options(m_cairo, glyphFontOptions(antialias));
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
@@ -1313,7 +1331,7 @@ public:
                 cairo_show_glyphs(m_cairo, to, int(count));
             }
         }
-        cairo_restore(m_cairo);
+        if (!moved) cairo_identity_matrix(m_cairo);
     }
 
     // The PDF surface places a run relative to the text position it wrote last, at six decimals

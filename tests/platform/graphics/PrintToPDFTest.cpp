@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,21 @@ public:
 };
 
 bool havePoppler() { return testing::HaveCommand("pdfinfo") && testing::HaveCommand("pdftotext"); }
+
+// The words pdftotext -bbox reads on a one-page PDF of the given size that draw has drawn on.
+template <typename Draw>
+std::vector<testing::PDFWordBox> wordBoxesOfOnePage(Size size, Draw draw) {
+    std::vector<uint8_t> pdf;
+    Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
+    EXPECT_TRUE(context->beginPage({{0, 0}, size}));
+    draw(context.get());
+    EXPECT_TRUE(context->endPage());
+    EXPECT_TRUE(context->finish());
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "page.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    return testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox '" + path + "' -").output);
+}
 
 TEST(PrintToPDF, ARenderersPagesPrintToAPDFOfThePaperSizeWithTheirText) {
     if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
@@ -168,17 +184,8 @@ TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
                           {"fewer clusters than glyphs", &short_}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> pdf;
-        Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
-        ASSERT_TRUE(context->beginPage({{0, 0}, {600, 100}}));
-        context->showGlyphRun(*c.run);
-        ASSERT_TRUE(context->endPage());
-        ASSERT_TRUE(context->finish());
-        testing::TemporaryFolder folder;
-        const std::string path = (folder.path() / "run.pdf").string();
-        testing::WriteFileBytes(path, pdf);
         const std::vector<testing::PDFWordBox> boxes =
-            testing::PDFWordBoxesOf(testing::RunShell("pdftotext -bbox '" + path + "' -").output);
+            wordBoxesOfOnePage({600, 100}, [&](graphics::Context* context) { context->showGlyphRun(*c.run); });
         // The whole text going with the run, a reader takes it as one replacement: its words are
         // there, not their places.
         std::vector<std::string> read;
@@ -194,6 +201,110 @@ TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
         // size: along a line the drift is a few hundredths of a point a word.
         ASSERT_EQ(boxes.size(), wordStarts.size());
         for (size_t i = 0; i < boxes.size(); ++i) EXPECT_NEAR(boxes[i].xMin, wordStarts[i], 0.3) << boxes[i].text;
+    }
+}
+
+// A run is read back where its placement puts it: moved by a translation, by the translation's
+// own amounts, fractions of a point and all; grown by a scale, scaled with its size.
+TEST(PrintToPDF, APlacedRunIsReadWhereItsPlacementPutsIt) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"DejaVuSans", 12);
+    ASSERT_NE(font, nullptr);
+    const text::ShapedLine shaped = font->shapeString(u"Harbour");
+    graphics::GlyphRun run;
+    run.face = font->face();
+    run.pointSize = font->pointSize();
+    double pen = 40;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        run.glyphs.push_back(glyph.glyph);
+        run.positions.push_back({float(pen + glyph.xOffset), 60});
+        pen += glyph.xAdvance;
+    }
+    const auto boxOf = [&](const graphics::Transform& placement) {
+        const std::vector<testing::PDFWordBox> boxes =
+            wordBoxesOfOnePage({600, 400}, [&](graphics::Context* context) { context->showGlyphRun(run, placement); });
+        return boxes.size() == 1 ? boxes[0] : testing::PDFWordBox{};
+    };
+    const testing::PDFWordBox still = boxOf({});
+    ASSERT_EQ(still.text, "Harbour");
+    struct Case {
+        const char* what;
+        graphics::Transform placement;
+        double dx, dy, scale;
+    };
+    const Case cases[] = {
+        {"moved across and down", graphics::Transform::translation(12.25, 7.5), 12.25, 7.5, 1},
+        {"moved by fractions", graphics::Transform::translation(100.123456, -20.654321), 100.123456, -20.654321, 1},
+        {"moved up only", graphics::Transform::translation(0, -33.3), 0, -33.3, 1},
+        {"grown twice", graphics::Transform::scaling(2, 2), 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::PDFWordBox box = boxOf(c.placement);
+        ASSERT_EQ(box.text, "Harbour");
+        // pdftotext writes six decimals; the run's numbers go through the PDF's at six as well.
+        EXPECT_NEAR(box.xMin, c.scale * still.xMin + (c.scale == 1 ? c.dx : 0), 1e-4);
+        EXPECT_NEAR(box.yMin, c.scale * still.yMin + (c.scale == 1 ? c.dy : 0), 1e-4);
+        EXPECT_NEAR(box.xMax - box.xMin, c.scale * (still.xMax - still.xMin), 1e-3);
+        EXPECT_NEAR(box.yMax - box.yMin, c.scale * (still.yMax - still.yMin), 1e-3);
+    }
+}
+
+// Runs drawn one after another on a page each take their own placement, face and size, whatever
+// the run before them was drawn with: one grown by a scale does not leave the next grown, one of
+// another size or face does not leave the next at it.
+TEST(PrintToPDF, EachOfARunsNeighboursKeepsItsOwnPlacementFaceAndSize) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> sans = text::TextFont::fontWithName(u"DejaVuSans", 12);
+    Ref<text::TextFont> large = text::TextFont::fontWithName(u"DejaVuSans", 20);
+    Ref<text::TextFont> serif = text::TextFont::fontWithName(u"DejaVuSerif", 12);
+    ASSERT_TRUE(sans && large && serif);
+    const auto runOf = [](text::TextFont* font, const std::u16string& word) {
+        graphics::GlyphRun run;
+        run.face = font->face();
+        run.pointSize = font->pointSize();
+        double pen = 40;
+        for (const text::ShapedGlyph& glyph : font->shapeString(word).glyphs) {
+            run.glyphs.push_back(glyph.glyph);
+            run.positions.push_back({float(pen + glyph.xOffset), 60});
+            pen += glyph.xAdvance;
+        }
+        return run;
+    };
+    struct Step {
+        const char* word;
+        text::TextFont* font;
+        graphics::Transform placement;
+    };
+    const Step steps[] = {
+        {"grown", sans.get(), graphics::Transform::scaling(2, 2)},
+        {"moved", sans.get(), graphics::Transform::translation(0, 100)},
+        {"larger", large.get(), graphics::Transform::translation(0, 150)},
+        {"serif", serif.get(), graphics::Transform::translation(0, 200)},
+        {"again", sans.get(), graphics::Transform::translation(0, 250)},
+    };
+    // Each word drawn alone on a page of its own, then all of them in turn on one page.
+    std::vector<testing::PDFWordBox> alone;
+    for (const Step& step : steps) {
+        const graphics::GlyphRun run = runOf(step.font, std::u16string(step.word, step.word + strlen(step.word)));
+        const std::vector<testing::PDFWordBox> boxes = wordBoxesOfOnePage(
+            {600, 400}, [&](graphics::Context* context) { context->showGlyphRun(run, step.placement); });
+        ASSERT_EQ(boxes.size(), 1u) << step.word;
+        alone.push_back(boxes[0]);
+    }
+    const std::vector<testing::PDFWordBox> together = wordBoxesOfOnePage({600, 400}, [&](graphics::Context* context) {
+        for (const Step& step : steps)
+            context->showGlyphRun(runOf(step.font, std::u16string(step.word, step.word + strlen(step.word))),
+                                  step.placement);
+    });
+    ASSERT_EQ(together.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(steps[i].word);
+        EXPECT_EQ(together[i].text, steps[i].word);
+        EXPECT_NEAR(together[i].xMin, alone[i].xMin, 1e-4);
+        EXPECT_NEAR(together[i].yMin, alone[i].yMin, 1e-4);
+        EXPECT_NEAR(together[i].xMax, alone[i].xMax, 1e-4);
+        EXPECT_NEAR(together[i].yMax, alone[i].yMax, 1e-4);
     }
 }
 
