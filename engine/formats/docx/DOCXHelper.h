@@ -49,8 +49,22 @@ inline bool sameName(std::u16string_view a, std::u16string_view b) {
 // The test elementNameIs makes, of a name (an element's or an attribute's).
 inline bool nameIsPrefixed(std::u16string_view name, std::u16string_view prefix, std::u16string_view localName) {
     if (prefix.empty()) return sameName(name, localName);
+    // The parts are cut by hand: the views' substr, which checks its bounds and may throw, was
+    // left a call of its own.
     return name.size() == prefix.size() + 1 + localName.size() && name[prefix.size()] == u':' &&
-           sameName(name.substr(0, prefix.size()), prefix) && sameName(name.substr(prefix.size() + 1), localName);
+           sameName(std::u16string_view(name.data(), prefix.size()), prefix) &&
+           sameName(std::u16string_view(name.data() + prefix.size() + 1, localName.size()), localName);
+}
+
+// The name's part after "prefix:" (the whole name for an empty prefix); empty where the name has
+// another prefix or none. A walk that tells a child by several names takes it once and compares
+// the rest (`sameName`), where each nameIsPrefixed tested the prefix again.
+inline std::u16string_view localNameUnder(std::u16string_view name, std::u16string_view prefix) {
+    if (prefix.empty()) return name;
+    if (name.size() <= prefix.size() + 1 || name[prefix.size()] != u':' ||
+        !sameName(std::u16string_view(name.data(), prefix.size()), prefix))
+        return {};
+    return std::u16string_view(name.data() + prefix.size() + 1, name.size() - prefix.size() - 1);
 }
 
 // --- a new package ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr::DOCXHelper {
@@ -23,11 +24,15 @@ constexpr std::u16string_view kRunContentNames[] = {
 };
 // clang-format on
 
+constexpr auto kRunContentNameIndex =
+    OpenXMLHelper::drawingNameIndexOf<std::size(kRunContentNames)>([](size_t i) { return kRunContentNames[i]; });
+
 bool isRunContentChild(const XMLTag* child, std::u16string_view prefix) {
-    if (child->NameView() == u"mc:AlternateContent") return true;
-    for (std::u16string_view name : kRunContentNames)
-        if (elementNameIs(child, prefix, name)) return true;
-    return false;
+    const std::u16string_view name = child->NameView();
+    if (name == u"mc:AlternateContent") return true;
+    // Every run is looked at for a second content: its name is taken apart once and looked up by
+    // length, not compared with each of the thirty names.
+    return OpenXMLHelper::drawingIndexedName(kRunContentNameIndex, localNameUnder(name, prefix)) >= 0;
 }
 
 // Moves the run's children from each content child after the first into a run of its own, placed
