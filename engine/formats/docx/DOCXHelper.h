@@ -42,9 +42,13 @@ Ref<String> decimalText(int64_t value);
 // the part objects match their children this way, by the prefix their document uses.
 bool elementNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName);
 // Names compared in place: the views' own comparison is a call, and the reader makes several
-// for every child of every run.
+// for every child of every run. Equality alone: the character traits' comparison also orders the
+// units, twice the instructions a unit.
 inline bool sameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), b.size()) == 0;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 // The test elementNameIs makes, of a name (an element's or an attribute's).
 inline bool nameIsPrefixed(std::u16string_view name, std::u16string_view prefix, std::u16string_view localName) {
