@@ -94,8 +94,10 @@ bool IsPreserveValue(const XMLAttribute* attribute) {
 // The first position from `from` on that holds `unit`, or n; sets `ampersand` when a unit
 // before it is '&' (or, at times, one of the few after it, which only costs the later pass).
 // The units are in registers here anyway: noting ampersands as they pass spares the parts that
-// have none a second read of their whole text from memory.
-inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit, bool& ampersand) {
+// have none a second read of their whole text from memory. Inline in the parser's loop: the
+// compiler had left it a call, whose setup every attribute value and text run paid.
+__attribute__((always_inline)) inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit,
+                                                        bool& ampersand) {
     uint32_t q = from;
 #ifdef __SSE2__
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
