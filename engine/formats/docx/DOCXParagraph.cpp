@@ -131,11 +131,11 @@ void DOCXParagraph::SetupParagraphProperties() {
 namespace {
 
 // The first child that XMLTag::FindSubTagEx would find by the prefix and local name, its
-// comparison made in place for a parsed name (a name the program set takes the tag's own look-up,
-// which matches it without regard to case).
+// comparison made in place for a parsed name (a name the program set, even an empty one, takes the
+// tag's own look-up, which matches a set name without regard to case and an empty one by the slice).
 XMLTag* firstDOCXChildNamed(const XMLTag* tag, const String* prefix, std::u16string_view localName) {
     for (XMLTag* child : tag->m_pSubTags) {
-        if (const String* set = child->NameOverride(); set && !set->empty()) {
+        if (child->NameOverride()) {
             if (child->MatchFullName(prefix, String::create(localName).get())) return child;
         } else if (DOCXHelper::nameIsPrefixed(child->NameView(), prefix->view(), localName)) {
             return child;

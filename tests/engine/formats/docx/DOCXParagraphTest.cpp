@@ -83,6 +83,23 @@ TEST(DOCXParagraph, LengthsRunsAndTheObjectAnOffsetFinds) {
     }
 }
 
+TEST(DOCXParagraph, AGuidesPartsNamedByTheProgramAreFoundAsTheTagsLookUpFindsThem) {
+    // A name the program set is matched without regard to case; an empty one, by what was parsed.
+    // Where the guide is not one, the outer run is the paragraph's, and it holds no text.
+    struct Case {
+        const char16_t* rubyName;  // set on the guide, none for the parsed one
+        const char* runText;
+    } cases[] = {{nullptr, "ab"}, {u"W:RUBY", "ab"}, {u"", "ab"}, {u"w:rubies", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rubyName ? Utf8Of(String::literal(c.rubyName).get()) : "(parsed)");
+        ParagraphFixture f("<w:r><w:ruby><w:rubyBase><w:r><w:t>ab</w:t></w:r></w:rubyBase></w:ruby></w:r>");
+        XMLTag* ruby = f.document->GetRootTag()->GetSubTag(0)->GetSubTag(0);
+        if (c.rubyName) ruby->SetName(String::create(std::u16string_view(c.rubyName)));
+        ASSERT_EQ(f.paragraph->GetRunCount(), 1u);
+        EXPECT_EQ(RunTextOf(f.paragraph->GetRunAtIndex(0)), c.runText);
+    }
+}
+
 TEST(DOCXParagraph, ObjectsKeepWhatTheirElementsSay) {
     ParagraphFixture f(
         "<w:hyperlink r:id=\"rId9\" w:anchor=\"top\"><w:r><w:t>link</w:t></w:r></w:hyperlink>"
