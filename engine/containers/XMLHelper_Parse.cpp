@@ -49,6 +49,14 @@ inline bool IsPlainAttributeStart(char16_t c) {
                    : (c != 0x2002 && c != 0x2003);
 }
 
+// Whether the units at `text` are the literal's (without its terminator), compared as bytes of a
+// length known when the program is built: a view's == is a call of the library's comparison, which
+// every text element's xml:space attribute paid twice.
+template <size_t N>
+inline bool UnitsAre(const char16_t* text, const char16_t (&literal)[N]) {
+    return std::memcmp(text, literal, (N - 1) * sizeof(char16_t)) == 0;
+}
+
 bool UnitsAt(const char16_t* s, uint32_t n, uint32_t p, std::u16string_view what) {
     if (p > n || n - p < what.size()) return false;
     return std::u16string_view(s + p, what.size()) == what;
@@ -78,7 +86,7 @@ bool IsPreserveValue(const XMLAttribute* attribute) {
     // takes the general road (decoding, the locale's case-insensitive match).
     std::u16string_view value = attribute->ValueView();
     if (value.size() == 10 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front() &&
-        value.substr(1, 8) == u"preserve")
+        UnitsAre(value.data() + 1, u"preserve"))
         return true;
     return attribute->MatchValue(String::literal(u"preserve"));
 }
@@ -86,8 +94,10 @@ bool IsPreserveValue(const XMLAttribute* attribute) {
 // The first position from `from` on that holds `unit`, or n; sets `ampersand` when a unit
 // before it is '&' (or, at times, one of the few after it, which only costs the later pass).
 // The units are in registers here anyway: noting ampersands as they pass spares the parts that
-// have none a second read of their whole text from memory.
-inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit, bool& ampersand) {
+// have none a second read of their whole text from memory. Inline in the parser's loop: the
+// compiler had left it a call, whose setup every attribute value and text run paid.
+__attribute__((always_inline)) inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit,
+                                                        bool& ampersand) {
     uint32_t q = from;
 #ifdef __SSE2__
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
@@ -333,9 +343,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         valueLength = q - pos + 1;
         pos = q;
         // Whether it is xml:space is settled from the name's units, without a string.
-        static constexpr std::u16string_view kSpaceName = u"xml:space";
-        const bool spaceAttribute =
-            attrLength == kSpaceName.size() && std::u16string_view(s + attrOffset, attrLength) == kSpaceName;
+        const bool spaceAttribute = attrLength == 9 && UnitsAre(s + attrOffset, u"xml:space");
         XMLAttribute* attribute = builder->AddAttribute(attrOffset, attrLength, valueOffset, valueLength);
         if (attribute && spaceAttribute && IsPreserveValue(attribute)) preserve = true;
         return true;

@@ -14,6 +14,7 @@
 #include "engine/containers/XMLTag.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -37,6 +38,9 @@ class ObjectRef;
 
 class DOCXBaseChildObject : public Object {
 public:
+    // A package read from a file makes a run object for every run, and its properties, by the ten
+    // thousand: from the C++ allocator each cost several times a pooled block.
+    TSR_SMALL_OBJECT_POOLED
     DOCXBaseChildObject() = default;
     ~DOCXBaseChildObject() override;
 

@@ -42,15 +42,33 @@ Ref<String> decimalText(int64_t value);
 // the part objects match their children this way, by the prefix their document uses.
 bool elementNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName);
 // Names compared in place: the views' own comparison is a call, and the reader makes several
-// for every child of every run.
+// for every child of every run. Equality alone: the character traits' comparison also orders the
+// units, twice the instructions a unit.
 inline bool sameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), b.size()) == 0;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 // The test elementNameIs makes, of a name (an element's or an attribute's).
 inline bool nameIsPrefixed(std::u16string_view name, std::u16string_view prefix, std::u16string_view localName) {
     if (prefix.empty()) return sameName(name, localName);
+    // The parts are cut by hand: the views' substr, which checks its bounds and may throw, was
+    // left a call of its own.
     return name.size() == prefix.size() + 1 + localName.size() && name[prefix.size()] == u':' &&
-           sameName(name.substr(0, prefix.size()), prefix) && sameName(name.substr(prefix.size() + 1), localName);
+           sameName(std::u16string_view(name.data(), prefix.size()), prefix) &&
+           sameName(std::u16string_view(name.data() + prefix.size() + 1, localName.size()), localName);
+}
+
+// The name's part after "prefix:" (the whole name for an empty prefix); empty where the name has
+// another prefix or none. A walk that tells a child by several names takes it once and compares
+// the rest (`sameName`), where each nameIsPrefixed tested the prefix again.
+inline std::u16string_view localNameUnder(std::u16string_view name, std::u16string_view prefix) {
+    if (prefix.empty()) return name;
+    if (name.size() <= prefix.size() + 1 || name[prefix.size()] != u':' ||
+        !sameName(std::u16string_view(name.data(), prefix.size()), prefix))
+        return {};
+    return std::u16string_view(name.data() + prefix.size() + 1, name.size() - prefix.size() - 1);
 }
 
 // --- a new package ----------------------------------------------------------------------------

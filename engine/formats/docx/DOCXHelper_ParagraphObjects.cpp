@@ -6,6 +6,7 @@
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr::DOCXHelper {
@@ -23,16 +24,27 @@ constexpr std::u16string_view kRunContentNames[] = {
 };
 // clang-format on
 
+constexpr auto kRunContentNameIndex =
+    OpenXMLHelper::drawingNameIndexOf<std::size(kRunContentNames)>([](size_t i) { return kRunContentNames[i]; });
+
 bool isRunContentChild(const XMLTag* child, std::u16string_view prefix) {
-    if (child->NameView() == u"mc:AlternateContent") return true;
-    for (std::u16string_view name : kRunContentNames)
-        if (elementNameIs(child, prefix, name)) return true;
-    return false;
+    const std::u16string_view name = child->NameView();
+    // Against a view of known length: a bare literal was measured for its length at every call.
+    using namespace std::string_view_literals;
+    if (sameName(name, u"mc:AlternateContent"sv)) return true;
+    // Every run is looked at for a second content: its name is taken apart once and looked up by
+    // length, not compared with each of the thirty names.
+    return OpenXMLHelper::drawingIndexedName(kRunContentNameIndex, localNameUnder(name, prefix)) >= 0;
 }
 
 // Moves the run's children from each content child after the first into a run of its own, placed
 // after the previous piece; what precedes the second content child stays in the run.
 void splitRunByContents(XMLTag* parent, XMLTag* run, std::u16string_view prefix) {
+    // Nearly every run holds one content: it is left as it is without looking for its properties.
+    uint32_t held = 0;
+    for (const XMLTag* child : run->m_pSubTags)
+        if (isRunContentChild(child, prefix) && ++held >= 2) break;
+    if (held < 2) return;
     XMLTag* properties = OpenXMLHelper::findDrawingChild(run, prefix, u"rPr");
     uint32_t contents = 0;
     XMLTag* piece = run;
@@ -258,7 +270,7 @@ DOCXRun* newRunInList(DOCXBaseChildObject* holder, MutableArray* list, XMLTag* h
 void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix) {
     for (uint32_t i = 0; element && i < element->GetSubTagCount(); ++i) {
         XMLTag* child = element->GetSubTag(i);
-        if (elementNameIs(child, prefix, u"r")) splitRunByContents(element, child, prefix);
+        if (nameIsPrefixed(child->NameView(), prefix, u"r")) splitRunByContents(element, child, prefix);
         else if (holdsRunsToSplit(child, prefix)) splitRunsOfSeveralContents(child, prefix);
     }
 }

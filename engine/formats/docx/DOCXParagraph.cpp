@@ -1,4 +1,3 @@
-#include <functional>
 #include <vector>
 
 #include "engine/containers/XMLTag.h"
@@ -129,6 +128,54 @@ void DOCXParagraph::SetupParagraphProperties() {
     m_pDOCXDocumentObjectProperties = m_pProperties;
 }
 
+namespace {
+
+// The first child that XMLTag::FindSubTagEx would find by the prefix and local name, its
+// comparison made in place for a parsed name (a name the program set, even an empty one, takes the
+// tag's own look-up, which matches a set name without regard to case and an empty one by the slice).
+XMLTag* firstDOCXChildNamed(const XMLTag* tag, const String* prefix, std::u16string_view localName) {
+    for (XMLTag* child : tag->m_pSubTags) {
+        if (child->NameOverride()) {
+            if (child->MatchFullName(prefix, String::create(localName).get())) return child;
+        } else if (DOCXHelper::nameIsPrefixed(child->NameView(), prefix->view(), localName)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The container's children the paragraph reads as its own objects, in order. An inline content
+// control holds runs of the paragraph: they are read where it stands, so that its text is not lost
+// (the control itself stays in the file). So do the runs of a phonetic guide's base, which a run
+// holds as its content (the reading above the base is no text of the line), and those of custom
+// and smart-tag markup. Each child's name is taken apart once.
+void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::vector<XMLTag*>& children) {
+    const std::u16string_view p = prefix->view();
+    using DOCXHelper::sameName;
+    using namespace std::string_view_literals;
+    for (uint32_t i = 0; i < container->GetSubTagCount(); ++i) {
+        XMLTag* child = container->GetSubTag(i);
+        const std::u16string_view local = DOCXHelper::localNameUnder(child->NameView(), p);
+        XMLTag* holder = nullptr;
+        if (sameName(local, u"sdt"sv)) {
+            if (!(holder = firstDOCXChildNamed(child, prefix, u"sdtContent"))) continue;
+        } else if (XMLTag* ruby = sameName(local, u"r"sv) ? firstDOCXChildNamed(child, prefix, u"ruby") : nullptr) {
+            // A run with a guide and no base shows nothing.
+            if (!(holder = firstDOCXChildNamed(ruby, prefix, u"rubyBase"))) continue;
+        } else if (sameName(local, u"smartTag"sv) || sameName(local, u"customXml"sv)) {
+            holder = child;
+        } else {
+            children.push_back(child);
+            continue;
+        }
+        // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
+        DOCXHelper::splitRunsOfSeveralContents(holder, p);
+        collectDOCXParagraphChildren(holder, prefix, children);
+    }
+}
+
+}  // namespace
+
 void DOCXParagraph::SetupParagraphObjects() {
     if (m_pParagraphObjects) return;
     m_pParagraphObjects = MutableArray::create();
@@ -136,65 +183,36 @@ void DOCXParagraph::SetupParagraphObjects() {
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
     DOCXHelper::splitRunsOfSeveralContents(m_pXMLContainerTag, p);
-    // Made once: the walk asks each run for a phonetic guide, and a name made for each question
-    // was an allocation per run of the document.
     static const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
-    static const Ref<String> sdtContent = String::literal(u"sdtContent"), rubyName = String::literal(u"ruby"),
-                             rubyBase = String::literal(u"rubyBase");
     auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {
         return tag->GetUnquotedAttributeValueEx(prefix.get(), String::literal(localName).get());
     };
-    // An inline content control holds runs of the paragraph: they are read where it stands, as the
-    // paragraph's own, so that its text is not lost (the control itself stays in the file). So do
-    // the runs of a phonetic guide's base, which a run holds as its content (the reading above the
-    // base is no text of the line), and those of custom and smart-tag markup.
     std::vector<XMLTag*> children;
     // Room for the paragraph's own children at once (content controls and markup may add more).
     children.reserve(m_pXMLContainerTag->GetSubTagCount());
-    auto holdsRuns = [&](XMLTag* content) {
-        DOCXHelper::splitRunsOfSeveralContents(content, p);
-        return content;
-    };
-    std::function<void(XMLTag*)> collect = [&](XMLTag* container) {
-        for (uint32_t i = 0; i < container->GetSubTagCount(); ++i) {
-            XMLTag* child = container->GetSubTag(i);
-            // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
-            if (DOCXHelper::elementNameIs(child, p, u"sdt")) {
-                if (XMLTag* content = child->FindSubTagEx(prefix.get(), sdtContent.get(), 0))
-                    collect(holdsRuns(content));
-            } else if (XMLTag* ruby = DOCXHelper::elementNameIs(child, p, u"r")
-                                          ? child->FindSubTagEx(prefix.get(), rubyName.get(), 0)
-                                          : nullptr) {
-                if (XMLTag* base = ruby->FindSubTagEx(prefix.get(), rubyBase.get(), 0))
-                    collect(holdsRuns(base));
-            } else if (DOCXHelper::elementNameIs(child, p, u"smartTag") ||
-                       DOCXHelper::elementNameIs(child, p, u"customXml")) {
-                collect(holdsRuns(child));
-            } else {
-                children.push_back(child);
-            }
-        }
-    };
-    collect(m_pXMLContainerTag);
+    collectDOCXParagraphChildren(m_pXMLContainerTag, prefix.get(), children);
+    // Nearly every child is an object: the list is sized once, not grown run by run.
+    m_pParagraphObjects->mutableObjects().reserve(children.size());
+    using DOCXHelper::sameName;
+    using namespace std::string_view_literals;
     for (XMLTag* child : children) {
+        const std::u16string_view local = DOCXHelper::localNameUnder(child->NameView(), p);
         Ref<DOCXParagraphObject> object;
-        if (DOCXHelper::elementNameIs(child, p, u"r")) {
+        if (sameName(local, u"r"sv)) {
             object = make<DOCXRun>(this);
-        } else if (DOCXHelper::elementNameIs(child, p, u"hyperlink")) {
+        } else if (sameName(local, u"hyperlink"sv)) {
             Ref<DOCXHyperlink> link = make<DOCXHyperlink>(this);
             link->m_psID = child->GetUnquotedAttributeValue(rId.get());
             link->m_psAnchor = attribute(child, u"anchor");
             object = link;
-        } else if (DOCXHelper::elementNameIs(child, p, u"fldSimple")) {
+        } else if (sameName(local, u"fldSimple"sv)) {
             Ref<DOCXField> field = make<DOCXField>(this);
             field->m_psInstructions = attribute(child, u"instr");
             object = field;
-        } else if (DOCXHelper::elementNameIs(child, p, u"ins") || DOCXHelper::elementNameIs(child, p, u"del")) {
-            object = make<DOCXRevision>(this, DOCXHelper::elementNameIs(child, p, u"del"));
-        } else if (DOCXHelper::elementNameIs(child, p, u"commentRangeStart") ||
-                   DOCXHelper::elementNameIs(child, p, u"commentRangeEnd")) {
-            Ref<DOCXCommentMarker> marker =
-                make<DOCXCommentMarker>(this, DOCXHelper::elementNameIs(child, p, u"commentRangeStart"));
+        } else if (sameName(local, u"ins"sv) || sameName(local, u"del"sv)) {
+            object = make<DOCXRevision>(this, sameName(local, u"del"sv));
+        } else if (sameName(local, u"commentRangeStart"sv) || sameName(local, u"commentRangeEnd"sv)) {
+            Ref<DOCXCommentMarker> marker = make<DOCXCommentMarker>(this, sameName(local, u"commentRangeStart"sv));
             // A negative or broken id reads as 0 rather than as a huge unsigned number.
             const int32_t id = OpenXMLHelper::NumberFromString(child->GetUnquotedAttributeValue(wId.get()).get());
             marker->m_uiID = id < 0 ? 0 : static_cast<uint32_t>(id);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -13,6 +14,8 @@ class XMLTag;
 
 class DOCXPropertiesBase : public Object {
 public:
+    // Made for every run and paragraph read, as the part objects are.
+    TSR_SMALL_OBJECT_POOLED
     DOCXPropertiesBase() = default;
     ~DOCXPropertiesBase() override;
 

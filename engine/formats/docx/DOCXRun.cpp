@@ -36,10 +36,9 @@ DOCXRun::~DOCXRun() = default;
 XMLTag* DOCXRun::findPrefixedChild(const char16_t* localName) const {
     if (!m_pXMLContainerTag) return nullptr;
     const Ref<String> prefix = GetNamespace();
-    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
-        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
-        if (DOCXHelper::elementNameIs(child, prefix->view(), localName)) return child;
-    }
+    const std::u16string_view p = prefix->view(), wanted(localName);
+    for (XMLTag* child : m_pXMLContainerTag->m_pSubTags)
+        if (DOCXHelper::nameIsPrefixed(child->NameView(), p, wanted)) return child;
     return nullptr;
 }
 
@@ -47,10 +46,24 @@ XMLTag* DOCXRun::findPrefixedChild(const char16_t* localName) const {
 
 void DOCXRun::SetupText() {
     if (m_psText_) return;
-    m_pTextTag = findPrefixedChild(u"t");
-    if (!m_pTextTag) {
-        m_pTextTag = findPrefixedChild(u"delText");
-        if (m_pTextTag) m_bDeletedText = true;
+    // The first text child, else the first deleted text, found in one walk.
+    m_pTextTag = nullptr;
+    XMLTag* deleted = nullptr;
+    if (m_pXMLContainerTag) {
+        const Ref<String> prefix = GetNamespace();
+        using namespace std::string_view_literals;
+        for (XMLTag* child : m_pXMLContainerTag->m_pSubTags) {
+            const std::u16string_view local = DOCXHelper::localNameUnder(child->NameView(), prefix->view());
+            if (DOCXHelper::sameName(local, u"t"sv)) {
+                m_pTextTag = child;
+                break;
+            }
+            if (!deleted && DOCXHelper::sameName(local, u"delText"sv)) deleted = child;
+        }
+    }
+    if (!m_pTextTag && deleted) {
+        m_pTextTag = deleted;
+        m_bDeletedText = true;
     }
     if (!m_pTextTag) {
         m_psText_ = MutableString::create();

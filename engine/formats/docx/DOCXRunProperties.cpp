@@ -1,11 +1,13 @@
 #include "engine/formats/docx/DOCXRunProperties.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/foundation/NumericConversion.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr {
@@ -51,21 +53,30 @@ Ref<String> runPropertyValue(const XMLTag* tag, std::u16string_view prefix, std:
     return attribute ? attribute->GetUnquotedValue(true) : nullptr;
 }
 
+// The font a fonts element names, as runPropertyValue gives it. Run after run names the same font:
+// the name last made is given again for the same text, where each run made a string of its own
+// (a third of the properties' reading). Strings are never changed once made, so sharing one is
+// safe; each thread keeps its own.
+Ref<String> runFontName(const XMLTag* fonts, std::u16string_view prefix) {
+    const XMLAttribute* attribute = runPropertyAttribute(fonts, prefix, u"ascii");
+    if (!attribute) return nullptr;
+    Ref<String> decoded;
+    const std::u16string_view text = OpenXMLHelper::attributeTextInPlace(attribute, &decoded);
+    if (text.empty()) return RirizoReruzu::GetEmptyString();
+    static thread_local Ref<String> last;
+    // Compared by the library a word at a time: unit by unit, a name of fifteen units took 130
+    // instructions.
+    if (!last || last->length() != text.size() ||
+        std::memcmp(last->view().data(), text.data(), text.size() * sizeof(char16_t)) != 0)
+        last = decoded ? std::move(decoded) : String::create(text);
+    return last;
+}
+
 // A boolean property element: on unless its "val" says off.
 bool runToggleIsOn(const XMLTag* tag, std::u16string_view prefix) {
     const XMLAttribute* value = runPropertyAttribute(tag, prefix, u"val");
     Ref<String> decoded;
     return !value || OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextInPlace(value, &decoded));
-}
-
-// The element's name after "prefix:" (the whole name for no prefix); empty where it has another.
-std::u16string_view runPropertyLocalName(const XMLTag* tag, std::u16string_view prefix) {
-    const std::u16string_view name = tag->NameView();
-    if (prefix.empty()) return name;
-    if (name.size() <= prefix.size() + 1 || name[prefix.size()] != u':' ||
-        !DOCXHelper::sameName(name.substr(0, prefix.size()), prefix))
-        return {};
-    return name.substr(prefix.size() + 1);
 }
 
 }  // namespace
@@ -90,10 +101,10 @@ void DOCXRunProperties::DoSetup() {
     for (uint32_t i = 0; i < m_pXMLPropertiesTag->GetSubTagCount(); ++i) {
         XMLTag* child = m_pXMLPropertiesTag->GetSubTag(i);
         if (!child) continue;
-        const std::u16string_view name = runPropertyLocalName(child, p);
+        const std::u16string_view name = DOCXHelper::localNameUnder(child->NameView(), p);
         if (DOCXHelper::sameName(name, u"rFonts"sv)) {
             m_pXMLFontsTag = child;
-            m_psFont = runPropertyValue(child, p, u"ascii");
+            m_psFont = runFontName(child, p);
         } else if (DOCXHelper::sameName(name, u"sz"sv)) {
             m_pXMLSzTag = child;
         } else if (DOCXHelper::sameName(name, u"szCs"sv)) {

@@ -56,6 +56,12 @@ TEST(DOCXParagraph, LengthsRunsAndTheObjectAnOffsetFinds) {
         {"<w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>xyz</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>ab</w:t></w:r>"
          "</w:rubyBase></w:ruby></w:r><w:r><w:t>cd</w:t></w:r>",
          5, 2, 2, "w:r", "cd", 2},
+        // A guide without its base, a control without its content and another prefix's run show
+        // nothing of the paragraph.
+        {"<w:r><w:ruby><w:rt><w:r><w:t>xyz</w:t></w:r></w:rt></w:ruby></w:r><w:r><w:t>cd</w:t></w:r>", 3, 1, 0, "w:r",
+         "cd", 0},
+        {"<w:sdt><w:sdtPr/></w:sdt><w:r><w:t>cd</w:t></w:r>", 3, 1, 0, "w:r", "cd", 0},
+        {"<x:r xmlns:x=\"urn:x\"><w:t>ab</w:t></x:r><w:r><w:t>cd</w:t></w:r>", 3, 1, 0, "w:r", "cd", 0},
         // A tab, a break and a drawing take one offset each; field characters and codes none.
         {"<w:r><w:tab/></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
          "</w:r><w:r><w:br/></w:r><w:r><w:drawing/></w:r>",
@@ -74,6 +80,23 @@ TEST(DOCXParagraph, LengthsRunsAndTheObjectAnOffsetFinds) {
             EXPECT_EQ(RunTextOf(run), c.runAtOffset);
             EXPECT_EQ(start, c.runStart);
         }
+    }
+}
+
+TEST(DOCXParagraph, AGuidesPartsNamedByTheProgramAreFoundAsTheTagsLookUpFindsThem) {
+    // A name the program set is matched without regard to case; an empty one, by what was parsed.
+    // Where the guide is not one, the outer run is the paragraph's, and it holds no text.
+    struct Case {
+        const char16_t* rubyName;  // set on the guide, none for the parsed one
+        const char* runText;
+    } cases[] = {{nullptr, "ab"}, {u"W:RUBY", "ab"}, {u"", "ab"}, {u"w:rubies", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rubyName ? Utf8Of(String::literal(c.rubyName).get()) : "(parsed)");
+        ParagraphFixture f("<w:r><w:ruby><w:rubyBase><w:r><w:t>ab</w:t></w:r></w:rubyBase></w:ruby></w:r>");
+        XMLTag* ruby = f.document->GetRootTag()->GetSubTag(0)->GetSubTag(0);
+        if (c.rubyName) ruby->SetName(String::create(std::u16string_view(c.rubyName)));
+        ASSERT_EQ(f.paragraph->GetRunCount(), 1u);
+        EXPECT_EQ(RunTextOf(f.paragraph->GetRunAtIndex(0)), c.runText);
     }
 }
 
@@ -119,6 +142,61 @@ TEST(DOCXParagraph, ARunOfSeveralContentsBecomesOneRunPerContent) {
               "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Two   spaces</w:t></w:r>"
               "<w:r><w:rPr><w:b/></w:rPr><w:tab/></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>and a tab.</w:t></w:r>"
               "<w:hyperlink r:id=\"rId1\"><w:r><w:t>x</w:t></w:r><w:r><w:br/></w:r></w:hyperlink>");
+}
+
+TEST(DOCXParagraph, EachContentOfARunAfterTheFirstStartsARunOfItsOwn) {
+    // Every name a run shows content by, and names that are none: a text and one of them make two
+    // runs or stay one.
+    struct Case {
+        const char* second;
+        uint32_t runs;
+    } cases[] = {
+        {"<w:t>b</w:t>", 2},
+        {"<w:delText>b</w:delText>", 2},
+        {"<w:instrText/>", 2},
+        {"<w:delInstrText/>", 2},
+        {"<w:tab/>", 2},
+        {"<w:ptab/>", 2},
+        {"<w:br/>", 2},
+        {"<w:cr/>", 2},
+        {"<w:fldChar/>", 2},
+        {"<w:noBreakHyphen/>", 2},
+        {"<w:softHyphen/>", 2},
+        {"<w:sym/>", 2},
+        {"<w:drawing/>", 2},
+        {"<w:pict/>", 2},
+        {"<w:object/>", 2},
+        {"<w:footnoteReference/>", 2},
+        {"<w:endnoteReference/>", 2},
+        {"<w:commentReference/>", 2},
+        {"<w:footnoteRef/>", 2},
+        {"<w:endnoteRef/>", 2},
+        {"<w:separator/>", 2},
+        {"<w:continuationSeparator/>", 2},
+        {"<w:annotationRef/>", 2},
+        {"<w:pgNum/>", 2},
+        {"<w:dayShort/>", 2},
+        {"<w:dayLong/>", 2},
+        {"<w:monthShort/>", 2},
+        {"<w:monthLong/>", 2},
+        {"<w:yearShort/>", 2},
+        {"<w:yearLong/>", 2},
+        {"<mc:AlternateContent/>", 2},
+        // Names of a content's length that are none, another prefix's content, and marks.
+        {"<w:b/>", 1},
+        {"<w:tb/>", 1},
+        {"<w:tabs/>", 1},
+        {"<w:x/>", 1},
+        {"<x:tab xmlns:x=\"urn:x\"/>", 1},
+        {"<w:lastRenderedPageBreak/>", 1},
+        {"<w:continuationSeparatoR/>", 1},
+        {"<w:bookmarkStart/>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        ParagraphFixture f(std::string("<w:r><w:t>a</w:t>") + c.second + "</w:r>");
+        EXPECT_EQ(f.paragraph->GetObjectCount(), c.runs);
+    }
 }
 
 TEST(DOCXParagraph, InsertTextExtendsTheRunBeforeOrMakesOne) {

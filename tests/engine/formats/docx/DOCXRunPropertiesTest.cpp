@@ -62,6 +62,20 @@ TEST(DOCXRunProperties, ReadsTheChildrenOfRPr) {
     }
 }
 
+TEST(DOCXRunProperties, RunsReadOneAfterAnotherEachGetTheirOwnFont) {
+    // Names alike in length or in their first units, a reference, and the same name again: each run
+    // read in turn answers what its own element says.
+    const char* const fonts[] = {"Times", "Times", "Timez", "Time", "Times", "A&amp;B", "A&B", "", "Times"};
+    const char* const read[] = {"Times", "Times", "Timez", "Time", "Times", "A&B", "A&B", "", "Times"};
+    for (size_t i = 0; i < std::size(fonts); ++i) {
+        SCOPED_TRACE(fonts[i]);
+        Ref<XMLDocument> fragment =
+            ParseDOCXFragment(std::string("<w:r><w:rPr><w:rFonts w:ascii=\"") + fonts[i] + "\"/></w:rPr></w:r>");
+        Ref<DOCXRun> run = RunOver(fragment->GetRootTag());
+        EXPECT_EQ(Utf8Of(run->GetRunProperties()->GetFont_()), read[i]);
+    }
+}
+
 TEST(DOCXRunProperties, FontSizeFromSzElseSzCs) {
     struct Case {
         const char* rPr;

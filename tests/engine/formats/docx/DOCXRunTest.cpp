@@ -35,6 +35,9 @@ TEST(DOCXRun, GlyphLengthAndGlyphTextByContent) {
         // Only the first text element counts.
         {"<w:t>ab</w:t><w:t>cd</w:t>", 2, u"ab"},
         {"<w:delText>xyz</w:delText>", 3, u"xyz"},
+        // A text element wins over deleted text before it; another prefix's text is none.
+        {"<w:delText>xyz</w:delText><w:t>ab</w:t>", 2, u"ab"},
+        {"<x:t xmlns:x=\"urn:x\">ab</x:t><w:delText>xyz</w:delText>", 3, u"xyz"},
         {"<w:rPr><w:b/></w:rPr><w:t>x</w:t><w:tab/>", 1, u"x"},
         {"<w:fldChar w:fldCharType=\"begin\"/>", 0, u""},
         {"<w:instrText> PAGE </w:instrText>", 0, u""},
