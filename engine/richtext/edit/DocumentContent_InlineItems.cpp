@@ -51,6 +51,7 @@ void DocumentContent::LowLevelInsertImage(DocumentPosition* position, ImageAttri
     Document1* document = GetDocument();
     if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return;
         const uint8_t* bytes = image->m_pData_ ? image->m_pData_->bytes() : nullptr;
         const uint32_t count = image->m_pData_ ? static_cast<uint32_t>(image->m_pData_->length()) : 0;
         doc->InsertImage(position->GetDOCOffset(), static_cast<uint32_t>(image->m_type), image->m_uiOriginalWidth,
@@ -102,6 +103,7 @@ void DocumentContent::LowLevelInsertShape(TessaryObjectBase* graphic, DocumentPo
     Document1* document = GetDocument();
     if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return;
         OfficeArtSpContainer* container = doc->InsertInlineShape(
             position->GetDOCOffset(), static_cast<uint32_t>(OfficeBinaryReaderWriter::MSOSPTFromShapeType(shapeType)),
             twipsFromInches16(width), twipsFromInches16(height));
