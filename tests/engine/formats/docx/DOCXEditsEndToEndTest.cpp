@@ -556,6 +556,24 @@ TEST(DOCXEditsEndToEnd, AnEditInAHeaderOrFooterIsSavedInItsPart) {
              ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
          },
          nullptr},
+        // The undo writes the runs' former look back at their offsets, which count in the story.
+        {"bold, then its undo",
+         [](Document1* document, HeaderFooter1* story) {
+             Ref<CharacterStyle> bold = make<CharacterStyle>();
+             bold->SetBold_(true);
+             document->SetTextStyle(story->newOffsetPosition(0).get(), story->newOffsetPosition(3).get(), bold.get());
+             ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+         },
+         nullptr},
+        {"centring, then its undo",
+         [](Document1* document, HeaderFooter1* story) {
+             Ref<ParagraphStyle1> centred = make<ParagraphStyle1>();
+             centred->SetAlignment_(ParagraphStyle1::kAlignCenter);
+             document->SetParagraphStyleEx(story->newOffsetPosition(0).get(), story->newOffsetPosition(1).get(),
+                                           centred.get());
+             ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+         },
+         nullptr},
     };
     const auto expected = [](const char* pattern, const char* key) {
         std::string text;
