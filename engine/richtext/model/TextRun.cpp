@@ -200,7 +200,8 @@ void TextRun::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object
     }
     // Text put back by a rejected deletion is still in the file, marked deleted: unmark it.
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->RejectTrackDeleteContentChange(m_pTrackDeleteInfo_.get(), GetDOCOffset(), GetDOCLength());
+        if (uint32_t cp = 0; docFileCpOfNode(this, &cp))
+            doc->RejectTrackDeleteContentChange(m_pTrackDeleteInfo_.get(), cp, GetDOCLength());
     } else if (DOCXDocument* docx = document->GetDOCXDocument()) {
         auto* paragraph = cast<Paragraph1>(GetParent());
         DOCXDocumentObject* docxParagraph = paragraph ? paragraph->GetDOCXDocumentObject() : nullptr;

@@ -298,6 +298,17 @@ TEST(DocHeaderEditsTest, FormatsAndObjectsOfAHeaderSaveInItAndNowhereElse) {
              if (first != header) headerEditsType(model, first, 0, u"moved ");
              headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignRight);
          }},
+        // A deletion under review marks the story's runs at their CPs, which typing in the file's
+        // first story has moved.
+        {"type in the first story, delete here under review", false, false,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignCenter);
+             tsr::HeaderFooter1* first = headerEditsSlot(model, {0, 0});
+             if (first != header) headerEditsType(model, first, 0, u"moved ");
+             model->EnableTrackChanges(true);
+             headerEditsDelete(model, header, 1, 3);
+         },
+         "deleted"},
         {"bold the first word", false, false,
          [](tsr::Document1* model, tsr::HeaderFooter1* header) {
              Ref<tsr::CharacterStyle> bold = tsr::make<tsr::CharacterStyle>();
