@@ -32,6 +32,7 @@ class DOCXContentTypes;
 class DOCXDocumentObject;
 class DOCXFontTable;
 class DOCXFootEndnotes;
+class DOCXDocumentObjectContainer;
 class DOCXHeaderFooter;
 class DOCXMainDocument;
 class DOCXNumbering;
@@ -153,6 +154,8 @@ public:
     // Each header and footer read whose tree an edit changed, under its entry's name; the others
     // are copied as read.
     bool AddEditedHeaderFooterZipFiles(MutableArray* list);
+    // The part's relationships under the name beside its entry, when a picture added to them.
+    bool addHeaderFooterRelationshipsZipFile(DOCXHeaderFooter* part, const String* entryName, MutableArray* list);
 
     Ref<DOCXMainDocument> m_pDOCXMainDocument;
     Ref<DOCXRelationships> m_pMainDocumentRelationships;
@@ -335,9 +338,11 @@ public:
     virtual void SetImagePosition(DOCXDocumentObject* paragraph, uint32_t offset, double x, double y);
     virtual void SetImageWidth(DOCXDocumentObject* paragraph, uint32_t offset, double width);
     virtual void SetImageHeight(DOCXDocumentObject* paragraph, uint32_t offset, double height);
-    // A picture's part "word/" + media with the picture's bytes, and the main document's image
-    // relationship to it; answers the relationship's id.
-    Ref<String> AddPictureMedia(const String* media, const ImageAttributes1* image);
+    // A picture's part "word/" + media with the picture's bytes, and an image relationship to it
+    // from the part whose story the picture goes into: a header's or footer's own relationships
+    // for a story that is one (story given), else the main document's; answers its id.
+    Ref<String> AddPictureMedia(const String* media, const ImageAttributes1* image,
+                                DOCXDocumentObjectContainer* story = nullptr);
     // Sets one property of the "style" of the run's VML shape; nothing without "w:pict" or shape.
     void SetPictDrawingStyleValue(DOCXRun* run, const String* name, const String* value);
     // The style text (properties "name:value" separated by ";" outside double quotes) with every

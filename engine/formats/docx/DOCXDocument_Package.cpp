@@ -410,6 +410,7 @@ bool DOCXDocument::AddCommentsZipFile(MutableArray* list) {
 
 bool DOCXDocument::AddEditedHeaderFooterZipFiles(MutableArray* list) {
     for (const ReadHeaderFooterPart& read : m_readHeadersFooters) {
+        if (!addHeaderFooterRelationshipsZipFile(read.part.get(), read.entry->GetFilePath(), list)) return false;
         XMLDocument* tree = read.part->m_pXMLDocument_.get();
         // A part already written names its entry: two sections' references to one part read it
         // twice, and the first edited reading is saved.
@@ -430,9 +431,22 @@ bool DOCXDocument::AddEditedHeaderFooterZipFiles(MutableArray* list) {
 }
 
 bool DOCXDocument::AddCreatedHeaderFooterZipFiles(MutableArray* list) {
-    for (const CreatedHeaderFooter& created : m_createdHeadersFooters)
+    for (const CreatedHeaderFooter& created : m_createdHeadersFooters) {
+        if (!addHeaderFooterRelationshipsZipFile(created.part.get(), created.entryName.get(), list)) return false;
         if (!DoAddZipFile(created.entryName.get(), created.part->m_pXMLDocument_.get(), list)) return false;
+    }
     return true;
+}
+
+bool DOCXDocument::addHeaderFooterRelationshipsZipFile(DOCXHeaderFooter* part, const String* entryName,
+                                                       MutableArray* list) {
+    // Only relationships a picture added to are written: the others' entry, if any, is copied as
+    // read with the rest of the package. The first reading of a part read twice is saved.
+    DOCXRelationships* relationships = part->m_bRelationshipsAdded ? part->m_pHeaderFooterRelationships.get() : nullptr;
+    if (!relationships || !relationships->m_pXMLDocument) return true;
+    Ref<String> name = GetHeaderFooterRelsPartName(entryName);
+    if (ZipFile::FindZippedFileInList(name.get(), list)) return true;
+    return DoAddZipFile(name.get(), relationships->m_pXMLDocument.get(), list);
 }
 
 }  // namespace tsr

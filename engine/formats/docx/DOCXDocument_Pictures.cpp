@@ -11,6 +11,7 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXHelper_Shapes.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/richtext/model/RichTextTwips.h"
@@ -78,21 +79,26 @@ NewPictureRun newPictureRun(DOCXDocument* document, DOCXParagraph* paragraph, ui
     result.media =
         DOCXHelper::PictureMediaName(OpenXMLHelper::GetImageTypeMediaFormat(image->m_type).get(), result.drawingNumber);
     if (!result.media) return result;
-    result.relationshipId = document->AddPictureMedia(result.media.get(), image);
+    result.relationshipId = document->AddPictureMedia(result.media.get(), image, paragraph->GetStoryContainer());
     result.run = DOCXHelper::NewDrawingRun(paragraph, offset);
     return result;
 }
 
 }  // namespace
 
-Ref<String> DOCXDocument::AddPictureMedia(const String* media, const ImageAttributes1* image) {
+Ref<String> DOCXDocument::AddPictureMedia(const String* media, const ImageAttributes1* image,
+                                          DOCXDocumentObjectContainer* story) {
     if (!media || !image) return nullptr;
-    if (!m_pMainDocumentRelationships) {
-        m_pMainDocumentRelationships = make<DOCXRelationships>();
-        m_pMainDocumentRelationships->GetOrCreateXMLDocument();
-    }
-    Ref<String> id =
-        m_pMainDocumentRelationships->AddRelationship(String::literal(kPictureRelationshipType).get(), media);
+    // A drawing's id is looked up in the relationships of the part it lies in: the main
+    // document's would name nothing, or another part, for a header's picture. The part and the
+    // main document both lie in "word/", so the target is the same for either.
+    Ref<DOCXRelationships>* relationships = &m_pMainDocumentRelationships;
+    auto* headerFooter = dynamic_cast<DOCXHeaderFooter*>(story);
+    if (headerFooter) relationships = &headerFooter->m_pHeaderFooterRelationships;
+    if (!*relationships) *relationships = make<DOCXRelationships>();
+    (*relationships)->GetOrCreateXMLDocument();
+    Ref<String> id = (*relationships)->AddRelationship(String::literal(kPictureRelationshipType).get(), media);
+    if (headerFooter) headerFooter->m_bRelationshipsAdded = true;
     if (!m_pZipFile) m_pZipFile = make<ZipFile>();
     std::u16string path(u"word/");
     path += media->view();

@@ -71,6 +71,9 @@ public:
     Ref<String> m_psRelationshipId;
     // The part's own relationships (its pictures); none when it has none.
     Ref<DOCXRelationships> m_pHeaderFooterRelationships;
+    // A picture put into the part added a relationship: they are saved from their tree, no
+    // longer copied as read.
+    bool m_bRelationshipsAdded = false;
     Ref<XMLDocument> m_pXMLDocument_;
 };
 

@@ -69,8 +69,10 @@ void DocumentContent::DoDeleteParagraphObject(ParagraphObject* object) {
     Document1* document = GetDocument();
     const uint32_t at = object->GetGlyphOffset();
     const uint32_t level = object->GetTableLevel();
-    Ref<DocumentPosition> start = newOffsetPosition(at);
-    Ref<DocumentPosition> end = newOffsetPosition(at + object->GetGlyphLength());
+    // The object's offsets count in its own story: a header's item names other text in the main one.
+    BaseChildObject1* story = object->GetTopLevelParent_();
+    Ref<DocumentPosition> start = story->newOffsetPosition(at);
+    Ref<DocumentPosition> end = story->newOffsetPosition(at + object->GetGlyphLength());
     start->SetTableLevel(level);
     end->SetTableLevel(level);
     // The comment's own record undoes this; the deletion's records would undo it twice.

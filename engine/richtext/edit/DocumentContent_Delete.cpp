@@ -731,8 +731,9 @@ void DocumentContent::DoLowLevelTrackContent(TextRun* run, MutableArray* results
     run->SetupTrackDeleteInfo(document);
     Ref<String> author = document->GetAuthorForRevision();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), run->GetDOCOffset(), run->GetGlyphLength(),
-                                      author.get());
+        // The run's CP in its own story, where the file follows that story at all.
+        if (uint32_t cp = 0; docFileCpOfNode(run, &cp))
+            doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), cp, run->GetGlyphLength(), author.get());
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();

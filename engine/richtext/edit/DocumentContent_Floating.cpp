@@ -19,6 +19,7 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/RichTextTwips.h"
 
 namespace tsr {
@@ -229,6 +230,7 @@ void DocumentContent::LowLevelAddFloatingComplexShape(TessaryObjectBase* graphic
     Document1* document = GetDocument();
     if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return;
         int32_t msospt = 0;
         auto* complex = cast<TessaryComplexShape>(graphic);
         if (!complex || !OfficeDocumentHelper::MSOSPTFromPrst(complex->GetPresetShapeType(), &msospt)) msospt = 0;
@@ -251,6 +253,7 @@ void DocumentContent::LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPo
     Document1* document = GetDocument();
     if (!document || !image) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return;
         uint32_t cp = 0;
         if (ParagraphObject* object = position->GetParagraphObject()) cp = object->GetDOCOffset();
         else if (Paragraph1* paragraph = position->GetParagraph())

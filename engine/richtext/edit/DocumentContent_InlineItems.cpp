@@ -14,6 +14,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/RichTextTwips.h"
 
 namespace tsr {
@@ -25,10 +26,12 @@ uint32_t inlineInsertionIndex(Paragraph1* paragraph, DocumentPosition* position)
     return index < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(index);
 }
 
-// The new item is in the model; the position moves past its glyph.
+// The new item is in the model; the position moves past its glyph. The story it went into, a
+// header's as well as the main text, counts it from now on.
 void finishInlineInsertion(DocumentContent* content, DocumentPosition* position) {
     content->SetDirty(true, true);
     content->ClearCache();
+    if (BaseChildObject1* story = storyOfPositionOr(content, position); story != content) story->DoClearCache();
     position->ClearCache();
     position->Move(1);
 }
@@ -48,6 +51,7 @@ void DocumentContent::LowLevelInsertImage(DocumentPosition* position, ImageAttri
     Document1* document = GetDocument();
     if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return;
         const uint8_t* bytes = image->m_pData_ ? image->m_pData_->bytes() : nullptr;
         const uint32_t count = image->m_pData_ ? static_cast<uint32_t>(image->m_pData_->length()) : 0;
         doc->InsertImage(position->GetDOCOffset(), static_cast<uint32_t>(image->m_type), image->m_uiOriginalWidth,
@@ -99,6 +103,7 @@ void DocumentContent::LowLevelInsertShape(TessaryObjectBase* graphic, DocumentPo
     Document1* document = GetDocument();
     if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return;
         OfficeArtSpContainer* container = doc->InsertInlineShape(
             position->GetDOCOffset(), static_cast<uint32_t>(OfficeBinaryReaderWriter::MSOSPTFromShapeType(shapeType)),
             twipsFromInches16(width), twipsFromInches16(height));

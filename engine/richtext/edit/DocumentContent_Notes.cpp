@@ -14,6 +14,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
@@ -39,6 +40,7 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
     if (!document) return;
     position->ClearCache();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(content, position)) return;
         const uint32_t cp = position->GetDOCOffset();
         if (endnote) doc->AddEndnote(cp, text);
         else doc->AddFootnote(cp, text);

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
 
 namespace tsr {
@@ -57,6 +58,14 @@ void insertBreakIntoKeptFile(DocumentContent* content, DocumentPosition* positio
     Document1* document = content->GetDocument();
     if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        // A break is a character of the text: a header's goes into the file's header story.
+        BaseChildObject1* story = storyOfPositionOr(content, position);
+        if (cast<HeaderFooter1>(story)) {
+            const uint32_t cp =
+                story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(position->GetGlyphOffset());
+            return docInsertHeaderText(doc, story, String::create(std::u16string_view(&mark, 1)).get(), cp);
+        }
+        if (!docFileTakesObjectAt(content, position)) return;
         doc->InsertMainDocumentText(String::create(std::u16string_view(&mark, 1)).get(), position->GetDOCOffset(),
                                     false);
         return;

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/undo/DocTableUndoActions.h"
 
@@ -99,6 +100,7 @@ Ref<Object> DocumentContent::LowLevelCreateTable(BaseChildObject1* placed, Docum
     Document1* document = GetDocument();
     if (!document || !position) return nullptr;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileTakesObjectAt(this, position)) return nullptr;
         uint32_t cp = position->GetDOCOffset();
         if (!position->IsAtStartOfParagraph() && cast<Paragraph1>(tableCreationHost(position))) {
             doc->InsertMainDocumentText(String::create(std::u16string_view(u"\r")).get(), cp, true);

@@ -6,6 +6,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/TextRun.h"
 
 namespace tsr::MirroredRemoval {
@@ -32,34 +33,40 @@ private:
     bool m_bTracking = false;
 };
 
-uint32_t removalCpOf(DocumentContent* content, uint32_t glyphOffset) {
-    return content->GetDOCOffset() + content->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+// The kept DOC file loses the one character at the glyph offset of the story: the main text's
+// CPs are the main story's, a header's lie in the file's header story. A file that missed an
+// edit of the model is saved no more, and its CPs no longer name the model's places.
+void removeDOCCharacterOf(DOCDocument* doc, BaseChildObject1* story, uint32_t glyphOffset) {
+    const uint32_t cp = story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+    if (cast<DocumentContent>(story)) doc->DeleteContent(cp, 1);
+    else if (Document1* document = story->GetDocument(); document && !document->m_bDOCFileMissesEdits)
+        docDeleteHeaderText(doc, story, cp, 1);
 }
 
 }  // namespace
 
-void RemoveGlyphAt(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content ? content->GetParagraphAtOffset(glyphOffset) : nullptr;
+void RemoveGlyphAt(BaseChildObject1* story, uint32_t glyphOffset) {
+    Paragraph1* paragraph = story ? story->GetParagraphAtOffset(glyphOffset) : nullptr;
     if (!paragraph) return;
-    Document1* document = content->GetDocument();
+    Document1* document = story->GetDocument();
     UntrackedRemovalScope untracked(document);
     if (document && document->m_pDOCDocument) {
-        document->m_pDOCDocument->DeleteContent(removalCpOf(content, glyphOffset), 1);
+        removeDOCCharacterOf(document->m_pDOCDocument.get(), story, glyphOffset);
     } else if (DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr) {
         if (DOCXDocumentObject* object = paragraph->GetDOCXDocumentObject())
             docx->DeleteContent(object, glyphOffset - paragraph->GetGlyphOffset(), nullptr, 0, 1);
     }
     paragraph->DeleteContent(glyphOffset, 1, nullptr);
-    content->ClearCache();
+    story->DoClearCache();
 }
 
-void JoinWithNextParagraph(DocumentContent* content, Paragraph1* paragraph) {
+void JoinWithNextParagraph(BaseChildObject1* story, Paragraph1* paragraph) {
     auto* next = paragraph ? cast<Paragraph1>(paragraph->GetNextPeerObject()) : nullptr;
-    if (!content || !next || !paragraph->GetHasEndMarker()) return;
-    Document1* document = content->GetDocument();
+    if (!story || !next || !paragraph->GetHasEndMarker()) return;
+    Document1* document = story->GetDocument();
     const uint32_t mark = paragraph->GetGlyphAfterOffset() - 1;
     if (document && document->m_pDOCDocument) {
-        document->m_pDOCDocument->DeleteContent(removalCpOf(content, mark), 1);
+        removeDOCCharacterOf(document->m_pDOCDocument.get(), story, mark);
     } else if (DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr) {
         if (DOCXDocumentObject* object = paragraph->GetDOCXDocumentObject())
             docx->DeleteContent(object, mark - paragraph->GetGlyphOffset(), next->GetDOCXDocumentObject(), 0, 1);
@@ -70,7 +77,7 @@ void JoinWithNextParagraph(DocumentContent* content, Paragraph1* paragraph) {
     next->DeleteObjectFromParent(false);
     paragraph->DoClearCache();
     paragraph->ContentLengthChanged(mark, -1, true, false);
-    content->ClearCache();
+    story->DoClearCache();
 }
 
 void DropEmptyTextRuns(Paragraph1* paragraph) {
@@ -81,8 +88,8 @@ void DropEmptyTextRuns(Paragraph1* paragraph) {
     paragraph->DoClearCache();
 }
 
-bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
-    return IsInsideTextRunOf(content ? content->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
+bool IsInsideTextRun(BaseChildObject1* story, uint32_t glyphOffset) {
+    return IsInsideTextRunOf(story ? story->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
 }
 
 bool IsInsideTextRunOf(Paragraph1* paragraph, uint32_t glyphOffset) { return TextRunCutAt(paragraph, glyphOffset); }
@@ -115,8 +122,8 @@ void SplitTextRunFound(TextRun* run, uint32_t glyphOffset) {
     splitTextRunInto(run ? run->GetParent() : nullptr, run, glyphOffset);
 }
 
-void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {
-    JoinRunsCutIn(content ? content->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
+void JoinRunsCutAt(BaseChildObject1* story, uint32_t glyphOffset) {
+    JoinRunsCutIn(story ? story->GetParagraphAtOffset(glyphOffset) : nullptr, glyphOffset);
 }
 
 void JoinRunsCutIn(Paragraph1* paragraph, uint32_t glyphOffset) {

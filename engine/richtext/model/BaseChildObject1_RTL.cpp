@@ -6,6 +6,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
@@ -41,10 +42,10 @@ void BaseChildObject1::LowLevelSetRTLOfNode(bool flag) {
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         if (cast<Section1>(this)) {
             doc->SetSectionRTL(GetDOCOffset(), GetDOCLength(), flag);
-        } else if (cast<Paragraph1>(this)) {
-            doc->SetParagraphRTL(GetDOCOffset(), GetDOCLength(), flag);
-        } else if (auto* table = cast<Table1>(this)) {
-            doc->SetTableRTL(GetDOCOffset(), table->GetTableLevel(), table->GetRowCount(), flag);
+        } else if (uint32_t cp = 0; cast<Paragraph1>(this) && docFileCpOfNode(this, &cp)) {
+            doc->SetParagraphRTL(cp, GetDOCLength(), flag);
+        } else if (auto* table = cast<Table1>(this); table && docFileCpOfNode(this, &cp)) {
+            doc->SetTableRTL(cp, table->GetTableLevel(), table->GetRowCount(), flag);
         }
         return;
     }

@@ -19,6 +19,7 @@
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TextRun.h"
@@ -145,7 +146,9 @@ void DocumentContent::LowLevelSetTabStops(Paragraph1* paragraph, TabInfo* tabInf
     if (!document || !paragraph || !tabInfo) return;
     const MutableArray* stops = tabInfo->GetTabStops_();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->SetParagraphTabStops(paragraph->GetDOCOffset(), DocHelper1::CreateTabsPapxOperand(stops).get());
+        uint32_t cp = 0;
+        if (docFileCpOfNode(paragraph, &cp))
+            doc->SetParagraphTabStops(cp, DocHelper1::CreateTabsPapxOperand(stops).get());
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();

@@ -285,9 +285,10 @@ public:
     // Marks the run's text, glyphLength long from glyphOffset, as an insertion under review.
     void LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength);
     // Writes the properties named by bits over cpLength DOC characters from cp, or the same
-    // glyphs in the package's paragraphs.
+    // glyphs in the package's paragraphs of the story they count in (none: the main text).
     void LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset, uint32_t glyphLength,
-                                    const CharacterFormatValues& values, uint16_t bits);
+                                    const CharacterFormatValues& values, uint16_t bits,
+                                    BaseChildObject1* story = nullptr);
 
     // Writes what the partial style sets (every property with all) for the paragraphs of the range.
     void ApplyLowLevelParagraphStyle(ParagraphStyle1* style, DocumentPosition* start, DocumentPosition* end, bool all);

@@ -112,7 +112,8 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
     if (!document || !first || !last || bits == 0) return;
     using V = ParagraphFormatValues;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        const uint32_t cp = first->GetDOCOffset();
+        uint32_t cp = 0;
+        if (!docFileCpOfNode(first, &cp)) return;
         const uint32_t n = last->GetDOCAfter() - cp;
         const auto twips = docTwipsFromInches;
         if (bits & V::kAlignment) doc->SetParagraphAlignment(cp, n, values.alignment);

@@ -165,8 +165,9 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t g
 
 void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset,
                                                  uint32_t glyphLength, const CharacterFormatValues& values,
-                                                 uint16_t bits) {
-    setLowLevelCharacterFormatIn(GetDocument(), this, cp, cpLength, glyphOffset, glyphLength, values, bits);
+                                                 uint16_t bits, BaseChildObject1* story) {
+    setLowLevelCharacterFormatIn(GetDocument(), story ? story : this, cp, cpLength, glyphOffset, glyphLength, values,
+                                 bits);
 }
 
 namespace {

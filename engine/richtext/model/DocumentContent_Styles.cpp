@@ -6,6 +6,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
@@ -71,8 +72,8 @@ void DocumentContent::ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPo
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
     GetParagraphsOfRange(start, end, &first, &last);
-    if (!first || !last) return;
-    const uint32_t cp = first->GetDOCOffset();
+    uint32_t cp = 0;
+    if (!first || !last || !docFileCpOfNode(first, &cp)) return;
     doc->SetParagraphSTI(cp, last->GetDOCAfter() - cp, namedStyle->m_pSTD->stdf->stdfBase->sti);
 }
 

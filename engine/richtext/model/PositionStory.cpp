@@ -11,6 +11,27 @@ void docHeaderEditMissed(BaseChildObject1* story) {
         if (Document1* document = story->GetDocument()) document->m_bDOCFileMissesEdits = true;
 }
 
+bool docFileCpOfNode(BaseChildObject1* node, uint32_t* cp) {
+    BaseChildObject1* story = node ? node->GetTopLevelParent_() : nullptr;
+    if (!story || !docFileFollowsStory(story)) {
+        docHeaderEditMissed(story);
+        return false;
+    }
+    // A header's nodes keep CPs summed from where the story started when they were last asked;
+    // an edit of an earlier story has moved it since. Asking the story lets them go.
+    story->GetDOCOffset();
+    *cp = node->GetDOCOffset();
+    return true;
+}
+
+bool docFileTakesObjectAt(BaseChildObject1* fallback, const DocumentPosition* position) {
+    BaseChildObject1* story = storyOfPositionOr(fallback, position);
+    if (cast<DocumentContent>(story)) return true;
+    if (cast<HeaderFooter1>(story))
+        if (Document1* document = story->GetDocument()) document->m_bDOCFileMissesEdits = true;
+    return false;
+}
+
 namespace {
 
 // The header stories after the edited one moved by delta characters in the file: the model's

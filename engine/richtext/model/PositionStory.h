@@ -33,6 +33,11 @@ inline bool docFileFollowsStory(BaseChildObject1* story) {
     return cast<DocumentContent>(story) != nullptr || docFileHeaderStory(story) != nullptr;
 }
 
+// The CP at which a kept DOC file holds the node (a paragraph, a run, a table), in the story the
+// file follows it in (docFileFollowsStory); false, and nothing to write, for a node of any other
+// story, which for a header the model made also has the document saved from the model.
+bool docFileCpOfNode(BaseChildObject1* node, uint32_t* cp);
+
 // The edits of a header or footer in the kept file's header story, cp absolute as the story's
 // positions count it. The later headers and footers of the file start as many characters later
 // or earlier afterwards. A header without text in the file (docFileHeaderStory none) cannot take
@@ -40,6 +45,10 @@ inline bool docFileFollowsStory(BaseChildObject1* story) {
 void docInsertHeaderText(DOCDocument* doc, BaseChildObject1* story, const String* text, uint32_t cp);
 void docInsertHeaderParagraphBreak(DOCDocument* doc, BaseChildObject1* story, uint32_t cp, int32_t tableLevel);
 void docDeleteHeaderText(DOCDocument* doc, BaseChildObject1* story, uint32_t cp, uint32_t length);
+// Whether a kept DOC file takes an object (table, picture, shape, break, note) put in at the
+// position: in the main text only, whose CPs its object entry points place at. In a header or
+// footer it cannot: the document's saves are then made from the model, which holds the object.
+bool docFileTakesObjectAt(BaseChildObject1* fallback, const DocumentPosition* position);
 // For an edit of a header the kept file has no text for, which the file cannot take: the
 // document's saves are made from the model from then on. Nothing for any other story.
 void docHeaderEditMissed(BaseChildObject1* story);

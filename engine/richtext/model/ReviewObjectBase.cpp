@@ -7,6 +7,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
@@ -49,8 +50,10 @@ DOCXDocumentObject* docxObjectHoldingLeaf(ParagraphObject* leaf, uint32_t* offse
 void mirrorInsertionDecision(DOCDocument* doc, DOCXDocument* docx, ParagraphObject* leaf, bool accept) {
     Tsr_TrackChangeInfo* stamp = leaf->m_pTrackInsertInfo.get();
     if (doc) {
-        if (accept) doc->AcceptTrackInsertTextChange(stamp, leaf->GetDOCOffset(), leaf->GetDOCLength());
-        else doc->RejectTrackInsertTextChange(stamp, leaf->GetDOCOffset(), leaf->GetDOCLength());
+        uint32_t cp = 0;
+        if (!docFileCpOfNode(leaf, &cp)) return;
+        if (accept) doc->AcceptTrackInsertTextChange(stamp, cp, leaf->GetDOCLength());
+        else doc->RejectTrackInsertTextChange(stamp, cp, leaf->GetDOCLength());
         return;
     }
     if (!docx) return;
@@ -191,9 +194,9 @@ void TrackChangeObject::DoAcceptChange() {
             leaf->m_pTrackInsertInfo = nullptr;
             continue;
         }
-        if (doc) {
-            doc->AcceptTrackDeleteContentChange(leaf->m_pTrackDeleteInfo_.get(), leaf->GetDOCOffset(),
-                                                leaf->GetDOCLength());
+        if (uint32_t cp = 0; doc) {
+            if (docFileCpOfNode(leaf.get(), &cp))
+                doc->AcceptTrackDeleteContentChange(leaf->m_pTrackDeleteInfo_.get(), cp, leaf->GetDOCLength());
         } else if (docx && leaf->GetDOCXParagraphObject()) {
             // A leaf the package never held (made in the model alone) has nothing to remove there.
             auto* hidden = cast<HiddenTextRun>(leaf.get());
@@ -224,9 +227,9 @@ void TrackChangeObject::DoRejectChange() {
         auto* hidden = cast<HiddenTextRun>(leaf.get());
         if (!hidden || !paragraph) continue;
         const uint32_t n = hidden->GetTextLength();
-        if (doc) {
-            doc->RejectTrackDeleteContentChange(hidden->m_pTrackDeleteInfo_.get(), hidden->GetDOCOffset(),
-                                                hidden->GetDOCLength());
+        if (uint32_t cp = 0; doc) {
+            if (docFileCpOfNode(hidden, &cp))
+                doc->RejectTrackDeleteContentChange(hidden->m_pTrackDeleteInfo_.get(), cp, hidden->GetDOCLength());
         } else if (docx && hidden->GetDOCXParagraphObject()) {
             uint32_t offset = 0;
             DOCXDocumentObject* docxParagraph = docxObjectHoldingLeaf(hidden, &offset);

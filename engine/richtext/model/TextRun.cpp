@@ -10,6 +10,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/OwnStyleHelpers.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
@@ -164,10 +165,13 @@ void TextRun::SetCharacterStyles(DocumentPosition*, DocumentPosition*, Array* li
     const CharacterFormatValues after = CharacterFormatValues::resolve(GetCharacterStyle());
     if (const uint16_t changed = after.differences(before)) {
         Document1* document = GetDocument();
-        if (DocumentContent* content = document ? document->GetDocumentContent() : nullptr) {
-            content->LowLevelSetCharacterFormat(GetDOCOffset(), GetDOCLength(), GetGlyphOffset(), GetGlyphLength(),
-                                                after, changed);
-        }
+        // The run's offsets count in its own story, a header's as well as the main text; a DOC
+        // file's CP of it is the story's where the file follows that story, else nothing is written.
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        uint32_t cp = 0;
+        if (content && (!document->m_pDOCDocument || docFileCpOfNode(this, &cp)))
+            content->LowLevelSetCharacterFormat(cp, GetDOCLength(), GetGlyphOffset(), GetGlyphLength(), after, changed,
+                                                GetTopLevelParent_());
     }
 
     advanceStyleSnapshotCounters(GetTextLength(), placeholder->m_uiLength, index, offset);
@@ -196,7 +200,8 @@ void TextRun::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object
     }
     // Text put back by a rejected deletion is still in the file, marked deleted: unmark it.
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->RejectTrackDeleteContentChange(m_pTrackDeleteInfo_.get(), GetDOCOffset(), GetDOCLength());
+        if (uint32_t cp = 0; docFileCpOfNode(this, &cp))
+            doc->RejectTrackDeleteContentChange(m_pTrackDeleteInfo_.get(), cp, GetDOCLength());
     } else if (DOCXDocument* docx = document->GetDOCXDocument()) {
         auto* paragraph = cast<Paragraph1>(GetParent());
         DOCXDocumentObject* docxParagraph = paragraph ? paragraph->GetDOCXDocumentObject() : nullptr;

@@ -4,6 +4,7 @@
 #include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
@@ -13,7 +14,8 @@ DocAddNoteUndoAction::DocAddNoteUndoAction(Document1* document, const char16_t* 
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
         if (document)
-            m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+            m_bCutsRun = MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
+                                                          position->GetGlyphOffset());
     }
     if (text) m_psText = String::create(text->view());
 }
@@ -24,8 +26,11 @@ bool DocAddNoteUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Document1* document = GetDocument();
     if (!document || !m_pLocation) return true;
     m_pLocation->ClearCache();
-    MirroredRemoval::RemoveGlyphAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
-    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    MirroredRemoval::RemoveGlyphAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
+                                   m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun)
+        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
+                                       m_pLocation->GetGlyphOffset());
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
     return true;

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ItemConversion.h"
 #include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
@@ -19,11 +20,14 @@ DocInsertItemUndoAction::DocInsertItemUndoAction(Document1* document, const char
                                                  DocumentPosition* position)
     : DocUndoAction(document, titleKey), m_pLocation(position ? position->copyRelativeToTopLevelParent() : nullptr) {
     if (document && position)
-        m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+        m_bCutsRun = MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
+                                                      position->GetGlyphOffset());
 }
 
 void DocInsertItemUndoAction::JoinRunsTheInsertionCut() {
-    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(GetDocument()->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun)
+        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(GetDocument()->GetDocumentContent(), m_pLocation.get()),
+                                       m_pLocation->GetGlyphOffset());
 }
 
 DocInsertItemUndoAction::~DocInsertItemUndoAction() = default;

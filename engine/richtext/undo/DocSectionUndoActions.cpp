@@ -9,6 +9,7 @@
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
 
 namespace tsr {
@@ -115,7 +116,8 @@ DocAddSectionBreakUndoAction::DocAddSectionBreakUndoAction(Document1* document, 
       m_pLocation(keptSectionEditPosition(position)),
       m_breakType(type),
       m_bCutsRun(document && position &&
-                 MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset())) {}
+                 MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
+                                                  position->GetGlyphOffset())) {}
 
 DocAddSectionBreakUndoAction::~DocAddSectionBreakUndoAction() = default;
 
@@ -128,7 +130,9 @@ bool DocAddSectionBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     if (!next) return true;
     m_ulSectionObjectNumber = next->m_ulObjectNumber;
     document->GetDocumentContent()->DoDeleteSectionBreak(m_pLocation.get());
-    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun)
+        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
+                                       m_pLocation->GetGlyphOffset());
     m_pLocation->ClearCache();
     selectEmptyRangeAt(cookie, m_pLocation.get());
     return true;
@@ -205,7 +209,8 @@ DocAddPageBreakUndoAction::DocAddPageBreakUndoAction(Document1* document, Docume
     : DocUndoAction(document, titleKey),
       m_pLocation(keptSectionEditPosition(position)),
       m_bCutsRun(document && position &&
-                 MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset())) {}
+                 MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
+                                                  position->GetGlyphOffset())) {}
 
 DocAddPageBreakUndoAction::~DocAddPageBreakUndoAction() = default;
 
@@ -213,8 +218,11 @@ bool DocAddPageBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Document1* document = GetDocument();
     if (!document || !m_pLocation) return true;
     m_pLocation->ClearCache();
-    MirroredRemoval::RemoveGlyphAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
-    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    MirroredRemoval::RemoveGlyphAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
+                                   m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun)
+        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
+                                       m_pLocation->GetGlyphOffset());
     m_pLocation->ClearCache();
     selectEmptyRangeAt(cookie, m_pLocation.get());
     return true;

@@ -4,6 +4,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
@@ -13,8 +14,10 @@ DocStyleRangeUndoAction::DocStyleRangeUndoAction(Document1* document, const char
       m_pOriginalStyles(MutableArray::create()),
       m_pOriginalCharacterStyles(MutableArray::create()) {
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    if (content && start) m_pStart = content->newOffsetPosition(start->GetGlyphOffset());
-    if (content && end) m_pEnd = content->newOffsetPosition(end->GetGlyphOffset());
+    // The ends count in the range's own story: the main text's offsets would name other text.
+    BaseChildObject1* story = content ? storyOfPositionOr(content, start) : nullptr;
+    if (story && start) m_pStart = story->newOffsetPosition(start->GetGlyphOffset());
+    if (story && end) m_pEnd = story->newOffsetPosition(end->GetGlyphOffset());
 }
 
 DocStyleRangeUndoAction::~DocStyleRangeUndoAction() = default;
@@ -22,6 +25,11 @@ DocStyleRangeUndoAction::~DocStyleRangeUndoAction() = default;
 DocumentContent* DocStyleRangeUndoAction::contentForStyleUndo() const {
     Document1* document = GetDocument();
     return document && m_pStart && m_pEnd ? document->GetDocumentContent() : nullptr;
+}
+
+BaseChildObject1* DocStyleRangeUndoAction::storyForStyleUndo() const {
+    DocumentContent* content = contentForStyleUndo();
+    return content ? storyOfPositionOr(content, m_pStart.get()) : nullptr;
 }
 
 void DocStyleRangeUndoAction::selectStyleRange(DocUndoCookie* cookie) const {
@@ -34,7 +42,7 @@ void DocStyleRangeUndoAction::snapshotParagraphStyles() {
     m_pOriginalStyles->removeAllObjects();
     Ref<DocumentPosition> start, end;
     if (characterSnapshotRange(true, &start, &end))
-        contentForStyleUndo()->CopyParagraphStyles(start.get(), end.get(), m_pOriginalStyles.get());
+        storyForStyleUndo()->CopyParagraphStyles(start.get(), end.get(), m_pOriginalStyles.get());
 }
 
 void DocStyleRangeUndoAction::restoreParagraphStyles() {
@@ -44,7 +52,7 @@ void DocStyleRangeUndoAction::restoreParagraphStyles() {
     Ref<DocumentPosition> start, end;
     if (!characterSnapshotRange(true, &start, &end)) return;
     uint32_t index = 0, consumed = 0;
-    contentForStyleUndo()->SetParagraphStyles(start.get(), end.get(), m_pOriginalStyles.get(), &index, &consumed);
+    storyForStyleUndo()->SetParagraphStyles(start.get(), end.get(), m_pOriginalStyles.get(), &index, &consumed);
 }
 
 bool DocStyleRangeUndoAction::characterSnapshotRange(bool whole, Ref<DocumentPosition>* start,
@@ -60,8 +68,9 @@ bool DocStyleRangeUndoAction::characterSnapshotRange(bool whole, Ref<DocumentPos
     Paragraph1* last = nullptr;
     content->GetParagraphsOfRange(m_pStart.get(), m_pEnd.get(), &first, &last);
     if (!first || !last) return false;
-    *start = content->newOffsetPosition(first->GetGlyphOffset());
-    *end = content->newOffsetPosition(last->GetGlyphOffset() + last->GetGlyphLength());
+    BaseChildObject1* story = storyForStyleUndo();
+    *start = story->newOffsetPosition(first->GetGlyphOffset());
+    *end = story->newOffsetPosition(last->GetGlyphOffset() + last->GetGlyphLength());
     return true;
 }
 
@@ -69,15 +78,15 @@ void DocStyleRangeUndoAction::snapshotCharacterStyles(bool whole) {
     m_pOriginalCharacterStyles->removeAllObjects();
     Ref<DocumentPosition> start, end;
     if (characterSnapshotRange(whole, &start, &end))
-        contentForStyleUndo()->CopyCharacterStyles(start.get(), end.get(), m_pOriginalCharacterStyles.get());
+        storyForStyleUndo()->CopyCharacterStyles(start.get(), end.get(), m_pOriginalCharacterStyles.get());
 }
 
 void DocStyleRangeUndoAction::restoreCharacterStyles(bool whole) {
     Ref<DocumentPosition> start, end;
     if (!characterSnapshotRange(whole, &start, &end)) return;
     uint32_t index = 0, consumed = 0;
-    contentForStyleUndo()->SetCharacterStyles(start.get(), end.get(), m_pOriginalCharacterStyles.get(), &index,
-                                              &consumed);
+    storyForStyleUndo()->SetCharacterStyles(start.get(), end.get(), m_pOriginalCharacterStyles.get(), &index,
+                                            &consumed);
 }
 
 void DocStyleRangeUndoAction::snapshotPackageParagraphs() {

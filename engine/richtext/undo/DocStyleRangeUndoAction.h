@@ -26,6 +26,8 @@ protected:
 
     // None once the document is gone or without both ends.
     DocumentContent* contentForStyleUndo() const;
+    // The story the range's offsets count in, a header's as well as the main text; none as above.
+    BaseChildObject1* storyForStyleUndo() const;
     void selectStyleRange(DocUndoCookie* cookie) const;
     // The own styles of the paragraphs the edit styles / of the runs of the range.
     void snapshotParagraphStyles();

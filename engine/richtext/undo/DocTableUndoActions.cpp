@@ -11,6 +11,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Table1.h"
 
 namespace tsr {
@@ -53,7 +54,8 @@ DocCreateTableUndoAction::DocCreateTableUndoAction(Document1* document, Document
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
         if (document)
-            m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+            m_bCutsRun = MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
+                                                          position->GetGlyphOffset());
     }
 }
 
@@ -77,8 +79,10 @@ bool DocCreateTableUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     DocumentContent* content = document->GetDocumentContent();
     content->DoDeleteTable(table);
     m_pLocation->ClearCache();
-    if (second) MirroredRemoval::JoinWithNextParagraph(content, m_pLocation->GetParagraph());
-    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(content, m_pLocation->GetGlyphOffset());
+    // The paragraph and runs the creation cut lie in the story the table went into.
+    BaseChildObject1* story = storyOfPositionOr(content, m_pLocation.get());
+    if (second) MirroredRemoval::JoinWithNextParagraph(story, m_pLocation->GetParagraph());
+    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(story, m_pLocation->GetGlyphOffset());
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
     return true;

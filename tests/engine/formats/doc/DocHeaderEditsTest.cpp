@@ -18,15 +18,19 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace {
@@ -50,6 +54,13 @@ Ref<tsr::Document1> headerEditsFixture() {
     const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("doc/lo_stories.doc"));
     Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
     return headerEditsRead(data.get());
+}
+
+// The model saved as a DOC file and read back; none when either fails.
+Ref<tsr::Document1> headerEditsSavedAndRead(tsr::Document1* model) {
+    tsr::ErrorOb error;
+    Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model, &error, nullptr);
+    return saved ? headerEditsRead(saved.get()) : nullptr;
 }
 
 tsr::HeaderFooter1* headerEditsSlot(tsr::Document1* model, HeaderSlot slot) {
@@ -144,9 +155,7 @@ TEST(DocHeaderEditsTest, EditsOfEachHeaderAndFooterSaveTheEditedStoryAndNoOther)
     const HeaderTexts uneditedTexts = headerEditsTexts(unedited.get());
     for (const auto& [slot, text] : uneditedTexts) ASSERT_GT(text.size(), 8u) << slot.first << "/" << slot.second;
     tsr::ErrorOb error;
-    Ref<tsr::MutableData> uneditedSaved = tsr::DOCReaderWriter::DocumentToDOCData(unedited.get(), &error, nullptr);
-    ASSERT_TRUE(uneditedSaved);
-    Ref<tsr::Document1> uneditedAgain = headerEditsRead(uneditedSaved.get());
+    Ref<tsr::Document1> uneditedAgain = headerEditsSavedAndRead(unedited.get());
     ASSERT_TRUE(uneditedAgain);
     const std::string uneditedMain = tsr::testing::richtext::dumpTree(uneditedAgain->GetDocumentContent());
 
@@ -227,6 +236,163 @@ TEST(DocHeaderEditsTest, TypingInAHeaderTheFileHasNoStoryForIsSavedFromTheModel)
     Ref<tsr::Document1> unedited = headerEditsFixture();
     ASSERT_TRUE(unedited);
     EXPECT_EQ(model->m_pDOCDocument->GetHeaderDocumentSize(), unedited->m_pDOCDocument->GetHeaderDocumentSize());
+}
+
+// Each paragraph of a story with its alignment and its text runs, bold ones starred: what a
+// format edit of a header changes, and what must stay as it was in every other story.
+std::string headerEditsLooks(tsr::BaseChildObject1* story) {
+    if (!story) return "-";
+    std::string out;
+    for (uint32_t i = 0; i < story->BaseChildObject1::GetObjectCount(); ++i) {
+        auto* paragraph = tsr::cast<tsr::Paragraph1>(story->BaseChildObject1::GetObject(i));
+        if (!paragraph) continue;
+        int32_t alignment = 0;
+        if (paragraph->m_style) paragraph->m_style->GetAlignment(&alignment);
+        out += "[" + std::to_string(alignment) + "] " + tsr::testing::richtext::boldRunsOf(paragraph) + "\n";
+    }
+    return out;
+}
+
+std::map<HeaderSlot, std::string> headerEditsLooksOfAll(tsr::Document1* model) {
+    std::map<HeaderSlot, std::string> looks;
+    for (const HeaderSlot& slot : kHeaderEditSlots) looks[slot] = headerEditsLooks(headerEditsSlot(model, slot));
+    return looks;
+}
+
+void headerEditsAlign(tsr::Document1* model, tsr::HeaderFooter1* header, int32_t alignment) {
+    Ref<tsr::ParagraphStyle1> style = tsr::make<tsr::ParagraphStyle1>();
+    style->SetAlignment_(alignment);
+    model->SetParagraphStyleEx(header->newOffsetPosition(0).get(), header->newOffsetPosition(1).get(), style.get());
+}
+
+// The story's whole text as UTF-8, tables and marks included.
+std::string headerEditsWholeText(tsr::BaseChildObject1* story) {
+    Ref<tsr::MutableString> text = story ? story->GetText(false) : nullptr;
+    return text ? text->toUTF8() : "-";
+}
+
+// Paragraph and character formats of a header or footer in an opened DOC file, and breaks put
+// in, land in that story of the saved file: the story's paragraphs read back with them, the main
+// text and every other story as they were. A header the file has no text for (the model's own)
+// cannot take a format, nor can the file's header story take a table or a picture: the document
+// is then saved from the model, whose writer keeps the text of every story (not every look), and
+// nothing of the edit lands in another story.
+TEST(DocHeaderEditsTest, FormatsAndObjectsOfAHeaderSaveInItAndNowhereElse) {
+    const struct {
+        const char* name;
+        bool modelsOwnHeader;
+        bool savedFromModel;
+        std::function<void(tsr::Document1*, tsr::HeaderFooter1*)> edit;
+        const char* shows = nullptr;  // in the edited story's dump read back
+    } cases[] = {
+        {"centre the first paragraph", false, false,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignCenter);
+         }},
+        // The first alignment leaves the paragraph's CP known; typing in the file's first story
+        // then moves this one, and the second alignment must find where it lies now.
+        {"align, type in the first story, align again", false, false,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignCenter);
+             tsr::HeaderFooter1* first = headerEditsSlot(model, {0, 0});
+             if (first != header) headerEditsType(model, first, 0, u"moved ");
+             headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignRight);
+         }},
+        // A deletion under review marks the story's runs at their CPs, which typing in the file's
+        // first story has moved.
+        {"type in the first story, delete here under review", false, false,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignCenter);
+             tsr::HeaderFooter1* first = headerEditsSlot(model, {0, 0});
+             if (first != header) headerEditsType(model, first, 0, u"moved ");
+             model->EnableTrackChanges(true);
+             headerEditsDelete(model, header, 1, 3);
+         },
+         "deleted"},
+        {"bold the first word", false, false,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             Ref<tsr::CharacterStyle> bold = tsr::make<tsr::CharacterStyle>();
+             bold->SetBold_(true);
+             model->SetTextStyle(header->newOffsetPosition(0).get(), header->newOffsetPosition(4).get(), bold.get());
+         }},
+        {"a page break", false, false,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             model->AddPageBreak(header->newOffsetPosition(3).get());
+         },
+         "PageBreak"},
+        {"centre a header the model made", true, true,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             headerEditsAlign(model, header, tsr::ParagraphStyle1::kAlignCenter);
+         }},
+        {"a table", false, true,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             model->CreateTable(header->newOffsetPosition(3).get(), 2, 1);
+         }},
+        {"a picture", false, true,
+         [](tsr::Document1* model, tsr::HeaderFooter1* header) {
+             model->InsertImage(header->newOffsetPosition(3).get(), tsr::testing::richtext::smallPicture().get());
+         }},
+    };
+    Ref<tsr::Document1> unedited = headerEditsFixture();
+    ASSERT_TRUE(unedited);
+    Ref<tsr::Document1> uneditedAgain = headerEditsSavedAndRead(unedited.get());
+    ASSERT_TRUE(uneditedAgain);
+    const std::string uneditedMain = tsr::testing::richtext::dumpTree(uneditedAgain->GetDocumentContent());
+    const std::string uneditedMainText = headerEditsWholeText(uneditedAgain->GetDocumentContent());
+    const std::string uneditedMainLooks = headerEditsLooks(uneditedAgain->GetDocumentContent());
+    // A save from the model writes the main text in its own way (the marks of comments apart):
+    // the unedited document saved so is what an edit saved so is held to.
+    Ref<tsr::Document1> fromModel = headerEditsFixture();
+    ASSERT_TRUE(fromModel);
+    fromModel->m_bDOCFileMissesEdits = true;
+    Ref<tsr::Document1> fromModelAgain = headerEditsSavedAndRead(fromModel.get());
+    ASSERT_TRUE(fromModelAgain);
+    const std::string fromModelMainText = headerEditsWholeText(fromModelAgain->GetDocumentContent());
+    for (const HeaderSlot slot : {HeaderSlot{0, 0}, HeaderSlot{0, 3}, kHeaderEditLastSlot}) {
+        for (const auto& edit : cases) {
+            SCOPED_TRACE(std::to_string(slot.first) + "/" + std::to_string(slot.second) + ": " + edit.name);
+            Ref<tsr::Document1> model = headerEditsFixture();
+            ASSERT_TRUE(model);
+            model->m_bTrackChanges = false;
+            tsr::HeaderFooter1* header = headerEditsSlot(model.get(), slot);
+            ASSERT_NE(header, nullptr);
+            // What a header made in the model looks like: no text in the file, no start there.
+            if (edit.modelsOwnHeader) {
+                header->m_bDOCStory = false;
+                header->m_cpStartOffset = 0;
+            }
+            edit.edit(model.get(), header);
+            std::map<HeaderSlot, std::string> looks = headerEditsLooksOfAll(model.get());
+            HeaderTexts texts = headerEditsTexts(model.get());
+            ASSERT_NE(tsr::testing::richtext::dumpTree(header),
+                      tsr::testing::richtext::dumpTree(headerEditsSlot(uneditedAgain.get(), slot)));
+            EXPECT_EQ(model->m_bDOCFileMissesEdits, edit.savedFromModel);
+
+            Ref<tsr::Document1> again = headerEditsSavedAndRead(model.get());
+            ASSERT_TRUE(again);
+            EXPECT_EQ(headerEditsWholeText(again->GetDocumentContent()),
+                      edit.savedFromModel ? fromModelMainText : uneditedMainText);
+            if (edit.savedFromModel) {
+                // The stories the edit did not reach read back as unedited, looks included.
+                looks.erase(slot);
+                texts.erase(slot);
+                std::map<HeaderSlot, std::string> looksAgain = headerEditsLooksOfAll(again.get());
+                HeaderTexts textsAgain = headerEditsTexts(again.get());
+                looksAgain.erase(slot);
+                textsAgain.erase(slot);
+                EXPECT_EQ(looksAgain, looks);
+                EXPECT_EQ(textsAgain, texts);
+                continue;
+            }
+            EXPECT_EQ(tsr::testing::richtext::dumpTree(again->GetDocumentContent()), uneditedMain);
+            EXPECT_EQ(headerEditsLooks(again->GetDocumentContent()), uneditedMainLooks);
+            EXPECT_EQ(headerEditsTexts(again.get()), texts);
+            EXPECT_EQ(headerEditsLooksOfAll(again.get()), looks);
+            if (edit.shows)
+                EXPECT_NE(tsr::testing::richtext::dumpTree(headerEditsSlot(again.get(), slot)).find(edit.shows),
+                          std::string::npos);
+        }
+    }
 }
 
 }  // namespace

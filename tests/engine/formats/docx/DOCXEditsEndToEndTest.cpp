@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
@@ -34,6 +35,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/richtext/DOCXTreeCheck.h"
+#include "tests/support/richtext/TreeBuilders.h"
 
 namespace tsr {
 namespace {
@@ -556,6 +558,24 @@ TEST(DOCXEditsEndToEnd, AnEditInAHeaderOrFooterIsSavedInItsPart) {
              ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
          },
          nullptr},
+        // The undo writes the runs' former look back at their offsets, which count in the story.
+        {"bold, then its undo",
+         [](Document1* document, HeaderFooter1* story) {
+             Ref<CharacterStyle> bold = make<CharacterStyle>();
+             bold->SetBold_(true);
+             document->SetTextStyle(story->newOffsetPosition(0).get(), story->newOffsetPosition(3).get(), bold.get());
+             ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+         },
+         nullptr},
+        {"centring, then its undo",
+         [](Document1* document, HeaderFooter1* story) {
+             Ref<ParagraphStyle1> centred = make<ParagraphStyle1>();
+             centred->SetAlignment_(ParagraphStyle1::kAlignCenter);
+             document->SetParagraphStyleEx(story->newOffsetPosition(0).get(), story->newOffsetPosition(1).get(),
+                                           centred.get());
+             ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+         },
+         nullptr},
     };
     const auto expected = [](const char* pattern, const char* key) {
         std::string text;
@@ -629,6 +649,19 @@ TEST(DOCXEditsEndToEnd, AnEditInAHeaderOrFooterIsSavedInItsPart) {
 }
 
 
+// A package python-docx writes at made, its body "Body" and the stories the python lines give
+// (over d, the document, and sys.argv[2], a one-pixel PNG written at png first).
+testing::ToolRun pictureStoriesPackage(const std::string& made, const std::string& png, const std::string& stories) {
+    return testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, struct, zlib, docx\n"
+        "def chunk(t, d): return struct.pack(\">I\", len(d)) + t + d + struct.pack(\">I\", zlib.crc32(t + d))\n"
+        "png = b\"\\x89PNG\\r\\n\\x1a\\n\" + chunk(b\"IHDR\", struct.pack(\">IIBBBBB\", 1, 1, 8, 2, 0, 0, 0)) + "
+        "chunk(b\"IDAT\", zlib.compress(b\"\\0\\xff\\0\\0\")) + chunk(b\"IEND\", b\"\")\n"
+        "open(sys.argv[2], \"wb\").write(png)\nd = docx.Document()\nd.add_paragraph(\"Body\")\n" +
+        stories + "\nd.save(sys.argv[1])' '" + made + "' '" + png + "'");
+}
+
 // A picture deleted from a header of a package from python-docx's writer, where the header's own
 // relationship of the picture has an id the main document's relationships give to another part:
 // the main document keeps every relationship, the header part is saved without the picture, and
@@ -637,16 +670,10 @@ TEST(DOCXEditsEndToEnd, APictureDeletedFromAHeaderLeavesTheMainDocumentsRelation
     if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
     testing::TemporaryFolder folder;
     const std::string made = folder.native("picture.docx"), saved = folder.native("saved.docx");
-    const testing::ToolRun write = testing::RunShell(
-        testing::PythonProgram() +
-        " -c 'import sys, struct, zlib, docx\n"
-        "def chunk(t, d): return struct.pack(\">I\", len(d)) + t + d + struct.pack(\">I\", zlib.crc32(t + d))\n"
-        "png = b\"\\x89PNG\\r\\n\\x1a\\n\" + chunk(b\"IHDR\", struct.pack(\">IIBBBBB\", 1, 1, 8, 2, 0, 0, 0)) + "
-        "chunk(b\"IDAT\", zlib.compress(b\"\\0\\xff\\0\\0\")) + chunk(b\"IEND\", b\"\")\n"
-        "open(sys.argv[2], \"wb\").write(png)\nd = docx.Document()\nd.add_paragraph(\"Body\")\n"
+    const testing::ToolRun write = pictureStoriesPackage(
+        made, folder.native("dot.png"),
         "p = d.sections[0].header.paragraphs[0]\np.add_run(\"ab\")\np.add_run().add_picture(sys.argv[2])\n"
-        "p.add_run(\"cd\")\nd.save(sys.argv[1])' '" +
-        made + "' '" + folder.native("dot.png") + "'");
+        "p.add_run(\"cd\")");
     ASSERT_EQ(write.status, 0) << write.output;
     // The relationships of the main document and the header, the header's text and pictures, and
     // the package's picture parts.
@@ -680,6 +707,81 @@ TEST(DOCXEditsEndToEnd, APictureDeletedFromAHeaderLeavesTheMainDocumentsRelation
     std::string expected = before.output;
     expected.replace(expected.find("abcd 1\n"), 7, "abcd 0\n");
     EXPECT_EQ(after.output, expected);
+}
+
+// A picture put into a header or footer of a package from python-docx's writer: its drawing names
+// a relationship of that part, which names the picture's part; the main document's relationships
+// stay as they were. LibreOffice, converting the saved package, finds the picture in the story.
+TEST(DOCXEditsEndToEnd, APictureInsertedInAHeaderIsNamedByTheHeadersRelationships) {
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
+    testing::TemporaryFolder folder;
+    const std::string made = folder.native("stories.docx"), png = folder.native("dot.png");
+    const testing::ToolRun write = pictureStoriesPackage(
+        made, png, "s = d.sections[0]\ns.header.paragraphs[0].text = \"head\"\ns.footer.paragraphs[0].text = \"foot\"");
+    ASSERT_EQ(write.status, 0) << write.output;
+    // Per story part: its drawings' relationship ids, each with the target its own relationships
+    // give it and whether the package holds that part; then the main document's relationships.
+    const auto describe = [](const std::string& path) {
+        return testing::RunShell(
+            testing::PythonProgram() +
+            " -c 'import sys, posixpath, zipfile, re\nz = zipfile.ZipFile(sys.argv[1])\nnames = set(z.namelist())\n"
+            "def rels(part):\n    name = posixpath.join(posixpath.dirname(part), \"_rels\", "
+            "posixpath.basename(part) + \".rels\")\n"
+            "    text = z.read(name).decode() if name in names else \"\"\n"
+            "    return dict(re.findall(r\"Id=\\\"(\\w+)\\\"[^>]*Target=\\\"([^\\\"]+)\\\"\", text))\n"
+            "for part in (\"word/header1.xml\", \"word/footer1.xml\"):\n    own = rels(part)\n"
+            "    for rid in re.findall(r\"r:embed=\\\"(\\w+)\\\"\", z.read(part).decode()):\n"
+            "        target = own.get(rid)\n"
+            "        print(part, rid in own, target is not None and posixpath.normpath(posixpath.join(\"word\", "
+            "target)) in names)\n"
+            "print(sorted(rels(\"word/document.xml\").items()))' '" +
+            path + "'");
+    };
+    const testing::ToolRun before = describe(made);
+    ASSERT_EQ(before.status, 0) << before.output;
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(png);
+    for (const char* slot : {"header", "footer"}) {
+        SCOPED_TRACE(slot);
+        const std::string saved = folder.native(std::string(slot) + ".docx");
+        Ref<Document1> document =
+            DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        Section1* section = document->GetSection(0);
+        HeaderFooter1* story =
+            std::string(slot) == "header" ? section->GetDefaultHeader() : section->GetDefaultFooter();
+        ASSERT_NE(story, nullptr);
+        Ref<ImageAttributes1> picture = rt::smallPicture();
+        picture->m_pData_ = Data::create(bytes.data(), bytes.size());
+        ASSERT_NE(document->InsertImage(story->newOffsetPosition(2).get(), picture.get()), nullptr);
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
+        const testing::ToolRun after = describe(saved);
+        ASSERT_EQ(after.status, 0) << after.output;
+        EXPECT_EQ(after.output, "word/" + std::string(slot) + "1.xml True True\n" + before.output);
+        Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        HeaderFooter1* read = std::string(slot) == "header" ? again->GetSection(0)->GetDefaultHeader()
+                                                            : again->GetSection(0)->GetDefaultFooter();
+        ASSERT_NE(read, nullptr);
+        EXPECT_NE(rt::dumpTree(read).find("InlineItem"), std::string::npos) << rt::dumpTree(read);
+    }
+    if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    // LibreOffice keeps a picture it can load: its own package has it in the story, its drawing's
+    // relationship naming a picture part.
+    const testing::ToolRun convert = testing::RunShell(
+        "cd '" + folder.native("") + "' && mkdir -p lo && timeout 600 soffice --headless --norestore " +
+        "-env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to docx --outdir lo header.docx footer.docx");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const testing::ToolRun shown = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, re, docx\nfor path, name in ((sys.argv[1], \"header\"), (sys.argv[2], \"footer\")):\n"
+        "    part = getattr(docx.Document(path).sections[0], name).part\n"
+        "    ids = re.findall(r\"r:embed=\\\"(\\w+)\\\"\", part.blob.decode())\n"
+        "    print(name, len(ids), all(part.related_parts[i].content_type.startswith(\"image/\") for i in ids))' '" +
+        folder.native("lo/header.docx") + "' '" + folder.native("lo/footer.docx") + "'");
+    ASSERT_EQ(shown.status, 0) << shown.output;
+    EXPECT_EQ(shown.output, "header 1 True\nfooter 1 True\n");
 }
 
 }  // namespace

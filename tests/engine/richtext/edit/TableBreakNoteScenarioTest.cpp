@@ -2,9 +2,16 @@
 // every step, and every undo and redo of the steps, the DOC text equals what the model shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
 #include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
@@ -280,6 +287,62 @@ const char* const kTableBreakNoteStates[][2] = {
 
 TEST(TableBreakNoteScenario, TheDOCFileFollowsEveryEditItsUndoAndRedo) {
     rt::runScenarioEdits(tableBreakNoteEdits(), kTableBreakNoteStates);
+}
+
+// An insertion inside the run of a header or footer, its undo and redo: the record joins the
+// runs it cut and takes out the glyph or mark it put in within that story. Main text "ab" + "cdef"
+// has a run boundary at the header's offset, where a join in the wrong story shows at once.
+TEST(TableBreakNoteScenario, InsertionsInAHeaderOrFooterUndoAndRedoThereAndLeaveTheMainText) {
+    const struct {
+        const char* name;
+        uint32_t slot;
+    } stories[] = {{"default header", Section1::kDefaultHeaderKind}, {"even footer", Section1::kEvenFooterKind}};
+    using Insert = std::function<void(Document1*, DocumentPosition*)>;
+    const struct {
+        const char* name;
+        Insert insert;
+    } insertions[] = {
+        {"a table", [](Document1* d, DocumentPosition* at) { d->CreateTable(at, 2, 1); }},
+        {"a page break", [](Document1* d, DocumentPosition* at) { d->AddPageBreak(at); }},
+        {"a column break", [](Document1* d, DocumentPosition* at) { d->AddColumnBreak(at); }},
+        {"a footnote", [](Document1* d, DocumentPosition* at) { d->AddFootnote(at, String::literal(u"f").get()); }},
+        {"a picture", [](Document1* d, DocumentPosition* at) { d->InsertImage(at, rt::smallPicture().get()); }},
+    };
+    for (const auto& story : stories) {
+        for (const auto& insertion : insertions) {
+            SCOPED_TRACE(std::string(story.name) + ", " + insertion.name);
+            Ref<Document1> document = make<Document1>();
+            DocumentContent* content = document->GetDocumentContent();
+            Section1* section = content->NewSection(0);
+            Paragraph1* body = section->NewParagraph(0);
+            rt::appendTextRun(body, u"ab");
+            rt::appendTextRun(body, u"cdef");
+            HeaderFooter1* header = section->GetOrCreateHeaderFooter(story.slot);
+            rt::appendTextRun(cast<Paragraph1>(header->GetObject(0)), u"wxyz");
+            content->ClearCache();
+            header->ClearCache();
+            const std::string main = rt::dumpTree(content), before = rt::dumpTree(header);
+
+            insertion.insert(document.get(), header->newOffsetPosition(2).get());
+            const std::string inserted = rt::dumpTree(header);
+            ASSERT_NE(inserted, before);
+            EXPECT_EQ(rt::dumpTree(content), main);
+            OfficeUndoManager* undo = document->GetUndoManager();
+            ASSERT_EQ(undo->GetUndoActionCount(), 1u);
+            const struct {
+                const char* name;
+                bool undoes;
+                const std::string& expected;
+            } steps[] = {{"undo", true, before}, {"redo", false, inserted}, {"undo again", true, before}};
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.name);
+                ASSERT_TRUE(step.undoes ? undo->Undo(nullptr) : undo->Redo(nullptr));
+                EXPECT_EQ(rt::dumpTree(header), step.expected);
+                EXPECT_EQ(rt::dumpTree(content), main);
+                for (const std::string& problem : rt::checkTreeInvariants(header)) ADD_FAILURE() << problem;
+            }
+        }
+    }
 }
 
 }  // namespace
