@@ -1389,10 +1389,13 @@ struct LayoutGlyphPlacing {
 // held in registers (in the line's builder they were spilled and read again a glyph); and
 // untracked, where a cluster's advance is its glyphs' own, only a tab or a widened space changes
 // a glyph's advance (the other clusters' difference of the two is zero), so only they read more.
-template <bool tracked>
+// own: untracked, and the line holds no tab and widens no space, so that each glyph's advance is
+// its own and no cluster's character is read.
+template <bool tracked, bool own = false>
 [[gnu::noinline]] size_t placeLayoutGlyphs(const LayoutGlyph* glyph, size_t count, uint32_t pieceStart,
                                            uint32_t pieceEnd, const LayoutGlyphPlacing& placing, CTRunGlyphs& run,
                                            double& pen) {
+    static_assert(!(tracked && own));
     uint32_t* glyphs = run.glyphs();
     float* xs = run.xs();
     float* ys = run.ys();  // none where the run's glyphs share one y
@@ -1403,6 +1406,28 @@ template <bool tracked>
     const uint32_t pieceLength = pieceEnd - pieceStart;
     const double shift = placing.shift, extraPerSpace = placing.extraPerSpace;
     double x = pen;
+    if constexpr (own) {
+        // Written by one index, and the shared y's test made once for the run.
+        const auto placeAll = [&](auto offBaseline) {
+            size_t made = 0;
+            for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
+                const uint32_t cluster = glyph->cluster;
+                if (cluster - pieceStart >= pieceLength) continue;
+                const double advance = glyph->advance;
+                glyphs[made] = glyph->glyph;
+                xs[made] = float(x + glyph->xOffset);
+                if constexpr (decltype(offBaseline)::value) ys[made] = float(shift + glyph->yOffset);
+                advances[made] = float(advance);
+                indices[made] = cluster;
+                x += advance;
+                ++made;
+            }
+            return made;
+        };
+        const size_t made = ys ? placeAll(std::true_type{}) : placeAll(std::false_type{});
+        pen = x;
+        return made;
+    }
     uint32_t lastCluster = UINT32_MAX;
     uint32_t* const glyphsFrom = glyphs;
     for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
@@ -1485,6 +1510,7 @@ public:
         }
         double* penAfter = m_filledPens.get();
         m_filledFrom = start;
+        m_filledTab = false;
         // Every character of every line passes here: what the loop reads is held in locals (read
         // through the builder's members, it was read again at each character).
         const char16_t* text = m_text.data() + start;
@@ -1524,6 +1550,7 @@ public:
             if (c == u'\t') {
                 advance = tabAdvance(i, leadingEdge + x, room - x);
                 m_paragraph.tabAdvance[i - base] = advance;
+                m_filledTab = true;
             }
             x += advance;
             penAfter[k] = x;
@@ -1636,6 +1663,11 @@ public:
         placing.glyphAdvance = m_paragraph.glyphAdvance.empty() ? placing.advance : m_paragraph.glyphAdvance.data();
         placing.tabAdvance = m_paragraph.tabAdvance.data();
         placing.extraPerSpace = extraPerSpace;
+        // Untracked, no space widened, and no tab in the line: the filling that ended the line read
+        // all of it (and found no tab), or the paragraph has no room kept for tabs.
+        const bool ownAdvances =
+            placing.glyphAdvance == placing.advance && !(extraPerSpace > 0) &&
+            (m_paragraph.tabAdvance.empty() || (start == m_filledFrom && contentEnd <= m_filledTo && !m_filledTab));
         for (size_t visual = 0; visual < pieces.size(); ++visual) {
             const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
@@ -1687,7 +1719,9 @@ public:
             placing.shift = span.baselineOffset;
             const LayoutGlyph* glyphs = item.glyphs.data() + (first - item.glyphs.begin());
             const size_t made =
-                placing.glyphAdvance == placing.advance
+                ownAdvances ? placeLayoutGlyphs<false, true>(glyphs, glyphCount, piece.start, piece.end, placing,
+                                                             run->m_glyphs, x)
+                : placing.glyphAdvance == placing.advance
                     ? placeLayoutGlyphs<false>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
                     : placeLayoutGlyphs<true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x);
             run->m_glyphs.truncate(made);
@@ -1754,6 +1788,7 @@ private:
     std::unique_ptr<double[]> m_filledPens;
     size_t m_filledRoom = 0;
     uint32_t m_filledFrom = UINT32_MAX, m_filledTo = 0;
+    bool m_filledTab = false;  // whether the last filling read a tab
 };
 
 // --- frames -----------------------------------------------------------------------------------
