@@ -1465,7 +1465,23 @@ template <bool tracked, bool own = false>
 class CTLineBuilder {
 public:
     CTLineBuilder(const std::u16string& text, const std::vector<LayoutSpan>& spans, LayoutParagraph& paragraph)
-        : m_text(text), m_spans(spans), m_paragraph(paragraph) {}
+        : m_text(text), m_spans(spans), m_paragraph(paragraph) {
+        // The pens' room is the thread's, lent to one builder at a time: a paragraph laid out at
+        // each keystroke takes no allocation for it.
+        SparePens& spare = sparePens();
+        m_filledPens = std::move(spare.pens);
+        m_filledRoom = spare.room;
+        spare.room = 0;
+    }
+    ~CTLineBuilder() {
+        SparePens& spare = sparePens();
+        if (spare.room < m_filledRoom) {
+            spare.pens = std::move(m_filledPens);
+            spare.room = m_filledRoom;
+        }
+    }
+    CTLineBuilder(const CTLineBuilder&) = delete;
+    CTLineBuilder& operator=(const CTLineBuilder&) = delete;
 
     // Where the line that starts at start within this width ends: after the last break
     // opportunity whose text (trailing whitespace aside) fits, else after the graphemes that fit,
@@ -1781,6 +1797,15 @@ public:
     }
 
 private:
+    struct SparePens {
+        std::unique_ptr<double[]> pens;
+        size_t room = 0;
+    };
+    static SparePens& sparePens() {
+        thread_local SparePens spare;
+        return spare;
+    }
+
     const std::u16string& m_text;
     const std::vector<LayoutSpan>& m_spans;
     LayoutParagraph& m_paragraph;
