@@ -1171,6 +1171,7 @@ struct LayoutInterval {
 class LayoutRegion {
 public:
     LayoutRegion(const graphics::Path& path, bool evenOdd) : m_evenOdd(evenOdd) {
+        if (takeRectangle(path)) return;
         std::vector<Point> polygon;
         // A frame's path is mostly one rectangle: its corners in one allocation, moved, not copied.
         polygon.reserve(path.elements().size() + 1);
@@ -1251,10 +1252,11 @@ public:
     LayoutRegion(double left, double bottom, double width, double height) {
         m_bounds = {left, bottom, left + width, bottom + height};
         m_isRectangle = true;
-        m_polygons.push_back({});
     }
 
-    bool empty() const { return m_polygons.empty() || !(height() > 0) || !(m_bounds.maxX - m_bounds.minX > 0); }
+    bool empty() const {
+        return (!m_isRectangle && m_polygons.empty()) || !(height() > 0) || !(m_bounds.maxX - m_bounds.minX > 0);
+    }
     bool isRectangle() const { return m_isRectangle; }
     double top() const { return m_bounds.maxY; }
     double bottom() const { return m_bounds.minY; }
@@ -1281,6 +1283,37 @@ public:
     }
 
 private:
+    // A path of one axis-aligned rectangle of finite corners (moved to, three or four lines, the
+    // last back at the start, closed or not): the common frame, a region at every paragraph laid
+    // out, taken as the polygon below would take it, without making the polygon.
+    bool takeRectangle(const graphics::Path& path) {
+        const std::vector<graphics::PathElement>& elements = path.elements();
+        size_t count = elements.size();
+        if (count > 0 && elements[count - 1].kind == graphics::PathElement::Kind::Close) --count;
+        if ((count != 4 && count != 5) || elements[0].kind != graphics::PathElement::Kind::MoveTo) return false;
+        Point corners[5];
+        for (size_t k = 0; k < count; ++k) {
+            if (k > 0 && elements[k].kind != graphics::PathElement::Kind::LineTo) return false;
+            corners[k] = elements[k].p[0];
+            if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y)) return false;
+        }
+        if (count == 5 && !(corners[4].x == corners[0].x && corners[4].y == corners[0].y)) return false;
+        for (size_t k = 0; k < 4; ++k) {
+            const Point& a = corners[k];
+            const Point& b = corners[(k + 1) % 4];
+            if (a.x != b.x && a.y != b.y) return false;
+        }
+        m_bounds = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (size_t k = 1; k < 4; ++k) {
+            m_bounds.minX = std::min(m_bounds.minX, double(corners[k].x));
+            m_bounds.maxX = std::max(m_bounds.maxX, double(corners[k].x));
+            m_bounds.minY = std::min(m_bounds.minY, double(corners[k].y));
+            m_bounds.maxY = std::max(m_bounds.maxY, double(corners[k].y));
+        }
+        m_isRectangle = true;
+        return true;
+    }
+
     std::vector<LayoutInterval> crossingsAt(double y) const {
         std::vector<std::pair<double, int>> crossings;
         for (const auto& polygon : m_polygons)

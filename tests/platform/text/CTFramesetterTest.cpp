@@ -701,6 +701,48 @@ TEST(CTFramesetter, SuggestedSizesFitTheLines) {
     EXPECT_EQ(fit, CFRangeMake(10, 20));
 }
 
+// A path of four corners is laid out as the rectangle it is, however its lines are written
+// (closed or not, back at the start or not); a square turned on its corner is not its bounds.
+TEST(CTFramesetter, FourCornerPathsAreRectanglesOnlyWhenAxisAligned) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<MutableAttributedString> string = styled(kProse);
+    Ref<CTFrame> expected = frameOf(string.get(), rectPath(10, 20, 200, 300));
+    struct Case {
+        const char* name;
+        bool backToStart, closed;
+    };
+    const Case cases[] = {{"closed", false, true}, {"back at the start, closed", true, true}, {"open", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graphics::Path path;
+        path.moveTo(10, 20);
+        path.lineTo(210, 20);
+        path.lineTo(210, 320);
+        path.lineTo(10, 320);
+        if (c.backToStart) path.lineTo(10, 20);
+        if (c.closed) path.close();
+        expectSameFrame(frameOf(string.get(), path).get(), expected.get());
+    }
+    graphics::Path diamond;
+    diamond.moveTo(150, 0);
+    diamond.lineTo(300, 150);
+    diamond.lineTo(150, 300);
+    diamond.lineTo(0, 150);
+    diamond.close();
+    Ref<CTFrame> turned = frameOf(string.get(), diamond);
+    ASSERT_FALSE(turned->lines().empty());
+    for (size_t i = 0; i < turned->lines().size(); ++i) {
+        SCOPED_TRACE(i);
+        const double x = turned->lineOrigins()[i].x;
+        const double y = turned->lineOrigins()[i].y;
+        const double width = turned->lines()[i]->typographicBounds(nullptr, nullptr, nullptr) -
+                             turned->lines()[i]->trailingWhitespaceWidth();
+        // Within the diamond at the line's baseline: |x - 150| + |y - 150| <= 150 at both ends.
+        EXPECT_LE(std::abs(x - 150) + std::abs(y - 150), 150 + 1e-3);
+        EXPECT_LE(std::abs(x + width - 150) + std::abs(y - 150), 150 + 1e-3);
+    }
+}
+
 // What cannot hold text holds none, and what can hardly hold it takes a grapheme a line; neither
 // loops nor grows without bound.
 TEST(CTFramesetter, DegenerateFramesEndTheLayout) {
