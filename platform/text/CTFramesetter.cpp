@@ -1171,6 +1171,7 @@ struct LayoutInterval {
 class LayoutRegion {
 public:
     LayoutRegion(const graphics::Path& path, bool evenOdd) : m_evenOdd(evenOdd) {
+        if (takeRectangle(path)) return;
         std::vector<Point> polygon;
         // A frame's path is mostly one rectangle: its corners in one allocation, moved, not copied.
         polygon.reserve(path.elements().size() + 1);
@@ -1251,10 +1252,11 @@ public:
     LayoutRegion(double left, double bottom, double width, double height) {
         m_bounds = {left, bottom, left + width, bottom + height};
         m_isRectangle = true;
-        m_polygons.push_back({});
     }
 
-    bool empty() const { return m_polygons.empty() || !(height() > 0) || !(m_bounds.maxX - m_bounds.minX > 0); }
+    bool empty() const {
+        return (!m_isRectangle && m_polygons.empty()) || !(height() > 0) || !(m_bounds.maxX - m_bounds.minX > 0);
+    }
     bool isRectangle() const { return m_isRectangle; }
     double top() const { return m_bounds.maxY; }
     double bottom() const { return m_bounds.minY; }
@@ -1281,6 +1283,37 @@ public:
     }
 
 private:
+    // A path of one axis-aligned rectangle of finite corners (moved to, three or four lines, the
+    // last back at the start, closed or not): the common frame, a region at every paragraph laid
+    // out, taken as the polygon below would take it, without making the polygon.
+    bool takeRectangle(const graphics::Path& path) {
+        const std::vector<graphics::PathElement>& elements = path.elements();
+        size_t count = elements.size();
+        if (count > 0 && elements[count - 1].kind == graphics::PathElement::Kind::Close) --count;
+        if ((count != 4 && count != 5) || elements[0].kind != graphics::PathElement::Kind::MoveTo) return false;
+        Point corners[5];
+        for (size_t k = 0; k < count; ++k) {
+            if (k > 0 && elements[k].kind != graphics::PathElement::Kind::LineTo) return false;
+            corners[k] = elements[k].p[0];
+            if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y)) return false;
+        }
+        if (count == 5 && !(corners[4].x == corners[0].x && corners[4].y == corners[0].y)) return false;
+        for (size_t k = 0; k < 4; ++k) {
+            const Point& a = corners[k];
+            const Point& b = corners[(k + 1) % 4];
+            if (a.x != b.x && a.y != b.y) return false;
+        }
+        m_bounds = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (size_t k = 1; k < 4; ++k) {
+            m_bounds.minX = std::min(m_bounds.minX, double(corners[k].x));
+            m_bounds.maxX = std::max(m_bounds.maxX, double(corners[k].x));
+            m_bounds.minY = std::min(m_bounds.minY, double(corners[k].y));
+            m_bounds.maxY = std::max(m_bounds.maxY, double(corners[k].y));
+        }
+        m_isRectangle = true;
+        return true;
+    }
+
     std::vector<LayoutInterval> crossingsAt(double y) const {
         std::vector<std::pair<double, int>> crossings;
         for (const auto& polygon : m_polygons)
@@ -1389,10 +1422,13 @@ struct LayoutGlyphPlacing {
 // held in registers (in the line's builder they were spilled and read again a glyph); and
 // untracked, where a cluster's advance is its glyphs' own, only a tab or a widened space changes
 // a glyph's advance (the other clusters' difference of the two is zero), so only they read more.
-template <bool tracked>
+// own: untracked, and the line holds no tab and widens no space, so that each glyph's advance is
+// its own and no cluster's character is read.
+template <bool tracked, bool own = false>
 [[gnu::noinline]] size_t placeLayoutGlyphs(const LayoutGlyph* glyph, size_t count, uint32_t pieceStart,
                                            uint32_t pieceEnd, const LayoutGlyphPlacing& placing, CTRunGlyphs& run,
                                            double& pen) {
+    static_assert(!(tracked && own));
     uint32_t* glyphs = run.glyphs();
     float* xs = run.xs();
     float* ys = run.ys();  // none where the run's glyphs share one y
@@ -1403,6 +1439,28 @@ template <bool tracked>
     const uint32_t pieceLength = pieceEnd - pieceStart;
     const double shift = placing.shift, extraPerSpace = placing.extraPerSpace;
     double x = pen;
+    if constexpr (own) {
+        // Written by one index, and the shared y's test made once for the run.
+        const auto placeAll = [&](auto offBaseline) {
+            size_t made = 0;
+            for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
+                const uint32_t cluster = glyph->cluster;
+                if (cluster - pieceStart >= pieceLength) continue;
+                const double advance = glyph->advance;
+                glyphs[made] = glyph->glyph;
+                xs[made] = float(x + glyph->xOffset);
+                if constexpr (decltype(offBaseline)::value) ys[made] = float(shift + glyph->yOffset);
+                advances[made] = float(advance);
+                indices[made] = cluster;
+                x += advance;
+                ++made;
+            }
+            return made;
+        };
+        const size_t made = ys ? placeAll(std::true_type{}) : placeAll(std::false_type{});
+        pen = x;
+        return made;
+    }
     uint32_t lastCluster = UINT32_MAX;
     uint32_t* const glyphsFrom = glyphs;
     for (const LayoutGlyph* end = glyph + count; glyph != end; ++glyph) {
@@ -1440,7 +1498,23 @@ template <bool tracked>
 class CTLineBuilder {
 public:
     CTLineBuilder(const std::u16string& text, const std::vector<LayoutSpan>& spans, LayoutParagraph& paragraph)
-        : m_text(text), m_spans(spans), m_paragraph(paragraph) {}
+        : m_text(text), m_spans(spans), m_paragraph(paragraph) {
+        // The pens' room is the thread's, lent to one builder at a time: a paragraph laid out at
+        // each keystroke takes no allocation for it.
+        SparePens& spare = sparePens();
+        m_filledPens = std::move(spare.pens);
+        m_filledRoom = spare.room;
+        spare.room = 0;
+    }
+    ~CTLineBuilder() {
+        SparePens& spare = sparePens();
+        if (spare.room < m_filledRoom) {
+            spare.pens = std::move(m_filledPens);
+            spare.room = m_filledRoom;
+        }
+    }
+    CTLineBuilder(const CTLineBuilder&) = delete;
+    CTLineBuilder& operator=(const CTLineBuilder&) = delete;
 
     // Where the line that starts at start within this width ends: after the last break
     // opportunity whose text (trailing whitespace aside) fits, else after the graphemes that fit,
@@ -1485,6 +1559,7 @@ public:
         }
         double* penAfter = m_filledPens.get();
         m_filledFrom = start;
+        m_filledTab = false;
         // Every character of every line passes here: what the loop reads is held in locals (read
         // through the builder's members, it was read again at each character).
         const char16_t* text = m_text.data() + start;
@@ -1524,6 +1599,7 @@ public:
             if (c == u'\t') {
                 advance = tabAdvance(i, leadingEdge + x, room - x);
                 m_paragraph.tabAdvance[i - base] = advance;
+                m_filledTab = true;
             }
             x += advance;
             penAfter[k] = x;
@@ -1636,6 +1712,11 @@ public:
         placing.glyphAdvance = m_paragraph.glyphAdvance.empty() ? placing.advance : m_paragraph.glyphAdvance.data();
         placing.tabAdvance = m_paragraph.tabAdvance.data();
         placing.extraPerSpace = extraPerSpace;
+        // Untracked, no space widened, and no tab in the line: the filling that ended the line read
+        // all of it (and found no tab), or the paragraph has no room kept for tabs.
+        const bool ownAdvances =
+            placing.glyphAdvance == placing.advance && !(extraPerSpace > 0) &&
+            (m_paragraph.tabAdvance.empty() || (start == m_filledFrom && contentEnd <= m_filledTo && !m_filledTab));
         for (size_t visual = 0; visual < pieces.size(); ++visual) {
             const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
             const LayoutItem& item = *piece.item;
@@ -1687,7 +1768,9 @@ public:
             placing.shift = span.baselineOffset;
             const LayoutGlyph* glyphs = item.glyphs.data() + (first - item.glyphs.begin());
             const size_t made =
-                placing.glyphAdvance == placing.advance
+                ownAdvances ? placeLayoutGlyphs<false, true>(glyphs, glyphCount, piece.start, piece.end, placing,
+                                                             run->m_glyphs, x)
+                : placing.glyphAdvance == placing.advance
                     ? placeLayoutGlyphs<false>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
                     : placeLayoutGlyphs<true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x);
             run->m_glyphs.truncate(made);
@@ -1747,6 +1830,15 @@ public:
     }
 
 private:
+    struct SparePens {
+        std::unique_ptr<double[]> pens;
+        size_t room = 0;
+    };
+    static SparePens& sparePens() {
+        thread_local SparePens spare;
+        return spare;
+    }
+
     const std::u16string& m_text;
     const std::vector<LayoutSpan>& m_spans;
     LayoutParagraph& m_paragraph;
@@ -1754,6 +1846,7 @@ private:
     std::unique_ptr<double[]> m_filledPens;
     size_t m_filledRoom = 0;
     uint32_t m_filledFrom = UINT32_MAX, m_filledTo = 0;
+    bool m_filledTab = false;  // whether the last filling read a tab
 };
 
 // --- frames -----------------------------------------------------------------------------------

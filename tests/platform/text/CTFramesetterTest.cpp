@@ -509,6 +509,47 @@ TEST(CTFramesetter, TrackingAndLineSeparatorsSetTheirClustersAdvances) {
     }
 }
 
+// A line's glyphs are placed by one of two walks: each glyph at its own advance where the line is
+// untracked, widens no space and holds no tab, else with each cluster's character looked at. Both
+// give a mark its place off the baseline and each pen its glyphs' advances: a first line that
+// ends in a space and one that ends in a tab place the glyphs before them alike.
+TEST(CTFramesetter, EachWalkOfALinesGlyphsPlacesMarksAndPens) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    // A macron raised above a capital, an acute moved along: each a glyph of its own, with an offset.
+    const std::u16string words = u"Q\u0304Q\u0301 qq";
+    const double room = sans(20)->widthOfString(u"QQ qq m");
+    std::vector<std::vector<float>> xs, ys;
+    for (const char16_t after : {u' ', u'\t'}) {
+        SCOPED_TRACE(after == u' ' ? "space" : "tab");
+        Ref<MutableAttributedString> string = styled(words + after + u"more words", 20);
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, room, 400));
+        ASSERT_GE(frame->lines().size(), 2u);
+        ASSERT_EQ(lineText(string.get(), frame->lines()[0].get()), words + after);
+        std::vector<float> lineXs, lineYs;
+        double pen = 0;
+        for (const Ref<CTRun>& run : frame->lines()[0]->glyphRuns())
+            for (size_t g = 0; g < size_t(run->glyphCount()); ++g) {
+                if (run->stringIndices()[g] >= words.size()) continue;
+                // The marks (the second and fourth glyphs) stand off their pens.
+                if (lineXs.size() != 1 && lineXs.size() != 3)
+                    EXPECT_NEAR(run->xPositions()[g], pen, 1e-3) << lineXs.size();
+                lineXs.push_back(run->xPositions()[g]);
+                lineYs.push_back(run->yPosition(g));
+                pen += run->advanceWidths()[g];
+            }
+        ASSERT_EQ(lineYs.size(), words.size());
+        EXPECT_GT(lineYs[1] - lineYs[0], 1) << "the macron on the baseline: the case shows nothing";
+        EXPECT_NE(lineXs[3], lineXs[2]);  // the acute stands off its capital's pen
+        EXPECT_EQ(lineYs[0], lineYs[2]);
+        EXPECT_EQ(lineYs[0], lineYs[5]);
+        xs.push_back(lineXs);
+        ys.push_back(lineYs);
+    }
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_EQ(xs[1], xs[0]);
+    EXPECT_EQ(ys[1], ys[0]);
+}
+
 // Tab stops: left ones start the text after them there, right ones end it there, centred ones
 // centre it, and without stops tabs stand every default interval.
 TEST(CTLine, TabStopsPlaceTheTextAfterThem) {
@@ -658,6 +699,48 @@ TEST(CTFramesetter, SuggestedSizesFitTheLines) {
     // A range from within the text.
     setter->suggestFrameSizeWithConstraints({10, 20}, nullptr, {0, 0}, &fit);
     EXPECT_EQ(fit, CFRangeMake(10, 20));
+}
+
+// A path of four corners is laid out as the rectangle it is, however its lines are written
+// (closed or not, back at the start or not); a square turned on its corner is not its bounds.
+TEST(CTFramesetter, FourCornerPathsAreRectanglesOnlyWhenAxisAligned) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<MutableAttributedString> string = styled(kProse);
+    Ref<CTFrame> expected = frameOf(string.get(), rectPath(10, 20, 200, 300));
+    struct Case {
+        const char* name;
+        bool backToStart, closed;
+    };
+    const Case cases[] = {{"closed", false, true}, {"back at the start, closed", true, true}, {"open", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graphics::Path path;
+        path.moveTo(10, 20);
+        path.lineTo(210, 20);
+        path.lineTo(210, 320);
+        path.lineTo(10, 320);
+        if (c.backToStart) path.lineTo(10, 20);
+        if (c.closed) path.close();
+        expectSameFrame(frameOf(string.get(), path).get(), expected.get());
+    }
+    graphics::Path diamond;
+    diamond.moveTo(150, 0);
+    diamond.lineTo(300, 150);
+    diamond.lineTo(150, 300);
+    diamond.lineTo(0, 150);
+    diamond.close();
+    Ref<CTFrame> turned = frameOf(string.get(), diamond);
+    ASSERT_FALSE(turned->lines().empty());
+    for (size_t i = 0; i < turned->lines().size(); ++i) {
+        SCOPED_TRACE(i);
+        const double x = turned->lineOrigins()[i].x;
+        const double y = turned->lineOrigins()[i].y;
+        const double width = turned->lines()[i]->typographicBounds(nullptr, nullptr, nullptr) -
+                             turned->lines()[i]->trailingWhitespaceWidth();
+        // Within the diamond at the line's baseline: |x - 150| + |y - 150| <= 150 at both ends.
+        EXPECT_LE(std::abs(x - 150) + std::abs(y - 150), 150 + 1e-3);
+        EXPECT_LE(std::abs(x + width - 150) + std::abs(y - 150), 150 + 1e-3);
+    }
 }
 
 // What cannot hold text holds none, and what can hardly hold it takes a grapheme a line; neither
