@@ -380,12 +380,16 @@ bool OpenXMLDocument::AddAdditionalZipFiles(MutableArray* list) {
     return true;
 }
 
-bool OpenXMLDocument::DoAddZipFile(const String* path, XMLDocument* document, MutableArray* list) {
-    if (!document) return true;
+uint32_t OpenXMLDocument::WrittenMarkupCapacity(const XMLDocument* document) {
     // A part read from the package writes about as many bytes as its text had units: reserved at
     // once, a large part is not copied at every doubling into fresh pages.
     const uint64_t expected = uint64_t(document->m_uiXMLLength) + document->m_uiXMLLength / 16;
-    MemoryOutputStream stream(uint32_t(std::clamp<uint64_t>(expected, kPackageSerialisationCapacity, UINT32_MAX)));
+    return uint32_t(std::clamp<uint64_t>(expected, kPackageSerialisationCapacity, UINT32_MAX));
+}
+
+bool OpenXMLDocument::DoAddZipFile(const String* path, XMLDocument* document, MutableArray* list) {
+    if (!document) return true;
+    MemoryOutputStream stream(WrittenMarkupCapacity(document));
     if (!document->WriteToStream(&stream, -1)) return false;
     uint32_t length = 0;
     const uint8_t* bytes = stream.GetBytes(&length);

@@ -111,6 +111,8 @@ public:
     bool AddAdditionalZipFiles(MutableArray* list);
     // True, adding nothing, for a null tree.
     bool DoAddZipFile(const String* path, XMLDocument* document, MutableArray* list);
+    // The room to reserve for writing the tree's markup.
+    static uint32_t WrittenMarkupCapacity(const XMLDocument* document);
     bool DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list, bool compress);
     // The same with deflate's match search chosen (a part whose repeats lie near takes the short one).
     bool DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list, bool compress,

@@ -36,7 +36,7 @@ XMLDocument* docxTreeOf(const DOCXFontTable* part) { return part ? part->m_pXMLD
 // The tree's markup as a save writes it; empty when it does not write.
 std::string docxWrittenMarkup(XMLDocument* tree) {
     if (!tree) return {};
-    MemoryOutputStream stream(std::max<uint32_t>(tree->m_uiXMLLength + tree->m_uiXMLLength / 16, 1024));
+    MemoryOutputStream stream(OpenXMLDocument::WrittenMarkupCapacity(tree));
     if (!tree->WriteToStream(&stream, -1)) return {};
     uint32_t length = 0;
     const uint8_t* bytes = stream.GetBytes(&length);
@@ -243,11 +243,9 @@ Ref<DOCXHeaderFooter> DOCXDocument::HeaderFooterFromXML(Ref<XMLDocument> documen
 
 Ref<DOCXHeaderFooter> DOCXDocument::ReadHeaderFooter(const String* target) {
     if (!target || target->empty()) return nullptr;
-    const Ref<String> folder = String::literal(u"/word");
-    Ref<DOCXHeaderFooter> part = HeaderFooterFromXML(GetXMLDocumentFromZippedFileEx(folder.get(), target));
-    if (part)
-        if (ZippedFile* entry = FindZippedFileForTarget(folder.get(), target))
-            m_readHeadersFooters.push_back({Ref<ZippedFile>(entry), part});
+    ZippedFile* entry = FindZippedFileForTarget(String::literal(u"/word").get(), target);
+    Ref<DOCXHeaderFooter> part = HeaderFooterFromXML(XMLDocumentFromDecompressedPart(entry, DecompressPart(entry)));
+    if (part) m_readHeadersFooters.push_back({Ref<ZippedFile>(entry), part});
     return part;
 }
 
