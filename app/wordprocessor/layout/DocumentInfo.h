@@ -368,9 +368,8 @@ private:
         template <class A, class B>
         bool operator()(const StyledFontChoice<A>& a, const StyledFontChoice<B>& b) const {
             // The family compared as bytes: the library compares 16-bit units one by one.
-            const std::u16string_view x(a.family), y(b.family);
             return a.named == b.named && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
-                   x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * 2) == 0);
+                   TextBytesEqual{}(a.family, b.family);
         }
     };
     std::unordered_map<StyledFontKey, text::TextFont*, StyledFontKeyHash, StyledFontKeyEqual> m_styledFonts;

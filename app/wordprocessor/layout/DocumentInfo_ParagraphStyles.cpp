@@ -206,10 +206,7 @@ size_t DocumentInfo::ParagraphStyleGatheringHash::operator()(const ParagraphStyl
     // Equal readings hash alike (0 and -0 included, which compare equal). The bits of each value
     // are mixed in: the library's hashes of a float went byte by byte, for every paragraph's
     // dozen tab stops.
-    const auto mix = [](uint64_t hash, uint64_t value) {
-        hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
-        return hash ^ (hash >> 29);
-    };
+    const auto mix = mixHash;
     const auto bitsOf = [](auto value) {
         if (value == 0) value = 0;
         uint64_t bits = 0;
