@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
@@ -55,9 +56,11 @@ namespace {
 enum class InsertStory { Main, Footnote, Endnote, Header, Textbox, Comment };
 
 // The common steps of the per-story insertions. cp is story-relative and must lie within the
-// story or at its end: the copy into the buffer trusts it.
-bool insertStoryText(DOCDocument* document, InsertStory story, const String* text, uint32_t cp, bool split) {
-    if (!text || text->length() == 0) return false;
+// story or at its end. Answers the CP in the whole text where the text went in; none, with
+// nothing changed, for no text or a cp past the story.
+std::optional<uint32_t> insertStoryText(DOCDocument* document, InsertStory story, const String* text, uint32_t cp,
+                                        bool split) {
+    if (!text || text->length() == 0) return std::nullopt;
     uint32_t offset = 0;
     uint32_t size = 0;
     switch (story) {
@@ -88,7 +91,7 @@ bool insertStoryText(DOCDocument* document, InsertStory story, const String* tex
     }
     if (cp > size || uint64_t(offset) + cp > document->m_cpFullTextLength) {
         assert(!"an insertion past the end of its story");
-        return false;
+        return std::nullopt;
     }
     const std::vector<char16_t> characters(text->data(), text->data() + text->length());
     const uint32_t length = uint32_t(characters.size());
@@ -111,24 +114,24 @@ bool insertStoryText(DOCDocument* document, InsertStory story, const String* tex
         document->DeleteCharacterProperty(offset + cp, length, sprmCFSpec);
         document->DeleteCharacterProperty(offset + cp, length, sprmCPicLocation);
     }
-    return true;
+    return offset + cp;
 }
 
 // What the model types, into the main text or a header story (cp relative to the story): the
 // text never carries over the special, picture, proofing, position or revision modifiers of the
 // run it joins.
-void insertTypedText(DOCDocument* document, InsertStory story, uint32_t storyOffset, const String* text, uint32_t cp) {
-    if (!insertStoryText(document, story, text, cp, false)) return;
-    for (uint16_t opCode : kInsertClearedOpCodes)
-        document->DeleteCharacterProperty(storyOffset + cp, text->length(), opCode);
+void insertTypedText(DOCDocument* document, InsertStory story, const String* text, uint32_t cp) {
+    const std::optional<uint32_t> at = insertStoryText(document, story, text, cp, false);
+    if (!at) return;
+    for (uint16_t opCode : kInsertClearedOpCodes) document->DeleteCharacterProperty(*at, text->length(), opCode);
 }
 
 // A paragraph mark the model makes, with the table level of the paragraph it ends when told.
-void insertTypedParagraphBreak(DOCDocument* document, InsertStory story, uint32_t storyOffset, uint32_t cp,
-                               int32_t tableLevel) {
+void insertTypedParagraphBreak(DOCDocument* document, InsertStory story, uint32_t cp, int32_t tableLevel) {
     Ref<String> mark = make<String>(&kInsertParagraphMark, 1);
-    if (!insertStoryText(document, story, mark.get(), cp, true)) return;
-    const uint32_t at = storyOffset + cp;
+    const std::optional<uint32_t> found = insertStoryText(document, story, mark.get(), cp, true);
+    if (!found) return;
+    const uint32_t at = *found;
     for (uint16_t opCode : kInsertRevisionOpCodes) document->DeleteCharacterProperty(at, 1, opCode);
     if (tableLevel == -1) return;
     if (tableLevel == 0) {
@@ -143,37 +146,18 @@ void insertTypedParagraphBreak(DOCDocument* document, InsertStory story, uint32_
 
 }  // namespace
 
-void DOCDocument::InsertText(const String* text, uint32_t cp) {
-    // Checked before the text goes in: the modifiers must not be stripped from text already there.
-    if (cp > GetMainDocumentSize()) {
-        assert(!"an insertion past the end of the main story");
-        return;
-    }
-    insertTypedText(this, InsertStory::Main, GetMainDocumentOffset(), text, cp);
-}
+void DOCDocument::InsertText(const String* text, uint32_t cp) { insertTypedText(this, InsertStory::Main, text, cp); }
 
 void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel) {
-    if (cp > GetMainDocumentSize()) {
-        assert(!"a paragraph break past the end of the main story");
-        return;
-    }
-    insertTypedParagraphBreak(this, InsertStory::Main, GetMainDocumentOffset(), cp, tableLevel);
+    insertTypedParagraphBreak(this, InsertStory::Main, cp, tableLevel);
 }
 
 void DOCDocument::InsertHeaderFooterText(const String* text, uint32_t cp) {
-    if (cp > GetHeaderDocumentSize()) {
-        assert(!"an insertion past the end of the header story");
-        return;
-    }
-    insertTypedText(this, InsertStory::Header, GetHeaderDocumentOffset(), text, cp);
+    insertTypedText(this, InsertStory::Header, text, cp);
 }
 
 void DOCDocument::InsertHeaderFooterParagraphBreak(uint32_t cp, int32_t tableLevel) {
-    if (cp > GetHeaderDocumentSize()) {
-        assert(!"a paragraph break past the end of the header story");
-        return;
-    }
-    insertTypedParagraphBreak(this, InsertStory::Header, GetHeaderDocumentOffset(), cp, tableLevel);
+    insertTypedParagraphBreak(this, InsertStory::Header, cp, tableLevel);
 }
 
 void DOCDocument::InsertMainDocumentText(const String* text, uint32_t cp, bool splitParagraphProperties) {
