@@ -591,10 +591,8 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
         // A position counts its CPs in the main text only: a header's come from its story.
         BaseChildObject1* story = storyOfPositionOr(this, start);
         auto* header = cast<HeaderFooter1>(story);
-        uint32_t cp =
-            header ? header->GetDOCOffset() + header->GlyphOffsetToDOCOffsetRelative(from) : start->GetDOCOffset();
-        uint32_t cpEnd =
-            header ? header->GetDOCOffset() + header->GlyphOffsetToDOCOffsetRelative(to) : end->GetDOCOffsetEx(false);
+        uint32_t cp = header ? docCpOfGlyph(header, from) : start->GetDOCOffset();
+        uint32_t cpEnd = header ? docCpOfGlyph(header, to) : end->GetDOCOffsetEx(false);
         // A field's marks have no glyphs, so the ends' CPs alone can land on the wrong side of
         // them: a field the model drops whole leaves the file with its marks and instruction, and
         // one it keeps, losing only text of its result, keeps them in the file as well.

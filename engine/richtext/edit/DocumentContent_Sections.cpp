@@ -61,9 +61,8 @@ void insertBreakIntoKeptFile(DocumentContent* content, DocumentPosition* positio
         // A break is a character of the text: a header's goes into the file's header story.
         BaseChildObject1* story = storyOfPositionOr(content, position);
         if (cast<HeaderFooter1>(story)) {
-            const uint32_t cp =
-                story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(position->GetGlyphOffset());
-            return docInsertHeaderText(doc, story, String::create(std::u16string_view(&mark, 1)).get(), cp);
+            return docInsertHeaderText(doc, story, String::create(std::u16string_view(&mark, 1)).get(),
+                                       docCpOfGlyph(story, position->GetGlyphOffset()));
         }
         if (!docFileTakesObjectAt(content, position)) return;
         doc->InsertMainDocumentText(String::create(std::u16string_view(&mark, 1)).get(), position->GetDOCOffset(),

@@ -37,7 +37,7 @@ private:
 // CPs are the main story's, a header's lie in the file's header story. A file that missed an
 // edit of the model is saved no more, and its CPs no longer name the model's places.
 void removeDOCCharacterOf(DOCDocument* doc, BaseChildObject1* story, uint32_t glyphOffset) {
-    const uint32_t cp = story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+    const uint32_t cp = docCpOfGlyph(story, glyphOffset);
     if (cast<DocumentContent>(story)) doc->DeleteContent(cp, 1);
     else if (Document1* document = story->GetDocument(); document && !document->m_bDOCFileMissesEdits)
         docDeleteHeaderText(doc, story, cp, 1);

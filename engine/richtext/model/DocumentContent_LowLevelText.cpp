@@ -19,10 +19,6 @@ namespace tsr {
 
 namespace {
 
-void setLowLevelCharacterFormatIn(Document1* document, BaseChildObject1* story, uint32_t cp, uint32_t cpLength,
-                                  uint32_t glyphOffset, uint32_t glyphLength, const CharacterFormatValues& values,
-                                  uint16_t bits);
-
 // The package paragraph of the model paragraph holding the glyph offset, with the offset inside it.
 DOCXParagraph* docxParagraphAtGlyphOffset(BaseChildObject1* story, uint32_t glyphOffset, uint32_t* offsetInside) {
     Paragraph1* paragraph = story->GetParagraphAtOffset(glyphOffset);
@@ -80,7 +76,7 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
     // another place of the file.
     BaseChildObject1* story = storyOfPositionOr(this, position);
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        const uint32_t cp = story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+        const uint32_t cp = docCpOfGlyph(story, glyphOffset);
         if (cast<DocumentContent>(story)) doc->InsertText(text, cp);
         else if (cast<HeaderFooter1>(story)) docInsertHeaderText(doc, story, text, cp);
         return nullptr;
@@ -138,8 +134,8 @@ void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition
     const uint32_t cpEnd = story->GlyphOffsetToDOCOffsetRelative(to);
     const uint16_t bits = all ? CharacterFormatValues::kAllProperties
                               : static_cast<uint16_t>(style->GetMask_() & CharacterFormatValues::kAllProperties);
-    setLowLevelCharacterFormatIn(GetDocument(), story, story->GetDOCOffset() + cp, cpEnd - cp, from, to - from,
-                                 CharacterFormatValues::resolve(style), bits);
+    LowLevelSetCharacterFormat(story->GetDOCOffset() + cp, cpEnd - cp, from, to - from,
+                               CharacterFormatValues::resolve(style), bits, story);
 }
 
 void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength) {
@@ -163,21 +159,14 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t g
     }
 }
 
+// The character format of the glyphs of the story (this main text when none), written into the
+// kept file: for a DOC file at the CPs (absolute, the story's start included), for a package into
+// the package paragraphs of the story's paragraphs holding the glyphs.
 void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset,
                                                  uint32_t glyphLength, const CharacterFormatValues& values,
                                                  uint16_t bits, BaseChildObject1* story) {
-    setLowLevelCharacterFormatIn(GetDocument(), story ? story : this, cp, cpLength, glyphOffset, glyphLength, values,
-                                 bits);
-}
-
-namespace {
-
-// The character format of the glyphs of the story, written into the kept file: for a DOC file at
-// the CPs (absolute, the story's start included), for a package into the package paragraphs of
-// the story's paragraphs holding the glyphs.
-void setLowLevelCharacterFormatIn(Document1* document, BaseChildObject1* story, uint32_t cp, uint32_t cpLength,
-                                  uint32_t glyphOffset, uint32_t glyphLength, const CharacterFormatValues& values,
-                                  uint16_t bits) {
+    Document1* document = GetDocument();
+    if (!story) story = this;
     if (!document || bits == 0) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         if (!docFileFollowsStory(story)) return docHeaderEditMissed(story);
@@ -219,7 +208,5 @@ void setLowLevelCharacterFormatIn(Document1* document, BaseChildObject1* story, 
     if (bits & CharacterStyle::kFontNameBit)
         docx->SetTextFontName(first, firstOffset, last, lastOffset, n, values.fontName.get());
 }
-
-}  // namespace
 
 }  // namespace tsr

@@ -14,7 +14,7 @@ void DocumentContent::GetParagraphsOfRange(DocumentPosition* start, DocumentPosi
                                            Paragraph1** last) {
     // The offsets count in the story the range lies in (a header's, a comment's): the same
     // offsets of the main text name other paragraphs.
-    BaseChildObject1* story = start->m_start ? start->m_start->GetTopLevelParent_() : this;
+    BaseChildObject1* story = storyOfPositionOr(this, start);
     const uint32_t from = start->GetGlyphOffset();
     const uint32_t to = end->GetGlyphOffset();
     *first = story->GetParagraphAtOffset(from);

@@ -6,9 +6,17 @@
 
 namespace tsr {
 
+namespace {
+
+// The kept DOC file missed an edit of the story's document: its saves are made from the model.
+void docFileMissedEditOf(BaseChildObject1* story) {
+    if (Document1* document = story->GetDocument()) document->m_bDOCFileMissesEdits = true;
+}
+
+}  // namespace
+
 void docHeaderEditMissed(BaseChildObject1* story) {
-    if (cast<HeaderFooter1>(story) && !docFileHeaderStory(story))
-        if (Document1* document = story->GetDocument()) document->m_bDOCFileMissesEdits = true;
+    if (cast<HeaderFooter1>(story) && !docFileHeaderStory(story)) docFileMissedEditOf(story);
 }
 
 bool docFileCpOfNode(BaseChildObject1* node, uint32_t* cp) {
@@ -27,8 +35,7 @@ bool docFileCpOfNode(BaseChildObject1* node, uint32_t* cp) {
 bool docFileTakesObjectAt(BaseChildObject1* fallback, const DocumentPosition* position) {
     BaseChildObject1* story = storyOfPositionOr(fallback, position);
     if (cast<DocumentContent>(story)) return true;
-    if (cast<HeaderFooter1>(story))
-        if (Document1* document = story->GetDocument()) document->m_bDOCFileMissesEdits = true;
+    if (cast<HeaderFooter1>(story)) docFileMissedEditOf(story);
     return false;
 }
 
@@ -61,7 +68,7 @@ HeaderFooter1* docHeaderStoryForWrite(DOCDocument* doc, BaseChildObject1* story,
     // A CP before the header story would be another story's: the file cannot take the edit.
     const uint32_t offset = doc->GetHeaderDocumentOffset();
     if (cp < offset) {
-        if (Document1* document = header->GetDocument()) document->m_bDOCFileMissesEdits = true;
+        docFileMissedEditOf(header);
         return nullptr;
     }
     *storyCp = cp - offset;

@@ -33,6 +33,12 @@ inline bool docFileFollowsStory(BaseChildObject1* story) {
     return cast<DocumentContent>(story) != nullptr || docFileHeaderStory(story) != nullptr;
 }
 
+// The CP, counted in the whole text, at which a kept DOC file holds the glyph offset of the
+// story (its start included).
+inline uint32_t docCpOfGlyph(BaseChildObject1* story, uint32_t glyphOffset) {
+    return story->GetDOCOffset() + story->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+}
+
 // The CP at which a kept DOC file holds the node (a paragraph, a run, a table), in the story the
 // file follows it in (docFileFollowsStory); false, and nothing to write, for a node of any other
 // story, which for a header the model made also has the document saved from the model.
