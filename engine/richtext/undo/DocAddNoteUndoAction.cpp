@@ -13,9 +13,7 @@ DocAddNoteUndoAction::DocAddNoteUndoAction(Document1* document, const char16_t* 
     : DocUndoAction(document, titleKey) {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document)
-            m_bCutsRun = MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
-                                                          position->GetGlyphOffset());
+        m_bCutsRun = insertionCutsRun(document, position);
     }
     if (text) m_psText = String::create(text->view());
 }
@@ -28,9 +26,7 @@ bool DocAddNoteUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     m_pLocation->ClearCache();
     MirroredRemoval::RemoveGlyphAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
                                    m_pLocation->GetGlyphOffset());
-    if (m_bCutsRun)
-        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
-                                       m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) joinRunsCutAt(m_pLocation.get());
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
     return true;

@@ -5,29 +5,23 @@
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
-#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ItemConversion.h"
 #include "engine/richtext/model/ObjectAnchor.h"
-#include "engine/richtext/model/PositionStory.h"
 
 namespace tsr {
 
 DocInsertItemUndoAction::DocInsertItemUndoAction(Document1* document, const char16_t* titleKey,
                                                  DocumentPosition* position)
     : DocUndoAction(document, titleKey), m_pLocation(position ? position->copyRelativeToTopLevelParent() : nullptr) {
-    if (document && position)
-        m_bCutsRun = MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
-                                                      position->GetGlyphOffset());
+    m_bCutsRun = insertionCutsRun(document, position);
 }
 
 void DocInsertItemUndoAction::JoinRunsTheInsertionCut() {
-    if (m_bCutsRun)
-        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(GetDocument()->GetDocumentContent(), m_pLocation.get()),
-                                       m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) joinRunsCutAt(m_pLocation.get());
 }
 
 DocInsertItemUndoAction::~DocInsertItemUndoAction() = default;

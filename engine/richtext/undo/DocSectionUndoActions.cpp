@@ -115,9 +115,7 @@ DocAddSectionBreakUndoAction::DocAddSectionBreakUndoAction(Document1* document, 
     : DocUndoAction(document, u"Insert Section Break"),
       m_pLocation(keptSectionEditPosition(position)),
       m_breakType(type),
-      m_bCutsRun(document && position &&
-                 MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
-                                                  position->GetGlyphOffset())) {}
+      m_bCutsRun(insertionCutsRun(document, position)) {}
 
 DocAddSectionBreakUndoAction::~DocAddSectionBreakUndoAction() = default;
 
@@ -130,9 +128,7 @@ bool DocAddSectionBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     if (!next) return true;
     m_ulSectionObjectNumber = next->m_ulObjectNumber;
     document->GetDocumentContent()->DoDeleteSectionBreak(m_pLocation.get());
-    if (m_bCutsRun)
-        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
-                                       m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) joinRunsCutAt(m_pLocation.get());
     m_pLocation->ClearCache();
     selectEmptyRangeAt(cookie, m_pLocation.get());
     return true;
@@ -208,9 +204,7 @@ DocAddPageBreakUndoAction::DocAddPageBreakUndoAction(Document1* document, Docume
                                                      const char16_t* titleKey)
     : DocUndoAction(document, titleKey),
       m_pLocation(keptSectionEditPosition(position)),
-      m_bCutsRun(document && position &&
-                 MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
-                                                  position->GetGlyphOffset())) {}
+      m_bCutsRun(insertionCutsRun(document, position)) {}
 
 DocAddPageBreakUndoAction::~DocAddPageBreakUndoAction() = default;
 
@@ -220,9 +214,7 @@ bool DocAddPageBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     m_pLocation->ClearCache();
     MirroredRemoval::RemoveGlyphAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
                                    m_pLocation->GetGlyphOffset());
-    if (m_bCutsRun)
-        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), m_pLocation.get()),
-                                       m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) joinRunsCutAt(m_pLocation.get());
     m_pLocation->ClearCache();
     selectEmptyRangeAt(cookie, m_pLocation.get());
     return true;

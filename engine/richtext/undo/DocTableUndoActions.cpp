@@ -53,9 +53,7 @@ DocCreateTableUndoAction::DocCreateTableUndoAction(Document1* document, Document
     : DocUndoAction(document, u"Create Table"), m_uiColumns(columns), m_uiRows(rows) {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document)
-            m_bCutsRun = MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
-                                                          position->GetGlyphOffset());
+        m_bCutsRun = insertionCutsRun(document, position);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/OfficeDocument.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -50,6 +51,18 @@ Paragraph1* DocUndoAction::storyParagraphAt(BaseChildObject1* story, Paragraph1*
 
 BaseChildObject1* DocUndoAction::storyOf(const DocumentPosition* position) {
     return storyOfPositionOr(nullptr, position);
+}
+
+bool DocUndoAction::insertionCutsRun(Document1* document, DocumentPosition* position) {
+    return document && position &&
+           MirroredRemoval::IsInsideTextRun(storyOfPositionOr(document->GetDocumentContent(), position),
+                                            position->GetGlyphOffset());
+}
+
+void DocUndoAction::joinRunsCutAt(DocumentPosition* location) const {
+    if (Document1* document = GetDocument())
+        MirroredRemoval::JoinRunsCutAt(storyOfPositionOr(document->GetDocumentContent(), location),
+                                       location->GetGlyphOffset());
 }
 
 bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }

@@ -72,6 +72,12 @@ protected:
     static Paragraph1* storyParagraphAt(BaseChildObject1* story, Paragraph1* found, uint32_t glyphOffset);
     // The top-level parent a position counts its offset from; none without a start.
     static BaseChildObject1* storyOf(const DocumentPosition* position);
+    // Whether something put in at the position cuts a text run of the position's story in two
+    // (the main text's when the position has no start); false without a document or position.
+    static bool insertionCutsRun(Document1* document, DocumentPosition* position);
+    // Joins the two runs such an insertion cut at the location, in the location's story (the
+    // main text's when it has no start). Nothing without a document.
+    void joinRunsCutAt(DocumentPosition* location) const;
 
 private:
     bool replayInFrame(DocUndoCookie* cookie, bool undo);
