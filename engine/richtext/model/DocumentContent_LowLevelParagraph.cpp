@@ -174,8 +174,11 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
         Paragraph1* at = story->GetParagraphAtOffset(glyphOffset);
         auto* field =
             at ? cast<Tsr_Field>(at->DoGetParagraphObjectAtOffsetEx(glyphOffset, false, nullptr, true)) : nullptr;
-        const uint32_t cp =
-            field && field->GetGlyphOffset() == glyphOffset ? field->GetDOCOffset() : docCpOfGlyph(story, glyphOffset);
+        // The field's CP as the file holds it now: a header's nodes keep CPs from where the story
+        // started when they were last asked.
+        uint32_t cp = 0;
+        if (!field || field->GetGlyphOffset() != glyphOffset || !docFileCpOfNode(field, &cp))
+            cp = docCpOfGlyph(story, glyphOffset);
         const int32_t level = tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1;
         if (cast<HeaderFooter1>(story)) docInsertHeaderParagraphBreak(doc, story, cp, level);
         else doc->InsertParagraphBreak(cp, level);

@@ -348,7 +348,7 @@ TEST(DocHeaderEditsTest, FormatsAndObjectsOfAHeaderSaveInItAndNowhereElse) {
     Ref<tsr::Document1> fromModelAgain = headerEditsSavedAndRead(fromModel.get());
     ASSERT_TRUE(fromModelAgain);
     const std::string fromModelMainText = headerEditsWholeText(fromModelAgain->GetDocumentContent());
-    for (const HeaderSlot slot : {HeaderSlot{0, 0}, HeaderSlot{0, 3}, kHeaderEditLastSlot}) {
+    for (const HeaderSlot& slot : {HeaderSlot{0, 0}, HeaderSlot{0, 3}, kHeaderEditLastSlot}) {
         for (const auto& edit : cases) {
             SCOPED_TRACE(std::to_string(slot.first) + "/" + std::to_string(slot.second) + ": " + edit.name);
             Ref<tsr::Document1> model = headerEditsFixture();
@@ -393,6 +393,34 @@ TEST(DocHeaderEditsTest, FormatsAndObjectsOfAHeaderSaveInItAndNowhereElse) {
                           std::string::npos);
         }
     }
+}
+
+// A paragraph mark typed just before a field of a header goes before the field's begin mark, at
+// the CP the file holds the field at: typing in the main text moves the header story, and the
+// field's CP must be taken where the story lies now.
+TEST(DocHeaderEditsTest, AMarkBeforeAHeadersFieldGoesWhereTheFieldIsNow) {
+    const std::vector<uint8_t> bytes =
+        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("doc/lo_header_field.doc"));
+    Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
+    Ref<tsr::Document1> model = headerEditsRead(data.get());
+    ASSERT_TRUE(model);
+    model->m_bTrackChanges = false;
+    tsr::HeaderFooter1* header = headerEditsSlot(model.get(), {0, tsr::Section1::kDefaultHeaderKind});
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(headerEditsText(header), "Page 1 here");
+    // Centring the field's paragraph asks the file where the paragraph is; the typing in the main
+    // text moves the header story on in the file; the mark then goes before the field.
+    headerEditsAlign(model.get(), header, tsr::ParagraphStyle1::kAlignCenter);
+    model->InsertText(model->GetDocumentContent()->newOffsetPosition(0).get(),
+                      tsr::String::create(std::u16string(u"More ")).get());
+    headerEditsType(model.get(), header, 5, u"\r");
+    const std::string edited = headerEditsWholeText(header);
+    ASSERT_EQ(edited, "Page \r\n1 here\r\n");
+    Ref<tsr::Document1> again = headerEditsSavedAndRead(model.get());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(model->m_bDOCFileMissesEdits);
+    EXPECT_EQ(headerEditsWholeText(headerEditsSlot(again.get(), {0, tsr::Section1::kDefaultHeaderKind})), edited);
+    EXPECT_EQ(headerEditsWholeText(again->GetDocumentContent()).substr(0, 10), "More Body ");
 }
 
 }  // namespace
