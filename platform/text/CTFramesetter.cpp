@@ -1616,6 +1616,9 @@ public:
 
     // One past the last character the last filling read.
     uint32_t filledTo() const { return m_filledTo; }
+    // Whether the last filling placed a tab: a tab to a stop measures the text after it, which may
+    // lie past filledTo.
+    bool filledTab() const { return m_filledTab; }
 
     uint32_t nextGrapheme(uint32_t at) const {
         uint32_t i = at + 1;
@@ -2176,8 +2179,10 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 uint32_t filledLength = 0;
                 if (lineStart < paragraph.contentEnd) {
                     lineEnd = builder.fill(lineStart, width, lead, &fits);
-                    // The marks read may reach the grapheme after a first one that did not fit.
-                    filledLength = std::max(builder.filledTo(), lineEnd + 1) - lineStart;
+                    // The marks read may reach the grapheme after a first one that did not fit. A
+                    // tab to a stop measures the text after it, and how far is not kept: such a
+                    // line's reading is not known (0).
+                    if (!builder.filledTab()) filledLength = std::max(builder.filledTo(), lineEnd + 1) - lineStart;
                 }
                 // A segment too narrow for the first grapheme is passed over, unless no segment of
                 // the band is wider: then it takes one grapheme, so the text always moves on.
@@ -2195,7 +2200,8 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 // it may take back a word from the edited line: where it ends where it ended and
                 // its glyphs and advances are those it was built from, it is the line it was.
                 const Ref<CTLine>* was = nullptr;
-                if (spliced && resumed && lineStart == at && !endsParagraph && rangeEnd <= resume->editStart) {
+                if (spliced && resumed && lineStart == at && !endsParagraph && rangeEnd <= resume->editStart &&
+                    !builder.filledTab()) {
                     const Ref<CTLine>& old = resume->old->placed[resume->fromLine].line;
                     if (old->stringRange() == CFRange{lineStart, int64_t(rangeEnd) - lineStart} &&
                         rangeEnd <= paragraph.copiedBeforeEdit)

@@ -1254,5 +1254,51 @@ TEST(CTFramesetter, AFrameMovedWithItsTextKeepsItsLinesWhereTheyFit) {
     EXPECT_NE(again->lines()[0].get(), cut->lines()[0].get());
 }
 
+// A right tab whose stop lies past the line's room measures the text after the tab to place it,
+// beyond where the line's own filling stopped: an edit in that text changes the line, which must
+// not be kept from the frame before the edit. Each stop's edits are made one after another.
+TEST(CTFramesetter, ALineWhoseTabMeasuredTheTextAfterItTakesAnEditThere) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    const std::u16string head = u"Some words to fill the first line up to its end X\t";
+    const std::u16string afterTab = u"a b c d e f g h i j k l m n o";
+    const std::u16string tail =
+        u"\tmore words follow to make several more lines of text in the paragraph for an edit to land in.";
+    const double measured = sans(12)->widthOfString(afterTab);
+    const graphics::Path path = rectPath(0, 0, 200, 2000);
+    struct Edit {
+        uint32_t at;  // in the text after the tab
+        uint32_t remove;
+        std::u16string insert;
+    };
+    // The first edit of each (a letter typed over itself) makes the shaping the second is spliced into.
+    const struct {
+        double beyond;  // the stop past the measured text
+        std::vector<Edit> edits;
+    } cases[] = {
+        {195, {{24, 1, u"m"}, {20, 0, u"www "}}},
+        {160, {{24, 1, u"m"}, {20, 0, u"i"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.beyond) + ", then " +
+                     std::string(c.edits[1].insert.begin(), c.edits[1].insert.end()));
+        const std::vector<CTTextTab> tabs = {{kCTTextAlignmentRight, measured + c.beyond}};
+        Ref<CTParagraphStyle> style = styleWith({{kCTParagraphStyleSpecifierTabStops, sizeof tabs, &tabs}});
+        Ref<MutableAttributedString> string = styled(head + afterTab + tail, 12, style);
+        Ref<CTFrame> frame = frameOf(string.get(), path);
+        for (const Edit& edit : c.edits) {
+            SCOPED_TRACE(edit.at);
+            const auto at = uint32_t(head.size()) + edit.at;
+            Ref<MutableAttributedString> next = string->mutableCopy();
+            next->replaceCharactersInRange({at, edit.remove}, String::create(edit.insert).get());
+            Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(next.get());
+            Ref<CTFrame> again = setter->createFrameAfterEdit({0, 0}, path, nullptr, frame.get(), {at, edit.remove},
+                                                              int64_t(edit.insert.size()));
+            expectSameFrame(again.get(), frameOf(next.get(), path).get());
+            string = next;
+            frame = again;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tsr
