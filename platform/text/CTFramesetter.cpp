@@ -1238,15 +1238,7 @@ public:
             const auto& p = m_polygons[0];
             size_t corners = p.size();
             if (corners == 5 && p[4].x == p[0].x && p[4].y == p[0].y) corners = 4;
-            if (corners == 4) {
-                bool axisAligned = true;
-                for (size_t k = 0; k < 4; ++k) {
-                    const Point& a = p[k];
-                    const Point& b = p[(k + 1) % 4];
-                    if (a.x != b.x && a.y != b.y) axisAligned = false;
-                }
-                m_isRectangle = axisAligned;
-            }
+            if (corners == 4) m_isRectangle = axisAlignedCorners(p.data());
         }
     }
     LayoutRegion(double left, double bottom, double width, double height) {
@@ -1283,6 +1275,14 @@ public:
     }
 
 private:
+    // Whether each of the four corners shares its x or its y with the next, as an axis-aligned
+    // rectangle's do.
+    static bool axisAlignedCorners(const Point* p) {
+        for (size_t k = 0; k < 4; ++k)
+            if (p[k].x != p[(k + 1) % 4].x && p[k].y != p[(k + 1) % 4].y) return false;
+        return true;
+    }
+
     // A path of one axis-aligned rectangle of finite corners (moved to, three or four lines, the
     // last back at the start, closed or not): the common frame, a region at every paragraph laid
     // out, taken as the polygon below would take it, without making the polygon.
@@ -1298,11 +1298,7 @@ private:
             if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y)) return false;
         }
         if (count == 5 && !(corners[4].x == corners[0].x && corners[4].y == corners[0].y)) return false;
-        for (size_t k = 0; k < 4; ++k) {
-            const Point& a = corners[k];
-            const Point& b = corners[(k + 1) % 4];
-            if (a.x != b.x && a.y != b.y) return false;
-        }
+        if (!axisAlignedCorners(corners)) return false;
         m_bounds = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
         for (size_t k = 1; k < 4; ++k) {
             m_bounds.minX = std::min(m_bounds.minX, double(corners[k].x));
@@ -1715,10 +1711,11 @@ public:
         placing.glyphAdvance = m_paragraph.glyphAdvance.empty() ? placing.advance : m_paragraph.glyphAdvance.data();
         placing.tabAdvance = m_paragraph.tabAdvance.data();
         placing.extraPerSpace = extraPerSpace;
+        const bool untracked = placing.glyphAdvance == placing.advance;
         // Untracked, no space widened, and no tab in the line: the filling that ended the line read
         // all of it (and found no tab), or the paragraph has no room kept for tabs.
         const bool ownAdvances =
-            placing.glyphAdvance == placing.advance && !(extraPerSpace > 0) &&
+            untracked && !(extraPerSpace > 0) &&
             (m_paragraph.tabAdvance.empty() || (start == m_filledFrom && contentEnd <= m_filledTo && !m_filledTab));
         for (size_t visual = 0; visual < pieces.size(); ++visual) {
             const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
@@ -1768,12 +1765,12 @@ public:
             });
             const float sharedY = first == last ? float(shift) : float(shift + first->yOffset);
             run->m_glyphs.allocate(glyphCount, offBaseline ? std::nullopt : std::optional<float>(sharedY));
-            placing.shift = span.baselineOffset;
+            placing.shift = shift;
             const LayoutGlyph* glyphs = item.glyphs.data() + (first - item.glyphs.begin());
             const size_t made =
                 ownAdvances ? placeLayoutGlyphs<false, true>(glyphs, glyphCount, piece.start, piece.end, placing,
                                                              run->m_glyphs, x)
-                : placing.glyphAdvance == placing.advance
+                : untracked
                     ? placeLayoutGlyphs<false>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
                     : placeLayoutGlyphs<true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x);
             run->m_glyphs.truncate(made);
@@ -2055,11 +2052,10 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             const CTFramesetter::Laid::PlacedLine& old = resume->old->placed[resume->fromLine];
             const std::vector<uint8_t>& oldMarks = paragraph.marksBeforeEdit.before->lineBreakBefore;
             const uint64_t readTo = uint64_t(at) + old.filledLength;
-            if (old.filledLength > 0 && old.line->stringRange().location == at && !oldMarks.empty() &&
-                paragraph.marksBeforeEdit.editFrom < oldMarks.size() && readTo <= resume->editStart &&
-                readTo <= paragraph.copiedBeforeEdit &&
-                readTo <= uint64_t(paragraph.start) +
-                              layoutBreaksKeptThrough(oldMarks, paragraph.marksBeforeEdit.editFrom))
+            if (old.filledLength > 0 && !oldMarks.empty() && paragraph.marksBeforeEdit.editFrom < oldMarks.size() &&
+                readTo <= resume->editStart && readTo <= paragraph.copiedBeforeEdit &&
+                readTo <=
+                    uint64_t(paragraph.start) + layoutBreaksKeptThrough(oldMarks, paragraph.marksBeforeEdit.editFrom))
                 unread = &old;
         }
         CTLineBuilder builder(text, spans, paragraph);
@@ -2128,6 +2124,19 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 if (segments[k].right - segments[k].left > segments[widest].right - segments[widest].left) widest = k;
             band.clear();
             LayoutMetrics bandMetrics;
+            // A line joins the band, whose room is the largest its lines need.
+            const auto placeInBand = [&](Ref<CTLine> line, double x, uint32_t filledLength) {
+                LayoutMetrics metrics;
+                line->typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
+                bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
+                bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
+                bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
+                CTFramesetter::Laid::PlacedLine& placed = band.emplace_back();
+                placed.line = std::move(line);
+                placed.x = x;
+                placed.filledLength = filledLength;
+                firstOfParagraph = false;
+            };
             for (size_t k = 0; k < segments.size() && (lineStart < paragraph.contentEnd || band.empty()); ++k) {
                 const double segmentWidth = segments[k].right - segments[k].left;
                 double lead = 0, trail = 0;
@@ -2142,31 +2151,16 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                     // Where its ink fits, filling the paragraph would take all of it and build this line;
                     // fill allows a little more, so this errs towards shaping.
                     if (line.typographicBounds(nullptr, nullptr, nullptr) - line.trailingWhitespaceWidth() <= width) {
-                        LayoutMetrics metrics;
-                        line.typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
-                        bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
-                        bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
-                        bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
-                        band.push_back({*lent, segments[k].left - region.left() + lead, 0});
+                        placeInBand(*lent, segments[k].left - region.left() + lead, 0);
                         lineStart = paragraph.end;
-                        firstOfParagraph = false;
                         continue;
                     }
                 }
                 if (unread && lineStart == at && k == 0 && segments.size() == 1) {
                     const CFRange range = unread->line->stringRange();
                     if (uint64_t(range.location + range.length) < paragraph.contentEnd) {
-                        LayoutMetrics metrics;
-                        unread->line->typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
-                        bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
-                        bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
-                        bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
-                        CTFramesetter::Laid::PlacedLine& placed = band.emplace_back();
-                        placed.line = unread->line;
-                        placed.x = unread->x;
-                        placed.filledLength = unread->filledLength;
+                        placeInBand(unread->line, unread->x, unread->filledLength);
                         lineStart = uint32_t(range.location + range.length);
-                        firstOfParagraph = false;
                         continue;
                     }
                 }
@@ -2218,17 +2212,8 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 double x = segments[k].left - region.left() + (paragraph.rightToLeft ? trail : lead) + offset;
                 // A right-to-left line's trailing whitespace lies at its left.
                 if (paragraph.rightToLeft && alignment == kCTTextAlignmentRight) x -= line->trailingWhitespaceWidth();
-                LayoutMetrics metrics;
-                line->typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
-                bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
-                bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
-                bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
-                CTFramesetter::Laid::PlacedLine& placed = band.emplace_back();
-                placed.line = std::move(line);
-                placed.x = x;
-                placed.filledLength = filledLength;
+                placeInBand(std::move(line), x, filledLength);
                 lineStart = rangeEnd;
-                firstOfParagraph = false;
             }
             if (band.empty()) {
                 top += std::max(guessHeight / 4, minimumStep);
