@@ -343,10 +343,11 @@ TEST(PlainTextEditor, OnATabletEachSearchStartsWithANewForm) {
     TextEditorOnHost h("a", HeadlessHost::kTabletSize);
     h.load();
     h.editor->searchText();
-    SearchReplaceViewController* first = h.editor->searchReplaceViewController();
+    // Held, so that the new form cannot be given the freed one's address.
+    const Ref<SearchReplaceViewController> first(h.editor->searchReplaceViewController());
     h.editor->popoverCancelled();
     h.editor->searchText();
-    EXPECT_NE(h.editor->searchReplaceViewController(), first);
+    EXPECT_NE(h.editor->searchReplaceViewController(), first.get());
     EXPECT_EQ(h.editor->popoverBarButtonIndex(), WordProcessorViewController::kSearchItemIndex);
     EXPECT_EQ(h.editor->popoverSegmentIndex(), -1);
     h.editor->popoverCancelled();

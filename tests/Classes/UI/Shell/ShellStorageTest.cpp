@@ -23,6 +23,7 @@
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/RunLoop.h"
@@ -240,6 +241,9 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
             if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
                 current->SetUnderMobileIronControl(false);
             management::Connection::shared()->stop();
+            // The policy file named no storage kind, which switched every kind off; the tests
+            // after this one expect them all on, as a build starts.
+            CloudServiceSDK::sharedManager()->enableAllCloudServices(true);
             UIAlertView::takeShownAlerts();
             app->host.advance(1);
             app->launchWithoutDelegate();

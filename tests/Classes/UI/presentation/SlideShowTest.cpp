@@ -120,6 +120,8 @@ TEST(SlideShow, ASecondScreenIsOfferedAndShowsACopyAtItsHeight) {
     // A copy of the slide, not the deck's own.
     ASSERT_NE(copy->GetSlide(), nullptr);
     EXPECT_NE(copy->GetSlide(), h.deck->slideAtIndex(0));
+    // Held, so that the next copy cannot be given the freed one's address.
+    const Ref<SingleSlideView> heldCopy(copy);
     h.editor->showNextSlideInPlayList();
     ASSERT_NE(h.editor->externalScreenView(), nullptr);
     EXPECT_NE(h.editor->externalScreenView(), copy);
