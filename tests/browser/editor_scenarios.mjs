@@ -297,8 +297,14 @@ export async function runEditorScenarios(t) {
             `the show plays slide ${wanted} full screen and on the second screen after ${key || "play"} (${seen.at(-1)})`);
     }
     await page.keyboard.press("Escape");
+    // Waited for as the slides were: on a busy machine the first frame after the key can come
+    // later than the settling pause, which would read the show's black as the answer.
+    let bar = null;
+    await until(async () => {
+      bar = await pixelAt(page, 512, 20);
+      return bar.every((c) => c > 180);
+    });
     await settled(page);
-    const bar = await pixelAt(page, 512, 20);
     check(bar.every((c) => c > 180), `Escape ends the show: the editor's bar is back (${bar})`);
     const ended = await onScreen("black");
     check(ended.slide === "black", `the second screen's tab goes black once the show ends (${ended.slide})`);
