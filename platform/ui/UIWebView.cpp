@@ -25,9 +25,15 @@ namespace {
 constexpr float kWebBodySize = 15;
 constexpr float kWebHeadingSizes[6] = {26, 22, 19, 17, 15, 13};
 
+// Markup's names and spaces are ASCII: classified here without <cctype>, whose answers follow the
+// process locale (a locale without character classes made every tag name empty).
+char webAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool webAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool webAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 std::string lowerAscii(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = webAsciiLower(c);
     return out;
 }
 
@@ -68,21 +74,21 @@ std::string attributeOf(std::string_view tag, std::string_view name) {
     size_t at = 0;
     while ((at = lower.find(name, at)) != std::string::npos) {
         size_t i = at + name.size();
-        const bool startsWord = at == 0 || std::isspace(static_cast<unsigned char>(lower[at - 1]));
-        while (i < lower.size() && std::isspace(static_cast<unsigned char>(lower[i]))) ++i;
+        const bool startsWord = at == 0 || webAsciiSpace(lower[at - 1]);
+        while (i < lower.size() && webAsciiSpace(lower[i])) ++i;
         if (!startsWord || i >= lower.size() || lower[i] != '=') {
             at += name.size();
             continue;
         }
         ++i;
-        while (i < lower.size() && std::isspace(static_cast<unsigned char>(lower[i]))) ++i;
+        while (i < lower.size() && webAsciiSpace(lower[i])) ++i;
         if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
             const char quote = tag[i];
             const size_t end = tag.find(quote, i + 1);
             return std::string(tag.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
         }
         size_t end = i;
-        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
+        while (end < tag.size() && !webAsciiSpace(tag[end]) && tag[end] != '>') ++end;
         return std::string(tag.substr(i, end - i));
     }
     return {};
@@ -93,8 +99,7 @@ size_t findClosingTag(std::string_view html, size_t from, std::string_view name)
     for (size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
         if (at + 2 + name.size() > html.size()) return std::string_view::npos;
         bool same = true;
-        for (size_t k = 0; k < name.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(html[at + 2 + k])) == name[k];
+        for (size_t k = 0; k < name.size() && same; ++k) same = webAsciiLower(html[at + 2 + k]) == name[k];
         if (same) return at;
     }
     return std::string_view::npos;
@@ -325,7 +330,7 @@ UIWebViewDocument UIWebViewParseHTML(std::string_view html, const UIWebViewPictu
             const bool closing = !tag.empty() && tag[0] == '/';
             if (closing) tag.remove_prefix(1);
             size_t nameEnd = 0;
-            while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
+            while (nameEnd < tag.size() && webAsciiAlnum(tag[nameEnd])) ++nameEnd;
             const std::string name = lowerAscii(tag.substr(0, nameEnd));
             if (!skipping.empty()) {
                 if (closing && name == skipping) {

@@ -58,21 +58,24 @@ TEST_F(FormatTest, PrintsInTheCLocaleWhateverTheProcessLocale) {
 
 TEST_F(FormatTest, LeavesTheThreadsOwnLocaleInPlace) {
     std::string printed, after;
+    // A copy of the process locale (duplocale, not newlocale: that leaks inside the C library when
+    // the locale comes from LOCPATH).
+    locale_t comma = duplocale(LC_GLOBAL_LOCALE);
+    ASSERT_NE(comma, static_cast<locale_t>(nullptr));
+    // The process locale no longer has the comma; the worker's own does. Switched on this thread:
+    // the C library keeps each thread's character tables, and a switch made on the worker left
+    // this thread classifying by the comma locale's (no letters at all) for the tests after.
+    std::setlocale(LC_ALL, "C");
     std::thread worker([&] {
-        // A copy of the process locale (duplocale, not newlocale: that leaks inside the C library
-        // when the locale comes from LOCPATH).
-        locale_t comma = duplocale(LC_GLOBAL_LOCALE);
-        ASSERT_NE(comma, static_cast<locale_t>(nullptr));
-        std::setlocale(LC_ALL, "C");  // the process locale no longer has the comma; the thread's does
         const locale_t previous = uselocale(comma);
         printed = format::Printf("%.1f", 2.5);
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
         after = buffer;
         uselocale(previous);
-        freelocale(comma);
     });
     worker.join();
+    freelocale(comma);
     EXPECT_EQ(printed, "2.5");
     EXPECT_EQ(after, "2,5");
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/text/CTFramesetter.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
@@ -58,6 +61,18 @@ struct LinkDelegate : UIWebViewDelegate {
     }
     void webViewDidFailLoadWithError(UIWebView*, const std::string& error) override { failed.push_back(error); }
 };
+
+// Tag names read the same whatever the process locale: one made with no character classes (as a
+// test's comma locale is) once classified every letter as no letter, and every tag was lost.
+TEST(UIWebView, MarkupReadsTheSameInALocaleWithoutCharacterClasses) {
+    struct RestoreCLocale {
+        ~RestoreCLocale() { std::setlocale(LC_ALL, "C"); }
+    } restore;
+    if (!tsr::testing::ActivateCommaLocale()) GTEST_SKIP() << "no test locale can be made here (localedef is needed)";
+    if (std::isalnum('p')) GTEST_SKIP() << "the test locale classifies letters; the case it guards is not made";
+    const UIWebViewDocument doc = UIWebViewParseHTML("<P>One</P><p>Two<BR>three</p><h2>Four</h2>");
+    EXPECT_EQ(utf::encodeUTF8(doc.text->text()), "One\n\nTwo\nthree\n\nFour");
+}
 
 TEST(UIWebView, TappedLinksOpenPagesOfTheFolderOrGoToTheHost) {
     testing::TemporaryFolder folder;
