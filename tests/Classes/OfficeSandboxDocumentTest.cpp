@@ -12,6 +12,7 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -50,15 +51,26 @@ public:
 
 }  // namespace
 
+// The main run loop is the process's, and these tests count what runs on it: an application an
+// earlier test launched goes, with the timers it left, and what was posted runs first.
+void startWithAnEmptyMainRunLoop() {
+    tsr::testing::HeadlessApplicationHost application;
+    application.launchWithoutDelegate();
+    RunLoop::mainRunLoop().runUntilIdle();
+    ASSERT_FALSE(RunLoop::mainRunLoop().hasPendingWork()) << "an earlier test left a timer on the main run loop";
+}
+
 // Items made with wrappers for the test's duration.
 class SandboxWrapperTest : public ::testing::Test {
 protected:
     ScopedConfigurationOverride m_useWrappers{ConfigurationValue::UseSandboxDocuments, true};
+    void SetUp() override { startWithAnEmptyMainRunLoop(); }
     void TearDown() override { RunLoop::mainRunLoop().runUntilIdle(); }
 };
 
 TEST(OfficeSandboxDocumentConfiguration, WithoutWrappersTheItemOnlyTakesThePath) {
     ASSERT_FALSE(UseSandboxDocuments());
+    startWithAnEmptyMainRunLoop();
     const Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
     item->setSandboxFilename(String::fromUTF8(kWrapperFixtures + "lo.xlsx").get());
     EXPECT_EQ(item->filename()->toUTF8(), kWrapperFixtures + "lo.xlsx");

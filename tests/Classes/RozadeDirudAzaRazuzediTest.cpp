@@ -12,13 +12,13 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/NewMagnifierView.h"
-#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Number.h"
@@ -72,6 +72,15 @@ std::string settingsFile() { return platformstore::PlatformUserDefaults::standar
 }  // namespace
 
 TEST(RozadeDirudAzaRazuzediSettings, EveryAccessorStoresItsKeyWithItsEncodingAndReadsItsDefault) {
+    // The settings file is the process's: what tests before this one stored is taken away first,
+    // so that the defaults below are a fresh install's.
+    for (const char16_t* key :
+         {u"app_customise_format_settings", u"app_document_spell_check_enabled", u"app_document_word_count_enabled",
+          u"app_document_wrap_to_screen_width", u"app_show_file_extensions", u"app_show_folders_in_alphabetical_order",
+          u"app_show_hidden_files", u"app_show_sizes", u"app_sort_files_type", u"app_supress_full_screen_on_load",
+          u"newDocumentFormat", u"newPresentationFormat", u"newSpreadsheetFormat", u"newDocumentPaperSize"})
+        platformstore::PlatformUserDefaults::standard().removeObjectForKey(String::literal(key).get());
+    platformstore::PlatformUserDefaults::standard().synchronize();
     HeadlessApplicationHost host(HeadlessHost::kTabletSize);
     RozadeDirudAzaRazuzedi* delegate = launchOn(host);
     ASSERT_NE(delegate, nullptr);

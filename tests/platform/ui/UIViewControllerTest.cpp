@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/HeadlessApplicationHost.h"
 
 namespace tsr {
 namespace {
@@ -121,6 +122,9 @@ TEST(UIViewControllers, SheetsSitInTheMiddleAndLeaveThePresenterShown) {
 }
 
 TEST(UIViewControllers, RotationAsksTheRootAndTurnsTheWindow) {
+    // The device is the process's: a browser host before this test may have left it on its side,
+    // and the turn below must be a change.
+    UIDevice::currentDevice()->setOrientation(UIDeviceOrientation::Portrait);
     Log log;
     HeadlessHost host;  // 1024 × 768: on its side
     Ref<Screen> root = make<Screen>("root", &log);
@@ -189,19 +193,31 @@ struct LifeLog : UIApplicationDelegate {
     void applicationWillTerminate(UIApplication*) override { log.push_back("terminate"); }
 };
 
+struct LifeLogObject : Object, LifeLog {};
+
 TEST(UIApplicationLife, TheDelegateHearsEachChangeOfStateOnce) {
     UIApplication* app = UIApplication::sharedApplication();
-    LifeLog delegate;
-    app->setDelegate(&delegate);
-    app->launch(nullptr);
+    // Launched through the entry, which starts the application's life anew: an earlier test may
+    // have left the one application launched and active.
+    const Ref<LifeLogObject> made = make<LifeLogObject>();
+    LifeLog& delegate = *made;
+    UIApplicationDelegateClass delegateClass;
+    delegateClass.create = [&] { return Ref<Object>(made); };
+    delegateClass.delegateOf = [](Object* object) -> UIApplicationDelegate* {
+        return static_cast<LifeLogObject*>(object);
+    };
+    testing::HeadlessApplicationHost host;
+    char name[] = "tessary";
+    char* argv[] = {name, nullptr};
+    UIApplicationMain(1, argv, delegateClass, host);
     app->becomeActive();
     app->enterBackground();
     app->enterBackground();
     app->becomeActive();
     app->terminate();
-    app->setDelegate(nullptr);
     EXPECT_EQ(delegate.log, (Log{"launched", "active", "resign", "background", "foreground", "active", "terminate"}));
     EXPECT_EQ(app->applicationState(), UIApplicationState::Active);
+    host.launchWithoutDelegate();
 }
 
 TEST(UIApplicationLife, URLsOpenThroughTheHostsHandler) {

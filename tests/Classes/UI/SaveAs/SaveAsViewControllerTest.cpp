@@ -19,6 +19,7 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/Number.h"
 #include "platform/store/PlatformFileManager.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
@@ -163,6 +164,15 @@ TEST(SaveAsViewController, NameFieldAndFullPath) {
 }
 
 TEST(GenericNavigationController, RotatesEveryWayOnATablet) {
+    // The device is the process's, and a phone-sized host before this test leaves it a phone.
+    UIDevice* device = UIDevice::currentDevice();
+    const UIUserInterfaceIdiom idiom = device->userInterfaceIdiom();
+    device->setUserInterfaceIdiom(UIUserInterfaceIdiom::Pad);
+    struct RestoreIdiom {
+        UIDevice* device;
+        UIUserInterfaceIdiom idiom;
+        ~RestoreIdiom() { device->setUserInterfaceIdiom(idiom); }
+    } restore{device, idiom};
     Ref<GenericNavigationController> navigation = make<GenericNavigationController>(make<UIViewController>());
     for (UIInterfaceOrientation o : {UIInterfaceOrientation::Portrait, UIInterfaceOrientation::LandscapeLeft,
                                      UIInterfaceOrientation::PortraitUpsideDown})
