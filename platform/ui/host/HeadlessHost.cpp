@@ -95,7 +95,10 @@ Size headlessWindowSize(Size size, double scale) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(Size size, double scale)
-    : m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})),
+    : m_previousIdiom(UIDevice::currentDevice()->userInterfaceIdiom()),
+      m_previousScreenSize(UIScreen::mainScreen()->bounds().size),
+      m_previousScreenScale(UIScreen::mainScreen()->scale()),
+      m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})),
       m_compositor(m_window.get(), scale),
       m_drawsOnDemand(headlessHostsDrawOnDemand()) {
     size = m_window->bounds().size;
@@ -115,6 +118,8 @@ HeadlessHost::~HeadlessHost() {
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     // What the window's views left on the loop belongs to this host.
     RunLoop::mainRunLoop().runUntilIdle();
+    UIDevice::currentDevice()->setUserInterfaceIdiom(m_previousIdiom);
+    UIScreen::setMainScreen(m_previousScreenSize, m_previousScreenScale);
 }
 
 void HeadlessHost::composeAll() {
