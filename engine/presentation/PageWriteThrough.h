@@ -6,6 +6,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/formats/ppt/PPTHelper.h"
@@ -109,21 +110,31 @@ public:
             auto* image = cast<TessaryImage>(shape);
             record(m_container, shape->m_pShapeContainer, image ? image->m_pOfficeArtFBSE : nullptr, m_info);
         } else if (m_part) {
-            auto* table = cast<TessaryTable>(shape);
-            XMLTag* element =
-                table && table->m_pXMLGraphicFrameTag ? table->m_pXMLGraphicFrameTag : shape->m_pXMLShapeTag;
-            if (element) PPTXHelper::DeleteShape(m_part, element);
+            if (XMLTag* element = partElementOf(object)) PPTXHelper::DeleteShape(m_part, element);
         }
     }
 
     void SetShapeIndex(TessaryObjectBase* object, uint32_t index, IndexRecord record) const {
         auto* shape = cast<TessaryGraphicObjectBase>(object);
-        if (!shape) return;
-        if (m_container) record(m_container, shape->m_pShapeContainer, index, m_info);
-        else if (m_part && shape->m_pXMLShapeTag) PPTXHelper::SetShapeIndex(m_part, shape->m_pXMLShapeTag, index);
+        if (m_container) {
+            if (shape) record(m_container, shape->m_pShapeContainer, index, m_info);
+        } else if (m_part) {
+            // A table or a group moves as its frame or group element, as it was read.
+            if (XMLTag* element = partElementOf(object)) PPTXHelper::SetShapeIndex(m_part, element, index);
+        }
     }
 
 private:
+    // The element of the part an object was read from or written as: a table's graphic frame, a
+    // group's group element, a shape's own element.
+    static XMLTag* partElementOf(TessaryObjectBase* object) {
+        if (auto* group = cast<TessaryObjectGroup>(object)) return group->m_pXMLGroupTag;
+        auto* shape = cast<TessaryGraphicObjectBase>(object);
+        if (!shape) return nullptr;
+        auto* table = cast<TessaryTable>(shape);
+        return table && table->m_pXMLGraphicFrameTag ? table->m_pXMLGraphicFrameTag : shape->m_pXMLShapeTag;
+    }
+
     template <class Load>
     void addImageWithBytes(TessaryImage* image, AddImageRecord record, double x, double y, double width, double height,
                            Load load) const {

@@ -20,6 +20,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
@@ -575,4 +576,41 @@ TEST(PPTShapeEditDecks, PackageEditsWriteTheirDrawingML) {
         "line=0,solid:000000,-,-,- blip=- anchor=t",
     };
     EXPECT_EQ(splitLines(run.output), expected) << run.output;
+}
+
+// Moving objects in the drawing order of a package's slide: a shape moved past the picture and a
+// table (its graphic frame) moved to the back are saved where the model has them, as the shape
+// tree lists them read back with lxml (pptx_parts.py).
+TEST(PPTShapeEditDecks, PackageDrawingOrderFollowsTheModel) {
+    if (!tsr::testing::HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
+    Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("pptx/lo_edits.pptx"));
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<PresentationDocument> plain = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+    Ref<PresentationDocument> edited = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+    ASSERT_TRUE(plain && edited);
+    Slide* slide = edited->FindSlideByIndex(0);
+    ASSERT_TRUE(slide);
+    TessaryObjectBase* firstShape = slide->GetObjectAtIndex(0);
+    TessaryObjectBase* table = slide->GetObjectAtIndex(4);
+    ASSERT_TRUE(cast<TessaryTable>(table));
+    slide->SetObjectZOrder(firstShape, 2);
+    slide->SetObjectZOrder(table, 0);
+    ASSERT_EQ(slide->GetObjectAtIndex(3), firstShape);
+
+    tsr::testing::TemporaryFolder folder;
+    for (auto [name, document] : {std::pair{"plain.pptx", plain.get()}, std::pair{"edited.pptx", edited.get()}}) {
+        Ref<Data> data = PPTXReaderWriter::PresentationToPPTXData(document, error.get(), nullptr);
+        ASSERT_TRUE(data);
+        folder.write(name, Bytes(data->bytes(), data->bytes() + data->length()));
+    }
+    const auto run =
+        tsr::testing::RunPythonChecker(tsr::testing::FixturePath("pptx/pptx_parts.py") + " '" +
+                                       folder.native("plain.pptx") + "' '" + folder.native("edited.pptx") + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string order;
+    for (const std::string& line : splitLines(run.output))
+        if (line.find(" id=") != std::string::npos) order += line.substr(0, line.find(" xfrm")) + "; ";
+    EXPECT_EQ(order,
+              "graphicFrame id=40; pic id=37; sp id=38; sp id=36; sp id=39; cxnSp id=41; cxnSp id=42; sp id=43; ")
+        << run.output;
 }
