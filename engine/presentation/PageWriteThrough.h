@@ -36,7 +36,7 @@ public:
     using AddBoxElement = XMLTag* (*)(PPTXSlideBase*, double, double, double, double);
 
     PageWriteThrough(const SlideBase* page, Container* container)
-        : m_container(container), m_part(page->m_pPPTXSlideBase), m_info(pageDocumentPPTInfo(page)) {}
+        : m_page(page), m_container(container), m_part(page->m_pPPTXSlideBase), m_info(pageDocumentPPTInfo(page)) {}
 
     void AddBox(TessaryGraphicObjectBase* shape, AddBoxRecord record, AddBoxElement element, double x1, double y1,
                 double x2, double y2) const {
@@ -120,11 +120,25 @@ public:
             if (shape) record(m_container, shape->m_pShapeContainer, index, m_info);
         } else if (m_part) {
             // A table or a group moves as its frame or group element, as it was read.
-            if (XMLTag* element = partElementOf(object)) PPTXHelper::SetShapeIndex(m_part, element, index);
+            if (XMLTag* element = partElementOf(object))
+                PPTXHelper::SetShapeIndex(m_part, element, index - lentObjectsBefore(object, index));
         }
     }
 
 private:
+    // How many of the first index objects of the page's order, the moved one left out, are the
+    // layout's and master's shapes the page shows among its own: the model's order holds them,
+    // the part's tree does not.
+    uint32_t lentObjectsBefore(const TessaryObjectBase* object, uint32_t index) const {
+        uint32_t lent = 0, seen = 0;
+        for (const Ref<TessaryObjectBase>& member : m_page->m_pTopLevelObjects->m_pSubObjects) {
+            if (member.get() == object) continue;
+            if (seen++ >= index) break;
+            if (auto* shape = cast<TessaryGraphicObjectBase>(member.get()); shape && shape->m_bBackground_) ++lent;
+        }
+        return lent;
+    }
+
     // The element of the part an object was read from or written as: a table's graphic frame, a
     // group's group element, a shape's own element.
     static XMLTag* partElementOf(TessaryObjectBase* object) {
@@ -148,6 +162,7 @@ private:
             image->m_pXMLShapeTag = PPTXHelper::AddImage(m_part, x, y, x + width, y + height, image->GetImage());
     }
 
+    const SlideBase* m_page;
     Container* m_container;
     PPTXSlideBase* m_part;
     PPTInfo* m_info;
