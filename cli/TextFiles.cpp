@@ -78,6 +78,9 @@ void PrintInfo(Document* document, std::FILE* out) {
 }
 
 bool WriteText(Document* document, const std::string& path) {
+    // A conversion writes the export's form, as the command says, not the form of the file read,
+    // which the editor keeps when it saves that file again.
+    document->m_textFileForm.reset();
     return WriteDocumentToTextFile(document, String::createFromUTF8(path));
 }
 

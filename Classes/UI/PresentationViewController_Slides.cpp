@@ -30,12 +30,15 @@ namespace tsr {
 
 namespace {
 
-// The shapes of a page in drawing order, the members of its groups in place of the groups.
+// The shapes of a page in drawing order, the members of its groups in place of the groups. A
+// slide show's drawing background shape is the page's background, which the slide copy carries
+// as that and makes no shape of.
 void collectSlideShapes(TessaryObjectGroup* group, std::vector<TessaryGraphicObjectBase*>& shapes) {
     if (!group) return;
     for (const Ref<TessaryObjectBase>& member : group->m_pSubObjects) {
         if (auto* inner = cast<TessaryObjectGroup>(member.get())) collectSlideShapes(inner, shapes);
-        else if (auto* shape = cast<TessaryGraphicObjectBase>(member.get())) shapes.push_back(shape);
+        else if (auto* shape = cast<TessaryGraphicObjectBase>(member.get()); shape && !IsDrawingBackgroundShape(shape))
+            shapes.push_back(shape);
     }
 }
 

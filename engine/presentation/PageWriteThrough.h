@@ -6,6 +6,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/formats/ppt/PPTHelper.h"
@@ -35,7 +36,7 @@ public:
     using AddBoxElement = XMLTag* (*)(PPTXSlideBase*, double, double, double, double);
 
     PageWriteThrough(const SlideBase* page, Container* container)
-        : m_container(container), m_part(page->m_pPPTXSlideBase), m_info(pageDocumentPPTInfo(page)) {}
+        : m_page(page), m_container(container), m_part(page->m_pPPTXSlideBase), m_info(pageDocumentPPTInfo(page)) {}
 
     void AddBox(TessaryGraphicObjectBase* shape, AddBoxRecord record, AddBoxElement element, double x1, double y1,
                 double x2, double y2) const {
@@ -109,21 +110,45 @@ public:
             auto* image = cast<TessaryImage>(shape);
             record(m_container, shape->m_pShapeContainer, image ? image->m_pOfficeArtFBSE : nullptr, m_info);
         } else if (m_part) {
-            auto* table = cast<TessaryTable>(shape);
-            XMLTag* element =
-                table && table->m_pXMLGraphicFrameTag ? table->m_pXMLGraphicFrameTag : shape->m_pXMLShapeTag;
-            if (element) PPTXHelper::DeleteShape(m_part, element);
+            if (XMLTag* element = partElementOf(object)) PPTXHelper::DeleteShape(m_part, element);
         }
     }
 
     void SetShapeIndex(TessaryObjectBase* object, uint32_t index, IndexRecord record) const {
         auto* shape = cast<TessaryGraphicObjectBase>(object);
-        if (!shape) return;
-        if (m_container) record(m_container, shape->m_pShapeContainer, index, m_info);
-        else if (m_part && shape->m_pXMLShapeTag) PPTXHelper::SetShapeIndex(m_part, shape->m_pXMLShapeTag, index);
+        if (m_container) {
+            if (shape) record(m_container, shape->m_pShapeContainer, index, m_info);
+        } else if (m_part) {
+            // A table or a group moves as its frame or group element, as it was read.
+            if (XMLTag* element = partElementOf(object))
+                PPTXHelper::SetShapeIndex(m_part, element, index - lentObjectsBefore(object, index));
+        }
     }
 
 private:
+    // How many of the first index objects of the page's order, the moved one left out, are the
+    // layout's and master's shapes the page shows among its own: the model's order holds them,
+    // the part's tree does not.
+    uint32_t lentObjectsBefore(const TessaryObjectBase* object, uint32_t index) const {
+        uint32_t lent = 0, seen = 0;
+        for (const Ref<TessaryObjectBase>& member : m_page->m_pTopLevelObjects->m_pSubObjects) {
+            if (member.get() == object) continue;
+            if (seen++ >= index) break;
+            if (auto* shape = cast<TessaryGraphicObjectBase>(member.get()); shape && shape->m_bBackground_) ++lent;
+        }
+        return lent;
+    }
+
+    // The element of the part an object was read from or written as: a table's graphic frame, a
+    // group's group element, a shape's own element.
+    static XMLTag* partElementOf(TessaryObjectBase* object) {
+        if (auto* group = cast<TessaryObjectGroup>(object)) return group->m_pXMLGroupTag;
+        auto* shape = cast<TessaryGraphicObjectBase>(object);
+        if (!shape) return nullptr;
+        auto* table = cast<TessaryTable>(shape);
+        return table && table->m_pXMLGraphicFrameTag ? table->m_pXMLGraphicFrameTag : shape->m_pXMLShapeTag;
+    }
+
     template <class Load>
     void addImageWithBytes(TessaryImage* image, AddImageRecord record, double x, double y, double width, double height,
                            Load load) const {
@@ -137,6 +162,7 @@ private:
             image->m_pXMLShapeTag = PPTXHelper::AddImage(m_part, x, y, x + width, y + height, image->GetImage());
     }
 
+    const SlideBase* m_page;
     Container* m_container;
     PPTXSlideBase* m_part;
     PPTInfo* m_info;

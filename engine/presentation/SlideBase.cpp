@@ -49,7 +49,12 @@ void SlideBase::SetHideBackgroundGraphics(bool hide) {
 
 SlideBase* SlideBase::GetMasterSlide() const { return m_pMasterSlide.get(); }
 
-void SlideBase::SetNoBackground() { GetBackground()->SetFillType(kTessaryFillNone); }
+void SlideBase::SetNoBackground() {
+    InternalCallsScope internalCalls(m_pDocument.get());
+    GetBackground()->SetFillType(kTessaryFillNone);
+    // As every other background edit: a deck left clean would not be saved, nor saved on its own.
+    SetDirty();
+}
 
 void SlideBase::SetBackgroundColor(uint32_t clientColor) {
     InternalCallsScope internalCalls(m_pDocument.get());
@@ -231,6 +236,9 @@ void SlideBase::CopyGroup(TessaryObjectGroup* source, TessaryObjectGroup* target
             CopyGroup(group, target->NewGroup(), targetPage);
             continue;
         }
+        // A slide show's drawing background shape is the page's background, copied as that: the
+        // new page has its own, and a copy would be one more, empty box on it.
+        if (IsDrawingBackgroundShape(cast<TessaryGraphicObjectBase>(member.get()))) continue;
         TessaryObjectBase* copied = nullptr;
         if (cast<TessaryLine>(member.get())) copied = targetPage->NewLine(0, 0, 0, 0);
         else if (cast<QuilletEllipse>(member.get())) copied = targetPage->NewEllipse(0, 0, 0, 0);

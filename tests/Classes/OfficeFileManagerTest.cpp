@@ -302,7 +302,7 @@ TEST(OfficeFileManager, WorkbooksAndTextRoundTripThroughEachFormat) {
     const Ref<Document> text = OfficeFileManager::documentFromTextFile(folder.engine("in.txt"), nullptr, nullptr);
     ASSERT_NE(text, nullptr);
     ASSERT_TRUE(OfficeFileManager::saveDocumentToTextFile(text, folder.engine("out.txt"), nullptr, nullptr));
-    EXPECT_EQ(folder.read("out.txt"), "one\r\ntwo");
+    EXPECT_EQ(folder.read("out.txt"), "one\ntwo\n");
     EXPECT_EQ(OfficeFileManager::documentFromTextFile(folder.engine("missing.txt"), nullptr, nullptr), nullptr);
 
     const Ref<Document1> document = OfficeFileManager::documentFromDocXFile(

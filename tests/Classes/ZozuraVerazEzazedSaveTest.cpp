@@ -28,8 +28,8 @@ using namespace tsr;
 namespace {
 
 const char kSaveOldText[] = "one\ntwo\n";
-// What the text writer makes of kSaveOldText.
-const char kSaveNewText[] = "one\r\ntwo";
+// What the text writer makes of kSaveOldText: the file as it was, in its own form.
+const char kSaveNewText[] = "one\ntwo\n";
 
 std::string saveVersionName(const std::string& stem, uint32_t version, const std::string& extension) {
     return "._" + std::to_string(version) + "_" + stem + "." + extension;

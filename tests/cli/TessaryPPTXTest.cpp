@@ -187,6 +187,23 @@ TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
     EXPECT_NE(info.out.find("notes pages: 1\n"), std::string::npos) << info.out;
 }
 
+// A macro-enabled deck, a slide show and a template saved as .pptx become presentation packages:
+// the main part's content type, read back with zipfile and lxml (pptx_main_type.py), is that of a
+// .pptx, which other programs refuse to open under any other.
+TEST(TessaryPPTX, OtherKindsSavedAsPPTXBecomePresentations) {
+    TemporaryFolder folder;
+    const std::string saved = folder.native("saved.pptx");
+    for (const char* deck : {"macro.pptm", "show.ppsx", "template.potx"}) {
+        SCOPED_TRACE(deck);
+        const TessaryRun convert = RunTessary({"convert", FixturePath(std::string("pptx/realworld/") + deck), saved});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        const ToolRun type = RunPythonChecker(FixturePath("pptx/pptx_main_type.py") + " '" + saved + "'");
+        if (type.status == kToolMissing) GTEST_SKIP() << "lxml is not installed";
+        ASSERT_EQ(type.status, 0) << type.output;
+        EXPECT_EQ(type.output, "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml\n");
+    }
+}
+
 // A file the program does not read as a presentation says what it is; a deck with a part that does
 // not read is damaged for every command, and a save names the input, not the output.
 TEST(TessaryPPTX, OtherKindsAndDamagedPartsAreNamed) {

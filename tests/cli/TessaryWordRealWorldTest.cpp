@@ -49,6 +49,7 @@ const PackageCase kPackageCases[] = {
     {"et_ns0", "the main and styles parts under the prefix ns0"},
     {"lx_sdt_rows_ns0", "content-controlled rows under the prefix ns0"},
     {"lx_ruby", "a phonetic guide's base, a smart tag's and custom markup's runs"},
+    {"lx_bodies", "the paragraphs of a second and a third body"},
 };
 // clang-format on
 
@@ -77,6 +78,22 @@ TEST(TessaryWordRealWorld, PackagesConvertToDOCWithTheirText) {
         expectSameLines(ReadFileText(text),
                         ReadFileText(FixturePath("docx/realworld/" + std::string(c.name) + ".lo.txt")));
     }
+}
+
+// A package of three bodies saved again holds their paragraphs in one, where python-docx, which
+// reads the first body only, finds them all, in their order.
+TEST(TessaryWordRealWorld, BodiesAfterTheFirstAreSavedInIt) {
+    if (!HavePythonModule("docx")) GTEST_SKIP() << "python-docx is not installed";
+    TemporaryFolder folder;
+    const std::string saved = folder.native("bodies.docx");
+    const TessaryRun run = RunTessary({"convert", realWorldPackage("lx_bodies"), saved});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ToolRun read = RunPythonChecker(
+        "-c 'import sys, docx; print(\"\\n\".join(p.text for p in docx.Document(sys.argv[1]).paragraphs))' '" + saved +
+        "'");
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output,
+              "Before the table.\nAfter the table.\nSecond body, after the first.\nThird body, the last one.\n");
 }
 
 // A protected package that also holds a stub document stream for programs that read only binary

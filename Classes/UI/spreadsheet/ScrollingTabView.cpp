@@ -456,6 +456,8 @@ void ScrollingTabView::deleteTabAtIndex(int32_t index) {
     }
     if (index < 0 || size_t(index) >= m_tabs.size()) return;
     m_tabs.erase(m_tabs.begin() + index);
+    m_deletedTabIndex = index;
+    if (index < m_selectedTabIndex) --m_selectedTabIndex;
     updateContentSize();
     post(kScrollingTabViewTabDeleted);
     setNeedsDisplay();

@@ -77,7 +77,11 @@ public:
 
     // --- the dialogs on the selected tab
     void deleteOrRenameTabAtIndex(int32_t index);
+    // Takes the tab out and tells kScrollingTabViewTabDeleted, the tab's place then being
+    // deletedTabIndex(): a tab before the selected one keeps the selection on its tab; the selected
+    // tab's own deletion leaves the index for the observer to set.
     void deleteTabAtIndex(int32_t index);
+    int32_t deletedTabIndex() const { return m_deletedTabIndex; }
     void renameTabAtIndex(int32_t index);
     void actionSheetDidDismissWithButtonIndex(UIActionSheet* sheet, int32_t buttonIndex) override;
     void alertViewDidDismissWithButtonIndex(UIAlertView* alert, int32_t buttonIndex) override;
@@ -127,6 +131,7 @@ private:
 
     std::vector<Ref<String>> m_tabs;
     int32_t m_selectedTabIndex = 0;
+    int32_t m_deletedTabIndex = -1;
     Ref<UIColor> m_legacyTintColor;
     Ref<text::TextFont> m_font;
     uint64_t m_animationTimer = 0;

@@ -331,12 +331,11 @@ void WorkSheetViewController::pasteCells() {
     const GridRegion selection = grid->selectedRegion();
     bool changed = false;
     if (Ref<Data> data = board->dataForPasteboardType(kSheetCellsPasteboardType)) {
-        Ref<Data> nameData = board->dataForPasteboardType(kFileNamePasteboardType);
-        Ref<String> pastedName = nameData ? String::fromUTF8(std::string_view(
-                                                reinterpret_cast<const char*>(nameData->bytes()), nameData->length()))
-                                          : String::literal(u"");
-        const bool sameFile =
-            RirizoReruzu::MatchStringNoCase(pastedName.get(), clipboardFileName(m_documentFileName.get()).get());
+        // The block's references are moved relative to its own sheet, looked up by name in this
+        // workbook, whichever workbook the copy came from: one from another workbook pasted with
+        // no source sheet kept =A1 where a copy two columns right must say =C1. A reference to a
+        // sheet this workbook lacks has no sheet either way, and moves as before.
+        constexpr bool kMoveReferences = true;
         if (lastCommand == kLastCommandCutOrClear) {
             const GridRegion cut = grid->selectedFormulaRegion();
             // A cut is moved only on the sheet it was made on; elsewhere the marked region names
@@ -344,12 +343,12 @@ void WorkSheetViewController::pasteCells() {
             if (!cut.worksheet || cut.worksheet == m_gridController->currentWorksheet()) {
                 m_gridController->MoveCellsAtRegionToColRow(cut, selection.col, selection.row);
             } else {
-                m_gridController->SetClipboardDataForRegion(selection, data.get(), sameFile);
+                m_gridController->SetClipboardDataForRegion(selection, data.get(), kMoveReferences);
             }
             lastCommand = kNoPendingCommand;
             changed = true;
         } else if (lastCommand == kNoPendingCommand || lastCommand == kLastCommandCopy) {
-            m_gridController->SetClipboardDataForRegion(selection, data.get(), sameFile);
+            m_gridController->SetClipboardDataForRegion(selection, data.get(), kMoveReferences);
             changed = true;
         }
     }

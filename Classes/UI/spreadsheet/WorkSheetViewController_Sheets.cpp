@@ -207,12 +207,14 @@ void WorkSheetViewController::worksheetTabDeleted() {
     ScrollingTabView* bar = scrollingTabView();
     Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;
     if (!bar || !book) return;
-    const int32_t deleted = bar->selectedTabIndex();
+    // The sheet of the tab that went, which need not be the selected one: deleting any other
+    // sheet would leave the tabs naming sheets the workbook no longer has.
+    const int32_t deleted = bar->deletedTabIndex();
     if (deleted >= 0 && uint32_t(deleted) < book->GetWorksheetCount() && book->GetWorksheetCount() > 1)
         book->deleteWorksheetAtIndex(uint32_t(deleted));
     book->SetDirty();
     const int32_t count = int32_t(book->GetWorksheetCount());
-    int32_t selected = std::max(0, deleted);
+    int32_t selected = std::max(0, bar->selectedTabIndex());
     selected = std::min(selected, count - 1);
     bar->setSelectedTabIndex(selected);
     m_gridController->SetWorksheetIndex(uint32_t(std::max(0, selected)));

@@ -427,6 +427,11 @@ void DocumentInfo::replaceTextInRange(const DocumentRange* range, const String* 
     if (!range || !text || !range->GetStart()) return;
     Ref<DocumentRange> r = range->copy();
     Ref<DocumentPosition> start = r->GetStart()->copy();
+    // The text goes in at the range's end, whatever the caret and the selection were: typed at
+    // the caret it landed elsewhere, or replaced a selection besides the range. Before the range
+    // is deleted, so that it takes the style of the text it replaces.
+    if (!r->GetEnd()) return;
+    setInsertionPoint(r->GetEnd());
     insertTextAtCurrentInsertionPoint(text);
     deleteContentInRange(r.get());
     start->Move(int32_t(text->length()));

@@ -50,6 +50,20 @@ uint32_t lightDOCXShownTwips(uint32_t naturalTwips, uint16_t ratio) {
     return SaturatingCast<uint32_t>(double(ratio) * double(naturalTwips) / 1000.0);
 }
 
+// Space before and after is kept in points (the editor's "Space Above" and "Space Below"), not in
+// the pixels of the side margins.
+int16_t lightDOCXSpacingTwips(int32_t points) { return lightDOCXMarginTwips(SaturatingCast<int32_t>(points * 20.0)); }
+
+// "w:jc" of the light alignments (left, centre, right, justified); none for left, the default.
+const char16_t* lightDOCXAlignment(int32_t alignment) {
+    switch (alignment) {
+        case 1: return u"center";
+        case 2: return u"right";
+        case 3: return u"both";
+        default: return nullptr;
+    }
+}
+
 Ref<String> lightDOCXPictureName(int32_t type, uint32_t drawingNumber) {
     if (type == kLightDOCXPNGType)
         return DOCXHelper::PictureMediaName(String::literal(u"media/image%d.png").get(), drawingNumber);
@@ -173,16 +187,20 @@ void DOCXCreatorDocumentIterator::startParagraph(BaseChildObject* node) {
     if (!container) throw std::runtime_error("paragraph outside a story");
     Ref<DOCXParagraph> docxParagraph = container->NewParagraph(container->GetDocumentObjectCount());
     if (!docxParagraph) throw std::runtime_error("paragraph not created");
-    if (!paragraph->isBulleted()) {
+    // A list item keeps its margins too (its left one is where the editor indented it); one it
+    // has none of is left to its list level's definition, which places the number or bullet.
+    const bool listItem = paragraph->isBulleted();
+    if (!listItem || paragraph->leftMarginTwips() != 0)
         docxParagraph->SetLeftMargin(lightDOCXMarginTwips(paragraph->leftMarginTwips()));
+    if (!listItem || paragraph->rightMarginTwips() != 0)
         docxParagraph->SetRightMargin(lightDOCXMarginTwips(paragraph->rightMarginTwips()));
-        docxParagraph->SetTopMargin(lightDOCXMarginTwips(paragraph->topMarginTwips()));
-        docxParagraph->SetBottomMargin(lightDOCXMarginTwips(paragraph->bottomMarginTwips()));
-    } else if (paragraph->numbering()) {
+    docxParagraph->SetTopMargin(lightDOCXSpacingTwips(paragraph->topMargin()));
+    docxParagraph->SetBottomMargin(lightDOCXSpacingTwips(paragraph->bottomMargin()));
+    if (listItem && paragraph->numbering())
         docxParagraph->SetNumbered(uint32_t(paragraph->GetBulletNumber()), lightDOCXListLevel(paragraph->GetLevel()));
-    } else {
-        docxParagraph->SetBulleted(lightDOCXListLevel(paragraph->GetLevel()));
-    }
+    else if (listItem) docxParagraph->SetBulleted(lightDOCXListLevel(paragraph->GetLevel()));
+    if (const char16_t* alignment = lightDOCXAlignment(paragraph->alignment()))
+        docxParagraph->SetAlign(String::create(std::u16string_view(alignment)).get());
     // The light model keeps multiplier spacing in 240ths of a line, the unit of the "auto" rule;
     // spacing in points is not written.
     if (paragraph->lineSpacing() != 0 && paragraph->bLineSpacingIsMultiplier())
@@ -242,10 +260,12 @@ void DOCXCreatorDocumentIterator::writePicture(ImageBlock* block) {
     auto drawing = make<DOCXDrawing>(run, true);
     const uint32_t naturalWidth = image->m_uiOriginalWidth;
     const uint32_t naturalHeight = image->m_uiOriginalHeight;
-    drawing->m_pXMLDrawingTag_ = DOCXHelper::AddDrawing(
-        m_pDOCXDocument, run, drawingNumber, relationshipId.get(), type, lightDOCXTwipsToEMU(naturalWidth),
-        lightDOCXTwipsToEMU(naturalHeight), lightDOCXTwipsToEMU(lightDOCXShownTwips(naturalWidth, image->m_usXRatio)),
-        lightDOCXTwipsToEMU(lightDOCXShownTwips(naturalHeight, image->m_usYRatio)));
+    // The page shows the picture at its shown size, which both the drawing's extent and the
+    // picture's own frame take; its natural size is the picture part's.
+    const int32_t shownWidth = lightDOCXTwipsToEMU(lightDOCXShownTwips(naturalWidth, image->m_usXRatio));
+    const int32_t shownHeight = lightDOCXTwipsToEMU(lightDOCXShownTwips(naturalHeight, image->m_usYRatio));
+    drawing->m_pXMLDrawingTag_ = DOCXHelper::AddDrawing(m_pDOCXDocument, run, drawingNumber, relationshipId.get(), type,
+                                                        shownWidth, shownHeight, shownWidth, shownHeight);
     run->m_pDrawing = std::move(drawing);
 
     if (!m_pDOCXDocument->m_pZipFile) m_pDOCXDocument->m_pZipFile = make<ZipFile>();

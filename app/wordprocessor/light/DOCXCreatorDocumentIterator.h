@@ -1,10 +1,11 @@
 #pragma once
 // Light documents saved as word-processing packages: one walk of the tree builds the package's
 // part objects inside an empty package, which is then saved. Only the body is written (headers
-// and footers stay behind), on pages with 1-inch margins; paragraphs keep their margins, list
-// membership and multiplier line spacing, runs their character formatting, tables their cells
-// and cell colours, and PNG and JPEG pictures their natural and shown sizes. Link addresses are
-// not written.
+// and footers stay behind), on pages with 1-inch margins; paragraphs keep their alignment, their
+// side margins (pixels), their space before and after (points), list membership and multiplier
+// line spacing, runs their character formatting, tables their cells and cell colours, and PNG and
+// JPEG pictures their shown size (the drawing's extent and frame; the natural size is the
+// picture's own). Link addresses are not written.
 #include <cstdint>
 
 #include "app/wordprocessor/light/Document.h"

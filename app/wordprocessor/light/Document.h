@@ -3,10 +3,13 @@
 // margins the view lays pages out with, the headers and footers, the default style of text
 // without a style of its own, the one registered view through which the tree learns its zoom and
 // measures text), the entry of the tree walk and the clean-up passes run on load and save.
+#include <optional>
+
 #include "app/wordprocessor/layout/PageLayoutObject.h"
 #include "app/wordprocessor/light/DocumentHeaderFooter.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/TextFileForm.h"
 #include "app/wordprocessor/view/DocumentView.h"
 
 namespace tsr {
@@ -72,6 +75,9 @@ public:
     Ref<DocumentHeaderFooter> m_pDefaultFooter;
     Ref<DocumentHeaderFooter> m_pEvenFooter;
     Ref<DocumentHeaderFooter> m_pFirstFooter;
+    // The text file the document was read from, written back in its own form; none for a document
+    // not read from a text file.
+    std::optional<TextFileForm> m_textFileForm;
 
 private:
     std::atomic<int32_t> _pageHeight{0};

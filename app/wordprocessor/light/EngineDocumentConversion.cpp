@@ -26,6 +26,7 @@ namespace tsr {
 namespace {
 
 constexpr double kEngineTwipsPerInch = 1440.0;
+constexpr double kEnginePointsPerInch = 72.0;
 // A list item's text sits this far right of its margin in the engine's layout, and the light
 // model draws its bullet inside the margin.
 constexpr double kEngineListItemIndentInches = 0.3;
@@ -74,8 +75,10 @@ void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engine
     MarginInfo* margins = style->GetOrCreateMarginInfo();
     margins->SetLeftMargin_(paragraph->leftMarginTwips() / kEngineTwipsPerInch);
     margins->SetRightMargin_(paragraph->rightMarginTwips() / kEngineTwipsPerInch);
-    margins->SetTopMargin_(paragraph->topMarginTwips() / kEngineTwipsPerInch);
-    margins->SetBottomMargin_(paragraph->bottomMarginTwips() / kEngineTwipsPerInch);
+    // Space before and after is in points, as the editor's "Space Above" and "Space Below" set it;
+    // the side margins are in pixels.
+    margins->SetTopMargin_(paragraph->topMargin() / kEnginePointsPerInch);
+    margins->SetBottomMargin_(paragraph->bottomMargin() / kEnginePointsPerInch);
 }
 
 void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
@@ -196,13 +199,23 @@ void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* conta
 
 }  // namespace
 
-int32_t EngineMarginInchesToTwips(double inches) {
+namespace {
+
+// A length rounded to whole units, held to what the light model and the engine's 16-bit fields
+// take; none for no number.
+int32_t engineWholeLength(double inches, double unitsPerInch) {
     if (std::isnan(inches)) return 0;
-    const double twips = std::round(inches * kEngineTwipsPerInch);
-    if (twips <= double(std::numeric_limits<int16_t>::min())) return std::numeric_limits<int16_t>::min();
-    if (twips >= double(std::numeric_limits<int16_t>::max())) return std::numeric_limits<int16_t>::max();
-    return int32_t(twips);
+    const double units = std::round(inches * unitsPerInch);
+    if (units <= double(std::numeric_limits<int16_t>::min())) return std::numeric_limits<int16_t>::min();
+    if (units >= double(std::numeric_limits<int16_t>::max())) return std::numeric_limits<int16_t>::max();
+    return int32_t(units);
 }
+
+}  // namespace
+
+int32_t EngineMarginInchesToTwips(double inches) { return engineWholeLength(inches, kEngineTwipsPerInch); }
+
+int32_t EngineMarginInchesToPoints(double inches) { return engineWholeLength(inches, kEnginePointsPerInch); }
 
 Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
     if (!document) return nullptr;
@@ -277,8 +290,8 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
         const double listIndent = list ? kEngineListItemIndentInches : 0.0;
         paragraph->setLeftMarginTwips(EngineMarginInchesToTwips(margins->GetLeftMargin() + listIndent));
         paragraph->setRightMarginTwips(EngineMarginInchesToTwips(margins->GetRightMargin()));
-        paragraph->setTopMarginTwips(EngineMarginInchesToTwips(margins->GetTopMargin()));
-        paragraph->setBottomMarginTwips(EngineMarginInchesToTwips(margins->GetBottomMargin()));
+        paragraph->setTopMargin(EngineMarginInchesToPoints(margins->GetTopMargin()));
+        paragraph->setBottomMargin(EngineMarginInchesToPoints(margins->GetBottomMargin()));
     }
     return paragraph;
 }

@@ -29,5 +29,7 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
 // The engine's margin in inches as the light model's signed 16-bit twips: rounded half away from
 // zero and held at the ends of that range rather than wrapped (not a number gives 0).
 int32_t EngineMarginInchesToTwips(double inches);
+// The same in whole points: the light model's space before and after.
+int32_t EngineMarginInchesToPoints(double inches);
 
 }  // namespace tsr

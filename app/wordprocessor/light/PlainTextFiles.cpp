@@ -1,6 +1,7 @@
 #include "app/wordprocessor/light/PlainTextFiles.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "engine/foundation/SafeMalloc.h"
 #include "engine/foundation/UTF8Helper.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/Utf.h"
 
 namespace tsr {
 namespace {
@@ -44,22 +46,30 @@ void appendPlainTextLineUnits(TextBlock* block, std::u16string_view units) {
     text->append(units.substr(start));
 }
 
-// Splits UTF-16 units into paragraphs of the document by the import's line rule.
-void appendPlainTextLines(Document* document, std::u16string_view units) {
+// Splits UTF-16 units into paragraphs of the document by the import's line rule. The form, when
+// given, takes the file's first line end and whether a last break made no paragraph.
+void appendPlainTextLines(Document* document, std::u16string_view units, TextFileForm* form = nullptr) {
     Ref<Paragraph> paragraph = document->NewParagraph();
     TextBlock* block = plainTextLineBlock(paragraph.get());
     const size_t count = units.size();
     size_t start = 0;
+    bool lineEndSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = units[i];
         if (c != u'\n' && c != u'\r') continue;
         appendPlainTextLineUnits(block, units.substr(start, i - start));
+        size_t breakLength = 1;
         if (i + 1 < count) {
             paragraph = document->NewParagraph();
             block = plainTextLineBlock(paragraph.get());
             const char16_t next = units[i + 1];
-            if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) ++i;
+            if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) breakLength = 2;
+        } else if (form) {
+            form->finalBreak = true;
         }
+        if (form && !lineEndSeen) form->lineEnd = std::u16string(units.substr(i, breakLength));
+        lineEndSeen = true;
+        i += breakLength - 1;
         start = i + 1;
     }
     if (start < count) appendPlainTextLineUnits(block, units.substr(start));
@@ -79,27 +89,38 @@ std::u16string plainTextUnitsOfBytes(const uint8_t* bytes, size_t length, bool w
     return units;
 }
 
-Ref<Document> documentFromUnitBytes(const uint8_t* bytes, size_t length, bool wide, bool swap) {
+using TextEncoding = TextFileForm::Encoding;
+
+// The document of the units, which keeps the file's form: its encoding and what the lines show.
+Ref<Document> documentFromTextUnits(std::u16string_view units, TextEncoding encoding) {
     Ref<Document> document = make<Document>();
-    appendPlainTextLines(document.get(), plainTextUnitsOfBytes(bytes, length, wide, swap));
+    TextFileForm form;
+    form.encoding = encoding;
+    appendPlainTextLines(document.get(), units, &form);
+    document->m_textFileForm = std::move(form);
     return document;
 }
 
-Ref<Document> documentFromNarrowBytes(const uint8_t* bytes, size_t length) {
-    return documentFromUnitBytes(bytes, length, false, false);
+Ref<Document> documentFromUnitBytes(const uint8_t* bytes, size_t length, bool wide, bool swap, TextEncoding encoding) {
+    return documentFromTextUnits(plainTextUnitsOfBytes(bytes, length, wide, swap), encoding);
+}
+
+Ref<Document> documentFromNarrowBytes(const uint8_t* bytes, size_t length, TextEncoding encoding) {
+    return documentFromUnitBytes(bytes, length, false, false, encoding);
 }
 
 Ref<Document> documentFromUTF8Bytes(const uint8_t* bytes, size_t length) {
     // The mark says how the file is encoded; kept as U+FEFF it would make every save wide.
-    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    const bool marked = length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    if (marked) {
         bytes += 3;
         length -= 3;
     }
     Ref<String> decoded = String::createFromUTF8(std::string_view(reinterpret_cast<const char*>(bytes), length));
     // The shape test lets through overlong forms, surrogates and 5- or 6-byte sequences that the
     // decoder refuses; reading those bytes narrow keeps the text instead of opening it empty.
-    if (!decoded) return documentFromNarrowBytes(bytes, length);
-    return CreateDocumentFromString(decoded.get());
+    if (!decoded) return documentFromNarrowBytes(bytes, length, TextEncoding::Latin1);
+    return documentFromTextUnits(decoded->view(), marked ? TextEncoding::UTF8WithMark : TextEncoding::UTF8);
 }
 
 // Whether unmarked 16-bit text is wide: read from the stream's position, which is left as found.
@@ -140,13 +161,79 @@ Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
         // rather than the whole file refused.
         utf8 = false;
     }
-    if (utf8 && allASCII) return documentFromNarrowBytes(bytes, length);
+    if (utf8 && allASCII) return documentFromNarrowBytes(bytes, length, TextEncoding::ASCII);
     if (utf8) return documentFromUTF8Bytes(bytes, length);
-    if (length % 2 == 1) return documentFromNarrowBytes(bytes, length);
+    if (length % 2 == 1) return documentFromNarrowBytes(bytes, length, TextEncoding::Latin1);
     const uint16_t first = uint16_t(bytes[0] | (bytes[1] << 8));
-    if (first == 0xFEFF || first == 0xFFFE) return documentFromUnitBytes(bytes + 2, length - 2, true, first == 0xFFFE);
+    if (first == 0xFEFF || first == 0xFFFE)
+        return documentFromUnitBytes(bytes + 2, length - 2, true, first == 0xFFFE,
+                                     first == 0xFFFE ? TextEncoding::UTF16BEWithMark : TextEncoding::UTF16LEWithMark);
     MemoryInputStream stream(bytes, length);
-    return documentFromUnitBytes(bytes, length, guessUnmarkedTextIsWide(&stream), false);
+    const bool wide = guessUnmarkedTextIsWide(&stream);
+    return documentFromUnitBytes(bytes, length, wide, false, wide ? TextEncoding::UTF16LE : TextEncoding::Latin1);
+}
+
+// The document's characters as the export's textual walk gives them, paragraphs joined by CR LF;
+// false when they would not fit 32 bits.
+bool plainTextUnitsOfDocument(Document* document, std::u16string* units) {
+    TextLengthDocumentIterator lengthPass(false);
+    lengthPass.m_bTextualOutput = true;
+    document->Iterate(&lengthPass);
+    const uint64_t size = 2 * uint64_t(lengthPass.m_ulTextLength);
+    if (size > std::numeric_limits<uint32_t>::max()) return false;
+    std::unique_ptr<uint8_t, FreeDeleter> buffer(static_cast<uint8_t*>(SafeMalloc(size ? size_t(size) : 1)));
+    TextCopyDocumentIterator copyPass(true, buffer.get(), uint32_t(size), false);
+    copyPass.m_bTextualOutput = true;
+    document->Iterate(&copyPass);
+    *units = plainTextUnitsOfBytes(buffer.get(), copyPass.m_ulOffset, true, false);
+    return true;
+}
+
+void appendUTF16Units(std::string& bytes, std::u16string_view units, bool bigEndian) {
+    for (char16_t unit : units) {
+        const char low = char(unit & 0xFF), high = char(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+}
+
+// The text in the file's form: its line end in place of each paragraph's CR LF, the last break
+// again, and its encoding, or UTF-8 for a one-byte form that a character no longer fits.
+std::string plainTextBytesInForm(std::u16string units, const TextFileForm& form) {
+    if (form.lineEnd != u"\r\n") {
+        std::u16string joined;
+        joined.reserve(units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (units[i] == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') {
+                joined += form.lineEnd;
+                ++i;
+            } else {
+                joined += units[i];
+            }
+        }
+        units = std::move(joined);
+    }
+    if (form.finalBreak) units += form.lineEnd;
+    std::string bytes;
+    switch (form.encoding) {
+        case TextEncoding::ASCII:
+        case TextEncoding::Latin1: {
+            const char16_t limit = form.encoding == TextEncoding::ASCII ? 0x80 : 0x100;
+            bool fits = true;
+            for (char16_t unit : units) fits = fits && unit < limit;
+            if (!fits) return utf::encodeUTF8(units);
+            bytes.reserve(units.size());
+            for (char16_t unit : units) bytes += char(unit);
+            return bytes;
+        }
+        case TextEncoding::UTF8: return utf::encodeUTF8(units);
+        case TextEncoding::UTF8WithMark: return "\xEF\xBB\xBF" + utf::encodeUTF8(units);
+        case TextEncoding::UTF16LEWithMark: bytes = "\xFF\xFE"; break;
+        case TextEncoding::UTF16BEWithMark: bytes = "\xFE\xFF"; break;
+        case TextEncoding::UTF16LE: break;
+    }
+    appendUTF16Units(bytes, units, form.encoding == TextEncoding::UTF16BEWithMark);
+    return bytes;
 }
 
 }  // namespace
@@ -154,6 +241,16 @@ Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
 uint8_t* CreateTextBufferFromDocument(Document* document, uint32_t* length) {
     if (length) *length = 0;
     if (!document) return nullptr;
+    if (document->m_textFileForm) {
+        std::u16string units;
+        if (!plainTextUnitsOfDocument(document, &units)) return nullptr;
+        const std::string bytes = plainTextBytesInForm(std::move(units), *document->m_textFileForm);
+        if (bytes.size() > std::numeric_limits<uint32_t>::max()) return nullptr;
+        auto* buffer = static_cast<uint8_t*>(SafeMalloc(bytes.empty() ? 1 : bytes.size()));
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        if (length) *length = uint32_t(bytes.size());
+        return buffer;
+    }
     TextLengthDocumentIterator lengthPass(false);
     lengthPass.m_bTextualOutput = true;
     document->Iterate(&lengthPass);

@@ -2,8 +2,11 @@
 // Plain-text files into and out of light documents. Export writes the document's textual
 // character stream in ISO 8859-1 when every character fits in 8 bits, else as UTF-16LE after FF FE;
 // paragraphs are joined by CR LF. Import guesses the encoding of arbitrary bytes and makes one
-// paragraph per line, a CR LF or LF CR pair counting as one break and a break at the very end
-// making no empty paragraph.
+// paragraph per line, a CR LF or LF CR pair counting as one break and a single break at the very
+// end making no empty paragraph. A document imported from bytes keeps the file's form
+// (Document::m_textFileForm), and its export writes that form again: the encoding (a one-byte form
+// that a character no longer fits becomes UTF-8), the first line end between every two lines and
+// the last break, so that editing a file changes only what was edited.
 #include <cstdint>
 
 #include "app/wordprocessor/light/Document.h"

@@ -103,11 +103,45 @@ Ref<String> DOCXDocument::GetNamespace() const {
     return m_pDOCXMainDocument ? m_pDOCXMainDocument->GetNamespace() : String::literal(u"w");
 }
 
+namespace {
+
+// A body after the first, which some writers leave and other readers take as more of the same
+// document: its content joins the first body's, before that body's closing section properties, so
+// that neither the reading nor a save loses it. Its own section properties go with it.
+void joinLaterDOCXBodies(XMLTag* root, XMLTag* first, const String* prefix) {
+    const Ref<String> bodyName = String::literal(u"body"), sectionName = String::literal(u"sectPr");
+    for (uint32_t i = uint32_t(root->GetSubTagIndex(first)) + 1; i < root->GetSubTagCount();) {
+        XMLTag* later = root->GetSubTag(i);
+        if (!later->MatchFullName(prefix, bodyName.get())) {
+            ++i;
+            continue;
+        }
+        const uint32_t count = first->GetSubTagCount();
+        XMLTag* last = count ? first->GetSubTag(count - 1) : nullptr;
+        uint32_t at = last && last->MatchFullName(prefix, sectionName.get()) ? count - 1 : count;
+        while (later->GetSubTagCount()) {
+            XMLTag* child = later->GetSubTag(0);
+            if (child->MatchFullName(prefix, sectionName.get())) {
+                later->m_pSubTags.removeObjectAtIndex(0);
+                continue;
+            }
+            Ref<XMLTag> moved(child);
+            later->m_pSubTags.removeObjectAtIndex(0);
+            first->m_pSubTags.insertObject(std::move(moved), at++);
+        }
+        root->m_pSubTags.removeObjectAtIndex(i);
+    }
+}
+
+}  // namespace
+
 Ref<DOCXMainDocument> DOCXDocument::DOCXMainDocumentFromXML(Ref<XMLDocument> document) {
     Ref<DOCXMainDocument> main = make<DOCXMainDocument>();
-    if (document && document->GetRootTag())
-        main->m_pXMLContainerTag =
-            document->GetRootTag()->FindSubTagEx(GetNamespace().get(), String::literal(u"body").get(), 0);
+    if (document && document->GetRootTag()) {
+        XMLTag* root = document->GetRootTag();
+        main->m_pXMLContainerTag = root->FindSubTagEx(GetNamespace().get(), String::literal(u"body").get(), 0);
+        if (main->m_pXMLContainerTag) joinLaterDOCXBodies(root, main->m_pXMLContainerTag, GetNamespace().get());
+    }
     main->m_pDOCXDocument = this;
     main->m_pXMLMainDocument_ = std::move(document);
     main->SetupDocumentObjects();

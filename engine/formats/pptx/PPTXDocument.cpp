@@ -535,6 +535,20 @@ bool PPTXDocument::saveListHolds(const String* name, const MutableArray* list) {
     return name && m_saveListNames.count(OpenXMLPackagePaths::EntryKey(name->view()));
 }
 
+void PPTXDocument::SetPresentationContentTypeForExtension(std::u16string_view extension) {
+    PPTXContentTypes* contentTypes = GetPPTXContentTypes();
+    ContentTypePart* part = contentTypes ? contentTypes->m_pPresentation.get() : nullptr;
+    if (!part) return;
+    for (const PresentationKind& kind : kPresentationKinds) {
+        if (!text::EqualIgnoringCase(extension, kind.extension)) continue;
+        if (pptxContentTypeIs(part, kind.contentType)) return;
+        part->m_psContentType = String::create(std::u16string_view(kind.contentType));
+        if (part->m_pXMLTag)
+            part->m_pXMLTag->SetAttribute(String::literal(u"ContentType").get(), part->m_psContentType.get());
+        return;
+    }
+}
+
 Ref<MutableArray> PPTXDocument::GetSaveZipFiles() {
     m_saveListNames.clear();
     m_uiSaveListNamed = 0;

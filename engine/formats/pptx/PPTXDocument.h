@@ -138,6 +138,10 @@ public:
     void NoteNotCarriedOver(const char* what);
     std::string GetNotCarriedOver() const;
 
+    // The main part's content type made the one of a package named with this extension (".pptx",
+    // ".pptm", ... case ignored), so that the package written is of the kind its name says; an
+    // extension of no presentation kind leaves it as it is.
+    void SetPresentationContentTypeForExtension(std::u16string_view extension);
     // The entries in the save order, or null (the list emptied) when a step failed.
     Ref<MutableArray> GetSaveZipFiles() override;
     bool AddPresentationThemeZipFile(MutableArray* list);

@@ -74,11 +74,12 @@ void AddImageFileToMediaFolder(PPTXSlideBase* slide, const String* mediaName, Im
 // Takes the element out of the shape tree, or out of the group holding it. A picture's media part
 // and relationship stay in the package.
 void DeleteShape(PPTXSlideBase* slide, XMLTag* shape);
-// Places the element before the index-th "p:sp" or "p:cxnSp" of the tree as it stands after the
-// element is taken out, appending it when there are not that many; pictures, groups and frames
-// keep their places among the shapes around them.
+// Places the element before the index-th drawn object ("p:sp", "p:cxnSp", "p:pic", "p:grpSp",
+// "p:graphicFrame") of the tree as it stands after the element is taken out, appending it when
+// there are not that many: the index the model gives, which counts every drawn object. Other
+// elements (content parts, alternate content) stay before the drawn object they preceded.
 void SetShapeIndex(PPTXSlideBase* slide, XMLTag* shape, uint32_t index);
-// The element's position among the tree's "p:sp" and "p:cxnSp" children, -1 when it is none.
+// The element's position among the tree's drawn-object children, -1 when it is none.
 int32_t GetShapeIndex(XMLTag* shapeTree, XMLTag* shape);
 // The child index of the index-th such child, -1 when there are not that many.
 int32_t GetShapeTagIndex(XMLTag* shapeTree, uint32_t index);

@@ -165,9 +165,12 @@ XMLTag* shapeProperties(XMLTag* shape) { return getOrCreateInSequence(shape, u"p
 
 XMLTag* presetGeometry(XMLTag* shape) { return firstChildNamed(firstChildNamed(shape, u"p:spPr"), u"a:prstGeom"); }
 
-bool isShapeOrConnector(const XMLTag* tag) {
+// The elements the reader makes a slide object of, each counted in the drawing order the model
+// keeps: a picture, a group or a frame (table, chart, diagram) is one place in it as a shape is.
+bool isDrawnObjectElement(const XMLTag* tag) {
     const std::u16string_view name = tag->NameView();
-    return name == u"p:sp" || name == u"p:cxnSp";
+    return name == u"p:sp" || name == u"p:cxnSp" || name == u"p:pic" || name == u"p:grpSp" ||
+           name == u"p:graphicFrame";
 }
 
 // The largest "id" of the non-visual properties below the element, groups and alternate content
@@ -555,11 +558,11 @@ void DeleteShape(PPTXSlideBase* slide, XMLTag* shape) {
 }
 
 int32_t GetShapeIndex(XMLTag* tree, XMLTag* shape) {
-    if (!tree || !shape || !isShapeOrConnector(shape)) return -1;
+    if (!tree || !shape || !isDrawnObjectElement(shape)) return -1;
     int32_t count = 0;
     for (XMLTag* child : tree->m_pSubTags) {
         if (child == shape) return count;
-        if (isShapeOrConnector(child)) ++count;
+        if (isDrawnObjectElement(child)) ++count;
     }
     return -1;
 }
@@ -568,7 +571,7 @@ int32_t GetShapeTagIndex(XMLTag* tree, uint32_t index) {
     if (!tree) return -1;
     uint32_t count = 0;
     for (uint32_t i = 0; i < tree->GetSubTagCount(); ++i) {
-        if (!isShapeOrConnector(tree->GetSubTag(i))) continue;
+        if (!isDrawnObjectElement(tree->GetSubTag(i))) continue;
         if (count++ == index) return int32_t(i);
     }
     return -1;

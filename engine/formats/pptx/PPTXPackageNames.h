@@ -14,6 +14,20 @@ constexpr const char16_t* kOtherPresentationContentTypes[] = {
     u"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml",
     u"application/vnd.ms-powerpoint.template.macroEnabled.main+xml",
 };
+// The main part's content type for each name a presentation package is saved under: one whose
+// content type says another kind (a macro-enabled deck saved as ".pptx") is refused by others.
+struct PresentationKind {
+    const char16_t* extension;
+    const char16_t* contentType;
+};
+constexpr PresentationKind kPresentationKinds[] = {
+    {u".pptx", kPresentationContentType},
+    {u".ppsx", kOtherPresentationContentTypes[0]},
+    {u".potx", kOtherPresentationContentTypes[1]},
+    {u".pptm", kOtherPresentationContentTypes[2]},
+    {u".ppsm", kOtherPresentationContentTypes[3]},
+    {u".potm", kOtherPresentationContentTypes[4]},
+};
 constexpr char16_t kSlideContentType[]        = u"application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
 constexpr char16_t kSlideMasterContentType[]  = u"application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml";
 constexpr char16_t kSlideLayoutContentType[]  = u"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml";

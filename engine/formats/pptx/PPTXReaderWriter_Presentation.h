@@ -87,7 +87,9 @@ Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument* document);
 // with and fresh keys; a plain one is saved plain whatever info holds. A presentation without a
 // package (new, or read from a binary slide show) gets a new package made from its slides, which
 // it keeps and later edits reach. A save that is made marks the document clean when info is null
-// or asks for it. Failures answer false (null) and raise nothing.
+// or asks for it. Failures answer false (null) and raise nothing. A file's package takes the main
+// part's content type of its name's kind (a macro-enabled deck saved as ".pptx" becomes a plain
+// presentation package); data keeps the kind the package has.
 bool PresentationToPPTXFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                             PresentationUIInfo* uiInfo);
 bool PresentationToEncryptedPPTXFile(PresentationDocument* presentation, const String* path, ErrorOb* error,

@@ -72,6 +72,14 @@ PPTXDocument* packageToSave(PresentationDocument* document) {
     return document->m_pPPTXDocument.get();
 }
 
+// The extension of the name a package is saved under, dot included; empty for none.
+std::u16string_view savedExtension(std::u16string_view path) {
+    const size_t dot = path.find_last_of(u'.');
+    const size_t slash = path.find_last_of(u'/');
+    if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && slash > dot)) return {};
+    return path.substr(dot);
+}
+
 void carryLine(XMLTag* shape, TessaryGraphicObjectBase* object) {
     TessaryLineStyle* line = object->GetLineStyle();
     if (!line->GetHasLine()) return PPTXHelper::SetShapeNoLine(shape);
@@ -400,6 +408,7 @@ bool PresentationToPPTXFile(PresentationDocument* document, const String* path, 
     try {
         if (!document || !path) return false;
         PPTXDocument* package = packageToSave(document);
+        package->SetPresentationContentTypeForExtension(savedExtension(path->view()));
         written = package->m_pCompoundFile ? PresentationToEncryptedPPTXFile(document, path, error, info)
                                            : package->SaveToFile(path);
         if (written) markSavedClean(document, info);

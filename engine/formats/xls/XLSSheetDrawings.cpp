@@ -238,6 +238,7 @@ public:
         shape->SetFlipY_(fsp->fFlipV);
         m_pCurrentShape = shape;
         SetupShapeFillColor(container->shapePrimaryOptions.get());
+        setupPictureFill(shape, container->shapePrimaryOptions.get());
     }
 
     void RecordEnd(Object* record) override {
@@ -267,6 +268,22 @@ public:
     Ref<OfficeArtBlip> m_pPicture;
 
 private:
+    // A picture or texture fill (fillType 3 or 2) names its picture in the store (fillBlip): the
+    // fill takes it, so that the shape shows it and a save can name the picture's entry in the
+    // store it writes, which is not the file's.
+    void setupPictureFill(TessaryGraphicObjectBase* shape, const OfficeArtFOPT* table) const {
+        const OfficeArtFOPTE* type = table ? table->GetProperty(kXLSDrawingFillType) : nullptr;
+        const OfficeArtFOPTE* blip = table ? table->GetProperty(kXLSDrawingFillBlip) : nullptr;
+        if (!type || (type->op != 2 && type->op != 3) || !blip || !blip->opid.fBid || !m_pPictures || blip->op == 0 ||
+            blip->op > m_pPictures->size())
+            return;
+        const Ref<OfficeArtBlip>& picture = (*m_pPictures)[blip->op - 1];
+        Ref<ImageAttributes1> attributes =
+            picture ? OfficeDocumentHelper::ImageAttributesFromOABlip(picture.get()) : nullptr;
+        if (attributes && attributes->m_pData_ && attributes->m_pData_->length() > 0)
+            shape->GetFillStyle()->SetImage_(attributes.get());
+    }
+
     const OfficeArtPictureList* m_pPictures;
 };
 

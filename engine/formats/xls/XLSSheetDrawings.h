@@ -25,6 +25,11 @@ class Worksheet;
 
 namespace tsr::XLSSheetDrawings {
 
+// The shape properties of a picture fill: its kind (2 a texture, 3 a picture) and its picture, an
+// entry of the workbook's picture store numbered from 1.
+constexpr uint16_t kXLSDrawingFillType = 0x0180;
+constexpr uint16_t kXLSDrawingFillBlip = 0x0186;
+
 // A chart of a worksheet's drawing, kept as read: its place (the entry's chart is none), its
 // shape container (with the drawing it belongs to, which it points into), its OBJ record's body
 // and the chart substream's records that follow the OBJ, BOF to EOF. The chart's references name

@@ -93,6 +93,9 @@ struct XLSWrittenObject {
     // A free form read from a binary drawing keeps the properties it was read with (its outline
     // is in them, which the model does not rebuild), as does a kept chart.
     Ref<OfficeArtSpContainer> kept;
+    // The store entry, from 1, of a kept free form's fill picture in the store this save writes;
+    // 0 for none.
+    uint32_t keptFillBlip = 0;
     uint16_t anchor[9] = {};
     // A group member's box in the group's coordinates (all of a group's members at every depth
     // share the outermost group's), and a group's own box and members.
@@ -523,6 +526,9 @@ bool xlsWriteMake(WritePlan& plan, Object* graphic, XLSWrittenObject& written, c
         if (!written.shapeType && source && source->shapeProp && source->shapePrimaryOptions) {
             written.kept = Ref<OfficeArtSpContainer>(source);
             written.shapeType = source->shapeProp->GetInstance();
+            // Its fill picture names an entry of the file's store, which this save does not keep.
+            if (source->shapePrimaryOptions->GetProperty(kXLSDrawingFillBlip))
+                written.keptFillBlip = xlsWriteBlipOf(plan, shape->GetFillStyle()->GetImage());
         } else if (!written.shapeType && !(complex && xlsWriteFreeFormOf(complex, written))) {
             return false;
         }
@@ -550,6 +556,21 @@ void xlsWriteAddObject(WritePlan& plan, std::vector<XLSWrittenObject>& objects, 
 
 uint32_t xlsWriteColorRef(uint32_t rgba) {
     return ((rgba >> 24) & 0xFF) | ((rgba >> 16) & 0xFF) << 8 | ((rgba >> 8) & 0xFF) << 16;
+}
+
+// A kept shape's own properties, its fill picture pointed at its entry of the store written: a
+// copy where that changes them (the read ones stay the model's), without the fill picture where
+// the store holds none of it, rather than naming another entry.
+Ref<OfficeArtFOPT> xlsWriteKeptPropertiesOf(const XLSWrittenObject& object) {
+    OfficeArtFOPT* read = object.kept->shapePrimaryOptions.get();
+    OfficeArtFOPTE* fill = read ? read->GetProperty(kXLSDrawingFillBlip) : nullptr;
+    if (!fill || (fill->op == object.keptFillBlip && object.keptFillBlip)) return Ref<OfficeArtFOPT>(read);
+    Ref<OfficeArtFOPT> table = make<OfficeArtFOPT>();
+    table->fopt = read->fopt;
+    table->m_pComplexData = read->m_pComplexData;
+    if (object.keptFillBlip) table->GetProperty(kXLSDrawingFillBlip)->op = object.keptFillBlip;
+    else table->DeleteProperty(kXLSDrawingFillBlip);
+    return table;
 }
 
 // The shape's properties: its picture, turn, corner or apex, fill and line.
@@ -669,7 +690,7 @@ Ref<OfficeArtSpContainer> xlsWriteContainerOf(const XLSWrittenObject& object, ui
         container->shapeProp->fFlipV = object.graphic->GetFlipY();
     }
     if (object.kept) {
-        container->shapePrimaryOptions = object.kept->shapePrimaryOptions;
+        container->shapePrimaryOptions = xlsWriteKeptPropertiesOf(object);
         container->shapeSecondaryOptions1 = object.kept->shapeSecondaryOptions1;
         container->shapeTertiaryOptions1 = object.kept->shapeTertiaryOptions1;
     } else if (!object.group) {

@@ -36,6 +36,7 @@
 #include "app/wordprocessor/light/PlainTextFiles.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "platform/foundation/Utf.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/services/Pasteboard.h"
@@ -154,8 +155,60 @@ TEST(PlainTextEditor, OpensTypesAndSavesTheTextBackToItsFile) {
     ASSERT_TRUE(h.editor->save());
     EXPECT_FALSE(h.editor->IsDirty());
     EXPECT_EQ(h.opener.saved, 1);
-    // The plain-text form ends its paragraphs with CR LF.
-    EXPECT_EQ(fileText(h.path), "alpha beta\r\ngamma delta");
+    // The file's own line end between its lines.
+    EXPECT_EQ(fileText(h.path), "alpha beta\ngamma delta");
+}
+
+// Typing into a text file and saving it keeps the file's encoding, its line ends and its last
+// break: a character the file's one-byte form cannot hold makes it UTF-8. Python's codecs read the
+// saved bytes back as the text the editor shows.
+TEST(PlainTextEditor, SavingKeepsTheFilesEncodingLineEndsAndLastBreak) {
+    const struct {
+        const char* what;
+        std::string file;
+        const char16_t* typed;
+        std::string saved;
+        const char* codec;  // Python's name of the saved encoding
+    } cases[] = {
+        {"UTF-8, LF, a last break", "caf\xC3\xA9 au lait\nfin\n", u" !", "caf\xC3\xA9 au lait\nfin !\n", "utf-8"},
+        {"UTF-8 with its mark, CR", "\xEF\xBB\xBF\xCE\xB1\rz", u"\u00E9", "\xEF\xBB\xBF\xCE\xB1\rz\xC3\xA9",
+         "utf-8-sig"},
+        {"UTF-16LE with its mark, CR LF",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0b\0",
+                     10),
+         u"\u00E9",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0b\0\xE9\0",
+                     12),
+         "utf-16"},
+        {"UTF-16BE with its mark, LF", std::string("\xFE\xFF\0a\0\n\0b", 8), u"c",
+         std::string("\xFE\xFF\0a\0\n\0b\0c", 10), "utf-16"},
+        {"ISO 8859-1 whose characters still fit", "\xE9t\xE9\rhiver", u"\u00E0", "\xE9t\xE9\rhiver\xE0", "latin-1"},
+        {"ISO 8859-1 and a character past it", "\xE9t\xE9\rhiver", u"\u20AC", "\xC3\xA9t\xC3\xA9\rhiver\xE2\x82\xAC",
+         "utf-8"},
+        {"ASCII and a letter past it", "one\r\ntwo", u"\u00E9", "one\r\ntwo\xC3\xA9", "utf-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextEditorOnHost h(nullptr);
+        std::ofstream(h.path, std::ios::binary) << c.file;
+        h.load();
+        ASSERT_NE(h.document(), nullptr);
+        h.caretAtEnd();
+        h.view()->insertText(c.typed);
+        ASSERT_TRUE(h.editor->save());
+        const std::string saved = fileText(h.path);
+        EXPECT_EQ(saved, c.saved);
+        if (!HavePython()) continue;
+        // The text as Python decodes it, lines split on any line end, as UTF-8.
+        const ToolRun run = RunPythonChecker(
+            "-c 'import sys; t = open(sys.argv[1], \"rb\").read().decode(sys.argv[2]); "
+            "sys.stdout.buffer.write(\"\\n\".join(t.splitlines()).encode(\"utf-8\"))' '" +
+            h.path + "' " + c.codec);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, utf::encodeUTF8(h.text()));
+    }
 }
 
 TEST(PlainTextEditor, AnEmptyFileOpensWithOneParagraphToTypeInto) {
@@ -691,12 +744,14 @@ std::string e2eDescribedPackage() {
     const std::string bold = "|font=Helvetica|size=10|b=1|i=0|u=0|color=000000|hl=none\n";
     std::string out = "p line=1\n  r \"alpha \"" + plain + "  r \"beta\"" + bold + "  r \" gamma\"" + plain +
                       "p line=1\n  r \"delta gamma end\"" + plain + "  r \"betabeta\"" + bold + "  r \" plain\"" +
-                      plain + "  pic cx=457200 cy=228600\ntable cols=5\n";
+                      plain + "  pic cx=304165 cy=151765\ntable cols=5\n";
     for (int row = 0; row < 4; ++row) {
         out += "row\n";
         for (int cell = 0; cell < 5; ++cell) out += "cell fill=none\n  p line=1\n";
     }
-    return out + "p line=1\n  pic cx=1143000 cy=571500\n";
+    // The dragged picture at the size it is shown at (a third of its 1.25 x 0.625 inches: half
+    // as wide on a page zoomed by one and a half), not its natural size.
+    return out + "p line=1\n  pic cx=380365 cy=189865\n";
 }
 
 // A point inside the character at the index, in the window: where a finger lands on it.
@@ -906,7 +961,8 @@ TEST(PlainTextEditorEndToEnd, ASessionPerDeviceAndOrientation) {
         // once its form has named the new file.
         ASSERT_TRUE(h.editor->save());
         const std::string saved = fileText(h.path);
-        EXPECT_EQ(saved.rfind("alpha beta gamma\r\ndelta gamma endbetabeta plain", 0), 0u) << saved;
+        // In the file's own form: its line feed between the lines.
+        EXPECT_EQ(saved.rfind("alpha beta gamma\ndelta gamma endbetabeta plain", 0), 0u) << saved;
         docxFiles.push_back((packages.path() / (size + ".docx")).string());
         h.item->setFilename(String::fromUTF8(docxFiles.back()));
         ASSERT_TRUE(h.editor->save());

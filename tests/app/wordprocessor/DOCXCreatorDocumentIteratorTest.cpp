@@ -121,23 +121,24 @@ TEST(DOCXCreatorDocumentIterator, ParagraphMarginsListsAndSpacing) {
          [](Paragraph* p) {
              p->setLeftMarginTwips(36);
              p->setRightMarginTwips(72);
-             p->setTopMarginTwips(108);
-             p->setBottomMarginTwips(144);
+             p->setTopMargin(6);  // points, as "Space Above" sets them
+             p->setBottomMargin(12);
          },
-         {"w:left=\"36\"", "w:right=\"72\"", "w:before=\"108\"", "w:after=\"144\""},
+         {"w:left=\"36\"", "w:right=\"72\"", "w:before=\"120\"", "w:after=\"240\""},
          {}},
         {"margin past 16 bits held at the end",
          [](Paragraph* p) { p->setLeftMarginTwips(40000); },
          {"<w:ind w:left=\"32767\""},
          {}},
-        {"bulleted level 1 with a margin",
+        {"bulleted level 1 keeps its margins",
          [](Paragraph* p) {
              p->setLeftMarginTwips(360);
+             p->setBottomMargin(6);
              p->setBulletedAndIndent(true, false);
              p->SetLevel(1);
          },
-         {"<w:ilvl w:val=\"0\"/>"},
-         {"<w:ind "}},
+         {"<w:ilvl w:val=\"0\"/>", "<w:ind w:left=\"360\"", "w:after=\"120\""},
+         {"w:right="}},
         {"bulleted level 2",
          [](Paragraph* p) { p->setBulletedAndIndent(true, false), p->SetLevel(2); },
          {"<w:ilvl w:val=\"1\"/>"},
@@ -354,6 +355,8 @@ TEST(DOCXCreatorDocumentIterator, PicturesWithTheirPartsAndSizes) {
         uint32_t width, height;
         uint16_t xRatio, yRatio;
         std::string part;  // empty: nothing is written for the picture
+        // The drawing's extent and the picture's frame: both the shown size, which the page lays
+        // out (the natural size is the picture part's own).
         std::vector<std::string> extent, shown;
     };
     const std::vector<Case> cases = {
@@ -364,7 +367,7 @@ TEST(DOCXCreatorDocumentIterator, PicturesWithTheirPartsAndSizes) {
          500,
          1000,
          "media/image1.png",
-         {"914400", "457200"},
+         {"457200", "457200"},
          {"457200", "457200"}},
         {"JPEG", 1, 2880, 1440, 1000, 1000, "media/image1.jpeg", {"1828800", "914400"}, {"1828800", "914400"}},
         {"past 16 bits of twips",
@@ -374,7 +377,7 @@ TEST(DOCXCreatorDocumentIterator, PicturesWithTheirPartsAndSizes) {
          2000,
          500,
          "media/image1.png",
-         {"25400000", "22860000"},
+         {"50800000", "11430000"},
          {"50800000", "11430000"}},
         {"an extent past 32 bits held at the end",
          2,

@@ -74,14 +74,14 @@ void describeLightStory(const DocumentObjectContainer* container, const std::str
         BaseChildObject* object = container->GetObjectAtIndex(int32_t(i));
         if (auto* paragraph = cast<Paragraph>(object)) {
             std::string head = "p";
-            if (!paragraph->isBulleted()) {
-                const std::pair<const char*, int32_t> margins[] = {{"left", paragraph->leftMarginTwips()},
-                                                                   {"right", paragraph->rightMarginTwips()},
-                                                                   {"before", paragraph->topMarginTwips()},
-                                                                   {"after", paragraph->bottomMarginTwips()}};
-                for (const auto& [name, twips] : margins)
-                    if (twips) head += " " + std::string(name) + "=" + std::to_string(twips);
-            } else {
+            // Side margins in pixels, space before and after in points; a list item's too.
+            const std::pair<const char*, int32_t> margins[] = {{"left", paragraph->leftMarginTwips()},
+                                                               {"right", paragraph->rightMarginTwips()},
+                                                               {"before", paragraph->topMargin() * 20},
+                                                               {"after", paragraph->bottomMargin() * 20}};
+            for (const auto& [name, twips] : margins)
+                if (twips) head += " " + std::string(name) + "=" + std::to_string(twips);
+            if (paragraph->isBulleted()) {
                 head += std::string(" list=") + (paragraph->numbering() ? "number/" : "bullet/") +
                         std::to_string(std::max(paragraph->GetLevel() - 1, 0));
             }
@@ -93,10 +93,12 @@ void describeLightStory(const DocumentObjectContainer* container, const std::str
                 Block* block = paragraph->blockAtIndex(b);
                 if (auto* image = cast<ImageBlock>(block)) {
                     const ImageAttributes* a = image->imageAttributes();
-                    runs.push_back({"pic cx=" + std::to_string(uint64_t(a->m_uiOriginalWidth) * 635) +
-                                        " cy=" + std::to_string(uint64_t(a->m_uiOriginalHeight) * 635) +
-                                        " bytes=" + std::to_string(a->m_ulDataLength),
-                                    u""});
+                    // The shown size: the natural one times the ratio in thousandths.
+                    runs.push_back(
+                        {"pic cx=" + std::to_string(uint64_t(a->m_uiOriginalWidth) * a->m_usXRatio / 1000 * 635) +
+                             " cy=" + std::to_string(uint64_t(a->m_uiOriginalHeight) * a->m_usYRatio / 1000 * 635) +
+                             " bytes=" + std::to_string(a->m_ulDataLength),
+                         u""});
                 } else if (auto* text = cast<TextBlock>(block); text && text->text() && text->blockLength()) {
                     const std::string key = lightRunKey(text->style());
                     if (!runs.empty() && runs.back().first == key) runs.back().second += text->text()->view();
@@ -139,7 +141,11 @@ std::vector<std::string> describeLightDocument(const Document* document) {
 // Our plain-text export of the document, cut into its lines (8-bit ISO 8859-1, or UTF-16LE
 // after FF FE; lines joined by CR LF).
 std::vector<std::string> lightPlainTextLines(Document* document) {
+    // The export's own form, not that of the text file the document was read from.
+    const std::optional<TextFileForm> form = document->m_textFileForm;
+    document->m_textFileForm.reset();
     Ref<Data> data = CreateTextDataFromDocument(document);
+    document->m_textFileForm = form;
     EXPECT_NE(data, nullptr);
     if (!data) return {};
     std::u16string units;
@@ -232,7 +238,8 @@ TEST(DOCXLightEndToEnd, IndependentToolsReadWhatTheLightTreeHolds) {
         for (const char* expected :
              {"p left=720 line=1\n", "p list=bullet/0 line=1\n", "p list=bullet/1 line=1\n", "p list=number/0 line=1\n",
               "p list=number/1 line=1\n", "p line=1.5\n", "table cols=3\n", "cell fill=C0E0FF\n",
-              "pic cx=914400 cy=457200 bytes=", "|color=FF0000|", "|hl=yellow", "|b=1|", "|u=1|", "|size=18|"})
+              "pic cx=457200 cy=457200 bytes=" /* shown at half its width */, "|color=FF0000|", "|hl=yellow", "|b=1|",
+              "|u=1|", "|size=18|"})
             EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     } else {
         std::printf("the wordprocessing selection needs Pillow: only the text fixtures were checked\n");
@@ -255,6 +262,44 @@ TEST(DOCXLightEndToEnd, IndependentToolsReadWhatTheLightTreeHolds) {
         EXPECT_FALSE(texts[s.path].empty());
         EXPECT_EQ(resaved[s.path], texts[s.path]);
     }
+}
+
+// What the editor's paragraph commands set reaches python-docx as a person set it: each
+// alignment, 12 points above (240 twips, not 12 pixels' 216) and the margins of a list item.
+TEST(DOCXLightEndToEnd, AlignmentSpacingAndListMarginsAsTheEditorSetThem) {
+    testing::TemporaryFolder folder;
+    Ref<Document> document = make<Document>();
+    const char16_t* texts[] = {u"left", u"centred", u"right", u"justified"};
+    for (int32_t alignment = 0; alignment < 4; ++alignment) {
+        Ref<Paragraph> paragraph =
+            Paragraph::paragraphWithText(String::create(std::u16string_view(texts[alignment])).get());
+        paragraph->setAlignment(alignment);
+        document->addDocumentObject(paragraph);
+    }
+    Ref<Paragraph> spaced = Paragraph::paragraphWithText(String::literal(u"spaced").get());
+    spaced->setTopMargin(12);  // points, as "Space Above" sets them
+    spaced->setBottomMargin(6);
+    document->addDocumentObject(spaced);
+    Ref<Paragraph> item = Paragraph::paragraphWithText(String::literal(u"item").get());
+    item->setBulleted(true, true, false);
+    item->setRightMarginTwips(360);
+    item->setBottomMargin(3);
+    document->addDocumentObject(item);
+    ASSERT_GT(item->leftMarginTwips(), 0) << "the bullet's indent";
+    const std::string path = folder.native("formatted.docx");
+    ASSERT_TRUE(SaveDocumentToDOCXFile(document.get(), String::fromUTF8(path).get()));
+
+    LightDOCXListing aligns, described;
+    if (!runLightDOCXChecker("aligns", {path}, aligns)) GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(aligns[path], (std::vector<std::string>{"none", "center", "right", "justify", "none", "none"}));
+    ASSERT_TRUE(runLightDOCXChecker("describe", {path}, described));
+    std::vector<std::string> heads;
+    for (const std::string& line : described[path])
+        if (line.rfind("p", 0) == 0) heads.push_back(line);
+    ASSERT_EQ(heads.size(), 6u);
+    EXPECT_EQ(heads[4], "p before=240 after=120 line=1");
+    EXPECT_EQ(heads[5],
+              "p left=" + std::to_string(item->leftMarginTwips()) + " right=360 after=60 list=bullet/0 line=1");
 }
 
 }  // namespace

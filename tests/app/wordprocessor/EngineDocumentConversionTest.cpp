@@ -94,8 +94,8 @@ TEST(EngineDocumentConversion, ParagraphFormattingGoesToTheEngineInItsUnits) {
     Ref<Paragraph> margins = addParagraph(document.get(), u"margins");
     margins->setLeftMarginTwips(720);
     margins->setRightMarginTwips(1440);
-    margins->setTopMarginTwips(180);
-    margins->setBottomMarginTwips(0);
+    margins->setTopMargin(9);  // points, as "Space Above" sets them
+    margins->setBottomMargin(0);
     margins->setAlignment(ParagraphStyle1::kAlignCenter);
     margins->setLineSpacing(360);
     margins->setBLineSpacingIsMultiplier(true);
@@ -157,7 +157,7 @@ TEST(EngineDocumentConversion, ParagraphFormattingGoesToTheEngineInItsUnits) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->leftMarginTwips(), 720);
     EXPECT_EQ(again->rightMarginTwips(), 1440);
-    EXPECT_EQ(again->topMarginTwips(), 180);
+    EXPECT_EQ(again->topMargin(), 9);
     EXPECT_EQ(again->alignment(), ParagraphStyle1::kAlignCenter);
     EXPECT_EQ(again->lineSpacing(), 360u);
     EXPECT_TRUE(again->bLineSpacingIsMultiplier());

@@ -302,6 +302,34 @@ TEST(LayoutEditing, RangesTextAndDeletionWithoutLayout) {
     EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
 }
 
+// Replacing a range's text writes the new text where the range was, whatever the caret and the
+// selection were before: the caret far on, or a selection elsewhere that stays in the document.
+TEST(LayoutEditing, ReplacedTextTakesTheRangesPlace) {
+    const struct {
+        const char* what;
+        uint32_t caret, selectionEnd;  // a selection from the caret when the end is past it
+    } cases[] = {{"the caret far after the range", 120, 0}, {"a selection elsewhere", 60, 70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedPages e;
+        e.layOut();
+        auto characters = [&](uint32_t from, uint32_t to) {
+            std::u16string text;
+            for (uint32_t k = from; k < to; ++k) text += e.d.document->GetCharacterAtOffset(k);
+            return text;
+        };
+        const uint32_t length = e.d.document->GetGlyphLength();
+        const std::u16string expected = characters(0, 4) + u"XYZ" + characters(9, 200);
+        e.info->setInsertionPoint(e.d.at(c.caret).get());
+        if (c.selectionEnd > c.caret) e.info->SetSelectionRange(e.d.document->newRange(c.caret, c.selectionEnd).get());
+        e.info->replaceTextInRange(e.d.document->newRange(4, 9).get(), String::literal(u"XYZ").get());
+        EXPECT_EQ(e.d.document->GetGlyphLength(), length - 2);
+        EXPECT_EQ(characters(0, 198), expected);
+        EXPECT_EQ(e.info->insertionPoint()->glyphOffset(), 7u) << "the caret follows the new text";
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+    }
+}
+
 // Eighty more paragraphs, and the first four pages laid out: their starts. The document goes on
 // past them.
 std::vector<uint32_t> fourPagesOfMore(EditedPages& e) {

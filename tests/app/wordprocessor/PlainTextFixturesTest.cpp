@@ -101,26 +101,50 @@ TEST(PlainTextFixtures, ImportGivesIconvsAndLibreOfficesLines) {
     }
 }
 
+// The fixture's bytes, and what exporting its document gives: in the export's own form, that of
+// text not read from a file, when the document forgets the file's; else in the file's form.
+struct FixtureExport {
+    std::vector<uint8_t> source, saved;
+};
+
+FixtureExport exportedFixture(const PlainTextFixtureFile& fixture, bool keepFileForm) {
+    FixtureExport out;
+    out.source = testing::ReadFileBytes(testing::FixturePath("text/" + fixture.name + ".txt"));
+    Ref<Document> document = CreateDocumentFromTextData(Data::create(out.source.data(), out.source.size()).get());
+    EXPECT_NE(document, nullptr);
+    if (!document) return out;
+    EXPECT_TRUE(document->m_textFileForm.has_value());
+    if (!keepFileForm) document->m_textFileForm.reset();
+    Ref<Data> saved = CreateTextDataFromDocument(document.get());
+    EXPECT_NE(saved, nullptr);
+    if (saved) out.saved.assign(saved->bytes(), saved->bytes() + saved->length());
+    return out;
+}
+
 TEST(PlainTextFixtures, ExportGivesIconvsBytesAndAFileInTheExportFormBackUnchanged) {
     int unchanged = 0;
     for (const PlainTextFixtureFile& fixture : textFixtureManifest()) {
         SCOPED_TRACE(fixture.name);
-        const std::vector<uint8_t> source =
-            testing::ReadFileBytes(testing::FixturePath("text/" + fixture.name + ".txt"));
-        Ref<Document> document = CreateDocumentFromTextData(Data::create(source.data(), source.size()).get());
-        ASSERT_NE(document, nullptr);
-        Ref<Data> saved = CreateTextDataFromDocument(document.get());
-        ASSERT_NE(saved, nullptr);
-        const std::vector<uint8_t> bytes(saved->bytes(), saved->bytes() + saved->length());
+        const FixtureExport exported = exportedFixture(fixture, false);
         const std::vector<uint8_t> expected =
             testing::ReadFileBytes(testing::FixturePath("text/" + fixture.name + ".export"));
-        EXPECT_EQ(bytes, expected);
-        if (source == expected) {
-            EXPECT_EQ(bytes, source);
+        EXPECT_EQ(exported.saved, expected);
+        if (exported.source == expected) {
+            EXPECT_EQ(exported.saved, exported.source);
             ++unchanged;
         }
     }
     EXPECT_GE(unchanged, 3) << "the fixtures hold files already in the export form";
+}
+
+// Every fixture read and saved again is the same file, byte for byte: its encoding (a mark or
+// none), its line ends and its last break are the file's.
+TEST(PlainTextFixtures, AFileReadAndSavedAgainIsTheSameFile) {
+    for (const PlainTextFixtureFile& fixture : textFixtureManifest()) {
+        SCOPED_TRACE(fixture.name);
+        const FixtureExport exported = exportedFixture(fixture, true);
+        EXPECT_EQ(exported.saved, exported.source);
+    }
 }
 
 // LibreOffice's word-processing documents of three fixtures, read by the engine and converted to

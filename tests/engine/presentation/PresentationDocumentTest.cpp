@@ -70,6 +70,25 @@ TEST(PresentationDocumentTest, MoveSlidePutsTheSlideBeforeTheOneThatStoodAtTheTa
     }
 }
 
+// Every background edit of a slide marks its deck changed, so that it is saved.
+TEST(PresentationDocumentTest, BackgroundEditsMarkTheDeckChanged) {
+    const std::pair<const char*, void (*)(Slide*)> edits[] = {
+        {"SetNoBackground", [](Slide* slide) { slide->SetNoBackground(); }},
+        {"SetBackgroundColor", [](Slide* slide) { slide->SetBackgroundColor(0x112233FF); }},
+        {"SetHideBackgroundGraphics", [](Slide* slide) { slide->SetHideBackgroundGraphics(true); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        auto document = presentationWithSlides(1);
+        Slide* slide = document->FindSlideByIndex(0);
+        slide->SetBackgroundColor(0x445566FF);
+        document->SetClean(true);
+        ASSERT_FALSE(document->IsDirty());
+        edit(slide);
+        EXPECT_TRUE(document->IsDirty());
+    }
+}
+
 TEST(PresentationDocumentTest, DeleteSlidePastTheLastChangesNothing) {
     auto document = presentationWithSlides(5);
     const std::vector<Slide*> before = slidesOf(document.get());

@@ -15,9 +15,9 @@
 #include "Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/Choosers/TableStyleViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/foundation/FontManager.h"
-#include "Classes/UI/GenericChooserViewController.h"
 #include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -233,17 +233,20 @@ TEST(ParagraphPanelsEndToEnd, TapsOnThePanelsReachTheSavedDocument) {
     const uint32_t colours[3] = {quickColours[0], moreColor, quickColours[2]};
     auto* last = cast<Paragraph>(document->GetObjectAtIndex(2));
     EXPECT_EQ(last->topMargin(), 12) << "the 12 points above as the model keeps them";
-    const std::string lastHead = "p left=" + std::to_string(last->leftMarginTwips()) +
-                                 " before=" + std::to_string(last->topMarginTwips()) + " line=1.5";
+    const std::string lastHead = "p left=" + std::to_string(last->leftMarginTwips()) + " before=240 line=1.5";
     const char* texts[3] = {"The first paragraph of the check.", "A second paragraph, formatted apart.",
                             "The third and last paragraph."};
     std::vector<std::string> expected;
     for (int index = 0; index < 3; ++index) {
-        expected.push_back(index < 2 ? "p list=number/2 line=1.5" : lastHead);
+        // The list items keep the margin their indent gave them and the 12 points above.
+        const int32_t left = cast<Paragraph>(document->GetObjectAtIndex(index))->leftMarginTwips();
+        expected.push_back(index < 2 ? "p" + (left ? " left=" + std::to_string(left) : std::string()) +
+                                           " before=240 list=number/2 line=1.5"
+                                     : lastHead);
         expected.push_back(std::string("  r \"") + texts[index] +
                            "\"|font=Liberation Serif|size=" + std::to_string(startSizes[size_t(index)] + 2) +
                            "|b=1|i=0|u=1|color=" + hex(colours[index]) + "|hl=none");
-        // Every paragraph was centred in the model; the export writes no alignment yet.
+        // Every paragraph was centred in the model, and LibreOffice reads it centred below.
         EXPECT_EQ(cast<Paragraph>(document->GetObjectAtIndex(index))->alignment(), 1) << index;
     }
     ASSERT_GE(described.size(), 6u);
@@ -277,12 +280,13 @@ TEST(ParagraphPanelsEndToEnd, TapsOnThePanelsReachTheSavedDocument) {
         const std::string line = office[size_t(index)];
         EXPECT_EQ(line.rfind(std::string(texts[index]) + "|", 0), 0u) << line;
         for (const std::string& part :
-             {std::string("|line=150%"), std::string("|font=Liberation Serif|"),
+             {std::string("|align=center|"), std::string("|line=150%"), std::string("|font=Liberation Serif|"),
               "|size=" + std::to_string(startSizes[size_t(index)] + 2) + "pt|", std::string("|bold=bold|"),
               std::string("|underline=solid|"), "|color=#" + colour})
             EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     }
-    EXPECT_NE(office[2].find("|top=0.15in|"), std::string::npos) << office[2];
+    // 12 points are a sixth of an inch (LibreOffice writes 0.1665in), not 12 pixels' 0.15in.
+    EXPECT_NE(office[2].find("|top=0.166"), std::string::npos) << office[2];
     EXPECT_NE(office[3].find("|bold=bold|"), std::string::npos) << "the preset's bold header: " << office[3];
 }
 

@@ -248,11 +248,9 @@ TEST(PresentationEditorDecks, EditedSavedAndPrintedAsLibreOfficeAndOlefileReadTh
         "title=- hidden=0 shapes=2 classes=title,outline", "title=- hidden=0 shapes=3 classes=title,outline,outline",
     };
     EXPECT_EQ(linesStartingWith(run.output, "pptx "), expectedListing("pptx", rows)) << run.output;
-    // The copy of a slide read from slide-show records also brings an empty box of no size at the
-    // corner along (NOTE): invisible, and kept as the model's slide copy makes it.
-    std::vector<std::string> binaryRows = rows;
-    binaryRows[1] = "title=Slide 2 hidden=1 shapes=2 classes=title";
-    EXPECT_EQ(linesStartingWith(run.output, "ppt "), expectedListing("ppt", binaryRows)) << run.output;
+    // The copy of a slide read from slide-show records holds its title and nothing else: no empty
+    // box of no size at the corner, a copy of the drawing's background shape.
+    EXPECT_EQ(linesStartingWith(run.output, "ppt "), expectedListing("ppt", rows)) << run.output;
     EXPECT_EQ(linesStartingWith(run.output, "olefile "), "olefile slides=8\n");
     // Two slides a page, each title in its half.
     EXPECT_EQ(linesStartingWith(run.output, "pdf "),

@@ -212,6 +212,11 @@ TEST_F(SheetClipboardEndToEnd, AScriptedSessionSavesAsOthersReadIt) {
     b.editor->pasteCells();
     EXPECT_EQ(b.value("B20"), u"-75.00");
     EXPECT_EQ(b.value("C23"), u"84");
+    // Its relative references move as they do within a workbook; the absolute one stays.
+    EXPECT_EQ(b.edit("D20"), u"=B20+C20");
+    EXPECT_EQ(b.edit("D21"), u"=B21*2");
+    EXPECT_EQ(b.edit("D22"), u"=SUM(B20:C20)");
+    EXPECT_EQ(b.edit("D23"), u"=$B$2+C23");
 
     // Cut and paste a block, whole rows and a whole column.
     a.select("A20:B21");

@@ -331,6 +331,12 @@ struct SheetsEditor : SheetDocumentOnHost {
         return {float(r.origin.x + tabs()->XFromTabIndex(i) + tabs()->widthOfTab(i) / 2 - tabs()->contentOffset().x),
                 float(r.origin.y + 20)};
     }
+    // The saved file's sheets as openpyxl reads them against the source (check_sheets.py).
+    ToolRun savedSheets() const {
+        return RunPythonChecker("'" + FixturePath("sheet-editor/sheets/check_sheets.py") + "' '" +
+                                item->filename()->toUTF8() + "' '" +
+                                FixturePath("sheet-editor/sheets/four-sheets.xlsx") + "'");
+    }
     void tapTab(int32_t i) {
         host.advance(1);
         host.tap(tab(i));
@@ -476,9 +482,7 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
     ASSERT_TRUE(on.sheet->save());
     on.host.advance(1);
     if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
-    ToolRun run = RunPythonChecker("'" + FixturePath("sheet-editor/sheets/check_sheets.py") + "' '" +
-                                   on.item->filename()->toUTF8() + "' '" +
-                                   FixturePath("sheet-editor/sheets/four-sheets.xlsx") + "'");
+    ToolRun run = on.savedSheets();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output,
               "Costs\t-\t-\tsame\n"
@@ -502,6 +506,47 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
         const std::string saved = on.folder.read(std::string("lo/saved-") + name + ".csv");
         EXPECT_FALSE(saved.empty()) << name;
         EXPECT_EQ(saved, on.folder.read(std::string("lo/source-") + name + ".csv")) << name;
+    }
+}
+
+// Deleting a tab other than the selected one deletes that tab's sheet, and the selected sheet stays
+// selected: the tabs and the saved file (read back by openpyxl) name the same sheets.
+TEST(WorkSheetSheets, DeletingAnotherTabDeletesItsOwnSheet) {
+    const struct {
+        int32_t selected, deleted;
+        const char* names;
+        const char* current;
+    } cases[] = {
+        {0, 2, "Sales,Costs,Notes", "Sales"},
+        {3, 1, "Sales,Pictures,Notes", "Notes"},
+        {1, 1, "Sales,Pictures,Notes", "Pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "selected " << c.selected << ", deleted " << c.deleted);
+        SheetsEditor on(HeadlessHost::kTabletSize);
+        ASSERT_NE(on.tabs(), nullptr);
+        on.tapTab(c.selected);
+        on.host.advance(1);
+        ASSERT_EQ(on.tabs()->selectedTabIndex(), c.selected);
+        on.tabs()->deleteTabAtIndex(c.deleted);
+        on.host.runUntilIdle();
+        EXPECT_EQ(on.names(), c.names);
+        EXPECT_EQ(on.tabNames(), on.names());
+        EXPECT_EQ(tabText(on.sheet->gridController()->currentWorksheet()->GetName().get()), c.current);
+        EXPECT_EQ(tabText(on.tabs()->tabs()[size_t(on.tabs()->selectedTabIndex())].get()), c.current);
+
+        ASSERT_TRUE(on.sheet->save());
+        on.host.advance(1);
+        if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+        ToolRun run = on.savedSheets();
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::string saved;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            saved += (saved.empty() ? "" : ",") + line.substr(0, line.find('\t'));
+            EXPECT_NE(line.find("\tsame"), std::string::npos) << line;
+        }
+        EXPECT_EQ(saved, c.names);
     }
 }
 

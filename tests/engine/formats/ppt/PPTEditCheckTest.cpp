@@ -5,6 +5,7 @@
 // reader reads the file back to the same model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -598,4 +599,45 @@ TEST(PPTEditCheck, NotesGivenToSlidesWithoutThemReachLibreOfficeAndOurReader) {
 
     expectNewPageCounters(featuresBefore, featuresAfter, {4}, "features");
     expectNewPageCounters(blankBefore, blankAfter, {7, 4}, "blank");
+}
+
+// A copy of a slide read from a slide show holds what the slide holds and nothing more: the
+// drawing's background shape stays the page's background, not a new empty box at the corner.
+// LibreOffice lists as many objects on the copy as on its source, each at its source's place, and
+// our reader reads as many back.
+TEST(PPTEditCheck, ACopiedSlideHoldsNoEmptyBox) {
+    tsr::testing::TemporaryFolder folder;
+    Ref<PresentationDocument> features = openEditDeck("features");
+    ASSERT_TRUE(features);
+    ASSERT_TRUE(features->CloneSlide(features->FindSlideByIndex(1), 2));
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(PPTReaderWriter::PresentationToPPTFile(features.get(), folder.engine("copied.ppt").get(), error.get(),
+                                                       nullptr));
+    Ref<PresentationDocument> again =
+        PPTReaderWriter::PresentationFromPPTFile(folder.engine("copied.ppt").get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->GetSlideCount(), 4u);
+    auto drawn = [](Slide* slide) {
+        std::string listing;
+        for (uint32_t i = 0; i < slide->GetObjectCount(); ++i) editModelObjects(slide->GetObjectAtIndex(i), listing);
+        return std::count(listing.begin(), listing.end(), '\n');
+    };
+    EXPECT_EQ(drawn(again->FindSlideByIndex(2)), drawn(again->FindSlideByIndex(1)));
+
+    const auto run = tsr::testing::RunPythonChecker(editFixture("ppt/edit_check.py") + " '" +
+                                                    folder.native("copied.ppt") + "'");
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << "LibreOffice, lxml or olefile is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto files = editCheckFiles(run.output);
+    const EditCheckFile& copied = files["copied.ppt"];
+    ASSERT_EQ(copied.slides.size(), 4u) << run.output;
+    const std::vector<EditCheckObject>& source = copied.slides[1].objects;
+    const std::vector<EditCheckObject>& copy = copied.slides[2].objects;
+    ASSERT_FALSE(source.empty()) << run.output;
+    ASSERT_EQ(copy.size(), source.size()) << run.output;
+    for (size_t i = 0; i < copy.size(); ++i) {
+        EXPECT_NEAR(copy[i].x, source[i].x, 1.0 / 576) << describeEditObject(copy[i]);
+        EXPECT_NEAR(copy[i].y, source[i].y, 1.0 / 576) << describeEditObject(copy[i]);
+        EXPECT_NEAR(copy[i].width, source[i].width, 1.0 / 576) << describeEditObject(copy[i]);
+    }
 }

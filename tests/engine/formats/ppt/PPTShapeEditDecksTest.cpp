@@ -20,6 +20,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
@@ -575,4 +576,48 @@ TEST(PPTShapeEditDecks, PackageEditsWriteTheirDrawingML) {
         "line=0,solid:000000,-,-,- blip=- anchor=t",
     };
     EXPECT_EQ(splitLines(run.output), expected) << run.output;
+}
+
+// Moving objects in the drawing order of a package's slide: a shape moved past the picture and a
+// table (its graphic frame) moved to the back are saved where the model has them, as the shape
+// tree lists them read back with lxml (pptx_parts.py). The deck whose master holds a shape of its
+// own (lo_edits_master.pptx, NOTE) shows it first among the slide's objects, where the slide's
+// tree has no element of it: the indices the model gives count it, the tree's do not.
+TEST(PPTShapeEditDecks, PackageDrawingOrderFollowsTheModel) {
+    if (!tsr::testing::HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
+    for (const auto& [deck, lent] : {std::pair{"pptx/lo_edits.pptx", 0u}, std::pair{"pptx/lo_edits_master.pptx", 1u}}) {
+        SCOPED_TRACE(deck);
+        Ref<String> path = String::fromUTF8(tsr::testing::FixturePath(deck));
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<PresentationDocument> plain = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+        Ref<PresentationDocument> edited = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+        ASSERT_TRUE(plain && edited);
+        Slide* slide = edited->FindSlideByIndex(0);
+        ASSERT_TRUE(slide);
+        for (uint32_t k = 0; k < lent; ++k)
+            ASSERT_TRUE(cast<TessaryGraphicObjectBase>(slide->GetObjectAtIndex(k))->m_bBackground_);
+        TessaryObjectBase* firstShape = slide->GetObjectAtIndex(lent);
+        TessaryObjectBase* table = slide->GetObjectAtIndex(lent + 4);
+        ASSERT_TRUE(cast<TessaryTable>(table));
+        slide->SetObjectZOrder(firstShape, lent + 2);
+        slide->SetObjectZOrder(table, lent);
+        ASSERT_EQ(slide->GetObjectAtIndex(lent + 3), firstShape);
+
+        tsr::testing::TemporaryFolder folder;
+        for (auto [name, document] : {std::pair{"plain.pptx", plain.get()}, std::pair{"edited.pptx", edited.get()}}) {
+            Ref<Data> data = PPTXReaderWriter::PresentationToPPTXData(document, error.get(), nullptr);
+            ASSERT_TRUE(data);
+            folder.write(name, Bytes(data->bytes(), data->bytes() + data->length()));
+        }
+        const auto run =
+            tsr::testing::RunPythonChecker(tsr::testing::FixturePath("pptx/pptx_parts.py") + " '" +
+                                           folder.native("plain.pptx") + "' '" + folder.native("edited.pptx") + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::string order;
+        for (const std::string& line : splitLines(run.output))
+            if (line.find(" id=") != std::string::npos) order += line.substr(0, line.find(" xfrm")) + "; ";
+        EXPECT_EQ(order,
+                  "graphicFrame id=40; pic id=37; sp id=38; sp id=36; sp id=39; cxnSp id=41; cxnSp id=42; sp id=43; ")
+            << run.output;
+    }
 }

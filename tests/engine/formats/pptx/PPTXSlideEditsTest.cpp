@@ -167,7 +167,9 @@ TEST(PPTXSlideEditsTest, PolygonsAndPresetShapes) {
     EXPECT_EQ("000000", AttributeOf(EditChild(EditChild(line, u"a:solidFill"), u"a:srgbClr"), u"val"));
 }
 
-TEST(PPTXSlideEditsTest, ShapeIndexCountsShapesAndConnectorsOnly) {
+// The model's drawing order counts pictures as it counts shapes: a shape moved past one lands
+// where the model has it.
+TEST(PPTXSlideEditsTest, ShapeIndexCountsEveryDrawnObject) {
     Ref<PPTXDocument> package =
         EditDeck(EditShape("2") + EditShape("3") + EditShape("4", "<p:spPr/>", "p:pic") + EditShape("5"));
     PPTXSlide* slide = EditSlide3(package.get());
@@ -179,11 +181,12 @@ TEST(PPTXSlideEditsTest, ShapeIndexCountsShapesAndConnectorsOnly) {
     };
     XMLTag* first = tree->GetSubTag(2);
     EXPECT_EQ(0, PPTXHelper::GetShapeIndex(tree, first));
-    EXPECT_EQ(-1, PPTXHelper::GetShapeIndex(tree, tree->GetSubTag(4)));
-    EXPECT_EQ(5, PPTXHelper::GetShapeTagIndex(tree, 2));
-    EXPECT_EQ(-1, PPTXHelper::GetShapeTagIndex(tree, 3));
+    EXPECT_EQ(2, PPTXHelper::GetShapeIndex(tree, tree->GetSubTag(4)));
+    EXPECT_EQ(4, PPTXHelper::GetShapeTagIndex(tree, 2));
+    EXPECT_EQ(5, PPTXHelper::GetShapeTagIndex(tree, 3));
+    EXPECT_EQ(-1, PPTXHelper::GetShapeTagIndex(tree, 4));
     PPTXHelper::SetShapeIndex(slide, first, 2);
-    EXPECT_EQ("3452", order());
+    EXPECT_EQ("3425", order());
     PPTXHelper::SetShapeIndex(slide, first, 0);
     EXPECT_EQ("2345", order());
     PPTXHelper::SetShapeIndex(slide, first, 5);

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -338,6 +340,64 @@ TEST(XLSSheetDrawingsWrite, EachShapeHasItsObjAndLongRecordsGoOnInContinues) {
     }
     ASSERT_EQ(back.shapes.size(), 1u);
     expectXLSWritePlace(back.shapes[0].place, {4, 6, 0.125, 0.05, 1, 1}, 0.01, "the ellipse");
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// fill-form.xls (tests/fixtures/sheet-editor/sheets/NOTE): a picture, the store's first entry, and
+// a free form filled with the store's second picture. Saved again, the free form's fill names the
+// entry of the new store that holds its picture, as olefile and the published layouts read it
+// (xls_shape_fills.py), where it named one the store no longer had.
+TEST(XLSSheetDrawingsWrite, AKeptFreeFormsPictureFillNamesItsPicture) {
+    const Ref<Data> source = xlsWriteTestFixture("sheet-editor/sheets/fill-form.xls");
+    ASSERT_TRUE(source);
+    Ref<Workbook> book = XLSReaderWriter::WorkbookFromXLSData(source.get(), nullptr, nullptr);
+    ASSERT_TRUE(book);
+    std::string error;
+    ASSERT_TRUE(XLSSheetDrawings::HandOverDrawingsOfFile(source.get(), book.get(), error)) << error;
+    ErrorOb writeError;
+    const Ref<MutableData> saved = XLSReaderWriter::WorkbookToXLSData(book.get(), &writeError, nullptr);
+    ASSERT_TRUE(saved);
+    testing::TemporaryFolder folder;
+    folder.write("source.xls", std::vector<uint8_t>(source->bytes(), source->bytes() + source->length()));
+    folder.write("saved.xls", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
+    const auto listing = [&](const char* name) {
+        return testing::RunPythonChecker(testing::FixturePath("sheet-editor/sheets/xls_shape_fills.py") + " '" +
+                                         folder.native(name) + "'");
+    };
+    const testing::ToolRun before = listing("source.xls"), after = listing("saved.xls");
+    if (before.status == testing::kToolMissing) GTEST_SKIP() << "olefile is not installed";
+    ASSERT_EQ(before.status, 0) << before.output;
+    ASSERT_EQ(after.status, 0) << after.output;
+    // Each picture a shape names, by its bytes' digest.
+    const auto named = [](const std::string& output) {
+        std::map<std::string, std::string> store;
+        std::vector<std::string> shapes;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string kind, first, second;
+            words >> kind >> first >> second;
+            if (kind == "store") store[first] = second;
+            if (kind != "shape") continue;
+            std::string shape = "shape " + first;
+            for (std::string word = second; !word.empty(); word.clear(), words >> word) {
+                const size_t equals = word.find('=');
+                const auto entry = store.find(word.substr(equals + 1));
+                shape += " " + word.substr(0, equals) + "=" + (entry == store.end() ? "missing" : entry->second);
+            }
+            shapes.push_back(shape);
+        }
+        return shapes;
+    };
+    const std::vector<std::string> read = named(before.output);
+    ASSERT_EQ(read.size(), 3u) << before.output;
+    EXPECT_NE(read[2].find(" fill="), std::string::npos) << before.output;
+    EXPECT_EQ(named(after.output), read) << after.output;
 }
 
 }  // namespace
