@@ -410,10 +410,10 @@ export async function runEditorScenarios(t) {
         `LibreOffice reads the dragged rectangle moved by (${(60 * perPoint).toFixed(1)}, ${(30 * perPoint).toFixed(1)}) points and the title in place (${JSON.stringify(slidesOf("Show.pptx")[0])})`);
 
   const notes = fs.readFileSync(path.join(folder, "Notes.txt"));
-  // The text editor writes ISO 8859-1 when every character fits, lines joined by CR LF, and no
-  // break after the last line.
-  const wantedNotes = Buffer.from("The cat sat on the mat. Hello.\r\nA caf\u00e9 is a dog's caf\u00e9.", "latin1");
-  check(notes.equals(wantedNotes), `the text file's bytes are the edit in ISO 8859-1 (${JSON.stringify(notes.toString("latin1"))})`);
+  // The text editor writes the file back as it found it: UTF-8, lines ended by LF, and the break
+  // after the last line kept.
+  const wantedNotes = Buffer.from("The cat sat on the mat. Hello.\nA caf\u00e9 is a dog's caf\u00e9.\n", "utf8");
+  check(notes.equals(wantedNotes), `the text file's bytes are the edit in the file's own UTF-8 and line ends (${JSON.stringify(notes.toString("utf8"))})`);
 
   check(found["Phone.xlsx"].B2 === "=SUM(A1:A3)", `the phone's formula is saved (${found["Phone.xlsx"].B2})`);
 
