@@ -1,7 +1,8 @@
 // Arbitrary bytes opened as a plain-text file, saved again and reopened, and converted to the
-// engine's rich-text model and back: every step finishes, the saved image is exactly as long as
-// its length pass counts (two more bytes for the mark when it is wide), the reopened document has
-// as many paragraphs as the first whenever the save was wide, and the round trip through the
+// engine's rich-text model and back: every step finishes; saved in the file's own form, the image
+// reopens to as many paragraphs and saves to the same bytes again; saved in the export's form for
+// new text, it is exactly as long as its length pass counts (two more bytes for the mark when it
+// is wide) and reopens to as many paragraphs whenever it was wide; and the round trip through the
 // engine's model keeps the paragraphs (an imported line holds no break for it to split at).
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Ref<Data> bytes = Data::create(data, size);
     Ref<Document> document = CreateDocumentFromTextData(bytes.get());
     if (!document) __builtin_trap();
+    const auto paragraphs = [](Document* d) { return d->objects() ? d->objects()->count() : 0u; };
+    // The file's own form: written back, read again and written again, the bytes stand.
+    Ref<Data> kept = CreateTextDataFromDocument(document.get());
+    if (!kept) __builtin_trap();
+    Ref<Document> keptReopened = CreateDocumentFromTextData(kept.get());
+    if (!keptReopened || paragraphs(keptReopened.get()) != paragraphs(document.get())) __builtin_trap();
+    Ref<Data> keptAgain = CreateTextDataFromDocument(keptReopened.get());
+    if (!keptAgain || !keptAgain->isEqual(kept.get())) __builtin_trap();
+    // The export's form for new text.
+    document->m_textFileForm.reset();
     TextLengthDocumentIterator length(false);
     length.m_bTextualOutput = true;
     document->Iterate(&length);
@@ -26,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (saved->length() != expected) __builtin_trap();
     Ref<Document> reopened = CreateDocumentFromTextData(saved.get());
     if (!reopened) __builtin_trap();
-    const auto paragraphs = [](Document* d) { return d->objects() ? d->objects()->count() : 0u; };
     if (length.m_bUnicode && paragraphs(reopened.get()) != paragraphs(document.get()) && saved->length() > 2)
         __builtin_trap();
     Ref<Document1> engine = CreateEngineDocumentFromDocument(document.get());
