@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
@@ -60,6 +61,24 @@ std::string partialFileName(const std::string& target);
 // Creates path as an empty regular file readable and writable by its owner only, replacing a
 // file or link already there (never a folder).
 bool createPrivateFile(const std::string& path);
+
+// Files made from a name someone else gave (a file dropped into a tab, a handed-over file). The
+// folder is trusted; nothing below it is: no link there is ever followed, so whatever the names
+// and whatever lies in the folder, nothing is written outside it.
+//
+// The name tried the n-th time for a new entry: name itself for 1, "stem n.ext" after that.
+std::string numberedEntryName(const std::string& name, int n);
+// Writes bytes as a new regular file in folder/subfolder (subfolder one name, made when missing;
+// empty for the folder itself), named name or the first numbered name that nothing holds, a
+// dangling link included. The subfolder is opened without following a link and the file is
+// created exclusively, so a link at either place refuses the write or is passed by, never written
+// through. The path written, flushed; or nothing with error, and nothing left behind.
+std::optional<std::string> writeNewFileInFolder(const std::string& folder, const std::string& subfolder,
+                                                const std::string& name, std::string_view bytes, Ref<String>* error);
+// Moves the regular file from into folder as name or the first numbered name that nothing holds,
+// never replacing what is there (a link included); the new path, or nothing with error.
+std::optional<std::string> moveFileToFreeName(const std::string& from, const std::string& folder,
+                                              const std::string& name, Ref<String>* error);
 
 // Holds an exclusive advisory lock on lockFile (created owner-only when missing) and a process-wide
 // mutex for as long as it lives, so that holders in other threads and other processes wait. Nested
