@@ -38,10 +38,9 @@ namespace {
 // A document read into the rich-text model saved in the other word-processing format, through a
 // file built from the model, without password protection; what that file cannot hold is named on
 // one line, the conversion still succeeding. What a password kept from others is left readable by
-// its owner only.
+// its owner only (the read that took the password saw to that).
 int SaveInOtherWordFormat(CommandContext& session, Ref<Document1>& document, const std::string& out,
                           OutputFormat format, const InputProbe& probe) {
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     const std::string losses = DocumentLosses::NotCarriedOver(
         document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
     session.Progress()->Stage("writing " + out);
@@ -67,7 +66,6 @@ int ConvertWordPackage(CommandContext& session, const std::string& in, const std
     Ref<Document1> document = session.OpenWordPackage(in, probe);
     if (!document) return kExitFailure;
     if (format == OutputFormat::DOC) return SaveInOtherWordFormat(session, document, out, format, probe);
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOCX ? DOCXFiles::Write(document, out, error, session.KeptPassword())
@@ -91,7 +89,7 @@ int ConvertDocument(CommandContext& session, const std::string& in, const std::s
         case InputProbe::Kind::OlderWordFile: return FailOlderDocument(in, probe);
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
-        case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(in, probe.DamagedVerdict());
         case InputProbe::Kind::NotOffice:
             if (!probe.detail.empty()) return Fail(in, probe.detail);
             [[fallthrough]];
@@ -106,7 +104,6 @@ int ConvertDocument(CommandContext& session, const std::string& in, const std::s
     Ref<DOCDocument> document = session.OpenDocument(
         in, probe, format == OutputFormat::Text ? DOCFiles::ReadFor::Text : DOCFiles::ReadFor::Whole);
     if (!document) return kExitFailure;
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOC ? DOCFiles::Write(document, out, error, session.KeptPassword())

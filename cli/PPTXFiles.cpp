@@ -142,6 +142,9 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         Ref<PresentationDocument> presentation =
             reader.read(String::createFromUTF8(path).get(), error.get(), info.get());
         if (keptPassword && presentation && password) *keptPassword = info->m_psPassword;
+        // What a password kept from others is not left readable to them in any output made of it
+        // (a saved copy, its text, its slides' PDF or pictures), as after every protected read.
+        if (presentation && password) FileReplacement::SetOwnerOnly(true);
         info->m_psPassword = nullptr;
         if (password) PasswordSource::Wipe(*password);
         if (presentation) return ExitRelease::Kept(std::move(presentation));
@@ -278,7 +281,7 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
     if (IsPresentation(probe, in, commandLine)) {
         presentation = readPresentation(commandLine, in, packageReader(), &password);
     } else if (!mayBeSlideShow(probe)) {
-        return Fail(in, probe.kind == InputProbe::Kind::Damaged ? "damaged (" + probe.detail + ")"
+        return Fail(in, probe.kind == InputProbe::Kind::Damaged ? probe.DamagedVerdict()
                                                                 : TessaryCommands::ConversionRefusal(in, ".pptx"));
     } else {
         presentation = ReadSlideShow(commandLine, in, &password);

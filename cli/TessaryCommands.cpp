@@ -30,8 +30,7 @@ namespace {
 
 // What the file is and what convert makes of it, for a refusal; empty for a file convert reads
 // as nothing (missing, unreadable, no office document).
-std::string ConversionsOfInput(const std::string& path) {
-    const InputProbe probe = InputProbe::Probe(path);
+std::string ConversionsOfInput(const std::string& path, const InputProbe& probe) {
     switch (probe.kind) {
         case InputProbe::Kind::XLS: return "a binary workbook (XLS) converts to .xlsx, .xls, .csv, .pdf or .png";
         case InputProbe::Kind::CSV:
@@ -94,7 +93,10 @@ int Run(const CommandLine& commandLine) {
 std::string OutputFailure(const std::string& out) { return WriteFailureCause(out, std::string()); }
 
 std::string ConversionRefusal(const std::string& in, const std::string& extension) {
-    const std::string conversions = ConversionsOfInput(in);
+    // An input no command reads gets the verdict info and cat give it, whatever the output.
+    const InputProbe probe = InputProbe::Probe(in);
+    if (std::string cause = UnreadInputCause(probe); !cause.empty()) return cause;
+    const std::string conversions = ConversionsOfInput(in, probe);
     const std::string refusal = "only " + InputsConvertingTo(extension) + " converts to " + extension;
     return conversions.empty() ? "not an input that converts to " + extension + ": " + refusal
                                : conversions + "; " + refusal;
