@@ -40,7 +40,7 @@ namespace {
 // one line, the conversion still succeeding. What a password kept from others is left readable by
 // its owner only (the read that took the password saw to that).
 int SaveInOtherWordFormat(CommandContext& session, Ref<Document1>& document, const std::string& out,
-                          OutputFormat format, const InputProbe& probe) {
+                          OutputFormat format) {
     const std::string losses = DocumentLosses::NotCarriedOver(
         document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
     session.Progress()->Stage("writing " + out);
@@ -65,7 +65,7 @@ int ConvertWordPackage(CommandContext& session, const std::string& in, const std
                        const InputProbe& probe) {
     Ref<Document1> document = session.OpenWordPackage(in, probe);
     if (!document) return kExitFailure;
-    if (format == OutputFormat::DOC) return SaveInOtherWordFormat(session, document, out, format, probe);
+    if (format == OutputFormat::DOC) return SaveInOtherWordFormat(session, document, out, format);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOCX ? DOCXFiles::Write(document, out, error, session.KeptPassword())
@@ -98,7 +98,7 @@ int ConvertDocument(CommandContext& session, const std::string& in, const std::s
     if (format == OutputFormat::DOCX) {
         Ref<Document1> model = session.OpenDocumentModel(in, probe);
         if (!model) return kExitFailure;
-        return SaveInOtherWordFormat(session, model, out, format, probe);
+        return SaveInOtherWordFormat(session, model, out, format);
     }
     // A text file needs only the text and the paragraph runs that tell a cell's end from a row's.
     Ref<DOCDocument> document = session.OpenDocument(
