@@ -21,6 +21,7 @@ namespace tsr::platformstore {
 namespace {
 
 std::atomic<FileSystemCallHook> g_fileSystemCallHook{nullptr};
+std::atomic<WriteFailureHook> g_writeFailureHook{nullptr};
 
 // Where a crash test may end the process: before each file-system call of the durable operations.
 void storeCallPoint(const char* operation) {
@@ -350,7 +351,8 @@ int storeWritePartialCopy(int source, const std::string& to, mode_t mode, std::s
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) result = errno;
         if (got <= 0) break;
-        result = storeWriteAll(target, buffer, static_cast<size_t>(got));
+        result = injectedWriteFailure(to);
+        if (result == 0) result = storeWriteAll(target, buffer, static_cast<size_t>(got));
         if (result != 0) break;
     }
     if (result == 0) {
@@ -390,6 +392,13 @@ int g_lockDepth = 0;
 int g_lockDescriptor = -1;
 
 }  // namespace
+
+void setWriteFailureHookForTesting(WriteFailureHook hook) { g_writeFailureHook.store(hook); }
+
+int injectedWriteFailure(const std::string& path) {
+    const WriteFailureHook hook = g_writeFailureHook.load(std::memory_order_relaxed);
+    return hook ? hook(path) : 0;
+}
 
 std::string numberedEntryName(const std::string& name, int n) {
     if (n <= 1) return name;
@@ -534,6 +543,7 @@ bool copyFileDurably(const std::string& from, const std::string& to, bool replac
     }
     if (code == 0 && !storeSyncFolder(storeFolderOf(to))) code = errno;
     if (code != 0) storeFileManagerError(error, "cannot copy " + from + " to " + to, code);
+    if (code != 0) errno = code;
     return code == 0;
 }
 
@@ -571,6 +581,7 @@ bool replaceFileDurably(const std::string& from, const std::string& to, Ref<Stri
     }
     if (code == 0 && !storeSyncFolder(storeFolderOf(to))) code = errno;
     if (code != 0) storeFileManagerError(error, "cannot replace " + to + " with " + from, code);
+    if (code != 0) errno = code;
     return code == 0;
 }
 

@@ -50,7 +50,8 @@ bool isWritableFile(const std::string& path);
 //
 // Puts the regular file `from` in place of `to` (which may be missing but must not be a folder).
 // A replaced file keeps its permission bits. Within one file system `from` is renamed; across two
-// it is copied to a name beside `to` first and removed afterwards.
+// it is copied to a name beside `to` first and removed afterwards. After a failure of either,
+// errno holds its cause (ENOSPC for a full disk).
 bool replaceFileDurably(const std::string& from, const std::string& to, Ref<String>* error);
 // Copies the regular file `from` to `to` through a name beside `to`. With replace an existing
 // file at `to` is replaced (keeping its permission bits); without, anything at `to` fails the copy.
@@ -100,6 +101,15 @@ private:
 // functions above make; a hook may end the process there. Null removes it.
 using FileSystemCallHook = void (*)(const char* operation);
 void setFileSystemCallHookForTesting(FileSystemCallHook hook);
+
+// For tests only: makes writes of files fail as the system would fail them (ENOSPC for a full
+// disk). The hook is given the path of the file a write is for (the
+// target of the store's durable copies and of the engine's file replacements) and answers an
+// errno to fail the write with, or 0 to let it go on. Null removes it.
+using WriteFailureHook = int (*)(const std::string& path);
+void setWriteFailureHookForTesting(WriteFailureHook hook);
+// The errno the hook answers for a write to path; 0 without a hook.
+int injectedWriteFailure(const std::string& path);
 
 // The application's home: $TESSARY_HOME, else $XDG_DATA_HOME/tessary, else
 // $HOME/.local/share/tessary; nothing when none of these is set.
