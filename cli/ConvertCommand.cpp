@@ -209,13 +209,14 @@ int Run(const CommandLine& commandLine) {
         return kExitUsage;
     }
     if (const InputProbe probe = InputProbe::Probe(in); IsSlideShow(probe)) {
-        if (format != OutputFormat::Text) return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
+        if (format != OutputFormat::Text)
+            return PPTXFiles::RefuseConversion(commandLine, in, probe, InputProbe::Extension(out));
         CommandContext session(commandLine);
         return PPTFiles::ConvertToText(in, out, session.OpenSlideShow(in, probe), probe);
     }
     if (const InputProbe probe = InputProbe::Probe(in); PPTXFiles::IsPresentation(probe, in, commandLine)) {
         if (format == OutputFormat::Text) return PPTXFiles::ConvertToText(commandLine, in, out, probe);
-        return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
+        return PPTXFiles::RefuseConversion(commandLine, in, probe, InputProbe::Extension(out));
     }
     if (IsPlainTextFile(in)) return ConvertPlainText(in, out, format);
     CommandContext session(commandLine);

@@ -35,9 +35,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     }
     if (probe.kind != InputProbe::Kind::PPT && probe.kind != InputProbe::Kind::OlderPPT) {
         if (PPTXFiles::IsPresentation(probe, in, commandLine))
-            return Fail(in,
-                        "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read "
-                        "from a .ppt keeps the records a .ppt is written from");
+            return PPTXFiles::RefuseConversion(commandLine, in, probe, ".ppt");
         return Fail(in, TessaryCommands::ConversionRefusal(in, ".ppt"));
     }
     probe.ReleaseCompoundFile();

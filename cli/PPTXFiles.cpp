@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitRelease.h"
 #include "cli/InputProbe.h"
@@ -189,6 +190,22 @@ bool IsPresentation(const InputProbe& probe, const std::string& path, const Comm
         if (package) return presentationPackageOf(package.get()) != nullptr;
     }
     return hasPresentationExtension(path);
+}
+
+int RefuseConversion(const CommandLine& commandLine, const std::string& in, const InputProbe& probe,
+                     const std::string& extension) {
+    const bool slideShow = TessaryCommands::IsSlideShow(probe);
+    Ref<PresentationDocument> deck =
+        slideShow ? ReadSlideShow(commandLine, in, nullptr) : ReadPresentation(commandLine, in);
+    if (!deck) return kExitFailure;
+    if (slideShow && PPTFiles::IsIncomplete(deck.get())) return Fail(in, PPTFiles::kIncompleteCause);
+    if (extension == ".ppt")
+        return Fail(in,
+                    "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read from a .ppt keeps "
+                    "the records a .ppt is written from");
+    return Fail(in, TessaryCommands::ConversionRefusalOf(
+                        slideShow ? TessaryCommands::kSlideShowConversions : TessaryCommands::kPresentationConversions,
+                        extension));
 }
 
 int Cat(const CommandLine& commandLine, const std::string& path, const InputProbe&) {

@@ -40,14 +40,14 @@ std::string ConversionsOfInput(const std::string& path, const InputProbe& probe)
         case InputProbe::Kind::DOC:
         case InputProbe::Kind::DOCX:
             return "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png";
-        case InputProbe::Kind::PPT: return "a slide show (PPT) converts to .txt, .ppt or .pptx";
+        case InputProbe::Kind::PPT: return kSlideShowConversions;
         case InputProbe::Kind::WMF:
         case InputProbe::Kind::EMF: return "a metafile (WMF or EMF) converts to .png, .svg or .pdf";
         case InputProbe::Kind::EncryptedPackage:
             return "a password-protected package converts as the document it holds does";
         case InputProbe::Kind::Zip:
             switch (OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(path))) {
-                case OpenXMLPackageKind::Presentation: return "a presentation (PPTX) converts to .txt or .pptx";
+                case OpenXMLPackageKind::Presentation: return kPresentationConversions;
                 case OpenXMLPackageKind::Workbook:
                     return "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png";
                 default: return "";
@@ -63,8 +63,12 @@ std::string InputsConvertingTo(const std::string& extension) {
     if (extension == ".txt") return "a word-processing document, a presentation or plain text";
     if (extension == ".pptx") return "a presentation (PPTX or PPT)";
     if (extension == ".ppt") return "a slide show (PPT)";
-    if (extension == ".pdf" || extension == ".png")
-        return "a workbook, comma-separated text, a word-processing document or a metafile (WMF or EMF)";
+    if (extension == ".pdf")
+        return "a workbook, comma-separated text, a word-processing document, a presentation, plain text or a "
+               "metafile (WMF or EMF)";
+    if (extension == ".png")
+        return "a workbook, comma-separated text, a word-processing document, a presentation or a metafile (WMF or "
+               "EMF)";
     return "a metafile (WMF or EMF)";
 }
 
@@ -97,9 +101,13 @@ std::string ConversionRefusal(const std::string& in, const std::string& extensio
     const InputProbe probe = InputProbe::Probe(in);
     if (std::string cause = UnreadInputCause(probe); !cause.empty()) return cause;
     const std::string conversions = ConversionsOfInput(in, probe);
-    const std::string refusal = "only " + InputsConvertingTo(extension) + " converts to " + extension;
-    return conversions.empty() ? "not an input that converts to " + extension + ": " + refusal
-                               : conversions + "; " + refusal;
+    if (!conversions.empty()) return ConversionRefusalOf(conversions, extension);
+    return "not an input that converts to " + extension + ": only " + InputsConvertingTo(extension) + " converts to " +
+           extension;
+}
+
+std::string ConversionRefusalOf(const std::string& conversions, const std::string& extension) {
+    return conversions + "; only " + InputsConvertingTo(extension) + " converts to " + extension;
 }
 
 }  // namespace tsr::TessaryCommands

@@ -18,6 +18,8 @@ TEST(TessaryVerdicts, EveryCommandGivesADamagedOrOlderInputTheSameCause) {
     const std::string wordTwo = folder.native("word2.doc");
     WriteFileText(wordTwo, std::string("\xDB\xA5\x2D\x00", 4) + std::string(508, '\0'));
     const std::vector<std::string> everyOutput = {".txt", ".pdf", ".png", ".doc", ".docx", ".xlsx", ".csv"};
+    std::vector<std::string> everyDeckOutput = everyOutput;
+    everyDeckOutput.insert(everyDeckOutput.end(), {".pptx", ".ppt"});
     struct Case {
         std::string input;
         std::string cause;
@@ -30,10 +32,15 @@ TEST(TessaryVerdicts, EveryCommandGivesADamagedOrOlderInputTheSameCause) {
          "damaged: ppt/presentation.xml has no ZIP64 size in its local header", everyOutput},
         {wordTwo, "unsupported: a word-processing file in a format older than 1997 (version number 45)", everyOutput},
         {FixturePath("docx/realworld/lo_word2003.xml"), "a Word 2003 XML document, not supported", everyOutput},
-        // A slide show whose records do not all read: whatever would be made of the slides.
-        {FixturePath("pptx/realworld/edit_loop.ppt"),
-         "damaged: part of the file could not be read",
-         {".txt", ".pdf", ".png", ".pptx", ".ppt"}},
+        // Presentations are read before they are refused for an output they do not convert to: a
+        // slide show whose records do not all read, a package with a part that does not inflate,
+        // a protected deck without its password.
+        {FixturePath("pptx/realworld/edit_loop.ppt"), "damaged: part of the file could not be read", everyDeckOutput},
+        {FixturePath("pptx/realworld/damaged_theme.pptx"),
+         "damaged: ppt/theme/theme1.xml does not decompress (less data than the declared size)", everyDeckOutput},
+        {FixturePath("pptx/lo_deck-agile-sha512-aes256.pptx"),
+         "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a terminal)",
+         everyDeckOutput},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<std::string>> runs = {{"info", c.input}, {"cat", c.input}};
