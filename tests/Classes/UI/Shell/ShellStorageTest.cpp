@@ -23,6 +23,7 @@
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/RunLoop.h"
@@ -236,6 +237,10 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
         std::string policy;
         HeadlessApplicationHost* app = nullptr;
         ~Cleanup() {
+            // The managed launch handed the storage library the policy's service kinds (none
+            // here), and the library is set up once a process: every kind is turned on again, as
+            // an unmanaged launch has them, or a later test's services list has no kind at all.
+            CloudServiceSDK::sharedManager()->enableAllCloudServices(true);
             std::filesystem::remove(policy);
             if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
                 current->SetUnderMobileIronControl(false);
