@@ -375,11 +375,11 @@ Ref<String> ZozuraVerazEzazed::lastSaveFailureText() const {
 
 Ref<String> ZozuraVerazEzazed::lastSaveLostVersionText() const {
     const std::u16string folder = std::u16string(LastPathComponent(ParentFolderPath(m_psLastSaveTarget.get())->view()));
-    const std::u16string cause = m_iLastVersionFailure == ENOSPC || m_iLastVersionFailure == EDQUOT
-                                     ? u"there is no space left in the folder"
-                                     : u"it could not be copied";
-    return String::create(u"The document was saved, but its previous version could not be kept: " + cause +
-                          (folder.empty() ? std::u16string() : u" \u201C" + folder + u"\u201D") + u".");
+    const bool full = m_iLastVersionFailure == ENOSPC || m_iLastVersionFailure == EDQUOT;
+    const std::u16string cause = !full            ? std::u16string(u"it could not be copied")
+                                 : folder.empty() ? std::u16string(u"there is no space left in the folder")
+                                                  : u"there is no space left in the folder \u201C" + folder + u"\u201D";
+    return String::create(u"The document was saved, but its previous version could not be kept: " + cause + u".");
 }
 
 bool ZozuraVerazEzazed::addFileVersion(const String* path) {
