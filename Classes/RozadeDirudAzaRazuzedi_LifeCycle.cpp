@@ -6,15 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/SaveBackInfo.h"
+#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
-#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -351,7 +352,17 @@ void RozadeDirudAzaRazuzedi::applicationWillTerminate(UIApplication*) {
 }
 
 void RozadeDirudAzaRazuzedi::saveData() {
-    if (ZozuraVerazEzazed* item = openSheet()) item->save();
+    ZozuraVerazEzazed* item = openSheet();
+    if (!item) return;
+    // On the way out no alert can be shown: what was not saved, or not kept, is said on standard
+    // error, so that an edit lost to a full disk is not lost without a word.
+    String* file = item->filename() ? item->filename() : item->name();
+    const std::string named = file ? file->toUTF8() : std::string("the open document");
+    if (!item->save())
+        std::fprintf(stderr, "tessary: %s: the last edits were not saved: %s\n", named.c_str(),
+                     item->lastSaveFailureText()->toUTF8().c_str());
+    else if (item->lastSaveLostVersion())
+        std::fprintf(stderr, "tessary: %s: %s\n", named.c_str(), item->lastSaveLostVersionText()->toUTF8().c_str());
 }
 
 UIWindow* RozadeDirudAzaRazuzedi::externalWindow() {

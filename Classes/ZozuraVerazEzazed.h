@@ -109,6 +109,15 @@ public:
     // Whether the last save to a file that was there kept it as the newest version: a save that
     // could not copy it (a full disk) still puts the new content in place.
     bool lastSaveKeptVersion() const { return m_bLastSaveKeptVersion; }
+    // What stopped the last save to a file, as the system's error (ENOSPC for a full disk), 0 when
+    // it succeeded or the writer gave no cause; and whether it wanted to keep the file it replaced
+    // as a version and could not.
+    int lastSaveFailure() const { return m_iLastSaveFailure; }
+    bool lastSaveLostVersion() const { return m_bLastSaveLostVersion; }
+    // The last save's failure in words, with the folder it was for ("There is no space left in the
+    // folder “Documents”."); a lost version is said apart (lastSaveLostVersionText).
+    Ref<String> lastSaveFailureText() const;
+    Ref<String> lastSaveLostVersionText() const;
     // The loaded document written in the format of the type identifier; null for any other.
     Ref<Data> saveWorkbookToDataWithType(const String* typeIdentifier, bool autosave);
     bool autosaveWithFilename(const String* path) { return saveWorkbookToFilename(path, true); }
@@ -181,6 +190,10 @@ private:
     Ref<String> m_filename;
     Ref<String> m_password;
     bool m_bLastSaveKeptVersion = false;
+    int m_iLastSaveFailure = 0;
+    bool m_bLastSaveLostVersion = false;
+    int m_iLastVersionFailure = 0;
+    Ref<String> m_psLastSaveTarget;
     Ref<StorageService> m_service;
     Ref<CloudBaseItem> m_cookie;
     Ref<Object> m_serviceFolder;

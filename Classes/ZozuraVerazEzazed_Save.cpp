@@ -1,6 +1,8 @@
 // The document item's saving: to the platform wrapper, to in-memory data, to a local file through
 // the temporary file, and the numbered versions kept beside a file.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "Classes/BuildConfiguration.h"
@@ -19,6 +21,7 @@
 #include "engine/formats/xls/XLSReaderWriter_Write.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/OfficeDocument.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -75,6 +78,8 @@ Ref<String> ZozuraVerazEzazed::temporarySavePath() {
 }
 
 bool ZozuraVerazEzazed::save() {
+    m_iLastSaveFailure = 0;
+    m_bLastSaveLostVersion = false;
     if (saveThroughSandboxDocument()) return true;
 
     if (m_dataRef) {
@@ -99,7 +104,14 @@ bool ZozuraVerazEzazed::save() {
 
 bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosave) {
     m_bLastSaveKeptVersion = false;
+    m_iLastSaveFailure = 0;
+    m_bLastSaveLostVersion = false;
+    m_iLastVersionFailure = 0;
+    m_psLastSaveTarget = target ? Ref<String>(const_cast<String*>(target)) : nullptr;
     if (!target || target->view().empty()) return false;
+    // The writers say what stopped them through the replacement's failure, which is per thread
+    // and kept until the next: one from an earlier write must not be taken for this save's.
+    FileReplacement::ClearLastFailure();
     // The writers mark the document clean as they write the temporary file; a save that then
     // fails to put it in place has saved nothing, so the document is marked changed again.
     struct DirtyUnlessSaved {
@@ -125,7 +137,10 @@ bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosa
     platformstore::ScopedFileLock lock(itemSaveLockPath());
     // The temporary file holds the document in the clear (a protected one's password is in the
     // writer's hands): it is made the owner's only before anything is written to it.
-    if (!platformstore::createPrivateFile(temporaryPath->toUTF8())) return false;
+    if (!platformstore::createPrivateFile(temporaryPath->toUTF8())) {
+        m_iLastSaveFailure = errno;
+        return false;
+    }
 
     String* password = m_password.get();
     Object* loaded = m_workbook.get();
@@ -187,19 +202,35 @@ bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosa
             // XML, PDF and notebook files, and any other kind, are not written.
             break;
     }
-    if (!written) return false;
+    if (!written) {
+        m_iLastSaveFailure = FileReplacement::LastFailure();
+        return false;
+    }
 
     bool isFolder = false;
     const bool writable = manager->isWritableFileAtPath(target);
     const bool exists = itemPathExists(target, &isFolder);
     // A folder at the target is neither kept as a version nor replaced.
-    if (isFolder) return false;
-    if (exists && !writable) return false;
+    if (isFolder) {
+        m_iLastSaveFailure = EISDIR;
+        return false;
+    }
+    if (exists && !writable) {
+        m_iLastSaveFailure = EACCES;
+        return false;
+    }
+    const bool wantsVersion = FileVersionsEnabled() && !autosave && exists;
     const bool versioned = FileVersionsEnabled() && !autosave && addFileVersion(target);
     m_bLastSaveKeptVersion = versioned && exists;
-    if (!manager->replaceFileAtPathWithFileAtPathError(target, temporaryPath.get(), nullptr)) {
+    // A copy that could not be made (a full disk) does not stop the save, but it is said.
+    m_bLastSaveLostVersion = wantsVersion && !versioned;
+    Ref<String> replaceError;
+    errno = 0;
+    if (!manager->replaceFileAtPathWithFileAtPathError(target, temporaryPath.get(), &replaceError)) {
+        m_iLastSaveFailure = errno;
         // Not saved: no version of a content that is still the file's.
         if (versioned) dropNewestFileVersion();
+        m_bLastSaveLostVersion = false;
         return false;
     }
     if (itemPathExists(temporaryPath.get())) manager->removeItemAtPathError(temporaryPath.get(), nullptr);
@@ -323,6 +354,34 @@ uint32_t ZozuraVerazEzazed::sheetVersion() const {
     return static_cast<uint32_t>(number);
 }
 
+Ref<String> ZozuraVerazEzazed::lastSaveFailureText() const {
+    const std::u16string folder = std::u16string(LastPathComponent(ParentFolderPath(m_psLastSaveTarget.get())->view()));
+    const std::u16string named =
+        folder.empty() ? std::u16string(u"the folder") : u"the folder \u201C" + folder + u"\u201D";
+    switch (m_iLastSaveFailure) {
+        case ENOSPC:
+        case EDQUOT:
+            return String::create(u"There is no space left in " + named + u". Free some space and save again.");
+        case 0:
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return String::literal(u"The folder is read-only. Try saving to a different folder.");
+        default:
+            return String::create(u"The document could not be saved in " + named + u": " +
+                                  String::fromUTF8(std::strerror(m_iLastSaveFailure))->u16() + u".");
+    }
+}
+
+Ref<String> ZozuraVerazEzazed::lastSaveLostVersionText() const {
+    const std::u16string folder = std::u16string(LastPathComponent(ParentFolderPath(m_psLastSaveTarget.get())->view()));
+    const bool full = m_iLastVersionFailure == ENOSPC || m_iLastVersionFailure == EDQUOT;
+    const std::u16string cause = !full            ? std::u16string(u"it could not be copied")
+                                 : folder.empty() ? std::u16string(u"there is no space left in the folder")
+                                                  : u"there is no space left in the folder \u201C" + folder + u"\u201D";
+    return String::create(u"The document was saved, but its previous version could not be kept: " + cause + u".");
+}
+
 bool ZozuraVerazEzazed::addFileVersion(const String* path) {
     platformstore::ScopedFileLock lock(itemSaveLockPath());
     OfficeFileManager* manager = OfficeFileManager::defaultManager();
@@ -334,7 +393,9 @@ bool ZozuraVerazEzazed::addFileVersion(const String* path) {
     // gap at version 1 and the oldest version deleted for nothing.
     const bool present = itemPathExists(path);
     const Ref<String> staged = versionedFilename(m_filename.get(), 0);
+    errno = 0;
     if (present && !manager->copyFileDurablyAtPathToPathError(path, staged.get(), true, nullptr)) {
+        m_iLastVersionFailure = errno;
         if (itemPathExists(staged.get())) manager->removeItemAtPathError(staged.get(), nullptr);
         return false;
     }

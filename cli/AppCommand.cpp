@@ -1,6 +1,7 @@
 #include "cli/AppCommand.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,15 +58,21 @@ std::string appSafeEntryName(const std::string& given) {
     return name;
 }
 
-// The path in the folder for a new entry of that name, numbered ("notes 2.txt") past those taken.
-std::filesystem::path appFreeEntryPath(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code error;
-    std::filesystem::path path = folder / name;
-    const std::filesystem::path stem = std::filesystem::path(name).stem();
-    const std::filesystem::path extension = std::filesystem::path(name).extension();
-    for (int n = 2; std::filesystem::exists(path, error) && n < 10000; ++n)
-        path = folder / (stem.string() + " " + std::to_string(n) + extension.string());
-    return path;
+// A file URL for a path, every byte but the unreserved ones and "/" percent-encoded: an address
+// refuses spaces and bytes past ASCII, and a "#" or "?" in a name would end its path.
+std::string appFileURL(const std::string& path) {
+    std::string url = "file://";
+    for (const unsigned char c : path) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            url.push_back(char(c));
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            url += escaped;
+        }
+    }
+    return url;
 }
 
 // The page and its script, from resources/app beside the program or in the source tree above
@@ -124,25 +132,27 @@ BrowserHostServerOptions::SignIn appSignIn(const String* user, const String* pas
 void appReceiveFile(const std::filesystem::path& folder, const std::string& given, const std::vector<uint8_t>& bytes) {
     const std::string name = appSafeEntryName(given);
     if (name.empty()) return;
-    std::error_code error;
-    const std::filesystem::path inbox = folder / "Inbox";
-    std::filesystem::create_directories(inbox, error);
-    const std::filesystem::path path = appFreeEntryPath(inbox, name);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            std::filesystem::remove(path, error);
-            std::fprintf(stderr, "tessary: %s: cannot be written\n", path.c_str());
-            return;
-        }
+    // Neither a link planted as the Inbox nor one under the dropped file's name may carry the
+    // bytes out of the folder: the file is made only where no link leads.
+    Ref<String> error;
+    const std::optional<std::string> path = platformstore::writeNewFileInFolder(
+        folder.string(), "Inbox", name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        &error);
+    if (!path) {
+        std::fprintf(stderr, "tessary: %s was not received: %s\n", name.c_str(),
+                     error ? error->toUTF8().c_str() : "cannot be written");
+        return;
     }
-    const Ref<String> url = String::fromUTF8("file://" + path.string());
+    const Ref<String> url = String::fromUTF8(appFileURL(*path));
     if (UIApplication::sharedApplication()->handleOpenURL(url.get(), u"tessary app"_s.get())) return;
-    const std::filesystem::path placed = appFreeEntryPath(folder, name);
-    std::filesystem::rename(path, placed, error);
-    std::filesystem::remove(inbox, error);  // only when empty
-    std::fprintf(stderr, "received %s (%zu bytes)\n", placed.filename().c_str(), bytes.size());
+    const std::optional<std::string> placed = platformstore::moveFileToFreeName(*path, folder.string(), name, &error);
+    if (!placed) {
+        std::fprintf(stderr, "tessary: %s was received but left in the Inbox: %s\n", name.c_str(),
+                     error ? error->toUTF8().c_str() : "cannot be moved");
+        return;
+    }
+    ::rmdir((folder / "Inbox").c_str());  // only when empty
+    std::fprintf(stderr, "received %s (%zu bytes)\n", std::filesystem::path(*placed).filename().c_str(), bytes.size());
 }
 
 // The application's delegate class: the shell, launched as the platform's entry launches it.

@@ -54,12 +54,23 @@ bool IsSlideShow(const InputProbe& probe) {
     return probe.kind == InputProbe::Kind::PPT || probe.kind == InputProbe::Kind::OlderPPT;
 }
 
-int FailOlderDocument(const std::string& file, const InputProbe& probe) {
-    if (probe.kind == InputProbe::Kind::OlderWordFile)
-        return Fail(file, "unsupported: a word-processing file in a format older than 1997 (version number " +
-                              probe.detail + ")");
-    return Fail(file, "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
-                          probe.detail + ")");
+int FailOlderDocument(const std::string& file, const InputProbe& probe) { return Fail(file, UnreadInputCause(probe)); }
+
+std::string UnreadInputCause(const InputProbe& probe) {
+    switch (probe.kind) {
+        case InputProbe::Kind::Missing: return "not found";
+        case InputProbe::Kind::Unreadable: return "cannot be read (" + probe.detail + ")";
+        case InputProbe::Kind::Damaged: return probe.DamagedVerdict();
+        case InputProbe::Kind::OlderWordFile:
+            return "unsupported: a word-processing file in a format older than 1997 (version number " + probe.detail +
+                   ")";
+        case InputProbe::Kind::OlderDOC:
+            return "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
+                   probe.detail + ")";
+        // A format known by name but not read (a Word 2003 XML document).
+        case InputProbe::Kind::NotOffice: return probe.detail;
+        default: return "";
+    }
 }
 
 std::string WriteFailureCause(const std::string& path, const std::string& engineText) {
@@ -147,6 +158,9 @@ Ref<Result> CommandContext::ReadWithPasswords(const std::string& path, bool prot
         Ref<Result> result = readOnce(password, error.get());
         m_progress->Finish();
         if (result && password && protectedInput) m_keptPassword = *password;
+        // What a password kept from others is not left readable to them in any output made of it
+        // (a saved copy, its text, its pages' PDF or pictures): every protected read comes here.
+        if (result && protectedInput) FileReplacement::SetOwnerOnly(true);
         if (password) PasswordSource::Wipe(*password);
         if (result) return result;
         const int32_t code = error->GetErrorCode();
@@ -183,7 +197,7 @@ Ref<Workbook> CommandContext::Open(const std::string& path, InputProbe& probe) {
                                              : "not an office document (neither a workbook, comma-separated text, a "
                                                "word-processing document nor a metafile)");
             return nullptr;
-        case InputProbe::Kind::Damaged: Fail(path, "damaged (" + probe.detail + ")"); return nullptr;
+        case InputProbe::Kind::Damaged: Fail(path, probe.DamagedVerdict()); return nullptr;
         case InputProbe::Kind::OlderXLS: Fail(path, "unsupported: a binary workbook older than BIFF8"); return nullptr;
         case InputProbe::Kind::EncryptedPackage:
         case InputProbe::Kind::Zip:

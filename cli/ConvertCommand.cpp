@@ -38,10 +38,9 @@ namespace {
 // A document read into the rich-text model saved in the other word-processing format, through a
 // file built from the model, without password protection; what that file cannot hold is named on
 // one line, the conversion still succeeding. What a password kept from others is left readable by
-// its owner only.
+// its owner only (the read that took the password saw to that).
 int SaveInOtherWordFormat(CommandContext& session, Ref<Document1>& document, const std::string& out,
-                          OutputFormat format, const InputProbe& probe) {
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+                          OutputFormat format) {
     const std::string losses = DocumentLosses::NotCarriedOver(
         document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
     session.Progress()->Stage("writing " + out);
@@ -66,8 +65,7 @@ int ConvertWordPackage(CommandContext& session, const std::string& in, const std
                        const InputProbe& probe) {
     Ref<Document1> document = session.OpenWordPackage(in, probe);
     if (!document) return kExitFailure;
-    if (format == OutputFormat::DOC) return SaveInOtherWordFormat(session, document, out, format, probe);
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    if (format == OutputFormat::DOC) return SaveInOtherWordFormat(session, document, out, format);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOCX ? DOCXFiles::Write(document, out, error, session.KeptPassword())
@@ -91,7 +89,7 @@ int ConvertDocument(CommandContext& session, const std::string& in, const std::s
         case InputProbe::Kind::OlderWordFile: return FailOlderDocument(in, probe);
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
-        case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(in, probe.DamagedVerdict());
         case InputProbe::Kind::NotOffice:
             if (!probe.detail.empty()) return Fail(in, probe.detail);
             [[fallthrough]];
@@ -100,13 +98,12 @@ int ConvertDocument(CommandContext& session, const std::string& in, const std::s
     if (format == OutputFormat::DOCX) {
         Ref<Document1> model = session.OpenDocumentModel(in, probe);
         if (!model) return kExitFailure;
-        return SaveInOtherWordFormat(session, model, out, format, probe);
+        return SaveInOtherWordFormat(session, model, out, format);
     }
     // A text file needs only the text and the paragraph runs that tell a cell's end from a row's.
     Ref<DOCDocument> document = session.OpenDocument(
         in, probe, format == OutputFormat::Text ? DOCFiles::ReadFor::Text : DOCFiles::ReadFor::Whole);
     if (!document) return kExitFailure;
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = format == OutputFormat::DOC ? DOCFiles::Write(document, out, error, session.KeptPassword())
@@ -212,13 +209,14 @@ int Run(const CommandLine& commandLine) {
         return kExitUsage;
     }
     if (const InputProbe probe = InputProbe::Probe(in); IsSlideShow(probe)) {
-        if (format != OutputFormat::Text) return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
+        if (format != OutputFormat::Text)
+            return PPTXFiles::RefuseConversion(commandLine, in, probe, InputProbe::Extension(out));
         CommandContext session(commandLine);
         return PPTFiles::ConvertToText(in, out, session.OpenSlideShow(in, probe), probe);
     }
     if (const InputProbe probe = InputProbe::Probe(in); PPTXFiles::IsPresentation(probe, in, commandLine)) {
         if (format == OutputFormat::Text) return PPTXFiles::ConvertToText(commandLine, in, out, probe);
-        return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
+        return PPTXFiles::RefuseConversion(commandLine, in, probe, InputProbe::Extension(out));
     }
     if (IsPlainTextFile(in)) return ConvertPlainText(in, out, format);
     CommandContext session(commandLine);

@@ -91,7 +91,7 @@ int RunRecordsInfo(const std::string& path) {
         case InputProbe::Kind::XLS: break;
         case InputProbe::Kind::Missing: return Fail(path, "not found");
         case InputProbe::Kind::Unreadable: return Fail(path, "cannot be read (" + probe.detail + ")");
-        case InputProbe::Kind::Damaged: return Fail(path, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(path, probe.DamagedVerdict());
         case InputProbe::Kind::OlderXLS: return Fail(path, "unsupported: a binary workbook older than BIFF8");
         default:
             return Fail(path, std::string("not a binary workbook (") + NotAWorkbookStreamName(probe.kind) +

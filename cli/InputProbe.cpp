@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -18,9 +19,13 @@
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/containers/XMLTag.h"
+#include "engine/containers/ZipHelper_Read.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/ReadProblem.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 
 namespace tsr {
@@ -238,6 +243,22 @@ bool LooksLikeWordXML2003(const std::string& head) {
            text.find("http://schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos;
 }
 
+// Why the zip archive at path does not read, in the archive reader's words; empty when it reads
+// (or the reader gave no cause).
+std::string ArchiveReadFailure(const std::string& path) {
+    try {
+        Ref<MemoryInputStream> stream = RirizoReruzu::StreamFromFile(String::createFromUTF8(path));
+        if (!stream) return "";
+        ReadProblem problem;
+        if (ZipHelper::ReadZipFileFromStream(stream.get(), &problem)) return "";
+        return problem.kind == ReadProblem::Kind::Damaged ? problem.text : "";
+    } catch (const Exception&) {
+        return "";
+    } catch (const std::bad_alloc&) {
+        return "";
+    }
+}
+
 }  // namespace
 
 std::string InputProbe::Extension(const std::string& path) {
@@ -261,6 +282,10 @@ const char* InputProbe::ProtectionName(Protection protection) {
         case Protection::Unknown: return "an unknown scheme";
     }
     return "an unknown scheme";
+}
+
+std::string InputProbe::DamagedVerdict() const {
+    return damagedArchive ? "damaged: " + detail : "damaged (" + detail + ")";
 }
 
 InputProbe InputProbe::Probe(const std::string& path) {
@@ -367,9 +392,17 @@ InputProbe InputProbe::Probe(const std::string& path) {
     }
     if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {
         // The content types name the main part; a workbook's reader tells its own refusals.
-        const bool wordProcessing =
-            OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(path)) == OpenXMLPackageKind::WordProcessing;
-        probe.kind = wordProcessing ? Kind::DOCX : Kind::Zip;
+        const OpenXMLPackageKind package = OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(path));
+        probe.kind = package == OpenXMLPackageKind::WordProcessing ? Kind::DOCX : Kind::Zip;
+        // An archive that does not read is no package of any kind: every command gives the
+        // archive reader's cause, not a guess at what the file would have been.
+        if (package == OpenXMLPackageKind::Unreadable) {
+            if (const std::string cause = ArchiveReadFailure(path); !cause.empty()) {
+                probe.kind = Kind::Damaged;
+                probe.damagedArchive = true;
+                probe.detail = cause;
+            }
+        }
         return probe;
     }
     if (const std::optional<uint16_t> version = OlderWordFileVersion(head)) {

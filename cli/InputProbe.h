@@ -39,6 +39,8 @@ struct InputProbe {
     Protection protection = Protection::None;
     // Why a file is unreadable or damaged; for an encrypted package or slide show, its scheme in full.
     std::string detail;
+    // A damaged file that is a zip archive, whose detail is the archive reader's own cause.
+    bool damagedArchive = false;
     // A document's compound file as the probe read it, so that its reader does not read the file
     // a second time; none for every other kind.
     Ref<CompoundFile> compoundFile;
@@ -55,6 +57,9 @@ struct InputProbe {
     void ReleaseCompoundFile();
 
     static InputProbe Probe(const std::string& path);
+    // What every command says of a Damaged file: "damaged: CAUSE" in the archive reader's words,
+    // else "damaged (CAUSE)".
+    std::string DamagedVerdict() const;
     // The lower-case extension with its dot ("" for none).
     static std::string Extension(const std::string& path);
     static const char* ProtectionName(Protection protection);

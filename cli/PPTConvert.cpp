@@ -4,6 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InputProbe.h"
+#include "cli/PPTFiles.h"
 #include "cli/PPTXFiles.h"
 #include "cli/TessaryCommands.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
@@ -29,22 +30,21 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     switch (probe.kind) {
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
-        case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(in, probe.DamagedVerdict());
         default: break;
     }
     if (probe.kind != InputProbe::Kind::PPT && probe.kind != InputProbe::Kind::OlderPPT) {
         if (PPTXFiles::IsPresentation(probe, in, commandLine))
-            return Fail(in,
-                        "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read "
-                        "from a .ppt keeps the records a .ppt is written from");
+            return PPTXFiles::RefuseConversion(commandLine, in, probe, ".ppt");
         return Fail(in, TessaryCommands::ConversionRefusal(in, ".ppt"));
     }
     probe.ReleaseCompoundFile();
     Ref<String> password;
     Ref<PresentationDocument> document = PPTXFiles::ReadSlideShow(commandLine, in, &password);
     if (!document) return kExitFailure;
-    // What a password kept from others is not left readable to them once converted.
-    if (password) FileReplacement::SetOwnerOnly(true);
+    // The writer refuses a slide show that did not read whole; the fault is the input's, and its
+    // verdict the one cat and info give.
+    if (PPTFiles::IsIncomplete(document.get())) return Fail(in, PPTFiles::kIncompleteCause);
     Ref<PresentationUIInfo> uiInfo = make<PresentationUIInfo>();
     uiInfo->m_psPassword = password;
     Ref<ErrorOb> error = make<ErrorOb>();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitRelease.h"
 #include "cli/InputProbe.h"
@@ -142,6 +143,9 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         Ref<PresentationDocument> presentation =
             reader.read(String::createFromUTF8(path).get(), error.get(), info.get());
         if (keptPassword && presentation && password) *keptPassword = info->m_psPassword;
+        // What a password kept from others is not left readable to them in any output made of it
+        // (a saved copy, its text, its slides' PDF or pictures), as after every protected read.
+        if (presentation && password) FileReplacement::SetOwnerOnly(true);
         info->m_psPassword = nullptr;
         if (password) PasswordSource::Wipe(*password);
         if (presentation) return ExitRelease::Kept(std::move(presentation));
@@ -186,6 +190,22 @@ bool IsPresentation(const InputProbe& probe, const std::string& path, const Comm
         if (package) return presentationPackageOf(package.get()) != nullptr;
     }
     return hasPresentationExtension(path);
+}
+
+int RefuseConversion(const CommandLine& commandLine, const std::string& in, const InputProbe& probe,
+                     const std::string& extension) {
+    const bool slideShow = TessaryCommands::IsSlideShow(probe);
+    Ref<PresentationDocument> deck =
+        slideShow ? ReadSlideShow(commandLine, in, nullptr) : ReadPresentation(commandLine, in);
+    if (!deck) return kExitFailure;
+    if (slideShow && PPTFiles::IsIncomplete(deck.get())) return Fail(in, PPTFiles::kIncompleteCause);
+    if (extension == ".ppt")
+        return Fail(in,
+                    "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read from a .ppt keeps "
+                    "the records a .ppt is written from");
+    return Fail(in, TessaryCommands::ConversionRefusalOf(
+                        slideShow ? TessaryCommands::kSlideShowConversions : TessaryCommands::kPresentationConversions,
+                        extension));
 }
 
 int Cat(const CommandLine& commandLine, const std::string& path, const InputProbe&) {
@@ -278,7 +298,7 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
     if (IsPresentation(probe, in, commandLine)) {
         presentation = readPresentation(commandLine, in, packageReader(), &password);
     } else if (!mayBeSlideShow(probe)) {
-        return Fail(in, probe.kind == InputProbe::Kind::Damaged ? "damaged (" + probe.detail + ")"
+        return Fail(in, probe.kind == InputProbe::Kind::Damaged ? probe.DamagedVerdict()
                                                                 : TessaryCommands::ConversionRefusal(in, ".pptx"));
     } else {
         presentation = ReadSlideShow(commandLine, in, &password);

@@ -32,6 +32,12 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
 // readable by its owner alone when the input was protected.
 int WriteTextFile(PresentationDocument* presentation, const std::string& out, const InputProbe& probe);
 int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out);
+// Refuses a presentation (a package or a slide show) for an output it does not convert to, with
+// one verdict for the file: it is read first, and what cat and info would say of it (damaged,
+// password needed) comes before what it is; then what it converts to, or why it cannot be
+// saved as .ppt. Answers kExitFailure after the line.
+int RefuseConversion(const CommandLine& commandLine, const std::string& in, const InputProbe& probe,
+                     const std::string& extension);
 // A presentation package read with the password given or asked for. Null after reporting why.
 Ref<PresentationDocument> ReadPresentation(const CommandLine& commandLine, const std::string& path);
 // A binary slide show read through the file road, which alone decrypts, with the password given or

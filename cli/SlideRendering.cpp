@@ -9,6 +9,7 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/InputProbe.h"
+#include "cli/PPTFiles.h"
 #include "cli/PPTXFiles.h"
 #include "cli/PictureOutput.h"
 #include "cli/TessaryCommands.h"
@@ -144,6 +145,9 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     Ref<PresentationDocument> deck = IsSlideShow(probe) ? PPTXFiles::ReadSlideShow(commandLine, in, nullptr)
                                                         : PPTXFiles::ReadPresentation(commandLine, in);
     if (!deck) return kExitFailure;
+    // A slide show that did not read whole is refused here as cat and info refuse it: its pages
+    // would lack what did not read as if the slide show never held it.
+    if (IsSlideShow(probe) && PPTFiles::IsIncomplete(deck.get())) return Fail(in, PPTFiles::kIncompleteCause);
     const double w = deck->m_slideWidth, h = deck->m_slideHeight;
     if (!SingleSlideView::IsDrawableSlideSize(w, h))
         return Fail(in, "its slide size (" + inchesText(w) + " x " + inchesText(h) +

@@ -30,8 +30,7 @@ namespace {
 
 // What the file is and what convert makes of it, for a refusal; empty for a file convert reads
 // as nothing (missing, unreadable, no office document).
-std::string ConversionsOfInput(const std::string& path) {
-    const InputProbe probe = InputProbe::Probe(path);
+std::string ConversionsOfInput(const std::string& path, const InputProbe& probe) {
     switch (probe.kind) {
         case InputProbe::Kind::XLS: return "a binary workbook (XLS) converts to .xlsx, .xls, .csv, .pdf or .png";
         case InputProbe::Kind::CSV:
@@ -41,14 +40,14 @@ std::string ConversionsOfInput(const std::string& path) {
         case InputProbe::Kind::DOC:
         case InputProbe::Kind::DOCX:
             return "a word-processing document (DOC or DOCX) converts to .doc, .docx, .txt, .pdf or .png";
-        case InputProbe::Kind::PPT: return "a slide show (PPT) converts to .txt, .ppt or .pptx";
+        case InputProbe::Kind::PPT: return kSlideShowConversions;
         case InputProbe::Kind::WMF:
         case InputProbe::Kind::EMF: return "a metafile (WMF or EMF) converts to .png, .svg or .pdf";
         case InputProbe::Kind::EncryptedPackage:
             return "a password-protected package converts as the document it holds does";
         case InputProbe::Kind::Zip:
             switch (OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(path))) {
-                case OpenXMLPackageKind::Presentation: return "a presentation (PPTX) converts to .txt or .pptx";
+                case OpenXMLPackageKind::Presentation: return kPresentationConversions;
                 case OpenXMLPackageKind::Workbook:
                     return "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png";
                 default: return "";
@@ -64,8 +63,12 @@ std::string InputsConvertingTo(const std::string& extension) {
     if (extension == ".txt") return "a word-processing document, a presentation or plain text";
     if (extension == ".pptx") return "a presentation (PPTX or PPT)";
     if (extension == ".ppt") return "a slide show (PPT)";
-    if (extension == ".pdf" || extension == ".png")
-        return "a workbook, comma-separated text, a word-processing document or a metafile (WMF or EMF)";
+    if (extension == ".pdf")
+        return "a workbook, comma-separated text, a word-processing document, a presentation, plain text or a "
+               "metafile (WMF or EMF)";
+    if (extension == ".png")
+        return "a workbook, comma-separated text, a word-processing document, a presentation or a metafile (WMF or "
+               "EMF)";
     return "a metafile (WMF or EMF)";
 }
 
@@ -94,10 +97,17 @@ int Run(const CommandLine& commandLine) {
 std::string OutputFailure(const std::string& out) { return WriteFailureCause(out, std::string()); }
 
 std::string ConversionRefusal(const std::string& in, const std::string& extension) {
-    const std::string conversions = ConversionsOfInput(in);
-    const std::string refusal = "only " + InputsConvertingTo(extension) + " converts to " + extension;
-    return conversions.empty() ? "not an input that converts to " + extension + ": " + refusal
-                               : conversions + "; " + refusal;
+    // An input no command reads gets the verdict info and cat give it, whatever the output.
+    const InputProbe probe = InputProbe::Probe(in);
+    if (std::string cause = UnreadInputCause(probe); !cause.empty()) return cause;
+    const std::string conversions = ConversionsOfInput(in, probe);
+    if (!conversions.empty()) return ConversionRefusalOf(conversions, extension);
+    return "not an input that converts to " + extension + ": only " + InputsConvertingTo(extension) + " converts to " +
+           extension;
+}
+
+std::string ConversionRefusalOf(const std::string& conversions, const std::string& extension) {
+    return conversions + "; only " + InputsConvertingTo(extension) + " converts to " + extension;
 }
 
 }  // namespace tsr::TessaryCommands

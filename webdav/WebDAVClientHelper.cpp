@@ -45,7 +45,10 @@ bool answerClientChallenge(WebDAVClientSocket* socket, HTTPAuthContext* context,
 bool readClientRedirect(WebDAVClientSocket* socket, const Array* headerLines, Ref<String>* host, Ref<String>* path,
                         Ref<String>* error) {
     WebDAVClientSocketHelper* helper = operationHelper(socket);
-    if (helper && helper->m_uiRedirects++ >= WebDAVClientSocketHelper::kMaxRedirects) return false;
+    if (helper && helper->m_uiRedirects++ >= WebDAVClientSocketHelper::kMaxRedirects) {
+        setHelperErrorText(error, u"the server redirected the request more than 5 times (a redirect loop)");
+        return false;
+    }
     Ref<MutableString> location = MutableString::create();
     if (!WebDAVHelper::GetHeaderValue(headerLines, u"Location"_s, location)) {
         setHelperErrorText(error, u"PROP_FIND_FAILED_NOT_FOUND");
@@ -114,6 +117,7 @@ bool HandlePropFindResponse(WebDAVClientSocket* socket, Ref<String>* href, Ref<S
     Ref<MutableArray> list = items && *items ? *items : MutableArray::create();
     const bool read = ReadMultiStatusItems(*href, body, list);
     if (items && !*items && list->count() > 0) *items = list;
+    if (!read) setHelperErrorText(error, u"the server's listing does not read as a multi-status answer");
     return read;
 }
 

@@ -27,6 +27,10 @@ double clientSocketNow() {
 
 Ref<String> localizedClientText(const char16_t* key) { return CR::LocalizeString(String::literal(key), nullptr); }
 
+// The causes of answers that cannot be read, said of more than one place.
+constexpr const char16_t* kClientAnswerTooLarge = u"the server's answer is larger than 256 MB, more than is read";
+constexpr const char16_t* kClientFileNotWritten = u"the downloaded file could not be written";
+
 void setClientError(Ref<String>* slot, Ref<String> text) {
     if (slot) *slot = std::move(text);
 }
@@ -308,8 +312,25 @@ void WebDAVClientSocket::onClientSocketDidDisconnect(net::ClientSocket*) {
         helper->SetError(CR::Replace(text, u"{0}"_s, String::fromUTF8(where), false));
         return;
     }
-    if (helper && helper->m_bGotHeaders && helper->m_uiBodyLength > 0 && helper->m_pResponseBody)
-        helper->receivedResponse(this);
+    if (helper && !m_bFinished) {
+        // An answer closed before its end is not taken for the whole of it: a body shorter than
+        // its Content-Length, or chunks without their last, would pass for a listing or a file.
+        const bool chunked = helper->m_pContext && helper->m_pContext->m_bChunkedData;
+        if (!helper->m_bGotHeaders) {
+            helper->m_bSuccess = false;
+            helper->SetError(localizedClientText(
+                m_bAnswerStarted ? u"the server closed the connection in the middle of its answer's head"
+                                 : u"the server closed the connection without answering"));
+        } else if (chunked || (helper->m_bLengthAnnounced && helper->m_uiBodyLength < helper->m_uiContentLength)) {
+            helper->m_bSuccess = false;
+            const std::string got = chunked ? std::string("before the last chunk")
+                                            : "after " + std::to_string(helper->m_uiBodyLength) + " of the " +
+                                                  std::to_string(helper->m_uiContentLength) + " bytes announced";
+            helper->SetError(String::fromUTF8("the server closed the connection " + got));
+        } else if (helper->m_uiBodyLength > 0 && helper->m_pResponseBody) {
+            helper->receivedResponse(this);
+        }
+    }
     if (helper) helper->ResetResponseState();
     m_bConnected = false;
 }
@@ -453,7 +474,8 @@ void WebDAVClientSocketHelper::ResetResponseState() {
 
 int32_t WebDAVClientSocketHelper::ResponseStatus() const { return GetStatusCode(m_pslHeaderLines); }
 
-bool WebDAVClientSocketHelper::failResponse(WebDAVClientSocket* socket) {
+bool WebDAVClientSocketHelper::failResponse(WebDAVClientSocket* socket, const char16_t* cause) {
+    if (cause) SetError(localizedClientText(cause));
     m_bSuccess = false;
     socket->m_bMayKeep = false;
     ResetResponseState();
@@ -472,10 +494,11 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
     const bool toFile = m_bGotHeaders && m_pOutputStream && !m_pContext->m_bChunkedData &&
                         IsSuccessStatus(GetStatusCode(m_pslHeaderLines));
     if (toFile) {
-        if (!writeClientBody(m_pOutputStream.get(), bytes, bodyBytesWanted(length))) return failResponse(socket);
+        if (!writeClientBody(m_pOutputStream.get(), bytes, bodyBytesWanted(length)))
+            return failResponse(socket, kClientFileNotWritten);
     } else {
         if (!m_pResponseBody) m_pResponseBody = MutableData::create();
-        if (m_pResponseBody->length() + length > kMaxCollectedBody) return failResponse(socket);
+        if (m_pResponseBody->length() + length > kMaxCollectedBody) return failResponse(socket, kClientAnswerTooLarge);
         m_pResponseBody->appendBytes(bytes, length);
     }
     m_uiBodyLength += length;
@@ -484,7 +507,7 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         bool tooLarge = false;
         if (!WebDAVHelper::ExtractHeaderLines(m_pResponseBody, &m_uiDataOffset, &m_pslHeaderLines, &m_HeaderScan,
                                               &tooLarge)) {
-            if (tooLarge) return failResponse(socket);
+            if (tooLarge) return failResponse(socket, u"the server's answer has a head larger than 64 KB");
             return false;
         }
         m_bGotHeaders = true;
@@ -493,14 +516,16 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         m_bLengthAnnounced = WebDAVHelper::GetHeaderValue(m_pslHeaderLines, u"Content-Length"_s, announced) ||
                              WebDAVHelper::GetHeaderValue(m_pslHeaderLines, u"X-Expected-Entity-Length"_s, announced);
         const int32_t status = GetStatusCode(m_pslHeaderLines);
+        if (status < 100 || status > 999)
+            return failResponse(socket, u"the server's answer does not begin with an HTTP status line");
         if (WebDAVHelper::DataIsChunked(m_pslHeaderLines)) {
             m_pContext->m_bChunkedData = true;
         } else {
             bool invalid = false;
             m_uiContentLength = WebDAVHelper::GetContentLength(m_pslHeaderLines, nullptr, &invalid);
-            if (invalid) return failResponse(socket);
+            if (invalid) return failResponse(socket, u"the server's answer gives a Content-Length that is no length");
             if (!(m_pOutputStream && IsSuccessStatus(status)) && m_uiContentLength > kMaxCollectedBody)
-                return failResponse(socket);
+                return failResponse(socket, kClientAnswerTooLarge);
         }
         m_pResponseBody->replaceBytesInRange(0, m_uiDataOffset, nullptr, 0);
         m_uiDataOffset = 0;
@@ -509,7 +534,8 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         const uint64_t wanted = bodyBytesWanted(left);
         m_uiBodyLength = left;
         if (!m_pContext->m_bChunkedData && m_pOutputStream && IsSuccessStatus(status)) {
-            if (!writeClientBody(m_pOutputStream.get(), m_pResponseBody->bytes(), wanted)) return failResponse(socket);
+            if (!writeClientBody(m_pOutputStream.get(), m_pResponseBody->bytes(), wanted))
+                return failResponse(socket, kClientFileNotWritten);
             m_pResponseBody = nullptr;
         } else if (!m_pContext->m_bChunkedData && m_bLengthAnnounced && m_uiContentLength > left) {
             // Room for the announced body at once, rather than copying it as it doubles.
@@ -522,8 +548,10 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         uint64_t decodedLength = 0;
         const bool complete = WebDAVHelper::ChunkedDataComplete(m_pResponseBody, m_pContext, false, &decoded,
                                                                 &decodedLength, nullptr, nullptr);
-        if (m_pContext->m_iRefusedStatus != WebDAVRefusalNone) return failResponse(socket);
-        if (m_pContext->m_pData && m_pContext->m_pData->length() > kMaxCollectedBody) return failResponse(socket);
+        if (m_pContext->m_iRefusedStatus != WebDAVRefusalNone)
+            return failResponse(socket, u"the server's answer has a chunk whose size cannot be read");
+        if (m_pContext->m_pData && m_pContext->m_pData->length() > kMaxCollectedBody)
+            return failResponse(socket, kClientAnswerTooLarge);
         if (!complete) {
             // Decoded chunks are kept in the state; only the undecoded rest stays in the buffer.
             if (m_pResponseBody && m_pContext->m_uiBufferOffset > 0) {
@@ -536,7 +564,8 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         m_bAnswerFramed = m_pResponseBody && m_pContext->m_uiBufferOffset == m_pResponseBody->length();
         Ref<MutableData> body = m_pContext->m_pData ? m_pContext->m_pData : MutableData::create();
         if (m_pOutputStream) {
-            if (!writeClientBody(m_pOutputStream.get(), body->bytes(), body->length())) return failResponse(socket);
+            if (!writeClientBody(m_pOutputStream.get(), body->bytes(), body->length()))
+                return failResponse(socket, kClientFileNotWritten);
             m_pResponseBody = nullptr;
             m_uiBodyLength = decodedLength;
         } else {

@@ -161,7 +161,9 @@ public:
     static constexpr uint32_t kMaxRedirects = 5;
 
 private:
-    bool failResponse(WebDAVClientSocket* socket);
+    // Ends the operation on an answer that cannot be read; cause, when given, is its text in words
+    // (a key of the string table, or the words themselves).
+    bool failResponse(WebDAVClientSocket* socket, const char16_t* cause = nullptr);
     // How many of the arriving body bytes still belong to a body of announced length.
     uint64_t bodyBytesWanted(uint64_t arriving) const;
 };

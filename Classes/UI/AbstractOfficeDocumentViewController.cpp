@@ -360,6 +360,7 @@ bool AbstractOfficeDocumentViewController::save() {
         alertReadonlyFile();
         return false;
     }
+    alertIfVersionNotKept();
     notifyDocumentWasSaved();
     return true;
 }
@@ -369,14 +370,28 @@ bool AbstractOfficeDocumentViewController::saveSheetIfAllowed() {
         alertReadonlyFile();
         return false;
     }
+    alertIfVersionNotKept();
     notifyDocumentWasSaved();
     return true;
 }
 
+// The save's own cause: a full disk is not a read-only folder, and the user frees space rather
+// than choosing another folder.
 void AbstractOfficeDocumentViewController::alertReadonlyFile() {
-    ext::UIAlertView::alertWithTitle(editorText(u"Save Failed").get(),
-                                     editorText(u"The folder is read-only. Try saving to a different folder.").get(),
-                                     this, editorText(u"OK").get(), {nullptr})
+    // The text names the folder, so it is made whole by the item, not looked up.
+    const Ref<String> cause = m_sheet ? m_sheet->lastSaveFailureText()
+                                      : editorText(u"The folder is read-only. Try saving to a different folder.");
+    ext::UIAlertView::alertWithTitle(editorText(u"Save Failed").get(), cause.get(), this, editorText(u"OK").get(),
+                                     {nullptr})
+        ->show();
+}
+
+// A save that put the new content in place but could not keep the old one as a version (a disk
+// with room for the one and not for both) says so: the user counts on that version.
+void AbstractOfficeDocumentViewController::alertIfVersionNotKept() {
+    if (!m_sheet || !m_sheet->lastSaveLostVersion()) return;
+    ext::UIAlertView::alertWithTitle(editorText(u"Version Not Kept").get(), m_sheet->lastSaveLostVersionText().get(),
+                                     nullptr, editorText(u"OK").get(), {nullptr})
         ->show();
 }
 

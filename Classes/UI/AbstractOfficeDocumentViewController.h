@@ -215,6 +215,7 @@ public:
     // ---- saving
     bool saveSheetIfAllowed();
     void alertReadonlyFile();
+    void alertIfVersionNotKept();
     void doSaveWithPrompt();
     void performRequestedSaveFromButtonIndex(int32_t buttonIndex);
     void StartAutoSaveTimer();

@@ -9,6 +9,7 @@
 #include "platform/foundation/Null.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/store/PlatformFileStream.h"
 
 namespace tsr::ext {
 
@@ -349,8 +350,10 @@ void UIImage::writeAsPNGToFile(const tsr::UIImage* image, const String* path) {
     if (!image || !path) return;
     Ref<Data> png = image->pngData();
     if (!png) return;
-    std::ofstream out(path->toUTF8(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->length()));
+    // Through the store's stream, which refuses a link planted at the path.
+    platformstore::PlatformFileOutputStream out(path->toUTF8(), false);
+    out.open();
+    out.write(png->bytes(), png->length());
 }
 
 // --- pickers -------------------------------------------------------------------------------------

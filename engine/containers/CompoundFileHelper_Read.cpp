@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -390,12 +391,12 @@ struct Reader {
 
     uint8_t* ReadDataFromDirectoryEntry(const CStructuredStorageDirectoryEntry* e) {
         if (e->_ulSize > fileLength) return nullptr;
-        auto* buffer = static_cast<uint8_t*>(SafeMalloc(e->_ulSize ? e->_ulSize : 1));
-        if (!ReadEntryInto(e, buffer)) {
-            std::free(buffer);
-            return nullptr;
-        }
-        return buffer;
+        // Held until it is whole: a sector cut short raises the read error past this frame (the
+        // mini FAT is read on the first small stream), and the buffer must not go with it.
+        std::unique_ptr<uint8_t, decltype(&std::free)> buffer(
+            static_cast<uint8_t*>(SafeMalloc(e->_ulSize ? e->_ulSize : 1)), &std::free);
+        if (!ReadEntryInto(e, buffer.get())) return nullptr;
+        return buffer.release();
     }
 
     // The stream ID of the stream at the path's components, or CF_NOSTREAM.

@@ -13,6 +13,7 @@
 
 #include "engine/foundation/NativePath.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "platform/store/PlatformFileManager.h"
 
 namespace tsr {
 
@@ -237,8 +238,16 @@ thread_local int t_lastReplacementFailure = 0;
 
 int FileReplacement::LastFailure() { return t_lastReplacementFailure; }
 
+void FileReplacement::ClearLastFailure() { t_lastReplacementFailure = 0; }
+
 bool FileReplacement::Write(const void* bytes, uint32_t length) {
     if (!m_pStream || m_bFailed) return false;
+    // The store's seam, through which tests fill the disk.
+    if (const int injected = platformstore::injectedWriteFailure(m_target); injected != 0) {
+        m_bFailed = true;
+        t_lastReplacementFailure = errno = injected;
+        return false;
+    }
     if (length != 0 && !RirizoReruzu::WriteData(m_pStream, bytes, 0, length)) {
         m_bFailed = true;
         t_lastReplacementFailure = errno;

@@ -79,6 +79,8 @@ public:
     // The system's error (errno) that made this thread's last failed write or commit fail, 0 when
     // none has: a caller names the cause ("no space left on device") without seeing the file.
     static int LastFailure();
+    // Forgets this thread's last failure, for a caller about to ask what stops the next writes.
+    static void ClearLastFailure();
 
 private:
     std::string m_target;

@@ -21,6 +21,7 @@ namespace tsr::platformstore {
 namespace {
 
 std::atomic<FileSystemCallHook> g_fileSystemCallHook{nullptr};
+std::atomic<WriteFailureHook> g_writeFailureHook{nullptr};
 
 // Where a crash test may end the process: before each file-system call of the durable operations.
 void storeCallPoint(const char* operation) {
@@ -350,7 +351,8 @@ int storeWritePartialCopy(int source, const std::string& to, mode_t mode, std::s
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) result = errno;
         if (got <= 0) break;
-        result = storeWriteAll(target, buffer, static_cast<size_t>(got));
+        result = injectedWriteFailure(to);
+        if (result == 0) result = storeWriteAll(target, buffer, static_cast<size_t>(got));
         if (result != 0) break;
     }
     if (result == 0) {
@@ -390,6 +392,104 @@ int g_lockDepth = 0;
 int g_lockDescriptor = -1;
 
 }  // namespace
+
+void setWriteFailureHookForTesting(WriteFailureHook hook) { g_writeFailureHook.store(hook); }
+
+int injectedWriteFailure(const std::string& path) {
+    const WriteFailureHook hook = g_writeFailureHook.load(std::memory_order_relaxed);
+    return hook ? hook(path) : 0;
+}
+
+std::string numberedEntryName(const std::string& name, int n) {
+    if (n <= 1) return name;
+    const std::filesystem::path given(name);
+    return given.stem().string() + " " + std::to_string(n) + given.extension().string();
+}
+
+std::optional<std::string> writeNewFileInFolder(const std::string& folder, const std::string& subfolder,
+                                                const std::string& name, std::string_view bytes, Ref<String>* error) {
+    constexpr int kMostNumberedNames = 10000;
+    if (folder.empty() || name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." ||
+        subfolder.find('/') != std::string::npos || subfolder == "." || subfolder == "..") {
+        storeFileManagerError(error, "cannot write " + name + " in " + folder, EINVAL);
+        return std::nullopt;
+    }
+    const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0) {
+        storeFileManagerError(error, "cannot open the folder " + folder, errno);
+        return std::nullopt;
+    }
+    int place = top;
+    std::string where = folder;
+    if (!subfolder.empty()) {
+        where += "/" + subfolder;
+        storeCallPoint("mkdir");
+        if (::mkdirat(top, subfolder.c_str(), 0777) != 0 && errno != EEXIST) {
+            storeFileManagerError(error, "cannot make the folder " + where, errno);
+            ::close(top);
+            return std::nullopt;
+        }
+        place = ::openat(top, subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int code = errno;
+        ::close(top);
+        if (place < 0) {
+            struct stat st {};
+            if (::lstat(where.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                if (error)
+                    *error = String::fromUTF8(where + " is a link, not a folder of its own: nothing is written there");
+            } else {
+                storeFileManagerError(error, "cannot open the folder " + where, code);
+            }
+            return std::nullopt;
+        }
+    }
+    std::optional<std::string> written;
+    for (int n = 1; n <= kMostNumberedNames; ++n) {
+        const std::string entry = numberedEntryName(name, n);
+        storeCallPoint("create");
+        const int fd = ::openat(place, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            storeFileManagerError(error, "cannot write " + where + "/" + entry, errno);
+            break;
+        }
+        int result = storeWriteAll(fd, bytes.data(), bytes.size());
+        if (result == 0) {
+            storeCallPoint("fsync");
+            if (::fsync(fd) != 0) result = errno;
+        }
+        if (::close(fd) != 0 && result == 0) result = errno;
+        if (result == 0) {
+            written = where + "/" + entry;
+        } else {
+            ::unlinkat(place, entry.c_str(), 0);
+            storeFileManagerError(error, "cannot write " + where + "/" + entry, result);
+        }
+        break;
+    }
+    if (!written && error && !*error) storeFileManagerError(error, "no free name for " + name + " in " + where, EEXIST);
+    ::close(place);
+    return written;
+}
+
+std::optional<std::string> moveFileToFreeName(const std::string& from, const std::string& folder,
+                                              const std::string& name, Ref<String>* error) {
+    constexpr int kMostNumberedNames = 10000;
+    if (from.empty() || folder.empty() || name.empty() || name.find('/') != std::string::npos) {
+        storeFileManagerError(error, "cannot move " + from, EINVAL);
+        return std::nullopt;
+    }
+    for (int n = 1; n <= kMostNumberedNames; ++n) {
+        const std::string target = folder + "/" + numberedEntryName(name, n);
+        storeCallPoint("rename");
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+        if (errno == EEXIST) continue;
+        storeFileManagerError(error, "cannot move " + from + " to " + target, errno);
+        return std::nullopt;
+    }
+    storeFileManagerError(error, "no free name for " + name + " in " + folder, EEXIST);
+    return std::nullopt;
+}
 
 std::string partialFileName(const std::string& target) {
     const size_t slash = target.rfind('/');
@@ -443,6 +543,7 @@ bool copyFileDurably(const std::string& from, const std::string& to, bool replac
     }
     if (code == 0 && !storeSyncFolder(storeFolderOf(to))) code = errno;
     if (code != 0) storeFileManagerError(error, "cannot copy " + from + " to " + to, code);
+    if (code != 0) errno = code;
     return code == 0;
 }
 
@@ -480,6 +581,7 @@ bool replaceFileDurably(const std::string& from, const std::string& to, Ref<Stri
     }
     if (code == 0 && !storeSyncFolder(storeFolderOf(to))) code = errno;
     if (code != 0) storeFileManagerError(error, "cannot replace " + to + " with " + from, code);
+    if (code != 0) errno = code;
     return code == 0;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
@@ -49,7 +50,8 @@ bool isWritableFile(const std::string& path);
 //
 // Puts the regular file `from` in place of `to` (which may be missing but must not be a folder).
 // A replaced file keeps its permission bits. Within one file system `from` is renamed; across two
-// it is copied to a name beside `to` first and removed afterwards.
+// it is copied to a name beside `to` first and removed afterwards. After a failure of either,
+// errno holds its cause (ENOSPC for a full disk).
 bool replaceFileDurably(const std::string& from, const std::string& to, Ref<String>* error);
 // Copies the regular file `from` to `to` through a name beside `to`. With replace an existing
 // file at `to` is replaced (keeping its permission bits); without, anything at `to` fails the copy.
@@ -60,6 +62,24 @@ std::string partialFileName(const std::string& target);
 // Creates path as an empty regular file readable and writable by its owner only, replacing a
 // file or link already there (never a folder).
 bool createPrivateFile(const std::string& path);
+
+// Files made from a name someone else gave (a file dropped into a tab, a handed-over file). The
+// folder is trusted; nothing below it is: no link there is ever followed, so whatever the names
+// and whatever lies in the folder, nothing is written outside it.
+//
+// The name tried the n-th time for a new entry: name itself for 1, "stem n.ext" after that.
+std::string numberedEntryName(const std::string& name, int n);
+// Writes bytes as a new regular file in folder/subfolder (subfolder one name, made when missing;
+// empty for the folder itself), named name or the first numbered name that nothing holds, a
+// dangling link included. The subfolder is opened without following a link and the file is
+// created exclusively, so a link at either place refuses the write or is passed by, never written
+// through. The path written, flushed; or nothing with error, and nothing left behind.
+std::optional<std::string> writeNewFileInFolder(const std::string& folder, const std::string& subfolder,
+                                                const std::string& name, std::string_view bytes, Ref<String>* error);
+// Moves the regular file from into folder as name or the first numbered name that nothing holds,
+// never replacing what is there (a link included); the new path, or nothing with error.
+std::optional<std::string> moveFileToFreeName(const std::string& from, const std::string& folder,
+                                              const std::string& name, Ref<String>* error);
 
 // Holds an exclusive advisory lock on lockFile (created owner-only when missing) and a process-wide
 // mutex for as long as it lives, so that holders in other threads and other processes wait. Nested
@@ -81,6 +101,15 @@ private:
 // functions above make; a hook may end the process there. Null removes it.
 using FileSystemCallHook = void (*)(const char* operation);
 void setFileSystemCallHookForTesting(FileSystemCallHook hook);
+
+// For tests only: makes writes of files fail as the system would fail them (ENOSPC for a full
+// disk). The hook is given the path of the file a write is for (the
+// target of the store's durable copies and of the engine's file replacements) and answers an
+// errno to fail the write with, or 0 to let it go on. Null removes it.
+using WriteFailureHook = int (*)(const std::string& path);
+void setWriteFailureHookForTesting(WriteFailureHook hook);
+// The errno the hook answers for a write to path; 0 without a hook.
+int injectedWriteFailure(const std::string& path);
 
 // The application's home: $TESSARY_HOME, else $XDG_DATA_HOME/tessary, else
 // $HOME/.local/share/tessary; nothing when none of these is set.

@@ -51,7 +51,8 @@ bool PlatformFileInputStream::setOffset(uint64_t offset) {
 
 void PlatformFileOutputStream::open() {
     if (m_fd >= 0 || m_path.empty()) return;
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (m_bAppend ? O_APPEND : O_TRUNC), 0666);
+    // A link planted at the path is refused, not written through to wherever it leads.
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (m_bAppend ? O_APPEND : O_TRUNC), 0666);
 }
 
 void PlatformFileOutputStream::close() {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +26,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/LocaleInfo.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/store/PlatformFileManager.h"
 #include "platform/store/PlatformUserDefaults.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
@@ -702,6 +704,29 @@ TEST_F(DocumentList, TheBackgroundClearsTheWordProcessorsClipboardOnlyWhenThePol
     }
     std::filesystem::remove(policy);
     EXPECT_TRUE(IsFeatureAllowed(kFeatureApplicationPasteboard));
+}
+
+// Quitting saves the open document; with the disk full (the store's write seam) nothing can show
+// an alert any more, so the edit that was not saved is said on standard error.
+TEST_F(DocumentList, QuittingWithAnEditTheFullDiskKeepsOutSaysSo) {
+    WriteFileText(folder + "/notes.txt", "one\ntwo\n");
+    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
+    item->setFilename(String::fromUTF8(folder + "/notes.txt"));
+    item->setName(String::literal(u"notes"));
+    bool asynchronous = false, password = false;
+    ASSERT_TRUE(item->load(true, &asynchronous, &password));
+    delegate->setOpenSheet(item.get());
+    platformstore::setWriteFailureHookForTesting([](const std::string&) { return ENOSPC; });
+    ::testing::internal::CaptureStderr();
+    UIApplication::sharedApplication()->terminate();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    platformstore::setWriteFailureHookForTesting(nullptr);
+    const std::string folderName = std::filesystem::path(folder).filename().string();
+    EXPECT_EQ(said, "tessary: " + folder +
+                        "/notes.txt: the last edits were not saved: There is no space left in the folder \u201C" +
+                        folderName + "\u201D. Free some space and save again.\n");
+    EXPECT_EQ(ReadFileText(folder + "/notes.txt"), "one\ntwo\n");
+    delegate->setOpenSheet(nullptr);
 }
 
 TEST_F(DocumentList, TerminatingWithNoOpenDocumentWritesTheSettingsAndDropsTheList) {

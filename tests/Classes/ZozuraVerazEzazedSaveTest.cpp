@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
@@ -173,6 +174,46 @@ TEST(ZozuraVerazEzazedSave, TargetsThatMustNotBeReplacedFailTheSave) {
         const std::string temporary = ZozuraVerazEzazed::temporarySavePath()->toUTF8();
         EXPECT_EQ(tsr::testing::ReadFileText(temporary), kSaveNewText);
         EXPECT_EQ(saveFileMode(temporary), 0600);
+    }
+}
+
+// A full disk through the store's write seam: with no room at all the save fails and names the
+// cause and the folder (not a read-only folder); with room for the new content but not for the
+// copy of the old one, the save goes on and says the version was not kept.
+TEST(ZozuraVerazEzazedSave, AFullDiskIsNamedAndAVersionNotKeptIsSaid) {
+    struct Case {
+        const char* what;
+        platformstore::WriteFailureHook hook;
+        bool saved;
+        const char* text;  // what the item says of the save
+    };
+    const Case cases[] = {
+        {"no room at all", [](const std::string&) { return ENOSPC; }, false,
+         "There is no space left in the folder \u201Cbox\u201D. Free some space and save again."},
+        {"room for the document but not its old version",
+         [](const std::string& path) { return path.find("/._0_") != std::string::npos ? ENOSPC : 0; }, true,
+         "The document was saved, but its previous version could not be kept: there is no space left in the "
+         "folder \u201Cbox\u201D."},
+        {"another failure of the system",
+         [](const std::string& path) { return path.ends_with("last_saved.tmp") ? EIO : 0; }, false,
+         "The document could not be saved in the folder \u201Cbox\u201D: Input/output error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tsr::testing::TemporaryFolder root;
+        std::filesystem::create_directory(root.native("box"));
+        root.write("box/notes.txt", std::string(kSaveOldText));
+        const Ref<ZozuraVerazEzazed> item = loadedSaveItem(root, "box/notes.txt");
+        platformstore::setWriteFailureHookForTesting(c.hook);
+        const bool saved = item->save();
+        platformstore::setWriteFailureHookForTesting(nullptr);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(root.read("box/notes.txt"), c.saved ? kSaveNewText : kSaveOldText);
+        EXPECT_FALSE(item->lastSaveKeptVersion());
+        EXPECT_EQ((c.saved ? item->lastSaveLostVersionText() : item->lastSaveFailureText())->toUTF8(), c.text);
+        EXPECT_EQ(item->lastSaveLostVersion(), c.saved);
+        // No version and no partial copy is left beside the document.
+        EXPECT_EQ(tsr::testing::FolderEntries(root.native("box")), std::vector<std::string>{"notes.txt"});
     }
 }
 

@@ -240,6 +240,35 @@ try {
     await tap(page, 82, 22);
     check(fs.readFileSync(dropped, "utf8") === "dropped text\n", "a document closed untouched is left as it was");
 
+    // A link planted in the folder carries no dropped bytes out of it. An Inbox that is a link out
+    // of the folder refuses the drop, saying so; a dangling link under the dropped file's name is
+    // passed by, the file filed under the next free name and handed over from there.
+    const outside = fs.mkdtempSync(path.join(os.tmpdir(), "tessary-outside-"));
+    const dropFile = (name, text) => page.evaluate(([name, text]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], name, { type: "text/plain" }));
+      document.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, [name, text]);
+    const inbox = path.join(docs, "Inbox");
+    fs.rmSync(inbox, { recursive: true, force: true });
+    fs.symlinkSync(outside, inbox);
+    await settled(page);
+    await dropFile("escape.txt", "escaped text\n");
+    check(await until(() => app.stderr().includes("escape.txt was not received")), "a drop into an Inbox that is a link is refused in words");
+    check(fs.readdirSync(outside).length === 0, "nothing dropped lands where the linked Inbox leads");
+    fs.unlinkSync(inbox);
+    fs.mkdirSync(inbox);
+    fs.symlinkSync(path.join(outside, "planted.txt"), path.join(inbox, "linked.txt"));
+    await dropFile("linked.txt", "linked text\n");
+    const linked = path.join(docs, "linked 2.txt");
+    check(await exists(linked) && fs.readFileSync(linked, "utf8") === "linked text\n", "a file dropped under a dangling link's name is among the documents, whole");
+    check(!fs.existsSync(path.join(outside, "planted.txt")), "nothing dropped lands where a dangling link leads");
+    check(fs.lstatSync(path.join(inbox, "linked.txt")).isSymbolicLink(), "the planted link is left as it was");
+    fs.unlinkSync(path.join(inbox, "linked.txt"));
+    fs.rmSync(outside, { recursive: true, force: true });
+    await settled(page);
+    await tap(page, 82, 22);
+
     // An input method's composition, marked then committed, reaches the prompt's field whole.
     await settled(page);
     await tap(page, 100, 746);

@@ -193,11 +193,11 @@ TEST(TessaryPPT, RefusalsAreOneLine) {
     };
     const Case cases[] = {
         {{"convert", deck, folder.native("out.xlsx")},
-         "a slide show (PPT) converts to .txt, .ppt or .pptx; only a workbook or comma-separated text converts to "
-         ".xlsx"},
+         "a slide show (PPT) converts to .txt, .ppt, .pptx, .pdf or .png; only a workbook or comma-separated text "
+         "converts to .xlsx"},
         {{"convert", deck, folder.native("out.docx")},
-         "a slide show (PPT) converts to .txt, .ppt or .pptx; only a word-processing document or plain text converts "
-         "to .docx"},
+         "a slide show (PPT) converts to .txt, .ppt, .pptx, .pdf or .png; only a word-processing document or plain "
+         "text converts to .docx"},
         {{"cat", unknownToken},
          "damaged (its \"Current User\" stream names neither a plain nor an encrypted slide show)"},
         {{"info", noCurrentUser},

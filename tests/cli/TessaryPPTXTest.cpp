@@ -124,10 +124,11 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
     };
     const Case cases[] = {
         {{"convert", deck, folder.native("out.xlsx")},
-         "a presentation (PPTX) converts to .txt or .pptx; only a workbook or comma-separated text converts to .xlsx"},
+         "a presentation (PPTX) converts to .txt, .pptx, .pdf or .png; only a workbook or comma-separated text "
+         "converts to .xlsx"},
         {{"convert", deck, folder.native("out.doc")},
-         "a presentation (PPTX) converts to .txt or .pptx; only a word-processing document or plain text converts to "
-         ".doc"},
+         "a presentation (PPTX) converts to .txt, .pptx, .pdf or .png; only a word-processing document or plain text "
+         "converts to .doc"},
         {{"cat", broken}, "damaged (the presentation in the package does not read)"},
         {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written: its folder does not exist"},
         {{"convert", deck, folder.native("missing/out.pptx")}, "cannot be written: its folder does not exist"},

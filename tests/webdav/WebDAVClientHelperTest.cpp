@@ -148,6 +148,47 @@ TEST(WebDAVClientHelper, RedirectsEndAfterFive) {
     EXPECT_EQ(run.requests[5].rfind("PROPFIND /again", 0), 0u);
 }
 
+// Answers no sound server gives end the operation with their cause in words, for a listing and
+// for a download alike, never with an operation code alone.
+TEST(WebDAVClientHelper, AnswersThatCannotBeReadAreNamedInWords) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    TemporaryFolder files;
+    const Ref<String> local = String::fromUTF8(files.native("local.bin"));
+    using Call = std::function<bool(HTTPAuthContext*, const String*, uint32_t, Ref<String>*)>;
+    const Call list = [](HTTPAuthContext* c, const String* s, uint32_t p, Ref<String>* e) {
+        Ref<MutableArray> items;
+        return WebDAVClientHelper::GetWebDAVItems(c, u"/dav/"_s, s, p, false, nullptr, nullptr, 0, &items, e);
+    };
+    const Call download = [&](HTTPAuthContext* c, const String* s, uint32_t p, Ref<String>* e) {
+        return WebDAVClientHelper::WebDAVGetFile(c, u"/dav/x.bin"_s, local, s, p, false, nullptr, nullptr, e);
+    };
+    struct Case {
+        const char* scenario;
+        const Call* call;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"redirect-forever", &list, "the server redirected the request more than 5 times (a redirect loop)"},
+        {"redirect-forever", &download, "the server redirected the request more than 5 times (a redirect loop)"},
+        {"deep-listing", &list, "the server's listing does not read as a multi-status answer"},
+        {"bad-status-line", &list, "the server's answer does not begin with an HTTP status line"},
+        {"bad-status-line", &download, "the server's answer does not begin with an HTTP status line"},
+        {"bad-chunk-size", &list, "the server's answer has a chunk whose size cannot be read"},
+        {"negative-length", &list, "the server's answer gives a Content-Length that is no length"},
+        {"negative-length", &download, "the server's answer gives a Content-Length that is no length"},
+        {"cut-short", &list, "the server closed the connection after 639 of the 1139 bytes announced"},
+        {"cut-short", &download, "the server closed the connection after 639 of the 1139 bytes announced"},
+        {"closed-unanswered", &list, "the server closed the connection without answering"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + (c.call == &list ? " listing" : " download"));
+        const ClientCall run = callAgainstPeer(c.scenario, *c.call);
+        EXPECT_FALSE(run.ok);
+        ASSERT_NE(run.error, nullptr);
+        EXPECT_EQ(run.error->toUTF8(), c.error);
+    }
+}
+
 TEST(WebDAVClientHelper, DownloadOfAMissingFileLeavesTheLocalFileEmpty) {
     if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
     TemporaryFolder files;

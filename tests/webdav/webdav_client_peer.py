@@ -2,7 +2,9 @@
 """A scripted HTTP peer for the WebDAV client's tests: it answers what real servers will not do
 on demand (a redirect to another port, a cookie, a close after 401, a body in pieces, silence,
 redirects without end, one status for every request, a refused second upload, a connection
-closed after its answer or dropped at its second request).
+closed after its answer or dropped at its second request, and answers no sound server gives: a
+bad status line, a bad chunk size, a negative length, a listing 100,000 levels deep, a body cut
+short, no answer at all).
 
 Usage: webdav_client_peer.py SCENARIO LOGFILE
 Prints "PORT <first> <second>" once it listens on two free loopback ports, then serves the
@@ -24,6 +26,27 @@ MULTISTATUS = (
     '<D:response><D:href>{base}A%20folder/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/>'
     '</D:resourcetype></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>'
     '</D:multistatus>')
+
+def deep_listing():
+    body = ('<?xml version="1.0" encoding="utf-8"?>\n<D:multistatus xmlns:D="DAV:">' + '<D:response>' * 100000 +
+            '</D:response>' * 100000 + '</D:multistatus>').encode('utf-8')
+    return b'HTTP/1.1 207 Multi-Status\r\nContent-Length: %d\r\n\r\n' % len(body) + body
+
+
+def cut_short():
+    body = MULTISTATUS.format(base='/dav/').encode('utf-8')
+    return b'HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n' % (len(body) + 500) + body
+
+
+# The answers of the scenarios that answer every request with the same bytes and close.
+RAW_ANSWERS = {
+    'bad-status-line': lambda: b'HTXP/1.1 two hundred\r\nContent-Length: 0\r\n\r\n',
+    'bad-chunk-size': lambda: b'HTTP/1.1 207 Multi-Status\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n',
+    'negative-length': lambda: b'HTTP/1.1 207 Multi-Status\r\nContent-Length: -5\r\n\r\n',
+    'deep-listing': deep_listing,
+    'cut-short': cut_short,
+    'closed-unanswered': lambda: b'',
+}
 
 lock = threading.Lock()
 log_path = sys.argv[2]
@@ -100,6 +123,11 @@ def serve_connection(scenario, listener, conn, number):
                 if scenario == 'close-after-answer':
                     return
                 continue
+            if scenario in RAW_ANSWERS:
+                # An answer no sound server gives, after which the connection closes.
+                read_body(conn, head, rest)
+                conn.sendall(RAW_ANSWERS[scenario]())
+                return
             if scenario == 'redirect-forever':
                 conn.sendall(('HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/again%d/\r\n'
                               'Content-Length: 0\r\n\r\n' % (ports[0], number)).encode('latin-1'))

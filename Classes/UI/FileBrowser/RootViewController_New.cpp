@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <string>
 
 #include "Classes/BuildConfiguration.h"
@@ -366,7 +367,11 @@ bool RootViewController::createAndOpenSheet(const String* name, int32_t fileType
         return false;
     }
     if (!saved) {
-        showNewWarning(newText(saveFailureFor(fileType)), nullptr, 0);
+        // A full disk, or any other cause the system gave, is said as it is: "may be read-only"
+        // stays for what may be one.
+        const int failure = item->lastSaveFailure();
+        const bool readOnly = failure == 0 || failure == EACCES || failure == EPERM || failure == EROFS;
+        showNewWarning(readOnly ? newText(saveFailureFor(fileType)) : item->lastSaveFailureText(), nullptr, 0);
         return false;
     }
     if (!m_service) addZozuraVerazEzazed(item);

@@ -1,5 +1,8 @@
 #include "CloudSDK/Services/GDrive/GDriveSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -220,11 +223,17 @@ void GDriveSession::fetcher(const Data* data, GDataNotifier* notifier, int32_t e
     // Written to a file of its own and renamed into place: the local copy is whole or untouched.
     const std::string path = gdriveText(download->m_psFile.get());
     const std::string partial = path + ".part";
-    FILE* out = path.empty() ? nullptr : std::fopen(partial.c_str(), "wb");
+    // The partial name is made afresh and exclusively: a link planted there is removed, never
+    // written through.
+    if (!path.empty()) ::unlink(partial.c_str());
+    const int fd =
+        path.empty() ? -1 : ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (fd >= 0 && !out) ::close(fd);
     const bool written = out && std::fwrite(data->bytes(), 1, data->length(), out) == data->length();
     const bool closed = out && std::fclose(out) == 0;
     if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
-        if (out) std::remove(partial.c_str());
+        if (fd >= 0) std::remove(partial.c_str());
         download->FinishedWithError(nullptr);
         return;
     }

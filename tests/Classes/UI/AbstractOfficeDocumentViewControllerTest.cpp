@@ -5,6 +5,8 @@
 // saves is read back by openpyxl, xlrd or Python's csv module through check_saved.py.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -435,6 +437,46 @@ TEST(EditorSaving, FailedSaveKeepsTheChangesAndSaysSo) {
     EXPECT_TRUE(on.editor->IsDirty());
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(on.folder.entries().size(), 2u) << "no temporary file left behind";
+}
+
+// A full disk (through the store's write seam) is said as what it is, with the folder, and a save
+// that had room for the document but not for its old version says the version was not kept.
+TEST(EditorSaving, AFullDiskIsSaidAsSuchAndAVersionNotKeptToo) {
+    struct Case {
+        const char* what;
+        platformstore::WriteFailureHook hook;
+        bool saved;
+        const char* title;
+        std::string message;  // after the folder's name
+    };
+    const Case cases[] = {
+        {"no room at all", [](const std::string&) { return ENOSPC; }, false, "Save Failed",
+         "\u201D. Free some space and save again."},
+        {"no room for the version",
+         [](const std::string& path) { return path.find("/._0_") != std::string::npos ? ENOSPC : 0; }, true,
+         "Version Not Kept", "\u201D."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorOnHost on("plain.xlsx");
+        on.open();
+        on.editor->typeIntoCell(1, 1, u"1");
+        platformstore::setWriteFailureHookForTesting(c.hook);
+        const bool saved = on.editor->save();
+        platformstore::setWriteFailureHookForTesting(nullptr);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(on.editor->IsDirty(), !c.saved);
+        std::vector<Ref<UIAlertView>> alerts = shownAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(titleOf(alerts[0].get()), c.title);
+        const std::string message = alerts[0]->message()->toUTF8();
+        const std::string folder = "\u201C" + on.folder.path().filename().string();
+        EXPECT_TRUE(message.ends_with(folder + c.message)) << message;
+        EXPECT_NE(message.find(c.saved ? "its previous version could not be kept: there is no space left"
+                                       : "There is no space left in the folder"),
+                  std::string::npos)
+            << message;
+    }
 }
 
 TEST(EditorSaving, StorageServiceUploads) {

@@ -491,6 +491,13 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
         {"cut inside the FAT", [&](Bytes& b) { b.resize(fat + 100); }},
         {"cut inside the directory", [&](Bytes& b) { b.resize(dir + 100); }},
         {"cut inside a stream", [](Bytes& b) { b.resize(512 * 4); }},
+        // Read after the regular stream's buffer was taken: the short sector raises the read
+        // error, and the buffers already taken must still be given back.
+        {"mini FAT in a sector cut short",
+         [](Bytes& b) {
+             b.resize(b.size() + 100, 0);
+             PutLE32At(b, 60, 15);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

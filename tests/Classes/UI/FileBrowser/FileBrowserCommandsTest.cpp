@@ -4,6 +4,7 @@
 // leave on disk is read back by the file system and by independent readers where installed.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/UITextAlert.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -218,6 +220,23 @@ TEST_F(FileBrowserCommands, APickersChooseButtonFollowsTheFolderAndThePurpose) {
         picker->showActivityScreen(true);
         EXPECT_FALSE(choose->isEnabled());
     }
+}
+
+// A new document on a full disk (the store's write seam) is refused with the cause and the folder,
+// not as a folder that may be read-only, and leaves nothing behind.
+TEST_F(FileBrowserCommands, ANewDocumentOnAFullDiskSaysSo) {
+    RootViewController* level = top();
+    ASSERT_NE(level, nullptr);
+    platformstore::setWriteFailureHookForTesting([](const std::string&) { return ENOSPC; });
+    newDocument(level, 1, "Budget");
+    platformstore::setWriteFailureHookForTesting(nullptr);
+    UIAlertView* warning = standing();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->message()->toUTF8(), "There is no space left in the folder \u201C" +
+                                                std::filesystem::path(folder).filename().string() +
+                                                "\u201D. Free some space and save again.");
+    answerAlert(nullptr, 0);
+    EXPECT_EQ(namesIn(""), std::vector<std::string>{});
 }
 
 TEST_F(FileBrowserCommands, NewDocumentsAndFoldersThroughTheDialogs) {

@@ -237,6 +237,10 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
         std::string policy;
         HeadlessApplicationHost* app = nullptr;
         ~Cleanup() {
+            // The managed launch handed the storage library the policy's service kinds (none
+            // here), and the library is set up once a process: every kind is turned on again, as
+            // an unmanaged launch has them, or a later test's services list has no kind at all.
+            CloudServiceSDK::sharedManager()->enableAllCloudServices(true);
             std::filesystem::remove(policy);
             if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
                 current->SetUnderMobileIronControl(false);
