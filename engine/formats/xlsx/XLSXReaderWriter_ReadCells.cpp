@@ -801,7 +801,10 @@ void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
                                                           XLSXHelper::kMaxColumnCount);
         if (first == XLSXHelper::kNoIndex || last == XLSXHelper::kNoIndex || last < first) continue;
         const uint32_t count = last - first + 1;
-        if (OpenXMLHelper::GetAttributeBoolean(col, names.customWidth.get())) {
+        // A hidden column is one of no width in the model, as a binary workbook's is.
+        if (OpenXMLHelper::GetAttributeBoolean(col, names.hidden.get())) {
+            state.sheet->SetColWidths(first, count, 0.0);
+        } else if (OpenXMLHelper::GetAttributeBoolean(col, names.customWidth.get())) {
             bool ok = false;
             const double width = xlsxFiniteAttribute(col, names.width, kXLSXReadMaxColWidth, &ok);
             if (ok) state.sheet->SetColWidths(first, count, width * 10.0);
@@ -1010,6 +1013,9 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         bool ok = false;
         const double height = xlsxFiniteAttribute(format, names.defaultRowHeight, kXLSXReadMaxRowHeight, &ok);
         if (ok) worksheet->SetDefaultRowHeight(height * (4.0 / 3.0));
+        // The width of every column the part gives none of its own, in characters as a column's.
+        const double width = xlsxFiniteAttribute(format, names.defaultColWidth, kXLSXReadMaxColWidth, &ok);
+        if (ok) worksheet->SetDefaultColWidth(width * 10.0);
     }
 
     // Columns come before the cells, as in a binary workbook: the model's column setters reach
