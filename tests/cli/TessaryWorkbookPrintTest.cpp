@@ -171,5 +171,29 @@ TEST(TessaryWorkbookPrint, OptionsTheRoadRefuses) {
     EXPECT_EQ(FolderEntries(folder.native("")).size(), 0u);
 }
 
+// A page costs what it draws. A sheet whose formatted empty cells run to row 1,048,576 and column
+// XFD prints its words on a page fitted to them, not the tail (which took more than 22 GB), and a
+// sheet of 3,000 merged blocks prints every block (each cell once looked through every merge).
+// The fixtures are in tests/fixtures/cli/print (see NOTE there).
+TEST(TessaryWorkbookPrint, PrintingCostsWhatIsDrawn) {
+    if (!HaveCommand("pdfinfo") || !HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string tail = folder.native("tail.pdf");
+    TessaryRun run = RunTessary({"convert", FixturePath("cli/print/formatted-tail.xlsx"), tail});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PDFPageSizesOf(PDFInfoOf(tail)).size(), 3u);
+    const std::string words = pageText(tail, 1);
+    for (const char* word : {"Foo", "Bar", "Baz", "Quuk"}) EXPECT_NE(words.find(word), std::string::npos) << word;
+    // The words' page is a few kilobytes: seven million bordered cells are not on it.
+    EXPECT_LT(std::filesystem::file_size(tail), 100000u);
+
+    const std::string merges = folder.native("merges.pdf");
+    run = RunTessary({"convert", FixturePath("cli/print/many-merges.xlsx"), merges});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string blocks = pageText(merges, 1);
+    for (const char* word : {"block 1", "block 1500", "block 3000", "2999"})
+        EXPECT_NE(blocks.find(word), std::string::npos) << word;
+}
+
 }  // namespace
 }  // namespace tsr::testing

@@ -734,7 +734,9 @@ void GridView::drawCellValues(Context* context) {
     if (!(clip.size.width > 0) || !(clip.size.height > 0)) return;
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const GridPanes panes = gridPanesOf(sheet);
-    const int32_t nc = GetColumnCount(), nr = GetRowCount();
+    int32_t nc = GetColumnCount(), nr = GetRowCount();
+    // A printed sheet draws what its page fits: past it lie only blank cells of a formatted tail.
+    if (m_renderingForPrint && m_printExtentKnown) nc = std::min(nc, m_printColumns), nr = std::min(nr, m_printRows);
     const float topStart = YFromRow(panes.frs) - off.y;
     bool reached = false, columnsClipped = false;
     float left = XFromCol(panes.fcs) - off.x;
@@ -814,7 +816,16 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     bool covered = false;
     int32_t mc = 0, mr = 0;
     uint32_t anchorCol = 0, anchorRow = 0;
-    sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
+    if (m_renderingForPrint && m_printExtentKnown) {
+        if (const GridPrintMerges::Block* block = m_printMerges.CoveringBlock(uint32_t(i), uint32_t(j))) {
+            covered = true;
+            anchorCol = block->firstCol, anchorRow = block->firstRow;
+        } else {
+            sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), false, nullptr, &mc, &mr, nullptr, nullptr);
+        }
+    } else {
+        sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
+    }
     mc = std::max(mc, 0), mr = std::max(mr, 0);
     if ((covered || mc != 0 || mr != 0) && !m_renderingForPrint) m_mergesOnView = true;
     float H = h, W = w;
