@@ -964,7 +964,15 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
         });
         if (!text) return nullptr;
         if (valueKind) *valueKind = kXLSXValueKindText;
-        return DecodeXLSXEscapedText(text.get());
+        // Cells that name one shared string one after another (a column of one label, or a
+        // package built to repeat a megabyte string thousands of times) decode it once.
+        struct LastSharedString {
+            Ref<String> source;
+            Ref<String> decoded;
+        };
+        thread_local LastSharedString last;
+        if (last.source.get() != text.get()) last = {text, DecodeXLSXEscapedText(text.get())};
+        return last.decoded;
     }
     if (typeView == u"b") {
         if (valueKind) *valueKind = kXLSXValueKindLogical;
