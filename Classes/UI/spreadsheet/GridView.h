@@ -21,6 +21,7 @@
 // (drawing opens one): then the running totals are kept until the pass ends, the zoom changes or
 // another sheet becomes current.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,6 +114,7 @@ public:
     Rect getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect, float textTop,
                                       int32_t dataType, int32_t alignment);
     void drawCellBordersRectColRow(graphics::Context* context, const Rect& cellRect, int32_t col, int32_t row);
+    void strokePrintBorders(graphics::Context* context);
     // The family's face in the style, at the size; kept for the pass.
     Ref<text::TextFont> FontWithNameSizeBoldItalic(const String* name, float size, bool bold, bool italic);
     // Overlays.
@@ -469,6 +471,10 @@ private:
         const Block* CoveringBlock(uint32_t col, uint32_t row) const;
     };
     GridPrintMerges m_printMerges;
+    // While a page's cells are drawn, their border edges by style and colour, stroked together
+    // once the cells are drawn: a page records two operations a stroke, and a sheet of bordered
+    // cells made the page's recording many times the size of everything else on it.
+    std::map<std::pair<int32_t, uint32_t>, std::vector<std::array<float, 4>>>* m_printBorders = nullptr;
     bool m_printExtentKnown = false;
     int32_t m_printColumns = 0;
     int32_t m_printRows = 0;

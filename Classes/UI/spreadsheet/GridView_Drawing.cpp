@@ -726,6 +726,12 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
 void GridView::drawCellValues(Context* context) {
     Worksheet* sheet = currentWorksheet();
     if (!sheet) return;
+    std::map<std::pair<int32_t, uint32_t>, std::vector<std::array<float, 4>>> printBorders;
+    struct PrintBordersScope {
+        GridView* view;
+        ~PrintBordersScope() { view->m_printBorders = nullptr; }
+    } printBordersScope{this};
+    if (m_renderingForPrint) m_printBorders = &printBorders;
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
     const Rect clip = context->getClipBoundingBox();
@@ -808,6 +814,23 @@ void GridView::drawCellValues(Context* context) {
     }
     if (columnsClipped) context->restoreGState();
     if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = 0;
+    strokePrintBorders(context);
+}
+
+void GridView::strokePrintBorders(Context* context) {
+    if (!m_printBorders) return;
+    for (const auto& [kind, lines] : *m_printBorders) {
+        context->saveGState();
+        ApplyBorderLineStyle(context, kind.first, kind.second, m_scaleFactor);
+        context->beginPath();
+        for (const std::array<float, 4>& line : lines) {
+            context->moveToPoint(line[0], line[1]);
+            context->addLineToPoint(line[2], line[3]);
+        }
+        context->strokePath();
+        context->restoreGState();
+    }
+    m_printBorders->clear();
 }
 
 void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, float y, float w, float h, const Rect& clip,
@@ -1046,6 +1069,13 @@ void GridView::drawCellBordersRectColRow(Context* context, const Rect& r, int32_
     // Most cells have no border: they leave no saved state behind, which a recording (and a page
     // of every cell of a large sheet) would otherwise keep two operations a cell for.
     if (std::all_of(std::begin(edges), std::end(edges), [](const Edge& edge) { return edge.style == 0; })) return;
+    if (m_printBorders) {
+        for (const Edge& edge : edges)
+            if (edge.style != 0)
+                (*m_printBorders)[{edge.style, edge.color}].push_back({edge.x1, edge.y1, edge.x2, edge.y2});
+        m_iAnyBorders = 1;
+        return;
+    }
     context->saveGState();
     for (const Edge& edge : edges) {
         if (edge.style == 0) continue;
