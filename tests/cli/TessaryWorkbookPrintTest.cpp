@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "TessaryRunner.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -193,6 +195,33 @@ TEST(TessaryWorkbookPrint, PrintingCostsWhatIsDrawn) {
     const std::string blocks = pageText(merges, 1);
     for (const char* word : {"block 1", "block 1500", "block 3000", "2999"})
         EXPECT_NE(blocks.find(word), std::string::npos) << word;
+}
+
+// An underlined cell text is drawn with its line: the page of the underlined sheet holds a dark
+// run across most of the text's width that the same text without underline does not have.
+TEST(TessaryWorkbookPrint, UnderlinedTextIsDrawnUnderlined) {
+    TemporaryFolder folder;
+    // The longest run of dark pixels in one row of the page's top left quarter.
+    const auto longestDarkRun = [&](const std::string& sheet) {
+        const std::string png = folder.native(sheet + ".png");
+        const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/underline.xlsx"), png, "--sheet", sheet});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto [width, height] = workbookPngSize(ReadFileBytes(png));
+        const std::vector<double> grey = GreyOfPNGFile(png);
+        EXPECT_EQ(grey.size(), size_t(width) * height);
+        size_t longest = 0;
+        for (uint32_t y = 0; y < height / 4 && grey.size() == size_t(width) * height; ++y) {
+            size_t runLength = 0;
+            for (uint32_t x = 0; x < width / 2; ++x) {
+                runLength = grey[size_t(y) * width + x] < 128 ? runLength + 1 : 0;
+                longest = std::max(longest, runLength);
+            }
+        }
+        return longest;
+    };
+    const size_t underlined = longestDarkRun("Underlined"), plain = longestDarkRun("Plain");
+    EXPECT_GE(underlined, 100u) << "no line under the text";
+    EXPECT_LT(plain, 30u) << "the plain text has a line of its own";
 }
 
 }  // namespace

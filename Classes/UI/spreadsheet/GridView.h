@@ -418,6 +418,7 @@ private:
         Ref<text::TextFont> font;
         uint32_t colour = 0;
         bool wrap = false;
+        bool underline = false;
         int32_t alignment = 0;
         Rect reach, textRect, clip;
         Size textSize;  // as measured, so that drawing does not measure again

@@ -891,6 +891,19 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         return;
     }
     const float left = gridTextLineLeft(text.textRect, text.textSize.width, gridAlignment(text.alignment));
+    // An underlined text's line runs under its one line of text, a tenth of the type below the
+    // baseline, in the text's colour and clipped as the text is.
+    const auto drawUnderline = [&] {
+        if (!text.underline) return;
+        const float baseline = float(text.textRect.origin.y) + text.font->ascender();
+        const float gap = std::max(0.5f, text.font->pointSize() / 10);
+        context->saveGState();
+        clipGridPassToRect(context, text.clip);
+        context->setStrokeColor(CGColorFromRGBA(text.colour));
+        context->setLineWidth(std::max(0.25f, text.font->pointSize() / 16));
+        strokeGridLine(context, left, baseline + gap, left + text.textSize.width, baseline + gap);
+        context->restoreGState();
+    };
     if (const GridLine* laid = laidGridLine(text.value->view(), text.font.get())) {
         // On the screen the line's ink tells: none of it in the part drawn, nothing to draw; all of
         // it within the reach, no clip to set (setting one cost as much as the text).
@@ -904,6 +917,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         }
         drawGridLaidLine(context, laid->line, at);
         if (!within) context->restoreGState();
+        drawUnderline();
         return;
     }
     // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
@@ -919,6 +933,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     drawGridText(context, text.value.get(), text.font.get(), text.textRect, false, gridAlignment(text.alignment),
                  text.textSize.width);
     if (!inside) context->restoreGState();
+    drawUnderline();
 }
 
 bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCellText* out) {
@@ -933,9 +948,10 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     float size = kGridDefaultTextSize * m_scaleFactor;
     uint32_t colour = kGridOpaqueBlack;
     int32_t valign = 2, halign = 0;
-    bool wrap = false, bold = false, italic = false;
+    bool wrap = false, bold = false, italic = false, underline = false;
     Ref<String> fontName;
     if (!RirizoReruzu::IsNull(format)) {
+        underline = format->GetUnderlineStyle() != 0;
         bold = format->GetBold();
         italic = format->GetItalic();
         halign = format->GetHAlign();
@@ -991,6 +1007,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     out->font = font;
     out->colour = colour;
     out->wrap = wrap;
+    out->underline = underline;
     out->alignment = alignment;
     out->reach = reach;
     out->textRect = RectMake(textX, textTop, textWidth, H);
