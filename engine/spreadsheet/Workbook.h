@@ -108,8 +108,11 @@ public:
     static int32_t DoCompareFunctions(MutableArray* functions, int32_t a, int32_t b);
 
     // --- workbook-wide services --------------------------------------------------------------------
-    // The file's date system, as the attached modifier knows it; 1900 without one.
+    // The file's date system: the one its reader found, or the attached modifier's; 1900 for a
+    // new workbook. The workbook keeps it itself because every save replaces the modifier, and a
+    // workbook saved and then saved again (or saved in the other format) must keep its serials.
     bool Use1904DateSystem() const;
+    void SetUse1904DateSystem(bool flag) { m_bUse1904DateSystem = flag; }
     void ClearCache();
     // Between these, a clearing of every sheet's cached answers is noted and done once, at the
     // end: a reader turns each sheet's caching off and on again as it reads it, and each turn
@@ -202,6 +205,7 @@ private:
     DependencyIndex m_Dependencies;
     uint32_t m_uiCacheClearingDeferrals = 0;
     bool m_bCacheClearingDeferred = false;
+    bool m_bUse1904DateSystem = false;
 };
 
 }  // namespace tsr

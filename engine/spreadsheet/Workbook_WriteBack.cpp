@@ -16,7 +16,7 @@ void Workbook::SetSpreadsheetModifier(Ref<SpreadsheetModifier> modifier) {
 
 bool Workbook::Use1904DateSystem() const {
     SpreadsheetModifier* modifier = GetSpreadsheetModifier();
-    return modifier ? modifier->Use1904DateSystem() : false;
+    return m_bUse1904DateSystem || (modifier && modifier->Use1904DateSystem());
 }
 
 Ref<LowLevelWorksheet> Workbook::LowLevelCreateWorksheet(Worksheet* worksheet) {

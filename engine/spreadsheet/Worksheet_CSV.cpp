@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/Worksheet_StoredCells.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 #include "platform/foundation/Utf.h"
@@ -272,7 +273,26 @@ bool CSVHelper::CSVTextFitsInFile(Worksheet* sheet, MutableString* problem) {
     if (!sheet) return true;
     const auto [rows, columns] = sheet->GetCSVTextExtent();
     const uint64_t least = LeastCSVTextBytes(rows, columns);
-    if (least <= kMostCSVFileBytes) return true;
+    if (least <= kMostCSVFileBytes) {
+        // The texts the sheet holds as they are add their quotes and at least a byte a UTF-16
+        // unit: a sheet whose cells repeat one long shared string passes the limit on that count
+        // alone, known before a byte of them is made or written.
+        uint64_t texts = least;
+        bool over = false;
+        ForEachStoredCell(sheet, [&](uint32_t, uint32_t, Cell* cell) {
+            if (over || cell->GetCellType() != CellBase::CellTypeText) return;
+            const Ref<String> text = cell->GetTextValue();
+            texts += (text ? text->length() : 0) + 2;
+            over = texts > kMostCSVFileBytes;
+        });
+        if (!over) return true;
+        if (problem)
+            problem->setString(String::fromUTF8("the sheet's texts alone take more than the " +
+                                                WithDigitGroups(kMostCSVFileBytes) +
+                                                " bytes (4 GiB) a file holds in comma-separated text")
+                                   ->view());
+        return false;
+    }
     if (problem) {
         char gigabytes[32];
         std::snprintf(gigabytes, sizeof gigabytes, "%.1f", double(least) / 1e9);

@@ -47,10 +47,34 @@ struct Pending {
     const char* cell;
     const char* waitsFor;
 };
-constexpr Pending kPending[] = {
-    {"Arrays", "I10",
-     "array formulas: Cell keeps no mark of one, so {=SUM(A2:A11*B2:B11)} is evaluated as the plain formula"},
+const std::vector<Pending> kPending = {};
+
+// Cells where we follow the rule of our own documentation (docs/spreadsheet-functions.md) rather
+// than LibreOffice, with the value we give: COUNT counts numbers and dates only, never a truth
+// value or a text, whether typed into the formula or held in a cell.
+struct Ruling {
+    const char* sheet;
+    const char* cell;
+    const char* value;
 };
+constexpr Ruling kRulings[] = {
+    {"Count", "C1", "7"}, {"Count", "C2", "8"}, {"Count", "C3", "2"},
+    {"Count", "C4", "1"}, {"Count", "C5", "0"}, {"Count", "C7", "0"},
+};
+
+const Ruling* RulingFor(const ExpectedCell& cell) {
+    for (const Ruling& r : kRulings)
+        if (cell.sheet == r.sheet && cell.cell == r.cell) return &r;
+    return nullptr;
+}
+
+// LibreOffice saves an error typed into a cell as the formula =#N/A caching the cell's own error,
+// and shows #N/A when it reads that file again (it recalculates), as we do: on the road of its .xls
+// those cells, and the Errors sheet's formulas that read them, are compared with what LibreOffice
+// shows for that file (values-lo-<Sheet>.csv).
+const char* const kSheetsLibreOfficeShowsAgain[] = {"Count", "Errors"};
+
+bool ShownAgainByLibreOffice(const ExpectedCell& cell) { return cell.kind == "error" || cell.sheet == "Errors"; }
 
 const Pending* PendingFor(const ExpectedCell& cell) {
     for (const Pending& p : kPending)
@@ -158,8 +182,23 @@ TEST_P(TessaryValues, EveryCellIsLibreOfficesValue) {
         }
     }
 
-    for (const ExpectedCell& cell : expected) {
+    std::map<std::string, CSVTable> shownAgain;
+    if (road == Road::CatOfLibreOfficesXLS)
+        for (const char* sheet : kSheetsLibreOfficeShowsAgain)
+            shownAgain[sheet] =
+                ParseCSVTable(ReadFileText(ValuesFixture(std::string("values-lo-") + sheet + ".csv")), CSVBlanks::Kept);
+
+    for (ExpectedCell cell : expected) {
         SCOPED_TRACE(cell.sheet + "!" + cell.cell + " " + cell.formula);
+        if (const auto again = shownAgain.find(cell.sheet);
+            again != shownAgain.end() && ShownAgainByLibreOffice(cell)) {
+            size_t row = 0, column = 0;
+            Position(cell.cell, &row, &column);
+            const CSVTable& table = again->second;
+            ASSERT_TRUE(row < table.size() && column < table[row].size()) << "LibreOffice's CSV has no such field";
+            cell.shown = table[row][column];
+        }
+        if (const Ruling* ruling = RulingFor(cell)) cell.shown = cell.value = ruling->value;
         const auto found = seen.find({cell.sheet, cell.cell});
         ASSERT_NE(found, seen.end()) << "the cell is missing";
         const auto& [kind, value] = found->second;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "TessaryRunner.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -169,6 +171,57 @@ TEST(TessaryWorkbookPrint, OptionsTheRoadRefuses) {
         EXPECT_EQ(run.err, c.error);
     }
     EXPECT_EQ(FolderEntries(folder.native("")).size(), 0u);
+}
+
+// A page costs what it draws. A sheet whose formatted empty cells run to row 1,048,576 and column
+// XFD prints its words on a page fitted to them, not the tail (which took more than 22 GB), and a
+// sheet of 3,000 merged blocks prints every block (each cell once looked through every merge).
+// The fixtures are in tests/fixtures/cli/print (see NOTE there).
+TEST(TessaryWorkbookPrint, PrintingCostsWhatIsDrawn) {
+    if (!HaveCommand("pdfinfo") || !HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string tail = folder.native("tail.pdf");
+    TessaryRun run = RunTessary({"convert", FixturePath("cli/print/formatted-tail.xlsx"), tail});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PDFPageSizesOf(PDFInfoOf(tail)).size(), 3u);
+    const std::string words = pageText(tail, 1);
+    for (const char* word : {"Foo", "Bar", "Baz", "Quuk"}) EXPECT_NE(words.find(word), std::string::npos) << word;
+    // The words' page is a few kilobytes: seven million bordered cells are not on it.
+    EXPECT_LT(std::filesystem::file_size(tail), 100000u);
+
+    const std::string merges = folder.native("merges.pdf");
+    run = RunTessary({"convert", FixturePath("cli/print/many-merges.xlsx"), merges});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string blocks = pageText(merges, 1);
+    for (const char* word : {"block 1", "block 1500", "block 3000", "2999"})
+        EXPECT_NE(blocks.find(word), std::string::npos) << word;
+}
+
+// An underlined cell text is drawn with its line: the page of the underlined sheet holds a dark
+// run across most of the text's width that the same text without underline does not have.
+TEST(TessaryWorkbookPrint, UnderlinedTextIsDrawnUnderlined) {
+    TemporaryFolder folder;
+    // The longest run of dark pixels in one row of the page's top left quarter.
+    const auto longestDarkRun = [&](const std::string& sheet) {
+        const std::string png = folder.native(sheet + ".png");
+        const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/underline.xlsx"), png, "--sheet", sheet});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto [width, height] = workbookPngSize(ReadFileBytes(png));
+        const std::vector<double> grey = GreyOfPNGFile(png);
+        EXPECT_EQ(grey.size(), size_t(width) * height);
+        size_t longest = 0;
+        for (uint32_t y = 0; y < height / 4 && grey.size() == size_t(width) * height; ++y) {
+            size_t runLength = 0;
+            for (uint32_t x = 0; x < width / 2; ++x) {
+                runLength = grey[size_t(y) * width + x] < 128 ? runLength + 1 : 0;
+                longest = std::max(longest, runLength);
+            }
+        }
+        return longest;
+    };
+    const size_t underlined = longestDarkRun("Underlined"), plain = longestDarkRun("Plain");
+    EXPECT_GE(underlined, 100u) << "no line under the text";
+    EXPECT_LT(plain, 30u) << "the plain text has a line of its own";
 }
 
 }  // namespace

@@ -110,6 +110,19 @@ std::string HostileFirstSheet(const std::string& path) {
 }
 
 // What the packages read whole hold: the workbook they were made from, with the row each adds.
+// A shared string of 1 MiB named by 4,200 cells would be 4.4 GB of comma-separated text: refused
+// by the texts' lengths before any of it is made (it once wrote 4 GiB first), and no file is left.
+TEST(TessaryXLSXHostileContent, SharedStringsPastWhatAFileHoldsAreRefusedAtOnce) {
+    TemporaryFolder folder;
+    const std::string out = folder.native("out.csv");
+    const TessaryRun run = RunTessary({"convert", HostileFixture("shared-string-bomb.xlsx"), out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessary: " + out +
+                           ": too large: the sheet's texts alone take more than the 4,294,967,295 bytes (4 GiB) a "
+                           "file holds in comma-separated text\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(TessaryXLSXHostileContent, PackagesReadWholeShowTheirCells) {
     const std::string original = HostileFirstSheet(FixturePath("xlsx/lo.xlsx"));
     ASSERT_FALSE(original.empty());

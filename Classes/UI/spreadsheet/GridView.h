@@ -21,6 +21,7 @@
 // (drawing opens one): then the running totals are kept until the pass ends, the zoom changes or
 // another sheet becomes current.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,6 +114,7 @@ public:
     Rect getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect, float textTop,
                                       int32_t dataType, int32_t alignment);
     void drawCellBordersRectColRow(graphics::Context* context, const Rect& cellRect, int32_t col, int32_t row);
+    void strokePrintBorders(graphics::Context* context);
     // The family's face in the style, at the size; kept for the pass.
     Ref<text::TextFont> FontWithNameSizeBoldItalic(const String* name, float size, bool bold, bool italic);
     // Overlays.
@@ -416,6 +418,7 @@ private:
         Ref<text::TextFont> font;
         uint32_t colour = 0;
         bool wrap = false;
+        bool underline = false;
         int32_t alignment = 0;
         Rect reach, textRect, clip;
         Size textSize;  // as measured, so that drawing does not measure again
@@ -454,6 +457,29 @@ private:
     int32_t m_iAnyBorders = -1;
     Point m_additionalContentOffset;
     bool m_renderingForPrint = false;
+    // What a printed page of a whole sheet covers and where its merges lie, made once a page
+    // (prepareForPrintPageIntoRect): the page fits the cells that hold values and the merged
+    // blocks, not the formatted tail a sheet may carry to its last row, and a cell's merge is
+    // looked up among the blocks of its band of rows rather than among all of them.
+    struct GridPrintMerges {
+        struct Block {
+            uint32_t firstCol, firstRow, lastCol, lastRow;
+        };
+        std::vector<Block> blocks;
+        std::unordered_map<uint32_t, std::vector<uint32_t>> byBand;  // band: row / 64
+        std::vector<uint32_t> tall;  // blocks over many bands
+        // The block that covers the cell without being anchored at it, or null.
+        const Block* CoveringBlock(uint32_t col, uint32_t row) const;
+    };
+    GridPrintMerges m_printMerges;
+    // While a page's cells are drawn, their border edges by style and colour, stroked together
+    // once the cells are drawn: a page records two operations a stroke, and a sheet of bordered
+    // cells made the page's recording many times the size of everything else on it.
+    std::map<std::pair<int32_t, uint32_t>, std::vector<std::array<float, 4>>>* m_printBorders = nullptr;
+    bool m_printExtentKnown = false;
+    int32_t m_printColumns = 0;
+    int32_t m_printRows = 0;
+    void preparePrintExtent();
     bool m_bSelectionActive = false;
     bool m_menuShown = false;
     Point m_touchLandedAt;
@@ -520,7 +546,7 @@ private:
     struct HeaderBand {
         HeaderBandKey key;
         Ref<graphics::Image> pixels;  // none when the row cannot be kept
-        float height = 0;             // in points, from the view's top
+        float height = 0;  // in points, from the view's top
     };
     HeaderBand m_headerBand;
     // The header row drawn over the rectangle (the pass's bounds): painted from the kept pixels
@@ -632,8 +658,8 @@ public:
     // An object placed earlier shown again at its anchor: the cell its top-left corner lies in,
     // the offset into it and its size, in inches; none when the place is unusable.
     BaseOfficeDocumentFrameView* showPlacedObject(TessaryObjectBase* object, uint32_t column, uint32_t row,
-                                                  double columnOffsetInches, double rowOffsetInches,
-                                                  double widthInches, double heightInches);
+                                                  double columnOffsetInches, double rowOffsetInches, double widthInches,
+                                                  double heightInches);
 
     // A group's members (groups inside it followed), none for an object that is no group; and
     // their bounds at zoom 1 in sheet points, as their extents now lie.

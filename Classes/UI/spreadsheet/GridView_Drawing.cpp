@@ -726,6 +726,12 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
 void GridView::drawCellValues(Context* context) {
     Worksheet* sheet = currentWorksheet();
     if (!sheet) return;
+    std::map<std::pair<int32_t, uint32_t>, std::vector<std::array<float, 4>>> printBorders;
+    struct PrintBordersScope {
+        GridView* view;
+        ~PrintBordersScope() { view->m_printBorders = nullptr; }
+    } printBordersScope{this};
+    if (m_renderingForPrint) m_printBorders = &printBorders;
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
     const Rect clip = context->getClipBoundingBox();
@@ -734,7 +740,9 @@ void GridView::drawCellValues(Context* context) {
     if (!(clip.size.width > 0) || !(clip.size.height > 0)) return;
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const GridPanes panes = gridPanesOf(sheet);
-    const int32_t nc = GetColumnCount(), nr = GetRowCount();
+    int32_t nc = GetColumnCount(), nr = GetRowCount();
+    // A printed sheet draws what its page fits: past it lie only blank cells of a formatted tail.
+    if (m_renderingForPrint && m_printExtentKnown) nc = std::min(nc, m_printColumns), nr = std::min(nr, m_printRows);
     const float topStart = YFromRow(panes.frs) - off.y;
     bool reached = false, columnsClipped = false;
     float left = XFromCol(panes.fcs) - off.x;
@@ -806,6 +814,23 @@ void GridView::drawCellValues(Context* context) {
     }
     if (columnsClipped) context->restoreGState();
     if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = 0;
+    strokePrintBorders(context);
+}
+
+void GridView::strokePrintBorders(Context* context) {
+    if (!m_printBorders) return;
+    for (const auto& [kind, lines] : *m_printBorders) {
+        context->saveGState();
+        ApplyBorderLineStyle(context, kind.first, kind.second, m_scaleFactor);
+        context->beginPath();
+        for (const std::array<float, 4>& line : lines) {
+            context->moveToPoint(line[0], line[1]);
+            context->addLineToPoint(line[2], line[3]);
+        }
+        context->strokePath();
+        context->restoreGState();
+    }
+    m_printBorders->clear();
 }
 
 void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, float y, float w, float h, const Rect& clip,
@@ -814,7 +839,16 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     bool covered = false;
     int32_t mc = 0, mr = 0;
     uint32_t anchorCol = 0, anchorRow = 0;
-    sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
+    if (m_renderingForPrint && m_printExtentKnown) {
+        if (const GridPrintMerges::Block* block = m_printMerges.CoveringBlock(uint32_t(i), uint32_t(j))) {
+            covered = true;
+            anchorCol = block->firstCol, anchorRow = block->firstRow;
+        } else {
+            sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), false, nullptr, &mc, &mr, nullptr, nullptr);
+        }
+    } else {
+        sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
+    }
     mc = std::max(mc, 0), mr = std::max(mr, 0);
     if ((covered || mc != 0 || mr != 0) && !m_renderingForPrint) m_mergesOnView = true;
     float H = h, W = w;
@@ -857,6 +891,19 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         return;
     }
     const float left = gridTextLineLeft(text.textRect, text.textSize.width, gridAlignment(text.alignment));
+    // An underlined text's line runs under its one line of text, a tenth of the type below the
+    // baseline, in the text's colour and clipped as the text is.
+    const auto drawUnderline = [&] {
+        if (!text.underline) return;
+        const float baseline = float(text.textRect.origin.y) + text.font->ascender();
+        const float gap = std::max(0.5f, text.font->pointSize() / 10);
+        context->saveGState();
+        clipGridPassToRect(context, text.clip);
+        context->setStrokeColor(CGColorFromRGBA(text.colour));
+        context->setLineWidth(std::max(0.25f, text.font->pointSize() / 16));
+        strokeGridLine(context, left, baseline + gap, left + text.textSize.width, baseline + gap);
+        context->restoreGState();
+    };
     if (const GridLine* laid = laidGridLine(text.value->view(), text.font.get())) {
         // On the screen the line's ink tells: none of it in the part drawn, nothing to draw; all of
         // it within the reach, no clip to set (setting one cost as much as the text).
@@ -870,6 +917,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         }
         drawGridLaidLine(context, laid->line, at);
         if (!within) context->restoreGState();
+        drawUnderline();
         return;
     }
     // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
@@ -885,6 +933,7 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     drawGridText(context, text.value.get(), text.font.get(), text.textRect, false, gridAlignment(text.alignment),
                  text.textSize.width);
     if (!inside) context->restoreGState();
+    drawUnderline();
 }
 
 bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCellText* out) {
@@ -899,9 +948,10 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     float size = kGridDefaultTextSize * m_scaleFactor;
     uint32_t colour = kGridOpaqueBlack;
     int32_t valign = 2, halign = 0;
-    bool wrap = false, bold = false, italic = false;
+    bool wrap = false, bold = false, italic = false, underline = false;
     Ref<String> fontName;
     if (!RirizoReruzu::IsNull(format)) {
+        underline = format->GetUnderlineStyle() != 0;
         bold = format->GetBold();
         italic = format->GetItalic();
         halign = format->GetHAlign();
@@ -957,6 +1007,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     out->font = font;
     out->colour = colour;
     out->wrap = wrap;
+    out->underline = underline;
     out->alignment = alignment;
     out->reach = reach;
     out->textRect = RectMake(textX, textTop, textWidth, H);
@@ -1035,6 +1086,13 @@ void GridView::drawCellBordersRectColRow(Context* context, const Rect& r, int32_
     // Most cells have no border: they leave no saved state behind, which a recording (and a page
     // of every cell of a large sheet) would otherwise keep two operations a cell for.
     if (std::all_of(std::begin(edges), std::end(edges), [](const Edge& edge) { return edge.style == 0; })) return;
+    if (m_printBorders) {
+        for (const Edge& edge : edges)
+            if (edge.style != 0)
+                (*m_printBorders)[{edge.style, edge.color}].push_back({edge.x1, edge.y1, edge.x2, edge.y2});
+        m_iAnyBorders = 1;
+        return;
+    }
     context->saveGState();
     for (const Edge& edge : edges) {
         if (edge.style == 0) continue;

@@ -7,6 +7,8 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/Worksheet_StoredCells.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
@@ -23,7 +25,63 @@ double gridFitRatio(double page, double extent) {
     return std::isfinite(ratio) && ratio > 0 ? ratio : 1;
 }
 
+// Merged blocks over more bands of rows than this are kept apart and looked at for every cell.
+constexpr uint32_t kGridPrintMergeBandsMost = 256;
+constexpr uint32_t kGridPrintMergeBandShift = 6;
+
 }  // namespace
+
+const GridView::GridPrintMerges::Block* GridView::GridPrintMerges::CoveringBlock(uint32_t col, uint32_t row) const {
+    const auto covers = [&](uint32_t index) -> const Block* {
+        const Block& b = blocks[index];
+        const bool inside = col >= b.firstCol && col <= b.lastCol && row >= b.firstRow && row <= b.lastRow;
+        return inside && !(col == b.firstCol && row == b.firstRow) ? &b : nullptr;
+    };
+    if (const auto band = byBand.find(row >> kGridPrintMergeBandShift); band != byBand.end())
+        for (const uint32_t index : band->second)
+            if (const Block* block = covers(index)) return block;
+    for (const uint32_t index : tall)
+        if (const Block* block = covers(index)) return block;
+    return nullptr;
+}
+
+void GridView::preparePrintExtent() {
+    m_printMerges = GridPrintMerges();
+    m_printExtentKnown = false;
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return;
+    uint64_t columns = 0, rows = 0;
+    ForEachStoredCell(sheet, [&](uint32_t column, uint32_t row, Cell* cell) {
+        if (cell->GetCellType() == CellBase::CellTypeEmpty) return;
+        columns = std::max<uint64_t>(columns, uint64_t(column) + 1);
+        rows = std::max<uint64_t>(rows, uint64_t(row) + 1);
+    });
+    MutableArray* anchors = sheet->GetMergeInfo();
+    for (uint32_t i = 0; anchors && i < anchors->count(); ++i) {
+        auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(i));
+        CellFormat* format = anchor && anchor->m_pCell ? anchor->m_pCell->GetFormat() : nullptr;
+        if (!format) continue;
+        const uint64_t lastCol = anchor->m_uiCol + uint64_t(std::max<int32_t>(0, format->GetMergeCols()));
+        const uint64_t lastRow = anchor->m_uiRow + uint64_t(std::max<int32_t>(0, format->GetMergeRows()));
+        const GridPrintMerges::Block block{anchor->m_uiCol, anchor->m_uiRow,
+                                           uint32_t(std::min<uint64_t>(lastCol, UINT32_MAX)),
+                                           uint32_t(std::min<uint64_t>(lastRow, UINT32_MAX))};
+        const uint32_t index = uint32_t(m_printMerges.blocks.size());
+        m_printMerges.blocks.push_back(block);
+        const uint32_t firstBand = block.firstRow >> kGridPrintMergeBandShift;
+        const uint32_t lastBand = block.lastRow >> kGridPrintMergeBandShift;
+        if (lastBand - firstBand >= kGridPrintMergeBandsMost) {
+            m_printMerges.tall.push_back(index);
+        } else {
+            for (uint32_t band = firstBand; band <= lastBand; ++band) m_printMerges.byBand[band].push_back(index);
+        }
+        columns = std::max<uint64_t>(columns, uint64_t(block.lastCol) + 1);
+        rows = std::max<uint64_t>(rows, uint64_t(block.lastRow) + 1);
+    }
+    m_printColumns = int32_t(std::min<uint64_t>(columns, INT32_MAX));
+    m_printRows = int32_t(std::min<uint64_t>(rows, INT32_MAX));
+    m_printExtentKnown = true;
+}
 
 int32_t GridView::numberOfPrintPages() {
     if (gridPrintsSelection(m_selectedRegion)) return 1;
@@ -44,6 +102,7 @@ void GridView::prepareForPrintPageIntoRect(int32_t page, const Rect& rect) {
         resetExtraClipWidth();
         m_iAnyBorders = -1;
     }
+    preparePrintExtent();
     fitPrintRenderToRect(rect);
 }
 
@@ -63,8 +122,13 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
         if (heightFit < 1) scale *= heightFit;
     } else {
         Worksheet* sheet = currentWorksheet();
-        const double tw = sheet ? XFromCol(int32_t(std::min<uint32_t>(sheet->GetColCount(), INT32_MAX))) : 0;
-        const double th = sheet ? YFromRow(int32_t(std::min<uint32_t>(sheet->GetRowCount(), INT32_MAX))) : 0;
+        const int32_t columns = m_printExtentKnown
+                                    ? m_printColumns
+                                    : int32_t(std::min<uint32_t>(sheet ? sheet->GetColCount() : 0, INT32_MAX));
+        const int32_t rows =
+            m_printExtentKnown ? m_printRows : int32_t(std::min<uint32_t>(sheet ? sheet->GetRowCount() : 0, INT32_MAX));
+        const double tw = sheet ? XFromCol(columns) : 0;
+        const double th = sheet ? YFromRow(rows) : 0;
         // Scaled down to fit, never up.
         scale = gridFitRatio(pw, std::max(tw, pw));
         const double heightFit = gridFitRatio(ph, std::max(ph, th * scale));
@@ -94,6 +158,8 @@ void GridView::drawPageIntoRect(int32_t, const Rect& rect) {
 }
 
 void GridView::finishPrintRendering() {
+    m_printExtentKnown = false;
+    m_printMerges = GridPrintMerges();
     SetContentOffset(m_previousContentOffset);
     setScaleFactor(m_previousScaleFactor);
     if (m_gridController) m_gridController->SetWorksheetIndex(uint32_t(std::max(0, m_previousWorksheetIndex)));

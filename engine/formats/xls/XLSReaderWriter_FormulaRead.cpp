@@ -901,22 +901,6 @@ private:
     Ref<SharedExpression> m_pShared;
 };
 
-// The error constant a formula that is nothing but one stands for, when the file cached another
-// error as its result; null for any other formula. LibreOffice writes every error cell so, as the
-// formula =#N/A with the cell's own error (#DIV/0!, #REF!, ...) as the cached result: that result
-// is the cell's value, which the lone constant, recalculated, would lose.
-Ref<Cell> CachedErrorConstant(Worksheet* worksheet, const uint8_t* body, uint32_t length, uint16_t tokenLength) {
-    constexpr uint8_t kPtgErr = 0x1C;
-    const LittleEndianReader record(body, length);
-    if (tokenLength != 2 || !record.Has(24) || record.ByteAt(22) != kPtgErr) return nullptr;
-    // A cached error: type byte 2, its code in byte 2 of the result, and 0xFFFF in the top word.
-    if (record.ByteAt(6) != 0x02 || record.ByteAt(12) != 0xFF || record.ByteAt(13) != 0xFF) return nullptr;
-    if (record.ByteAt(8) == record.ByteAt(23)) return nullptr;
-    Ref<Cell> constant = Cell::cell(worksheet);
-    constant->SetNumericValue(ErrorCodeFromXLSError(record.ByteAt(8)), CellBase::CellTypeError, 0);
-    return constant;
-}
-
 // What the file cached for a formula that stays undecoded: the cell already holds that result (the
 // worksheet reader stores it, with the number type its XF calls for, before decoding); a text result
 // comes in the STRING record that follows, which the worksheet reader also takes.
@@ -1095,7 +1079,8 @@ FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, co
     Ref<CellBase> decoded =
         DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column, &callsUnimplemented);
     if (!decoded) return CachedResultKind(body, length);
-    if (Ref<Cell> constant = CachedErrorConstant(worksheet, body, length, tokenLength)) decoded = std::move(constant);
+    // A formula is recalculated, a lone error constant too: =#N/A over a cached #NULL! (as
+    // LibreOffice writes an error typed into a cell) shows #N/A, as LibreOffice shows it again.
     *value = std::move(decoded);
     return DecodedResult(callsUnimplemented);
 }
@@ -1177,6 +1162,9 @@ bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* bo
                                               &callsUnimplemented);
     if (!value) return false;
     StoreFormulaValue(worksheet, value.get(), firstRow, firstColumn, true, callsUnimplemented);
+    if (Ref<Cell> cell = worksheet->GetCell(firstColumn, firstRow);
+        cell && cell->GetCellType() == CellBase::CellTypeFormula)
+        cell->SetArrayFormula_(true);
     return true;
 }
 

@@ -60,7 +60,7 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
 // on the worksheet around a leaf. Null for an entry that is no value (a lone missing argument).
 Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value);
 // An ARRAY record (kXLSRecordArray), which follows the FORMULA record of the range's first cell. A
-// formula entered over one cell becomes that cell's formula (true); one spread over several cells
+// formula entered over one cell becomes that cell's array formula (true); one spread over several cells
 // has no model form, and those cells keep their cached results.
 bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 

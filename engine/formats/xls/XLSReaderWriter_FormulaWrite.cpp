@@ -646,6 +646,31 @@ bool WriteArrayExtraData(BaseBinaryOutputStream* stream, const std::vector<Ref<C
 
 // --- the FORMULA record -----------------------------------------------------------------------------
 
+namespace {
+
+constexpr uint8_t kXLSWritePtgExp = 0x01;
+
+// The ARRAY record of an array formula over one cell: its range, options (recalculated always),
+// four unused bytes, then the tokens and their extra data as a FORMULA record holds them.
+bool writeXLSArrayRecord(BaseBinaryOutputStream* stream, uint32_t row, uint32_t column,
+                         const std::vector<uint8_t>& tokens, const std::vector<uint8_t>& extraBytes) {
+    std::vector<uint8_t> body;
+    LittleEndianAppender out(body);
+    out.AppendWord(static_cast<uint16_t>(row));
+    out.AppendWord(static_cast<uint16_t>(row));
+    out.AppendByte(static_cast<uint8_t>(column));
+    out.AppendByte(static_cast<uint8_t>(column));
+    out.AppendWord(0x0001);
+    out.AppendZeros(4);
+    out.AppendWord(static_cast<uint16_t>(tokens.size()));
+    out.AppendBytes(tokens.data(), tokens.size());
+    out.AppendBytes(extraBytes.data(), extraBytes.size());
+    if (body.size() > kMaxXLSRecordData) return false;
+    return XLSDocument::WriteRecord(stream, kXLSRecordArray, body.data(), static_cast<uint16_t>(body.size()));
+}
+
+}  // namespace
+
 bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
                          uint32_t column, Cell* cell, WorkbookStyle* cookie) {
     if (!stream || !cell || row > kLastFileRow || column > kLastFileColumn) return false;
@@ -661,8 +686,22 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
         extraBytes.clear();
     }
 
+    // An array formula's cell points at the ARRAY record that follows it, which holds the tokens
+    // and the range (the cell alone).
+    const bool array = encoded && cell->IsArrayFormula_();
+    std::vector<uint8_t> pointer;
+    if (array) {
+        LittleEndianAppender exp(pointer);
+        exp.AppendByte(kXLSWritePtgExp);
+        exp.AppendWord(static_cast<uint16_t>(row));
+        exp.AppendWord(static_cast<uint16_t>(column));
+    }
+    const std::vector<uint8_t>& cellTokens = array ? pointer : tokens;
+    const std::vector<uint8_t> noExtra;
+    const std::vector<uint8_t>& cellExtra = array ? noExtra : extraBytes;
+
     std::vector<uint8_t> body;
-    body.reserve(kFormulaHeaderLength + tokens.size() + extraBytes.size());
+    body.reserve(kFormulaHeaderLength + cellTokens.size() + cellExtra.size());
     LittleEndianAppender out(body);
     out.AppendWord(static_cast<uint16_t>(row));
     out.AppendWord(static_cast<uint16_t>(column));
@@ -670,11 +709,12 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
     out.AppendBytes(result.bytes, 8);
     out.AppendWord(0);  // option flags: every cell holds its own formula
     out.AppendZeros(4);
-    out.AppendWord(static_cast<uint16_t>(tokens.size()));
-    out.AppendBytes(tokens.data(), tokens.size());
-    out.AppendBytes(extraBytes.data(), extraBytes.size());
+    out.AppendWord(static_cast<uint16_t>(cellTokens.size()));
+    out.AppendBytes(cellTokens.data(), cellTokens.size());
+    out.AppendBytes(cellExtra.data(), cellExtra.size());
     if (!XLSDocument::WriteRecord(stream, kXLSRecordFormula, body.data(), static_cast<uint16_t>(body.size())))
         return false;
+    if (array && !writeXLSArrayRecord(stream, row, column, tokens, extraBytes)) return false;
     if (result.kind == CellBase::CellTypeText) return WriteString(stream, result.text.get());
     return true;
 }

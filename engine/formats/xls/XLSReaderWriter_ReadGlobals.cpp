@@ -64,7 +64,10 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 }
                 break;
             case kXLSRecordDateMode:
-                if (record.Has(2)) info->m_b1904DateSystem = record.WordAt(0) == 1;
+                if (record.Has(2)) {
+                    info->m_b1904DateSystem = record.WordAt(0) == 1;
+                    workbook->SetUse1904DateSystem(info->m_b1904DateSystem);
+                }
                 break;
             case kXLSRecordExternName:
                 if (!info->m_names.m_pSupportingWorkbooks.empty() &&

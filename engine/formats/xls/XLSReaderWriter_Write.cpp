@@ -93,6 +93,9 @@ bool SaveWorkbook(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo, bo
     }
     try {
         Ref<XLSInfo> info = make<XLSInfo>(workbook, uiInfo);
+        // The file keeps the workbook's date system, so its serials and cached results are
+        // written as the model holds them and every number computed from a date stays.
+        info->m_b1904DateSystem = workbook->Use1904DateSystem();
         SaveScope scope(workbook, info.get(), setInternalCalls);
         Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(kInitialStreamCapacity);
         if (!WriteWorkbookStream(workbook, info.get(), stream.get(), error)) return false;

@@ -27,6 +27,8 @@ struct XLSXReadNames {
     Ref<String> max = String::literal(u"max");
     Ref<String> width = String::literal(u"width");
     Ref<String> customWidth = String::literal(u"customWidth");
+    Ref<String> hidden = String::literal(u"hidden");
+    Ref<String> defaultColWidth = String::literal(u"defaultColWidth");
     Ref<String> style = String::literal(u"style");
     Ref<String> workbookPr = String::literal(u"workbookPr");
     Ref<String> date1904 = String::literal(u"date1904");

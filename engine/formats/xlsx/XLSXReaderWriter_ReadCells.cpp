@@ -45,8 +45,6 @@ namespace {
 // The largest row height (points) and column width (characters) a sheet can hold.
 constexpr double kXLSXReadMaxRowHeight = 409.0;
 constexpr double kXLSXReadMaxColWidth = 255.0;
-// Days from 1900-01-00 to 1904-01-01 in the 1900 system's numbering.
-constexpr double kXLSX1904DateOffset = 1462.0;
 
 
 std::u16string lowerXLSXName(std::u16string_view text) {
@@ -426,7 +424,6 @@ struct XLSXSheetReadState {
     XLSXStyleCache cache;
     XLSXNumberTypes numberTypes;
     XLSXNameReferences names;
-    bool date1904 = false;
     Ref<WorksheetError> error;
     Ref<MutableArray> sharedFormulas;
     XLSXSharedStyleFormats sharedFormats;
@@ -467,9 +464,8 @@ void setXLSXCellValue(XLSXSheetReadState& state, const XLSXCellPlace& place, con
     }
     double number = 0.0;
     if (!xlsxFileNumber(text, &number)) return;
+    // Serials stay in the file's date system, which the workbook keeps (see WorkbookFromXLSXDocument).
     const bool date = isXLSXDateDisplayType(place.displayType);
-    // A date of the 1904 system names the same day 1,462 serials later in the engine's.
-    if (date && state.date1904 && place.displayType != CellFormat::DisplayTypeTime) number += kXLSX1904DateOffset;
     state.sheet->SetCellNumericValue(place.column, place.row, number,
                                      date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, place.displayType);
 }
@@ -570,6 +566,24 @@ bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, 
 // reader's do. Text the formula grammar does not take (structured, 3-D and external references,
 // whole columns and rows) stays a constant holding the cached result, with the formula's text
 // kept beside it, so that the cell shows the author's value and a save writes both back.
+// An array formula over its own cell alone (t="array", ref naming the cell or missing). One spread
+// over several cells has no model form: its cells keep their cached results.
+bool isXLSXSingleCellArrayFormula(const XLSXSheetReadState& state, const XMLTag* cellTag, const XLSXCellPlace& place) {
+    const XLSXReadNames& names = xlsxReadNames();
+    const XMLTag* formulaTag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
+    const Ref<String> type = formulaTag ? formulaTag->GetUnquotedAttributeValue(names.t.get()) : nullptr;
+    if (!type || type->view() != u"array") return false;
+    const Ref<String> range = formulaTag->GetUnquotedAttributeValue(names.ref.get());
+    if (!range) return true;
+    std::u16string_view text = range->view();
+    if (const size_t colon = text.find(u':'); colon != std::u16string_view::npos) {
+        if (text.substr(0, colon) != text.substr(colon + 1)) return false;
+        text = text.substr(0, colon);
+    }
+    uint32_t row = 0, column = 0;
+    return XLSXHelper::CellPositionFromRef(text, &row, &column) && row == place.row && column == place.column;
+}
+
 void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
                      const Ref<String>& formula) {
     state.sheet->DoSetCellValue(place.column, place.row, formula.get(), state.error.get(), kXLSXValueKindTyped, 0,
@@ -584,6 +598,7 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
         if (!cached || !xlsxFormulaCallsUncomputedFunction(node)) {
             if (xlsxFormulaMayWait(state, cellTag, formula.get()))
                 cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+            if (isXLSXSingleCellArrayFormula(state, cellTag, place)) cell->SetArrayFormula_(true);
             return;
         }
         // The cached result takes the place for a moment, so that it is read as any value is.
@@ -786,7 +801,10 @@ void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
                                                           XLSXHelper::kMaxColumnCount);
         if (first == XLSXHelper::kNoIndex || last == XLSXHelper::kNoIndex || last < first) continue;
         const uint32_t count = last - first + 1;
-        if (OpenXMLHelper::GetAttributeBoolean(col, names.customWidth.get())) {
+        // A hidden column is one of no width in the model, as a binary workbook's is.
+        if (OpenXMLHelper::GetAttributeBoolean(col, names.hidden.get())) {
+            state.sheet->SetColWidths(first, count, 0.0);
+        } else if (OpenXMLHelper::GetAttributeBoolean(col, names.customWidth.get())) {
             bool ok = false;
             const double width = xlsxFiniteAttribute(col, names.width, kXLSXReadMaxColWidth, &ok);
             if (ok) state.sheet->SetColWidths(first, count, width * 10.0);
@@ -946,7 +964,15 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
         });
         if (!text) return nullptr;
         if (valueKind) *valueKind = kXLSXValueKindText;
-        return DecodeXLSXEscapedText(text.get());
+        // Cells that name one shared string one after another (a column of one label, or a
+        // package built to repeat a megabyte string thousands of times) decode it once.
+        struct LastSharedString {
+            Ref<String> source;
+            Ref<String> decoded;
+        };
+        thread_local LastSharedString last;
+        if (last.source.get() != text.get()) last = {text, DecodeXLSXEscapedText(text.get())};
+        return last.decoded;
     }
     if (typeView == u"b") {
         if (valueKind) *valueKind = kXLSXValueKindLogical;
@@ -983,7 +1009,10 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     state.numberTypes.styles = state.styles;
     state.prefix = root->GetTagAttributeNamespaceForURI(names.mainURI.get());
     if (state.prefix && state.prefix->empty()) state.prefix = nullptr;
-    state.date1904 = XLSXWorkbookUses1904DateSystem(book);
+    // Cells keep the serials the file holds: the workbook counts in the file's date system, so
+    // every number computed from a date is the one the file's author saw.
+    if (Workbook* workbook = worksheet->GetWorkbook())
+        workbook->SetUse1904DateSystem(XLSXWorkbookUses1904DateSystem(book));
     state.error = make<WorksheetError>();
     state.names = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
     XLSXSheetNamesInUse namesInUse(&state.names, xlsxWorksheet);
@@ -992,6 +1021,9 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         bool ok = false;
         const double height = xlsxFiniteAttribute(format, names.defaultRowHeight, kXLSXReadMaxRowHeight, &ok);
         if (ok) worksheet->SetDefaultRowHeight(height * (4.0 / 3.0));
+        // The width of every column the part gives none of its own, in characters as a column's.
+        const double width = xlsxFiniteAttribute(format, names.defaultColWidth, kXLSXReadMaxColWidth, &ok);
+        if (ok) worksheet->SetDefaultColWidth(width * 10.0);
     }
 
     // Columns come before the cells, as in a binary workbook: the model's column setters reach

@@ -24,6 +24,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRefBase.h"
+#include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/formula/FormulaFileSyntax.h"
 #include "platform/foundation/Null.h"
@@ -222,6 +223,12 @@ public:
         appendWriteTag(m_pTag, name, xlsxStringText(text));
     }
     void InlineString(const String* text) { appendWriteTextTag(appendWriteTag(m_pTag, u"is"), text); }
+    // An array formula entered over its own cell alone.
+    void ArrayFormulaLeaf(std::u16string_view text, uint32_t row, uint32_t column) {
+        XMLTag* formula = appendWriteTag(m_pTag, u"f", xlsxStringText(text));
+        setWriteAttribute(formula, u"t", u"array");
+        setWriteAttribute(formula, u"ref", SpreadsheetBaseHelper::GetReferenceString(row, column, false, false));
+    }
 
 private:
     XMLTag* m_pTag;
@@ -311,6 +318,15 @@ public:
         if (view.empty()) return;
         t.OpenContent();
         appendXLSXStringText(m_out, view, true);
+    }
+    void ArrayFormulaLeaf(std::u16string_view text, uint32_t row, uint32_t column) {
+        OpenContent();
+        XLSXTextMarkup formula(m_text, u"f");
+        formula.LiteralAttribute(u"t", u"array");
+        formula.ReferenceAttribute(u"ref", row, column);
+        if (text.empty()) return;
+        formula.OpenContent();
+        appendXLSXStringText(m_out, text, true);
     }
     // Ends the start tag before a child.
     void OpenContent() {
@@ -458,7 +474,9 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup, uint32_t row, uint32_t col
         markup.LiteralAttribute(u"t", u"e");
         error.SetInvalidNumber();
     }
-    markup.StringLeaf(u"f", formula ? formula->view() : std::u16string_view());
+    const std::u16string_view formulaText = formula ? formula->view() : std::u16string_view();
+    if (cell->IsArrayFormula_()) markup.ArrayFormulaLeaf(formulaText, row, column);
+    else markup.StringLeaf(u"f", formulaText);
     // A formula of a kind that has no value gets none, rather than an empty one a reader takes for 0.
     if (error.HasError()) markup.LiteralLeaf(u"v", xlsxErrorText(error.GetErrorType()));
     else if (result == Result::Number) markup.NumberLeaf(u"v", number);
@@ -670,9 +688,24 @@ void clearXLSXWriteLinks(Workbook* workbook) {
 
 }  // namespace
 
+namespace {
+
+// The cells are written with the serials the model holds, which count in the workbook's date
+// system: the package declares it.
+void writeXLSXDateSystem(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
+    if (!workbook->Use1904DateSystem()) return;
+    XMLDocument* document = xlsxWorkbook->m_pWorkbookXML_.get();
+    XMLTag* root = document ? document->GetRootTag() : nullptr;
+    XMLTag* properties = root ? root->FindSubTag(xlsxWriteLiteral(u"workbookPr").get(), 0) : nullptr;
+    if (properties) properties->SetAttribute(xlsxWriteLiteral(u"date1904").get(), xlsxWriteLiteral(u"1").get());
+}
+
+}  // namespace
+
 void SetupXLSXWorkbookFromWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     if (!workbook || !xlsxWorkbook) return;
     SetXLSXWorkbookDefaultFont(workbook, xlsxWorkbook);
+    writeXLSXDateSystem(workbook, xlsxWorkbook);
     auto styles = make<WorkbookStyles>();
     SetupWorkbookStyles(styles.get(), workbook, xlsxWorkbook);
     SetupWorkbookStringTable(workbook, xlsxWorkbook);
@@ -739,6 +772,17 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         if (boundedXLSXWriteSize(worksheet->GetDefaultRowHeight() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
                                  &points))
             format->SetAttribute(xlsxWriteLiteral(u"defaultRowHeight").get(), xlsxWriteDecimal(uint64_t(points)).get());
+        // Columns without a width of their own are as wide as the sheet's default, which a read
+        // file may have set (defaultColWidth, a binary workbook's DEFCOLWIDTH): written when it is
+        // not a new sheet's.
+        static const double kNewSheetWidth = make<Worksheet>()->GetDefaultColWidth();
+        const double characters = worksheet->GetDefaultColWidth() / 10.0;
+        if (worksheet->GetDefaultColWidth() != kNewSheetWidth && std::isfinite(characters) && characters > 0 &&
+            characters <= 255) {
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%.2f", characters);
+            format->SetAttribute(xlsxWriteLiteral(u"defaultColWidth").get(), String::fromUTF8(digits).get());
+        }
     }
     AddWorksheetColumnInfo(xlsxWorksheet, worksheet);
     uint32_t leadingEmptyRows = 0;

@@ -719,6 +719,8 @@ void XLSXWorksheet::DoAddColumnInfo(XMLTag* colsTag, uint32_t firstColumn, uint3
     std::snprintf(digits, sizeof digits, "%.2lf", width);
     col->AddAttribute(workbookLiteral(u"width").get(), String::fromUTF8(digits).get());
     col->AddAttribute(workbookLiteral(u"customWidth").get(), workbookLiteral(u"1").get());
+    // The model holds a hidden column as one of no width.
+    if (width == 0.0) col->AddAttribute(workbookLiteral(u"hidden").get(), workbookLiteral(u"1").get());
     if (style != kNoIndex) workbookSetNumber(col, u"style", style);
 }
 

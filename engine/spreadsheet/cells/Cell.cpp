@@ -107,6 +107,7 @@ Ref<CellBase> Cell::copy(Worksheet* worksheet) { return cellFromCell(worksheet, 
 bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellType, int32_t displayType) {
     m_psValue_ = nullptr;
     KeepFileFormulaText_(nullptr);
+    SetArrayFormula_(false);
     if (cellType == -1) return false;
     if (cellType == CellTypeEmpty) {
         m_eCellType = CellTypeEmpty;
@@ -148,6 +149,7 @@ bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellT
 void Cell::SetNumericValue(double number, int32_t cellType, int32_t displayType) {
     m_psValue_ = nullptr;
     KeepFileFormulaText_(nullptr);
+    SetArrayFormula_(false);
     m_eCellType = cellType;
     m_dValue = number;
     if (displayType != 0) GetOrCreateFormat()->SetDisplayType(displayType);

@@ -177,6 +177,15 @@ public:
     // cell shows the author's value and a save writes both back. A new value or formula set on the
     // cell lets the text go, and so does any move of references, which the text cannot follow.
     void KeepFileFormulaText_(Ref<String> text);
+    // --- an array formula ---------------------------------------------------------------------------
+    // A formula entered as an array formula over this one cell ({=...}): its functions read an
+    // argument that is an operator over ranges element by element, and a save writes it back as
+    // an array formula. A new value or formula set on the cell drops the mark.
+    void SetArrayFormula_(bool arrayFormula);
+    bool IsArrayFormula_() const {
+        const Extras* extras = GetExtras();
+        return extras && extras->arrayFormula;
+    }
     // Puts back a formula node kept from this cell (undoing a move of its references).
     void RestoreFormulaNode_(Ref<CalculatedCell> node) {
         SetCalculatedCell(std::move(node));
@@ -226,9 +235,10 @@ private:
         int32_t fileResultType = CellTypeEmpty;
         // The text of a formula kept as its file wrote it (KeepFileFormulaText_).
         Ref<String> fileFormula;
+        bool arrayFormula = false;
         bool IsEmpty() const {
             return !xlsFormat && !comment && coveredByRow == kCoverUnknown && coveredByCol == kCoverUnknown &&
-                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty && !fileFormula;
+                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty && !fileFormula && !arrayFormula;
         }
     };
     Extras* GetExtras() const { return static_cast<Extras*>(GetSideFields_()); }

@@ -13,6 +13,7 @@ Ref<CalculatedCell> NewNode(Cell* cell) {
     cell->SetType(CellBase::CellTypeFormula);
     cell->KeepFileResultOfType_(CellBase::CellTypeEmpty);
     cell->KeepFileFormulaText_(nullptr);
+    cell->SetArrayFormula_(false);
     return CalculatedCell::calculatedCell(cell->GetParentWorksheet());
 }
 
@@ -61,6 +62,13 @@ void Cell::KeepFileFormulaText_(Ref<String> text) {
     if (!text && !GetExtras()) return;
     MakeExtras().fileFormula = std::move(text);
     DropExtrasIfEmpty();
+}
+
+void Cell::SetArrayFormula_(bool arrayFormula) {
+    if (!arrayFormula && !GetExtras()) return;
+    MakeExtras().arrayFormula = arrayFormula;
+    DropExtrasIfEmpty();
+    CellBase::ClearCache();
 }
 
 void Cell::SetReferenceValue(Ref<CellBase> reference) {

@@ -182,6 +182,21 @@ public:
     bool IterateLogicalFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, FunctionHandler* handler,
                                     WorksheetError* error);
     bool GetArgumentCells(MutableArray* destination, WorksheetError* error);
+    // Whether the formula being evaluated on this thread is an array formula: its functions read
+    // an argument that is an operator over ranges element by element. Each formula cell's
+    // evaluation sets it for itself (FormulaEvaluation), so a cell an array formula refers to is
+    // evaluated as the plain formula it is.
+    static bool EvaluatesArrayFormula();
+    class ArrayFormulaScope {
+    public:
+        explicit ArrayFormulaScope(bool arrayFormula);
+        ~ArrayFormulaScope();
+        ArrayFormulaScope(const ArrayFormulaScope&) = delete;
+        ArrayFormulaScope& operator=(const ArrayFormulaScope&) = delete;
+
+    private:
+        bool m_bPrevious;
+    };
     // The registered name of a function that has a handler, or null when no handler has that id.
     static Ref<String> FindHandlerFunctionName(int32_t function);
 

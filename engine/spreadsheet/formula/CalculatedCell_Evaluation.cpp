@@ -142,8 +142,11 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeConcatenate: return CellTypeText;
         case NodeUnaryPlus: return TypeOf(m_pRHS, stack, error);
         case NodeNegate: {
+            // Minus reads the number its operand stands for: --"3" is the number 3, -TRUE is -1.
             const int32_t type = TypeOf(m_pRHS, stack, error);
-            return type == CellTypeDateTime ? CellTypeNumber : type;
+            const bool readsNumber =
+                type == CellTypeDateTime || type == CellTypeText || type == CellTypeLogical || type == CellTypeEmpty;
+            return readsNumber ? CellTypeNumber : type;
         }
         case NodePercent: {
             const int32_t type = TypeOf(m_pRHS, stack, error);
@@ -263,7 +266,12 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
             if (error->HasError()) return 0.0;
             const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError()) return 0.0;
-            if (l == CellTypeDateTime && r == CellTypeDateTime && m_eType == NodeSubtract) {
+            // Two dates apart count calendar days in the 1900 system, which has the serial of a
+            // day that never was; the 1904 system has none, and there a serial below 1 is a day
+            // of January 1904, not the time of day the date conversion makes of it.
+            Worksheet* sheet = GetParentWorksheet();
+            const bool date1904 = sheet && sheet->Use1904DateSystem();
+            if (l == CellTypeDateTime && r == CellTypeDateTime && m_eType == NodeSubtract && !date1904) {
                 Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
                 if (error->HasError() || !left) return 0.0;
                 Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);

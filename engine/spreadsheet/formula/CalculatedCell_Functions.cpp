@@ -327,34 +327,64 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
 
 // --- handler calls -------------------------------------------------------------------------------
 
-bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError* error) {
-    for (const Ref<Object>& entry : GetArgs_()->objects()) {
-        CellBase* argument = FunctionHandler::Argument(entry.get());
-        if (!argument) {
-            destination->addObject(Null::null());
-            continue;
-        }
-        switch (argument->GetType()) {
-            case CellBase::ValueKindRange: {
-                auto* range = cast<CellRange>(argument);
-                if (!range || !AppendRangeCells(destination, range, error)) {
-                    if (!range) error->SetInvalidReference();
-                    return false;
-                }
-                break;
-            }
-            case CellBase::ValueKindArray: {
-                auto* array = cast<CellArray>(argument);
-                if (!array) {
-                    destination->addObject(entry);
-                } else if (!array->GetCellsInArray(destination, error)) {
-                    return false;
-                }
-                break;
-            }
-            default: destination->addObject(entry); break;
-        }
+namespace {
+
+// One written argument as the values a handler sees: a range or an array constant spreads into its
+// cells, anything else is itself.
+bool appendCallArgumentCells(MutableArray* destination, const Ref<Object>& entry, WorksheetError* error) {
+    CellBase* argument = FunctionHandler::Argument(entry.get());
+    if (!argument) {
+        destination->addObject(Null::null());
+        return true;
     }
+    switch (argument->GetType()) {
+        case CellBase::ValueKindRange: {
+            auto* range = cast<CellRange>(argument);
+            if (!range || !AppendRangeCells(destination, range, error)) {
+                if (!range) error->SetInvalidReference();
+                return false;
+            }
+            return true;
+        }
+        case CellBase::ValueKindArray: {
+            auto* array = cast<CellArray>(argument);
+            if (!array) {
+                destination->addObject(entry);
+                return true;
+            }
+            return array->GetCellsInArray(destination, error);
+        }
+        default: destination->addObject(entry); return true;
+    }
+}
+
+// An element of an array expression as a constant cell a handler reads like any other.
+Ref<Cell> arrayFormulaElementCell(const ArrayExpression::Element& element) {
+    Ref<Cell> cell = Cell::cell(nullptr);
+    if (element.type == CellBase::CellTypeText) {
+        cell->SetType(CellBase::CellTypeText);
+        cell->SetValueText_(element.text ? element.text : String::literal(u""));
+    } else if (element.type != CellBase::CellTypeEmpty) {
+        cell->SetNumericValue(element.number, element.type, 0);
+    }
+    return cell;
+}
+
+thread_local bool t_evaluatesArrayFormula = false;
+
+}  // namespace
+
+bool CalculatedCell::EvaluatesArrayFormula() { return t_evaluatesArrayFormula; }
+
+CalculatedCell::ArrayFormulaScope::ArrayFormulaScope(bool arrayFormula) : m_bPrevious(t_evaluatesArrayFormula) {
+    t_evaluatesArrayFormula = arrayFormula;
+}
+
+CalculatedCell::ArrayFormulaScope::~ArrayFormulaScope() { t_evaluatesArrayFormula = m_bPrevious; }
+
+bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError* error) {
+    for (const Ref<Object>& entry : GetArgs_()->objects())
+        if (!appendCallArgumentCells(destination, entry, error)) return false;
     return true;
 }
 
@@ -362,12 +392,29 @@ namespace {
 
 // The values a handler's callbacks see, and how many: the written arguments as they are, or
 // flattened. Null when flattening failed (the holder says why).
-Ref<Array> CallValues(CalculatedCell* node, FunctionHandler* handler, WorksheetError* error) {
+Ref<Array> CallValues(CalculatedCell* node, FunctionHandler* handler, MutableArray* stack, uint32_t row,
+                      uint32_t column, WorksheetError* error) {
     if (handler->GetPassRangesAsIs()) return node->GetArgs_();
     Ref<MutableArray> values = MutableArray::create();
     // One value per written argument unless a range or array spreads: room for those at once.
     values->mutableObjects().reserve(node->GetArgumentCount());
-    if (!node->GetArgumentCells(values.get(), error)) return nullptr;
+    if (!CalculatedCell::EvaluatesArrayFormula()) {
+        if (!node->GetArgumentCells(values.get(), error)) return nullptr;
+        return values;
+    }
+    // In an array formula an argument that is an operator over ranges is read element by element,
+    // as an argument that takes an array reads it: {=SUM(A2:A11*B2:B11)} sums ten products.
+    for (const Ref<Object>& entry : node->GetArgs_()->objects()) {
+        CellBase* argument = FunctionHandler::Argument(entry.get());
+        if (!argument || !ArrayExpression::IsArrayExpression(argument)) {
+            if (!appendCallArgumentCells(values.get(), entry, error)) return nullptr;
+            continue;
+        }
+        ArrayExpression::Value elements;
+        if (!ArrayExpression::Evaluate(argument, stack, row, column, &elements, error)) return nullptr;
+        for (const ArrayExpression::Element& element : elements.elements)
+            values->addObject(arrayFormulaElementCell(element));
+    }
     return values;
 }
 
@@ -397,7 +444,7 @@ double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t r
         error->SetInvalidArgs();
         return 0.0;
     }
-    Ref<Array> values = CallValues(this, handler, error);
+    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
     if (!values) return 0.0;
     double result = 0.0;
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
@@ -417,7 +464,7 @@ Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, Mutabl
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> values = CallValues(this, handler, error);
+    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
     if (!values) return error->GetErrorValue();
     Ref<MutableString> result = MutableString::create();
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
@@ -436,7 +483,7 @@ Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t 
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> values = CallValues(this, handler, error);
+    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
     if (!values) return nullptr;
     Ref<ObjectRef> holder = make<ObjectRef>();
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
@@ -455,7 +502,7 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
         error->SetInvalidArgs();
         return false;
     }
-    Ref<Array> values = CallValues(this, handler, error);
+    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
     if (!values) return false;
     bool result = false;
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));

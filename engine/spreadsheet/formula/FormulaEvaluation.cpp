@@ -105,6 +105,7 @@ Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetErro
         return answer;
     }
     if (node) {
+        const CalculatedCell::ArrayFormulaScope arrayFormula(cell->IsArrayFormula_());
         switch (query.kind) {
             case Kind::Text: {
                 CellFormat* format = query.format;

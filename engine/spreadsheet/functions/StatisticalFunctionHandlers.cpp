@@ -140,20 +140,16 @@ void CountFunctionHandler::NumberFunctionCallback(CellBase* argument, double* re
                                                   WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (!result || !argument) return;
+    // Numbers and dates count, whether typed into the formula or held in a cell; a truth value, a
+    // text (one that spells a number too), an error and an empty cell never do. A value typed into
+    // the formula is never an error of the evaluation.
     if (FunctionArguments::IsWrittenValue(iterator, argument)) {
-        // A value typed into the formula counts when it is a number, a date, a logical or a text
-        // that spells a number; it is never an error.
         auto quiet = make<WorksheetError>();
-        double value = 0.0;
         const FunctionArgumentReader probe = ReaderFor(stack, row, column, textIsInvalid, quiet.get());
-        if (probe.ListValue(argument, Rule::NumbersOnly, &value, true)) *result += 1;
+        if (probe.Classify(argument, Rule::NumbersOnly) == Take::Number) *result += 1;
         return;
     }
-    // In a cell a truth value counts as well, as LibreOffice counts it (it holds one as the number
-    // 1 or 0); texts, errors and empty cells never do.
-    if (reader.Classify(argument, Rule::NumbersOnly) == Take::Number ||
-        reader.BaseType(argument) == CellBase::CellTypeLogical)
-        *result += 1;
+    if (reader.Classify(argument, Rule::NumbersOnly) == Take::Number) *result += 1;
 }
 
 void CountAFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,

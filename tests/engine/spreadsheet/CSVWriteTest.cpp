@@ -255,4 +255,33 @@ TEST_F(CSVWriteTest, TextPastWhatAFileHoldsIsRefusedWithItsSizeBeforeAnyFileIsMa
     EXPECT_TRUE(files.entries().empty());
 }
 
+// Cells that repeat one long shared string (a workbook built to explode on export) pass the limit
+// on their texts' lengths alone: refused before a byte of their text is made, and no file is left.
+TEST_F(CSVWriteTest, TextsThatPassWhatAFileHoldsAreRefusedBeforeTheyAreWritten) {
+    const Ref<String> megabyte = String::create(std::u16string(1 << 20, u'f'));
+    struct Case {
+        uint32_t cells;
+        bool fits;
+    };
+    for (const Case c : {Case{4000, true}, Case{4100, false}}) {
+        SCOPED_TRACE(c.cells);
+        book = make<Workbook>();
+        sheet = book->CreateEmptyWorksheet(String::literal(u"S"));
+        for (uint32_t i = 0; i < c.cells; ++i) {
+            Ref<Cell> cell = Cell::cell(sheet);
+            cell->SetType(Cell::CellTypeText);
+            cell->SetValueText_(megabyte);
+            sheet->SetCell(0, i, cell);
+        }
+        EXPECT_EQ(CSVHelper::CSVTextFitsInFile(sheet), c.fits);
+    }
+    const std::string path = files.native("strings.csv");
+    Ref<MutableString> error = MutableString::create();
+    EXPECT_FALSE(Workbook::WriteWorksheetToCSVFile(sheet, String::createFromUTF8(path), error));
+    EXPECT_EQ(error->toUTF8(),
+              "the sheet's texts alone take more than the 4,294,967,295 bytes (4 GiB) a file holds in "
+              "comma-separated text");
+    EXPECT_TRUE(files.entries().empty());
+}
+
 }  // namespace

@@ -3,13 +3,13 @@
 // exports (see tests/fixtures/xls/xlsread/NOTE).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
@@ -195,9 +195,9 @@ TEST(XLSReadLibreOffice, EverySheetEqualsLibreOfficesOwnCSV) {
     ErrorOb error;
     Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSFile(path.get(), &error, &ui);
     ASSERT_TRUE(wb);
-    // LibreOffice writes an error cell as the formula =#N/A with the cell's own error cached, and
-    // its CSV shows that formula recalculated; the file's value of Numbers!C4 is #DIV/0!.
-    ExpectSheetsEqual(wb.get(), "lo_mixed", {"Chart", "Numbers", "Text", "Layout"}, {{"Numbers", 4, 3, "#DIV/0!"}});
+    // LibreOffice writes an error cell as the formula =#N/A with the cell's own error cached
+    // (#DIV/0! in Numbers!C4); formulas are recalculated, so it shows #N/A, as its own CSV does.
+    ExpectSheetsEqual(wb.get(), "lo_mixed", {"Chart", "Numbers", "Text", "Layout"});
     EXPECT_EQ(ui.m_uiSelectedTab, 3u);
 
     // What the CSV cannot show: merges, frozen panes and widths of the layout sheet.

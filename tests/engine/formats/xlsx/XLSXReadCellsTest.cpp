@@ -410,8 +410,8 @@ TEST(XLSXReadCells, RowStyleNeedsCustomFormatAndColumnStyleNeedsStyle) {
     EXPECT_FALSE(bold);
 }
 
-// A 1904 workbook's dates name the same days in the engine's 1900 system; plain numbers stay.
-TEST(XLSXReadCells, Date1904SerialsMoveToTheEngineSystem) {
+// A 1904 workbook keeps its system: the serials stay the file's, and name the days they name there.
+TEST(XLSXReadCells, Date1904SerialsStayInTheFilesSystem) {
     for (const bool date1904 : {false, true}) {
         testing::XLSXReadPackage parts;
         parts.sheets = {
@@ -423,7 +423,9 @@ TEST(XLSXReadCells, Date1904SerialsMoveToTheEngineSystem) {
         Worksheet* sheet = read.Sheet(0);
         ASSERT_NE(sheet, nullptr);
         ASSERT_NE(sheet->GetCell(0, 0), nullptr);
-        EXPECT_DOUBLE_EQ(sheet->GetCell(0, 0)->GetNumber_(), date1904 ? 1462.0 : 0.0) << date1904;
+        EXPECT_EQ(sheet->Use1904DateSystem(), date1904);
+        EXPECT_DOUBLE_EQ(sheet->GetCell(0, 0)->GetNumber_(), 0.0) << date1904;
+        EXPECT_DOUBLE_EQ(sheet->GetCell(2, 0)->GetNumber_(), 43831.0) << date1904;
         if (date1904) {
             EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "1904-01-01");
         }

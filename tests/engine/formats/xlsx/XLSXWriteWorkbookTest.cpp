@@ -407,7 +407,7 @@ TEST_F(XLSXWriteWorkbookTest, ColumnRuns) {
          "<col min=\"2\" max=\"2\" width=\"12.00\" customWidth=\"1\"/></cols>"},
         {{1e9, -5},
          "<cols><col min=\"1\" max=\"1\" width=\"255.00\" customWidth=\"1\"/>"
-         "<col min=\"2\" max=\"2\" width=\"0.00\" customWidth=\"1\"/></cols>"},
+         "<col min=\"2\" max=\"2\" width=\"0.00\" customWidth=\"1\" hidden=\"1\"/></cols>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cols);

@@ -22,7 +22,7 @@ protected:
 TEST_F(StatisticalFunctionHandlersTest, WhichCellsEachFunctionTakes) {
     PutMixedColumn();
     const Ref<CellBase> mixed = Range(0, 0, 0, 5);
-    Expect(50, {mixed}, {4}, "COUNT: numbers, the date and TRUE (a number to LibreOffice)");
+    Expect(50, {mixed}, {3}, "COUNT: numbers and the date, never TRUE");
     Expect(77, {mixed}, {5}, "COUNTA: every present value");
     Expect(3, {mixed}, {40003.0 / 3}, "AVERAGE: numbers and the date");
     Expect(46, {mixed}, {40004.0 / 5}, "AVERAGEA: text 0, TRUE 1");
@@ -40,8 +40,9 @@ TEST_F(StatisticalFunctionHandlersTest, WhichCellsEachFunctionTakes) {
 
 TEST_F(StatisticalFunctionHandlersTest, ValuesTypedIntoTheFormulaCountWhateverTheirType) {
     Put(0, 0, DateCell(40000));
-    Expect(50, {N(1), T(u"abc"), B(true), Reference(0, 0)}, {3}, "COUNT(1,\"abc\",TRUE,A1)");
-    Expect(50, {T(u"2"), ErrorCell(ErrorNA)}, {1}, "COUNT of a numeric text and an error");
+    // COUNT takes numbers and dates only, typed or not: its own rule (docs/spreadsheet-functions.md).
+    Expect(50, {N(1), T(u"abc"), B(true), Reference(0, 0)}, {2}, "COUNT(1,\"abc\",TRUE,A1)");
+    Expect(50, {T(u"2"), ErrorCell(ErrorNA)}, {0}, "COUNT of a numeric text and an error");
     Expect(77, {N(1), T(u"abc"), B(true), Reference(0, 0)}, {4}, "COUNTA of the same");
     Expect(3, {B(true), N(3)}, {2}, "AVERAGE(TRUE,3)");
     Expect(2, {T(u"7"), N(3)}, {7}, "MAX(\"7\",3)");
