@@ -134,6 +134,42 @@ TEST(TessaryWordPages, APDFsTextKeepsTheBulletsAsWritten) {
     }
 }
 
+// Pages as many as LibreOffice prints of the same files (tests/fixtures/wordpages/NOTE), with all
+// of the text on them: a section that starts right after a table at the end of the one before
+// it (laid out as 94 pages that placed nothing, from the position of the section before), and a
+// row taller than a page nested three deep whose first cell finishes on the first page (its
+// lines on the pages between the first and the last were laid out but never shown, and deeper
+// still the pages ran to the layout's cap).
+TEST(TessaryWordPages, PagesAreBoundedByTheTextAndShowAllOfIt) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    struct Row {
+        const char* fixture;
+        std::vector<std::string> sizes;  // LibreOffice's pages (pdfinfo)
+        std::vector<std::string> words;  // each on some page
+        size_t lines;  // how many "Line N" the pages show
+    } rows[] = {
+        {"wordpages/section_after_table.doc", {"612x792", "792x612"}, {"Before", "four", "landscape", "second"}, 0},
+        {"wordpages/split_nested_row.docx",
+         std::vector<std::string>(9, "612x792"),
+         {"inner first", "inner last", "cell 1 2", "After the table."},
+         200},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const std::string out = folder.native("document.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "nothing was left out";
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), row.sizes);
+        const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+        for (const std::string& word : row.words) EXPECT_NE(text.find(word), std::string::npos) << word;
+        for (size_t n = 1; n <= row.lines; ++n)
+            EXPECT_NE(text.find("Line " + std::to_string(n) + " of"), std::string::npos) << "line " << n;
+    }
+}
+
 TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("missing-folder/document.pdf");
