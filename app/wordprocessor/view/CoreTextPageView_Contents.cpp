@@ -2,6 +2,7 @@
 // paragraph frames (shading, borders, highlight and underline under the laid-out text) and their
 // tables (cell shading, on-screen gridlines, the cells' own columns). Drawn in text units over a
 // context scaled by pixelsPerTextUnit, so that 1 / p is one pixel at any zoom.
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -34,6 +35,37 @@ bool pageViewDrawsMarks(const CoreTextScrollView* scrollView) {
 void addPageContentSegment(graphics::Context* context, float x0, float y0, float x1, float y1) {
     context->moveToPoint(x0, y0);
     context->addLineToPoint(x1, y1);
+}
+
+// The border lines the file gives a table cell, solid black and centred on its edges, each at its
+// own width but never thinner than a device pixel (a hairline of the file prints as one).
+void drawTableCellBorders(const TableCell1* cell, const Rect& rect, float pixel, graphics::Context* context) {
+    if (!cell) return;
+    const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    const struct {
+        float width, x0, y0, x1, y1;
+    } sides[] = {
+        {cell->GetTopBorderWidth(), x, y, x + w, y},
+        {cell->GetLeftBorderWidth(), x, y, x, y + h},
+        {cell->GetRightBorderWidth(), x + w, y, x + w, y + h},
+        {cell->GetBottomBorderWidth(), x, y + h, x + w, y + h},
+    };
+    bool saved = false;
+    for (const auto& side : sides) {
+        if (!(side.width > 0)) continue;
+        if (!saved) {
+            context->saveGState();
+            context->setStrokeColor(graphics::Color::blackColor());
+            context->setLineDash(0, {});
+            context->setShouldAntialias(false);
+            saved = true;
+        }
+        context->setLineWidth(double(std::max(side.width, pixel)));
+        context->beginPath();
+        addPageContentSegment(context, side.x0, side.y0, side.x1, side.y1);
+        context->strokePath();
+    }
+    if (saved) context->restoreGState();
 }
 
 void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* context) {
@@ -282,6 +314,7 @@ void CoreTextPageView::drawTable(TableFrame* table, graphics::Context* context) 
                 context->strokePath();
                 context->restoreGState();
             }
+            drawTableCellBorders(cell->cell(), rect, u, context);
             // A table's cells show their marks by the scroll view's setting, also in a header.
             drawColumnInfo(cell->columnInfo(), pageViewDrawsMarks(scrollView), context);
         }

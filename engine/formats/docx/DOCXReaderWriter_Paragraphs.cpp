@@ -95,7 +95,8 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetNumbered_(!bulleted);
         style->SetNumber_(number);
         style->SetIndentLevel_(level);
-        if (bulleted) SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
+        // A bullet's text and font; a level numbered "none" the text it shows in place of a number.
+        SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
     }
     const DOCXStyleParagraphFormatting* chained = nullptr;
     if (DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr)) {
