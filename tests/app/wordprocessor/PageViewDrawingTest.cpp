@@ -338,6 +338,8 @@ TEST(PageViewDrawing, EndnoteSeparatorStartsAtTheLeftMarginOnPagesWithBodyText) 
     }
 }
 
+// Wrapped to the screen the page shows no header or footer; on the page view's pages it shows
+// them dimmed, and printed at full strength.
 TEST(PageViewDrawing, WrappedToTheScreenThePageShowsNoHeaderOrFooter) {
     LayoutDocument d;
     Section1* section = d.addSection();
@@ -366,6 +368,18 @@ TEST(PageViewDrawing, WrappedToTheScreenThePageShowsNoHeaderOrFooter) {
         for (const RecordedOperation& op : operations)
             if (op.kind == RecordedOperation::Kind::Glyphs) EXPECT_DOUBLE_EQ(op.alpha, 0.5) << "at half opacity";
     }
+    // Printed, the header is at full strength.
+    drawn.info->setWrapToScreenWidth(false);
+    drawn.scrollView->SetPrinting(true);
+    Ref<graphics::Context> printed = graphics::CreateRecordingContext(1000);
+    drawn.view()->drawPageHeader(printed.get());
+    size_t glyphs = 0;
+    for (const RecordedOperation& op : graphics::RecordingOf(printed.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Glyphs) continue;
+        ++glyphs;
+        EXPECT_DOUBLE_EQ(op.alpha, 1.0) << "printed at full strength";
+    }
+    EXPECT_GT(glyphs, 0u);
 }
 
 // The width of the strokes on a segment of the given ends (in base space).
@@ -411,6 +425,37 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
     // The bottom border may lie on the same edge; the underline is the stroke two pixels wide.
     EXPECT_NE(std::find(under.begin(), under.end(), 2.0), under.end())
         << "the underline runs along the line box's bottom, 1.0 text unit (two pixels) wide";
+}
+
+// A struck run has a line through its text, a double struck one two, between the line's top and
+// its baseline; unstruck text has none.
+TEST(PageViewDrawing, StruckTextHasALineThroughIt) {
+    for (int32_t strike : {0, 1, 2}) {
+        SCOPED_TRACE(strike);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* paragraph = d.addParagraph(section, u"Struck through");
+        CharacterStyle* run = paragraph->GetObject(0)->GetCharacterStyle();
+        ASSERT_TRUE(run);
+        if (strike != 0) run->SetStrikethroughStyle_(strike);
+        d.content()->ClearCache();
+        DrawnPage drawn(d.document.get(), 0, 144);
+        ASSERT_TRUE(drawn.page);
+        const std::vector<RecordedOperation> operations = drawn.draw();
+        ParagraphFrame* frame = drawn.firstParagraphFrame();
+        ASSERT_TRUE(frame);
+        const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, 0);
+        // Base space: y up from the recording's 1000 pixels, two pixels a point.
+        const double top = 1000 - 2.0 * line.origin.y, bottom = 1000 - 2.0 * (line.origin.y + line.size.height);
+        size_t through = 0;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind != RecordedOperation::Kind::Stroke) continue;
+            for (const graphics::PathElement& e : op.path.elements())
+                if (e.kind == graphics::PathElement::Kind::MoveTo && e.p[0].y < top - 2 && e.p[0].y > bottom + 6)
+                    ++through;
+        }
+        EXPECT_EQ(through, size_t(strike));
+    }
 }
 
 // A paragraph's shading fills its frame and its borders are stroked, each drawn without the

@@ -349,6 +349,35 @@ TEST(DOCXToModelRuns, CharacterFormattingFromRunStyleAndTable) {
     EXPECT_EQ(color, 0xFF0000FFu) << "auto in a styled table takes the table style's colour";
 }
 
+// A run's own w:strike is a line through its text, w:dstrike a double one (the double winning
+// where both stand); a toggle whose w:val says off is none.
+TEST(DOCXToModelRuns, StrikethroughSingleAndDouble) {
+    const struct {
+        const char* properties;
+        int32_t expected;  // 0 none, 1 single, 2 double
+    } cases[] = {
+        {"", 0},
+        {"<w:strike/>", 1},
+        {"<w:strike w:val=\"true\"/>", 1},
+        {"<w:strike w:val=\"0\"/>", 0},
+        {"<w:dstrike/>", 2},
+        {"<w:dstrike w:val=\"false\"/><w:strike/>", 1},
+        {"<w:strike/><w:dstrike/>", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("struck", c.properties));
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* run = cast<TextRun>(objectAt(paragraphAt(sectionAt(model.get(), 0), 0), 0));
+        ASSERT_TRUE(run);
+        int32_t strike = 0;
+        run->GetStyle()->GetStrikethroughStyle(&strike);
+        EXPECT_EQ(strike, c.expected);
+    }
+}
+
 // A table style's run formatting for a region (here its first row) goes to the runs of the
 // paragraphs in that region and to no others, in whatever order the rows come.
 TEST(DOCXToModelRuns, TableRegionsTakeTheirOwnRunFormatting) {
