@@ -84,10 +84,21 @@ int drawPage(CoreTextScrollView* scrollView, int32_t index, double dpi, const st
 
 constexpr double kMostPDFPageInches = 200;
 
+// Names on standard error what the layout left out of the pages; false (after saying why) where
+// the pagination stopped before the end of the text, which no output of it may pass for whole.
+bool reportLayout(const DocumentInfo* info, const std::string& in) {
+    if (!info) return true;
+    for (const std::string& what : info->layoutLeftOut())
+        std::fprintf(stderr, "tessary: %s: left out: %s\n", in.c_str(), what.c_str());
+    if (info->layoutStopped().empty()) return true;
+    Fail(in, info->layoutStopped());
+    return false;
+}
+
 // Every page at its paper size, in points, through the printing protocol in the order the
 // editor's PDF export calls it; written beside the path and put in place only when whole, so that
 // a failed write leaves nothing at the path.
-int writePDF(CoreTextScrollView* scrollView, const std::string& in, const std::string& out) {
+int writePDF(CoreTextScrollView* scrollView, const DocumentInfo* info, const std::string& in, const std::string& out) {
     FileReplacement file(String::createFromUTF8(out).get());
     if (!file.IsOpen()) return Fail(out, OutputFailure(out));
     auto writer = [&file](const uint8_t* bytes, size_t length) { return file.Write(bytes, uint32_t(length)); };
@@ -123,6 +134,7 @@ int writePDF(CoreTextScrollView* scrollView, const std::string& in, const std::s
     scrollView->finishPrintRendering();
     const bool written = context->finish();
     context = nullptr;
+    if (!reportLayout(info, in)) return kExitFailure;
     if (!written || !file.Commit()) return Fail(out, OutputFailure(out));
     return kExitSuccess;
 }
@@ -165,7 +177,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     Ref<CoreTextScrollView> scrollView = ExitRelease::Kept(make<CoreTextScrollView>(Rect{}));
     scrollView->setDocumentInfo(info);
     scrollView->setPixelsPerLogicalUnit(float(dpi));
-    if (pdf) return writePDF(scrollView.get(), in, out);
+    if (pdf) return writePDF(scrollView.get(), info.get(), in, out);
     if (wanted == 0) {
         int32_t number = 0;
         for (; number < DocumentLayoutHelper::kMostPages; ++number) {
@@ -174,11 +186,13 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
                 status != kExitSuccess)
                 return status;
         }
+        if (!reportLayout(info.get(), in)) return kExitFailure;
         return number ? kExitSuccess : Fail(in, "has no pages");
     }
     int laid = 0;
     for (; laid < int(wanted); ++laid)
         if (!DocumentLayoutHelper::EnsurePageSetup(laid, info.get())) break;
+    if (!reportLayout(info.get(), in)) return kExitFailure;
     if (laid < int(wanted))
         return Fail(in, "has no page " + std::to_string(wanted) + " (it has " + std::to_string(laid) + ")");
     return drawPage(scrollView.get(), int32_t(wanted - 1), dpi, in, out);

@@ -303,9 +303,14 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
         features[featureCount++] = {HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u};
         features[featureCount++] = {HB_TAG('c', 'l', 'i', 'g'), 0, 0, ~0u};
     }
+    // A tab is room the line's tab stops give, never a character of the face: its glyph is the
+    // face's space, where the shaping would give it the missing-glyph box.
+    const bool tabs = std::u16string_view(text).substr(from, to - from).find(u'\t') != std::u16string_view::npos;
+    hb_codepoint_t space = 0;
     {
         std::lock_guard<std::mutex> guard(shaping.face->faceLock());
         hb_shape(shaping.face->shapingFont(), buffer, features, featureCount);
+        if (tabs && !hb_font_get_nominal_glyph(shaping.face->shapingFont(), u' ', &space)) space = 0;
     }
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -322,8 +327,9 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
             }
             continue;
         }
-        out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                       positions[i].y_offset});
+        const bool tab = tabs && infos[i].cluster < text.size() && text[infos[i].cluster] == u'\t';
+        out.push_back({tab ? space : infos[i].codepoint, infos[i].cluster, positions[i].x_advance,
+                       positions[i].x_offset, positions[i].y_offset});
     }
     if (cutJoins) *cutJoins = marked && (joins || !cutSeen);
 }

@@ -15,6 +15,7 @@
 #include "TessaryRunner.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -131,6 +132,132 @@ TEST(TessaryWordPages, APDFsTextKeepsTheBulletsAsWritten) {
         const std::vector<std::string> expected = {"\uF0B7", "\uF0A7", "\uF0D8", "\u2013", "\u2022",
                                                    "\uF0B7", "1.",     "2.",     "3."};
         EXPECT_EQ(texts, expected) << boxes;
+    }
+}
+
+// Pages as many as LibreOffice prints of the same files (tests/fixtures/wordpages/NOTE), with all
+// of the text on them: a section that starts right after a table at the end of the one before
+// it (laid out as 94 pages that placed nothing, from the position of the section before), and a
+// row taller than a page nested three deep whose first cell finishes on the first page (its
+// lines on the pages between the first and the last were laid out but never shown, and deeper
+// still the pages ran to the layout's cap).
+TEST(TessaryWordPages, PagesAreBoundedByTheTextAndShowAllOfIt) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    struct Row {
+        const char* fixture;
+        std::vector<std::string> sizes;  // LibreOffice's pages (pdfinfo)
+        std::vector<std::string> words;  // each on some page
+        size_t lines;  // how many "Line N" the pages show
+    } rows[] = {
+        {"wordpages/section_after_table.doc", {"612x792", "792x612"}, {"Before", "four", "landscape", "second"}, 0},
+        {"wordpages/split_nested_row.docx",
+         std::vector<std::string>(9, "612x792"),
+         {"inner first", "inner last", "cell 1 2", "After the table."},
+         200},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const std::string out = folder.native("document.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "nothing was left out";
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), row.sizes);
+        const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+        for (const std::string& word : row.words) EXPECT_NE(text.find(word), std::string::npos) << word;
+        for (size_t n = 1; n <= row.lines; ++n)
+            EXPECT_NE(text.find("Line " + std::to_string(n) + " of"), std::string::npos) << "line " << n;
+    }
+}
+
+// Where a page's picture is ruled: the rows (horizontal) or columns holding a dark run at least
+// `least` pixels long, neighbours within `merge` pixels taken as one line at their middle (a
+// double line, a thick one). Text makes no run that long.
+std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint32_t h, bool horizontal, uint32_t least,
+                               double merge = 3) {
+    std::vector<double> lines;
+    std::vector<uint32_t> ruled;
+    const uint32_t outer = horizontal ? h : w, inner = horizontal ? w : h;
+    for (uint32_t i = 0; i < outer; ++i) {
+        uint32_t run = 0, longest = 0;
+        for (uint32_t j = 0; j < inner; ++j) {
+            const double g = horizontal ? grey[size_t(i) * w + j] : grey[size_t(j) * w + i];
+            run = g < 0.5 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= least) ruled.push_back(i);
+    }
+    for (size_t k = 0; k < ruled.size();) {
+        size_t end = k;
+        while (end + 1 < ruled.size() && ruled[end + 1] - ruled[end] <= merge) ++end;
+        lines.push_back((ruled[k] + ruled[end]) / 2.0);
+        k = end + 1;
+    }
+    return lines;
+}
+
+// A table's border lines where LibreOffice's page of the same file has them (its PDF beside the
+// fixture, tests/fixtures/wordpages/NOTE): python-docx's "Table Grid", a table's own outer
+// w:tblBorders with one cell's w:tcBorders, and a .docx and .doc of LibreOffice's with borders on
+// every cell. The first page at 72 dpi: as many horizontal lines (a double one counting once), and
+// as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
+// the paragraphs' spacing around the tables, which is no border's.
+TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture :
+         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" +
+                                         FixturePath(std::string(fixture) + ".lo.pdf") + "' '" + theirs + "'")
+                      .status,
+                  0);
+        const auto [w, h] = pngSizeOf(ours);
+        ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+        const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours);
+        const std::vector<double> b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+        ASSERT_EQ(a.size(), size_t(w) * h);
+        ASSERT_EQ(b.size(), a.size());
+        const std::vector<double> across = ruledLines(a, w, h, true, 60, 7);
+        const std::vector<double> acrossTheirs = ruledLines(b, w, h, true, 60, 7);
+        ASSERT_FALSE(acrossTheirs.empty());
+        EXPECT_EQ(across.size(), acrossTheirs.size())
+            << ::testing::PrintToString(across) << " against " << ::testing::PrintToString(acrossTheirs);
+        const std::vector<double> down = ruledLines(a, w, h, false, 20);
+        const std::vector<double> downTheirs = ruledLines(b, w, h, false, 20);
+        ASSERT_FALSE(downTheirs.empty());
+        ASSERT_EQ(down.size(), downTheirs.size())
+            << ::testing::PrintToString(down) << " against " << ::testing::PrintToString(downTheirs);
+        // The table's columns as wide as LibreOffice's, measured from its left edge: where that edge
+        // stands follows the table's indent, which a .docx of compatibility mode 15 measures
+        // differently (a few pixels here).
+        EXPECT_NEAR(down[0], downTheirs[0], 7) << "the table's left edge";
+        for (size_t i = 1; i < down.size(); ++i)
+            EXPECT_NEAR(down[i] - down[0], downTheirs[i] - downTheirs[0], 2) << "vertical line " << i;
+    }
+}
+
+// Headings whose list level is numbered "none" with an empty text (as LibreOffice writes its
+// outline, in a .docx and a .doc) show no number before them, as `cat` prints none.
+TEST(TessaryWordPages, ALevelNumberedNoneDrawsNoNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/headings.docx", "wordpages/headings.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("headings.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> lines;
+        for (const std::string& line :
+             tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + out + "' -").output))
+            if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
+        const std::vector<std::string> expected = {"Introduction", "A paragraph under the first heading.", "Background",
+                                                   "A paragraph under the second heading.", "Conclusion"};
+        EXPECT_EQ(lines, expected);
     }
 }
 

@@ -67,6 +67,9 @@ public:
     bool markedForDeletion() const { return _markedForDeletion; }
     void setMarkedForDeletion(bool marked);
     bool endNotesPageOnly() const { return _endNotesPageOnly; }
+    // The page's layout placed none of its text and had to move on past it.
+    bool placedNothing() const { return _placedNothing; }
+    void setPlacedNothing(bool nothing) { _placedNothing = nothing; }
     void setEndNotesPageOnly(bool only) { _endNotesPageOnly = only; }
     ColumnContinuationObject* pageContinuationInfo() const { return _pageContinuationInfo.get(); }
     void setPageContinuationInfo(Ref<ColumnContinuationObject> continuation);
@@ -313,6 +316,7 @@ private:
     bool _lastPage = false;
     bool _markedForDeletion = false;
     bool _endNotesPageOnly = false;
+    bool _placedNothing = false;
     Ref<ColumnContinuationObject> _pageContinuationInfo;
     std::vector<Ref<InlineImageInfo>> _inlineItems;
     std::vector<Ref<TrackChangeInfo>> _trackChanges;

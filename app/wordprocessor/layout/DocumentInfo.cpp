@@ -91,6 +91,11 @@ Section1* DocumentInfo::GetFirstSection() const {
     return _document->GetSection(0);
 }
 
+void DocumentInfo::noteLayoutLeftOut(std::string what) {
+    if (std::find(_layoutLeftOut.begin(), _layoutLeftOut.end(), what) == _layoutLeftOut.end())
+        _layoutLeftOut.push_back(std::move(what));
+}
+
 CoreTextPageInfo* DocumentInfo::GetPageInfo(int n, bool mustBeLaidOut) {
     CoreTextPageInfo* page = n >= 0 && n < GetPageCount() ? _pageInfos[size_t(n)].get() : nullptr;
     if (page && (!mustBeLaidOut || page->IsSetup())) return page;

@@ -136,6 +136,13 @@ public:
     SectionInfo* FindSectionInfoFromSection(const Section1* section) const;
     SectionInfo* GetOrCreateSectionInfoFromSection(Section1* section);
     Section1* GetFirstSection() const;
+    // What the layout could not place and left out, each said once, in the order met (a
+    // section's text after a page that placed none of it); and why the pagination stopped
+    // before the end of the text, empty while it did not.
+    const std::vector<std::string>& layoutLeftOut() const { return _layoutLeftOut; }
+    void noteLayoutLeftOut(std::string what);
+    const std::string& layoutStopped() const { return _layoutStopped; }
+    void setLayoutStopped(std::string why) { _layoutStopped = std::move(why); }
     // Page n; laid out on demand when it is missing or, with mustBeLaidOut, not laid out.
     CoreTextPageInfo* GetPageInfo(int n) { return GetPageInfo(n, true); }
     CoreTextPageInfo* GetPageInfo(int n, bool mustBeLaidOut);
@@ -401,6 +408,8 @@ private:
     // gained or lost moves the paragraphs after it, whose lines stay as they were. Each key views
     // the text its own frame was laid out from, which the frame holds and never changes.
     std::unordered_map<std::u16string_view, Ref<CTFrame>, SampledTextHash, TextBytesEqual> _textFramesToReuse;
+    std::vector<std::string> _layoutLeftOut;
+    std::string _layoutStopped;
 };
 
 }  // namespace tsr

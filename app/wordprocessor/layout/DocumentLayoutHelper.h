@@ -262,12 +262,15 @@ public:
     static bool UpdateParagraphFrame(ParagraphFrame* frame, const Rect& rect, DocumentRange* range, DocumentInfo* info,
                                      CoreTextPageInfo* page, bool lastInSection, const FrameEdit* edit = nullptr);
 
+    // A page that placed nothing takes the next glyph; one after a page that did so ends its
+    // section's flow there (the text left is noted as left out in the info), and where even that
+    // cannot move on, the pagination stops with the reason in the info.
+    static void EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info, const DocumentPosition* pageStart,
+                                   const ColumnContinuationObject* startContinuation);
+
 private:
     static PassEnd layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section,
                                      ColumnContinuationObject* start, float& runningY);
-    // A page that placed nothing takes the next glyph.
-    static void EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info, const DocumentPosition* pageStart,
-                                   const ColumnContinuationObject* startContinuation);
     static float layoutHeaderOrFooterContent(HeaderFooterInfo* area, CoreTextPageInfo* page, DocumentInfo* info,
                                              float* heightUsed);
 };

@@ -2,6 +2,7 @@
 // column loop below its header and above its footer; and the headers and footers themselves.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -98,6 +99,7 @@ CoreTextPageInfo* DocumentLayoutHelper::EnsurePageSetup(int n, DocumentInfo* inf
 Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, DocumentInfo* info) {
     if (!page || !info) return nullptr;
     page->setPageFilledByLastAction(false);
+    page->setPlacedNothing(false);
     page->setLastPage(false);
     page->invalidatePageContinuationInfo();
     if (!page->pageContinuationInfo()) page->setPageContinuationInfo(ColumnContinuationObject::init());
@@ -238,13 +240,53 @@ void DocumentLayoutHelper::EnsurePageProgress(CoreTextPageInfo* page, DocumentIn
          startTable->Compare(endingTable) < 0))
         return;
     // Nothing of the text was placed on this page (say a picture taller than any column): the page
-    // takes the next glyph, so that every document comes to an end.
-    Ref<DocumentPosition> next = pageStart->copy();
-    next->Move(1);
-    continuation->setPosition(next.get());
-    continuation->setTablePosition(nullptr);
+    // takes the next glyph. A page after one that did so, placing nothing either, has had its full
+    // try: the flow of the section ends there and its text left is named as left out, so that the
+    // pages stay bounded by the text. Where not even that moves on, the pagination stops.
+    page->setPlacedNothing(true);
     page->setPageFilledByLastAction(true);
+    continuation->setTablePosition(nullptr);
+    CoreTextPageInfo* previous = GetPreviousPageInfo(page, info);
+    if (!previous || !previous->placedNothing()) {
+        Ref<DocumentPosition> next = pageStart->copy();
+        next->Move(1);
+        continuation->setPosition(next.get());
+        return;
+    }
+    Document1* document = info->GetDocument();
+    const uint32_t at = pageStart->GetGlyphOffset(), length = documentGlyphLength(info);
+    Ref<DocumentPosition> from = document->newOffsetPosition(at);
+    Section1* section = from ? from->GetSection() : nullptr;
+    uint32_t index = 0;
+    while (section && index < document->GetSectionCount() && document->GetSection(index) != section) ++index;
+    const uint32_t sectionEnd = section ? section->GetGlyphOffset() + section->GetGlyphLength() : 0;
+    const std::string where = "section " + std::to_string(index + 1) + " at character " + std::to_string(at) +
+                              " (page " + std::to_string(page->pageNumber() + 1) + ")";
+    if (section && sectionEnd > at && sectionEnd <= length) {
+        info->noteLayoutLeftOut("the text of " + where + " to the section's end (" + std::to_string(sectionEnd - at) +
+                                " characters): the layout placed none of it");
+        continuation->setPosition(document->newOffsetPosition(sectionEnd).get());
+        return;
+    }
+    info->setLayoutStopped("the layout made no progress in " + where);
+    continuation->setPosition(document->newOffsetPosition(length).get());
 }
+
+namespace {
+
+// A page that starts where the section before it ended holds a position counted from that
+// section, past its end: the text it names lies in the next section, which a layout of the
+// section the position counts from never reaches. Such a start is counted from the document.
+void startInItsOwnSection(ColumnContinuationObject* start, DocumentInfo* info) {
+    DocumentPosition* at = start->tablePosition() ? nullptr : start->position();
+    auto* section = at ? cast<Section1>(at->GetTopLevelDocumentObjectContainer()) : nullptr;
+    if (!section) return;
+    const uint32_t g = at->GetGlyphOffset();
+    if (g < section->GetGlyphOffset() + section->GetGlyphLength() || g >= documentGlyphLength(info)) return;
+    if (Ref<DocumentPosition> counted = info->GetDocument()->newOffsetPosition(g)) start->setPosition(counted.get());
+}
+
+}  // namespace
 
 SectionInfo* DocumentLayoutHelper::AddNextSectionInfoForPage(CoreTextPageInfo* page, DocumentInfo* info,
                                                              Ref<ColumnContinuationObject>& start) {
@@ -260,6 +302,7 @@ SectionInfo* DocumentLayoutHelper::AddNextSectionInfoForPage(CoreTextPageInfo* p
     } else {
         start->Copy(own);
     }
+    startInItsOwnSection(start.get(), info);
     DocumentPosition* first = start->GetFirstDocumentPosition();
     Section1* section = first ? first->GetSection() : nullptr;
     if (!section) return nullptr;

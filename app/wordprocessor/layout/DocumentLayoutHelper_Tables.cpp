@@ -96,12 +96,17 @@ bool sameGlyph(const DocumentPosition* a, const DocumentPosition* b) {
 }
 
 // Where a split row's text resumes: the resume point of its first cell that has text left. A cell
-// that finished before the split resumes at its end, which says nothing of how far the row came.
-DocumentPosition* resumePointOfSplitRow(TableContinuationObject* resume, TableRow1* row) {
+// that finished before the split resumes at its end, which says nothing of how far the row came;
+// a cell stopped inside a nested table resumes where that table's row does, found the same way
+// (its first cell may have finished too).
+DocumentPosition* resumePointOfSplitRow(TableContinuationObject* resume, TableRow1* row, uint32_t depth = 0) {
     const std::vector<Ref<ColumnContinuationObject>>& cells = resume->cellContinutationObjects();
     for (uint32_t i = 0; row && i < cells.size() && i < row->GetObjectCount(); ++i) {
         auto* cell = cast<TableCell1>(row->GetObject(i));
         DocumentPosition* at = cells[i] ? cells[i]->GetFirstDocumentPosition() : nullptr;
+        if (TableContinuationObject* nested = cells[i] && !cells[i]->position() ? cells[i]->tablePosition() : nullptr;
+            nested && nested->table() && depth < DocumentLayoutHelper::kMostLaidOutTableLevels)
+            at = resumePointOfSplitRow(nested, cast<TableRow1>(nested->table()->GetObject(nested->uiRow())), depth + 1);
         if (cell && at && at->GetGlyphOffset() < cell->GetGlyphOffset() + cell->GetGlyphLength()) return at;
     }
     return resume->GetFirstDocumentPosition();

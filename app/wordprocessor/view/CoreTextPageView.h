@@ -102,9 +102,10 @@ public:
     void drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context);
     void drawCharacterAttributesForTextRunInParagraphFrame(ParagraphFrame* frame, TextRun* run,
                                                            graphics::Context* context);
+    // strike: 0 none, 1 a single line through the text, 2 a double one.
     void drawCharacterAttributesForTextRunInLine(const CTLine* line, uint32_t runStart, uint32_t runEnd,
                                                  const Rect& lineRect, graphics::Context* context, bool underline,
-                                                 bool highlight, uint32_t highlightColor);
+                                                 bool highlight, uint32_t highlightColor, int32_t strike = 0);
     void drawTable(TableFrame* table, graphics::Context* context);
     float pixelsPerTextUnit() const;
     Rect TextUnitRectToPixelRect(const Rect& rect) const;

@@ -1,7 +1,8 @@
-// The page's text content: header and footer at half opacity, the body columns with their
+// The page's text content: header and footer (at half opacity on screen), the body columns with their
 // paragraph frames (shading, borders, highlight and underline under the laid-out text) and their
 // tables (cell shading, on-screen gridlines, the cells' own columns). Drawn in text units over a
 // context scaled by pixelsPerTextUnit, so that 1 / p is one pixel at any zoom.
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -34,6 +35,37 @@ bool pageViewDrawsMarks(const CoreTextScrollView* scrollView) {
 void addPageContentSegment(graphics::Context* context, float x0, float y0, float x1, float y1) {
     context->moveToPoint(x0, y0);
     context->addLineToPoint(x1, y1);
+}
+
+// The border lines the file gives a table cell, solid black and centred on its edges, each at its
+// own width but never thinner than a device pixel (a hairline of the file prints as one).
+void drawTableCellBorders(const TableCell1* cell, const Rect& rect, float pixel, graphics::Context* context) {
+    if (!cell) return;
+    const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    const struct {
+        float width, x0, y0, x1, y1;
+    } sides[] = {
+        {cell->GetTopBorderWidth(), x, y, x + w, y},
+        {cell->GetLeftBorderWidth(), x, y, x, y + h},
+        {cell->GetRightBorderWidth(), x + w, y, x + w, y + h},
+        {cell->GetBottomBorderWidth(), x, y + h, x + w, y + h},
+    };
+    bool saved = false;
+    for (const auto& side : sides) {
+        if (!(side.width > 0)) continue;
+        if (!saved) {
+            context->saveGState();
+            context->setStrokeColor(graphics::Color::blackColor());
+            context->setLineDash(0, {});
+            context->setShouldAntialias(false);
+            saved = true;
+        }
+        context->setLineWidth(double(std::max(side.width, pixel)));
+        context->beginPath();
+        addPageContentSegment(context, side.x0, side.y0, side.x1, side.y1);
+        context->strokePath();
+    }
+    if (saved) context->restoreGState();
 }
 
 void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* context) {
@@ -93,7 +125,10 @@ void drawHeaderOrFooterColumn(CoreTextPageView* view, ColumnInfo* column, graphi
     context->saveGState();
     context->setTextMatrix(graphics::Transform{});
     context->scaleCTM(p, p);
-    context->setAlpha(0.5);
+    // The editor dims the header and footer behind the body it edits; a printed page has them
+    // at full strength, as their author sees them printed.
+    const CoreTextScrollView* scrollView = view->GetCoreTextScrollView();
+    if (!scrollView || !scrollView->IsPrinting()) context->setAlpha(0.5);
     view->drawColumnInfo(column, false, context);
     context->restoreGState();
 }
@@ -213,20 +248,22 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInParagraphFrame(Paragra
     style->GetHighlightColor(&highlightColor);
     // Only a highlight the run's own style sets is drawn; an inherited one is not.
     const bool highlight = (style->GetMask_() & kOwnHighlightMaskBit) != 0;
-    if (!underline && !highlight) return;
+    int32_t strike = 0;
+    style->GetStrikethroughStyle(&strike);
+    if (!underline && !highlight && strike == 0) return;
     const uint32_t rs = run->GetGlyphOffset() - frame->startPosition()->glyphOffset();
     const uint32_t re = rs + run->GetGlyphLength();
     const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(frame->GetTextFrame());
     for (uint32_t i = 0; i < lines.size(); ++i)
         drawCharacterAttributesForTextRunInLine(lines[i].get(), rs, re,
                                                 DocumentLayoutHelper::GetRectOfLineInFrame(frame, i), context,
-                                                underline, highlight, highlightColor);
+                                                underline, highlight, highlightColor, strike);
 }
 
 void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* line, uint32_t runStart, uint32_t runEnd,
                                                                const Rect& lineRect, graphics::Context* context,
-                                                               bool underline, bool highlight,
-                                                               uint32_t highlightColor) {
+                                                               bool underline, bool highlight, uint32_t highlightColor,
+                                                               int32_t strike) {
     if (!line || !context) return;
     const CFRange range = CTLineGetStringRange(line);
     const int64_t ls = range.location, le = range.location + range.length;
@@ -247,6 +284,23 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* lin
     if (highlight) {
         SetFillColorRGBA(context, highlightColor);
         context->fillRect({{x1, y}, {x2 - x1, h}});
+    }
+    if (strike != 0) {
+        // Through the middle of the small letters: a third of the ascent above the baseline; a
+        // double line half a point either side of that.
+        double ascent = 0, descent = 0, leading = 0;
+        CTLineGetTypographicBounds(line, &ascent, &descent, &leading);
+        const float through = float(double(y) + ascent - ascent / 3);
+        context->setStrokeColor(graphics::Color::blackColor());
+        context->setLineWidth(0.5);
+        context->beginPath();
+        if (strike == 2) {
+            addPageContentSegment(context, x1, through - 1, x2, through - 1);
+            addPageContentSegment(context, x1, through + 1, x2, through + 1);
+        } else {
+            addPageContentSegment(context, x1, through, x2, through);
+        }
+        context->strokePath();
     }
 }
 
@@ -282,6 +336,7 @@ void CoreTextPageView::drawTable(TableFrame* table, graphics::Context* context) 
                 context->strokePath();
                 context->restoreGState();
             }
+            drawTableCellBorders(cell->cell(), rect, u, context);
             // A table's cells show their marks by the scroll view's setting, also in a header.
             drawColumnInfo(cell->columnInfo(), pageViewDrawsMarks(scrollView), context);
         }

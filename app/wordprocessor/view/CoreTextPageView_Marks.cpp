@@ -222,14 +222,16 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
                         : float(double(draw.origin.x) - 18.0 + m + f);
     const float y = float(double(draw.origin.y) + (double(h) - 4.0) * 0.5);
 
+    // On the first line's baseline, as the line's own characters stand.
+    const auto firstBaseline = [&] {
+        if (const CTFrame* lines = frame->GetTextFrame(); lines && !lines->lineOrigins().empty())
+            return draw.origin.y + draw.size.height - lines->lineOrigins()[0].y;
+        return float(double(y) + double(h) * 0.5);
+    };
     if (style->GetBulletedList()) {
         Ref<String> text;
         if (style->GetListInfo()->GetBulletText(&text) && text && !text->empty()) {
-            // On the first line's baseline, as the line's own characters stand.
-            float baseline = float(double(y) + double(h) * 0.5);
-            if (const CTFrame* lines = frame->GetTextFrame(); lines && !lines->lineOrigins().empty())
-                baseline = draw.origin.y + draw.size.height - lines->lineOrigins()[0].y;
-            drawListBulletText(paragraph, style, text.get(), x, baseline, context);
+            drawListBulletText(paragraph, style, text.get(), x, firstBaseline(), context);
             return;
         }
         // A list level that gives no text (a picture bullet's, or a list the file does not
@@ -255,6 +257,11 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
         return;
     }
 
+    // A level numbered "none" gives the text it shows in place of a number, often none at all.
+    if (Ref<String> text; style->GetListInfo()->GetBulletText(&text) && text) {
+        if (!text->empty()) drawListBulletText(paragraph, style, text.get(), x, firstBaseline(), context);
+        return;
+    }
     uint32_t number = 0;
     paragraph->GetParagraphNumber(&number);
     const ListLabelLook look = listLabelLookOfParagraph(paragraph);

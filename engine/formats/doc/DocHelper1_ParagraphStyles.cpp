@@ -105,6 +105,15 @@ void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, 
                 style->SetFirstLineOffset_(inchesOfTwips(sprm->m_wParam));
         }
         if (!numbered) setupParagraphBullet(style, document, level);
+        // A level numbered "none" shows its number text without its placeholders (the codes
+        // up to the deepest level that stand for the levels' numbers), often nothing, in place of a number.
+        if (numbered && level->pLvlf->nfc == kNoNumberFormat) {
+            std::u16string text;
+            if (level->pXst)
+                for (char16_t c : level->pXst->rgtchar)
+                    if (c > kDeepestListLevel) text += c;
+            style->GetListInfo()->SetBulletText_(String::create(text).get());
+        }
     }
     style->SetIndentLevel_(pap->m_ilvl);
     uint32_t registered = 0;

@@ -121,6 +121,8 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
             setupCellWidth(cell, descriptor);
             cell->SetBorderWidths_(cellBorderWidth(descriptor->pBrcTop.get()),
                                    cellBorderWidth(descriptor->pBrcBottom.get()));
+            cell->SetSideBorderWidths_(cellBorderWidth(descriptor->pBrcLeft.get()),
+                                       cellBorderWidth(descriptor->pBrcRight.get()));
             if (descriptor->pTcgrf && descriptor->pTcgrf->vertMerge == 1) cell->SetMergedWithCellAbove_(true);
         }
     }

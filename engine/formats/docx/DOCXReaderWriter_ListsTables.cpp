@@ -132,6 +132,15 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
         if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl") || seen++ != level) continue;
         Ref<ListStyle> shown = make<ListStyle>();
         SetupListLevelStyle(shown.get(), lvl);
+        if (shown->GetStyle() == ListStyle::kNone) {
+            // "%1" and the like name numbers this level does not draw.
+            std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
+            for (size_t at; (at = text.find(u'%')) != std::u16string::npos;)
+                text.erase(at, at + 1 < text.size() && text[at + 1] >= u'1' && text[at + 1] <= u'9' ? 2 : 1);
+            bullet.shown = true;
+            bullet.text = String::create(text);
+            return bullet;
+        }
         // A picture bullet's text is only what a reader without pictures shows: the paragraph
         // keeps no text for it.
         if (shown->GetStyle() != ListStyle::kBullet ||

@@ -333,6 +333,20 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
     const float top = width(u"top", first ? u"top" : u"insideH");
     const float bottom = last ? width(u"bottom", u"bottom") : 0.0f;
     cell->SetBorderWidths_(top, bottom);
+    // The row's first and last cells take the table's outer sides, the others the lines between
+    // columns; a cell names its own sides "left" and "right", or "start" and "end".
+    uint32_t index = 0;
+    while (index < row->GetCellCount() && row->GetCell(index) != docxCell) ++index;
+    const bool leftmost = index == 0, rightmost = index + 1 >= row->GetCellCount();
+    auto side = [&](const char16_t* own, const char16_t* logical, const char16_t* shared) {
+        if (std::optional<float> found = docxBorderSideWidth(sources[0], prefix.get(), own)) return *found;
+        if (std::optional<float> found = docxBorderSideWidth(sources[0], prefix.get(), logical)) return *found;
+        for (size_t i = 1; i < sources.size(); ++i)
+            if (std::optional<float> found = docxBorderSideWidth(sources[i], prefix.get(), shared)) return *found;
+        return 0.0f;
+    };
+    cell->SetSideBorderWidths_(side(u"left", u"start", leftmost ? u"left" : u"insideV"),
+                               side(u"right", u"end", rightmost ? u"right" : u"insideV"));
 }
 
 void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,

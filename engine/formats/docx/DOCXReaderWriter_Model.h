@@ -84,7 +84,8 @@ public:
     WeakRef<HeaderFooter1> m_pPrevEvenFooter;
 
     // What a bulleted paragraph takes from a level of its list: nothing for a level that is no
-    // bullet or a picture bullet, else the level's text and font, each where it has one.
+    // bullet or a picture bullet, else the level's text and font, each where it has one. A level
+    // numbered "none" shows its text without its numbers (often nothing) in place of a number.
     struct ListLevelBullet {
         bool shown = false;
         Ref<String> text;
@@ -172,7 +173,8 @@ void SetupListsFromDOCXDocument(Document1* model, DOCXDocument* document, DocFro
 void SetupListGrouping(ListGrouping* grouping, DOCXListNum* num);
 void SetupListLevelStyle(ListStyle* style, XMLTag* level);
 // A bulleted paragraph's bullet text and font, from the level of its list the package paragraph
-// names; nothing for a level that is no bullet.
+// names, or a numbered one's text in place of its number where the level's format is "none";
+// nothing for any other level.
 void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       uint32_t level);
 // "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14

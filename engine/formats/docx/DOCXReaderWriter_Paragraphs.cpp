@@ -95,7 +95,8 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetNumbered_(!bulleted);
         style->SetNumber_(number);
         style->SetIndentLevel_(level);
-        if (bulleted) SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
+        // A bullet's text and font; a level numbered "none" the text it shows in place of a number.
+        SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
     }
     const DOCXStyleParagraphFormatting* chained = nullptr;
     if (DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr)) {
@@ -469,6 +470,24 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
 
 namespace {
 
+// The run's own "w:strike" (1, a line through the text) or "w:dstrike" (2, a double one), the
+// double winning; a toggle whose "w:val" says off is none.
+int32_t docxRunStrikethrough(const XMLTag* properties) {
+    if (!properties) return 0;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    int32_t strike = 0;
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        const bool single = DOCXHelper::elementNameIs(child, p, u"strike");
+        if (!single && !DOCXHelper::elementNameIs(child, p, u"dstrike")) continue;
+        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        if (value && !OpenXMLHelper::BoolFromString(value.get())) continue;
+        strike = std::max(strike, single ? 1 : 2);
+    }
+    return strike;
+}
+
 DocFromDOCXHelper::StyleRunFormatting styleRunFormattingOf(DOCXStyle* style, uint32_t bits) {
     DocFromDOCXHelper::StyleRunFormatting made;
     made.font = style->GetFont_(bits);
@@ -543,6 +562,8 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         uint32_t shading = 0xFFFFFF00u;
         if (properties->GetShadingColor_(&shading)) characterStyle->SetHighlightColor_(shading);
     }
+    if (const int32_t strike = docxRunStrikethrough(properties->m_pXMLPropertiesTag); strike != 0)
+        characterStyle->SetStrikethroughStyle_(strike);
     // Made for this run alone: held as it is, not copied.
     textRun->AdoptStyle_(std::move(characterStyle));
     run->ReleaseReadProperties();

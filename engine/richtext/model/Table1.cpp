@@ -869,6 +869,8 @@ void TableCell1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     cell->m_uiFirstCol = m_uiFirstCol;
     cell->m_topBorderWidth = m_topBorderWidth;
     cell->m_bottomBorderWidth = m_bottomBorderWidth;
+    cell->m_leftBorderWidth = m_leftBorderWidth;
+    cell->m_rightBorderWidth = m_rightBorderWidth;
     cell->m_pMarginInfo = nullptr;
     if (m_pMarginInfo) {
         Ref<InfoBase> margins = m_pMarginInfo->copy();
@@ -879,6 +881,11 @@ void TableCell1::Copy_(BaseChildObject1* target, const CopyParams* params) {
 void TableCell1::SetBorderWidths_(float top, float bottom) {
     m_topBorderWidth = std::isfinite(top) ? std::max(0.0f, top) : 0.0f;
     m_bottomBorderWidth = std::isfinite(bottom) ? std::max(0.0f, bottom) : 0.0f;
+}
+
+void TableCell1::SetSideBorderWidths_(float left, float right) {
+    m_leftBorderWidth = std::isfinite(left) ? std::max(0.0f, left) : 0.0f;
+    m_rightBorderWidth = std::isfinite(right) ? std::max(0.0f, right) : 0.0f;
 }
 
 MarginInfo* TableCell1::GetOrCreateMarginInfo() {

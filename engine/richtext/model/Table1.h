@@ -273,6 +273,11 @@ public:
     float GetTopBorderWidth() const { return m_topBorderWidth; }
     float GetBottomBorderWidth() const { return m_bottomBorderWidth; }
     void SetBorderWidths_(float top, float bottom);
+    // Points of border line on the cell's left and right edges, drawn over the cell's edge only
+    // (the text keeps its margins). 0 where the file draws none.
+    float GetLeftBorderWidth() const { return m_leftBorderWidth; }
+    float GetRightBorderWidth() const { return m_rightBorderWidth; }
+    void SetSideBorderWidths_(float left, float right);
 
     // --- merge and span
     bool GetMergedWithCellAbove() const { return m_bMergedWithCellAbove; }
@@ -322,6 +327,8 @@ public:
     Ref<MarginInfo> m_pMarginInfo;
     float m_topBorderWidth = 0;
     float m_bottomBorderWidth = 0;
+    float m_leftBorderWidth = 0;
+    float m_rightBorderWidth = 0;
 };
 
 // What a range snapshot keeps of a table, row or cell that the range cuts: only what it was

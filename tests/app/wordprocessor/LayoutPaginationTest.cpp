@@ -229,6 +229,45 @@ TEST(LayoutPagination, PageBreaksAndAPictureTallerThanAnyPageEnd) {
     }
 }
 
+// A page that placed nothing moves on by a glyph; the page after it placing nothing either ends
+// the flow of its section there, so that the pages stay bounded by the text, and says so.
+TEST(LayoutPagination, ASecondPageThatPlacesNothingEndsItsSectionsFlow) {
+    LayoutDocument d;
+    Section1* first = d.addSection();
+    d.addParagraph(first, u"the first section");
+    Section1* second = d.addSection();
+    d.addParagraph(second, u"the second section");
+    d.content()->ClearCache();
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+    const auto pageEndingWhereItStarts = [&](int number, uint32_t at) {
+        CoreTextPageInfo* page = info->newEmptyPageInfo();
+        page->setPageNumber(number);
+        page->setPageContinuationInfo(ColumnContinuationObject::init());
+        Ref<DocumentPosition> start = d.document->newOffsetPosition(at);
+        page->pageContinuationInfo()->setPosition(start.get());
+        DocumentLayoutHelper::EnsurePageProgress(page, info.get(), start.get(), nullptr);
+        EXPECT_TRUE(page->placedNothing());
+        EXPECT_TRUE(page->pageFilledByLastAction());
+        return page->pageContinuationInfo()->GetFirstDocumentPosition()->GetGlyphOffset();
+    };
+    EXPECT_EQ(pageEndingWhereItStarts(0, 3), 4u) << "the first such page takes a glyph";
+    EXPECT_TRUE(info->layoutLeftOut().empty());
+    const uint32_t sectionEnd = first->GetGlyphOffset() + first->GetGlyphLength();
+    ASSERT_GT(sectionEnd, 5u);
+    EXPECT_EQ(pageEndingWhereItStarts(1, 4), sectionEnd) << "the next ends the section";
+    ASSERT_EQ(info->layoutLeftOut().size(), 1u);
+    EXPECT_NE(info->layoutLeftOut()[0].find("section 1 at character 4 (page 2)"), std::string::npos)
+        << info->layoutLeftOut()[0];
+    EXPECT_TRUE(info->layoutStopped().empty());
+    // A page that does place text is no page that placed nothing.
+    Ref<DocumentInfo> fresh = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+    int pages = 0;
+    while (pages < 10 && DocumentLayoutHelper::EnsurePageSetup(pages, fresh.get())) ++pages;
+    EXPECT_EQ(pages, 2);
+    for (const Ref<CoreTextPageInfo>& page : fresh->pageInfos()) EXPECT_FALSE(page->placedNothing());
+    EXPECT_TRUE(fresh->layoutLeftOut().empty());
+}
+
 // A paragraph of nothing but a page break ends on the page it breaks; one with text after the
 // break carries that text over (LibreOffice's pages_breaks: each page after a break starts at the
 // top margin with the next paragraph's text).

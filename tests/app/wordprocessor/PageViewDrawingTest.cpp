@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
@@ -337,6 +338,8 @@ TEST(PageViewDrawing, EndnoteSeparatorStartsAtTheLeftMarginOnPagesWithBodyText) 
     }
 }
 
+// Wrapped to the screen the page shows no header or footer; on the page view's pages it shows
+// them dimmed, and printed at full strength.
 TEST(PageViewDrawing, WrappedToTheScreenThePageShowsNoHeaderOrFooter) {
     LayoutDocument d;
     Section1* section = d.addSection();
@@ -365,6 +368,18 @@ TEST(PageViewDrawing, WrappedToTheScreenThePageShowsNoHeaderOrFooter) {
         for (const RecordedOperation& op : operations)
             if (op.kind == RecordedOperation::Kind::Glyphs) EXPECT_DOUBLE_EQ(op.alpha, 0.5) << "at half opacity";
     }
+    // Printed, the header is at full strength.
+    drawn.info->setWrapToScreenWidth(false);
+    drawn.scrollView->SetPrinting(true);
+    Ref<graphics::Context> printed = graphics::CreateRecordingContext(1000);
+    drawn.view()->drawPageHeader(printed.get());
+    size_t glyphs = 0;
+    for (const RecordedOperation& op : graphics::RecordingOf(printed.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Glyphs) continue;
+        ++glyphs;
+        EXPECT_DOUBLE_EQ(op.alpha, 1.0) << "printed at full strength";
+    }
+    EXPECT_GT(glyphs, 0u);
 }
 
 // The width of the strokes on a segment of the given ends (in base space).
@@ -412,6 +427,37 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
         << "the underline runs along the line box's bottom, 1.0 text unit (two pixels) wide";
 }
 
+// A struck run has a line through its text, a double struck one two, between the line's top and
+// its baseline; unstruck text has none.
+TEST(PageViewDrawing, StruckTextHasALineThroughIt) {
+    for (int32_t strike : {0, 1, 2}) {
+        SCOPED_TRACE(strike);
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        Paragraph1* paragraph = d.addParagraph(section, u"Struck through");
+        CharacterStyle* run = paragraph->GetObject(0)->GetCharacterStyle();
+        ASSERT_TRUE(run);
+        if (strike != 0) run->SetStrikethroughStyle_(strike);
+        d.content()->ClearCache();
+        DrawnPage drawn(d.document.get(), 0, 144);
+        ASSERT_TRUE(drawn.page);
+        const std::vector<RecordedOperation> operations = drawn.draw();
+        ParagraphFrame* frame = drawn.firstParagraphFrame();
+        ASSERT_TRUE(frame);
+        const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, 0);
+        // Base space: y up from the recording's 1000 pixels, two pixels a point.
+        const double top = 1000 - 2.0 * line.origin.y, bottom = 1000 - 2.0 * (line.origin.y + line.size.height);
+        size_t through = 0;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind != RecordedOperation::Kind::Stroke) continue;
+            for (const graphics::PathElement& e : op.path.elements())
+                if (e.kind == graphics::PathElement::Kind::MoveTo && e.p[0].y < top - 2 && e.p[0].y > bottom + 6)
+                    ++through;
+        }
+        EXPECT_EQ(through, size_t(strike));
+    }
+}
+
 // A paragraph's shading fills its frame and its borders are stroked, each drawn without the
 // other; a paragraph with neither draws nothing of them.
 TEST(PageViewDrawing, ParagraphShadingAndBordersAreDrawnEachWithoutTheOther) {
@@ -454,6 +500,30 @@ TEST(PageViewDrawing, ParagraphShadingAndBordersAreDrawnEachWithoutTheOther) {
     }
 }
 
+// The table's frame as the layout records it: its row's cells 100 x 20 points each, side by side
+// from (72, 100).
+Ref<TableFrame> oneRowTableFrame(Table1* table, TableRow1* row, const DocumentPosition* at) {
+    Ref<TableFrame> frame = TableFrame::initWithTable(table, at);
+    TableRowFrame* rowFrame = frame->NewTableRowFrame(row);
+    for (uint32_t c = 0; c < row->GetObjectCount(); ++c) {
+        TableCellFrame* cell = rowFrame->NewTableCellFrame(row->GetCellAt(c));
+        Ref<ColumnInfo> column = ColumnInfo::initWithParent(cell);
+        column->setRect({{float(72 + 100 * c), 100}, {100, 20}});
+        cell->setColumnInfo(column.get());
+    }
+    return frame;
+}
+
+// What the page view records drawing the table frame, on screen or printing.
+std::vector<RecordedOperation> drawnTable(Document1* document, TableFrame* frame, bool printing) {
+    DrawnPage drawn(document);
+    drawn.scrollView->SetPrinting(printing);
+    Ref<CoreTextPageView> view = drawn.view();
+    Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
+    view->drawTable(frame, context.get());
+    return graphics::RecordingOf(context.get())->operations;
+}
+
 TEST(PageViewDrawing, TableCellsShadeAndShowGridlinesOnlyOnScreen) {
     LayoutDocument d;
     Section1* section = d.addSection();
@@ -465,23 +535,10 @@ TEST(PageViewDrawing, TableCellsShadeAndShowGridlinesOnlyOnScreen) {
     shaded->SetBackgroundColor_(0xFF0000FFu);
     d.content()->ClearCache();
     EXPECT_EQ(plain->GetBackgroundColor(), TableCell1::kNoBackground);
-    // The table's frame as the layout records it: one row of two cells of 100 x 20 points.
-    Ref<TableFrame> frame = TableFrame::initWithTable(table, d.at(0).get());
-    TableRowFrame* rowFrame = frame->NewTableRowFrame(row);
-    for (int c = 0; c < 2; ++c) {
-        TableCellFrame* cell = rowFrame->NewTableCellFrame(c == 0 ? shaded : plain);
-        Ref<ColumnInfo> column = ColumnInfo::initWithParent(cell);
-        column->setRect({{float(72 + 100 * c), 100}, {100, 20}});
-        cell->setColumnInfo(column.get());
-    }
+    Ref<TableFrame> frame = oneRowTableFrame(table, row, d.at(0).get());
     for (bool printing : {false, true}) {
         SCOPED_TRACE(printing ? "printing" : "on screen");
-        DrawnPage drawn(d.document.get());
-        drawn.scrollView->SetPrinting(printing);
-        Ref<CoreTextPageView> view = drawn.view();
-        Ref<graphics::Context> context = graphics::CreateRecordingContext(1000);
-        view->drawTable(frame.get(), context.get());
-        const auto& operations = graphics::RecordingOf(context.get())->operations;
+        const std::vector<RecordedOperation> operations = drawnTable(d.document.get(), frame.get(), printing);
         size_t red = 0, clear = 0, dashed = 0;
         for (const RecordedOperation& op : operations) {
             if (op.kind == RecordedOperation::Kind::Fill && samePageColor(op.color, graphics::Color::rgb(1, 0, 0)))
@@ -492,6 +549,53 @@ TEST(PageViewDrawing, TableCellsShadeAndShowGridlinesOnlyOnScreen) {
         EXPECT_EQ(red, 1u) << "the shaded cell";
         EXPECT_EQ(clear, 1u) << "the plain cell leaves the page visible";
         EXPECT_EQ(dashed, printing ? 0u : 2u) << "one dashed path per cell";
+    }
+}
+
+// The file's border lines of a cell are drawn solid at their own widths, on screen and in print,
+// each on its edge; a side without one draws nothing.
+TEST(PageViewDrawing, TableCellBordersAreStrokedOnTheirEdgesAtTheirWidths) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    d.addParagraph(section, u"x");
+    Table1* table = section->NewTable(0xFFFFFFFFu);
+    TableRow1* row = table->NewRow(0);
+    TableCell1* bordered = row->NewCell(0);
+    TableCell1* plain = row->NewCell(1);
+    bordered->SetBorderWidths_(1.5f, 3);
+    bordered->SetSideBorderWidths_(2, 0);
+    d.content()->ClearCache();
+    Ref<TableFrame> frame = oneRowTableFrame(table, row, d.at(0).get());
+    for (bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printing" : "on screen");
+        const std::vector<RecordedOperation> operations = drawnTable(d.document.get(), frame.get(), printing);
+        // Each solid stroke: its width and its segment's ends, in the table's units (the recording's
+        // base space counts y from the other edge of its 1000 units).
+        std::vector<std::tuple<double, Point, Point>> solid;
+        size_t saves = 0, restores = 0;
+        for (const RecordedOperation& op : operations) {
+            saves += op.kind == RecordedOperation::Kind::Save;
+            restores += op.kind == RecordedOperation::Kind::Restore;
+            if (op.kind != RecordedOperation::Kind::Stroke || !op.line.dashes.empty()) continue;
+            const std::vector<graphics::PathElement>& elements = op.path.elements();
+            ASSERT_EQ(elements.size(), 2u);
+            const auto tableUnits = [](Point p) { return Point{p.x, 1000 - p.y}; };
+            solid.emplace_back(op.line.width, tableUnits(elements[0].p[0]), tableUnits(elements[1].p[0]));
+        }
+        EXPECT_EQ(saves, restores);
+        ASSERT_EQ(solid.size(), 3u) << "top, left and bottom of the first cell; nothing of the second";
+        const struct {
+            double width;
+            Point from, to;
+        } expected[] = {{1.5, {72, 100}, {172, 100}}, {2, {72, 100}, {72, 120}}, {3, {72, 120}, {172, 120}}};
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(std::get<0>(solid[i]), expected[i].width);
+            EXPECT_NEAR(std::get<1>(solid[i]).x, expected[i].from.x, 0.01);
+            EXPECT_NEAR(std::get<1>(solid[i]).y, expected[i].from.y, 0.01);
+            EXPECT_NEAR(std::get<2>(solid[i]).x, expected[i].to.x, 0.01);
+            EXPECT_NEAR(std::get<2>(solid[i]).y, expected[i].to.y, 0.01);
+        }
     }
 }
 

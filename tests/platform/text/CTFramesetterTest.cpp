@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -576,6 +577,19 @@ TEST(CTLine, TabStopsPlaceTheTextAfterThem) {
     Ref<MutableAttributedString> plain =
         styled(u"a\tb", 12, styleWith({{kCTParagraphStyleSpecifierDefaultTabInterval, sizeof interval, &interval}}));
     EXPECT_NEAR(CTLineCreateWithAttributedString(plain.get())->offsetForStringIndex(2, nullptr), 40, 1e-3);
+
+    // A tab is drawn as the face's space, never as its missing-glyph box (glyph 0).
+    Ref<CTLine> tabbed = CTLineCreateWithAttributedString(plain.get());
+    Ref<CTLine> spaced = CTLineCreateWithAttributedString(styled(u"a b", 12, style).get());
+    const auto glyphAt = [](const CTLine* laid, uint32_t index) {
+        for (const Ref<CTRun>& run : laid->glyphRuns())
+            for (size_t g = 0; g < run->stringIndices().size(); ++g)
+                if (run->stringIndices()[g] == index) return std::optional<uint32_t>(run->glyphs()[g]);
+        return std::optional<uint32_t>();
+    };
+    ASSERT_TRUE(glyphAt(tabbed.get(), 1));
+    EXPECT_NE(*glyphAt(tabbed.get(), 1), 0u);
+    EXPECT_EQ(glyphAt(tabbed.get(), 1), glyphAt(spaced.get(), 1));
 }
 
 // Alignment places each line within its width; justified lines but the last fill it.

@@ -277,8 +277,9 @@ TEST(DocListsSectionsRowsReadingTest, RowHeightsWidthsMergesAndShading) {
     EXPECT_FALSE(bareRow->GetCellAt(1)->GetWidthSpecified());
 }
 
-// The widths of a cell descriptor's top and bottom borders, in eighths of a point, for the room the
-// layout leaves above and below the cell's text; an absent border or one of no kind is no line.
+// The widths of a cell descriptor's borders, in eighths of a point: the top and bottom ones for
+// the room the layout leaves above and below the cell's text, all four for the lines drawn on the
+// cell's edges; an absent border or one of no kind is no line.
 TEST(DocListsSectionsRowsReadingTest, CellBorderWidthsFromTheDescriptors) {
     const struct {
         const char* name;
@@ -305,9 +306,17 @@ TEST(DocListsSectionsRowsReadingTest, CellBorderWidthsFromTheDescriptors) {
         tc->pBrcBottom->dptLineWidth = uint8_t(c.width * 2);
         tc->pBrcBottom->brcType = c.kind;
         tc->pBrcBottom->m_bNoBorder = c.absent;
+        tc->pBrcLeft->dptLineWidth = uint8_t(c.width * 3);
+        tc->pBrcLeft->brcType = c.kind;
+        tc->pBrcLeft->m_bNoBorder = c.absent;
+        tc->pBrcRight->dptLineWidth = uint8_t(c.width * 4);
+        tc->pBrcRight->brcType = c.kind;
+        tc->pBrcRight->m_bNoBorder = c.absent;
         DocHelper1::SetupRowFromPAP(row, pap.get());
         EXPECT_FLOAT_EQ(row->GetCellAt(0)->GetTopBorderWidth(), c.points);
         EXPECT_FLOAT_EQ(row->GetCellAt(0)->GetBottomBorderWidth(), 2 * c.points);
+        EXPECT_FLOAT_EQ(row->GetCellAt(0)->GetLeftBorderWidth(), 3 * c.points);
+        EXPECT_FLOAT_EQ(row->GetCellAt(0)->GetRightBorderWidth(), 4 * c.points);
     }
 }
 

@@ -349,6 +349,35 @@ TEST(DOCXToModelRuns, CharacterFormattingFromRunStyleAndTable) {
     EXPECT_EQ(color, 0xFF0000FFu) << "auto in a styled table takes the table style's colour";
 }
 
+// A run's own w:strike is a line through its text, w:dstrike a double one (the double winning
+// where both stand); a toggle whose w:val says off is none.
+TEST(DOCXToModelRuns, StrikethroughSingleAndDouble) {
+    const struct {
+        const char* properties;
+        int32_t expected;  // 0 none, 1 single, 2 double
+    } cases[] = {
+        {"", 0},
+        {"<w:strike/>", 1},
+        {"<w:strike w:val=\"true\"/>", 1},
+        {"<w:strike w:val=\"0\"/>", 0},
+        {"<w:dstrike/>", 2},
+        {"<w:dstrike w:val=\"false\"/><w:strike/>", 1},
+        {"<w:strike/><w:dstrike/>", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("struck", c.properties));
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* run = cast<TextRun>(objectAt(paragraphAt(sectionAt(model.get(), 0), 0), 0));
+        ASSERT_TRUE(run);
+        int32_t strike = 0;
+        run->GetStyle()->GetStrikethroughStyle(&strike);
+        EXPECT_EQ(strike, c.expected);
+    }
+}
+
 // A table style's run formatting for a region (here its first row) goes to the runs of the
 // paragraphs in that region and to no others, in whatever order the rows come.
 TEST(DOCXToModelRuns, TableRegionsTakeTheirOwnRunFormatting) {
@@ -865,13 +894,16 @@ TEST(DOCXToModelTables, CellMarginsFromTheCellElseItsTable) {
 // The border lines a row makes room for: above each row its top line (the table's "top" for the
 // first row, "insideH" for the others, a cell's own "top" before either), below only the last
 // row's "bottom"; from the cell, else the table, else the table's style and the styles it is based
-// on. Widths in eighths of a point; "none" and "nil" are no line.
+// on. Widths in eighths of a point; "none" and "nil" are no line. The lines drawn on a cell's
+// sides come the same way: the table's "left" and "right" for a row's outer cells, "insideV"
+// between cells, a cell's own "left" or "start" and "right" or "end" before them.
 TEST(DOCXToModelTables, BorderWidthsFromTheCellTheTableOrItsStyle) {
     auto border = [](const char* side, const char* kind, const char* size) {
         return std::string("<w:") + side + " w:val=\"" + kind + "\" w:sz=\"" + size + "\"/>";
     };
-    const std::string grid = "<w:tblBorders>" + border("top", "single", "4") + border("insideH", "single", "8") +
-                             border("bottom", "double", "12") + "</w:tblBorders>";
+    const std::string grid = "<w:tblBorders>" + border("top", "single", "4") + border("left", "single", "16") +
+                             border("insideH", "single", "8") + border("insideV", "single", "20") +
+                             border("right", "single", "28") + border("bottom", "double", "12") + "</w:tblBorders>";
     const std::string styles =
         DOCXPartXML("styles", "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblPr>" + grid +
                                   "</w:tblPr></w:style><w:style w:type=\"table\" w:styleId=\"Child\"><w:basedOn "
@@ -880,22 +912,40 @@ TEST(DOCXToModelTables, BorderWidthsFromTheCellTheTableOrItsStyle) {
         const char* name;
         std::string tableProperties, firstCellBorders;
         float top[3], bottom[3];  // first cell of each of the three rows, points
+        float left[2], right[2];  // each cell of a row, points
     };
     const Case cases[] = {
-        {"no borders anywhere", "", "", {0, 0, 0}, {0, 0, 0}},
-        {"the table's", grid, "", {0.5f, 1, 1}, {0, 0, 1.5f}},
+        {"no borders anywhere", "", "", {0, 0, 0}, {0, 0, 0}, {0, 0}, {0, 0}},
+        {"the table's", grid, "", {0.5f, 1, 1}, {0, 0, 1.5f}, {2, 2.5f}, {2.5f, 3.5f}},
         {"the style's, through the style it is based on",
          "<w:tblStyle w:val=\"Child\"/>",
          "",
          {0.5f, 1, 1},
-         {0, 0, 1.5f}},
+         {0, 0, 1.5f},
+         {2, 2.5f},
+         {2.5f, 3.5f}},
         {"the table's none over its style's",
          "<w:tblStyle w:val=\"Grid\"/><w:tblBorders>" + border("top", "none", "4") + border("insideH", "nil", "8") +
-             "</w:tblBorders>",
+             border("insideV", "none", "8") + "</w:tblBorders>",
          "",
          {0, 0, 0},
-         {0, 0, 1.5f}},
-        {"the cell's own top over the table's", grid, border("top", "single", "24"), {3, 3, 3}, {0, 0, 1.5f}},
+         {0, 0, 1.5f},
+         {2, 0},
+         {0, 3.5f}},
+        {"the cell's own top over the table's",
+         grid,
+         border("top", "single", "24"),
+         {3, 3, 3},
+         {0, 0, 1.5f},
+         {2, 2.5f},
+         {2.5f, 3.5f}},
+        {"the cell's own start and end",
+         grid,
+         border("start", "single", "40") + border("end", "nil", "4"),
+         {0.5f, 1, 1},
+         {0, 0, 1.5f},
+         {5, 2.5f},
+         {0, 3.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -917,6 +967,12 @@ TEST(DOCXToModelTables, BorderWidthsFromTheCellTheTableOrItsStyle) {
             ASSERT_TRUE(cell);
             EXPECT_FLOAT_EQ(cell->GetTopBorderWidth(), c.top[r]) << "row " << r;
             EXPECT_FLOAT_EQ(cell->GetBottomBorderWidth(), c.bottom[r]) << "row " << r;
+            for (uint32_t k = 0; k < 2; ++k) {
+                auto* each = cast<TableCell1>(objectAt(objectAt(table, r), k));
+                ASSERT_TRUE(each);
+                EXPECT_FLOAT_EQ(each->GetLeftBorderWidth(), c.left[k]) << "row " << r << " cell " << k;
+                EXPECT_FLOAT_EQ(each->GetRightBorderWidth(), c.right[k]) << "row " << r << " cell " << k;
+            }
         }
     }
 }

@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""Our page counts and words of the peer folder's documents against LibreOffice's PDFs of them.
+
+usage: bench/wp_peer_pages.py [--tessary PATH] [--peer DIR] [--work DIR] [--only TEXT] [--jobs N]
+
+Every .docx and .doc under PEER/files that has LibreOffice's PDF beside it (PEER/libreoffice/KIND/
+SOURCE/NAME.lo.pdf) is converted with `tessary convert IN OUT.pdf` (build/release by default),
+each run bounded to 120 s and 4 GB of address space, so that a runaway layout is counted, not
+waited for. Printed per file: our pages, LibreOffice's, and the words of the whole document
+(pdftotext's words as a multiset, the share both hold of the larger of the two); then, per kind
+and pooled: files whose page counts are equal, files over twice LibreOffice's count, the pages in
+sum, and the pooled word similarity. A failed or timed-out conversion is listed with its cause
+and counts as unequal. The whole folder is a measurement on demand, kept out of CI.
+"""
+import argparse
+import collections
+import concurrent.futures
+import glob
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MEMORY_CAP = 4000000000
+TIME_CAP = 120
+
+
+def page_count(pdf):
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    found = re.search(r"^Pages:\s+(\d+)", info, re.M)
+    return int(found.group(1)) if found else 0
+
+
+def words_of(pdf):
+    text = subprocess.run(["pdftotext", "-q", pdf, "-"], capture_output=True, text=True, errors="replace").stdout
+    return collections.Counter(text.split())
+
+
+def convert(path, tessary, work):
+    kind, source, name = path.split(os.sep)[-3:]
+    theirs = os.path.join(PEER, "libreoffice", kind, source, name + ".lo.pdf")
+    mine = os.path.join(work, kind, source, name + ".pdf")
+    os.makedirs(os.path.dirname(mine), exist_ok=True)
+    if os.path.exists(mine):
+        os.remove(mine)
+    command = ["prlimit", "--as=%d" % MEMORY_CAP, "--", tessary, "convert", path, mine, "-q"]
+    try:
+        run = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIME_CAP)
+        failure = None if run.returncode == 0 else "exit %d: %s" % (run.returncode, run.stderr.strip()[:100])
+        stderr = run.stderr.strip()
+    except subprocess.TimeoutExpired:
+        failure, stderr = "over %d s" % TIME_CAP, ""
+    ours = page_count(mine) if failure is None and os.path.exists(mine) else 0
+    their_words = words_of(theirs)
+    our_words = words_of(mine) if ours else collections.Counter()
+    shared = sum((their_words & our_words).values())
+    return {"kind": kind, "name": source + "/" + name, "ours": ours, "theirs": page_count(theirs),
+            "shared": shared, "larger": max(sum(their_words.values()), sum(our_words.values())),
+            "failure": failure, "stderr": stderr}
+
+
+def summary(label, rows):
+    equal = sum(r["ours"] == r["theirs"] for r in rows)
+    over = [r["name"] for r in rows if r["ours"] > 2 * r["theirs"]]
+    shared, larger = sum(r["shared"] for r in rows), sum(r["larger"] for r in rows)
+    print("%-6s page counts equal %3d of %3d (%.1f %%); over twice LibreOffice's %d; pages %d against %d; "
+          "words %.4f" % (label, equal, len(rows), 100.0 * equal / max(len(rows), 1), len(over),
+                          sum(r["ours"] for r in rows), sum(r["theirs"] for r in rows), shared / max(larger, 1)))
+
+
+def main():
+    global PEER
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tessary", default=os.path.join(ROOT, "build", "release", "cli", "tessary"))
+    parser.add_argument("--peer", default=os.path.join(os.path.dirname(ROOT), "shared", "peer"))
+    parser.add_argument("--work", default="/tmp/wp-peer-pages")
+    parser.add_argument("--only")
+    parser.add_argument("--jobs", type=int, default=3)
+    args = parser.parse_args()
+    PEER = args.peer
+    paths = []
+    for kind in ("docx", "doc"):
+        for path in sorted(glob.glob(os.path.join(PEER, "files", kind, "*", "*"))):
+            source, name = path.split(os.sep)[-2:]
+            if os.path.exists(os.path.join(PEER, "libreoffice", kind, source, name + ".lo.pdf")):
+                paths.append(path)
+    if args.only:
+        paths = [p for p in paths if args.only in p]
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work), paths))
+    for r in rows:
+        note = "  " + r["failure"] if r["failure"] else ""
+        mark = "" if r["ours"] == r["theirs"] else "  *"
+        print("%-5s %-48s pages %5d / %3d  words %.3f%s%s" % (r["kind"], r["name"][:48], r["ours"], r["theirs"],
+                                                           r["shared"] / max(r["larger"], 1), mark, note))
+        for line in r["stderr"].splitlines()[:3]:
+            print("      stderr: " + line[:150])
+    for kind in ("docx", "doc"):
+        summary(kind, [r for r in rows if r["kind"] == kind])
+    summary("pooled", rows)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
