@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/graphics/PictureCodec.h"
 
 namespace tsr::graphics {
 
@@ -140,6 +143,26 @@ Ref<Picture> Image::toPicture() const {
     for (uint32_t y = 0; y < m_height; ++y)
         for (uint32_t x = 0; x < m_width; ++x) pixelAt(x, y, &pixels[(size_t(y) * m_width + x) * 4]);
     return make<Picture>(m_width, m_height, PixelLayout::RGBA, std::move(pixels));
+}
+
+void Image::keepEncodedOrigin(const uint8_t* bytes, size_t length) {
+    if (!bytes || length == 0) return;
+    auto origin = std::make_shared<EncodedOrigin>();
+    origin->bytes.assign(bytes, bytes + length);
+    // Two independent 64-bit hashes (FNV-1a and a multiply-rotate mix) with the length and the
+    // size: two different pictures in one PDF share a key only by a 128-bit accident.
+    uint64_t fnv = 0xCBF29CE484222325ull, mix = 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < length; ++i) {
+        fnv = (fnv ^ bytes[i]) * 0x100000001B3ull;
+        mix = ((mix ^ bytes[i]) * 0xFF51AFD7ED558CCDull);
+        mix = mix << 29 | mix >> 35;
+    }
+    char key[96];
+    std::snprintf(key, sizeof key, "tsr-%016llx%016llx-%zu-%ux%u-%d", static_cast<unsigned long long>(fnv),
+                  static_cast<unsigned long long>(mix), length, m_width, m_height, int(m_format));
+    origin->key = key;
+    origin->jpeg = picture::JPEGShowsAsDecoded(bytes, length, m_width, m_height);
+    m_origin = std::move(origin);
 }
 
 }  // namespace tsr::graphics

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryPathPoint.h"
@@ -17,6 +18,7 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingTypes.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/graphics/PictureCodecFormats.h"
 #include "platform/ui/UIGeometry.h"
 
 namespace tsr {
@@ -59,6 +61,18 @@ Ref<graphics::Image> PremultipliedImageOfPicture(const Picture* picture) {
         }
     }
     return graphics::Image::create(w, h, graphics::ImageFormat::ARGB32, w * 4, bytes.data(), bytes.size());
+}
+
+Ref<graphics::Image> PremultipliedImageOfEncodedPicture(const Data* data, int32_t type) {
+    if (!data || data->length() == 0) return nullptr;
+    const uint8_t* bytes = data->bytes();
+    const size_t length = data->length();
+    Ref<Picture> decoded = type == ImageAttributes1::JPEG  ? picture::DecodeJPEGPicture(bytes, length)
+                           : type == ImageAttributes1::PNG ? picture::DecodePNGPicture(bytes, length)
+                                                           : picture::DecodePicture(bytes, length);
+    Ref<graphics::Image> image = PremultipliedImageOfPicture(decoded.get());
+    if (image) image->keepEncodedOrigin(bytes, length);
+    return image;
 }
 
 namespace {
@@ -235,7 +249,7 @@ void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle*
         case kTessaryFillPicture: {
             Ref<graphics::Image> image;
             if (ImageAttributes1* picture = fill->GetImage())
-                image = PremultipliedImageOfPicture(pathActionDecode(picture->m_pData_.get()).get());
+                image = PremultipliedImageOfEncodedPicture(picture->m_pData_.get(), kAnyPictureType);
             context->saveGState();
             context->clip();
             if (image && !RectIsEmpty(m_rect)) {
