@@ -72,4 +72,43 @@ TEST(TessarySlidePictures, APictureIsHeldOnceAndAJPEGAsItself) {
     }
 }
 
+// footer_basic.pptx (pandoc's): every slide has its own date, footer and slide-number
+// placeholders, placed by the master whose placeholders carry other numbers than the layout's;
+// the date is a field with its text, the number a field with a stand-in. Each is drawn where the
+// master puts it, the number the slide's own; no master prompt shows.
+TEST(TessarySlidePictures, ASlidesOwnDateFooterAndNumberAreDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("footer.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("presentation/furniture/footer_basic.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct {
+        int page;
+        const char* words;
+    } rows[] = {
+        {2, "14/09/1995"},
+        {2, "this is the footer"},
+        {5, "this is the footer"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.page) + ": " + row.words);
+        const std::string text = tsr::testing::RunShell("pdftotext -f " + std::to_string(row.page) + " -l " +
+                                                        std::to_string(row.page) + " '" + out + "' -")
+                                     .output;
+        EXPECT_NE(text.find(row.words), std::string::npos) << text;
+    }
+    // The three sit along the slide's foot (500 of its 540 points down), in the master's order:
+    // date, footer, the slide's own number.
+    for (int page : {2, 4, 6}) {
+        SCOPED_TRACE(page);
+        const std::string foot =
+            tsr::testing::RunShell("pdftotext -layout -x 0 -y 480 -W 960 -H 60 -f " + std::to_string(page) + " -l " +
+                                   std::to_string(page) + " '" + out + "' - | tr -s ' \\n\\f' ' '")
+                .output;
+        EXPECT_EQ(foot, "14/09/1995 this is the footer " + std::to_string(page) + " ");
+    }
+    const std::string all = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+    EXPECT_EQ(all.find("Click to edit"), std::string::npos);
+}
+
 }  // namespace
