@@ -111,4 +111,21 @@ TEST(TessarySlidePictures, ASlidesOwnDateFooterAndNumberAreDrawn) {
     EXPECT_EQ(all.find("Click to edit"), std::string::npos);
 }
 
+// untyped.ppt: LibreOffice's slide show whose first text box (white on the black slide) was
+// given the shape type 0x0FFF, no type. Its text is a shape's text all the same: printed by `cat`
+// and drawn, as the other box's.
+TEST(TessarySlidePictures, TheTextOfAShapeOfNoTypeIsRead) {
+    const std::string deck = FixturePath("presentation/untyped/untyped.ppt");
+    const TessaryRun text = RunTessary({"cat", deck});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Slide 1\nA title in white on black\nAn ordinary box below\n");
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("untyped.pdf");
+    const TessaryRun run = RunTessary({"convert", deck, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string drawn = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+    EXPECT_NE(drawn.find("A title in white on black"), std::string::npos) << drawn;
+}
+
 }  // namespace

@@ -9,8 +9,10 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTHelper.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr double kPPTMasterUnitsPerInch = 576.0;
 constexpr uint32_t kPPTMaxGroupNesting = OpenXMLReaderWriter::kMaxShapeTreeGroupNesting;
+constexpr uint32_t kPPTShapeTypeNil = 0x0FFF;
 
 struct PPTShapeBounds {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -93,9 +96,12 @@ TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_
     switch (shapeType) {
         case 1:
         case 2:
-        case 202: {
+        case 202:
+        // A shape of no type (msosptNil) has no outline of its own; what it shows is its text, as
+        // a text box's (some writers keep a slide's title so).
+        case kPPTShapeTypeNil: {
             QuilletRectangle* rectangle = owner->NewRectangle(b.left, b.top, b.right, b.bottom);
-            rectangle->SetTextBox_(shapeType == 202);
+            rectangle->SetTextBox_(shapeType == 202 || shapeType == kPPTShapeTypeNil);
             return rectangle;
         }
         case 3: return owner->NewEllipse(b.left, b.top, b.right, b.bottom);
@@ -326,6 +332,11 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
     object->SetFlipY_(shapeRecord && shapeRecord->fFlipV);
     parent->SetupShapeFillColor(container->shapePrimaryOptions.get());
     container->SetupShapeLine(parent);
+    // Whatever fill and line its properties name, a shape without an outline draws neither.
+    if (shapeType == kPPTShapeTypeNil) {
+        if (TessaryFillStyle* fill = object->GetFillStyle()) fill->SetFillType_(kTessaryFillNone);
+        if (TessaryLineStyle* line = object->GetLineStyle()) line->SetHasLine_(false);
+    }
 }
 
 void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientAnchorStart(PPTOfficeArtClientAnchor* anchor) {
