@@ -1,9 +1,12 @@
 // `tessary convert` of decks to .pdf, read back by poppler: a picture shown on every slide is held
 // once, a JPEG as its own DCT stream; a slide's date, footer and number are drawn; a title kept in
-// a shape of no type is read, printed and drawn. The fixtures' NOTEs say how each deck was made.
+// a shape of no type is read, printed and drawn; shape text sits at the file's insets. The fixtures' NOTEs say how each
+// deck was made.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -126,6 +129,54 @@ TEST(TessarySlidePictures, TheTextOfAShapeOfNoTypeIsRead) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string drawn = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
     EXPECT_NE(drawn.find("A title in white on black"), std::string::npos) << drawn;
+}
+
+struct PlacedWord {
+    std::string text;
+    double x = 0, bottom = 0;  // the left edge and bottom of poppler's box, points from the top left
+};
+
+std::vector<PlacedWord> placedWords(const std::string& pdf) {
+    const std::string boxes = tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output;
+    static const std::regex word(
+        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re");
+    std::vector<PlacedWord> words;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+        words.push_back({(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    return words;
+}
+
+// insets.pptx and insets.ppt: four rectangles whose text insets differ from the defaults and from
+// each other (3 cm on the left; 4 cm on the right of right-aligned text; 2.5 cm above text
+// anchored in the middle; 2 cm below text anchored at the bottom). Each word starts within 2.5
+// points of where LibreOffice's own PDF of the deck starts it, and its baseline within 6 (the
+// first line's ascent, a fifth of an em smaller than LibreOffice's, is the rest); with the text
+// view's fixed margins the words stood up to 80 points away.
+TEST(TessarySlidePictures, ShapeTextSitsAtTheFilesInsets) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const std::string kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = folder.native("insets." + kind + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath("presentation/insets/insets." + kind), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto theirs = placedWords(FixturePath("presentation/insets/insets_lo." + kind + ".pdf"));
+        const auto ours = placedWords(out);
+        ASSERT_EQ(theirs.size(), 10u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (const PlacedWord& at : theirs) {
+            SCOPED_TRACE(at.text);
+            // "Wide" and "inset" are words of two boxes: each is matched with our nearest.
+            const PlacedWord* mine = nullptr;
+            for (const PlacedWord& w : ours)
+                if (w.text == at.text && (!mine || std::hypot(w.x - at.x, w.bottom - at.bottom) <
+                                                       std::hypot(mine->x - at.x, mine->bottom - at.bottom)))
+                    mine = &w;
+            ASSERT_TRUE(mine);
+            EXPECT_NEAR(mine->x, at.x, 2.5);
+            EXPECT_NEAR(mine->bottom, at.bottom, 6);
+        }
+    }
 }
 
 }  // namespace
