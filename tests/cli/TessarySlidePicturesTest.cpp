@@ -134,15 +134,17 @@ TEST(TessarySlidePictures, TheTextOfAShapeOfNoTypeIsRead) {
 struct PlacedWord {
     std::string text;
     double x = 0, bottom = 0;  // the left edge and bottom of poppler's box, points from the top left
+    double width = 0;
 };
 
 std::vector<PlacedWord> placedWords(const std::string& pdf) {
     const std::string boxes = tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output;
     static const std::regex word(
-        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re");
+        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     std::vector<PlacedWord> words;
     for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
-        words.push_back({(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+        words.push_back({(*it)[4].str(), std::stod((*it)[1].str()), std::stod((*it)[3].str()),
+                         std::stod((*it)[2].str()) - std::stod((*it)[1].str())});
     return words;
 }
 
@@ -176,6 +178,29 @@ TEST(TessarySlidePictures, ShapeTextSitsAtTheFilesInsets) {
             EXPECT_NEAR(mine->x, at.x, 2.5);
             EXPECT_NEAR(mine->bottom, at.bottom, 6);
         }
+    }
+}
+
+// unsized.pptx: the inset deck with every size taken out of it, run, list style, master and deck
+// default alike. Its text is 18 points, as LibreOffice draws it: each word as wide as in
+// LibreOffice's PDF within 4 per cent (the reader's fallback made it about 10 points, half as
+// wide).
+TEST(TessarySlidePictures, UnsizedTextIsEighteenPoints) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("unsized.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("presentation/insets/unsized.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PlacedWord> theirs = placedWords(FixturePath("presentation/insets/unsized_lo.pdf"));
+    const std::vector<PlacedWord> ours = placedWords(out);
+    ASSERT_EQ(theirs.size(), 10u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (const PlacedWord& at : theirs) {
+        SCOPED_TRACE(at.text);
+        bool found = false;
+        for (const PlacedWord& w : ours)
+            found = found || (w.text == at.text && std::fabs(w.width - at.width) <= 0.04 * at.width);
+        EXPECT_TRUE(found);
     }
 }
 
