@@ -134,17 +134,17 @@ TEST(TessarySlidePictures, TheTextOfAShapeOfNoTypeIsRead) {
 struct PlacedWord {
     std::string text;
     double x = 0, bottom = 0;  // the left edge and bottom of poppler's box, points from the top left
-    double width = 0;
+    double width = 0, top = 0;
 };
 
 std::vector<PlacedWord> placedWords(const std::string& pdf) {
     const std::string boxes = tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output;
     static const std::regex word(
-        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     std::vector<PlacedWord> words;
     for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
-        words.push_back({(*it)[4].str(), std::stod((*it)[1].str()), std::stod((*it)[3].str()),
-                         std::stod((*it)[2].str()) - std::stod((*it)[1].str())});
+        words.push_back({(*it)[5].str(), std::stod((*it)[1].str()), std::stod((*it)[4].str()),
+                         std::stod((*it)[3].str()) - std::stod((*it)[1].str()), std::stod((*it)[2].str())});
     return words;
 }
 
@@ -201,6 +201,29 @@ TEST(TessarySlidePictures, UnsizedTextIsEighteenPoints) {
         for (const PlacedWord& w : ours)
             found = found || (w.text == at.text && std::fabs(w.width - at.width) <= 0.04 * at.width);
         EXPECT_TRUE(found);
+    }
+}
+
+// fonts_and_alignments.ppt (Apache POI's): the slide's title placeholder says nothing of its text's
+// anchoring, and the master's title anchors it in the middle. Each of the title's words stands
+// within 4 points of LibreOffice's (its top, which the fonts' ascents move less than the baseline,
+// and its left edge within 6); read as anchored at the top, the title stood 33 points higher.
+TEST(TessarySlidePictures, ASlideShowPlaceholderTakesItsMastersAnchoring) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("inherited.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("presentation/inherited/fonts_and_alignments.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PlacedWord> theirs =
+        placedWords(FixturePath("presentation/inherited/fonts_and_alignments_lo.pdf"));
+    const std::vector<PlacedWord> ours = placedWords(out);
+    ASSERT_GE(theirs.size(), 7u);
+    ASSERT_GE(ours.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {  // "This is a title, it's in black"
+        SCOPED_TRACE(theirs[i].text);
+        ASSERT_EQ(ours[i].text, theirs[i].text);
+        EXPECT_NEAR(ours[i].top, theirs[i].top, 4);
+        EXPECT_NEAR(ours[i].x, theirs[i].x, 6);
     }
 }
 
