@@ -75,6 +75,25 @@ TEST(TessarySlidePictures, APictureIsHeldOnceAndAJPEGAsItself) {
     }
 }
 
+// twice.docx (python-docx): one JPEG on two pages at two sizes. A document's PDF holds it once
+// too, as its own bytes.
+TEST(TessarySlidePictures, ADocumentsPictureIsHeldOnceToo) {
+    if (!tsr::testing::HaveCommand("pdfimages")) GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("twice.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("docx/pictures/twice.docx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<ListedImage> images = listedImages(out);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].page, 1);
+    EXPECT_EQ(images[1].page, 2);
+    for (const ListedImage& image : images) {
+        EXPECT_EQ(image.size, "640x360");
+        EXPECT_EQ(image.encoding, "jpeg");
+    }
+    EXPECT_EQ(images[0].object, images[1].object);
+}
+
 // footer_basic.pptx (pandoc's): every slide has its own date, footer and slide-number
 // placeholders, placed by the master whose placeholders carry other numbers than the layout's;
 // the date is a field with its text, the number a field with a stand-in. Each is drawn where the
