@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/graphics/PictureCodec.h"
 
@@ -78,7 +79,16 @@ Ref<Image> Image::createWithImageInRect(const Rect& rect) const {
     const uint32_t left = uint32_t(x0), top = uint32_t(y0);
     const uint32_t width = uint32_t(x1 - x0), height = uint32_t(y1 - y0);
     const size_t start = size_t(top) * m_bytesPerRow + size_t(left) * BytesPerPixel(m_format);
-    return create(width, height, m_format, m_bytesPerRow, m_bytes.data() + start, m_bytes.size() - start);
+    Ref<Image> part = create(width, height, m_format, m_bytesPerRow, m_bytes.data() + start, m_bytes.size() - start);
+    // The same part of the same picture is the same image wherever it is drawn: a cropped picture
+    // is held once too, as pixels (its file's bytes are the whole picture).
+    if (part && m_origin) {
+        auto origin = std::make_shared<EncodedOrigin>();
+        origin->key = m_origin->key + "-part-" + std::to_string(left) + "," + std::to_string(top) + "," +
+                      std::to_string(width) + "x" + std::to_string(height);
+        part->m_origin = std::move(origin);
+    }
+    return part;
 }
 
 void Image::pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const {

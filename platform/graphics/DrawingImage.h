@@ -74,8 +74,8 @@ public:
         std::string key;
         bool jpeg = false;
     };
-    // Set once, by the code that decoded the image, before it is drawn; an image made from this
-    // one (cut, masked) has none.
+    // Set once, by the code that decoded the image, before it is drawn. A part cut from this one
+    // has a key of its own and no bytes; a masked one has none.
     void keepEncodedOrigin(const uint8_t* bytes, size_t length);
     const EncodedOrigin* encodedOrigin() const { return m_origin.get(); }
 
