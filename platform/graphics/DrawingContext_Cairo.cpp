@@ -1546,6 +1546,10 @@ private:
         setUserMatrix(imageToBase);
         cairo_set_source_surface(m_cairo, source, 0, 0);
         cairo_pattern_t* pattern = cairo_get_source(m_cairo);
+        // A PDF viewer samples the picture itself, inside the same clip: padding there gains
+        // nothing, and Cairo writes a padded picture as a new image of its own, pixels and not the
+        // JPEG, once for every use.
+        if (m_isPDF && extend == CAIRO_EXTEND_PAD) extend = CAIRO_EXTEND_NONE;
         cairo_pattern_set_extend(pattern, extend);
         cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         if (extend != CAIRO_EXTEND_REPEAT) {
@@ -1748,7 +1752,29 @@ private:
         cairo_clip(m_cairo);
     }
 
+    // The image's encoded picture, where it has one, as the surface's MIME data: the PDF surface
+    // writes the pixels of every surface with the same unique id once, whichever pages draw them,
+    // and a JPEG's own bytes in place of the pixels. The image is held while the surface lives.
+    static cairo_surface_t* withEncodedOrigin(cairo_surface_t* surface, const Image& image) {
+        const Image::EncodedOrigin* origin = image.encodedOrigin();
+        if (!surface || !origin) return surface;
+        const auto attach = [&](const char* type, const uint8_t* bytes, size_t length) {
+            image.retain();
+            if (cairo_surface_set_mime_data(
+                    surface, type, bytes, length, [](void* held) { static_cast<Image*>(held)->release(); },
+                    const_cast<Image*>(&image)) != CAIRO_STATUS_SUCCESS)
+                image.release();
+        };
+        attach(CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const uint8_t*>(origin->key.data()), origin->key.size());
+        if (origin->jpeg) attach(CAIRO_MIME_TYPE_JPEG, origin->bytes.data(), origin->bytes.size());
+        return surface;
+    }
+
     static cairo_surface_t* imageSurfaceOf(const Image& image) {
+        return withEncodedOrigin(pixelSurfaceOf(image), image);
+    }
+
+    static cairo_surface_t* pixelSurfaceOf(const Image& image) {
         const int width = int(image.width()), height = int(image.height());
         const cairo_format_t format = image.format() == ImageFormat::ARGB32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
         const bool cairoWords = image.format() == ImageFormat::ARGB32 || image.format() == ImageFormat::RGB24;

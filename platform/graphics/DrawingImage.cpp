@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/graphics/PictureCodec.h"
 
 namespace tsr::graphics {
 
@@ -75,7 +79,16 @@ Ref<Image> Image::createWithImageInRect(const Rect& rect) const {
     const uint32_t left = uint32_t(x0), top = uint32_t(y0);
     const uint32_t width = uint32_t(x1 - x0), height = uint32_t(y1 - y0);
     const size_t start = size_t(top) * m_bytesPerRow + size_t(left) * BytesPerPixel(m_format);
-    return create(width, height, m_format, m_bytesPerRow, m_bytes.data() + start, m_bytes.size() - start);
+    Ref<Image> part = create(width, height, m_format, m_bytesPerRow, m_bytes.data() + start, m_bytes.size() - start);
+    // The same part of the same picture is the same image wherever it is drawn: a cropped picture
+    // is held once too, as pixels (its file's bytes are the whole picture).
+    if (part && m_origin) {
+        auto origin = std::make_shared<EncodedOrigin>();
+        origin->key = m_origin->key + "-part-" + std::to_string(left) + "," + std::to_string(top) + "," +
+                      std::to_string(width) + "x" + std::to_string(height);
+        part->m_origin = std::move(origin);
+    }
+    return part;
 }
 
 void Image::pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const {
@@ -140,6 +153,26 @@ Ref<Picture> Image::toPicture() const {
     for (uint32_t y = 0; y < m_height; ++y)
         for (uint32_t x = 0; x < m_width; ++x) pixelAt(x, y, &pixels[(size_t(y) * m_width + x) * 4]);
     return make<Picture>(m_width, m_height, PixelLayout::RGBA, std::move(pixels));
+}
+
+void Image::keepEncodedOrigin(const uint8_t* bytes, size_t length) {
+    if (!bytes || length == 0) return;
+    auto origin = std::make_shared<EncodedOrigin>();
+    origin->bytes.assign(bytes, bytes + length);
+    // Two independent 64-bit hashes (FNV-1a and a multiply-rotate mix) with the length and the
+    // size: two different pictures in one PDF share a key only by a 128-bit accident.
+    uint64_t fnv = 0xCBF29CE484222325ull, mix = 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < length; ++i) {
+        fnv = (fnv ^ bytes[i]) * 0x100000001B3ull;
+        mix = ((mix ^ bytes[i]) * 0xFF51AFD7ED558CCDull);
+        mix = mix << 29 | mix >> 35;
+    }
+    char key[96];
+    std::snprintf(key, sizeof key, "tsr-%016llx%016llx-%zu-%ux%u-%d", static_cast<unsigned long long>(fnv),
+                  static_cast<unsigned long long>(mix), length, m_width, m_height, int(m_format));
+    origin->key = key;
+    origin->jpeg = picture::JPEGShowsAsDecoded(bytes, length, m_width, m_height);
+    m_origin = std::move(origin);
 }
 
 }  // namespace tsr::graphics

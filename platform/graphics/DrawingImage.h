@@ -2,6 +2,8 @@
 // A bitmap image as drawing contexts take and give it, its rows from the top.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -63,6 +65,20 @@ public:
     // The image as a picture with straight alpha, for the codecs.
     Ref<Picture> toPicture() const;
 
+    // The encoded picture an image was decoded from, kept so that a PDF holds the picture once,
+    // whichever pages show it, and a JPEG as the file's own DCT stream. key is the same for the
+    // same bytes decoded to the same size; jpeg says whether a PDF viewer decodes the bytes to what
+    // our decoder gave (8-bit grey or YCbCr, upright, of the image's size).
+    struct EncodedOrigin {
+        std::vector<uint8_t> bytes;
+        std::string key;
+        bool jpeg = false;
+    };
+    // Set once, by the code that decoded the image, before it is drawn. A part cut from this one
+    // has a key of its own and no bytes; a masked one has none.
+    void keepEncodedOrigin(const uint8_t* bytes, size_t length);
+    const EncodedOrigin* encodedOrigin() const { return m_origin.get(); }
+
     Image(uint32_t width, uint32_t height, ImageFormat format, uint32_t bytesPerRow, std::vector<uint8_t> bytes);
 
 private:
@@ -71,6 +87,7 @@ private:
     ImageFormat m_format;
     uint32_t m_bytesPerRow;
     std::vector<uint8_t> m_bytes;
+    std::shared_ptr<const EncodedOrigin> m_origin;
 };
 
 // A bitmap context or image may be at most this wide or high, and hold at most kMaximumImagePixels.

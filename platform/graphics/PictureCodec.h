@@ -26,6 +26,13 @@ Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length);
 // ("picture of 20000 x 20000 pixels is larger than 16384 a side or 67108864 pixels").
 Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length, std::string& error);
 
+// Whether the bytes are a JPEG that a PDF may hold as it is (a DCT stream) and still show the
+// picture DecodePicture gives, width by height pixels: baseline or progressive, 8-bit, grey or
+// three components that our decoder and a PDF viewer both take as YCbCr (or both as RGB, by the
+// Adobe marker), upright by its Exif orientation. CMYK and arithmetic-coded files are not, as
+// viewers differ on them.
+bool JPEGShowsAsDecoded(const uint8_t* bytes, size_t length, uint32_t width, uint32_t height);
+
 // How hard the PNG writer works on flat pictures (pages, slides, screens: mostly runs of one
 // colour). Small: zlib's default level, which pictures kept in documents and sent to a tab use;
 // Fast: level 3, twice as fast for a file about a sixth larger, for pictures written out by the

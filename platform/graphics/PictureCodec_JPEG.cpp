@@ -143,6 +143,45 @@ int jpegExifOrientation(const uint8_t* bytes, size_t length) {
 
 }  // namespace
 
+bool JPEGShowsAsDecoded(const uint8_t* bytes, size_t length, uint32_t width, uint32_t height) {
+    if (!bytes || length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+    bool adobe = false;
+    size_t at = 2;
+    while (at + 4 <= length) {
+        if (bytes[at] != 0xFF) return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // a fill byte before the marker
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;  // a scan before any frame header
+        const size_t segment = size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (segment < 2 || at + 2 + segment > length) return false;
+        const uint8_t* body = bytes + at + 4;
+        if (marker == 0xEE && segment >= 2 + 12 && std::memcmp(body, "Adobe", 5) == 0) adobe = true;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            // Huffman-coded baseline, extended or progressive frames only.
+            if (marker > 0xC2 || segment < 2 + 6) return false;
+            const uint32_t lines = uint32_t(body[1]) << 8 | body[2], columns = uint32_t(body[3]) << 8 | body[4];
+            const uint32_t components = body[5];
+            if (body[0] != 8 || lines != height || columns != width) return false;
+            if (components != 1 && components != 3) return false;
+            if (segment < 2 + 6 + 3 * components) return false;
+            // Our decoder takes components named R, G, B as RGB where no marker says otherwise;
+            // a PDF viewer takes any three as YCbCr.
+            if (components == 3 && !adobe && body[6] == 'R' && body[9] == 'G' && body[12] == 'B') return false;
+            return jpegExifOrientation(bytes, length) == 1;
+        }
+        at += 2 + segment;
+    }
+    return false;
+}
+
 Ref<Picture> DecodeJPEGPicture(const uint8_t* bytes, size_t length) {
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};

@@ -257,24 +257,24 @@ struct ShapeTextWordGroup {
 };
 
 const ShapeTextWordGroup kShapeTextWordGroups[] = {
-    {"Left", "Liberation Sans 18, left", -4.2, -7.5, -4.2, -8.3},
-    {"Centred", "Liberation Serif 24, centred", 1.8, -8.7, 1.8, -9.8},
-    {"Right", "Liberation Mono 14, right", 9.6, -7.0, 9.6, -7.4},
-    {"Italic", "Times New Roman 16 italic, left", -4.2, -7.1, -4.6, -7.8},
-    {"Bold", "Arial 20 bold, left", -5.0, -7.9, -5.3, -8.7},
-    {"Underlined", "Courier New 12 underlined, centred", 2.5, -6.5, 2.5, -6.8},
-    {"Small", "Liberation Sans 10, left", -4.0, -6.0, -4.0, -6.4},
-    {"Large", "Liberation Sans 44, left", -4.3, -12.5, -4.3, -14.4},
-    {"First", "Liberation Sans 18, left, first of two paragraphs", -4.3, -7.7, -4.3, -8.4},
-    {"Second", "Liberation Sans 18, right, second of two paragraphs", 9.1, -9.3, 9.1, -9.7},
-    {"Anchored top", "Liberation Sans 18, centred, anchored top", 1.9, -7.5, 1.9, -8.3},
-    {"Anchored middle", "Liberation Sans 18, centred, anchored middle", 1.6, -3.7, 1.6, -3.9},
-    {"Anchored bottom", "Liberation Sans 18, centred, anchored bottom", 1.6, 0.1, 1.5, 0.5},
+    {"Left", "Liberation Sans 18, left", -0.1, -4.0, -0.1, -3.5},
+    {"Centred", "Liberation Serif 24, centred", -0.2, -5.2, -0.2, -4.5},
+    {"Right", "Liberation Mono 14, right", 1.7, -3.4, 1.7, -3.1},
+    {"Italic", "Times New Roman 16 italic, left", -0.3, -3.6, -0.5, -3.1},
+    {"Bold", "Arial 20 bold, left", -0.9, -4.4, -1.2, -3.8},
+    {"Underlined", "Courier New 12 underlined, centred", 0.6, -3.0, 0.7, -2.6},
+    {"Small", "Liberation Sans 10, left", 0.0, -2.5, 0.0, -2.2},
+    {"Large", "Liberation Sans 44, left", -0.2, -9.0, -0.3, -7.8},
+    {"First", "Liberation Sans 18, left, first of two paragraphs", -0.2, -4.2, -0.2, -3.6},
+    {"Second", "Liberation Sans 18, right, second of two paragraphs", 1.1, -5.8, 1.1, -4.9},
+    {"Anchored top", "Liberation Sans 18, centred, anchored top", -0.1, -4.0, -0.1, -3.5},
+    {"Anchored middle", "Liberation Sans 18, centred, anchored middle", -0.3, -3.7, -0.3, -3.3},
+    {"Anchored bottom", "Liberation Sans 18, centred, anchored bottom", -0.3, -3.4, -0.4, -3.0},
     {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
-    {"Bullet", "Liberation Sans 18, bulleted", 20.6, -8.1, 20.6, -8.7},
-    {"Numbered", "Liberation Sans 18, numbered", 20.2, -8.1, 20.2, -8.7},
+    {"Bullet", "Liberation Sans 18, bulleted", 24.7, -4.6, 24.8, -3.9},
+    {"Numbered", "Liberation Sans 18, numbered", 24.3, -4.6, 24.3, -3.9},
 };
 
 const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
@@ -372,8 +372,8 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
         EXPECT_GE(lines, 20);
     }
     // Each word's box against LibreOffice's, per deck, font and alignment: the offset in x and of
-    // the baseline, which the text margins the shape view keeps (and the file's insets it does not
-    // read) shift by one amount per alignment and size. Each group's words keep within 2 points of
+    // the baseline, which the first line's ascent (a fifth of an em smaller than LibreOffice's) and
+    // the list indents shift by one amount per alignment and size. Each group's words keep within 2 points of
     // the group's recorded offset in x and within 1 point of its recorded baseline offset; the
     // report lists what was measured.
     std::string report = "deck: font, alignment | words | x offset min..max | baseline offset min..max\n";

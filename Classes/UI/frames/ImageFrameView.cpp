@@ -7,8 +7,6 @@
 #include "engine/drawing/objects/TessaryImage.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/DrawingContext.h"
-#include "platform/graphics/PictureCodec.h"
-#include "platform/graphics/PictureCodecFormats.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
@@ -44,20 +42,19 @@ Ref<graphics::Image> ImageFrameView::PlayMetafile(int32_t type, const Data* data
 
 Ref<graphics::Image> ImageFrameView::CGImageFromData(Data* data, int32_t type) const {
     if (!data || data->length() == 0) return nullptr;
-    const uint8_t* bytes = data->bytes();
-    const size_t length = data->length();
     if (type == ImageAttributes1::EMF || type == ImageAttributes1::WMF) return PlayMetafile(type, data, frame().size);
-    // The codecs refuse pictures over 16,384 a side or 64 M pixels before reading their pixels.
-    Ref<Picture> decoded = type == ImageAttributes1::JPEG  ? picture::DecodeJPEGPicture(bytes, length)
-                           : type == ImageAttributes1::PNG ? picture::DecodePNGPicture(bytes, length)
-                                                           : picture::DecodePicture(bytes, length);
-    return PremultipliedImageOfPicture(decoded.get());
+    return PremultipliedImageOfEncodedPicture(data, type);
 }
 
 void ImageFrameView::SetImageData(Data* data, int32_t type) {
     Ref<graphics::Image> image = CGImageFromData(data, type);
     if (!image) return;
-    // Whatever the source, the view keeps its picture as premultiplied ARGB, drawn once.
+    // Whatever the source, the view keeps its picture as premultiplied ARGB, drawn once. A decoded
+    // picture already is: kept as it came, it keeps its encoded bytes for the PDF writer.
+    if (image->format() == graphics::ImageFormat::ARGB32) {
+        m_image = image;
+        return;
+    }
     Ref<graphics::Context> bitmap = graphics::CreateBitmapContext(image->width(), image->height());
     if (!bitmap) return;
     const float w = float(image->width()), h = float(image->height());

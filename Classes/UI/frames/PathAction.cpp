@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <mutex>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryPathPoint.h"
@@ -17,6 +19,7 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingTypes.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/graphics/PictureCodecFormats.h"
 #include "platform/ui/UIGeometry.h"
 
 namespace tsr {
@@ -59,6 +62,74 @@ Ref<graphics::Image> PremultipliedImageOfPicture(const Picture* picture) {
         }
     }
     return graphics::Image::create(w, h, graphics::ImageFormat::ARGB32, w * 4, bytes.data(), bytes.size());
+}
+
+namespace {
+
+// The pictures decoded last, by their bytes: a master's background or a logo drawn on every
+// slide of a deck is decoded once rather than once a page. Images never change, so the views
+// share them. A few entries, and no more pixels than a handful of large pictures hold.
+class DecodedPictureCache {
+public:
+    Ref<graphics::Image> find(const uint8_t* bytes, size_t length, int32_t type) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            const graphics::Image::EncodedOrigin* origin = it->image->encodedOrigin();
+            if (it->type != type || !origin || origin->bytes.size() != length ||
+                std::memcmp(origin->bytes.data(), bytes, length) != 0)
+                continue;
+            Ref<graphics::Image> found = it->image;
+            m_entries.splice(m_entries.begin(), m_entries, it);
+            return found;
+        }
+        return nullptr;
+    }
+
+    void add(const Ref<graphics::Image>& image, int32_t type) {
+        const size_t size = size_t(image->bytesPerRow()) * image->height();
+        if (size > kMostBytes) return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_entries.push_front({image, type, size});
+        m_bytes += size;
+        while (m_entries.size() > kMostEntries || m_bytes > kMostBytes) {
+            m_bytes -= m_entries.back().size;
+            m_entries.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kMostEntries = 8;
+    static constexpr size_t kMostBytes = size_t(64) << 20;
+    struct Entry {
+        Ref<graphics::Image> image;
+        int32_t type;
+        size_t size;
+    };
+    std::mutex m_lock;
+    std::list<Entry> m_entries;
+    size_t m_bytes = 0;
+};
+
+DecodedPictureCache& decodedPictureCache() {
+    static DecodedPictureCache* cache = new DecodedPictureCache;
+    return *cache;
+}
+
+}  // namespace
+
+Ref<graphics::Image> PremultipliedImageOfEncodedPicture(const Data* data, int32_t type) {
+    if (!data || data->length() == 0) return nullptr;
+    const uint8_t* bytes = data->bytes();
+    const size_t length = data->length();
+    if (Ref<graphics::Image> known = decodedPictureCache().find(bytes, length, type)) return known;
+    Ref<Picture> decoded = type == ImageAttributes1::JPEG  ? picture::DecodeJPEGPicture(bytes, length)
+                           : type == ImageAttributes1::PNG ? picture::DecodePNGPicture(bytes, length)
+                                                           : picture::DecodePicture(bytes, length);
+    Ref<graphics::Image> image = PremultipliedImageOfPicture(decoded.get());
+    if (!image) return nullptr;
+    image->keepEncodedOrigin(bytes, length);
+    decodedPictureCache().add(image, type);
+    return image;
 }
 
 namespace {
@@ -235,7 +306,7 @@ void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle*
         case kTessaryFillPicture: {
             Ref<graphics::Image> image;
             if (ImageAttributes1* picture = fill->GetImage())
-                image = PremultipliedImageOfPicture(pathActionDecode(picture->m_pData_.get()).get());
+                image = PremultipliedImageOfEncodedPicture(picture->m_pData_.get(), kAnyPictureType);
             context->saveGState();
             context->clip();
             if (image && !RectIsEmpty(m_rect)) {

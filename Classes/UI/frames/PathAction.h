@@ -15,6 +15,7 @@ namespace tsr {
 namespace graphics {
 class Context;
 }
+class Data;
 class Picture;
 class TessaryFillStyle;
 class TessaryLineStyle;
@@ -54,6 +55,13 @@ void DrawPatternCell(const TessaryPattern* pattern, graphics::Context* context);
 // A decoded picture as an image of the drawing layer: straight colours premultiplied into
 // native ARGB words; none for no picture or an empty one.
 Ref<graphics::Image> PremultipliedImageOfPicture(const Picture* picture);
+// An encoded picture (not a metafile) decoded into such an image, which keeps the bytes (see
+// graphics::Image::keepEncodedOrigin: a PDF then holds the picture once, a JPEG as it is). type is
+// an ImageAttributes1 type: JPEG and PNG are read by their own codec, any other by what the bytes
+// say (kAnyPictureType). None when nothing decodes; the codecs refuse pictures past the pixel cap
+// before reading their pixels.
+inline constexpr int32_t kAnyPictureType = 0;
+Ref<graphics::Image> PremultipliedImageOfEncodedPicture(const Data* data, int32_t type);
 
 // The tile of a preset pattern type: "1.png" to "48.png"; "1.png" for a type outside 0 to 53.
 std::string PatternTileNameForType(int32_t type);

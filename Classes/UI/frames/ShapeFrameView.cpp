@@ -7,10 +7,12 @@
 #include "Classes/UI/frames/PathAction.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/presentation/SlideBase.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIEvent.h"
 
@@ -135,15 +137,44 @@ void ShapeFrameView::SetShapeTextView(Ref<UIView> view) {
     DoPositionShapeTextView(true);
 }
 
+namespace {
+
+// The margins the shape text view keeps around its document, in document units: the text sits
+// this far inside the frame it is given.
+constexpr float kShapeTextOwnLeftMargin = 3;
+
+}  // namespace
+
+Rect ShapeFrameView::InsetTextFrame(const Rect& frame) const {
+    // A slide's shape text sits at the file's own insets; other pages keep the text view's margins.
+    TessaryObjectBase* object = GetQuilletObjectBase();
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    if (!shape || !cast<SlideBase>(object->GetRootParent())) return frame;
+    Ref<TessaryDocumentObject> text = shape->embeddedText(false);
+    if (!text) return frame;
+    const BaseOfficeDocumentFrameView* parent = parentFrame();
+    const BaseOfficeDocumentFrameView* units = parent ? parent : this;
+    const auto inset = [&](double inches) {
+        const float v = units->UnitFromLogicalUnit(inches);
+        return std::isfinite(v) && v > 0 ? v : 0.0f;
+    };
+    // The text view's own margin is part of the left inset.
+    const float own = kShapeTextOwnLeftMargin * m_fTextScaleFactor * scaleFactor();
+    const float left = inset(text->GetLeftInset()) - own, right = inset(text->GetRightInset());
+    const float top = inset(text->GetTopInset()), bottom = inset(text->GetBottomInset());
+    const float w = std::max(0.0f, frame.size.width - left - right);
+    const float h = std::max(0.0f, frame.size.height - top - bottom);
+    return {frame.origin.x + left, frame.origin.y + top, w, h};
+}
+
 void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
     if (!m_pShapeTextView) return;
     const Transform kept = transform();
     setTransform(Transform());
-    const Rect r = GetTextFrame();
+    const Rect r = InsetTextFrame(GetTextFrame());
     m_pShapeTextView->setFrame(r);
     auto* placement = dynamic_cast<ShapeTextPlacement*>(m_pShapeTextView.get());
     if (placement) {
-        const double H = frame().size.height;
         if (r.size.width > 0) placement->SetPlacedDocumentWidth(int32_t(r.size.width));
         const double T = placement->PlacedDocumentTopMargin();
         const double E = 2 * T * scaleFactor() + placement->PlacedDocumentContentHeight();
@@ -151,14 +182,15 @@ void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
             switch (m_eVerticalAlign) {
                 case 0:
                 case 3: m_pShapeTextView->setFrame(RectMake(r.origin.x, r.origin.y, r.size.width, T + E)); break;
+                // Within the text frame, which the insets may have moved off the view's middle.
                 case 1:
                 case 4:
-                    m_pShapeTextView->setFrame(RectMake(r.origin.x, (H - E) / 2 - T / 2, r.size.width, T + E));
+                    m_pShapeTextView->setFrame(
+                        RectMake(r.origin.x, r.origin.y + (r.size.height - E) / 2 - T / 2, r.size.width, T + E));
                     break;
                 case 2:
                 case 5:
-                    m_pShapeTextView->setFrame(
-                        RectMake(r.origin.x, r.size.height - E - (r.size.height - H) / 2, r.size.width, E));
+                    m_pShapeTextView->setFrame(RectMake(r.origin.x, r.origin.y + r.size.height - E, r.size.width, E));
                     break;
                 default: break;
             }

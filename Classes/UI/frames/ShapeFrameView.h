@@ -68,6 +68,8 @@ public:
     virtual bool ShapeMayBeFilled() const { return true; }
     // Where the shape's text goes, in the view's coordinates: the shape's own rectangle.
     virtual Rect GetTextFrame() const { return GetContainerRect(); }
+    // The text frame moved in by the shape text's own insets, where the file gives them.
+    Rect InsetTextFrame(const Rect& frame) const;
     // The view that stands where the text goes; none for kinds without text.
     UIView* GetShapeTextView() const { return m_pShapeTextView.get(); }
     // Puts the view in the text's place, in front of the empty one there: a view that answers

@@ -21,11 +21,11 @@
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/presentation/SlideBase.h"
-#include "platform/graphics/DrawingContext.h"
-#include "platform/graphics/PictureCodec.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/UIScrollView.h"
 
@@ -407,8 +407,7 @@ Ref<graphics::Image> singleSlideBackgroundImage(const ImageAttributes1* picture,
     if (!data || data->length() == 0) return nullptr;
     if (picture->m_type == ImageAttributes1::EMF || picture->m_type == ImageAttributes1::WMF)
         return ImageFrameView::PlayMetafile(picture->m_type, data, metafileSize);
-    Ref<Picture> decoded = picture::DecodePicture(data->bytes(), data->length());
-    return PremultipliedImageOfPicture(decoded.get());
+    return PremultipliedImageOfEncodedPicture(data, kAnyPictureType);
 }
 
 }  // namespace

@@ -20,8 +20,6 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Section1.h"
-#include "platform/graphics/PictureCodec.h"
-#include "platform/graphics/PictureCodecFormats.h"
 
 namespace tsr {
 
@@ -66,12 +64,7 @@ void CoreTextPageView::SetupCachedImageForTessaryImage(InlineImageInfo* record) 
                 bitmap = UIWMFHelper::CGImageFromWMFObjectImageSize(metafile.get(), size);
             }
         } else {
-            // The codecs refuse pictures past the pixel cap before reading their pixels.
-            Ref<Picture> decoded =
-                attributes->m_type == ImageAttributes1::JPEG ? picture::DecodeJPEGPicture(data->bytes(), data->length())
-                : attributes->m_type == ImageAttributes1::PNG ? picture::DecodePNGPicture(data->bytes(), data->length())
-                                                              : picture::DecodePicture(data->bytes(), data->length());
-            bitmap = PremultipliedImageOfPicture(decoded.get());
+            bitmap = PremultipliedImageOfEncodedPicture(data, attributes->m_type);
         }
         record->setCachedImage(std::move(bitmap));
     } catch (const std::exception&) {

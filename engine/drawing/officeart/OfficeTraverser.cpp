@@ -160,6 +160,21 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
     } else if (target) {
         switch (id) {
             case 0x004: target->SetRotation_(officeArtFixedPointValue(value) / 360.0 * kTraverserTwoPi); break;
+            case 0x081:
+            case 0x082:
+            case 0x083:
+            case 0x084:
+                // The text's margins inside the shape (dxTextLeft, dyTextTop, dxTextRight,
+                // dyTextBottom), in EMUs; a value past a signed word is no margin.
+                if (auto* graphic = cast<TessaryGraphicObjectBase>(target); graphic && value <= 0x7FFFFFFFu) {
+                    TessaryDocumentObject* text = graphic->GetEmbeddedText(true).get();
+                    const double inches = double(value) / 914400.0;
+                    if (id == 0x081) text->SetLeftInset_(inches);
+                    else if (id == 0x082) text->SetTopInset_(inches);
+                    else if (id == 0x083) text->SetRightInset_(inches);
+                    else text->SetBottomInset_(inches);
+                }
+                break;
             case 0x087:
                 if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
                     graphic->GetEmbeddedText(true)->SetTextAlignment_(textAlignmentFromAnchorText(value));

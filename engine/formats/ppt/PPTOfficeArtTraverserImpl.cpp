@@ -9,8 +9,10 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTHelper.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr double kPPTMasterUnitsPerInch = 576.0;
 constexpr uint32_t kPPTMaxGroupNesting = OpenXMLReaderWriter::kMaxShapeTreeGroupNesting;
+constexpr uint32_t kPPTShapeTypeNil = 0x0FFF;
 
 struct PPTShapeBounds {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -93,9 +96,12 @@ TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_
     switch (shapeType) {
         case 1:
         case 2:
-        case 202: {
+        case 202:
+        // A shape of no type (msosptNil) has no outline of its own; what it shows is its text, as
+        // a text box's (some writers keep a slide's title so).
+        case kPPTShapeTypeNil: {
             QuilletRectangle* rectangle = owner->NewRectangle(b.left, b.top, b.right, b.bottom);
-            rectangle->SetTextBox_(shapeType == 202);
+            rectangle->SetTextBox_(shapeType == 202 || shapeType == kPPTShapeTypeNil);
             return rectangle;
         }
         case 3: return owner->NewEllipse(b.left, b.top, b.right, b.bottom);
@@ -130,6 +136,63 @@ TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_
     if (shapeType > 202) return nullptr;
     Ref<String> preset = OfficeDocumentHelper::PrstFromMSOSPT(int32_t(shapeType));
     return owner->NewComplexShape_(b.left, b.top, b.Width(), b.Height(), preset.get());
+}
+
+// The master placeholder type a slide's placeholder of this type takes after: titles the master's
+// title (a centred title the title master's own where it has one), every text body the master's
+// body (a subtitle the title master's subtitle first); 0 for none.
+std::pair<int32_t, int32_t> pptMasterPlaceholderTypes(int32_t slideType) {
+    switch (slideType) {
+        case 0x0D:
+        case 0x11: return {0x01, 0};
+        case 0x0F: return {0x03, 0x01};
+        case 0x10: return {0x04, 0x02};
+        case 0x0E:
+        case 0x12:
+        case 0x13: return {0x02, 0};
+        default: return {0, 0};
+    }
+}
+
+// The first shape in the group or its groups (the page's shapes sit in its drawing's own group)
+// whose placeholder is of the type.
+TessaryGraphicObjectBase* pptFindPlaceholder(TessaryObjectGroup* group, int32_t type, uint32_t depth) {
+    if (!group || depth > kPPTMaxGroupNesting) return nullptr;
+    for (const Ref<TessaryObjectBase>& member : group->GetSubObjects()) {
+        if (auto* inner = cast<TessaryObjectGroup>(member.get())) {
+            if (TessaryGraphicObjectBase* found = pptFindPlaceholder(inner, type, depth + 1)) return found;
+            continue;
+        }
+        auto* candidate = cast<TessaryGraphicObjectBase>(member.get());
+        auto* theirs = candidate ? cast<PlaceholderAtom>(candidate->m_pCookie) : nullptr;
+        if (theirs && theirs->placementId == type) return candidate;
+    }
+    return nullptr;
+}
+
+// A slide's placeholder whose own properties leave out its text's anchoring or margins takes
+// them from the master's placeholder of its kind, as the slide show draws it: a title the master
+// anchors in the middle otherwise stood at the top of its box.
+void pptInheritMasterTextPlacement(TessaryGraphicObjectBase* shape, SlideBase* slide) {
+    auto* atom = cast<PlaceholderAtom>(shape->m_pCookie);
+    SlideBase* master = slide && !cast<MasterSlideBase>(slide) ? slide->GetMasterSlide() : nullptr;
+    if (!atom || !master || !master->m_pTopLevelObjects) return;
+    const auto [first, second] = pptMasterPlaceholderTypes(atom->placementId);
+    if (!first) return;
+    TessaryGraphicObjectBase* model = nullptr;
+    for (int32_t wanted : {first, second})
+        if (wanted && !model) model = pptFindPlaceholder(master->m_pTopLevelObjects.get(), wanted, 0);
+    Ref<TessaryDocumentObject> from = model ? model->GetEmbeddedText(false) : nullptr;
+    if (!from) return;
+    OfficeArtSpContainer* container = shape->m_pShapeContainer;
+    const OfficeArtFOPT* own = container ? container->shapePrimaryOptions.get() : nullptr;
+    const auto ownHas = [&](uint16_t id) { return own && own->GetProperty(id); };
+    TessaryDocumentObject* text = shape->GetEmbeddedText(true).get();
+    if (!ownHas(0x087)) text->SetTextAlignment_(from->GetTextAlignment());
+    if (!ownHas(0x081)) text->SetLeftInset_(from->GetLeftInset());
+    if (!ownHas(0x082)) text->SetTopInset_(from->GetTopInset());
+    if (!ownHas(0x083)) text->SetRightInset_(from->GetRightInset());
+    if (!ownHas(0x084)) text->SetBottomInset_(from->GetBottomInset());
 }
 
 // The text atoms of a text box: the last of each kind, or the slide list's where the box refers
@@ -268,8 +331,10 @@ void PPTOfficeArtTraverserImpl::RecordEnd(Object* record) {
             parent->m_pGroupStack.back()->m_pShapeContainer == first)
             parent->PopGroupFromStack();
     } else if (auto* clientData = dynamic_cast<PPTOfficeArtClientData*>(record)) {
-        if (TessaryGraphicObjectBase* shape = parent ? parent->GetCurrentShape() : nullptr)
+        if (TessaryGraphicObjectBase* shape = parent ? parent->GetCurrentShape() : nullptr) {
             shape->m_pCookie = clientData->placeholderAtom.get();
+            pptInheritMasterTextPlacement(shape, parent->GetCurrentSlide());
+        }
     } else if (auto* textbox = dynamic_cast<PPTOfficeArtClientTextbox*>(record)) {
         HandlePPTOfficeArtClientTextboxEnd(textbox);
     }
@@ -326,6 +391,11 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
     object->SetFlipY_(shapeRecord && shapeRecord->fFlipV);
     parent->SetupShapeFillColor(container->shapePrimaryOptions.get());
     container->SetupShapeLine(parent);
+    // Whatever fill and line its properties name, a shape without an outline draws neither.
+    if (shapeType == kPPTShapeTypeNil) {
+        if (TessaryFillStyle* fill = object->GetFillStyle()) fill->SetFillType_(kTessaryFillNone);
+        if (TessaryLineStyle* line = object->GetLineStyle()) line->SetHasLine_(false);
+    }
 }
 
 void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientAnchorStart(PPTOfficeArtClientAnchor* anchor) {

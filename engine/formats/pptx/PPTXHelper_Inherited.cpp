@@ -54,6 +54,10 @@ bool PlaceholdersMatch(const XMLTag* candidate, const XMLTag* wanted, bool paren
     const Ref<String> candidateIndex = candidate->GetUnquotedAttributeValue(indexName.get());
     const Ref<String> wantedIndex = wanted->GetUnquotedAttributeValue(indexName.get());
     if (parentIsLayout) return RirizoReruzu::MatchString(candidateIndex.get(), wantedIndex.get());
+    // A master holds one placeholder of each kind, which its layouts' placeholders of that kind
+    // take after whatever their numbers: a layout's date is idx 10 where the master's is 2.
+    if (!RirizoReruzu::IsEmptySafe(candidateType.get()) && !placeholderTypeIs(candidateType.get(), u"body"))
+        return true;
     if (RirizoReruzu::IsEmptySafe(candidateIndex.get()) || RirizoReruzu::IsEmptySafe(wantedIndex.get())) return true;
     return RirizoReruzu::MatchString(candidateIndex.get(), wantedIndex.get());
 }

@@ -69,10 +69,16 @@ Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument* document) {
         presentation->SetSlideHeight_(OpenXMLHelper::NumberFromString(slidePartAttribute(size, u"cy").get()) /
                                       kEMUPerInch);
     }
+    // Slide numbers count from the deck's first (1 unless it says), hidden slides among them.
+    const Ref<String> first = slidePartAttribute(root, u"firstSlideNum");
+    const double firstNumber = first ? OpenXMLHelper::NumberFromString(first.get()) : 1;
+    const uint32_t firstSlide = firstNumber >= 0 && firstNumber < 1e6 ? uint32_t(firstNumber) : 1;
     for (uint32_t i = 0; i < parts->GetSlideCount(); ++i) {
         PPTXSlide* part = parts->GetSlide(i);
         Slide* slide = presentation->NewSlide();
-        if (part) SetupSlideFromPPTXSlide(slide, part);
+        if (!part) continue;
+        part->m_uiSlideNumber_ = firstSlide + i;
+        SetupSlideFromPPTXSlide(slide, part);
     }
     return presentation;
 }

@@ -1,4 +1,5 @@
 #include <array>
+#include <string>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXHelper_Inherited.h"
@@ -95,6 +96,16 @@ void appendRunText(TextRun* run, XMLTag* runTag, bool wingdings) {
     }
 }
 
+// The number a slide-number field shows on its slide; 0 for another run, or where the slide's
+// number is not known (a layout's or a master's own field keeps its text).
+uint32_t slideNumberOfField(PPTXSlideBase* slide, const XMLTag* runTag) {
+    if (runTag->NameView() != u"a:fld") return 0;
+    const Ref<String> type = runTag->GetUnquotedAttributeValue(String::literal(u"type").get());
+    if (!type || type->view() != u"slidenum") return 0;
+    auto* own = cast<PPTXSlide>(slide);
+    return own ? own->m_uiSlideNumber_ : 0;
+}
+
 void setRunCharacterStyle(CharacterStyle* style, const RunPropertyPlaces& places, double fontScale) {
     if (Ref<String> bold = firstRunPropertyAttribute(places, u"b"))
         style->SetBold_(OpenXMLHelper::BoolFromString(bold.get()));
@@ -104,8 +115,12 @@ void setRunCharacterStyle(CharacterStyle* style, const RunPropertyPlaces& places
     if (Ref<String> underline = firstRunPropertyAttribute(places, u"u");
         underline && !RirizoReruzu::MatchStringLiteralNoCase(underline.get(), String::literal(u"none").get()))
         style->SetUnderline_(true);
+    // Text that neither it, its shape, its layout, its master nor the deck sizes is 18 points,
+    // the size the format gives a run that says none.
+    constexpr double kUnsizedRunPoints = 18;
     if (Ref<String> size = firstRunPropertyAttribute(places, u"sz"))
         style->SetFontSize_(OpenXMLHelper::NumberFromString(size.get()) / 100.0, fontScale);
+    else style->SetFontSize_(kUnsizedRunPoints, fontScale);
 }
 
 }  // namespace
@@ -179,7 +194,9 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
         for (uint32_t c = 0; c < paragraphTag->GetSubTagCount(); ++c) {
             XMLTag* child = paragraphTag->GetSubTag(c);
             const std::u16string_view name = child->NameView();
-            if (name == u"a:r" || name == u"a:endParaRPr") {
+            // A field is a run whose text its writer put there when it last saved: the date then,
+            // the slide's number (or its stand-in, which the number replaces).
+            if (name == u"a:r" || name == u"a:fld" || name == u"a:endParaRPr") {
                 const bool end = name == u"a:endParaRPr";
                 XMLTag* r0 = end ? child : OpenXMLHelper::findDrawingChildNamed(child, u"a:rPr");
                 TextRun* run = paragraph->NewTextRun(static_cast<uint32_t>(-1));
@@ -210,7 +227,11 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
                 const bool wingdings = !end && fontName && fontName->view() == u"Wingdings";
                 if (wingdings) fontName = String::literal(u"Symbol");
                 if (fontName) runStyle->SetFontName_(fontName.get());
-                if (!end) appendRunText(run, child, wingdings);
+                if (const uint32_t number = slideNumberOfField(slide, child)) {
+                    run->InsertText(run->GetTextLength(), String::fromUTF8(std::to_string(number)).get());
+                } else if (!end) {
+                    appendRunText(run, child, wingdings);
+                }
             } else if (name == u"a:br") {
                 paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
                 Paragraph1* next = paragraph->Split(paragraph->GetGlyphOffset() + paragraph->GetGlyphLength(), nullptr);

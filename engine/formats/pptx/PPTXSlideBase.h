@@ -112,6 +112,9 @@ public:
 
     Ref<PPTXSlideLayout> m_pPPTXSlideLayout;
     Ref<PPTXNotesSlide> m_pPPTXNotesSlide;
+    // The number the slide shows in its slide-number fields (the deck's first number and the
+    // slide's place after it); 0 while the deck is not being read in order.
+    uint32_t m_uiSlideNumber_ = 0;
 };
 
 class PPTXSlideLayout : public PPTXSlideBase {

@@ -239,4 +239,40 @@ TEST(DrawingImages, ImageContextsMakeImagesOfTheirScale) {
 }
 
 }  // namespace
+// An image decoded from a file keeps the file's bytes under a key of its bytes and size; the same
+// bytes give the same key, other bytes another. A part cut from it has a key of its own, the same
+// for the same part, and no JPEG of its own to keep.
+TEST(DrawingImages, ADecodedImageKeepsItsFilesBytesUnderAKeyItsPartsShare) {
+    const std::vector<uint8_t> jpeg = testing::ReadFileBytes(testing::FixturePath("light/pictures/photo.jpg"));
+    const std::vector<uint8_t> pixels(40 * 30 * 4, 0xFF);
+    const auto decoded = [&](const std::vector<uint8_t>& file) {
+        Ref<Image> image = Image::create(40, 30, ImageFormat::ARGB32, 160, pixels.data(), pixels.size());
+        image->keepEncodedOrigin(file.data(), file.size());
+        return image;
+    };
+    Ref<Image> first = decoded(jpeg), second = decoded(jpeg);
+    std::vector<uint8_t> other = jpeg;
+    other[other.size() - 3] ^= 1;
+    Ref<Image> third = decoded(other);
+    ASSERT_TRUE(first->encodedOrigin() && third->encodedOrigin());
+    EXPECT_TRUE(first->encodedOrigin()->jpeg);
+    EXPECT_EQ(first->encodedOrigin()->bytes, jpeg);
+    EXPECT_EQ(first->encodedOrigin()->key, second->encodedOrigin()->key);
+    EXPECT_NE(first->encodedOrigin()->key, third->encodedOrigin()->key);
+
+    Ref<Image> part = first->createWithImageInRect({{2, 3}, {10, 8}});
+    Ref<Image> samePart = second->createWithImageInRect({{2, 3}, {10, 8}});
+    Ref<Image> otherPart = first->createWithImageInRect({{3, 3}, {10, 8}});
+    ASSERT_TRUE(part && part->encodedOrigin() && samePart->encodedOrigin() && otherPart->encodedOrigin());
+    EXPECT_FALSE(part->encodedOrigin()->jpeg);
+    EXPECT_TRUE(part->encodedOrigin()->bytes.empty());
+    EXPECT_EQ(part->encodedOrigin()->key, samePart->encodedOrigin()->key);
+    EXPECT_NE(part->encodedOrigin()->key, otherPart->encodedOrigin()->key);
+    EXPECT_NE(part->encodedOrigin()->key, first->encodedOrigin()->key);
+    // An image no file gave keeps nothing, nor do its parts.
+    Ref<Image> plain = Image::create(40, 30, ImageFormat::ARGB32, 160, pixels.data(), pixels.size());
+    EXPECT_FALSE(plain->encodedOrigin());
+    EXPECT_FALSE(plain->createWithImageInRect({{2, 3}, {10, 8}})->encodedOrigin());
+}
+
 }  // namespace tsr::graphics

@@ -267,4 +267,57 @@ TEST(PictureCodec, PictureFromBitmapIsAFreshCopy) {
 }
 
 }  // namespace
+// Whether a PDF may hold a JPEG as it is: byte edits of a baseline Pillow JPEG (photo.jpg, 40 x 30,
+// three components), each a case a viewer would decode otherwise than our decoder does, or not at
+// all, refused.
+TEST(PictureCodec, AJPEGIsKeptAsItselfOnlyWhereAViewerShowsWhatWeDecode) {
+    const std::vector<uint8_t> photo = pictureFixture("photo.jpg");
+    size_t frame = 2;
+    while (frame + 20 < photo.size() && !(photo[frame] == 0xFF && photo[frame + 1] == 0xC0)) ++frame;
+    ASSERT_LT(frame + 20, photo.size());
+    ASSERT_EQ(photo[frame + 9], 3);  // three components
+    const size_t body = frame + 4;  // precision, lines, columns, components, then the components
+    // An Exif block (APP1) of one entry, the orientation, after the start of image.
+    const auto withOrientation = [&](uint8_t orientation) {
+        const std::vector<uint8_t> exif = {0xFF, 0xE1, 0x00, 0x22, 'E',         'x', 'i', 'f', 0,    0,    'I', 'I',
+                                           0x2A, 0,    8,    0,    0,           0,   1,   0,   0x12, 0x01, 3,   0,
+                                           1,    0,    0,    0,    orientation, 0,   0,   0,   0,    0,    0,   0};
+        std::vector<uint8_t> bytes(photo.begin(), photo.begin() + 2);
+        bytes.insert(bytes.end(), exif.begin(), exif.end());
+        bytes.insert(bytes.end(), photo.begin() + 2, photo.end());
+        return bytes;
+    };
+    const auto edited = [&](size_t at, uint8_t value) {
+        std::vector<uint8_t> bytes = photo;
+        bytes[at] = value;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t width, height;
+        bool kept;
+    } cases[] = {
+        {"baseline, of its size", photo, 40, 30, true},
+        {"another size than the decoded one", photo, 41, 30, false},
+        {"progressive", edited(frame + 1, 0xC2), 40, 30, true},
+        {"lossless", edited(frame + 1, 0xC3), 40, 30, false},
+        {"arithmetic-coded", edited(frame + 1, 0xC9), 40, 30, false},
+        {"12-bit samples", edited(body, 12), 40, 30, false},
+        {"four components (CMYK)", edited(body + 5, 4), 40, 30, false},
+        {"upright by its Exif orientation", withOrientation(1), 40, 30, true},
+        {"turned by its Exif orientation", withOrientation(6), 40, 30, false},
+        {"no JPEG", pictureFixture("rgb.png"), 40, 30, false},
+        {"cut before its frame", std::vector<uint8_t>(photo.begin(), photo.begin() + long(frame)), 40, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(picture::JPEGShowsAsDecoded(c.bytes.data(), c.bytes.size(), c.width, c.height), c.kept);
+    }
+    // Three components named R, G and B are RGB to our decoder, YCbCr to a viewer.
+    std::vector<uint8_t> named = photo;
+    named[body + 6] = 'R', named[body + 9] = 'G', named[body + 12] = 'B';
+    EXPECT_FALSE(picture::JPEGShowsAsDecoded(named.data(), named.size(), 40, 30));
+}
+
 }  // namespace tsr

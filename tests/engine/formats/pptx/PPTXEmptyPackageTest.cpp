@@ -135,7 +135,10 @@ TEST(PPTXEmptyPackage, ReadBackTheSlideSizeListsAndOwnerChainResolve) {
     EXPECT_EQ("../slideLayouts/slideLayout1.xml", target->toUTF8());
 }
 
-TEST(PPTXEmptyPackage, LayoutPlaceholdersAreBareAndTheFooterKindsMatchNoMasterPlaceholder) {
+// The layout's date, footer and slide-number placeholders carry other numbers than the master's
+// (10, 11, 12 against 2, 3, 4): they match the master's of their kind all the same, which places
+// them, as a master holds one placeholder of each kind.
+TEST(PPTXEmptyPackage, LayoutPlaceholdersAreBareAndTheFooterKindsMatchTheirMastersByKind) {
     Ref<PPTXDocument> package = SavedPPTX(NewPackage().get()).Reread();
     PPTXPresentation* presentation = package->GetPPTXPresentation();
     presentation->NewSlide(0);
@@ -148,9 +151,9 @@ TEST(PPTXEmptyPackage, LayoutPlaceholdersAreBareAndTheFooterKindsMatchNoMasterPl
     };
     const Expected expected[] = {{"ctrTitle", "<none>", "2"},
                                  {"subTitle", "1", "none"},
-                                 {"dt", "10", "none"},
-                                 {"ftr", "11", "none"},
-                                 {"sldNum", "12", "none"}};
+                                 {"dt", "10", "4"},
+                                 {"ftr", "11", "5"},
+                                 {"sldNum", "12", "6"}};
     XMLTag* tree = ShapeTree(layout.get());
     ASSERT_EQ(2u + std::size(expected), tree->GetSubTagCount());
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -160,7 +163,7 @@ TEST(PPTXEmptyPackage, LayoutPlaceholdersAreBareAndTheFooterKindsMatchNoMasterPl
         EXPECT_EQ(expected[i].type, AttributeOf(placeholder, u"type"));
         EXPECT_EQ(expected[i].index, AttributeOf(placeholder, u"idx"));
         XMLTag* spPr = Child(shape, u"p:spPr");
-        // Title and subtitle are placed on the layout; the rest take everything from nowhere.
+        // Title and subtitle are placed on the layout; the rest take everything from the master.
         EXPECT_EQ(i < 2 ? 1u : 0u, spPr->GetSubTagCount());
         XMLTag* matched = master->FindPlaceholderShapeXMLTag(placeholder);
         EXPECT_EQ(expected[i].masterShapeId,

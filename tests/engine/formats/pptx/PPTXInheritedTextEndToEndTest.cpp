@@ -217,8 +217,8 @@ TEST(PPTXInheritedTextEndToEnd, ShapesReadAsLibreOfficeResolvesThemSaveWhereTheR
          "    r '\xE2\x98\x91' b=0 i=0 u=0 size=18 color=000000 font=Symbol"},
         {"runs are kept as written, not split at spaces",
          "    r ' ' b=0 i=0 u=0 size=18 color=000000 font=DejaVu Sans\n    r 'done' ", "    r ' done' "},
-        {"fields and their text are left out", "    r '<number>' b=0 i=0 u=0 size=18 color=000000 font=DejaVu Sans\n",
-         ""},
+        {"a slide-number field shows the slide's own number (the deck's third slide)",
+         "    r '<number>' b=0 i=0 u=0 size=18 ", "    r '3' b=0 i=0 u=0 size=18 "},
     };
     for (const Difference& d : differences) {
         SCOPED_TRACE(d.why);

@@ -565,7 +565,9 @@ TEST(PPTXInheritedTextTest, TheFontReferenceColourComesBeforeThePlaceholdersAndN
     EXPECT_DOUBLE_EQ(10, run->GetCharacterStyle()->GetFontSize_());
 }
 
-TEST(PPTXInheritedTextTest, BreaksSplitParagraphsFieldsAreLeftOutAndTheEndMarkTakesOnlyItsOwnColour) {
+// A field is a run of the text its writer left in it (a slide-number field off a numbered slide
+// keeps its "7").
+TEST(PPTXInheritedTextTest, BreaksSplitParagraphsFieldsKeepTheirTextAndTheEndMarkTakesOnlyItsOwnColour) {
     using namespace shapetext;
     ReadText read = ReadShapeText(
         BodyShape("<a:p><a:pPr><a:spcBef><a:spcPts val=\"600\"/></a:spcBef><a:spcAft><a:spcPts val=\"600\"/>"
@@ -578,11 +580,12 @@ TEST(PPTXInheritedTextTest, BreaksSplitParagraphsFieldsAreLeftOutAndTheEndMarkTa
     std::vector<TextRun*> second = RunsOf(paragraphs[1]);
     ASSERT_EQ(1u, first.size());
     EXPECT_EQ("one", TextOf(first[0]));
-    ASSERT_EQ(2u, second.size());
+    ASSERT_EQ(3u, second.size());
     EXPECT_EQ("two", TextOf(second[0]));
-    EXPECT_EQ("", TextOf(second[1]));
-    EXPECT_DOUBLE_EQ(14, second[1]->GetCharacterStyle()->GetFontSize_());
-    EXPECT_FALSE(second[1]->GetCharacterStyle()->GetMask_() & CharacterStyle::kTextColorBit);
+    EXPECT_EQ("7", TextOf(second[1]));
+    EXPECT_EQ("", TextOf(second[2]));
+    EXPECT_DOUBLE_EQ(14, second[2]->GetCharacterStyle()->GetFontSize_());
+    EXPECT_FALSE(second[2]->GetCharacterStyle()->GetMask_() & CharacterStyle::kTextColorBit);
     MarginInfo* before = paragraphs[0]->GetParagraphStyle()->GetMarginInfo_();
     MarginInfo* after = paragraphs[1]->GetParagraphStyle()->GetMarginInfo_();
     EXPECT_DOUBLE_EQ(6.0 / 72, before->GetTopMargin_());
