@@ -245,9 +245,6 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
             if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
                 current->SetUnderMobileIronControl(false);
             management::Connection::shared()->stop();
-            // The policy file named no storage kind, which switched every kind off; the tests
-            // after this one expect them all on, as a build starts.
-            CloudServiceSDK::sharedManager()->enableAllCloudServices(true);
             UIAlertView::takeShownAlerts();
             app->host.advance(1);
             app->launchWithoutDelegate();
