@@ -92,16 +92,45 @@ Size headlessWindowSize(Size size, double scale) {
     return size;
 }
 
+// Each host makes the device and the main screen its window's; the last host to go gives back
+// what was there before the first, so that one host's phone is not the device of whatever runs
+// after it in the process. Counted rather than kept per host: hosts do not always go in the
+// reverse of the order they came (a test makes the next host before the last one goes).
+struct HeadlessHostDevice {
+    int hosts = 0;
+    UIUserInterfaceIdiom idiom = UIUserInterfaceIdiom::Pad;
+    Size screenSize;
+    double screenScale = 1;
+};
+
+HeadlessHostDevice& headlessHostDevice() {
+    static HeadlessHostDevice device;
+    return device;
+}
+
+void headlessHostArrives() {
+    HeadlessHostDevice& device = headlessHostDevice();
+    if (device.hosts++ > 0) return;
+    device.idiom = UIDevice::currentDevice()->userInterfaceIdiom();
+    device.screenSize = UIScreen::mainScreen()->bounds().size;
+    device.screenScale = UIScreen::mainScreen()->scale();
+}
+
+void headlessHostLeaves() {
+    HeadlessHostDevice& device = headlessHostDevice();
+    if (--device.hosts > 0) return;
+    UIDevice::currentDevice()->setUserInterfaceIdiom(device.idiom);
+    UIScreen::setMainScreen(device.screenSize, device.screenScale);
+}
+
 }  // namespace
 
 HeadlessHost::HeadlessHost(Size size, double scale)
-    : m_previousIdiom(UIDevice::currentDevice()->userInterfaceIdiom()),
-      m_previousScreenSize(UIScreen::mainScreen()->bounds().size),
-      m_previousScreenScale(UIScreen::mainScreen()->scale()),
-      m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})),
+    : m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})),
       m_compositor(m_window.get(), scale),
       m_drawsOnDemand(headlessHostsDrawOnDemand()) {
     size = m_window->bounds().size;
+    headlessHostArrives();
     UIScreen::setMainScreen(size, m_compositor.scale());
     UIDevice::currentDevice()->setUserInterfaceIdiom(
         std::min(size.width, size.height) < 768 ? UIUserInterfaceIdiom::Phone : UIUserInterfaceIdiom::Pad);
@@ -118,8 +147,7 @@ HeadlessHost::~HeadlessHost() {
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     // What the window's views left on the loop belongs to this host.
     RunLoop::mainRunLoop().runUntilIdle();
-    UIDevice::currentDevice()->setUserInterfaceIdiom(m_previousIdiom);
-    UIScreen::setMainScreen(m_previousScreenSize, m_previousScreenScale);
+    headlessHostLeaves();
 }
 
 void HeadlessHost::composeAll() {

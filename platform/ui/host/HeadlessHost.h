@@ -98,11 +98,6 @@ private:
     std::vector<Rect> compose();
     void drawPending();
 
-    // The device and main screen as they were before this host became them: given back when it
-    // goes, so that one host's phone does not become the next one's device.
-    UIUserInterfaceIdiom m_previousIdiom;
-    Size m_previousScreenSize;
-    double m_previousScreenScale;
     HeadlessClock m_clock;
     Ref<UIWindow> m_window;
     WindowCompositor m_compositor;
