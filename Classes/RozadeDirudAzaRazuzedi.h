@@ -21,6 +21,7 @@
 
 namespace tsr {
 
+class AbstractOfficeDocumentViewController;
 class CloudBaseItem;
 class CustomSplitViewController;
 class DetailViewController;
@@ -205,7 +206,9 @@ public:
     void EnsureDetailViewVisibleUnderLowMemoryConditions();
     UIWindow* externalWindow();
     void disconnectExternalScreen();
+    // Saves the open document when it was changed; an untouched one is left as it is on disk.
     void saveData();
+    AbstractOfficeDocumentViewController* editorOfSheet(const ZozuraVerazEzazed* item) const;
     void setupScreenConnectionNotificationHandlers();
     void checkForExistingScreenAndInitializeIfPresent();
     void InitializeExternalWindowDisplay(const Rect& bounds);
