@@ -194,11 +194,20 @@ try {
           "an upgrade to a rebound name is refused (400)");
 
     // The tablet's browser column, 320 points wide: its toolbar's new-folder button at (100, 746); the
-    // prompt's field takes the keys at once, its OK at (578, 430).
+    // prompt's field takes the keys at once, and Return presses its OK.
     await tap(page, 100, 746);
     await page.keyboard.type("Reports");
-    await tap(page, 578, 430);
-    check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into, makes the folder on disk");
+    await page.keyboard.press("Enter");
+    check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into and answered with Return, makes the folder on disk");
+
+    // A shortcut the application names none of (Ctrl+S) is left to the browser: the page neither
+    // sends it nor keeps it from the browser.
+    const shortcutLeft = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", { key: "s", ctrlKey: true, bubbles: true, cancelable: true });
+      document.getElementById("input").dispatchEvent(event);
+      return !event.defaultPrevented;
+    });
+    check(shortcutLeft, "Ctrl+S stays the browser's");
 
     // Rows 44 points high under 22-point section headers: Folders (Projects, Reports), then the
     // documents newest first (User guide, alpha).

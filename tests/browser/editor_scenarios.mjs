@@ -124,10 +124,12 @@ export async function runEditorScenarios(t) {
 
     // The document: its second paragraph ends at about x 350 on the line at y 197 (the first line
     // goes under the ruler once the keyboard is up).
+    // Typed at once after the tap, before the caret is placed: the keys wait for it (the saved
+    // document's text below holds them all).
     check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
     await tap(page, 420, 197);
-    check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await page.keyboard.type(" It rained.");
+    check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
     await doubleTap(page, 250, 197);
     await settled(page);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/foundation/CoverageGuidance.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingImage.h"
@@ -297,10 +298,46 @@ void BrowserHost::pinchAt(Point location, double scale) {
     }
 }
 
+namespace {
+
+bool isBrowserTyping(const BrowserEvent& event) {
+    using Kind = BrowserEvent::Kind;
+    return event.kind == Kind::Key || event.kind == Kind::Text || event.kind == Kind::Paste ||
+           event.kind == Kind::MarkedText || event.kind == Kind::Unmark;
+}
+
+}  // namespace
+
+bool BrowserHost::shouldHoldTyping(const BrowserEvent& event) const {
+    if (!m_heldTyping.empty()) return m_heldTyping.size() < kMostHeldTyping;
+    if (Date::currentTimeIntervalSinceReferenceDate() - m_lastTouchAt >= kTypingHoldSeconds) return false;
+    // A key goes on wherever something takes it (a list's arrows); text only into a text input.
+    if (event.kind == BrowserEvent::Kind::Key) return UIResponder::currentFirstResponder() == nullptr;
+    return browserTextInput() == nullptr;
+}
+
+void BrowserHost::releaseHeldTyping(bool whatever) {
+    if (m_heldTyping.empty()) return;
+    if (!whatever && !browserTextInput() &&
+        Date::currentTimeIntervalSinceReferenceDate() - m_lastTouchAt < kTypingHoldSeconds)
+        return;
+    std::vector<BrowserEvent> held = std::move(m_heldTyping);
+    m_heldTyping.clear();
+    for (BrowserEvent& event : held) deliverTyping(event);
+}
+
 void BrowserHost::handle(BrowserEvent& event) {
     using Kind = BrowserEvent::Kind;
+    if (isBrowserTyping(event)) {
+        if (shouldHoldTyping(event)) m_heldTyping.push_back(std::move(event));
+        else deliverTyping(event);
+        return;
+    }
     switch (event.kind) {
         case Kind::Touch: {
+            // What was typed before this touch goes first, where it would have gone.
+            releaseHeldTyping(true);
+            m_lastTouchAt = Date::currentTimeIntervalSinceReferenceDate();
             std::vector<UIWindow::TouchChange> changes;
             for (const BrowserTouchPoint& point : event.touches)
                 changes.push_back({point.id, point.phase, point.location});
@@ -310,6 +347,18 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Hover: m_hover = event.location; break;
         case Kind::Wheel: scrollAt(event.location, event.delta); break;
         case Kind::Pinch: pinchAt(event.location, event.scale); break;
+        case Kind::File:
+            if (m_fileReceived) m_fileReceived(event.name, event.bytes);
+            break;
+        case Kind::Resize: resize(event.size, event.pixelRatio); break;
+        case Kind::Visibility: m_visible = event.visible; break;
+        default: break;
+    }
+}
+
+void BrowserHost::deliverTyping(BrowserEvent& event) {
+    using Kind = BrowserEvent::Kind;
+    switch (event.kind) {
         case Kind::Key:
             if (const std::string key = BrowserWindowKeyName(event.key, event.modifiers); !key.empty())
                 m_window->sendKey(key);
@@ -339,11 +388,7 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Unmark:
             if (UITextInput* input = browserTextInput()) input->unmarkText();
             break;
-        case Kind::File:
-            if (m_fileReceived) m_fileReceived(event.name, event.bytes);
-            break;
-        case Kind::Resize: resize(event.size, event.pixelRatio); break;
-        case Kind::Visibility: m_visible = event.visible; break;
+        default: break;
     }
 }
 
@@ -393,6 +438,10 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         leaveForeground();
     }
     RunLoop::mainRunLoop().runUntilIdle();
+    if (!m_heldTyping.empty()) {
+        releaseHeldTyping(false);
+        RunLoop::mainRunLoop().runUntilIdle();
+    }
     std::vector<BrowserOutgoing> out;
     const std::vector<Rect> drawn = m_compositor.compose();
     if (!m_connected) return out;

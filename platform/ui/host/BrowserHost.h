@@ -57,6 +57,10 @@ public:
     static constexpr Size kTabletSize{1024, 768};
     static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
     static constexpr size_t kMostPendingDownloads = 8;
+    // Typing that arrives with nowhere to go this soon after a touch waits for the text input the
+    // touch is still bringing up (an editor opening, a tap waiting to know it is no double tap).
+    static constexpr double kTypingHoldSeconds = 1.5;
+    static constexpr size_t kMostHeldTyping = 512;
 
     explicit BrowserHost(Layout layout = Layout::FollowTab, BrowserDeflate deflate = nullptr);
     ~BrowserHost();
@@ -90,6 +94,9 @@ public:
     bool receiveBinary(const uint8_t* bytes, size_t length, BrowserMessageError& error);
     bool queueFull() const { return m_queue.full(); }
     size_t queuedEvents() const { return m_queue.size(); }
+    // Typing held for a text input still to come; a turn hands it on once one is first, or as it
+    // would have gone once the hold is over.
+    size_t heldTyping() const { return m_heldTyping.size(); }
 
     // One turn: the queued events handed on, the run loop's due work, layout and the damage
     // drawn. Answers what goes down to the tab.
@@ -114,6 +121,10 @@ public:
 private:
     void leaveForeground();
     void handle(BrowserEvent& event);
+    // Typing (text, composition, keys, pastes) either handed on now or held for its text input.
+    bool shouldHoldTyping(const BrowserEvent& event) const;
+    void deliverTyping(BrowserEvent& event);
+    void releaseHeldTyping(bool whatever);
     void resize(Size size, double pixelRatio);
     void scrollAt(Point location, Point delta);
     void pinchAt(Point location, double scale);
@@ -139,6 +150,8 @@ private:
     int64_t m_sentPasteboardChange = -1;
     std::vector<BrowserOutgoing> m_downloads;
     std::vector<std::string> m_openedURLs;
+    std::vector<BrowserEvent> m_heldTyping;
+    double m_lastTouchAt = -1e300;
     // Where the mouse last rested with no button down, and the pointer shape the tab was sent.
     std::optional<Point> m_hover;
     std::string m_sentCursor = "default";

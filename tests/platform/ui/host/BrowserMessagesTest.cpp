@@ -14,11 +14,13 @@
 #include "engine/containers/ZipHelper_Write.h"
 #include "engine/containers/ZipRecords.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
 #include "platform/ui/host/BrowserMessages.h"
+#include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr {
 namespace {
@@ -439,6 +441,57 @@ TEST_F(BrowserHostFixture, ThePagesArrowKeysMoveTheCaretAndShortcutsTypeNothing)
     host->turn();
     ASSERT_TRUE(field->isFirstResponder());
     EXPECT_EQ(field->text()->toUTF8(), "abXc");
+}
+
+// Typing that follows a touch before any text input has come up waits for the one the touch
+// brings (here a field made first 0.35 seconds on, as a tap waiting out a double tap does), and
+// reaches it whole and in order; past the hold with nowhere to go, it goes as it always went.
+TEST_F(BrowserHostFixture, TypingBeforeTheTouchedTextInputIsUpWaitsForIt) {
+    HeadlessClock clock;
+    host->turn();
+    field->removeFromSuperview();
+    Ref<UIView> late = make<UIView>(Rect{{0, 0}, {600, 400}});
+    host->window()->rootViewController()->view()->addSubview(late);
+    late->addSubview(field);
+    const Ref<UITapGestureRecognizer> tap = make<UITapGestureRecognizer>([this](UIGestureRecognizer*) {
+        RunLoop::mainRunLoop().performBlockAfterDelay(0.35, [this] { field->becomeFirstResponder(); });
+    });
+    late->addGestureRecognizer(tap);
+    field->setUserInteractionEnabled(false);
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":150,\"y\":115}]}");
+    host->turn();
+    clock.advance(0.1);
+    send("{\"t\":\"text\",\"text\":\"ab\"}");
+    send("{\"t\":\"key\",\"key\":\"ArrowLeft\",\"mods\":0}");
+    send("{\"t\":\"text\",\"text\":\"X\"}");
+    host->turn();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(host->heldTyping(), 3u);
+    clock.advance(0.3);
+    host->turn();
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(host->heldTyping(), 0u);
+    EXPECT_EQ(field->text()->toUTF8(), "aXb");
+
+    // A touch that brings up nothing: what was typed waits out the hold and then goes nowhere,
+    // and typing after the hold is not held.
+    field->resignFirstResponder();
+    late->removeGestureRecognizer(tap.get());
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":500,\"y\":300}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":500,\"y\":300}]}");
+    send("{\"t\":\"text\",\"text\":\"lost\"}");
+    host->turn();
+    EXPECT_EQ(host->heldTyping(), 1u);
+    clock.advance(BrowserHost::kTypingHoldSeconds);
+    host->turn();
+    EXPECT_EQ(host->heldTyping(), 0u);
+    send("{\"t\":\"text\",\"text\":\"later\"}");
+    host->turn();
+    EXPECT_EQ(host->heldTyping(), 0u);
+    field->becomeFirstResponder();
+    host->turn();
+    EXPECT_EQ(field->text()->toUTF8(), "aXb");
 }
 
 TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
