@@ -199,6 +199,9 @@ public:
     RootViewController* topMostViewController();
     void popToTopLevelViewController();
     void reloadDataForAllRootViewControllers();
+    // The browser level on show listed again from the disk: a saved document shows its new date
+    // and, sorted by date, its new place. A storage service's level is left as it was listed.
+    void refreshDocumentListAfterSave();
     void savePosition();
     void restorePosition();
     int32_t masterColumnWidth();

@@ -264,6 +264,18 @@ RootViewController* RozadeDirudAzaRazuzedi::topMostViewController() {
     return nullptr;
 }
 
+void RozadeDirudAzaRazuzedi::refreshDocumentListAfterSave() {
+    UINavigationController* stack = fileBrowserStack();
+    if (!stack) return;
+    const auto& controllers = stack->viewControllers();
+    for (auto it = controllers.rbegin(); it != controllers.rend(); ++it) {
+        auto* browser = dynamic_cast<RootViewController*>(it->get());
+        if (!browser) continue;
+        if (!browser->service() && browser->parentFolder()) browser->reloadLocalOrServiceDelegate();
+        return;
+    }
+}
+
 void RozadeDirudAzaRazuzedi::popToTopLevelViewController() {
     UINavigationController* stack = fileBrowserStack();
     if (stack && stack->viewControllers().size() > 1)
