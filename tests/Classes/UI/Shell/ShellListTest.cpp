@@ -12,6 +12,7 @@
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/FileBrowser/EditSheetViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
@@ -21,6 +22,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIControls.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITableView.h"
 #include "tests/Classes/UI/ApplicationOverDocuments.h"
@@ -175,4 +177,41 @@ TEST(ShellList, CreateNewOpensAtTheAddButton) {
     EXPECT_LT(dy, 24) << menu.origin.x << "," << menu.origin.y << " for " << at.origin.x << "," << at.origin.y;
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
     list.shell.app.host.advance(1);
+}
+
+// The row's info button opens the document's page, whose Rename takes a new name typed into its
+// prompt and answered with Return: the file is renamed on disk and listed by its new name.
+TEST(ShellList, RenameIsReachedFromTheRowsInfoButton) {
+    ShellList list([](const std::filesystem::path& folder) { shellListFixture(folder, "Budget.xlsx"); });
+    ASSERT_NE(list.shell.delegate, nullptr);
+    const std::optional<UIIndexPath> row = list.rowNamed("Budget");
+    ASSERT_TRUE(row);
+    UITableViewCell* cell = list.level()->tableView()->cellForRowAtIndexPath(*row);
+    ASSERT_NE(cell, nullptr);
+    cell->layoutIfNeeded();
+    UIButton* info = nullptr;
+    for (const Ref<UIView>& child : cell->subviews())
+        if (auto* button = dynamic_cast<UIButton*>(child.get())) info = button;
+    ASSERT_NE(info, nullptr);
+    list.tapView(info);
+    UINavigationController* stack = list.shell.delegate->splitController()->masterNavigationController();
+    auto* page = dynamic_cast<EditSheetViewController*>(stack->topViewController());
+    ASSERT_NE(page, nullptr);
+    auto* rename = dynamic_cast<UIButton*>(
+        page->myTableView()->tableFooterView()->viewWithTag(EditSheetViewController::kRenameButtonTag));
+    ASSERT_NE(rename, nullptr);
+    list.tapView(rename);
+    UIAlertView* prompt = UIAlertView::currentAlert();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(prompt->textFieldAtIndex(0), nullptr);
+    prompt->textFieldAtIndex(0)->setText(String::literal(u""));
+    ASSERT_TRUE(list.shell.app.host.insertText(u"Plan 2027"));
+    list.shell.app.host.key("Enter");
+    list.shell.app.host.advance(1);
+    EXPECT_TRUE(std::filesystem::exists(list.shell.documents.path() / "Plan 2027.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(list.shell.documents.path() / "Budget.xlsx"));
+    RootViewController* shown = list.level();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(list.names(), std::vector<std::string>{"Plan 2027"});
+    UIAlertView::takeShownAlerts();
 }
