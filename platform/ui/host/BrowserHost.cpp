@@ -542,13 +542,20 @@ std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::
         const double y1 = std::min<double>(picture.height(), std::ceil((rect.origin.y + rect.size.height) * scale));
         if (!(x1 > x0 && y1 > y0) || count == 0xFFFF) continue;
         const uint32_t x = uint32_t(x0), y = uint32_t(y0), w = uint32_t(x1 - x0), h = uint32_t(y1 - y0);
+        // One encoding a tile, chosen by its size: a small one (a caret, a typed glyph) as deflated
+        // rows, which carry none of a PNG's chunks and filters; a larger one as PNG, whose filters
+        // pay for themselves over a picture's rows.
+        const bool small = deflate && size_t(w) * h <= kMostDeflatedTilePixels;
         std::vector<uint8_t> rgb, rgba;
-        browserTilePixels(picture, x, y, w, h, rgb, deflate ? &rgba : nullptr);
+        browserTilePixels(picture, x, y, w, h, rgb, small ? &rgba : nullptr);
         std::vector<uint8_t> deflated;
-        const bool haveDeflated = deflate && deflate(rgba.data(), rgba.size(), deflated);
-        const Ref<Picture> tile = make<Picture>(w, h, PixelLayout::RGB, std::move(rgb));
-        const Ref<Data> png = picture::EncodePictureAsPNG(tile.get());
-        const bool usePNG = png && (!haveDeflated || png->length() <= deflated.size());
+        const bool haveDeflated = small && deflate(rgba.data(), rgba.size(), deflated);
+        Ref<Data> png;
+        if (!haveDeflated) {
+            const Ref<Picture> tile = make<Picture>(w, h, PixelLayout::RGB, std::move(rgb));
+            png = picture::EncodePictureAsPNG(tile.get());
+        }
+        const bool usePNG = png != nullptr;
         if (!usePNG && !haveDeflated) continue;
         appendBrowserLE(out, x, 2);
         appendBrowserLE(out, y, 2);

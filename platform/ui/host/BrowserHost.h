@@ -10,9 +10,10 @@
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
 // would send.
 //
-// Tiles, one binary message a turn: the byte 1, a 16-bit count, then per tile its x, y, width
-// and height in pixels (16 bits each), its encoding (0: PNG, 1: RGBA rows deflated, no zlib or
-// gzip wrapping) and its length (32 bits), then its bytes; all little-endian.
+// Tiles, one binary message a turn, only of what was damaged: the byte 1, a 16-bit count, then per
+// tile its x, y, width and height in pixels (16 bits each), its encoding (0: PNG, 1: RGBA rows
+// deflated, no zlib or gzip wrapping; one for each tile, by its size) and its length (32 bits),
+// then its bytes; all little-endian.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ public:
     static constexpr Size kTabletSize{1024, 768};
     static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
     static constexpr size_t kMostPendingDownloads = 8;
+    // Tiles of at most this many pixels go as deflated rows, larger ones as PNG.
+    static constexpr size_t kMostDeflatedTilePixels = 64 * 64;
     // Typing that arrives with nowhere to go this soon after a touch waits for the text input the
     // touch is still bringing up (an editor opening, a tap waiting to know it is no double tap).
     static constexpr double kTypingHoldSeconds = 1.5;
@@ -113,8 +116,8 @@ public:
     // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
     void offerDownload(const std::string& name, std::vector<uint8_t> bytes);
 
-    // The tiles message for the rectangles (window points) of the picture, each tile in the
-    // smaller of the two encodings (deflated rows only when a compressor is given).
+    // The tiles message for the rectangles (window points) of the picture, each tile encoded once:
+    // as deflated rows when it is small and a compressor is given, else as PNG.
     static std::string encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
                                    const BrowserDeflate& deflate);
 

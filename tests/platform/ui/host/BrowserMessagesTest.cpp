@@ -290,12 +290,16 @@ TEST_F(BrowserHostFixture, TilesDecodeToTheWindowsPixelsInBothEncodings) {
     const graphics::Image* picture = host->compositor().image();
     ASSERT_TRUE(picture);
     std::vector<uint32_t> encodings;
-    // A whole window (PNG wins on flat colour) and a noisy tile (deflated rows may win) both decode.
+    // A whole window (as PNG, for its size) and two small tiles (as deflated rows) decode to the
+    // window's pixels; each tile went in the one encoding its size gives.
     for (const std::string& message :
          {out[0].bytes, BrowserHost::encodeTiles(*picture, {Rect{{3, 5}, {17, 9}}, Rect{{1000, 700}, {50, 90}}}, 1,
                                                  deflateWithZipWriter)}) {
         for (const DecodedBrowserTile& tile : decodeBrowserTiles(message)) {
             encodings.push_back(tile.encoding);
+            EXPECT_EQ(tile.encoding, size_t(tile.width) * tile.height <= BrowserHost::kMostDeflatedTilePixels
+                                         ? BrowserHost::kTileDeflatedRGBA
+                                         : BrowserHost::kTilePNG);
             ASSERT_LE(tile.x + tile.width, picture->width());
             ASSERT_LE(tile.y + tile.height, picture->height());
             for (uint32_t y = 0; y < tile.height; y += 3)
@@ -321,7 +325,8 @@ TEST_F(BrowserHostFixture, TilesDecodeToTheWindowsPixelsInBothEncodings) {
 // Tiles of every picture form the compositor may hand over, straight from premultiplied words
 // (translucent and clear pixels, an unused top byte that must not read as alpha, 16-bit pixels),
 // at a corner of the picture, decode to its pixels: PNG keeps the colour, the deflated rows alpha
-// too. Tiny tiles go deflated (a PNG's chunks outweigh them), larger flat ones as PNG.
+// too. With a compressor these small tiles go deflated (a PNG's chunks outweigh them), without
+// one as PNG.
 TEST(BrowserTiles, EveryPictureFormDecodesToItsPixelsInBothEncodings) {
     const uint32_t kWidth = 37, kHeight = 23;
     auto filled = [&](graphics::ImageFormat format) {
