@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 
@@ -18,6 +20,7 @@
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDocumentInteractionController.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
@@ -46,6 +49,19 @@ std::string browserDownloadPath() {
         for (int k = 0; k < 8; ++k) path.push_back(digits[(word >> (4 * k)) & 15]);
     }
     return path;
+}
+
+// A regular file of at most kMostBrowserOfferedBytes, whole; false for anything else.
+bool readBrowserOfferedFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error) || size > BrowserHost::kMostBrowserOfferedBytes)
+        return false;
+    bytes.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    return in.gcount() == std::streamsize(size);
 }
 
 void appendBrowserLE(std::string& out, uint64_t value, int bytes) {
@@ -133,6 +149,16 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
         if (open && m_openedURLs.size() < kMostPendingDownloads) m_openedURLs.push_back(url->toUTF8());
         return true;
     });
+    // "Open In" hands the file to the person's browser as a download: the programs of the
+    // person's own machine open it from there.
+    UIDocumentInteractionController::setOpenInHandler([this](const std::string& path, std::string* application) {
+        std::vector<uint8_t> bytes;
+        if (!readBrowserOfferedFile(path, bytes)) return false;
+        const size_t slash = path.find_last_of('/');
+        offerDownload(slash == std::string::npos ? path : path.substr(slash + 1), std::move(bytes));
+        if (application) *application = "browser download";
+        return true;
+    });
 }
 
 namespace {
@@ -181,6 +207,7 @@ BrowserHost::~BrowserHost() {
     secondScreenDisconnected();
     UIPrintInteractionController::setPrintHost(nullptr);
     UIApplication::sharedApplication()->setURLHandler(nullptr);
+    UIDocumentInteractionController::setOpenInHandler(nullptr);
     m_window->setRootViewController(nullptr);
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     RunLoop::mainRunLoop().runUntilIdle();

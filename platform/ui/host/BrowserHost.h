@@ -4,7 +4,8 @@
 // loop, which runs on the real clock; after each turn the damaged part of the window goes down as
 // tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
 // when the application copied, files offered for download (print jobs go there) and the addresses
-// the application opens outside itself (a new tab each, {"t":"open","url":…}), and the pointer's
+// the application opens outside itself (a new tab each, {"t":"open","url":…}), the files "Open In"
+// offers (downloads too), and the pointer's
 // shape where the mouse rests when it changes ({"t":"cursor","shape":…}), and whether a text input
 // takes the keys when that changes ({"t":"input","active":"1"} or "0"). The sockets are
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
@@ -58,6 +59,8 @@ public:
     static constexpr Size kTabletSize{1024, 768};
     static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
     static constexpr size_t kMostPendingDownloads = 8;
+    // The largest file "Open In" offers the tab.
+    static constexpr uint64_t kMostBrowserOfferedBytes = uint64_t(512) << 20;
     // Tiles of at most this many pixels go as deflated rows, larger ones as PNG.
     static constexpr size_t kMostDeflatedTilePixels = 64 * 64;
     // Typing that arrives with nowhere to go this soon after a touch waits for the text input the

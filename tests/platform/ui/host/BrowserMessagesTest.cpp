@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIDocumentInteractionController.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
 #include "platform/ui/host/BrowserMessages.h"
@@ -668,6 +671,35 @@ TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
     host->turn();
     EXPECT_FALSE(menu->isMenuVisible());
     owner->resignFirstResponder();
+}
+
+// "Open In" offers the file to the tab as a download, whole and under its own name; with no host
+// there is nothing to offer it to.
+TEST_F(BrowserHostFixture, OpenInOffersTheFileAsADownload) {
+    host->turn();
+    const std::string path = ::testing::TempDir() + "/Open In report.xlsx";
+    const std::string bytes = std::string("PK\x03\x04", 4) + std::string(3000, 'x');
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    Ref<UIDocumentInteractionController> menu =
+        UIDocumentInteractionController::interactionControllerWithURL(String::fromUTF8(path).get());
+    ASSERT_TRUE(menu->presentOpenInMenuFromBarButtonItem(nullptr, true));
+    const std::vector<BrowserOutgoing> out = host->turn();
+    const auto offer =
+        std::find_if(out.begin(), out.end(), [](const BrowserOutgoing& m) { return m.download != nullptr; });
+    ASSERT_NE(offer, out.end());
+    EXPECT_EQ(offer->downloadName, "Open In report.xlsx");
+    EXPECT_EQ(std::string(offer->download->begin(), offer->download->end()), bytes);
+    EXPECT_NE(offer->bytes.find("\"t\":\"download\""), std::string::npos);
+    // A file gone before the menu is shown is offered to no one.
+    std::filesystem::remove(path);
+    EXPECT_TRUE(menu->presentOpenInMenuFromBarButtonItem(nullptr, true));
+    for (const BrowserOutgoing& message : host->turn()) EXPECT_EQ(message.download, nullptr);
+    host.reset();
+    EXPECT_FALSE(UIDocumentInteractionController::interactionControllerWithURL(String::fromUTF8(path).get())
+                     ->presentOpenInMenuFromBarButtonItem(nullptr, true));
 }
 
 // What the application opens outside itself goes to the tab as a new tab's address: a web
