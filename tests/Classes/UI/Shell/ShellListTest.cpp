@@ -1,8 +1,9 @@
 // The tablet shell's document list as a person meets it, with the real editors over documents
 // LibreOffice made (tests/fixtures/app/shell, see NOTE there): the inbox other programs hand
 // files through is no folder of the list; a folder opened and left by Back leaves no row lit; a
-// saved document shows its new date and, newest first, its new place at once; and the Create new
-// menu comes up at the Add button that asked for it.
+// saved document shows its new date and, newest first, its new place at once; the Create new
+// menu comes up at the Add button that asked for it; a row's info button leads to Rename; and the
+// column presents through the shell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
+#include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -214,4 +216,23 @@ TEST(ShellList, RenameIsReachedFromTheRowsInfoButton) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(list.names(), std::vector<std::string>{"Plan 2027"});
     UIAlertView::takeShownAlerts();
+}
+
+// The browser column presents through the shell whoever asks it, through the base class too: what
+// it presents covers the whole window, and goes again when the column is asked to dismiss it.
+TEST(ShellList, TheColumnPresentsThroughTheShellWhoeverAsks) {
+    ShellList list([](const std::filesystem::path& folder) { shellListFixture(folder, "Budget.xlsx"); });
+    ASSERT_NE(list.shell.delegate, nullptr);
+    UIViewController* column = list.shell.delegate->masterViewController();
+    ASSERT_NE(column, nullptr);
+    CustomSplitViewController* split = list.shell.delegate->splitController();
+    Ref<UIViewController> page = make<UIViewController>();
+    ASSERT_TRUE(column->presentModalViewController(page, false));
+    list.shell.app.host.advance(1);
+    EXPECT_EQ(split->modalViewController(), page.get());
+    EXPECT_EQ(page->view()->frame(), list.shell.app.host.window()->bounds());
+    column->dismissModalViewControllerAnimated(false);
+    list.shell.app.host.advance(1);
+    EXPECT_EQ(split->modalViewController(), nullptr);
+    EXPECT_EQ(page->view()->superview(), nullptr);
 }
