@@ -21,6 +21,7 @@
 
 namespace tsr {
 
+class AbstractOfficeDocumentViewController;
 class CloudBaseItem;
 class CustomSplitViewController;
 class DetailViewController;
@@ -198,6 +199,9 @@ public:
     RootViewController* topMostViewController();
     void popToTopLevelViewController();
     void reloadDataForAllRootViewControllers();
+    // The browser level on show listed again from the disk: a saved document shows its new date
+    // and, sorted by date, its new place. A storage service's level is left as it was listed.
+    void refreshDocumentListAfterSave();
     void savePosition();
     void restorePosition();
     int32_t masterColumnWidth();
@@ -205,7 +209,9 @@ public:
     void EnsureDetailViewVisibleUnderLowMemoryConditions();
     UIWindow* externalWindow();
     void disconnectExternalScreen();
+    // Saves the open document when it was changed; an untouched one is left as it is on disk.
     void saveData();
+    AbstractOfficeDocumentViewController* editorOfSheet(const ZozuraVerazEzazed* item) const;
     void setupScreenConnectionNotificationHandlers();
     void checkForExistingScreenAndInitializeIfPresent();
     void InitializeExternalWindowDisplay(const Rect& bounds);

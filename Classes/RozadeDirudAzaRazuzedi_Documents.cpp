@@ -161,6 +161,9 @@ void RozadeDirudAzaRazuzedi::addFiles(const Array* names, bool separate, bool fo
     if (!names) return;
     const bool showHidden = getShowHiddenFiles();
     const Ref<String> documents = CurrentDocumentsFolder();
+    // The inbox is where other programs hand files over, which are moved among the documents as
+    // they arrive: it is the platform's, not a folder of the person's.
+    const Ref<String> inbox = HandedOverInboxFolder();
     std::error_code error;
     const std::filesystem::path root = std::filesystem::weakly_canonical(documents->toUTF8(), error);
     for (const Ref<Object>& object : names->objects()) {
@@ -169,6 +172,7 @@ void RozadeDirudAzaRazuzedi::addFiles(const Array* names, bool separate, bool fo
         if (!showHidden && isHiddenFile(name)) continue;
         if (IsDocumentVersionFileName(name->view())) continue;
         const Ref<String> path = joinDocumentPath(folderPath, name);
+        if (path->view() == inbox->view()) continue;
         // A link is listed as a file, and only when what it leads to lies inside the document
         // folder: a planted link must not open or list anything outside it.
         struct stat linkInfo {};

@@ -13,12 +13,14 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/SaveBackInfo.h"
+#include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "engine/foundation/OfficeDocument.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "exchange/URLDocumentTessary.h"
 #include "exchange/VtDocument.h"
@@ -263,6 +265,18 @@ RootViewController* RozadeDirudAzaRazuzedi::topMostViewController() {
     return nullptr;
 }
 
+void RozadeDirudAzaRazuzedi::refreshDocumentListAfterSave() {
+    UINavigationController* stack = fileBrowserStack();
+    if (!stack) return;
+    const auto& controllers = stack->viewControllers();
+    for (auto it = controllers.rbegin(); it != controllers.rend(); ++it) {
+        auto* browser = dynamic_cast<RootViewController*>(it->get());
+        if (!browser) continue;
+        if (!browser->service() && browser->parentFolder()) browser->reloadLocalOrServiceDelegate();
+        return;
+    }
+}
+
 void RozadeDirudAzaRazuzedi::popToTopLevelViewController() {
     UINavigationController* stack = fileBrowserStack();
     if (stack && stack->viewControllers().size() > 1)
@@ -351,9 +365,33 @@ void RozadeDirudAzaRazuzedi::applicationWillTerminate(UIApplication*) {
     m_services = nullptr;
 }
 
+// The editor showing the item, on the tablet's detail pane or in the phone's stack (or presented
+// from either); none when no editor shows it.
+AbstractOfficeDocumentViewController* RozadeDirudAzaRazuzedi::editorOfSheet(const ZozuraVerazEzazed* item) const {
+    if (!item) return nullptr;
+    std::vector<UIViewController*> candidates;
+    if (m_detailViewController) candidates.push_back(m_detailViewController->openDocument());
+    if (m_navigationController)
+        for (const Ref<UIViewController>& controller : m_navigationController->viewControllers())
+            candidates.push_back(controller.get());
+    for (UIViewController* controller : candidates)
+        for (UIViewController* shown = controller; shown; shown = shown->presentedViewController()) {
+            auto* editor = dynamic_cast<AbstractOfficeDocumentViewController*>(shown);
+            if (editor && editor->sheet() == item) return editor;
+        }
+    return nullptr;
+}
+
 void RozadeDirudAzaRazuzedi::saveData() {
     ZozuraVerazEzazed* item = openSheet();
-    if (!item) return;
+    if (!item || !item->isLoaded()) return;
+    // Only a change is written: an untouched document keeps its bytes, its date and its versions.
+    // Without an editor to ask, the loaded document's own mark answers; a model that has none is
+    // saved, as nothing says it is unchanged.
+    bool changed = true;
+    if (AbstractOfficeDocumentViewController* editor = editorOfSheet(item)) changed = editor->IsDirty();
+    else if (auto* document = cast<OfficeDocument>(item->workbook())) changed = document->IsDirty();
+    if (!changed) return;
     // On the way out no alert can be shown: what was not saved, or not kept, is said on standard
     // error, so that an edit lost to a full disk is not lost without a word.
     String* file = item->filename() ? item->filename() : item->name();

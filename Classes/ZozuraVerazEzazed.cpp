@@ -24,7 +24,6 @@
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
-#include "platform/foundation/Log.h"
 #include "platform/store/PlatformTypeIdentifiers.h"
 
 namespace tsr {
@@ -310,10 +309,6 @@ bool ZozuraVerazEzazed::loadWorkbookFromData(const Data* data, const String* dat
 }
 
 void ZozuraVerazEzazed::unLoad() {
-    if (m_workbook) {
-        // The item's own reference is one of those counted.
-        Log("_workbook.retainCount=%d\n", m_workbook->retainCount());
-    }
     m_workbook = nullptr;
     if (m_service) m_service->unLoadFile(m_filename.get());
     if (m_sandboxDocument) m_sandboxDocument->unLoad();

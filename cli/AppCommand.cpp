@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
@@ -41,8 +43,12 @@ namespace tsr::AppCommand {
 namespace {
 
 constexpr uint32_t kAppDefaultPort = 8081;
-// The longest the main thread sleeps between turns with nothing to do.
-constexpr double kAppIdleTurnSeconds = 0.05;
+// The longest the main thread sleeps between turns with nothing to do: it wakes earlier for the
+// tab's messages, a timer coming due, work another thread posts and the stop signals, so a still
+// screen costs no turns.
+constexpr double kAppIdleTurnSeconds = 60;
+// While typing waits for its text input, turns come this often to hand it on.
+constexpr double kAppHeldTypingTurnSeconds = 0.05;
 
 // A name from the tab (a dropped file's, a typed folder's) as one entry of the folder: its last
 // part only, without control characters, leading dots or separators; empty when nothing is left.
@@ -249,19 +255,18 @@ constexpr int kAppRelaunch = -2;
 // layout change, which ends this launch for the next).
 class AppBrowserApplicationHost : public UIApplicationHost {
 public:
-    AppBrowserApplicationHost(BrowserHost& host, BrowserHostServer& server, const sigset_t& stopSignals)
-        : m_host(host), m_server(server), m_stopSignals(stopSignals) {}
+    AppBrowserApplicationHost(BrowserHost& host, BrowserHostServer& server, const std::atomic<bool>& stopped)
+        : m_host(host), m_server(server), m_stopped(stopped) {}
     UIWindow* applicationWindow() override { return m_host.window(); }
     void relaunchAfterThisTurn() { m_relaunch = true; }
     void onFirstTurn(std::function<void()> announce) { m_announce = std::move(announce); }
 
     int runApplication(UIApplication* application) override {
         m_relaunch = false;
-        const timespec noWait{0, 0};
         for (;;) {
-            const int signal = sigtimedwait(&m_stopSignals, nullptr, &noWait);
-            if (signal == SIGINT || signal == SIGTERM) break;
+            if (m_stopped.load()) break;
             takeIncoming();
+            if (m_stopped.load()) break;
             handHoldoverOn();
             m_server.send(m_host.turn());
             if (m_announce) {
@@ -278,9 +283,9 @@ public:
 private:
     void takeIncoming() {
         if (!m_holdover.empty()) return;
-        double wait = kAppIdleTurnSeconds;
+        double wait = m_host.heldTyping() ? kAppHeldTypingTurnSeconds : kAppIdleTurnSeconds;
         double next = 0;
-        if (RunLoop::mainRunLoop().hasPendingWork() && RunLoop::mainRunLoop().nextTimerDate(next))
+        if (RunLoop::mainRunLoop().nextTimerDate(next))
             wait = std::clamp(next - Date::now()->timeIntervalSinceReferenceDate(), 0.0, wait);
         if (m_announce) wait = 0;
         m_server.waitForIncoming(wait);
@@ -318,7 +323,7 @@ private:
 
     BrowserHost& m_host;
     BrowserHostServer& m_server;
-    const sigset_t& m_stopSignals;
+    const std::atomic<bool>& m_stopped;
     std::deque<BrowserHostServer::Incoming> m_holdover;
     std::function<void()> m_announce;
     bool m_relaunch = false;
@@ -390,7 +395,7 @@ int Run(const CommandLine& commandLine) {
     BrowserHost::Layout layout = commandLine.phone    ? BrowserHost::Layout::Phone
                                  : commandLine.tablet ? BrowserHost::Layout::Tablet
                                                       : BrowserHost::Layout::FollowTab;
-    // A tile goes as PNG or as deflated rows, whichever is smaller: the zip writer's deflate.
+    // Small tiles go as deflated rows, through the zip writer's deflate; larger ones as PNG.
     BrowserHost host(layout, [](const uint8_t* bytes, size_t length, std::vector<uint8_t>& out) {
         if (length > UINT32_MAX) return false;
         ZipFileData data;
@@ -398,7 +403,18 @@ int Run(const CommandLine& commandLine) {
         out.assign(data.m_pData, data.m_pData + data.m_ulDataLength);
         return true;
     });
-    AppBrowserApplicationHost entryHost(host, server, stopSignals);
+    // The stop signals are waited for on a thread of their own, which wakes the main thread from
+    // its sleep; so is work another thread posts to the main run loop.
+    std::atomic<bool> stopped{false};
+    std::thread signalWaiter([&stopSignals, &stopped, &server] {
+        int signal = 0;
+        while (sigwait(&stopSignals, &signal) == 0 && signal != SIGINT && signal != SIGTERM) {
+        }
+        stopped = true;
+        server.wake();
+    });
+    RunLoop::mainRunLoop().setPostedObserver([&server] { server.wake(); });
+    AppBrowserApplicationHost entryHost(host, server, stopped);
     host.setLayoutChanged([&entryHost](bool) { entryHost.relaunchAfterThisTurn(); });
     host.setFileReceived(
         [&folder](const std::string& name, const std::vector<uint8_t>& bytes) { appReceiveFile(folder, name, bytes); });
@@ -410,6 +426,8 @@ int Run(const CommandLine& commandLine) {
     // The shell builds its screens for the layout at launch: a tab that crosses the tablet width
     // gets the application launched again for the other layout, what it held saved on the way.
     while (appApplicationMain(entryHost) == kAppRelaunch) host.applicationWillRelaunch();
+    RunLoop::mainRunLoop().setPostedObserver(nullptr);
+    signalWaiter.join();
     server.stop();
     return kExitSuccess;
 }

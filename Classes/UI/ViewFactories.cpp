@@ -114,15 +114,11 @@ void ext::UIViewController::setNavigationItemRightBarButtonItemAnimated(tsr::UIV
 
 void ext::UINavigationController::loadAndPushViewController(tsr::UINavigationController* navigation,
                                                             Ref<tsr::UIViewController> controller, bool animated) {
-    const bool wasLoaded = controller->isViewLoaded();
+    // The view is there before the push's animation starts: the stack loads it as it pushes, and
+    // a push that did not is made good here, silently, as loading it is all a person needs.
     tsr::UIViewController* pushed = controller.get();
     navigation->pushViewControllerAnimated(std::move(controller), animated);
-    if (animated && !wasLoaded && IsIOS7OrLater()) {
-        if (pushed->isViewLoaded())
-            ReportAssertFailure("!(the bug was fixed and this workaround is no longer needed)", __FILE__, __LINE__,
-                                "loadAndPushViewController");
-        pushed->view();
-    }
+    if (animated) pushed->view();
 }
 
 void ext::UIBarButtonItem::setImageNamed(tsr::UIBarButtonItem* item, const String* name) {

@@ -13,11 +13,19 @@ RunLoop& RunLoop::mainRunLoop() {
 }
 
 void RunLoop::performBlock(std::function<void()> block) {
+    std::function<void()> observer;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_blocks.push_back(std::move(block));
+        observer = m_postedObserver;
     }
     m_posted.notify_all();
+    if (observer) observer();
+}
+
+void RunLoop::setPostedObserver(std::function<void()> observer) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_postedObserver = std::move(observer);
 }
 
 uint64_t RunLoop::scheduleTimer(double interval, bool repeats, std::function<void()> block) {

@@ -47,6 +47,9 @@ public:
     // Sleeps until a block is posted, the earliest timer is due or maxSeconds have passed, so that
     // an owner with nothing to do between turns need not wake to look. True when work is waiting.
     bool waitForWork(double maxSeconds);
+    // Told after each block posted, on the posting thread: an owner that sleeps on something of its
+    // own between turns (a socket's messages) wakes for work another thread posted. Null: none.
+    void setPostedObserver(std::function<void()> observer);
 
 private:
     struct Timer {
@@ -59,6 +62,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_posted;
     std::vector<std::function<void()>> m_blocks;
+    std::function<void()> m_postedObserver;
     std::map<uint64_t, Timer> m_timers;
     uint64_t m_nextTimer = 1;
 };

@@ -128,6 +128,8 @@ void UIAlertView::setAlertViewStyle(Style style) {
         if (style == Style::LoginAndPasswordInput)
             field->setPlaceholder(String::literal(i == 0 ? u"Login" : u"Password"));
         field->addTarget([this](UIControl*, UIEvent*) { refreshFirstOtherButton(); }, UIControlEventEditingChanged);
+        field->addTarget([this, i](UIControl*, UIEvent*) { returnPressedInField(size_t(i)); },
+                         UIControlEventEditingDidEndOnExit);
         m_fields.push_back(std::move(field));
     }
 }
@@ -196,6 +198,20 @@ void UIAlertView::build() {
         m_buttonViews.push_back(std::move(button));
     }
     refreshFirstOtherButton();
+}
+
+// Return in a field goes on to the next field, and in the last one presses the first other button
+// (OK) as a tap would, while that button is enabled.
+void UIAlertView::returnPressedInField(size_t index) {
+    if (!m_visible) return;
+    if (index + 1 < m_fields.size()) {
+        m_fields[index + 1]->becomeFirstResponder();
+        return;
+    }
+    const int32_t first = firstOtherButtonIndex();
+    if (first < 0) return;
+    if (size_t(first) < m_buttonViews.size() && !m_buttonViews[size_t(first)]->isEnabled()) return;
+    dismissWithClickedButtonIndex(first);
 }
 
 void UIAlertView::refreshFirstOtherButton() {

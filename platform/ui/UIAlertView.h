@@ -82,6 +82,7 @@ private:
     void build();
     void present(UIWindow* window);
     void refreshFirstOtherButton();
+    void returnPressedInField(size_t index);
     double boxHeight() const;
     static void dropAlertsOfGoneWindows();
 

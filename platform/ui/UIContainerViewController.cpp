@@ -7,8 +7,13 @@ namespace tsr {
 class UIContainerViewController::ContainerView : public UIView {
 public:
     explicit ContainerView(UIContainerViewController* owner) : m_owner(owner) {}
+    // The owner's layout pass, told before and after as a controller is.
     void layoutSubviews() override {
-        if (m_owner) m_owner->layoutContainer();
+        if (!m_owner) return;
+        Ref<UIContainerViewController> owner(m_owner);
+        owner->viewWillLayoutSubviews();
+        owner->layoutContainer();
+        owner->viewDidLayoutSubviews();
     }
     UIContainerViewController* m_owner;  // the owner
 };
@@ -49,6 +54,25 @@ void UIContainerViewController::viewWillDisappear(bool animated) {
 
 void UIContainerViewController::viewDidDisappear(bool) {
     if (m_shown) m_shown->endAppearanceTransition();
+}
+
+// A turn goes on to the child on show, the one whose answer let it happen; the same child hears
+// the whole of it, whatever is shown by its end.
+void UIContainerViewController::willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) {
+    m_rotatingChild = Ref<UIViewController>(rotationController());
+    if (m_rotatingChild) m_rotatingChild->willRotateToInterfaceOrientation(orientation, duration);
+}
+
+void UIContainerViewController::willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation orientation,
+                                                                          double duration) {
+    if (!m_rotatingChild) return;
+    m_rotatingChild->setInterfaceOrientation(orientation);
+    m_rotatingChild->willAnimateRotationToInterfaceOrientation(orientation, duration);
+}
+
+void UIContainerViewController::didRotateFromInterfaceOrientation(UIInterfaceOrientation orientation) {
+    const Ref<UIViewController> child = std::move(m_rotatingChild);
+    if (child) child->didRotateFromInterfaceOrientation(orientation);
 }
 
 bool UIContainerViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) {

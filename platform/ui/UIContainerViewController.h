@@ -16,6 +16,9 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override;
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) override;
+    void willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(UIInterfaceOrientation orientation) override;
 
 protected:
     // For loadView: the container's view, of the screen's application frame, holding the content
@@ -29,6 +32,8 @@ protected:
     virtual UIViewController* rotationController() const = 0;
 
     Ref<UIView> m_content;
+    // The child told of the turn under way.
+    Ref<UIViewController> m_rotatingChild;
     // The controller whose view is in the content area.
     Ref<UIViewController> m_shown;
 

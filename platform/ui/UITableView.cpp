@@ -247,31 +247,35 @@ void UITableViewCell::layoutSubviews() {
         right -= kCellConfirmWidth + 8;
     }
     // The accessory, outside editing.
-    if (m_accessoryShown && m_accessoryShown->superview() == this) m_accessoryShown->removeFromSuperview();
+    const Ref<UIView> shownBefore = std::move(m_accessoryShown);
     m_accessoryShown = nullptr;
     if (!m_editing && !m_confirmButton) {
         if (m_accessoryView) {
             m_accessoryShown = m_accessoryView;
         } else if (m_accessoryType == AccessoryDetailDisclosureButton) {
-            Ref<UIButton> button = UIButton::buttonWithType(UIButton::ButtonTypeDetailDisclosure);
-            button->setTouchUpInsideAction([this] {
-                UITableView* table = tableView();
-                if (!table || !table->tableDelegate()) return;
-                if (const std::optional<UIIndexPath> path = table->indexPathForCell(this))
-                    table->tableDelegate()->tableViewAccessoryButtonTappedForRowWithIndexPath(table, *path);
-            });
-            m_accessoryShown = button;
+            if (!m_disclosureButton) {
+                m_disclosureButton = UIButton::buttonWithType(UIButton::ButtonTypeDetailDisclosure);
+                m_disclosureButton->setTouchUpInsideAction([this] {
+                    UITableView* table = tableView();
+                    if (!table || !table->tableDelegate()) return;
+                    if (const std::optional<UIIndexPath> path = table->indexPathForCell(this))
+                        table->tableDelegate()->tableViewAccessoryButtonTappedForRowWithIndexPath(table, *path);
+                });
+            }
+            m_accessoryShown = m_disclosureButton;
         }
         if (m_accessoryShown) {
             const Size size = m_accessoryShown->bounds().size;
             m_accessoryShown->setFrame(
                 RectMake(right - kCellMargin - size.width, (b.size.height - size.height) / 2, size.width, size.height));
-            addSubview(m_accessoryShown);
+            if (m_accessoryShown->superview() != this) addSubview(m_accessoryShown);
             right -= kCellMargin + size.width;
         } else if (m_accessoryType != AccessoryNone) {
             right -= kCellMargin + kCellAccessoryWidth;
         }
     }
+    if (shownBefore && shownBefore != m_accessoryShown && shownBefore->superview() == this)
+        shownBefore->removeFromSuperview();
     left += m_indentationLevel * m_indentationWidth;
     m_contentView->setFrame(RectMake(left, 0, std::max(0.0, right - left), b.size.height));
 

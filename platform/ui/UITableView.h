@@ -106,6 +106,9 @@ private:
     Ref<UIImageView> m_imageView;
     Ref<UIView> m_accessoryView;
     Ref<UIView> m_accessoryShown;
+    // The detail disclosure's button, made once: a layout during a tap on it keeps the button the
+    // finger is on.
+    Ref<UIButton> m_disclosureButton;
     Ref<UIButton> m_editingControl;
     Ref<UIButton> m_confirmButton;
     Ref<UIView> m_reorderControl;

@@ -573,17 +573,36 @@ UIActivityIndicatorView::~UIActivityIndicatorView() {
 }
 
 void UIActivityIndicatorView::startAnimating() {
-    if (m_timer) return;
+    if (m_animating) return;
+    m_animating = true;
     setHidden(false);
+    startTurning();
+}
+
+void UIActivityIndicatorView::startTurning() {
+    if (m_timer) return;
     m_timer = RunLoop::mainRunLoop().scheduleTimer(kStepInterval, true, [this] {
+        if (!shownOnScreen()) {
+            RunLoop::mainRunLoop().invalidateTimer(m_timer);
+            m_timer = 0;
+            return;
+        }
         m_phase = (m_phase + 1) % kSpokes;
         setNeedsDisplay();
     });
 }
 
+bool UIActivityIndicatorView::shownOnScreen() const {
+    if (!window()) return false;
+    for (const UIView* view = this; view; view = view->superview())
+        if (view->isHidden() || !(view->alpha() > 0)) return false;
+    return true;
+}
+
 void UIActivityIndicatorView::stopAnimating() {
-    if (!m_timer) return;
-    RunLoop::mainRunLoop().invalidateTimer(m_timer);
+    if (!m_animating) return;
+    m_animating = false;
+    if (m_timer) RunLoop::mainRunLoop().invalidateTimer(m_timer);
     m_timer = 0;
     if (m_hidesWhenStopped) setHidden(true);
 }
@@ -594,6 +613,8 @@ void UIActivityIndicatorView::setHidesWhenStopped(bool hides) {
 }
 
 void UIActivityIndicatorView::drawRect(const Rect&, graphics::Context* context) {
+    // Drawn, it is on show again: an indicator still animating turns on.
+    if (m_animating) startTurning();
     const Rect b = bounds();
     const double cx = RectGetMidX(b), cy = RectGetMidY(b);
     const double outer = std::min(b.size.width, b.size.height) / 2, inner = outer * 0.45;

@@ -197,7 +197,7 @@ public:
     Style activityIndicatorViewStyle() const { return m_style; }
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return m_timer != 0; }
+    bool isAnimating() const { return m_animating; }
     bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
     // The spoke drawn brightest now, turning one a step while animating.
@@ -205,8 +205,13 @@ public:
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
 private:
+    // The turning runs on a timer only while the spokes can be seen: an indicator left turning
+    // under a hidden overlay, or out of any window, stops its timer until it is drawn again.
+    void startTurning();
+    bool shownOnScreen() const;
     Style m_style;
     uint64_t m_timer = 0;
+    bool m_animating = false;
     int m_phase = 0;
     bool m_hidesWhenStopped = true;
 };

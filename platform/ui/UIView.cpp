@@ -543,8 +543,13 @@ void UIView::notePlacementChanged() {
 }
 
 bool UIView::opaqueRectInWindow(Rect& inWindow) const {
-    if (!m_window || m_hidden || m_shown.alpha < 1 || m_layer->cornerRadius != 0 || !paintsBoundsOpaque()) return false;
-    Rect r = m_shown.bounds;
+    if (!m_window || m_hidden || m_shown.alpha < 1 || !(m_layer->cornerRadius >= 0) || !paintsBoundsOpaque())
+        return false;
+    // Rounded corners leave the bounds' corners unpainted; the bounds inset by the radius on every
+    // side are painted all the same (a popover's or a card's middle, where its text changes).
+    const double radius = m_layer->cornerRadius;
+    Rect r = RectInset(m_shown.bounds, radius, radius);
+    if (RectIsEmpty(r)) return false;
     for (const UIView* v = this; v && v != m_window; v = v->m_superview) {
         if (v->m_hidden) return false;
         const Transform t = v->shownTransformToSuperview();

@@ -192,7 +192,14 @@ bool UIViewController::presentViewController(Ref<UIViewController> controller, b
 
 void UIViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
     Ref<UIViewController> presenter(m_presented ? this : m_presenting);
-    if (!presenter || !presenter->m_presented) return;
+    // A controller held in a presented stack or tab bar asks its holder, as the platform's do.
+    if (!presenter) {
+        UIViewController* holder = m_navigationController ? static_cast<UIViewController*>(m_navigationController)
+                                                          : static_cast<UIViewController*>(m_tabBarController);
+        if (holder && holder != this) holder->dismissViewControllerAnimated(animated, std::move(completion));
+        return;
+    }
+    if (!presenter->m_presented) return;
     Ref<UIViewController> controller = presenter->m_presented;
     // What the dismissed controller itself presents goes with it.
     if (controller->m_presented) controller->dismissViewControllerAnimated(false);

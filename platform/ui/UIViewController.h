@@ -214,12 +214,14 @@ public:
     // window or it already presents one.
     bool presentViewController(Ref<UIViewController> controller, bool animated,
                                std::function<void()> completion = nullptr);
-    bool presentModalViewController(Ref<UIViewController> controller, bool animated) {
+    // Virtual, so that a controller that presents through another (a column through its shell)
+    // does so whoever asks it.
+    virtual bool presentModalViewController(Ref<UIViewController> controller, bool animated) {
         return presentViewController(std::move(controller), animated);
     }
     // Dismisses what this controller presents, or this controller when it presents nothing.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
-    void dismissModalViewControllerAnimated(bool animated) { dismissViewControllerAnimated(animated); }
+    virtual void dismissModalViewControllerAnimated(bool animated) { dismissViewControllerAnimated(animated); }
     UIViewController* presentedViewController() const { return m_presented.get(); }
     UIViewController* modalViewController() const { return m_presented.get(); }
     UIViewController* presentingViewController() const { return m_presenting; }

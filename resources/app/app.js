@@ -157,13 +157,14 @@
     e.preventDefault();
   }, { passive: false });
 
-  // Keys that are not text go as keys; text arrives through the field's input events.
+  // The platform keyboard's keys that are not text go as keys; text arrives through the field's
+  // input events. A shortcut (Ctrl or Meta held) is the browser's: the application names none, and
+  // a paste goes through the paste event that follows it.
   const namedKeys = new Set(["Enter", "Backspace", "Delete", "Tab", "Escape", "ArrowLeft", "ArrowRight", "ArrowUp",
                              "ArrowDown", "Home", "End", "PageUp", "PageDown"]);
   input.addEventListener("keydown", (e) => {
-    if (composing || e.isComposing) return;
-    if (namedKeys.has(e.key) || e.ctrlKey || e.metaKey) {
-      if ((e.ctrlKey || e.metaKey) && (e.key === "v" || e.key === "V")) return;  // the paste event follows
+    if (composing || e.isComposing || e.ctrlKey || e.metaKey) return;
+    if (namedKeys.has(e.key)) {
       send({ t: "key", key: e.key, mods: mods(e) });
       e.preventDefault();
     }

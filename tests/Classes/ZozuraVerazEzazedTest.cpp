@@ -452,7 +452,10 @@ TEST(ZozuraVerazEzazedLoad, AServiceFetchesFirstThenTheDirectLoadReadsTheCopy) {
     // unLoad removes the local copy and forgets the password; the location stays.
     item->setPassword(u"secret"_s);
     item->setName(u"remote-name"_s);
+    // Quietly: the console is for what a person needs to know.
+    ::testing::internal::CaptureStderr();
     item->unLoad();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(item->isLoaded());
     EXPECT_EQ(item->password(), nullptr);
     EXPECT_EQ(service->unloaded, std::vector<std::string>{service->localCopy});

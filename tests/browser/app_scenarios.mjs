@@ -194,11 +194,20 @@ try {
           "an upgrade to a rebound name is refused (400)");
 
     // The tablet's browser column, 320 points wide: its toolbar's new-folder button at (100, 746); the
-    // prompt's field takes the keys at once, its OK at (578, 430).
+    // prompt's field takes the keys at once, and Return presses its OK.
     await tap(page, 100, 746);
     await page.keyboard.type("Reports");
-    await tap(page, 578, 430);
-    check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into, makes the folder on disk");
+    await page.keyboard.press("Enter");
+    check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into and answered with Return, makes the folder on disk");
+
+    // A shortcut the application names none of (Ctrl+S) is left to the browser: the page neither
+    // sends it nor keeps it from the browser.
+    const shortcutLeft = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", { key: "s", ctrlKey: true, bubbles: true, cancelable: true });
+      document.getElementById("input").dispatchEvent(event);
+      return !event.defaultPrevented;
+    });
+    check(shortcutLeft, "Ctrl+S stays the browser's");
 
     // Rows 44 points high under 22-point section headers: Folders (Projects, Reports), then the
     // documents newest first (User guide, alpha).
@@ -284,6 +293,39 @@ try {
     await tap(page, 578, 430);
     check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
 
+    // Renaming from the list: below the folders (Projects, Reports, 漢字x; the inbox is not one of
+    // them) the documents newest first, dropped.txt at y 242. Its row's info button at x 299 opens
+    // its page, whose "Rename File" at (160, 265) asks for the new name in a prompt that holds
+    // the old one; Return answers it and the list comes back.
+    await settled(page);
+    await tap(page, 299, 242);
+    check(await titleIs(page, "Info"), "a row's info button opens the document's page");
+    await settled(page);
+    // The page's "Open In..." at (276, 22) offers the document to the browser as a download.
+    const offered = page.waitForEvent("download", { timeout: kWait }).catch(() => null);
+    await tap(page, 276, 22);
+    const download = await offered;
+    const downloadedText = download ? fs.readFileSync(await download.path(), "utf8") : null;
+    check(download && download.suggestedFilename() === "dropped.txt" && downloadedText === "dropped text\n",
+          `"Open In..." offers the document to the browser as a download, whole (${download && download.suggestedFilename()})`);
+    await settled(page);
+    await tap(page, 160, 265);
+    await settled(page);
+    for (let k = 0; k < "dropped".length; ++k) await page.keyboard.press("Backspace");
+    await page.keyboard.type("renamed");
+    await page.keyboard.press("Enter");
+    const renamed = path.join(docs, "renamed.txt");
+    check(await exists(renamed) && !fs.existsSync(dropped) && fs.readFileSync(renamed, "utf8") === "dropped text\n",
+          "the page's Rename renames the document on disk, its bytes kept");
+    check(await titleIs(page, "Documents"), "the list comes back after the rename");
+
+    // Left open and untouched while the program launches again for another layout (below), the
+    // document keeps its bytes and its date.
+    await settled(page);
+    await tap(page, 150, 242);
+    check(await titleIs(page, "renamed"), "the renamed document opens from its row");
+    const renamedBefore = fs.statSync(renamed).mtimeMs;
+
     // A phone-wide tab: the application launched again for the phone, the same picture as the
     // headless host's phone launch over the same folder.
     await page.setViewportSize({ width: 375, height: 667 });
@@ -292,16 +334,19 @@ try {
     const phone = snapshot(docs, 375, 667, ["--phone"]);
     const phoneSimilarity = await canvasSimilarity(page, phone);
     check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
+    check(fs.readFileSync(renamed, "utf8") === "dropped text\n" && fs.statSync(renamed).mtimeMs === renamedBefore &&
+          !fs.existsSync(path.join(docs, "._1_renamed.txt")),
+          "a document left open untouched through the relaunch keeps its bytes, its date and no new version");
 
     // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
-    // keeps the window and its input. The phone's folders: Inbox, Projects, Reports, 漢字x.
+    // keeps the window and its input. The phone's folders: Projects, Reports, 漢字x.
     const second = await context.newPage();
     await second.setViewportSize({ width: 800, height: 600 });
     await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
     check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
           "a tab at /screen2 gets the second screen's socket");
     await page.bringToFront();
-    await tap(page, 150, 132);
+    await tap(page, 150, 88);
     check(await titleIs(page, "Projects"), "the window's tab keeps the window beside the second screen");
 
     // A message past the bound closes the socket that sent it (with "message too big", or dropped

@@ -21,8 +21,8 @@ const documentsScript = path.join(here, "documents.py");
 const python = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 
 // Rows of the tablet's and the phone's document list: 44 points high under a 22-point section
-// header, the user guide first when this launch copied it in (the first with these settings),
-// then the documents newest first (their times set here).
+// header, the documents newest first (their times set here; the user guide, copied in at the
+// first launch with these settings, and each document saved since go above them).
 const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budget.xlsx", "Phone.xlsx"];
 
 export async function runEditorScenarios(t) {
@@ -80,8 +80,14 @@ export async function runEditorScenarios(t) {
     await tap(page, 82, 22);
     return titleIs(page, "Documents");
   };
-  let guide = 0;
-  const rowY = (name) => 88 + 44 * (guide + kListOrder.indexOf(name));
+  // The list is newest first, and a saved document moves to its top as it is saved: the row is
+  // where the document's date on disk puts it among the files listed.
+  const rowY = (name) => {
+    const listed = fs.readdirSync(folder).filter((n) => !n.startsWith(".") && fs.statSync(path.join(folder, n)).isFile());
+    const mtime = (n) => fs.statSync(path.join(folder, n)).mtimeMs;
+    listed.sort((a, b) => mtime(b) - mtime(a));
+    return 88 + 44 * listed.indexOf(name);
+  };
   const open = async (page, name) => {
     await settled(page);
     await tap(page, 150, rowY(name));
@@ -100,7 +106,6 @@ export async function runEditorScenarios(t) {
     await page.goto(app.url, { timeout: 15000 });
     check(await titleIs(page, "Documents"), "the editors' folder is listed");
     await settled(page);
-    guide = fs.existsSync(path.join(folder, "User guide.pdf")) ? 1 : 0;
 
     // The workbook, in its toolbar's order: Save, font, bold at (264, 65), …, freeze at (720, 65),
     // sort at (783, 65); the formula bar's field right of the name box; B2 at (156, 166).
@@ -124,10 +129,12 @@ export async function runEditorScenarios(t) {
 
     // The document: its second paragraph ends at about x 350 on the line at y 197 (the first line
     // goes under the ruler once the keyboard is up).
+    // Typed at once after the tap, before the caret is placed: the keys wait for it (the saved
+    // document's text below holds them all).
     check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
     await tap(page, 420, 197);
-    check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await page.keyboard.type(" It rained.");
+    check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
     await doubleTap(page, 250, 197);
     await settled(page);

@@ -84,6 +84,10 @@ void EditSheetViewController::setRootViewController(RootViewController* browser)
 double EditSheetViewController::pageWidth() {
     if (UIViewController* parent = parentViewController())
         if (parent->isViewLoaded()) return parent->view()->frame().size.width;
+    // Loaded before its push, the page is as wide as the stack of the browser that pushes it: on
+    // a tablet the browser's column, whose buttons would otherwise reach under the detail area.
+    if (UINavigationController* stack = m_rootViewController ? m_rootViewController->navigationController() : nullptr)
+        if (stack->isViewLoaded()) return stack->view()->frame().size.width;
     return UIScreen::mainScreen()->applicationFrame().size.width;
 }
 

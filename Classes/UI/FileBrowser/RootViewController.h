@@ -264,7 +264,7 @@ public:
     void documentWasClosed(ZozuraVerazEzazed* item) override;
     void documentWasClosed(Object* document) override;
     void serviceError(Object* error) override;
-    void documentWasSaved(ZozuraVerazEzazed*) override {}
+    void documentWasSaved(ZozuraVerazEzazed* item) override;
     void documentWasLoaded(ZozuraVerazEzazed*) override {}
     void documentFileWasAutoSaved(const String*) override {}
     void documentDataWasAutoSaved(const Data*) override {}

@@ -227,7 +227,8 @@ void RootViewController::promptForDocumentType() {
              : ext::UIActionSheet::sheetWithTitle(newText(u"CREATE_NEW_COLON").get(), this, newText(u"Cancel").get(),
                                                   nullptr, {word.get(), excel.get(), slides.get()});
     sheet->setTag(kDocumentTypeSheetTag);
-    if (!toolbarItems().empty()) sheet->showFromBarButtonItem(toolbarItems().front().get(), true);
+    // At the Add button that asked for it, in the bar above the list.
+    if (UIBarButtonItem* add = navigationItem()->rightBarButtonItem()) sheet->showFromBarButtonItem(add, true);
     else sheet->showInView(view());
 }
 

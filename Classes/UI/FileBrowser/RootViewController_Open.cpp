@@ -249,6 +249,10 @@ void RootViewController::documentWasClosed(ZozuraVerazEzazed* item) {
     if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setOpenSheet(nullptr);
 }
 
+void RootViewController::documentWasSaved(ZozuraVerazEzazed*) {
+    if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->refreshDocumentListAfterSave();
+}
+
 void RootViewController::documentWasClosed(Object* document) { documentWasClosed(cast<ZozuraVerazEzazed>(document)); }
 
 void RootViewController::serviceError(Object* error) { serviceError(cast<String>(error)); }

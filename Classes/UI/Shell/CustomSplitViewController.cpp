@@ -199,12 +199,12 @@ void CustomSplitViewController::didRotateFromInterfaceOrientation(UIInterfaceOri
     Ref<CustomSplitViewController> self(this);
     m_masterNavigationController->didRotateFromInterfaceOrientation(orientation);
     if (m_detailViewController) m_detailViewController->didRotateFromInterfaceOrientation(orientation);
-    // The detail's navigation controller does not pass the call on to the pane it holds.
+    // The top of a detail held in a navigation controller hears of it from there; an empty page
+    // set apart from the detail is told here.
     UIViewController* empty = m_emptyDetailController;
-    if (!empty)
-        if (auto* navigation = dynamic_cast<UINavigationController*>(m_detailViewController.get()))
-            empty = navigation->topViewController();
-    if (empty && empty != m_detailViewController.get()) empty->didRotateFromInterfaceOrientation(orientation);
+    auto* detailStack = dynamic_cast<UINavigationController*>(m_detailViewController.get());
+    if (empty && empty != m_detailViewController.get() && (!detailStack || detailStack->topViewController() != empty))
+        empty->didRotateFromInterfaceOrientation(orientation);
     if (Ref<UIViewController> overlay = m_overlayViewController.get())
         overlay->didRotateFromInterfaceOrientation(orientation);
     UIViewController* shown = m_detailViewController.get();

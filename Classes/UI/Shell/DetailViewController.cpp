@@ -425,6 +425,10 @@ void DetailViewController::serviceError(Object* error) {
     if (m_masterViewController) m_masterViewController->serviceError(error);
 }
 
+void DetailViewController::documentWasSaved(ZozuraVerazEzazed*) {
+    if (RozadeDirudAzaRazuzedi* delegate = detailPaneDelegate()) delegate->refreshDocumentListAfterSave();
+}
+
 void DetailViewController::reloadData() {
     if (m_masterViewController) m_masterViewController->reloadData();
 }

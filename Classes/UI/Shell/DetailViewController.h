@@ -81,6 +81,7 @@ public:
     void closeSheet(ZozuraVerazEzazed* item);
     void documentWasClosed(ZozuraVerazEzazed* item) override;
     void documentWasClosed(Object* document) override;
+    void documentWasSaved(ZozuraVerazEzazed* item) override;
     void serviceError(Object* error) override;
     void reloadData();
     void moviePlayerWasDismissed() override;

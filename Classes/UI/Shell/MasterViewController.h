@@ -35,8 +35,8 @@ public:
     void repositionToolbar() {}
 
     void presentCopyOrMoveViewController(Ref<UIViewController> chooser);
-    bool presentModalViewController(Ref<UIViewController> controller, bool animated);
-    void dismissModalViewControllerAnimated(bool animated);
+    bool presentModalViewController(Ref<UIViewController> controller, bool animated) override;
+    void dismissModalViewControllerAnimated(bool animated) override;
     bool presentViewController(Ref<UIViewController> controller, bool animated);
     void dismissViewControllerAnimated(bool animated);
 

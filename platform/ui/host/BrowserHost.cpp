@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 
 #include "platform/foundation/CoverageGuidance.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingImage.h"
@@ -17,6 +20,7 @@
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDocumentInteractionController.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
@@ -45,6 +49,19 @@ std::string browserDownloadPath() {
         for (int k = 0; k < 8; ++k) path.push_back(digits[(word >> (4 * k)) & 15]);
     }
     return path;
+}
+
+// A regular file of at most kMostBrowserOfferedBytes, whole; false for anything else.
+bool readBrowserOfferedFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error) || size > BrowserHost::kMostBrowserOfferedBytes)
+        return false;
+    bytes.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    return in.gcount() == std::streamsize(size);
 }
 
 void appendBrowserLE(std::string& out, uint64_t value, int bytes) {
@@ -132,6 +149,16 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
         if (open && m_openedURLs.size() < kMostPendingDownloads) m_openedURLs.push_back(url->toUTF8());
         return true;
     });
+    // "Open In" hands the file to the person's browser as a download: the programs of the
+    // person's own machine open it from there.
+    UIDocumentInteractionController::setOpenInHandler([this](const std::string& path, std::string* application) {
+        std::vector<uint8_t> bytes;
+        if (!readBrowserOfferedFile(path, bytes)) return false;
+        const size_t slash = path.find_last_of('/');
+        offerDownload(slash == std::string::npos ? path : path.substr(slash + 1), std::move(bytes));
+        if (application) *application = "browser download";
+        return true;
+    });
 }
 
 namespace {
@@ -180,6 +207,7 @@ BrowserHost::~BrowserHost() {
     secondScreenDisconnected();
     UIPrintInteractionController::setPrintHost(nullptr);
     UIApplication::sharedApplication()->setURLHandler(nullptr);
+    UIDocumentInteractionController::setOpenInHandler(nullptr);
     m_window->setRootViewController(nullptr);
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     RunLoop::mainRunLoop().runUntilIdle();
@@ -297,10 +325,46 @@ void BrowserHost::pinchAt(Point location, double scale) {
     }
 }
 
+namespace {
+
+bool isBrowserTyping(const BrowserEvent& event) {
+    using Kind = BrowserEvent::Kind;
+    return event.kind == Kind::Key || event.kind == Kind::Text || event.kind == Kind::Paste ||
+           event.kind == Kind::MarkedText || event.kind == Kind::Unmark;
+}
+
+}  // namespace
+
+bool BrowserHost::shouldHoldTyping(const BrowserEvent& event) const {
+    if (!m_heldTyping.empty()) return m_heldTyping.size() < kMostHeldTyping;
+    if (Date::currentTimeIntervalSinceReferenceDate() - m_lastTouchAt >= kTypingHoldSeconds) return false;
+    // A key goes on wherever something takes it (a list's arrows); text only into a text input.
+    if (event.kind == BrowserEvent::Kind::Key) return UIResponder::currentFirstResponder() == nullptr;
+    return browserTextInput() == nullptr;
+}
+
+void BrowserHost::releaseHeldTyping(bool whatever) {
+    if (m_heldTyping.empty()) return;
+    if (!whatever && !browserTextInput() &&
+        Date::currentTimeIntervalSinceReferenceDate() - m_lastTouchAt < kTypingHoldSeconds)
+        return;
+    std::vector<BrowserEvent> held = std::move(m_heldTyping);
+    m_heldTyping.clear();
+    for (BrowserEvent& event : held) deliverTyping(event);
+}
+
 void BrowserHost::handle(BrowserEvent& event) {
     using Kind = BrowserEvent::Kind;
+    if (isBrowserTyping(event)) {
+        if (shouldHoldTyping(event)) m_heldTyping.push_back(std::move(event));
+        else deliverTyping(event);
+        return;
+    }
     switch (event.kind) {
         case Kind::Touch: {
+            // What was typed before this touch goes first, where it would have gone.
+            releaseHeldTyping(true);
+            m_lastTouchAt = Date::currentTimeIntervalSinceReferenceDate();
             std::vector<UIWindow::TouchChange> changes;
             for (const BrowserTouchPoint& point : event.touches)
                 changes.push_back({point.id, point.phase, point.location});
@@ -310,6 +374,18 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Hover: m_hover = event.location; break;
         case Kind::Wheel: scrollAt(event.location, event.delta); break;
         case Kind::Pinch: pinchAt(event.location, event.scale); break;
+        case Kind::File:
+            if (m_fileReceived) m_fileReceived(event.name, event.bytes);
+            break;
+        case Kind::Resize: resize(event.size, event.pixelRatio); break;
+        case Kind::Visibility: m_visible = event.visible; break;
+        default: break;
+    }
+}
+
+void BrowserHost::deliverTyping(BrowserEvent& event) {
+    using Kind = BrowserEvent::Kind;
+    switch (event.kind) {
         case Kind::Key:
             if (const std::string key = BrowserWindowKeyName(event.key, event.modifiers); !key.empty())
                 m_window->sendKey(key);
@@ -339,11 +415,7 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Unmark:
             if (UITextInput* input = browserTextInput()) input->unmarkText();
             break;
-        case Kind::File:
-            if (m_fileReceived) m_fileReceived(event.name, event.bytes);
-            break;
-        case Kind::Resize: resize(event.size, event.pixelRatio); break;
-        case Kind::Visibility: m_visible = event.visible; break;
+        default: break;
     }
 }
 
@@ -393,6 +465,10 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         leaveForeground();
     }
     RunLoop::mainRunLoop().runUntilIdle();
+    if (!m_heldTyping.empty()) {
+        releaseHeldTyping(false);
+        RunLoop::mainRunLoop().runUntilIdle();
+    }
     std::vector<BrowserOutgoing> out;
     const std::vector<Rect> drawn = m_compositor.compose();
     if (!m_connected) return out;
@@ -493,13 +569,20 @@ std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::
         const double y1 = std::min<double>(picture.height(), std::ceil((rect.origin.y + rect.size.height) * scale));
         if (!(x1 > x0 && y1 > y0) || count == 0xFFFF) continue;
         const uint32_t x = uint32_t(x0), y = uint32_t(y0), w = uint32_t(x1 - x0), h = uint32_t(y1 - y0);
+        // One encoding a tile, chosen by its size: a small one (a caret, a typed glyph) as deflated
+        // rows, which carry none of a PNG's chunks and filters; a larger one as PNG, whose filters
+        // pay for themselves over a picture's rows.
+        const bool small = deflate && size_t(w) * h <= kMostDeflatedTilePixels;
         std::vector<uint8_t> rgb, rgba;
-        browserTilePixels(picture, x, y, w, h, rgb, deflate ? &rgba : nullptr);
+        browserTilePixels(picture, x, y, w, h, rgb, small ? &rgba : nullptr);
         std::vector<uint8_t> deflated;
-        const bool haveDeflated = deflate && deflate(rgba.data(), rgba.size(), deflated);
-        const Ref<Picture> tile = make<Picture>(w, h, PixelLayout::RGB, std::move(rgb));
-        const Ref<Data> png = picture::EncodePictureAsPNG(tile.get());
-        const bool usePNG = png && (!haveDeflated || png->length() <= deflated.size());
+        const bool haveDeflated = small && deflate(rgba.data(), rgba.size(), deflated);
+        Ref<Data> png;
+        if (!haveDeflated) {
+            const Ref<Picture> tile = make<Picture>(w, h, PixelLayout::RGB, std::move(rgb));
+            png = picture::EncodePictureAsPNG(tile.get());
+        }
+        const bool usePNG = png != nullptr;
         if (!usePNG && !haveDeflated) continue;
         appendBrowserLE(out, x, 2);
         appendBrowserLE(out, y, 2);

@@ -4,15 +4,17 @@
 // loop, which runs on the real clock; after each turn the damaged part of the window goes down as
 // tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
 // when the application copied, files offered for download (print jobs go there) and the addresses
-// the application opens outside itself (a new tab each, {"t":"open","url":…}), and the pointer's
+// the application opens outside itself (a new tab each, {"t":"open","url":…}), the files "Open In"
+// offers (downloads too), and the pointer's
 // shape where the mouse rests when it changes ({"t":"cursor","shape":…}), and whether a text input
 // takes the keys when that changes ({"t":"input","active":"1"} or "0"). The sockets are
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
 // would send.
 //
-// Tiles, one binary message a turn: the byte 1, a 16-bit count, then per tile its x, y, width
-// and height in pixels (16 bits each), its encoding (0: PNG, 1: RGBA rows deflated, no zlib or
-// gzip wrapping) and its length (32 bits), then its bytes; all little-endian.
+// Tiles, one binary message a turn, only of what was damaged: the byte 1, a 16-bit count, then per
+// tile its x, y, width and height in pixels (16 bits each), its encoding (0: PNG, 1: RGBA rows
+// deflated, no zlib or gzip wrapping; one for each tile, by its size) and its length (32 bits),
+// then its bytes; all little-endian.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +59,14 @@ public:
     static constexpr Size kTabletSize{1024, 768};
     static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
     static constexpr size_t kMostPendingDownloads = 8;
+    // The largest file "Open In" offers the tab.
+    static constexpr uint64_t kMostBrowserOfferedBytes = uint64_t(512) << 20;
+    // Tiles of at most this many pixels go as deflated rows, larger ones as PNG.
+    static constexpr size_t kMostDeflatedTilePixels = 64 * 64;
+    // Typing that arrives with nowhere to go this soon after a touch waits for the text input the
+    // touch is still bringing up (an editor opening, a tap waiting to know it is no double tap).
+    static constexpr double kTypingHoldSeconds = 1.5;
+    static constexpr size_t kMostHeldTyping = 512;
 
     explicit BrowserHost(Layout layout = Layout::FollowTab, BrowserDeflate deflate = nullptr);
     ~BrowserHost();
@@ -90,6 +100,9 @@ public:
     bool receiveBinary(const uint8_t* bytes, size_t length, BrowserMessageError& error);
     bool queueFull() const { return m_queue.full(); }
     size_t queuedEvents() const { return m_queue.size(); }
+    // Typing held for a text input still to come; a turn hands it on once one is first, or as it
+    // would have gone once the hold is over.
+    size_t heldTyping() const { return m_heldTyping.size(); }
 
     // One turn: the queued events handed on, the run loop's due work, layout and the damage
     // drawn. Answers what goes down to the tab.
@@ -106,14 +119,18 @@ public:
     // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
     void offerDownload(const std::string& name, std::vector<uint8_t> bytes);
 
-    // The tiles message for the rectangles (window points) of the picture, each tile in the
-    // smaller of the two encodings (deflated rows only when a compressor is given).
+    // The tiles message for the rectangles (window points) of the picture, each tile encoded once:
+    // as deflated rows when it is small and a compressor is given, else as PNG.
     static std::string encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
                                    const BrowserDeflate& deflate);
 
 private:
     void leaveForeground();
     void handle(BrowserEvent& event);
+    // Typing (text, composition, keys, pastes) either handed on now or held for its text input.
+    bool shouldHoldTyping(const BrowserEvent& event) const;
+    void deliverTyping(BrowserEvent& event);
+    void releaseHeldTyping(bool whatever);
     void resize(Size size, double pixelRatio);
     void scrollAt(Point location, Point delta);
     void pinchAt(Point location, double scale);
@@ -139,6 +156,8 @@ private:
     int64_t m_sentPasteboardChange = -1;
     std::vector<BrowserOutgoing> m_downloads;
     std::vector<std::string> m_openedURLs;
+    std::vector<BrowserEvent> m_heldTyping;
+    double m_lastTouchAt = -1e300;
     // Where the mouse last rested with no button down, and the pointer shape the tab was sent.
     std::optional<Point> m_hover;
     std::string m_sentCursor = "default";

@@ -77,6 +77,7 @@ struct BrowserHostServer::Impl {
     std::mutex lock;
     std::condition_variable arrived;
     Taken pending;
+    bool woken = false;
     bool readingHeld = false;
 
     struct Tab;
@@ -432,8 +433,19 @@ bool BrowserHostServer::waitForIncoming(double seconds) {
         return !p.messages.empty() || p.connected || p.disconnected || !p.screenMessages.empty() || p.screenConnected ||
                p.screenDisconnected;
     };
-    if (seconds > 0) m_impl->arrived.wait_for(guard, std::chrono::duration<double>(seconds), ready);
+    if (seconds > 0 && !m_impl->woken)
+        m_impl->arrived.wait_for(guard, std::chrono::duration<double>(seconds),
+                                 [&] { return ready() || m_impl->woken; });
+    m_impl->woken = false;
     return ready();
+}
+
+void BrowserHostServer::wake() {
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        m_impl->woken = true;
+    }
+    m_impl->arrived.notify_all();
 }
 
 void BrowserHostServer::send(std::vector<BrowserOutgoing> messages) {

@@ -72,8 +72,11 @@ public:
     };
     // Main thread: what arrived since the last take.
     Taken take();
-    // Main thread: sleeps until something arrives or the seconds pass; true when something did.
+    // Main thread: sleeps until something arrives, wake() is called or the seconds pass; true when
+    // something arrived.
     bool waitForIncoming(double seconds);
+    // Any thread: ends the main thread's wait now, or its next one when none is under way.
+    void wake();
     // Main thread: messages for the tab that holds the window, or for the second screen's tab
     // (BrowserOutgoing::secondScreen); none there: dropped.
     void send(std::vector<BrowserOutgoing> messages);

@@ -140,6 +140,22 @@ TEST(ViewFactories, BarButtonsAndRecognizers) {
         scroll->panGestureRecognizer(), tap.get()));
 }
 
+TEST(ViewFactories, AnAnimatedPushLoadsTheViewQuietly) {
+    HeadlessHost host;
+    const Ref<UINavigationController> navigation = make<UINavigationController>(make<UIViewController>());
+    host.window()->setRootViewController(navigation);
+    host.runUntilIdle();
+    for (const bool animated : {true, false}) {
+        const Ref<UIViewController> pushed = make<UIViewController>();
+        ::testing::internal::CaptureStderr();
+        ext::UINavigationController::loadAndPushViewController(navigation.get(), pushed, animated);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << animated;
+        EXPECT_TRUE(pushed->isViewLoaded()) << animated;
+        EXPECT_EQ(navigation->topViewController(), pushed.get()) << animated;
+        host.advance(1);
+    }
+}
+
 TEST(ViewFactories, AttributedStringEditsRefuseARangePastTheEnd) {
     struct Case {
         int32_t location, length;

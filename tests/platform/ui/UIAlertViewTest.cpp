@@ -83,6 +83,51 @@ TEST(UIAlertView, ATextFieldAnsweredWithTheCallsInOrder) {
     EXPECT_EQ(UIAlertView::takeShownAlerts().size(), 1u);
 }
 
+// Return in an alert's field presses the first other button as a tap would, while it is enabled;
+// in the login field of a sign-in it goes on to the password.
+TEST(UIAlertView, ReturnInTheLastFieldPressesTheFirstOtherButton) {
+    struct RefusingEmpty : LoggingAlertDelegate {
+        bool alertViewShouldEnableFirstOtherButton(UIAlertView* alert) override {
+            return alert->textFieldAtIndex(0)->text()->length() > 0;
+        }
+    };
+    HeadlessHost host;
+    UIAlertView::takeShownAlerts();
+    RefusingEmpty delegate;
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(String::literal(u"New Folder"), nullptr, &delegate,
+                                                         String::literal(u"Cancel"), titles({u"OK"}).get());
+    alert->setAlertViewStyle(UIAlertView::Style::PlainTextInput);
+    alert->show();
+    host.runUntilIdle();
+    // Empty, OK is off and Return leaves the prompt up, the field still taking keys.
+    host.key("Enter");
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->textFieldAtIndex(0)->isFirstResponder());
+    host.key("R");
+    host.key("Enter");
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(alert->textFieldAtIndex(0)->text()->toUTF8(), "R");
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"will present", "did present", "clicked 1", "will dismiss 1",
+                                                        "did dismiss 1"}));
+
+    LoggingAlertDelegate signIn;
+    Ref<UIAlertView> twoFields = UIAlertView::alertWithTitle(String::literal(u"Sign in"), nullptr, &signIn,
+                                                             String::literal(u"Cancel"), titles({u"OK"}).get());
+    twoFields->setAlertViewStyle(UIAlertView::Style::LoginAndPasswordInput);
+    twoFields->show();
+    host.runUntilIdle();
+    host.key("a");
+    host.key("Enter");
+    EXPECT_TRUE(twoFields->isVisible());
+    EXPECT_TRUE(twoFields->textFieldAtIndex(1)->isFirstResponder());
+    host.key("b");
+    host.key("Enter");
+    EXPECT_FALSE(twoFields->isVisible());
+    EXPECT_EQ(twoFields->textFieldAtIndex(1)->text()->toUTF8(), "b");
+    EXPECT_EQ(signIn.calls.at(2), "clicked 1");
+    UIAlertView::takeShownAlerts();
+}
+
 TEST(UIAlertView, LaterAlertsWaitTheirTurnAndStylesGiveTheirFields) {
     HeadlessHost host;
     LoggingAlertDelegate delegate;

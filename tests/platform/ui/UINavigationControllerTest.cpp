@@ -249,3 +249,54 @@ TEST(UINavigationController, ToolbarFollowsTheTopsItemsAndTheirTitles) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// A turn of the window reaches the controller on top of the stack, once in each step and turned
+// with it; the one below hears nothing. The stack's own layout tells it before and after.
+TEST(UINavigationController, ATurnReachesTheTopControllerAndLayoutIsTold) {
+    struct Turning : UIViewController {
+        std::vector<std::string>* log;
+        std::string name;
+        Turning(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+        bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+        void willRotateToInterfaceOrientation(UIInterfaceOrientation, double) override {
+            log->push_back(name + " will rotate");
+        }
+        void willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation o, double) override {
+            log->push_back(name + " will animate" +
+                           (interfaceOrientation() == o ? std::string(" (turned)") : std::string(" (not turned)")));
+        }
+        void didRotateFromInterfaceOrientation(UIInterfaceOrientation) override {
+            log->push_back(name + " did rotate");
+        }
+    };
+    struct LayingOut : UINavigationController {
+        using UINavigationController::UINavigationController;
+        std::vector<std::string>* log = nullptr;
+        void viewWillLayoutSubviews() override {
+            if (log) log->push_back("stack will lay out");
+        }
+        void viewDidLayoutSubviews() override {
+            if (log) log->push_back("stack did lay out");
+        }
+    };
+    std::vector<std::string> log;
+    HeadlessHost host(HeadlessHost::kTabletSize);
+    Ref<LayingOut> navigation = make<LayingOut>(make<Turning>(&log, "below"));
+    navigation->pushViewControllerAnimated(make<Turning>(&log, "top"), false);
+    host.window()->setRootViewController(navigation);
+    host.runUntilIdle();
+    navigation->log = &log;
+    log.clear();
+    ASSERT_TRUE(host.window()->rotateToInterfaceOrientation(UIInterfaceOrientation::Portrait, 0.3));
+    host.advance(1);
+    // The turned window lays the stack out at the next pass.
+    EXPECT_EQ(log, (std::vector<std::string>{"top will rotate", "top will animate (turned)", "top did rotate",
+                                             "stack will lay out", "stack did lay out"}));
+    navigation->log = nullptr;
+}
+
+}  // namespace
+}  // namespace tsr

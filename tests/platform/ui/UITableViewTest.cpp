@@ -38,6 +38,7 @@ struct CountingSource : UITableViewDataSource, UITableViewDelegate {
             cell = make<UITableViewCell>(UITableViewCell::CellStyleDefault, identifier);
         }
         cell->setText(String::fromUTF8(pathName(path)));
+        cell->setAccessoryType(accessory);
         return cell;
     }
     Ref<String> tableViewTitleForHeaderInSection(UITableView*, int32_t s) override {
@@ -73,6 +74,10 @@ struct CountingSource : UITableViewDataSource, UITableViewDelegate {
     UITableViewCell::EditingStyle tableViewEditingStyleForRowAtIndexPath(UITableView*, UIIndexPath) override {
         return editingStyle;
     }
+    void tableViewAccessoryButtonTappedForRowWithIndexPath(UITableView*, UIIndexPath p) override {
+        calls.push_back("accessory " + pathName(p));
+    }
+    UITableViewCell::AccessoryType accessory = UITableViewCell::AccessoryNone;
 };
 
 // A 300 × 440 table at (0, 0) in a tablet window.
@@ -302,6 +307,29 @@ TEST(UITableView, TapSelectsWithTheDelegateAskedAndTold) {
     b.host.drag({100, 300}, {100, 200}, 5, 0.5);
     EXPECT_TRUE(b.source.calls.empty());
     EXPECT_GT(b.table->contentOffset().y, 0);
+}
+
+// A row's detail disclosure button answers a tap with the delegate's accessory call and selects
+// nothing, the cell laid out again between the finger's down and up included.
+TEST(UITableView, TheDetailDisclosureButtonTellsTheDelegate) {
+    TableBench b;
+    b.source.accessory = UITableViewCell::AccessoryDetailDisclosureButton;
+    b.table->reloadData();
+    b.host.runUntilIdle();
+    UITableViewCell* cell = b.table->cellForRowAtIndexPath({0, 3});
+    ASSERT_NE(cell, nullptr);
+    UIButton* button = nullptr;
+    for (const Ref<UIView>& child : cell->subviews())
+        if (auto* found = dynamic_cast<UIButton*>(child.get())) button = found;
+    ASSERT_NE(button, nullptr);
+    const Rect r = button->convertRectToView(button->bounds(), nullptr);
+    const Point centre{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+    b.host.touchDown(1, centre);
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    b.host.touchUp(1, centre);
+    EXPECT_EQ(b.source.calls, (std::vector<std::string>{"accessory 0.3"}));
+    EXPECT_FALSE(b.table->indexPathForSelectedRow().has_value());
 }
 
 // A tap below the rows goes on up the responder chain (a controller may answer a tap on an empty

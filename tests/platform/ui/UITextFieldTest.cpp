@@ -78,6 +78,33 @@ TEST(UITextField, TapBeginsEditingAndReturnEndsIt) {
     EXPECT_EQ(b.text(), "hi");
 }
 
+// Return is the delegate's to answer: a yes sends the end-on-exit actions but leaves the keys
+// with the field unless the delegate itself lets them go.
+TEST(UITextField, ReturnAnsweredYesKeepsTheFieldFirst) {
+    struct Answering : UITextFieldDelegate {
+        int returns = 0;
+        bool textFieldShouldReturn(UITextField*) override {
+            ++returns;
+            return true;
+        }
+    } answering;
+    HeadlessHost host;
+    Ref<UITextField> field = make<UITextField>(RectMake(100, 100, 300, 31));
+    field->setDelegate(&answering);
+    int exits = 0;
+    field->addTarget([&](UIControl*, UIEvent*) { ++exits; }, UIControlEventEditingDidEndOnExit);
+    host.window()->addSubview(field);
+    host.tap({200, 115});
+    ASSERT_TRUE(field->isFirstResponder());
+    host.key("Enter");
+    EXPECT_EQ(answering.returns, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(field->isFirstResponder());
+    host.key("x");
+    EXPECT_EQ(field->text()->toUTF8(), "x");
+    field->setDelegate(nullptr);
+}
+
 TEST(UITextField, KeysEditAtTheCaretAndTheDelegateMayRefuse) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIKit.h"
@@ -299,6 +300,30 @@ TEST(UIProgressAndActivity, ProgressIsClampedAndTheIndicatorTurnsOnTheClock) {
     EXPECT_TRUE(spinner->isHidden());
     host.advance(1);
     EXPECT_EQ(spinner->phase(), 5);
+}
+
+// Left turning under an overlay that is hidden, an indicator wakes no one: its timer stops, and
+// it turns again from where it was once the overlay is shown and it is drawn.
+TEST(UIProgressAndActivity, AnIndicatorUnderAHiddenOverlayStopsTurningUntilShown) {
+    HeadlessHost host;
+    Ref<UIView> overlay = make<UIView>(RectMake(0, 0, 200, 200));
+    host.window()->addSubview(overlay);
+    Ref<UIActivityIndicatorView> spinner = make<UIActivityIndicatorView>(UIActivityIndicatorView::Style::Gray);
+    overlay->addSubview(spinner);
+    spinner->startAnimating();
+    host.advance(UIActivityIndicatorView::kStepInterval * 2 + 0.01);
+    EXPECT_EQ(spinner->phase(), 2);
+    overlay->setHidden(true);
+    host.advance(1);
+    const int stoppedAt = spinner->phase();
+    EXPECT_LE(stoppedAt, 3);
+    double next = 0;
+    EXPECT_FALSE(RunLoop::mainRunLoop().nextTimerDate(next)) << "a timer still runs";
+    EXPECT_TRUE(spinner->isAnimating());
+    overlay->setHidden(false);
+    host.advance(UIActivityIndicatorView::kStepInterval * 3 + 0.01);
+    EXPECT_GE(spinner->phase(), stoppedAt + 2);
+    spinner->stopAnimating();
 }
 
 }  // namespace

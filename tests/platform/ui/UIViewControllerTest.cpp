@@ -85,6 +85,40 @@ TEST(UIViewControllers, ModalPresentationCoversAndUncoversThePresenter) {
     }
 }
 
+// A controller in a presented stack (or a tab bar's) dismisses what holds it: the stack goes and
+// the presenter is uncovered.
+TEST(UIViewControllers, AControllerInAPresentedStackDismissesTheStack) {
+    Log log;
+    HeadlessHost host;
+    Ref<Screen> root = make<Screen>("root", &log);
+    host.window()->setRootViewController(root);
+    Ref<Screen> inside = make<Screen>("inside", &log);
+    Ref<UINavigationController> stack = make<UINavigationController>(inside);
+    ASSERT_TRUE(root->presentViewController(stack, false));
+    host.advance(1);
+    ASSERT_EQ(root->modalViewController(), stack.get());
+    Ref<Screen> tabbed = make<Screen>("tabbed", &log);
+    Ref<UITabBarController> tabs = make<UITabBarController>();
+    tabs->setViewControllers({tabbed});
+    ASSERT_TRUE(inside->presentViewController(tabs, false));
+    host.advance(1);
+    // The tab bar's page: the tab bar goes, the stack stays.
+    tabbed->dismissModalViewControllerAnimated(false);
+    host.advance(1);
+    EXPECT_EQ(inside->modalViewController(), nullptr);
+    EXPECT_EQ(root->modalViewController(), stack.get());
+    // The stack's page: the stack goes.
+    bool done = false;
+    inside->dismissViewControllerAnimated(true, [&] { done = true; });
+    host.advance(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(root->modalViewController(), nullptr);
+    EXPECT_EQ(stack->view()->superview(), nullptr);
+    // Held by nothing presented, it does nothing.
+    root->dismissModalViewControllerAnimated(false);
+    EXPECT_EQ(host.window()->rootViewController(), root.get());
+}
+
 TEST(UIViewControllers, SheetsSitInTheMiddleAndLeaveThePresenterShown) {
     using Style = UIViewController::ModalPresentationStyle;
     struct Case {

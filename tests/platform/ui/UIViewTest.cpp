@@ -479,7 +479,8 @@ TEST(UIViewDrawing, DamageUnderAShadowedViewGrowsOnlyWhereTheShadowCanShow) {
     const Case cases[] = {
         {"inside an opaque view", 1, 0, 1, RectMake(20, 30, 60, 14), false},
         {"across an opaque view's edge", 1, 0, 1, RectMake(-4, 30, 60, 14), true},
-        {"inside a view with rounded corners", 1, 8, 1, RectMake(20, 30, 60, 14), true},
+        {"inside a view with rounded corners, clear of them", 1, 8, 1, RectMake(20, 30, 60, 14), false},
+        {"in a rounded corner", 1, 8, 1, RectMake(2, 3, 10, 10), true},
         {"inside a view whose background shows through", 0.5, 0, 1, RectMake(20, 30, 60, 14), true},
         {"inside a faded view", 1, 0, 0.5, RectMake(20, 30, 60, 14), true},
     };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,11 +16,14 @@
 #include "engine/containers/ZipHelper_Write.h"
 #include "engine/containers/ZipRecords.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIDocumentInteractionController.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
 #include "platform/ui/host/BrowserMessages.h"
+#include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr {
 namespace {
@@ -288,12 +293,16 @@ TEST_F(BrowserHostFixture, TilesDecodeToTheWindowsPixelsInBothEncodings) {
     const graphics::Image* picture = host->compositor().image();
     ASSERT_TRUE(picture);
     std::vector<uint32_t> encodings;
-    // A whole window (PNG wins on flat colour) and a noisy tile (deflated rows may win) both decode.
+    // A whole window (as PNG, for its size) and two small tiles (as deflated rows) decode to the
+    // window's pixels; each tile went in the one encoding its size gives.
     for (const std::string& message :
          {out[0].bytes, BrowserHost::encodeTiles(*picture, {Rect{{3, 5}, {17, 9}}, Rect{{1000, 700}, {50, 90}}}, 1,
                                                  deflateWithZipWriter)}) {
         for (const DecodedBrowserTile& tile : decodeBrowserTiles(message)) {
             encodings.push_back(tile.encoding);
+            EXPECT_EQ(tile.encoding, size_t(tile.width) * tile.height <= BrowserHost::kMostDeflatedTilePixels
+                                         ? BrowserHost::kTileDeflatedRGBA
+                                         : BrowserHost::kTilePNG);
             ASSERT_LE(tile.x + tile.width, picture->width());
             ASSERT_LE(tile.y + tile.height, picture->height());
             for (uint32_t y = 0; y < tile.height; y += 3)
@@ -319,7 +328,8 @@ TEST_F(BrowserHostFixture, TilesDecodeToTheWindowsPixelsInBothEncodings) {
 // Tiles of every picture form the compositor may hand over, straight from premultiplied words
 // (translucent and clear pixels, an unused top byte that must not read as alpha, 16-bit pixels),
 // at a corner of the picture, decode to its pixels: PNG keeps the colour, the deflated rows alpha
-// too. Tiny tiles go deflated (a PNG's chunks outweigh them), larger flat ones as PNG.
+// too. With a compressor these small tiles go deflated (a PNG's chunks outweigh them), without
+// one as PNG.
 TEST(BrowserTiles, EveryPictureFormDecodesToItsPixelsInBothEncodings) {
     const uint32_t kWidth = 37, kHeight = 23;
     auto filled = [&](graphics::ImageFormat format) {
@@ -439,6 +449,57 @@ TEST_F(BrowserHostFixture, ThePagesArrowKeysMoveTheCaretAndShortcutsTypeNothing)
     host->turn();
     ASSERT_TRUE(field->isFirstResponder());
     EXPECT_EQ(field->text()->toUTF8(), "abXc");
+}
+
+// Typing that follows a touch before any text input has come up waits for the one the touch
+// brings (here a field made first 0.35 seconds on, as a tap waiting out a double tap does), and
+// reaches it whole and in order; past the hold with nowhere to go, it goes as it always went.
+TEST_F(BrowserHostFixture, TypingBeforeTheTouchedTextInputIsUpWaitsForIt) {
+    HeadlessClock clock;
+    host->turn();
+    field->removeFromSuperview();
+    Ref<UIView> late = make<UIView>(Rect{{0, 0}, {600, 400}});
+    host->window()->rootViewController()->view()->addSubview(late);
+    late->addSubview(field);
+    const Ref<UITapGestureRecognizer> tap = make<UITapGestureRecognizer>([this](UIGestureRecognizer*) {
+        RunLoop::mainRunLoop().performBlockAfterDelay(0.35, [this] { field->becomeFirstResponder(); });
+    });
+    late->addGestureRecognizer(tap);
+    field->setUserInteractionEnabled(false);
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":150,\"y\":115}]}");
+    host->turn();
+    clock.advance(0.1);
+    send("{\"t\":\"text\",\"text\":\"ab\"}");
+    send("{\"t\":\"key\",\"key\":\"ArrowLeft\",\"mods\":0}");
+    send("{\"t\":\"text\",\"text\":\"X\"}");
+    host->turn();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(host->heldTyping(), 3u);
+    clock.advance(0.3);
+    host->turn();
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(host->heldTyping(), 0u);
+    EXPECT_EQ(field->text()->toUTF8(), "aXb");
+
+    // A touch that brings up nothing: what was typed waits out the hold and then goes nowhere,
+    // and typing after the hold is not held.
+    field->resignFirstResponder();
+    late->removeGestureRecognizer(tap.get());
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":500,\"y\":300}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":500,\"y\":300}]}");
+    send("{\"t\":\"text\",\"text\":\"lost\"}");
+    host->turn();
+    EXPECT_EQ(host->heldTyping(), 1u);
+    clock.advance(BrowserHost::kTypingHoldSeconds);
+    host->turn();
+    EXPECT_EQ(host->heldTyping(), 0u);
+    send("{\"t\":\"text\",\"text\":\"later\"}");
+    host->turn();
+    EXPECT_EQ(host->heldTyping(), 0u);
+    field->becomeFirstResponder();
+    host->turn();
+    EXPECT_EQ(field->text()->toUTF8(), "aXb");
 }
 
 TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
@@ -610,6 +671,35 @@ TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
     host->turn();
     EXPECT_FALSE(menu->isMenuVisible());
     owner->resignFirstResponder();
+}
+
+// "Open In" offers the file to the tab as a download, whole and under its own name; with no host
+// there is nothing to offer it to.
+TEST_F(BrowserHostFixture, OpenInOffersTheFileAsADownload) {
+    host->turn();
+    const std::string path = ::testing::TempDir() + "/Open In report.xlsx";
+    const std::string bytes = std::string("PK\x03\x04", 4) + std::string(3000, 'x');
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    Ref<UIDocumentInteractionController> menu =
+        UIDocumentInteractionController::interactionControllerWithURL(String::fromUTF8(path).get());
+    ASSERT_TRUE(menu->presentOpenInMenuFromBarButtonItem(nullptr, true));
+    const std::vector<BrowserOutgoing> out = host->turn();
+    const auto offer =
+        std::find_if(out.begin(), out.end(), [](const BrowserOutgoing& m) { return m.download != nullptr; });
+    ASSERT_NE(offer, out.end());
+    EXPECT_EQ(offer->downloadName, "Open In report.xlsx");
+    EXPECT_EQ(std::string(offer->download->begin(), offer->download->end()), bytes);
+    EXPECT_NE(offer->bytes.find("\"t\":\"download\""), std::string::npos);
+    // A file gone before the menu is shown is offered to no one.
+    std::filesystem::remove(path);
+    EXPECT_TRUE(menu->presentOpenInMenuFromBarButtonItem(nullptr, true));
+    for (const BrowserOutgoing& message : host->turn()) EXPECT_EQ(message.download, nullptr);
+    host.reset();
+    EXPECT_FALSE(UIDocumentInteractionController::interactionControllerWithURL(String::fromUTF8(path).get())
+                     ->presentOpenInMenuFromBarButtonItem(nullptr, true));
 }
 
 // What the application opens outside itself goes to the tab as a new tab's address: a web
