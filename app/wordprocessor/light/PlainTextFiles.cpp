@@ -66,6 +66,7 @@ void appendPlainTextLines(Document* document, std::u16string_view units, TextFil
             if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) breakLength = 2;
         } else if (form) {
             form->finalBreak = true;
+            form->finalBreakUnit = c;
         }
         if (form && !lineEndSeen) form->lineEnd = std::u16string(units.substr(i, breakLength));
         lineEndSeen = true;
@@ -213,7 +214,7 @@ std::string plainTextBytesInForm(std::u16string units, const TextFileForm& form)
         }
         units = std::move(joined);
     }
-    if (form.finalBreak) units += form.lineEnd;
+    if (form.finalBreak) units += form.finalBreakUnit;
     std::string bytes;
     switch (form.encoding) {
         case TextEncoding::ASCII:

@@ -20,8 +20,12 @@ struct TextFileForm {
     Encoding encoding = Encoding::ASCII;
     // CR LF, LF, CR or LF CR: the first break of the file, CR LF for a file without one.
     std::u16string lineEnd = u"\r\n";
-    // A break after the last line that made no paragraph of its own.
+    // A break after the last line that made no paragraph of its own, and the one unit it was (a
+    // lone LF or CR at the very end: a pair there makes a paragraph). Written back as it was, not
+    // as the line end: "a\r\nb\n" saved with CR LF at its end would read back with an empty
+    // last paragraph.
     bool finalBreak = false;
+    char16_t finalBreakUnit = u'\n';
 };
 
 }  // namespace tsr
