@@ -294,11 +294,12 @@ try {
     check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
 
     // Renaming from the list: below the folders (Projects, Reports, 漢字x; the inbox is not one of
-    // them) the documents newest first, dropped.txt at y 242. Its row's info button at x 299 opens
+    // them) the documents newest first, "linked 2.txt" (dropped under the dangling link's name)
+    // at y 242 and dropped.txt a row of 44 points below it. Its row's info button at x 299 opens
     // its page, whose "Rename File" at (160, 265) asks for the new name in a prompt that holds
     // the old one; Return answers it and the list comes back.
     await settled(page);
-    await tap(page, 299, 242);
+    await tap(page, 299, 286);
     check(await titleIs(page, "Info"), "a row's info button opens the document's page");
     await settled(page);
     // The page's "Open In..." at (276, 22) offers the document to the browser as a download.
@@ -322,7 +323,7 @@ try {
     // Left open and untouched while the program launches again for another layout (below), the
     // document keeps its bytes and its date.
     await settled(page);
-    await tap(page, 150, 242);
+    await tap(page, 150, 286);
     check(await titleIs(page, "renamed"), "the renamed document opens from its row");
     const renamedBefore = fs.statSync(renamed).mtimeMs;
 
