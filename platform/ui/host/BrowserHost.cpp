@@ -16,6 +16,7 @@
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UINavigationController.h"
@@ -207,6 +208,10 @@ void BrowserHost::leaveForeground() {
 
 void BrowserHost::applicationWillRelaunch() {
     leaveForeground();
+    // The screens of this launch go with its delegate: what they left standing in the window
+    // would answer a tap with calls to them.
+    UIAlertView::takeDownAlertsOfWindow(m_window.get());
+    UIActionSheet::takeDownSheetsOfWindow(m_window.get());
     m_sentTitle.clear();
     m_window->addDamage(m_window->bounds());
 }

@@ -759,5 +759,128 @@ TEST_F(BrowserHostFixture, TheSecondScreensTabShowsTheWindowPutOnIt) {
     NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
+// A screen that asks with an alert or a sheet and is their delegate, as the shell's screens are:
+// it goes with the launch that made it.
+struct AskingScreen : UIViewController, UIAlertViewDelegate, UIActionSheetDelegate {
+    static std::vector<std::string>& calls() {
+        static std::vector<std::string> list;
+        return list;
+    }
+    void alertView(UIAlertView*, int32_t i) override { calls().push_back("alert " + std::to_string(i)); }
+    void alertViewDidDismissWithButtonIndex(UIAlertView*, int32_t) override { calls().push_back("alert gone"); }
+    void actionSheetClickedButtonAtIndex(UIActionSheet*, int32_t i) override {
+        calls().push_back("sheet " + std::to_string(i));
+    }
+    void actionSheetDidDismissWithButtonIndex(UIActionSheet*, int32_t) override { calls().push_back("sheet gone"); }
+};
+
+// The application the relaunch test runs: each launch puts a fresh asking screen in the window,
+// and the first one asks (an alert or a sheet, as the case says).
+class AskingApplication : public Object, public UIApplicationDelegate {
+public:
+    enum class Ask : uint8_t { Nothing, Alert, Sheet };
+    static Ask& nextAsk() {
+        static Ask ask = Ask::Nothing;
+        return ask;
+    }
+    static WeakRef<AskingScreen>& lastScreen() {
+        static WeakRef<AskingScreen> screen;
+        return screen;
+    }
+    static Ref<AskingApplication> create() { return make<AskingApplication>(); }
+    void loadMainInterface(UIWindow* window) { m_window = window; }
+    bool applicationDidFinishLaunchingWithOptions(UIApplication*, const Dictionary*) override {
+        m_screen = make<AskingScreen>();
+        lastScreen() = m_screen.get();
+        m_window->setRootViewController(m_screen);
+        const Ref<MutableArray> others = MutableArray::create();
+        others->addObject(String::literal(u"Delete"));
+        if (nextAsk() == Ask::Alert)
+            UIAlertView::alertWithTitle(String::literal(u"Delete?"), nullptr, m_screen.get(),
+                                        String::literal(u"Cancel"), others.get())
+                ->show();
+        if (nextAsk() == Ask::Sheet)
+            make<UIActionSheet>(String::literal(u"Delete?"), m_screen.get(), String::literal(u"Cancel"), nullptr,
+                                others.get())
+                ->showInView(m_screen->view());
+        nextAsk() = Ask::Nothing;
+        return true;
+    }
+
+private:
+    UIWindow* m_window = nullptr;
+    Ref<AskingScreen> m_screen;
+};
+
+class BrowserApplicationHost : public UIApplicationHost {
+public:
+    explicit BrowserApplicationHost(BrowserHost& host) : m_host(host) {}
+    UIWindow* applicationWindow() override { return m_host.window(); }
+    int runApplication(UIApplication*) override {
+        m_host.turn();
+        return 0;
+    }
+    int launch() {
+        char name[] = "tessary";
+        char* argv[] = {name, nullptr};
+        return UIApplicationMain(1, argv, UIApplicationDelegateClass::of<AskingApplication>(), *this);
+    }
+
+private:
+    BrowserHost& m_host;
+};
+
+// An alert or a sheet standing when the tab crosses the tablet width and the application launches
+// again for the other layout: the relaunch takes it down, and a tap where its button stood reaches
+// neither it nor the screen that asked, which went with the old launch.
+TEST_F(BrowserHostFixture, AnAlertOrSheetStandingAtARelaunchGoesWithTheScreenThatAsked) {
+    for (const AskingApplication::Ask ask : {AskingApplication::Ask::Alert, AskingApplication::Ask::Sheet}) {
+        SCOPED_TRACE(ask == AskingApplication::Ask::Alert ? "alert" : "sheet");
+        AskingScreen::calls().clear();
+        BrowserApplicationHost application(*host);
+        bool relaunch = false;
+        host->setLayoutChanged([&](bool) { relaunch = true; });
+        AskingApplication::nextAsk() = ask;
+        application.launch();
+        const WeakRef<AskingScreen> screenThatAsked = AskingApplication::lastScreen();
+        UIView* asked = nullptr;
+        for (const Ref<UIView>& child : host->window()->subviews())
+            if (dynamic_cast<UIAlertView*>(child.get()) || dynamic_cast<UIActionSheet*>(child.get()))
+                asked = child.get();
+        ASSERT_TRUE(asked);
+        const Ref<UIView> keptForTheCheck(asked);
+        UIButton* button = nullptr;
+        if (auto* alert = dynamic_cast<UIAlertView*>(asked)) button = alert->buttons()[1].get();
+        if (auto* sheet = dynamic_cast<UIActionSheet*>(asked)) button = sheet->buttons()[0].get();
+        ASSERT_TRUE(button);
+        const Point at = button->convertPointToView(
+            {float(button->bounds().size.width / 2), float(button->bounds().size.height / 2)}, nullptr);
+
+        // Narrower than the tablet width and back, a relaunch for each crossing.
+        for (const char* size : {"{\"t\":\"size\",\"w\":600,\"h\":800}", "{\"t\":\"size\",\"w\":1024,\"h\":768}"}) {
+            send(size);
+            host->turn();
+            ASSERT_TRUE(relaunch);
+            relaunch = false;
+            UIApplication::sharedApplication()->terminate();
+            host->applicationWillRelaunch();
+            application.launch();
+        }
+        EXPECT_FALSE(screenThatAsked.get());
+        EXPECT_FALSE(keptForTheCheck->superview());
+        EXPECT_FALSE(UIAlertView::currentAlert());
+        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
+        send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":" + x + ",\"y\":" + y + "}]}");
+        send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":" + x + ",\"y\":" + y + "}]}");
+        host->turn();
+        // What it held answered nothing, and was told nothing on the way out either.
+        if (auto* alert = dynamic_cast<UIAlertView*>(keptForTheCheck.get())) {
+            EXPECT_FALSE(alert->isVisible());
+            alert->dismissWithClickedButtonIndex(1);
+        }
+        EXPECT_TRUE(AskingScreen::calls().empty()) << AskingScreen::calls().front();
+    }
+}
+
 }  // namespace
 }  // namespace tsr
