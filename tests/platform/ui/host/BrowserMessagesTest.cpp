@@ -462,6 +462,34 @@ TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
     EXPECT_TRUE(host->receiveText("{\"t\":\"key\",\"key\":\"a\"}", error));
 }
 
+// What a tab's size may make the window's picture take is bounded: a size past it at a pixel
+// ratio of 2 is drawn at 1, and one past it even so keeps its shape within the bound.
+TEST_F(BrowserHostFixture, ATabsSizeTakesNoMoreThanTheBoundedPicture) {
+    struct Case {
+        const char* message;
+        Size window;
+        uint32_t pixelWidth, pixelHeight;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"{\"t\":\"size\",\"w\":1280,\"h\":800,\"dpr\":2}", {1280, 800}, 2560, 1600},
+        {"{\"t\":\"size\",\"w\":3000,\"h\":2000,\"dpr\":2}", {3000, 2000}, 3000, 2000},
+        {"{\"t\":\"size\",\"w\":32768,\"h\":1000}", {8192, 1000}, 8192, 1000},
+        {"{\"t\":\"size\",\"w\":32768,\"h\":30000,\"dpr\":2}", {4096, 4096}, 4096, 4096},
+        {"{\"t\":\"size\",\"w\":1024,\"h\":768}", {1024, 768}, 1024, 768},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        send(c.message);
+        host->turn();
+        EXPECT_EQ(host->window()->bounds().size, c.window) << c.message;
+        ASSERT_TRUE(host->compositor().image()) << c.message;
+        EXPECT_EQ(host->compositor().image()->width(), c.pixelWidth) << c.message;
+        EXPECT_EQ(host->compositor().image()->height(), c.pixelHeight) << c.message;
+        EXPECT_LE(double(c.pixelWidth) * c.pixelHeight, BrowserHost::kMostWindowPixels);
+    }
+}
+
 struct RotationCountingController : UIViewController {
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
     void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double) override {
