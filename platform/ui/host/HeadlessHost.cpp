@@ -85,6 +85,19 @@ void HeadlessClock::advance(double seconds) {
 
 namespace {
 
+// The hosts alive now, and the device's idiom from before the first of them: a host makes the
+// device a phone or a tablet for its screen, and once the last host has gone the device is again
+// what it was, so that what runs after a phone's host (a test without one) does not find a phone.
+struct HeadlessHostsAlive {
+    int count = 0;
+    UIUserInterfaceIdiom idiomBefore = UIUserInterfaceIdiom::Pad;
+};
+
+HeadlessHostsAlive& headlessHostsAlive() {
+    static HeadlessHostsAlive alive;
+    return alive;
+}
+
 Size headlessWindowSize(Size size, double scale) {
     const double side = graphics::kMaximumImageSide / (scale == 2 ? 2 : 1);
     if (!(size.width >= 1 && size.height >= 1 && size.width <= side && size.height <= side))
@@ -100,6 +113,8 @@ HeadlessHost::HeadlessHost(Size size, double scale)
       m_drawsOnDemand(headlessHostsDrawOnDemand()) {
     size = m_window->bounds().size;
     UIScreen::setMainScreen(size, m_compositor.scale());
+    if (headlessHostsAlive().count++ == 0)
+        headlessHostsAlive().idiomBefore = UIDevice::currentDevice()->userInterfaceIdiom();
     UIDevice::currentDevice()->setUserInterfaceIdiom(
         std::min(size.width, size.height) < 768 ? UIUserInterfaceIdiom::Phone : UIUserInterfaceIdiom::Pad);
     m_window->makeKeyAndVisible();
@@ -115,6 +130,8 @@ HeadlessHost::~HeadlessHost() {
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     // What the window's views left on the loop belongs to this host.
     RunLoop::mainRunLoop().runUntilIdle();
+    if (--headlessHostsAlive().count == 0)
+        UIDevice::currentDevice()->setUserInterfaceIdiom(headlessHostsAlive().idiomBefore);
 }
 
 void HeadlessHost::composeAll() {
