@@ -122,6 +122,9 @@ TEST(UIViewControllers, SheetsSitInTheMiddleAndLeaveThePresenterShown) {
 
 TEST(UIViewControllers, RotationAsksTheRootAndTurnsTheWindow) {
     Log log;
+    // The device held upright, whatever a test before left it as (a browser tab turned on its
+    // side turns it): the turn below must be one.
+    UIDevice::currentDevice()->setOrientation(UIDeviceOrientation::Portrait);
     HeadlessHost host;  // 1024 × 768: on its side
     Ref<Screen> root = make<Screen>("root", &log);
     host.window()->setRootViewController(root);
