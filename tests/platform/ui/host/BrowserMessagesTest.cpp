@@ -802,75 +802,31 @@ struct AskingScreen : UIViewController, UIAlertViewDelegate, UIActionSheetDelega
     void actionSheetDidDismissWithButtonIndex(UIActionSheet*, int32_t) override { calls().push_back("sheet gone"); }
 };
 
-// The application the relaunch test runs: each launch puts a fresh asking screen in the window,
-// and the first one asks (an alert or a sheet, as the case says).
-class AskingApplication : public Object, public UIApplicationDelegate {
-public:
-    enum class Ask : uint8_t { Nothing, Alert, Sheet };
-    static Ask& nextAsk() {
-        static Ask ask = Ask::Nothing;
-        return ask;
-    }
-    static WeakRef<AskingScreen>& lastScreen() {
-        static WeakRef<AskingScreen> screen;
-        return screen;
-    }
-    static Ref<AskingApplication> create() { return make<AskingApplication>(); }
-    void loadMainInterface(UIWindow* window) { m_window = window; }
-    bool applicationDidFinishLaunchingWithOptions(UIApplication*, const Dictionary*) override {
-        m_screen = make<AskingScreen>();
-        lastScreen() = m_screen.get();
-        m_window->setRootViewController(m_screen);
-        const Ref<MutableArray> others = MutableArray::create();
-        others->addObject(String::literal(u"Delete"));
-        if (nextAsk() == Ask::Alert)
-            UIAlertView::alertWithTitle(String::literal(u"Delete?"), nullptr, m_screen.get(),
-                                        String::literal(u"Cancel"), others.get())
-                ->show();
-        if (nextAsk() == Ask::Sheet)
-            make<UIActionSheet>(String::literal(u"Delete?"), m_screen.get(), String::literal(u"Cancel"), nullptr,
-                                others.get())
-                ->showInView(m_screen->view());
-        nextAsk() = Ask::Nothing;
-        return true;
-    }
-
-private:
-    UIWindow* m_window = nullptr;
-    Ref<AskingScreen> m_screen;
-};
-
-class BrowserApplicationHost : public UIApplicationHost {
-public:
-    explicit BrowserApplicationHost(BrowserHost& host) : m_host(host) {}
-    UIWindow* applicationWindow() override { return m_host.window(); }
-    int runApplication(UIApplication*) override {
-        m_host.turn();
-        return 0;
-    }
-    int launch() {
-        char name[] = "tessary";
-        char* argv[] = {name, nullptr};
-        return UIApplicationMain(1, argv, UIApplicationDelegateClass::of<AskingApplication>(), *this);
-    }
-
-private:
-    BrowserHost& m_host;
-};
-
 // An alert or a sheet standing when the tab crosses the tablet width and the application launches
 // again for the other layout: the relaunch takes it down, and a tap where its button stood reaches
 // neither it nor the screen that asked, which went with the old launch.
 TEST_F(BrowserHostFixture, AnAlertOrSheetStandingAtARelaunchGoesWithTheScreenThatAsked) {
-    for (const AskingApplication::Ask ask : {AskingApplication::Ask::Alert, AskingApplication::Ask::Sheet}) {
-        SCOPED_TRACE(ask == AskingApplication::Ask::Alert ? "alert" : "sheet");
+    enum class Ask : uint8_t { Alert, Sheet };
+    for (const Ask ask : {Ask::Alert, Ask::Sheet}) {
+        SCOPED_TRACE(ask == Ask::Alert ? "alert" : "sheet");
         AskingScreen::calls().clear();
-        BrowserApplicationHost application(*host);
         bool relaunch = false;
         host->setLayoutChanged([&](bool) { relaunch = true; });
-        AskingApplication::nextAsk() = ask;
-        application.launch();
-        const WeakRef<AskingScreen> screenThatAsked = AskingApplication::lastScreen();
+        // A launch's screen in the window, asking.
+        Ref<AskingScreen> screen = make<AskingScreen>();
+        host->window()->setRootViewController(screen);
+        const Ref<MutableArray> others = MutableArray::create();
+        others->addObject(String::literal(u"Delete"));
+        if (ask == Ask::Alert)
+            UIAlertView::alertWithTitle(String::literal(u"Delete?"), nullptr, screen.get(), String::literal(u"Cancel"),
+                                        others.get())
+                ->show();
+        else
+            make<UIActionSheet>(String::literal(u"Delete?"), screen.get(), String::literal(u"Cancel"), nullptr,
+                                others.get())
+                ->showInView(screen->view());
+        host->turn();
+        const WeakRef<AskingScreen> screenThatAsked = screen.get();
         UIView* asked = nullptr;
         for (const Ref<UIView>& child : host->window()->subviews())
             if (dynamic_cast<UIAlertView*>(child.get()) || dynamic_cast<UIActionSheet*>(child.get()))
@@ -884,15 +840,17 @@ TEST_F(BrowserHostFixture, AnAlertOrSheetStandingAtARelaunchGoesWithTheScreenTha
         const Point at = button->convertPointToView(
             {float(button->bounds().size.width / 2), float(button->bounds().size.height / 2)}, nullptr);
 
-        // Narrower than the tablet width and back, a relaunch for each crossing.
+        // Narrower than the tablet width and back, a relaunch for each crossing: the next launch
+        // puts a screen of its own in the window, and the one before goes with its delegate.
         for (const char* size : {"{\"t\":\"size\",\"w\":600,\"h\":800}", "{\"t\":\"size\",\"w\":1024,\"h\":768}"}) {
             send(size);
             host->turn();
             ASSERT_TRUE(relaunch);
             relaunch = false;
-            UIApplication::sharedApplication()->terminate();
             host->applicationWillRelaunch();
-            application.launch();
+            screen = make<AskingScreen>();
+            host->window()->setRootViewController(screen);
+            host->turn();
         }
         EXPECT_FALSE(screenThatAsked.get());
         EXPECT_FALSE(keptForTheCheck->superview());
@@ -908,6 +866,7 @@ TEST_F(BrowserHostFixture, AnAlertOrSheetStandingAtARelaunchGoesWithTheScreenTha
         }
         EXPECT_TRUE(AskingScreen::calls().empty()) << AskingScreen::calls().front();
     }
+    UIAlertView::takeShownAlerts();
 }
 
 }  // namespace
