@@ -194,7 +194,10 @@ void SimpleHTTPServer::onSocketDidReadIntoFile(net::AsyncSocket* socket, uint64_
     continueAfterRequest(socket, readMore);
 }
 
-void SimpleHTTPServer::onSocketDidWriteData(net::AsyncSocket* socket, int64_t) { handleResponseWritten(socket); }
+void SimpleHTTPServer::onSocketDidWriteData(net::AsyncSocket* socket, int64_t tag) {
+    if (tag == SocketDataObject::kInterimWriteTag) return;
+    handleResponseWritten(socket);
+}
 
 void SimpleHTTPServer::onSocketWillDisconnectWithError(net::AsyncSocket*, int32_t) {
     // The socket closes whatever the error: after a time-out there is nothing to read, and any

@@ -86,6 +86,13 @@ bool SocketDataObject::writeData(const void* bytes, uint64_t length) {
     return writeData(std::vector<uint8_t>(begin, begin + length));
 }
 
+bool SocketDataObject::writeInterim(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (socket) socket->writeData(std::vector<uint8_t>(bytes.begin(), bytes.end()), timeout, kInterimWriteTag);
+    else if (!disconnected) writtenBytes.insert(writtenBytes.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
 void SocketDataObject::disconnect() {
     disconnected = true;
     if (socket) socket->disconnect();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Data.h"
@@ -44,6 +45,10 @@ public:
     // file. False when the file is known at once to end before them (without a socket, where
     // they are read now); a socket finding so later closes the connection.
     bool writeFile(int fileDescriptor, uint64_t offset, uint64_t count);
+    // An interim answer (100 Continue): queued in order like the others, but its being sent is no
+    // end of an answer, so the connection's next step does not wait on it.
+    static constexpr int64_t kInterimWriteTag = 1;
+    bool writeInterim(std::string_view bytes);
     // Closes the connection now, or once what is queued has been sent.
     void disconnect();
     void disconnectAfterWriting();

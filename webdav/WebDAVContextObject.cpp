@@ -161,6 +161,8 @@ void WebDAVContextObject::Reset() {
     m_bBodyFileFailed = false;
     m_bRequestBytesWaiting = false;
     m_bUploadStartNoticed = false;
+    m_bExpectsContinue = false;
+    m_bContinueSent = false;
     m_HeaderScan.Clear();
 }
 
@@ -291,10 +293,11 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
     }
     context->m_eCommand = methodName.command;
     // The host and connection headers, found in one pass over its lines; the framing in another.
-    static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Connection"};
+    static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Connection", u"Expect"};
     std::optional<std::u16string_view> values[std::size(kRequestHeaders)];
     FindHeaderValueViews(lines, kRequestHeaders, values);
-    const auto& [host, connection] = values;
+    const auto& [host, connection, expect] = values;
+    context->m_bExpectsContinue = IsContinueExpectation(expect, args);
     if (!host) context->m_psHost = nullptr;
     else if (sameRequestText(context->m_psRepeatedHost, *host)) context->m_psHost = context->m_psRepeatedHost;
     else context->m_psHost = String::create(*host);

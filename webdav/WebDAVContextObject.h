@@ -88,6 +88,10 @@ public:
     double m_dSignInWaitSeconds = 0;
     // The upload's start was reported.
     bool m_bUploadStartNoticed = false;
+    // The client waits for "100 Continue" before it sends the body (Expect: 100-continue), and
+    // whether it was sent.
+    bool m_bExpectsContinue = false;
+    bool m_bContinueSent = false;
     bool m_bAuthenticated = false;
     bool m_bCached = false;
     Ref<MutableData> m_pBuffer;

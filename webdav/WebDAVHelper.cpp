@@ -212,6 +212,10 @@ bool IsKeepAliveValue(const std::optional<std::u16string_view>& connection) {
     return !connection || equalsNoCaseASCII(*connection, u"keep-alive");
 }
 
+bool IsContinueExpectation(const std::optional<std::u16string_view>& expect, std::u16string_view version) {
+    return expect && equalsNoCaseASCII(*expect, u"100-continue") && !equalsNoCaseASCII(version, u"HTTP/1.0");
+}
+
 bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref<MutableArray>* lines) {
     WebDAVHeaderScan scan;
     return ExtractHeaderLines(bytes, position, lines, &scan, nullptr);

@@ -64,6 +64,9 @@ bool IsChunkedCodingValue(std::u16string_view value);
 // or not last, and a length that is not plain decimal digits. The outputs are set only for None.
 int32_t ReadRequestFraming(const Array* lines, bool* chunked, uint64_t* length, bool* approximate);
 bool IsKeepAliveValue(const std::optional<std::u16string_view>& connection);
+// The request asks for an interim "100 Continue" before it sends its body: "Expect: 100-continue"
+// from a client of HTTP/1.1 or later (an HTTP/1.0 client's expectation is ignored).
+bool IsContinueExpectation(const std::optional<std::u16string_view>& expect, std::u16string_view version);
 
 // False when the line holds no ":" (the name is then the whole trimmed line, the value empty).
 bool SplitHeaderLine(const String* line, Ref<MutableString>* name, Ref<MutableString>* value);

@@ -165,6 +165,15 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
     if (!streamed && !context->m_bChunkedData && context->m_uiContentLength > memoryLimit)
         return answerWebDAVRequestEarly(connection, context, u"413 Payload Too Large", true);
 
+    // A client that waits to be told to go on is told once its headers passed every check above
+    // (a refusal instead answers with the body unsent); one that sent its body anyway needs no
+    // telling.
+    if (context->m_bExpectsContinue && !context->m_bContinueSent) {
+        context->m_bContinueSent = true;
+        const bool bodyBegun = context->m_uiContentReceived > 0 || block->length() > bodyStart;
+        if (webdavBodyMayBePending(context) && !bodyBegun) connection->writeInterim("HTTP/1.1 100 Continue\r\n\r\n");
+    }
+
     const uint8_t* body = nullptr;
     uint64_t bodyLength = 0, fresh = 0;
     bool success = true, complete = false;

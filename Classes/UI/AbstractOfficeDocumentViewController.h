@@ -19,6 +19,7 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Dictionary.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 
 namespace tsr {
@@ -117,17 +118,10 @@ public:
     void setSheet(Ref<ZozuraVerazEzazed> sheet);
     // The opener is not held: an opener that is an object and has gone reads as none, so that a
     // timer the editor left running never reaches a browser or pane torn down before it.
-    OfficeDocumentOpener* rootViewController() const {
-        return m_rootViewControllerObject.get() || !m_rootViewControllerIsObject ? m_rootViewController : nullptr;
-    }
+    OfficeDocumentOpener* rootViewController() const { return m_rootViewController.get(); }
     // The screen that opened the editor was an object and has gone: the editor is left behind.
-    bool openerGone() const { return m_rootViewControllerIsObject && !m_rootViewControllerObject.get(); }
-    void setRootViewController(OfficeDocumentOpener* opener) {
-        m_rootViewController = opener;
-        Object* object = dynamic_cast<Object*>(opener);
-        m_rootViewControllerIsObject = object != nullptr;
-        m_rootViewControllerObject = object;
-    }
+    bool openerGone() const { return m_rootViewController.gone(); }
+    void setRootViewController(OfficeDocumentOpener* opener) { m_rootViewController = opener; }
     OfficeDocumentApplication* appDelegate() const { return m_appDelegate; }
     void setAppDelegate(OfficeDocumentApplication* application) { m_appDelegate = application; }
     bool showSaveButton() const { return m_showSaveButton; }
@@ -300,9 +294,7 @@ private:
     void leaveDocumentTimers();
 
     Ref<ZozuraVerazEzazed> m_sheet;
-    OfficeDocumentOpener* m_rootViewController = nullptr;
-    WeakRef<Object> m_rootViewControllerObject;
-    bool m_rootViewControllerIsObject = false;
+    WeakDelegate<OfficeDocumentOpener> m_rootViewController;
     OfficeDocumentApplication* m_appDelegate = nullptr;
     Ref<UIPopoverController> m_popOverController;
     int32_t m_popoverBarButtonIndex = 0;

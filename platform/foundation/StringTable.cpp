@@ -90,6 +90,8 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"OK", u"OK"},
     {u"Open", u"Open"},
     {u"PASSCODE_LOCK", u"Passcode lock"},
+    {u"PASSCODE_TRY_AGAIN_IN_ONE", u"Try again in 1 minute"},
+    {u"PASSCODE_TRY_AGAIN_IN_X", u"Try again in {0} minutes"},
     {u"PDF_DOCUMENT", u"PDF document"},
     {u"PROBLEM_COPYING_FILES", u"Some files could not be copied."},
     {u"PROBLEM_MOVING_FILES", u"Some files could not be moved."},

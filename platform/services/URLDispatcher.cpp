@@ -156,9 +156,11 @@ struct URLDispatcher::State {
         if (receiveAllFromURLSocket(fd, text.data(), text.size()) != 1) return;
         Ref<URL> url = URL::URLWithString(text);
         const bool taken = url && url->schemeText() == scheme;
-        if (taken) post(scheme, url);
+        // Answered before the URL is handed on: the handler may end this process (or close the
+        // scheme) before this thread runs again, and the sender would read no answer at all.
         const char answer = taken ? '1' : '0';
         sendAllOnURLSocket(fd, &answer, 1);
+        if (taken) post(scheme, url);
     }
 
     void listen() {

@@ -168,6 +168,25 @@ void UIAlertView::dropAlertsOfGoneWindows() {
     });
 }
 
+void UIAlertView::takeDownAlertsOfWindow(UIWindow* window) {
+    if (!window) return;
+    std::deque<Ref<UIAlertView>>& queue = alertQueue();
+    std::vector<Ref<UIAlertView>> gone;
+    std::erase_if(queue, [&](const Ref<UIAlertView>& alert) {
+        const bool ofWindow = alert->window() == window || alert->m_shownFor.get() == window;
+        if (ofWindow) gone.push_back(alert);
+        return ofWindow;
+    });
+    for (const Ref<UIAlertView>& alert : gone) {
+        alert->m_visible = false;
+        for (const Ref<UITextField>& field : alert->m_fields)
+            if (field->isFirstResponder()) field->resignFirstResponder();
+        if (alert->m_dimming) alert->m_dimming->removeFromSuperview();
+        alert->m_dimming = nullptr;
+        alert->removeFromSuperview();
+    }
+}
+
 UIAlertView* UIAlertView::currentAlert() {
     return alertQueue().empty() || !alertQueue().front()->window() ? nullptr : alertQueue().front().get();
 }
@@ -461,6 +480,19 @@ void UIActionSheet::dismissWithClickedButtonIndex(int32_t buttonIndex, bool) {
     m_dimming = nullptr;
     removeFromSuperview();
     if (m_delegate) m_delegate->actionSheetDidDismissWithButtonIndex(this, buttonIndex);
+}
+
+void UIActionSheet::takeDownSheetsOfWindow(UIWindow* window) {
+    if (!window) return;
+    for (const Ref<UIView>& child : std::vector<Ref<UIView>>(window->subviews())) {
+        auto* sheet = dynamic_cast<UIActionSheet*>(child.get());
+        if (!sheet || !sheet->m_visible) continue;
+        const Ref<UIActionSheet> keep(sheet);
+        sheet->m_visible = false;
+        if (sheet->m_dimming) sheet->m_dimming->removeFromSuperview();
+        sheet->m_dimming = nullptr;
+        sheet->removeFromSuperview();
+    }
 }
 
 void UIActionSheet::drawRect(const Rect&, graphics::Context* context) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Array.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UITextField.h"
 
@@ -45,7 +46,7 @@ public:
     void setTitle(Ref<String> title) { m_title = std::move(title); }
     String* message() const { return m_message.get(); }
     void setMessage(Ref<String> message) { m_message = std::move(message); }
-    UIAlertViewDelegate* delegate() const { return m_delegate; }
+    UIAlertViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(UIAlertViewDelegate* delegate) { m_delegate = delegate; }
     const std::vector<Ref<String>>& buttonTitles() const { return m_buttons; }
     // Answers the new button's index.
@@ -72,6 +73,10 @@ public:
     static std::vector<Ref<UIAlertView>> takeShownAlerts();
     // The alert standing in the window now, if any.
     static UIAlertView* currentAlert();
+    // The window's alerts taken down and those waiting for it dropped, their delegates told
+    // nothing: the screens they spoke for are going (the application launches again over the
+    // window for the other layout).
+    static void takeDownAlertsOfWindow(UIWindow* window);
 
     // The box's buttons as laid out (in the same order as the indexes).
     const std::vector<Ref<UIButton>>& buttons() const { return m_buttonViews; }
@@ -88,7 +93,9 @@ private:
 
     Ref<String> m_title;
     Ref<String> m_message;
-    UIAlertViewDelegate* m_delegate = nullptr;
+    // Not held: a delegate that is an object and has gone (its screen went with a relaunch) is told
+    // nothing more.
+    WeakDelegate<UIAlertViewDelegate> m_delegate;
     std::vector<Ref<String>> m_buttons;
     std::vector<Ref<UIButton>> m_buttonViews;
     std::vector<Ref<UITextField>> m_fields;
@@ -118,7 +125,7 @@ public:
     UIActionSheet(Ref<String> title, UIActionSheetDelegate* delegate, Ref<String> cancelButtonTitle,
                   Ref<String> destructiveButtonTitle, const Array* otherButtonTitles);
     String* title() const { return m_title.get(); }
-    UIActionSheetDelegate* delegate() const { return m_delegate; }
+    UIActionSheetDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(UIActionSheetDelegate* delegate) { m_delegate = delegate; }
     int32_t addButtonWithTitle(Ref<String> title);
     int32_t numberOfButtons() const { return int32_t(m_titles.size()); }
@@ -136,6 +143,8 @@ public:
     void showFromBarButtonItem(UIBarButtonItem* item, bool animated);
     bool isVisible() const { return m_visible; }
     void dismissWithClickedButtonIndex(int32_t buttonIndex, bool animated);
+    // The sheets standing in the window taken down, their delegates told nothing (as for alerts).
+    static void takeDownSheetsOfWindow(UIWindow* window);
     const std::vector<Ref<UIButton>>& buttons() const { return m_buttonViews; }
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
@@ -145,7 +154,7 @@ private:
     void cancelFromOutside();
 
     Ref<String> m_title;
-    UIActionSheetDelegate* m_delegate = nullptr;
+    WeakDelegate<UIActionSheetDelegate> m_delegate;
     std::vector<Ref<String>> m_titles;
     std::vector<Ref<UIButton>> m_buttonViews;
     Ref<UIView> m_dimming;

@@ -16,8 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackClient.h"
 #include "tests/webdav/WebDAVServedFolder.h"
 #include "webdav/SimpleWebDAVServer.h"
+#include "webdav/WebDAVReception.h"
 
 using namespace tsr;
 using namespace tsr::testing;
@@ -41,61 +43,6 @@ public:
 private:
     Ref<SimpleWebDAVServer> m_server;
     std::thread m_thread;
-};
-
-class LoopbackClient {
-public:
-    explicit LoopbackClient(uint16_t port) : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~LoopbackClient() { ::close(m_fd); }
-    bool connected() const { return m_connected; }
-    void send(const std::string& bytes) { ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-    // Reads until a whole response (head and Content-Length bytes) has come, or 5 s pass.
-    std::string response() {
-        std::string text;
-        char buffer[65536];
-        for (;;) {
-            const size_t end = text.find("\r\n\r\n");
-            if (end != std::string::npos) {
-                const size_t at = text.find("Content-Length: ");
-                const size_t length = at < end ? std::stoul(text.substr(at + 16, end - at - 16)) : 0;
-                if (text.size() >= end + 4 + length) return text;
-            }
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0) return text;
-            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-            if (got <= 0) return text;
-            text.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    // Reads until what has come ends with suffix, or 5 s pass without a byte.
-    std::string readUntil(std::string_view suffix) {
-        std::string text;
-        char buffer[65536];
-        while (!text.ends_with(suffix)) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0) break;
-            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-            if (got <= 0) break;
-            text.append(buffer, static_cast<size_t>(got));
-        }
-        return text;
-    }
-    // True once the server has closed the connection (within 5 s).
-    bool closedByServer() {
-        char byte;
-        pollfd p{m_fd, POLLIN, 0};
-        return ::poll(&p, 1, 5000) == 1 && ::read(m_fd, &byte, 1) == 0;
-    }
-
-private:
-    int m_fd;
-    bool m_connected = false;
 };
 
 std::string statusOf(const std::string& response) { return response.substr(0, response.find("\r\n")); }
@@ -315,4 +262,40 @@ TEST(SimpleHTTPServer, AnUploadCutOffMidwayLeavesNothing) {
         if (!empty) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(empty);
+}
+
+// A client that asks to be told before it sends its body (Expect: 100-continue, as curl does for
+// uploads) hears "100 Continue" as soon as its headers pass, and then its answer; one refused on
+// its headers hears only the refusal, its body never sent; one that sent its body anyway, or
+// speaks HTTP/1.0, gets no interim answer.
+TEST(SimpleHTTPServer, AnExpectedContinueIsAnsweredBeforeTheBody) {
+    WebDAVServedFolder folder;
+    RunningWebDAVServer server;
+    LoopbackClient client(server.port());
+    ASSERT_TRUE(client.connected());
+    client.send("PUT /asked.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n");
+    EXPECT_EQ(client.readUntil("\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
+    client.send("hello");
+    EXPECT_EQ(statusOf(client.response()), "HTTP/1.1 201 Created");
+    EXPECT_EQ(ReadFileText(folder.root() + "/asked.txt"), "hello");
+
+    // The body sent behind the headers at once: nothing to wait for.
+    client.send("PUT /sent.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 4\r\nExpect: 100-continue\r\n\r\nsent");
+    std::string answer = client.response();
+    EXPECT_EQ(statusOf(answer), "HTTP/1.1 201 Created");
+    // An HTTP/1.0 client's expectation is not one the server answers.
+    client.send(
+        "PUT /old.txt HTTP/1.0\r\nContent-Length: 3\r\nConnection: keep-alive\r\n"
+        "Expect: 100-continue\r\n\r\nold");
+    answer = client.response();
+    EXPECT_EQ(statusOf(answer), "HTTP/1.1 201 Created");
+    EXPECT_EQ(ReadFileText(folder.root() + "/old.txt"), "old");
+
+    // Too large for the server to take: refused before the body, which the client then keeps.
+    LoopbackClient refused(server.port());
+    refused.send("PROPFIND / HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(kWebDAVMaxMemoryBody + 1) +
+                 "\r\nExpect: 100-continue\r\n\r\n");
+    answer = refused.response();
+    EXPECT_EQ(statusOf(answer), "HTTP/1.1 413 Payload Too Large");
+    EXPECT_TRUE(refused.closedByServer());
 }

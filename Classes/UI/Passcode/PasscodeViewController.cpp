@@ -1,5 +1,6 @@
 #include "Classes/UI/Passcode/PasscodeViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/BuildConfiguration.h"
@@ -9,6 +10,9 @@
 #include "Classes/UI/ViewFactories.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Number.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UINavigationController.h"
@@ -33,15 +37,36 @@ const Ref<String>& failedAttemptsKey() {
     return key;
 }
 
+// When the keypad takes entries again, in seconds since the reference date.
+const Ref<String>& retryAfterKey() {
+    static const Ref<String> key = String::literal(u"app_passcode_retry_after");
+    return key;
+}
+
+double passcodeRetryAfter() {
+    const Ref<Object> stored = passcodeSettings()->objectForKey(retryAfterKey().get());
+    const auto* date = cast<Number>(stored.get());
+    return date && std::isfinite(date->doubleValue()) ? date->doubleValue() : 0;
+}
+
 // The platform's grouped-table background: a pale blue-grey.
 Ref<UIColor> groupedTableBackgroundColour() { return UIColor::colorWithRedGreenBlueAlpha(0.77, 0.80, 0.85, 1.0); }
 
 }  // namespace
 
+double PasscodeRetryWaitSeconds(int32_t failedAttempts) {
+    if (failedAttempts < 5) return 0;
+    if (failedAttempts == 5) return 60;
+    if (failedAttempts == 6) return 5 * 60;
+    if (failedAttempts == 7) return 15 * 60;
+    return 60 * 60;
+}
+
 PasscodeViewController::PasscodeViewController() = default;
 
 PasscodeViewController::~PasscodeViewController() {
     if (m_hiddenField && m_observingText) m_hiddenField->removeTarget(m_textChangeToken);
+    if (m_retryWaitTimer) RunLoop::mainRunLoop().invalidateTimer(m_retryWaitTimer);
 }
 
 void PasscodeViewController::setActualPasscode(const String* passcode) {
@@ -131,6 +156,7 @@ void PasscodeViewController::loadView() {
     updateDigits();
     if (m_settingPasscode) resetFailedAttempts();
     showFailedAttempts();
+    if (!m_settingPasscode) refreshRetryWait();
 }
 
 void PasscodeViewController::addiPadNumericKeypad() {
@@ -171,6 +197,7 @@ void PasscodeViewController::numericKeyPressed(UIButton* key) {
 
 void PasscodeViewController::appendToHiddenField(const String* text) {
     if (!m_hiddenField || !text) return;
+    if (!m_settingPasscode && refreshRetryWait()) return;
     const String* current = m_hiddenField->text();
     std::u16string entry = current ? std::u16string(current->view()) : std::u16string();
     entry.append(text->view());
@@ -188,6 +215,9 @@ void PasscodeViewController::deleteKeyPressed(UIButton*) {
 
 void PasscodeViewController::updateDigits() {
     if (!m_hiddenField || !m_observingText) return;
+    // What the phone's keyboard typed while entries wait is dropped.
+    if (!m_settingPasscode && refreshRetryWait() && m_hiddenField->text() && m_hiddenField->text()->length())
+        m_hiddenField->setText(String::literal(u""));
     const String* entry = m_hiddenField->text();
     const uint32_t length = entry ? entry->length() : 0;
     if (length > kPasscodeLength) return;
@@ -238,6 +268,7 @@ void PasscodeViewController::handlePasscodeEntered() {
     }
     if (prompt) prompt->setText(passcodeText(u"Enter a passcode"));
     m_bConfirmingPasscode = false;
+    if (!m_settingPasscode) refreshRetryWait();
     updateDigits();
 }
 
@@ -253,11 +284,58 @@ void PasscodeViewController::setErrorLabel(const String* text) {
 
 void PasscodeViewController::incrementFailedAttempts() {
     const int32_t count = passcodeSettings()->getIntegerSetting(failedAttemptsKey().get());
-    passcodeSettings()->setIntegerSettingForKey(count == INT32_MAX ? count : count + 1, failedAttemptsKey().get());
+    const int32_t failed = count == INT32_MAX ? count : std::max(count, 0) + 1;
+    passcodeSettings()->setIntegerSettingForKey(failed, failedAttemptsKey().get());
+    if (const double wait = PasscodeRetryWaitSeconds(failed); wait > 0) {
+        const Ref<Number> until = Number::withDouble(Date::currentTimeIntervalSinceReferenceDate() + wait);
+        passcodeSettings()->setObjectForKey(until.get(), retryAfterKey().get());
+    }
+    // Written at once: an application ended between two tries must not forget either.
+    passcodeSettings()->synchronize();
 }
 
 void PasscodeViewController::resetFailedAttempts() {
     passcodeSettings()->setIntegerSettingForKey(0, failedAttemptsKey().get());
+    if (passcodeRetryAfter() != 0) passcodeSettings()->removeObjectForKey(retryAfterKey().get());
+}
+
+bool PasscodeViewController::refreshRetryWait() {
+    if (m_retryWaitTimer) RunLoop::mainRunLoop().invalidateTimer(m_retryWaitTimer);
+    m_retryWaitTimer = 0;
+    const double now = Date::currentTimeIntervalSinceReferenceDate();
+    double until = passcodeRetryAfter();
+    // A clock put back leaves a wait no longer than the longest there is.
+    const double longest = PasscodeRetryWaitSeconds(INT32_MAX);
+    if (until - now > longest) {
+        until = now + longest;
+        passcodeSettings()->setObjectForKey(Number::withDouble(until).get(), retryAfterKey().get());
+        passcodeSettings()->synchronize();
+    }
+    const bool waiting = until > now;
+    if (isViewLoaded()) {
+        for (const Ref<tsr::UIView>& child : view()->subviews())
+            if (auto* key = dynamic_cast<UIButton*>(child.get())) key->setEnabled(!waiting);
+        if (auto* prompt = dynamic_cast<UILabel*>(view()->viewWithTag(kPromptLabelTag))) {
+            const int64_t minutes = waiting ? int64_t(std::ceil((until - now) / 60)) : 0;
+            const Ref<String> number = String::fromUTF8(std::to_string(minutes));
+            prompt->setText(!waiting       ? passcodeText(u"Enter a passcode")
+                            : minutes == 1 ? passcodeText(u"PASSCODE_TRY_AGAIN_IN_ONE")
+                                           : RirizoReruzu::Replace(passcodeText(u"PASSCODE_TRY_AGAIN_IN_X").get(),
+                                                                   String::literal(u"{0}").get(), number.get(), false));
+        }
+    }
+    if (!waiting) return false;
+    // Looked at again when the minutes left go down by one, and when none are left.
+    const double left = until - now;
+    const double next = left - std::floor((left - 1e-9) / 60) * 60;
+    const WeakRef<PasscodeViewController> self(this);
+    m_retryWaitTimer = RunLoop::mainRunLoop().scheduleTimer(std::max(next, 0.001), false, [self] {
+        if (const Ref<PasscodeViewController> keypad = self.lock()) {
+            keypad->m_retryWaitTimer = 0;
+            keypad->refreshRetryWait();
+        }
+    });
+    return true;
 }
 
 void PasscodeViewController::showFailedAttempts() {

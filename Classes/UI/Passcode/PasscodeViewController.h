@@ -2,9 +2,12 @@
 // The passcode keypad: a new four-character passcode entered twice alike, or an entry checked
 // against the stored one. On a phone the number pad edits an off-screen field; on a tablet the
 // screen draws its own twelve keys. The entry shows as four digit images, filled or empty. Failed
-// checks are counted in the setting "passcode_failed_attempts" and shown; they have no other
-// consequence. When an entry is accepted the action is performed on the target with this
-// controller. Main thread only.
+// checks are counted in the setting "passcode_failed_attempts" and shown. A code of four digits
+// has only 10,000 values, so from the fifth failed check in a row the keypad takes no entry for a
+// while (PasscodeRetryWaitSeconds), the time it is free again kept in the setting
+// "app_passcode_retry_after" so that closing the application does not shorten the wait; the
+// prompt says how long is left. When an entry is accepted the action is performed on the target
+// with this controller. Main thread only.
 //
 // The stored passcode handed over for a check is the key file's salted record, never the passcode
 // itself: an entry is compared with it through PasscodeMatchesRecord, and the entry is wiped from
@@ -19,6 +22,10 @@
 #include "platform/ui/UIViewController.h"
 
 namespace tsr {
+
+// How long the keypad takes no entry after the given count of failed checks in a row: none for
+// the first four, then 1, 5 and 15 minutes, and an hour from the eighth on.
+double PasscodeRetryWaitSeconds(int32_t failedAttempts);
 
 class PasscodeViewController : public UIViewController, public UITextFieldDelegate, public UITableViewDelegate {
 public:
@@ -57,6 +64,9 @@ public:
     void incrementFailedAttempts();
     void resetFailedAttempts();
     void showFailedAttempts();
+    // Whether entries wait now (the time in the setting is still to come); the prompt says for how
+    // long and the keys are disabled until then, when they are enabled again of themselves.
+    bool refreshRetryWait();
 
     UITextField* hiddenField() const { return m_hiddenField.get(); }
     UIImageView* digit(int index) const;  // 1 to 4
@@ -73,6 +83,8 @@ private:
     bool m_bConfirmingPasscode = false;
     uint64_t m_textChangeToken = 0;
     bool m_observingText = false;
+    // The timer that looks at the wait again (when the minutes shown change, and at its end).
+    uint64_t m_retryWaitTimer = 0;
 };
 
 // The tablet's full-screen cover that keeps the keypad's navigation controller centred across

@@ -12,6 +12,7 @@
 #include "app/wordprocessor/view/SelectionHandleView.h"
 #include "app/wordprocessor/view/SelectionRangeController.h"
 #include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIColor.h"
 
 namespace tsr {
@@ -36,6 +37,8 @@ CoreTextScrollView::CoreTextScrollView(const Rect& frame, bool contentWrapper)
 
 CoreTextScrollView::~CoreTextScrollView() {
     StopGestureTimers();
+    // The delayed menus it asked for go with it.
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
     if (m_pContentView) m_pContentView->removeFromSuperview();
     m_pDocumentInfo = nullptr;
     m_pSelectedInlineImage = nullptr;

@@ -43,6 +43,9 @@ DocumentView::~DocumentView() {
     // the loop for good (the caret's blink, after every editor that closed).
     for (uint64_t timer : {caretTimer, rangeTimer, scrollTimer, selectionTimer, keyboardTimer, spellTimer})
         if (timer) RunLoop::mainRunLoop().invalidateTimer(timer);
+    // So do the delayed calls it asked for (the menu after a tap): they would wait on the loop
+    // for a view that is no more.
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
     m_pUndoManager->setDelegate(nullptr);
     if (m_pDocument) m_pDocument->unregisterView(this);
 }

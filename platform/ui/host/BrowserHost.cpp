@@ -1,5 +1,7 @@
 #include "platform/ui/host/BrowserHost.h"
 
+#include <malloc.h>
+
 #include <cctype>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDocumentInteractionController.h"
 #include "platform/ui/UIGeometry.h"
@@ -204,6 +207,7 @@ bool IsBrowserOpenableURL(std::string_view url) {
 }
 
 BrowserHost::~BrowserHost() {
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
     secondScreenDisconnected();
     UIPrintInteractionController::setPrintHost(nullptr);
     UIApplication::sharedApplication()->setURLHandler(nullptr);
@@ -235,6 +239,10 @@ void BrowserHost::leaveForeground() {
 
 void BrowserHost::applicationWillRelaunch() {
     leaveForeground();
+    // The screens of this launch go with its delegate: what they left standing in the window
+    // would answer a tap with calls to them.
+    UIAlertView::takeDownAlertsOfWindow(m_window.get());
+    UIActionSheet::takeDownSheetsOfWindow(m_window.get());
     m_sentTitle.clear();
     m_window->addDamage(m_window->bounds());
 }
@@ -276,9 +284,29 @@ bool BrowserHost::receiveBinary(const uint8_t* bytes, size_t length, BrowserMess
     return m_queue.push(std::move(event));
 }
 
-void BrowserHost::resize(Size size, double pixelRatio) {
+Size BrowserHost::windowSizeForTab(Size tab, double pixelRatio, double& scale) {
+    const auto fits = [](double width, double height, double k) {
+        return width * k <= kMostWindowPixelSide && height * k <= kMostWindowPixelSide &&
+               width * k * height * k <= kMostWindowPixels;
+    };
+    double width = std::max(1.0, std::floor(double(tab.width))), height = std::max(1.0, std::floor(double(tab.height)));
+    scale = pixelRatio >= 1.5 && fits(width, height, 2) ? 2 : 1;
+    if (fits(width, height, scale)) return {float(width), float(height)};
+    width = std::min(width, kMostWindowPixelSide);
+    height = std::min(height, kMostWindowPixelSide);
+    if (width * height > kMostWindowPixels) {
+        const double shrink = std::sqrt(kMostWindowPixels / (width * height));
+        width = std::max(1.0, std::floor(width * shrink));
+        height = std::max(1.0, std::floor(height * shrink));
+    }
+    return {float(width), float(height)};
+}
+
+void BrowserHost::resize(Size tab, double pixelRatio) {
+    double scale = 1;
+    const Size size = windowSizeForTab(tab, pixelRatio, scale);
     const bool phone = m_layout == Layout::Phone || (m_layout == Layout::FollowTab && size.width < kTabletWidth);
-    m_compositor.setScale(pixelRatio >= 1.5 ? 2 : 1);
+    m_compositor.setScale(scale);
     // The device turned as the tab is, which rotates the key window; a window that is not key, or a
     // device already held that way, is rotated here. Landscape is the device turned left, its
     // interface turned right, as the platform has it.
@@ -298,6 +326,11 @@ void BrowserHost::resize(Size size, double pixelRatio) {
                                                                : UIUserInterfaceIdiom::Pad);
         if (m_layoutChanged) m_layoutChanged(phone);
     }
+    // Each size's picture is freed when the next is made, but the allocator keeps the pages of
+    // blocks that large for its next ones: once the sizes stop coming, what is free goes back.
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    RunLoop::mainRunLoop().performBlockAfterDelay(
+        kResizeSettleSeconds, [] { malloc_trim(0); }, this);
 }
 
 void BrowserHost::scrollAt(Point location, Point delta) {

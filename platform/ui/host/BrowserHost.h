@@ -67,6 +67,17 @@ public:
     // touch is still bringing up (an editor opening, a tap waiting to know it is no double tap).
     static constexpr double kTypingHoldSeconds = 1.5;
     static constexpr size_t kMostHeldTyping = 512;
+    // The most a tab's size may make the window's picture take: a side of 8,192 pixels and
+    // 16,777,216 pixels in all (64 MB). A tab asking for more at a pixel ratio of 2 is drawn at 1;
+    // past that the window stops at the bound (a side cut to its most, then both sides alike),
+    // in the tab's top left corner.
+    static constexpr double kMostWindowPixelSide = 8192;
+    static constexpr double kMostWindowPixels = 16777216;
+    // The window's size in points and its scale for a tab of that size and pixel ratio.
+    static Size windowSizeForTab(Size tab, double pixelRatio, double& scale);
+    // A tab's size that has not changed for this long has settled: the memory of the sizes before
+    // it is given back.
+    static constexpr double kResizeSettleSeconds = 0.5;
 
     explicit BrowserHost(Layout layout = Layout::FollowTab, BrowserDeflate deflate = nullptr);
     ~BrowserHost();

@@ -1,5 +1,6 @@
 #include "platform/ui/host/BrowserHostServer.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -26,6 +27,11 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 constexpr auto kBrowserRequestTimeout = std::chrono::seconds(30);
+// A connection closed after an answer is read a little longer, what more the client sends dropped,
+// so that the close does not reset the connection before the client has read the answer (a
+// refused request's body, or the rest of a header too large, is still on its way).
+constexpr auto kBrowserLingerTimeout = std::chrono::seconds(2);
+constexpr size_t kMostBrowserLingerBytes = 1 << 20;
 
 bool isWildcardBrowserAddress(const std::string& address) { return address == "0.0.0.0" || address == "::"; }
 
@@ -248,22 +254,35 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
     http::request<http::empty_body> request;
     asio::steady_timer signInTimer;
     std::string peer;
+    std::array<char, 4096> drained;
+    size_t drainedBytes = 0;
 
     void read() {
         parser.emplace();
         parser->header_limit(uint32_t(BrowserHostServer::kMostRequestHeaderBytes));
         parser->body_limit(0);
         stream.expires_after(kBrowserRequestTimeout);
-        http::async_read(stream, buffer, *parser,
-                         [self = shared_from_this()](const boost::system::error_code& error, size_t) {
-                             if (error) {
-                                 boost::system::error_code ignored;
-                                 self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                                 return;
-                             }
-                             self->request = self->parser->release();
-                             self->handle();
-                         });
+        http::async_read(
+            stream, buffer, *parser, [self = shared_from_this()](const boost::system::error_code& error, size_t) {
+                if (error == http::error::header_limit)
+                    return self->respond(http::status::request_header_fields_too_large, "request header too large\n",
+                                         "text/plain", false);
+                if (error == http::error::body_limit) {
+                    // The page sends no bodies: a method that may have one is not
+                    // taken, and one that may not is refused its body.
+                    const http::verb method = self->parser->get().method();
+                    const bool known = method == http::verb::get || method == http::verb::head;
+                    return self->respond(known ? http::status::payload_too_large : http::status::method_not_allowed,
+                                         known ? "no body is taken\n" : "method not allowed\n", "text/plain", false);
+                }
+                if (error) {
+                    boost::system::error_code ignored;
+                    self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                    return;
+                }
+                self->request = self->parser->release();
+                self->handle();
+            });
     }
 
     void respond(http::status status, std::string body, const char* type, bool keepAlive,
@@ -283,13 +302,35 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
         answer->keep_alive(keepAlive);
         answer->prepare_payload();
         http::async_write(stream, *answer, [self = shared_from_this()](const boost::system::error_code& error, size_t) {
-            if (error || !self->answer->keep_alive()) {
+            if (error) {
                 boost::system::error_code ignored;
                 self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
                 return;
             }
+            if (!self->answer->keep_alive()) return self->lingerAndClose();
             self->read();
         });
+    }
+
+    void lingerAndClose() {
+        boost::system::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream.expires_after(kBrowserLingerTimeout);
+        drainedBytes = 0;
+        drain();
+    }
+
+    void drain() {
+        stream.async_read_some(asio::buffer(drained),
+                               [self = shared_from_this()](const boost::system::error_code& error, size_t got) {
+                                   self->drainedBytes += got;
+                                   if (error || self->drainedBytes > kMostBrowserLingerBytes) {
+                                       boost::system::error_code ignored;
+                                       self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                                       return;
+                                   }
+                                   self->drain();
+                               });
     }
 
     void handle() {

@@ -184,6 +184,44 @@ TEST(UIAlertView, AlertsWaitingForAWindowThatWentNeverComeUpOnTheNext) {
     UIAlertView::takeShownAlerts();
 }
 
+// A delegate that is an object and goes while its alert or sheet still stands (the screen that
+// asked was closed) is not called by the press that follows; the box still goes away.
+TEST(UIAlertView, ADelegateGoneWhileItsAlertOrSheetStandsIsNotCalled) {
+    HeadlessHost host;
+    struct GoingDelegate : Object, UIAlertViewDelegate, UIActionSheetDelegate {
+        std::vector<std::string>* log = nullptr;
+        void alertView(UIAlertView*, int32_t i) override { log->push_back("clicked " + std::to_string(i)); }
+        void actionSheetClickedButtonAtIndex(UIActionSheet*, int32_t i) override {
+            log->push_back("sheet clicked " + std::to_string(i));
+        }
+    };
+    std::vector<std::string> log;
+    Ref<GoingDelegate> delegate = make<GoingDelegate>();
+    delegate->log = &log;
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(String::literal(u"Delete?"), nullptr, delegate.get(),
+                                                         String::literal(u"Cancel"), titles({u"Delete"}).get());
+    alert->show();
+    host.runUntilIdle();
+    host.tap(alertTestCentreOf(alert->buttons()[1].get()));
+    EXPECT_EQ(log, (std::vector<std::string>{"clicked 1"}));
+    alert->show();
+    host.runUntilIdle();
+    Ref<UIActionSheet> sheet = make<UIActionSheet>(String::literal(u"Sheet"), delegate.get(),
+                                                   String::literal(u"Cancel"), nullptr, titles({u"Copy"}).get());
+    delegate = nullptr;
+    EXPECT_EQ(alert->delegate(), nullptr);
+    EXPECT_EQ(sheet->delegate(), nullptr);
+    host.tap(alertTestCentreOf(alert->buttons()[1].get()));
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(alert->superview(), nullptr);
+    sheet->showInView(host.window());
+    host.runUntilIdle();
+    host.tap(alertTestCentreOf(sheet->buttons()[0].get()));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(log, (std::vector<std::string>{"clicked 1"}));
+    UIAlertView::takeShownAlerts();
+}
+
 TEST(UIActionSheet, IndexesPressesAndATapOutside) {
     HeadlessHost host;
     LoggingAlertDelegate delegate;

@@ -156,10 +156,10 @@ TEST(UIViewControllers, SheetsSitInTheMiddleAndLeaveThePresenterShown) {
 }
 
 TEST(UIViewControllers, RotationAsksTheRootAndTurnsTheWindow) {
-    // The device is the process's: a browser host before this test may have left it on its side,
-    // and the turn below must be a change.
-    UIDevice::currentDevice()->setOrientation(UIDeviceOrientation::Portrait);
     Log log;
+    // The device held upright, whatever a test before left it as (a browser tab turned on its
+    // side turns it): the turn below must be one.
+    UIDevice::currentDevice()->setOrientation(UIDeviceOrientation::Portrait);
     HeadlessHost host;  // 1024 × 768: on its side
     Ref<Screen> root = make<Screen>("root", &log);
     host.window()->setRootViewController(root);

@@ -4,12 +4,16 @@
 // from the image width.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
 #include "Classes/UI/ViewFactories.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Number.h"
+#include "platform/store/PlatformUserDefaults.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -61,8 +65,9 @@ protected:
     }
     void TearDown() override {
         if (delegate) delegate->setPasscode(nullptr);
-        setFailedAttemptsSetting(
-            0);  // What the alerts and screens left on the run loop ends here, not in the next test.
+        setFailedAttemptsSetting(0);
+        OfficeFileManager::defaultManager()->removeObjectForKey(String::literal(u"app_passcode_retry_after").get());
+        // What the alerts and screens left on the run loop ends here, not in the next test.
         app->host.advance(1);
         app->host.runUntilIdle();
         app->launchWithoutDelegate();
@@ -160,6 +165,84 @@ TEST_F(PasscodeKeypad, OpeningInSettingModeClearsTheCountAndCheckingModeShowsIt)
     EXPECT_EQ(failedAttemptsSetting(), 0);
     EXPECT_EQ(keypadLabel(setting.get(), PasscodeViewController::kErrorLabelTag), "");
     setting->view()->removeFromSuperview();
+}
+
+// From the fifth wrong check in a row the keypad takes no entry for a while, longer each time (1,
+// 5 and 15 minutes, then an hour), on the run loop's clock, the count still shown; not even the
+// right code is taken meanwhile. The time it is free again is in the settings file (read by
+// plistlib), so a relaunch waits on; a clock put back waits no longer than an hour; the right code
+// after the wait is taken and clears the count and the wait.
+TEST_F(PasscodeKeypad, RepeatedWrongChecksWaitLongerEachTimeAcrossARelaunch) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    const Ref<String> retryKey = String::literal(u"app_passcode_retry_after");
+    const auto keysEnabled = [](PasscodeViewController* keypad) {
+        for (UIButton* key : PasscodeKeypadKeys(keypad))
+            if (!key->isEnabled()) return false;
+        return true;
+    };
+    Ref<PasscodeViewController> keypad = showKeypad(false, true);
+    TapPasscodeKeys(app->host, keypad.get(), "1111222233334444");
+    EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), "Enter a passcode");
+    EXPECT_TRUE(keysEnabled(keypad.get()));
+    struct Step {
+        int32_t failed;
+        const char* prompt;
+        int minutes;
+    };
+    const Step steps[] = {{5, "Try again in 1 minute", 1},
+                          {6, "Try again in 5 minutes", 5},
+                          {7, "Try again in 15 minutes", 15},
+                          {8, "Try again in 60 minutes", 60},
+                          {9, "Try again in 60 minutes", 60}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.failed);
+        TapPasscodeKeys(app->host, keypad.get(), "5555");
+        EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), step.prompt);
+        EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kErrorLabelTag),
+                  std::to_string(step.failed) + " Failed Passcode Attempts");
+        EXPECT_EQ(failedAttemptsSetting(), step.failed);
+        EXPECT_FALSE(keysEnabled(keypad.get()));
+        TapPasscodeKeys(app->host, keypad.get(), "2580");
+        EXPECT_TRUE(accepted.empty());
+        EXPECT_EQ(filledDigits(keypad.get()), 0);
+        app->host.advance(step.minutes * 60 - 1);
+        EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), "Try again in 1 minute");
+        app->host.advance(1);
+        EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), "Enter a passcode");
+        EXPECT_TRUE(keysEnabled(keypad.get()));
+    }
+
+    // The tenth, and the application ends half way through the hour.
+    TapPasscodeKeys(app->host, keypad.get(), "5555");
+    const double until = Date::currentTimeIntervalSinceReferenceDate() + 3600;
+    const ToolRun stored = RunPythonChecker(
+        "-c 'import plistlib,sys; d=plistlib.load(open(sys.argv[1],\"rb\")); "
+        "print(d.get(\"passcode_failed_attempts\"), round(d.get(\"app_passcode_retry_after\")))' '" +
+        platformstore::PlatformUserDefaults::standardFilePath() + "'");
+    EXPECT_EQ(stored.output, "10 " + std::to_string(std::llround(until)) + "\n");
+    keypad->view()->removeFromSuperview();
+    keypad = nullptr;
+    app->host.advance(30 * 60);
+    ASSERT_EQ(app->launch<RozadeDirudAzaRazuzedi>(), 0);
+    delegate = RozadeDirudAzaRazuzedi::shared();
+    keypad = showKeypad(false, true);
+    EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), "Try again in 30 minutes");
+    EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kErrorLabelTag), "10 Failed Passcode Attempts");
+    TapPasscodeKeys(app->host, keypad.get(), "2580");
+    EXPECT_TRUE(accepted.empty());
+    keypad->view()->removeFromSuperview();
+
+    // A time a day away (the clock was put back since) waits an hour from now.
+    OfficeFileManager::defaultManager()->setObjectForKey(
+        Number::withDouble(Date::currentTimeIntervalSinceReferenceDate() + 86400).get(), retryKey.get());
+    keypad = showKeypad(false, true);
+    EXPECT_EQ(keypadLabel(keypad.get(), PasscodeViewController::kPromptLabelTag), "Try again in 60 minutes");
+    app->host.advance(3600);
+    TapPasscodeKeys(app->host, keypad.get(), "2580");
+    EXPECT_EQ(accepted, std::vector<std::string>{""});
+    EXPECT_EQ(failedAttemptsSetting(), 0);
+    EXPECT_EQ(OfficeFileManager::defaultManager()->objectForKey(retryKey.get()), nullptr);
+    keypad->view()->removeFromSuperview();
 }
 
 TEST_F(PasscodeKeypad, AStoredRecordThatIsNotOneNeverMatches) {

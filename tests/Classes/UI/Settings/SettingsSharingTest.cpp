@@ -59,12 +59,16 @@ std::string sharingCurlBody(uint32_t port, const std::string& arguments) {
 }
 
 // Turns the main loop until the condition holds, at most 20 seconds of the real clock (the
-// server's thread answers on it).
-bool sharingWaitFor(const std::function<bool()>& condition) {
+// server's thread answers on it). The host's clock moves on as the real one does meanwhile: the
+// server queues what changed after its answer has gone, and the application takes the queue on
+// its 3-second timer, which must go on firing until the change has come.
+bool sharingWaitFor(HeadlessHost& host, const std::function<bool()>& condition) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > until) return false;
-        if (RunLoop::mainRunLoop().runOnce() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (RunLoop::mainRunLoop().runOnce() != 0) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        host.advance(0.05);
     }
     return true;
 }
@@ -131,6 +135,9 @@ protected:
 TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWithTheSwitch) {
     if (!HaveCommand("curl")) GTEST_SKIP() << "curl is not installed";
     const std::string documents = CurrentDocumentsFolder()->toUTF8();
+    // The folder is the process's: what a run before this one left (a test repeated) would make
+    // the rename below refuse to replace it.
+    for (const char* left : {"Uploaded.txt", "Renamed.txt"}) std::filesystem::remove(documents + "/" + left);
     WriteFileText(documents + "/notes.txt", "my notes");
 
     // The browser made the one page when it loaded; its Settings button shows that page.
@@ -203,7 +210,7 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
     };
     // The server's changes reach the main thread on the application's 3-second timer.
     app->host.advance(3.5);
-    EXPECT_TRUE(sharingWaitFor(listed));
+    EXPECT_TRUE(sharingWaitFor(app->host, listed));
     std::filesystem::remove(upload);
 
     // Another WebDAV client renames the upload and deletes a file; the list follows both.
@@ -229,7 +236,7 @@ TEST_F(SharingSettings, TheServerStartedFromThePageServesWithItsLoginAndStopsWit
             return text;
         };
         app->host.advance(3.5);
-        EXPECT_TRUE(sharingWaitFor([&names] {
+        EXPECT_TRUE(sharingWaitFor(app->host, [&names] {
             const std::string text = names();
             return text.find("Renamed;") != std::string::npos && text.find("Uploaded;") == std::string::npos &&
                    text.find("notes;") == std::string::npos;
@@ -446,7 +453,7 @@ TEST_F(SharingSettings, ALargeUploadRisesOnItsRowTurnByTurn) {
         if (i) EXPECT_GT(fractions[i], fractions[i - 1]) << seen;
     }
     app->host.advance(3.5);
-    EXPECT_TRUE(sharingWaitFor([&] {
+    EXPECT_TRUE(sharingWaitFor(app->host, [&] {
         ZozuraVerazEzazed* item = delegate->sheetFromFilename(String::fromUTF8(target).get());
         return item && !item->copying() && level->progresses().empty();
     }));

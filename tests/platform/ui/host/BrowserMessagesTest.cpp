@@ -523,6 +523,34 @@ TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
     EXPECT_TRUE(host->receiveText("{\"t\":\"key\",\"key\":\"a\"}", error));
 }
 
+// What a tab's size may make the window's picture take is bounded: a size past it at a pixel
+// ratio of 2 is drawn at 1, and one past it even so keeps its shape within the bound.
+TEST_F(BrowserHostFixture, ATabsSizeTakesNoMoreThanTheBoundedPicture) {
+    struct Case {
+        const char* message;
+        Size window;
+        uint32_t pixelWidth, pixelHeight;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"{\"t\":\"size\",\"w\":1280,\"h\":800,\"dpr\":2}", {1280, 800}, 2560, 1600},
+        {"{\"t\":\"size\",\"w\":3000,\"h\":2000,\"dpr\":2}", {3000, 2000}, 3000, 2000},
+        {"{\"t\":\"size\",\"w\":32768,\"h\":1000}", {8192, 1000}, 8192, 1000},
+        {"{\"t\":\"size\",\"w\":32768,\"h\":30000,\"dpr\":2}", {4096, 4096}, 4096, 4096},
+        {"{\"t\":\"size\",\"w\":1024,\"h\":768}", {1024, 768}, 1024, 768},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        send(c.message);
+        host->turn();
+        EXPECT_EQ(host->window()->bounds().size, c.window) << c.message;
+        ASSERT_TRUE(host->compositor().image()) << c.message;
+        EXPECT_EQ(host->compositor().image()->width(), c.pixelWidth) << c.message;
+        EXPECT_EQ(host->compositor().image()->height(), c.pixelHeight) << c.message;
+        EXPECT_LE(double(c.pixelWidth) * c.pixelHeight, BrowserHost::kMostWindowPixels);
+    }
+}
+
 struct RotationCountingController : UIViewController {
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
     void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double) override {
@@ -847,6 +875,88 @@ TEST_F(BrowserHostFixture, TheSecondScreensTabShowsTheWindowPutOnIt) {
     host->secondScreenDisconnected();
     EXPECT_EQ(UIScreen::screens().size(), 1u);
     NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+// A screen that asks with an alert or a sheet and is their delegate, as the shell's screens are:
+// it goes with the launch that made it.
+struct AskingScreen : UIViewController, UIAlertViewDelegate, UIActionSheetDelegate {
+    static std::vector<std::string>& calls() {
+        static std::vector<std::string> list;
+        return list;
+    }
+    void alertView(UIAlertView*, int32_t i) override { calls().push_back("alert " + std::to_string(i)); }
+    void alertViewDidDismissWithButtonIndex(UIAlertView*, int32_t) override { calls().push_back("alert gone"); }
+    void actionSheetClickedButtonAtIndex(UIActionSheet*, int32_t i) override {
+        calls().push_back("sheet " + std::to_string(i));
+    }
+    void actionSheetDidDismissWithButtonIndex(UIActionSheet*, int32_t) override { calls().push_back("sheet gone"); }
+};
+
+// An alert or a sheet standing when the tab crosses the tablet width and the application launches
+// again for the other layout: the relaunch takes it down, and a tap where its button stood reaches
+// neither it nor the screen that asked, which went with the old launch.
+TEST_F(BrowserHostFixture, AnAlertOrSheetStandingAtARelaunchGoesWithTheScreenThatAsked) {
+    enum class Ask : uint8_t { Alert, Sheet };
+    for (const Ask ask : {Ask::Alert, Ask::Sheet}) {
+        SCOPED_TRACE(ask == Ask::Alert ? "alert" : "sheet");
+        AskingScreen::calls().clear();
+        bool relaunch = false;
+        host->setLayoutChanged([&](bool) { relaunch = true; });
+        // A launch's screen in the window, asking.
+        Ref<AskingScreen> screen = make<AskingScreen>();
+        host->window()->setRootViewController(screen);
+        const Ref<MutableArray> others = MutableArray::create();
+        others->addObject(String::literal(u"Delete"));
+        if (ask == Ask::Alert)
+            UIAlertView::alertWithTitle(String::literal(u"Delete?"), nullptr, screen.get(), String::literal(u"Cancel"),
+                                        others.get())
+                ->show();
+        else
+            make<UIActionSheet>(String::literal(u"Delete?"), screen.get(), String::literal(u"Cancel"), nullptr,
+                                others.get())
+                ->showInView(screen->view());
+        host->turn();
+        const WeakRef<AskingScreen> screenThatAsked = screen.get();
+        UIView* asked = nullptr;
+        for (const Ref<UIView>& child : host->window()->subviews())
+            if (dynamic_cast<UIAlertView*>(child.get()) || dynamic_cast<UIActionSheet*>(child.get()))
+                asked = child.get();
+        ASSERT_TRUE(asked);
+        const Ref<UIView> keptForTheCheck(asked);
+        UIButton* button = nullptr;
+        if (auto* alert = dynamic_cast<UIAlertView*>(asked)) button = alert->buttons()[1].get();
+        if (auto* sheet = dynamic_cast<UIActionSheet*>(asked)) button = sheet->buttons()[0].get();
+        ASSERT_TRUE(button);
+        const Point at = button->convertPointToView(
+            {float(button->bounds().size.width / 2), float(button->bounds().size.height / 2)}, nullptr);
+
+        // Narrower than the tablet width and back, a relaunch for each crossing: the next launch
+        // puts a screen of its own in the window, and the one before goes with its delegate.
+        for (const char* size : {"{\"t\":\"size\",\"w\":600,\"h\":800}", "{\"t\":\"size\",\"w\":1024,\"h\":768}"}) {
+            send(size);
+            host->turn();
+            ASSERT_TRUE(relaunch);
+            relaunch = false;
+            host->applicationWillRelaunch();
+            screen = make<AskingScreen>();
+            host->window()->setRootViewController(screen);
+            host->turn();
+        }
+        EXPECT_FALSE(screenThatAsked.get());
+        EXPECT_FALSE(keptForTheCheck->superview());
+        EXPECT_FALSE(UIAlertView::currentAlert());
+        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
+        send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":" + x + ",\"y\":" + y + "}]}");
+        send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":" + x + ",\"y\":" + y + "}]}");
+        host->turn();
+        // What it held answered nothing, and was told nothing on the way out either.
+        if (auto* alert = dynamic_cast<UIAlertView*>(keptForTheCheck.get())) {
+            EXPECT_FALSE(alert->isVisible());
+            alert->dismissWithClickedButtonIndex(1);
+        }
+        EXPECT_TRUE(AskingScreen::calls().empty()) << AskingScreen::calls().front();
+    }
+    UIAlertView::takeShownAlerts();
 }
 
 }  // namespace
