@@ -191,7 +191,7 @@ TEST_F(AccountScreensOnHost, SaveWithoutACheckStoresAtOnceAndMissingDetailsStore
     std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->title()->toUTF8(), "Please check these details");
-    EXPECT_EQ(alerts[0]->message()->toUTF8(), "MUST_ENTER_USERNAME\nMUST_ENTER_PASSWORD");
+    EXPECT_EQ(alerts[0]->message()->toUTF8(), "Enter a user name.\nEnter a password.");
     alerts[0]->dismissWithClickedButtonIndex(0);
     app.host.runUntilIdle();
     EXPECT_EQ(stack()->topViewController(), form);
