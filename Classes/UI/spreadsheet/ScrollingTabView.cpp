@@ -263,8 +263,13 @@ void ScrollingTabView::drawSelectedTab(graphics::Context* context, const Rect& r
 
 void ScrollingTabView::drawRect(const Rect& rect, graphics::Context* context) {
     const Rect visible = bounds();
-    context->setFillColor(m_legacyTintColor ? m_legacyTintColor->color() : graphics::Color::grey(0.5));
+    // A light strip the tabs hang from, parted from the grid by a hairline. The tint colours the
+    // unselected tabs' titles; as the strip's colour too (black in the editor) it showed as a dark
+    // band, and through the cut-away corners of every tab as dark blobs.
+    context->setFillColor(graphics::Color::grey(0.82));
     context->fillRect(visible);
+    context->setFillColor(graphics::Color::grey(0.55));
+    context->fillRect(RectMake(visible.origin.x, visible.origin.y, visible.size.width, 1));
     if (!m_tabs.empty()) drawTabs(context, visible);
     (void)rect;
 }
