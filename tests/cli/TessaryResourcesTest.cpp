@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cli/TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
 
 using namespace tsr::testing;
 
@@ -86,4 +87,22 @@ TEST(TessaryResources, WithoutResourcesTheCommandSaysWhereItLooked) {
         RunTessary({"app", documents, "--port", "0"}, {{"TESSARY_RESOURCES", ""}}, program.string());
     EXPECT_EQ(serve.status, 1);
     EXPECT_NE(serve.err.find((program.parent_path() / "resources").string()), std::string::npos) << serve.err;
+}
+
+TEST(TessaryResources, TheUserGuideIsBuiltFromItsText) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    // Written by the program's build beside the build tree's other outputs.
+    const std::string guide = std::string(TSR_BINARY_DIR) + "/resources/User guide.pdf";
+    ASSERT_TRUE(fs::is_regular_file(guide)) << guide;
+    const std::string text = RunShell("pdftotext '" + guide + "' -").output;
+    const std::string source = ReadFileText(std::string(TSR_SOURCE_DIR) + "/docs/user-guide.txt");
+    // Every heading of the text is in the PDF, in the same order.
+    size_t at = 0;
+    for (const char* heading : {"Tessary user guide", "1. The file browser", "3. Documents (.doc, .docx)",
+                                "4. Workbooks (.xlsx, .xls, .csv)", "5. Presentations (.pptx, .ppt)", "7. Keys"}) {
+        ASSERT_NE(source.find(heading), std::string::npos) << heading;
+        const size_t found = text.find(heading, at);
+        EXPECT_NE(found, std::string::npos) << heading << " not in the PDF after offset " << at;
+        if (found != std::string::npos) at = found;
+    }
 }
