@@ -23,6 +23,7 @@
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/RunLoop.h"
@@ -240,6 +241,9 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
             if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
                 current->SetUnderMobileIronControl(false);
             management::Connection::shared()->stop();
+            // The managed launch turned the storage services off by policy: on again for the
+            // tests after this one in the same process.
+            CloudServiceSDK::sharedManager()->setServiceTypeEnabled(-1, true);
             UIAlertView::takeShownAlerts();
             app->host.advance(1);
             app->launchWithoutDelegate();
