@@ -264,7 +264,8 @@ TEST_F(AccountScreensOnHost, AWebDAVAccountIsCheckedAgainstTheServerBeforeItIsSt
     std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->title()->toUTF8(), "Sign-in failed");
-    EXPECT_EQ(alerts[0]->message()->toUTF8(), "The service did not accept these details. Edit them, or save them as they are.");
+    EXPECT_EQ(alerts[0]->message()->toUTF8(),
+              "The service did not accept these details. Edit them, or save them as they are.");
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0)->toUTF8(), "Save");
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(1)->toUTF8(), "Edit");
     EXPECT_EQ(alerts[0]->message()->toUTF8().find("wrong"), std::string::npos);
