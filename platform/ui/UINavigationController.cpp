@@ -20,7 +20,7 @@ constexpr float kBarTitleSize = 20;
 constexpr float kBarItemFontSize = 12;
 constexpr double kBarImageSide = 28;
 constexpr double kBarImageGap = 4;
-constexpr double kBarImagePadding = 6;
+constexpr double kBarImagePadding = 2;
 
 // The relative luminance of a colour's red, green and blue as sRGB, 0 (black) to 1 (white).
 double RelativeLuminanceOf(const graphics::Color& c) {

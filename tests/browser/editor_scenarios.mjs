@@ -298,8 +298,9 @@ export async function runEditorScenarios(t) {
     }
     await page.keyboard.press("Escape");
     await settled(page);
-    const bar = await pixelAt(page, 512, 20);
-    check(bar.every((c) => c > 180), `Escape ends the show: the editor's bar is back (${bar})`);
+    // Above the bar's title: the black bar's own dark grey, not the show's black.
+    const bar = await pixelAt(page, 512, 4);
+    check(bar.every((c) => c > 20 && c < 80), `Escape ends the show: the editor's bar is back (${bar})`);
     const ended = await onScreen("black");
     check(ended.slide === "black", `the second screen's tab goes black once the show ends (${ended.slide})`);
     await screenTab.close();

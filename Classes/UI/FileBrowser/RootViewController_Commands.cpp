@@ -40,6 +40,7 @@ Ref<UIBarButtonItem> commandImageItem(const char16_t* image, const char16_t* tit
     Ref<UIBarButtonItem> item =
         make<UIBarButtonItem>(commandText(title), UIBarButtonItem::StylePlain, std::move(action));
     item->setImage(Ref<Object>(picture.get()));
+    item->setWidth(40);
     return item;
 }
 
