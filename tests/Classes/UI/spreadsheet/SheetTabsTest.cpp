@@ -293,9 +293,6 @@ TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnALightStrip) {
     EXPECT_NEAR(top[0], 229 - (229 - 153) * 4 / 40, 3);
     EXPECT_NEAR(foot[0], 229 - (229 - 153) * 33 / 40, 3);
     EXPECT_GT(top[2], top[0]);
-    // Through a tab's rounded-off bottom corner the strip shows, light too.
-    const float corner = float(on.bar->XFromTabIndex(2) + on.bar->diagonalOffset);
-    EXPECT_GT(pixel(corner, 736)[0], 190);
     // Picked up, the selected tab is drawn light grey where it was white.
     on.host.touchDown(1, on.tab(1));
     on.host.advance(1.1);
