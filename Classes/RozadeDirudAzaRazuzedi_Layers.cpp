@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/ApplicationResources.h"
+
 namespace tsr {
 
 UsageAnalyticsReporter& UsageAnalyticsReporter::shared() {
@@ -41,19 +43,7 @@ void CrossPromotion::startWithKey(const String*, bool localBadgeCounting) {
     m_localBadgeCounting = localBadgeCounting;
 }
 
-std::vector<std::string> ApplicationResourceFolders() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> folders;
-    std::error_code ignored;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ignored);
-    // Installed beside the program, or the source tree's resources above a build folder.
-    fs::path dir = exe.parent_path();
-    for (int up = 0; up < 5 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        if (fs::is_directory(dir / "resources", ignored)) folders.push_back((dir / "resources").string());
-        if (dir == dir.parent_path()) break;
-    }
-    return folders;
-}
+std::vector<std::string> ApplicationResourceFolders() { return resources::ExistingFolders(); }
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "cli/TessaryCommands.h"
 #include "engine/containers/ZipHelper_Write.h"
 #include "engine/containers/ZipRecords.h"
+#include "platform/foundation/ApplicationResources.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
@@ -81,14 +82,10 @@ std::string appFileURL(const std::string& path) {
     return url;
 }
 
-// The page and its script, from resources/app beside the program or in the source tree above
-// its build folder.
+// The page and its script, from the program's resources/app.
 bool readAppPage(std::string& page, std::string& script) {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::filesystem::path dir = exe.parent_path();
-    for (int up = 0; up < 5 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        const std::filesystem::path folder = dir / "resources" / "app";
+    for (const std::string& resources : resources::CandidateFolders()) {
+        const std::filesystem::path folder = std::filesystem::path(resources) / "app";
         std::ifstream html(folder / "index.html", std::ios::binary), js(folder / "app.js", std::ios::binary);
         if (!html || !js) continue;
         std::ostringstream a, b;
@@ -355,6 +352,12 @@ int Run(const CommandLine& commandLine) {
         if (!documents) return kExitFailure;
         folder = *documents;
     }
+    // The screens draw their pictures from the resources, and the browser needs the page: without
+    // them a person would see a window of file names and cut toolbars.
+    if (resources::FolderHolding("images").empty()) {
+        std::fprintf(stderr, "tessary: %s\n", resources::NotFoundMessage("images").c_str());
+        return kExitFailure;
+    }
     if (commandLine.snapshot) return writeAppSnapshot(commandLine, folder);
     BrowserHostServerOptions options;
     options.address = commandLine.bind.value_or("127.0.0.1");
@@ -362,7 +365,7 @@ int Run(const CommandLine& commandLine) {
     SetSharingServerAddress(options.address);
     options.port = uint16_t(port);
     if (!readAppPage(options.page, options.script)) {
-        std::fprintf(stderr, "tessary: the application's page (resources/app) is missing beside the program\n");
+        std::fprintf(stderr, "tessary: %s\n", resources::NotFoundMessage("app").c_str());
         return kExitFailure;
     }
     if (commandLine.user) {

@@ -1,8 +1,8 @@
 #pragma once
 // A toolbar button of the editors' menu: it performs its action directly or, once it has
 // sub-items, opens a popup menu of them above the strip. Its caption is shown beside its image in
-// a vertical popup and sizes that popup; on the toolbar the button shows the caption (the
-// application ships no toolbar art, so a named image that is missing leaves the caption alone).
+// a vertical popup and sizes that popup; on the toolbar the button shows its picture (the
+// caption where a named picture is missing).
 #include <vector>
 
 #include "platform/ui/UIKit.h"

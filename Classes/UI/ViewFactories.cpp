@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Classes/UI/UIFoundationFunctions.h"
+#include "platform/foundation/ApplicationResources.h"
 #include "platform/foundation/Log.h"
 
 namespace tsr {
@@ -18,12 +19,8 @@ std::string& applicationImageFolderOverride() {
 std::vector<std::filesystem::path> applicationImageFolders() {
     if (!applicationImageFolderOverride().empty()) return {applicationImageFolderOverride()};
     std::vector<std::filesystem::path> folders;
-    std::error_code ignored;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    // Installed beside the program, or the source tree's resources above a build folder.
-    std::filesystem::path dir = exe.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
-        folders.push_back(dir / "resources" / "images");
+    for (const std::string& folder : resources::CandidateFolders())
+        folders.push_back(std::filesystem::path(folder) / "images");
     return folders;
 }
 
@@ -65,11 +62,20 @@ Ref<tsr::UIImage> ApplicationBundleImageNamed(const String* name) {
     std::string file = name->toUTF8();
     if (!isPlainImageName(file)) return nullptr;
     if (std::filesystem::path(file).extension().empty()) file += ".png";
+    // A screen of two pixels a point takes the picture drawn for it where there is one.
+    std::vector<std::string> files;
+    if (tsr::UIScreen::mainScreen()->scale() >= 2) {
+        const std::filesystem::path plain(file);
+        files.push_back(plain.stem().string() + "@2x" + plain.extension().string());
+    }
+    files.push_back(file);
     for (const std::filesystem::path& folder : applicationImageFolders()) {
-        std::error_code error;
-        const std::filesystem::path path = folder / file;
-        if (std::filesystem::is_regular_file(path, error))
-            if (Ref<tsr::UIImage> image = UIImage::imageWithContentsOfFile(path.string())) return image;
+        for (const std::string& candidate : files) {
+            std::error_code error;
+            const std::filesystem::path path = folder / candidate;
+            if (std::filesystem::is_regular_file(path, error))
+                if (Ref<tsr::UIImage> image = UIImage::imageWithContentsOfFile(path.string())) return image;
+        }
     }
     static std::set<std::string>* logged = new std::set<std::string>;
     if (logged->insert(file).second) Log("no application image named '%s'", file.c_str());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/DrawingContext.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
@@ -17,6 +18,31 @@ constexpr double kBarItemPadding = 10;
 constexpr double kBarBackArrow = 10;
 constexpr float kBarTitleSize = 20;
 constexpr float kBarItemFontSize = 12;
+constexpr double kBarImageSide = 28;
+constexpr double kBarImageGap = 4;
+constexpr double kBarImagePadding = 2;
+
+// The relative luminance of a colour's red, green and blue as sRGB, 0 (black) to 1 (white).
+double RelativeLuminanceOf(const graphics::Color& c) {
+    const auto linear = [](double v) {
+        v = std::clamp(v, 0.0, 1.0);
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+// The image's coverage as an image mask, so that a bar paints a picture in its ink.
+Ref<graphics::Image> alphaMaskOf(const graphics::Image& image) {
+    const uint32_t w = image.width(), h = image.height();
+    std::vector<uint8_t> bytes(size_t(w) * h);
+    uint8_t rgba[4];
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            image.pixelAt(x, y, rgba);
+            bytes[size_t(y) * w + x] = rgba[3];
+        }
+    return graphics::Image::create(w, h, graphics::ImageFormat::A8, w, bytes.data(), bytes.size());
+}
 
 bool isSpace(const UIBarButtonItem* item) {
     return item->systemItem() == UIBarButtonItem::SystemItemFlexibleSpace ||
@@ -33,21 +59,54 @@ Ref<UIView> makeBarItemView(const Ref<UIBarButtonItem>& item) {
 
 }  // namespace
 
-// A bar's ground: its tint, lighter at the top, with a dark line at the foot.
-void DrawBarGround(graphics::Context* context, const Rect& b, const graphics::Color& tint, bool lineAtTop) {
+// A bar's ground: its colour, a little lighter at the top, with a hairline at its foot (a toolbar's
+// at its top) that parts it from the content without a band of its own.
+void DrawBarGround(graphics::Context* context, const Rect& b, const graphics::Color& ground, bool lineAtTop) {
     context->saveGState();
     const double steps = 4;
     for (int i = 0; i < int(steps); ++i) {
-        const double lift = 0.12 * (1 - i / steps);
-        context->setFillColor(graphics::Color::rgb(tint.red + (1 - tint.red) * lift,
-                                                   tint.green + (1 - tint.green) * lift,
-                                                   tint.blue + (1 - tint.blue) * lift, 1));
+        const double lift = 0.04 * (1 - i / steps);
+        context->setFillColor(graphics::Color::rgb(ground.red + (1 - ground.red) * lift,
+                                                   ground.green + (1 - ground.green) * lift,
+                                                   ground.blue + (1 - ground.blue) * lift, 1));
         context->fillRect(RectMake(b.origin.x, b.origin.y + b.size.height * i / steps, b.size.width,
                                    std::ceil(b.size.height / steps)));
     }
-    context->setFillColor(graphics::Color::rgb(tint.red * 0.6, tint.green * 0.6, tint.blue * 0.6, 1));
+    const double line = RelativeLuminanceOf(ground) > 0.5 ? 0.72 : 0;
+    context->setFillColor(graphics::Color::rgb(line, line, line, 1));
     context->fillRect(RectMake(b.origin.x, lineAtTop ? b.origin.y : RectGetMaxY(b) - 1, b.size.width, 1));
     context->restoreGState();
+}
+
+bool BarStyleIsDark(int32_t barStyle) { return barStyle == 1 || barStyle == 2; }
+
+graphics::Color BarGroundForStyle(int32_t barStyle) {
+    return BarStyleIsDark(barStyle) ? graphics::Color::rgb(0.11, 0.11, 0.12, 1)
+                                    : graphics::Color::rgb(0.96, 0.96, 0.97, 1);
+}
+
+graphics::Color BarGroundUnder(const UIView* view) {
+    for (const UIView* v = view; v; v = v->superview()) {
+        if (auto* bar = dynamic_cast<const UINavigationBar*>(v)) return BarGroundForStyle(bar->barStyle());
+        if (auto* bar = dynamic_cast<const UIToolbar*>(v)) {
+            if (bar->showsBarBeneath()) continue;
+            return BarGroundForStyle(bar->barStyle());
+        }
+    }
+    return BarGroundForStyle(0);
+}
+
+double ColorContrastRatio(const graphics::Color& a, const graphics::Color& b) {
+    const double la = RelativeLuminanceOf(a), lb = RelativeLuminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+graphics::Color ReadableInkOn(const graphics::Color& wanted, const graphics::Color& ground) {
+    graphics::Color opaque = wanted;
+    opaque.alpha = 1;
+    if (ColorContrastRatio(opaque, ground) >= 4.5) return opaque;
+    const graphics::Color black = graphics::Color::rgb(0, 0, 0, 1), white = graphics::Color::whiteColor();
+    return ColorContrastRatio(black, ground) >= ColorContrastRatio(white, ground) ? black : white;
 }
 
 graphics::Color BarTintOf(const UIView* view) {
@@ -107,58 +166,86 @@ void UIBarButtonItemView::setShownTitle(Ref<String> title) {
     setNeedsDisplay();
 }
 
+UIImage* UIBarButtonItemView::shownImage() const { return cast<UIImage>(m_item->image()); }
+
+Size UIBarButtonItemView::imageSize() const {
+    const UIImage* image = shownImage();
+    if (!image) return {0, 0};
+    // A picture taller than the bar's items is shown smaller, in proportion.
+    const Size natural = image->size();
+    const double scale = natural.height > kBarImageSide ? kBarImageSide / natural.height : 1;
+    return {float(natural.width * scale), float(natural.height * scale)};
+}
+
+bool UIBarButtonItemView::titleShown() const {
+    // A plain item with a picture shows the picture alone (its title names it for the screens); a
+    // bordered or done one shows its title beside the picture; one without a picture its title.
+    return m_title && (!shownImage() || m_item->style() != UIBarButtonItem::StylePlain || m_back);
+}
+
 Size UIBarButtonItemView::sizeThatFits(Size) const {
     const Ref<text::TextFont> font = UIBoldSystemFont(kBarItemFontSize);
-    const double text = m_title ? text::SizeWithFont(m_title->u16(), font.get()).width : 0;
-    double width = std::max(text + 2 * kBarItemPadding, 32.0) + (m_back ? kBarBackArrow : 0);
+    const bool titled = titleShown();
+    const double text = titled ? text::SizeWithFont(m_title->u16(), font.get()).width : 0;
+    const Size picture = imageSize();
+    double content = text;
+    if (picture.width > 0) content = picture.width + (titled ? kBarImageGap + text : 0);
+    const double padding = picture.width > 0 && !titled ? kBarImagePadding : kBarItemPadding;
+    double width = std::max(content + 2 * padding, 32.0) + (m_back ? kBarBackArrow : 0);
     if (m_item->width() > 0) width = m_item->width();
     return {float(std::ceil(width)), float(kBarItemHeight)};
 }
 
 void UIBarButtonItemView::drawRect(const Rect&, graphics::Context* context) {
     const Rect b = bounds();
-    const graphics::Color tint = BarTintOf(this);
-    const bool done =
-        m_item->style() == UIBarButtonItem::StyleDone || m_item->systemItem() == UIBarButtonItem::SystemItemDone;
-    const bool plain = m_item->style() == UIBarButtonItem::StylePlain && !m_back &&
-                       m_item->systemItem() == UIBarButtonItem::SystemItemNone;
+    const graphics::Color ground = BarGroundUnder(this);
+    // The item's own tint, else the bar's, as long as it reads on the ground.
+    graphics::Color ink = ReadableInkOn(m_item->tintColor() ? m_item->tintColor()->color() : BarTintOf(this), ground);
+    if (!isEnabled()) ink.alpha = 0.4;
+    else if (isHighlighted()) ink.alpha = 0.35;
     context->saveGState();
-    if (!plain) {
-        // A bordered item: a rounded box a shade off the bar, the back button with a point at its left.
-        const double lift = done ? 0.35 : 0.18;
-        graphics::Color fill =
-            graphics::Color::rgb(tint.red + (1 - tint.red) * lift, tint.green + (1 - tint.green) * lift,
-                                 tint.blue + (1 - tint.blue) * lift, 1);
-        if (isHighlighted()) fill = graphics::Color::rgb(tint.red * 0.7, tint.green * 0.7, tint.blue * 0.7, 1);
+    double left = 0;
+    if (m_back) {
+        // The back button: a chevron before its title.
+        context->setStrokeColor(ink);
+        context->setLineWidth(2);
+        context->setLineCap(graphics::LineCap::Round);
+        context->setLineJoin(graphics::LineJoin::Round);
         context->beginPath();
-        const Rect box = RectInset(b, 0.5, 0.5);
-        if (m_back) {
-            const double x0 = box.origin.x, y0 = box.origin.y, x1 = RectGetMaxX(box), y1 = RectGetMaxY(box);
-            const double r = 5;
-            context->moveToPoint(x0, RectGetMidY(box));
-            context->addLineToPoint(x0 + kBarBackArrow, y0);
-            context->addLineToPoint(x1 - r, y0);
-            context->addArc(x1 - r, y0 + r, r, 1.5 * M_PI, 2 * M_PI, false);
-            context->addLineToPoint(x1, y1 - r);
-            context->addArc(x1 - r, y1 - r, r, 0, 0.5 * M_PI, false);
-            context->addLineToPoint(x0 + kBarBackArrow, y1);
-            context->closePath();
-        } else {
-            AddLayerShape(context, box, 5);
-        }
-        context->setFillColor(fill);
-        context->fillPath();
+        const double mid = RectGetMidY(b);
+        context->moveToPoint(b.origin.x + kBarBackArrow - 2, mid - 7);
+        context->addLineToPoint(b.origin.x + 3, mid);
+        context->addLineToPoint(b.origin.x + kBarBackArrow - 2, mid + 7);
+        context->strokePath();
+        left = kBarBackArrow;
     }
-    if (m_title) {
-        const Ref<text::TextFont> font = UIBoldSystemFont(kBarItemFontSize);
-        const double width = text::SizeWithFont(m_title->u16(), font.get()).width;
-        const double left = m_back ? kBarBackArrow : 0;
-        graphics::Color ink = graphics::Color::whiteColor();
-        if (!isEnabled()) ink.alpha = 0.4;
+    const Ref<text::TextFont> font = UIBoldSystemFont(kBarItemFontSize);
+    const bool titled = titleShown();
+    const double textWidth = titled ? text::SizeWithFont(m_title->u16(), font.get()).width : 0;
+    const Size picture = imageSize();
+    const double content = picture.width > 0 ? picture.width + (titled ? kBarImageGap + textWidth : 0) : textWidth;
+    double x = std::round(left + (b.size.width - left - content) / 2);
+    if (const UIImage* image = shownImage(); image && picture.width > 0) {
+        // The picture in the ink's colour, as the bar's style asks, through its own coverage.
+        if (!m_mask || m_maskOf.get() != image) {
+            m_mask = alphaMaskOf(*image->CGImage());
+            m_maskOf = Ref<UIImage>(const_cast<UIImage*>(image));
+        }
+        const Rect at = RectMake(x, std::round((b.size.height - picture.height) / 2), picture.width, picture.height);
+        if (m_mask) {
+            context->saveGState();
+            context->setFillColor(ink);
+            context->translateCTM(0, RectGetMinY(at) + RectGetMaxY(at));
+            context->scaleCTM(1, -1);
+            context->drawImage(at, *m_mask);
+            context->restoreGState();
+        }
+        x += picture.width + kBarImageGap;
+    }
+    if (titled) {
         context->setFillColor(ink);
-        text::DrawStringAtPoint(
-            context, m_title->u16(), font.get(),
-            {float(left + (b.size.width - left - width) / 2), float((b.size.height - font->lineHeight()) / 2)});
+        text::DrawStringAtPoint(context, m_title->u16(), font.get(),
+                                {float(x), float((b.size.height - font->lineHeight()) / 2)});
     }
     context->restoreGState();
 }
@@ -169,7 +256,7 @@ UINavigationBar::UINavigationBar() {
     setFrame(RectMake(0, 0, 320, kHeight));
     m_titleLabel = make<UILabel>();
     m_titleLabel->setFont(UIBoldSystemFont(kBarTitleSize));
-    m_titleLabel->setTextColor(UIColor::whiteColor());
+    m_titleLabel->setTextColor(UIColor::blackColor());
     m_titleLabel->setTextAlignment(UILabel::TextAlignment::Center);
     m_titleLabel->setAdjustsFontSizeToFitWidth(true);
     m_titleLabel->setMinimumFontSize(12);
@@ -286,8 +373,16 @@ void UINavigationBar::layoutSubviews() {
     m_titleLabel->setFrame(RectMake(x, 0, w, b.size.height));
 }
 
+void UINavigationBar::setBarStyle(int32_t style) {
+    m_barStyle = style;
+    // The title in black or white, whichever reads on the new ground.
+    m_titleLabel->setTextColor(BarStyleIsDark(style) ? UIColor::whiteColor() : UIColor::blackColor());
+    setNeedsDisplay();
+    for (UIView* view : itemViews()) view->setNeedsDisplay();
+}
+
 void UINavigationBar::drawRect(const Rect&, graphics::Context* context) {
-    DrawBarGround(context, bounds(), BarTintOf(this), false);
+    DrawBarGround(context, bounds(), BarGroundForStyle(m_barStyle), false);
 }
 
 // --- the toolbar -------------------------------------------------------------------------------
@@ -343,8 +438,21 @@ void UIToolbar::layoutSubviews() {
     }
 }
 
+void UIToolbar::setBarStyle(int32_t style) {
+    m_barStyle = style;
+    setNeedsDisplay();
+    for (UIView* view : itemViews()) view->setNeedsDisplay();
+}
+
+bool UIToolbar::showsBarBeneath() const {
+    if (!backgroundColor() || backgroundColor()->color().alpha > 0) return false;
+    for (const UIView* up = superview(); up; up = up->superview())
+        if (dynamic_cast<const UINavigationBar*>(up) || dynamic_cast<const UIToolbar*>(up)) return true;
+    return false;
+}
+
 void UIToolbar::drawRect(const Rect&, graphics::Context* context) {
-    DrawBarGround(context, bounds(), BarTintOf(this), true);
+    if (!showsBarBeneath()) DrawBarGround(context, bounds(), BarGroundForStyle(m_barStyle), true);
 }
 
 // --- the controller ----------------------------------------------------------------------------

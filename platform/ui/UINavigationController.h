@@ -4,8 +4,10 @@
 // button items, and a back button titled after the item below) and over an optional toolbar
 // (the top controller's toolbar items); pushing slides the new controller in from the right,
 // popping slides it back out, each with the appearance calls and the delegate's will-show and
-// did-show calls. Bars draw in the view's tint (the application's dark tint unless set); their
-// items are buttons a person taps.
+// did-show calls. Bars draw their style's ground, light or black; their items are buttons a person
+// taps, drawn in the view's tint (the application's dark tint unless set) where it reads on the
+// ground, showing the item's picture (in the ink's colour) and, for a bordered or done item or one
+// without a picture, its title.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -16,12 +18,24 @@
 
 namespace tsr {
 
+class UIImage;
 class UINavigationController;
 
-// For the bars: a bar's ground in its tint, lighter at the top, with a dark line at its top or
-// foot; and the tint a view draws in (the nearest set on it or above, else the dark tint).
-void DrawBarGround(graphics::Context* context, const Rect& bounds, const graphics::Color& tint, bool lineAtTop);
+// For the bars: a bar's ground, lighter at the top, with a hairline at its top or foot; and the
+// tint a view draws in (the nearest set on it or above, else the dark tint).
+void DrawBarGround(graphics::Context* context, const Rect& bounds, const graphics::Color& ground, bool lineAtTop);
 graphics::Color BarTintOf(const UIView* view);
+// A bar's ground by its style: light for the default style (0), near black for the black ones (1
+// and 2, opaque or translucent). The bar's tint colours its items, not its ground.
+graphics::Color BarGroundForStyle(int32_t barStyle);
+bool BarStyleIsDark(int32_t barStyle);
+// The ground under a view of a bar: its navigation bar's or toolbar's, the default one elsewhere.
+graphics::Color BarGroundUnder(const UIView* view);
+// The contrast ratio of two opaque colours, 1 to 21, from their relative luminances.
+double ColorContrastRatio(const graphics::Color& a, const graphics::Color& b);
+// The colour for text or a glyph on ground: wanted where it stands out at least 4.5:1, else black
+// or white, whichever stands out more (a ratio of at least 4.58 either way).
+graphics::Color ReadableInkOn(const graphics::Color& wanted, const graphics::Color& ground);
 
 // The words system items show: "Done", "Cancel", "Edit", "Save", "+", "Share", "Delete",
 // "Refresh"; none for the spaces.
@@ -41,9 +55,15 @@ public:
 private:
     // The item's title or state changed after the button was made: shown at once, at its new width.
     void itemChanged();
+    UIImage* shownImage() const;
+    Size imageSize() const;
+    bool titleShown() const;
     Ref<UIBarButtonItem> m_item;
     Ref<String> m_title;
     bool m_back;
+    // The shown picture's coverage, made once for the picture it was made of.
+    mutable Ref<graphics::Image> m_mask;
+    mutable Ref<UIImage> m_maskOf;
 };
 
 class UINavigationBar : public UIView {
@@ -64,10 +84,10 @@ public:
     UILabel* titleLabel() const { return m_titleLabel.get(); }
     // Lays the items out again (after an item's title or the stack changed).
     void refresh();
-    // The platform's bar style (0 default, 1 black, others as given) and translucency: the bar
-    // keeps them for the screens that choose their look; its colour is its tint.
+    // The platform's bar style (0 default, 1 black, 2 black translucent), which sets the bar's
+    // ground, and translucency; the tint colours the items, the title is black or white.
     int32_t barStyle() const { return m_barStyle; }
-    void setBarStyle(int32_t style) { m_barStyle = style; }
+    void setBarStyle(int32_t style);
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent) { m_translucent = translucent; }
     void layoutSubviews() override;
@@ -93,12 +113,15 @@ public:
     void setItems(std::vector<Ref<UIBarButtonItem>> items, bool animated = false);
     // The views of the items that are not spaces, left to right.
     std::vector<UIView*> itemViews() const;
-    // The platform's bar style (0 default, 1 black, others as given) and translucency: the bar
-    // keeps them for the screens that choose their look; its colour is its tint.
+    // The platform's bar style (0 default, 1 black, 2 black translucent), which sets the bar's
+    // ground, and translucency; the tint colours the items.
     int32_t barStyle() const { return m_barStyle; }
-    void setBarStyle(int32_t style) { m_barStyle = style; }
+    void setBarStyle(int32_t style);
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent) { m_translucent = translucent; }
+    // A toolbar of clear background set on another bar (the editors' button groups in the
+    // navigation bar) draws no ground: that bar's shows through, and its items are drawn for it.
+    bool showsBarBeneath() const;
     void layoutSubviews() override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
 

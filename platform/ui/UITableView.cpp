@@ -163,6 +163,21 @@ void UITableViewCell::refreshLabelColours() {
                 UIColor::colorWithRedGreenBlueAlpha(detail.red, detail.green, detail.blue, 1));
     }
     m_imageView->setHighlighted(lit);
+    // The screens' own labels in the content view turn light on the dark selection too, as the
+    // cell's labels do: dark text on it could not be read. One given a highlighted colour of its
+    // own keeps it.
+    std::vector<UIView*> pending;
+    for (const Ref<UIView>& child : m_contentView->subviews()) pending.push_back(child.get());
+    while (!pending.empty()) {
+        UIView* view = pending.back();
+        pending.pop_back();
+        if (auto* label = dynamic_cast<UILabel*>(view);
+            label && label != m_textLabel.get() && label != m_detailTextLabel.get()) {
+            if (!label->highlightedTextColor()) label->setHighlightedTextColor(UIColor::whiteColor());
+            label->setHighlighted(lit);
+        }
+        for (const Ref<UIView>& child : view->subviews()) pending.push_back(child.get());
+    }
 }
 
 void UITableViewCell::setEditing(bool editing, bool) {

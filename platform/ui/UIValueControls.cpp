@@ -355,7 +355,9 @@ void UISlider::drawRect(const Rect&, graphics::Context* context) {
 
 // --- switch ------------------------------------------------------------------------------------
 
-UISwitch::UISwitch() { setFrame(RectMake(0, 0, 79, 27)); }
+constexpr double kSwitchWidth = 79, kSwitchHeight = 27;
+
+UISwitch::UISwitch() { setFrame(RectMake(0, 0, kSwitchWidth, kSwitchHeight)); }
 
 UISwitch::UISwitch(const Rect& frame) : UIControl(frame) {}
 
@@ -372,7 +374,13 @@ void UISwitch::endTrackingWithTouch(UITouch* touch, UIEvent* event) {
 }
 
 void UISwitch::drawRect(const Rect&, graphics::Context* context) {
-    const Rect b = RectInset(bounds(), 0.5, 0.5);
+    // A switch keeps its own size, centred in its bounds: one stretched with its cell would draw
+    // its knob as a disc as tall as the row.
+    const Rect all = bounds();
+    const double w = std::min<double>(all.size.width, kSwitchWidth),
+                 h = std::min<double>(all.size.height, kSwitchHeight);
+    const Rect b =
+        RectInset(RectMake(std::round(RectGetMidX(all) - w / 2), std::round(RectGetMidY(all) - h / 2), w, h), 0.5, 0.5);
     const graphics::Color tint = effectiveTintColor()->color();
     context->saveGState();
     context->beginPath();

@@ -73,12 +73,18 @@ public:
     double width() const { return m_width; }
     void setWidth(double width) { m_width = width; }
     void setAction(std::function<void()> action) { m_action = std::move(action); }
-    // The colour the item's button draws in (none: the bar's), and its pictures (kept for the
-    // screens that set them; the button shows its title).
+    // The colour the item's button draws in (none: the bar's), and its pictures: the button shows
+    // the picture (a UIImage) in its ink, and the title beside it where the item has both.
     UIColor* tintColor() const { return m_tintColor.get(); }
-    void setTintColor(Ref<UIColor> color) { m_tintColor = std::move(color); }
+    void setTintColor(Ref<UIColor> color) {
+        m_tintColor = std::move(color);
+        changed();
+    }
     Object* image() const { return m_image.get(); }
-    void setImage(Ref<Object> image) { m_image = std::move(image); }
+    void setImage(Ref<Object> image) {
+        m_image = std::move(image);
+        changed();
+    }
     Object* landscapeImagePhone() const { return m_landscapeImagePhone.get(); }
     void setLandscapeImagePhone(Ref<Object> image) { m_landscapeImagePhone = std::move(image); }
     // What a tap does: a disabled item, or one without an action, does nothing (false).

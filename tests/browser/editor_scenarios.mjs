@@ -305,14 +305,16 @@ export async function runEditorScenarios(t) {
     }
     await page.keyboard.press("Escape");
     // Waited for as the slides were: on a busy machine the first frame after the key can come
-    // later than the settling pause, which would read the show's black as the answer.
+    // later than the settling pause, which would read the show's black as the answer. Read above
+    // the bar's title: the black bar's own dark grey, not the show's black.
     let bar = null;
+    const barIsBack = () => bar.every((c) => c > 20 && c < 80);
     await until(async () => {
-      bar = await pixelAt(page, 512, 20);
-      return bar.every((c) => c > 180);
+      bar = await pixelAt(page, 512, 4);
+      return barIsBack();
     });
     await settled(page);
-    check(bar.every((c) => c > 180), `Escape ends the show: the editor's bar is back (${bar})`);
+    check(barIsBack(), `Escape ends the show: the editor's bar is back (${bar})`);
     const ended = await onScreen("black");
     check(ended.slide === "black", `the second screen's tab goes black once the show ends (${ended.slide})`);
     await screenTab.close();

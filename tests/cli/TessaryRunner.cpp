@@ -52,10 +52,11 @@ std::string TessaryPath() { return std::string(TSR_BINARY_DIR) + "/cli/tessary";
 
 std::string Fixture(const std::string& name) { return FixturePath("cli/" + name); }
 
-TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment) {
+TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment,
+                      const std::string& program) {
     TemporaryFolder capture;
     const std::string outPath = capture.native("out"), errPath = capture.native("err");
-    std::vector<std::string> argv = {TessaryPath()};
+    std::vector<std::string> argv = {program.empty() ? TessaryPath() : program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = ChildEnvironment(environment);
     std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(envp);

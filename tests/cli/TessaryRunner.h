@@ -24,7 +24,9 @@ std::string TessaryPath();
 // Standard input is /dev/null, so the program never finds a terminal to prompt on;
 // TESSARY_PASSWORD is set only when environment names it; a variable it names replaces the
 // inherited one.
-TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment = {});
+// program: another copy of the program to run in place of the built one.
+TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment = {},
+                      const std::string& program = {});
 // Runs the program on a pseudo-terminal, answering the first prompt that contains promptText
 // with answer (or, with interrupt, sending the program SIGTERM instead); everything the terminal
 // showed ends up in out.

@@ -35,19 +35,12 @@ Ref<UIBarButtonItem> commandSpace() {
 Ref<UIBarButtonItem> commandImageItem(const char16_t* image, const char16_t* title, std::function<void()> action) {
     Ref<UIImage> picture = ApplicationBundleImageNamed(String::literal(image).get());
     if (!picture) return make<UIBarButtonItem>(commandText(title), UIBarButtonItem::StylePlain, std::move(action));
-    // A button of its own shows the picture (the bar's item buttons draw titles only), so that the
-    // toolbar fits a 320-point column; a tap goes through the item, as on any other.
-    Ref<UIButton> button = UIButton::buttonWithType(UIButton::ButtonTypeCustom);
-    button->setImage(picture, UIControlStateNormal);
-    button->setFrame(RectMake(0, 0, 40, 30));
-    Ref<UIBarButtonItem> item = make<UIBarButtonItem>(Ref<UIView>(button));
-    item->setAction(std::move(action));
+    // The bar draws the picture in its ink, white on a dark bar and dark on a light one; the plain
+    // item shows the picture alone, so that the toolbar fits a 320-point column.
+    Ref<UIBarButtonItem> item =
+        make<UIBarButtonItem>(commandText(title), UIBarButtonItem::StylePlain, std::move(action));
     item->setImage(Ref<Object>(picture.get()));
-    button->addTarget(
-        [held = WeakRef<UIBarButtonItem>(item.get())](UIControl*, UIEvent*) {
-            if (UIBarButtonItem* tapped = held.get()) tapped->sendAction();
-        },
-        UIControlEventTouchUpInside);
+    item->setWidth(40);
     return item;
 }
 

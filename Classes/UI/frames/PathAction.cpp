@@ -15,6 +15,7 @@
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryPathPoint.h"
+#include "platform/foundation/ApplicationResources.h"
 #include "platform/foundation/Data.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingTypes.h"
@@ -181,13 +182,8 @@ std::string& patternTileFolderOverride() {
 std::vector<std::filesystem::path> patternTileFolders() {
     if (!patternTileFolderOverride().empty()) return {patternTileFolderOverride()};
     std::vector<std::filesystem::path> folders;
-    std::error_code ignored;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    if (exe.empty()) return folders;
-    // Installed beside the program, or the source tree's resources above a build folder.
-    std::filesystem::path dir = exe.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
-        folders.push_back(dir / "resources" / "patterns");
+    for (const std::string& folder : resources::CandidateFolders())
+        folders.push_back(std::filesystem::path(folder) / "patterns");
     return folders;
 }
 

@@ -173,7 +173,8 @@ void ScrollingTabView::createPathForTab(graphics::Context* context, double x, do
         const double dist = r / std::sin(theta / 2);
         const Point c{corner.x + bxs / bl * dist, corner.y + bys / bl * dist};
         const double a1 = std::atan2(p1.y - c.y, p1.x - c.x), a2 = std::atan2(p2.y - c.y, p2.x - c.x);
-        const bool clockwise = (ax * by - ay * bx) < 0;
+        // The short way round between the tangent points: the other way is a near-full loop.
+        const bool clockwise = std::remainder(a2 - a1, 2 * M_PI) < 0;
         context->addLineToPoint(p1.x, p1.y);
         context->addArc(c.x, c.y, r, a1, a2, clockwise);
     };
@@ -263,8 +264,13 @@ void ScrollingTabView::drawSelectedTab(graphics::Context* context, const Rect& r
 
 void ScrollingTabView::drawRect(const Rect& rect, graphics::Context* context) {
     const Rect visible = bounds();
-    context->setFillColor(m_legacyTintColor ? m_legacyTintColor->color() : graphics::Color::grey(0.5));
+    // A light strip the tabs hang from, parted from the grid by a hairline. The tint colours the
+    // unselected tabs' titles; as the strip's colour too (black in the editor) it showed as a dark
+    // band, and through the cut-away corners of every tab as dark blobs.
+    context->setFillColor(graphics::Color::grey(0.82));
     context->fillRect(visible);
+    context->setFillColor(graphics::Color::grey(0.55));
+    context->fillRect(RectMake(visible.origin.x, visible.origin.y, visible.size.width, 1));
     if (!m_tabs.empty()) drawTabs(context, visible);
     (void)rect;
 }

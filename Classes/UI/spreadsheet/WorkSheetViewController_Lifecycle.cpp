@@ -122,7 +122,8 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
     } else {
         Ref<UIView> backdrop = make<UIView>(RectMake(app.origin.x, app.origin.y, app.size.width, kToolbarHeight));
         backdrop->setTag(kFormatBarBackdropTag);
-        backdrop->setBackgroundColor(UIColor::blackColor());
+        // The bar's light ground under the format controls, not a dark band between bar and grid.
+        backdrop->setBackgroundColor(UIColor::colorWithWhite(0.9, 1));
         m_formatBarView->addSubview(backdrop);
         m_formatBarView->sendSubviewToBack(backdrop.get());
         mainView->addSubview(m_formatBarView);

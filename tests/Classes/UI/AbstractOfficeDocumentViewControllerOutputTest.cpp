@@ -227,7 +227,7 @@ TEST(EditorPrinting, PolicyBothWaysAndOrientation) {
         if (!c.allowed) {
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_EQ(alerts[0]->title()->toUTF8(), "Feature disabled");
-            EXPECT_EQ(alerts[0]->message()->toUTF8(), "PRINT_FEATURE_DISABLED");
+            EXPECT_EQ(alerts[0]->message()->toUTF8(), "Your organisation does not allow printing.");
             EXPECT_EQ(jobs, before);
             EXPECT_FALSE(std::filesystem::exists(file));
             EXPECT_FALSE(popover->isPopoverVisible());
@@ -382,7 +382,7 @@ TEST(EditorLayout, SegmentRectanglesAndCloseSaveButtons) {
         auto* bar = cast<UIToolbar>(editor->substituteLeftBarButtonItem()->customView());
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->items().size(), save ? 2u : 1u);
-        EXPECT_EQ(bar->items()[0]->title()->toUTF8(), "CLOSE_BTN");
-        if (save) EXPECT_EQ(bar->items()[1]->title()->toUTF8(), "SAVE_BTN");
+        EXPECT_EQ(bar->items()[0]->title()->toUTF8(), "Close");
+        if (save) EXPECT_EQ(bar->items()[1]->title()->toUTF8(), "Save");
     }
 }

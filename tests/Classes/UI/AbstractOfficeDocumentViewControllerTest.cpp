@@ -239,7 +239,7 @@ TEST(EditorLoading, WrongThenRightPassword) {
     on.open();
     std::vector<Ref<UIAlertView>> alerts = shownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(titleOf(alerts[0].get()), "PASSWORD_REQUIRED_TITLE");
+    EXPECT_EQ(titleOf(alerts[0].get()), "Password required");
     EXPECT_EQ(alerts[0]->tag(), AbstractOfficeDocumentViewController::kPasswordAlertTag);
     const Ref<UIAlertView> firstPrompt = alerts[0];
     UITextField* field = cast<UITextAlert>(firstPrompt.get())->textField();
@@ -250,7 +250,7 @@ TEST(EditorLoading, WrongThenRightPassword) {
     alerts[0]->dismissWithClickedButtonIndex(1);
     alerts = shownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(titleOf(alerts[0].get()), "INCORRECT_PASSWORD_TITLE");
+    EXPECT_EQ(titleOf(alerts[0].get()), "Wrong password");
     EXPECT_EQ(field->text() ? field->text()->toUTF8() : "", "") << "the used password is cleared from the field";
 
     cast<UITextAlert>(alerts[0].get())->textField()->setText(String::fromUTF8(kProtectedPassword));
@@ -269,7 +269,7 @@ TEST(EditorLoading, DialogAnswersByTag) {
         bool closes;
     };
     const Case cases[] = {
-        {"protected.xls", 0, "PASSWORD_REQUIRED_TITLE", true},  // Cancel on the prompt
+        {"protected.xls", 0, "Password required", true},  // Cancel on the prompt
         {"broken.xlsx", 0, "Load Failed", true},  // a package cut short
     };
     for (const Case& c : cases) {
@@ -501,7 +501,7 @@ TEST(EditorSaving, StorageServiceUploads) {
     service->finish(StorageService::Pair::Error);
     std::vector<Ref<UIAlertView>> alerts = shownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->message()->toUTF8(), "ERROR_WHILE_SAVING_FILE");
+    EXPECT_EQ(alerts[0]->message()->toUTF8(), "The file could not be saved.");
     EXPECT_FALSE(on.editor->overlayShown());
 
     // The close question's save waits for the upload, which then closes the editor.

@@ -80,7 +80,7 @@ TEST(DocumentStatistics, TheRowsShowTheCountsTakenAsTheScreenAppears) {
     screen->viewWillAppear(false);
     UITableView* table = screen->tableView();
     EXPECT_EQ(screen->tableViewNumberOfRowsInSection(table, 0), 4);
-    EXPECT_EQ(std::u16string(screen->tableViewTitleForHeaderInSection(table, 0)->view()), u"STATISTICS");
+    EXPECT_EQ(std::u16string(screen->tableViewTitleForHeaderInSection(table, 0)->view()), u"Statistics");
     const std::vector<std::u16string> values = {u"2", u"6", u"9", u"1"};
     for (int32_t row = 0; row < 4; ++row) {
         Ref<UITableViewCell> cell = screen->tableViewCellForRowAtIndexPath(table, {0, row});

@@ -357,22 +357,6 @@ struct FactoryScreenOnHost {
     }
 };
 
-// Fill operations in the colour of a bar's foot line (its tint at 60 %) inside a rectangle of the
-// window (the recording's base space has y upwards).
-size_t footLinesIn(const std::vector<graphics::RecordedOperation>& operations, double grey, Rect area,
-                   double windowHeight) {
-    area.origin.y = windowHeight - (area.origin.y + area.size.height);
-    size_t n = 0;
-    for (const graphics::RecordedOperation& op : operations) {
-        if (op.kind != graphics::RecordedOperation::Kind::Fill) continue;
-        const double g = grey * 0.6;
-        if (std::abs(op.color.red - g) > 1e-9 || std::abs(op.color.green - g) > 1e-9) continue;
-        const Rect box = op.path.boundingBox();
-        if (RectIntersectsRect(box, area)) ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST(ViewFactoriesScreen, BothLayoutsDrawTintedBarsAndAnswerTaps) {
@@ -385,18 +369,21 @@ TEST(ViewFactoriesScreen, BothLayoutsDrawTintedBarsAndAnswerTaps) {
         ASSERT_TRUE(screen->isViewLoaded());
         EXPECT_FALSE(shown.navigation->isToolbarHidden());
 
-        // The bars in the derived tints: the toolbar (style 2) light, the navigation bar (style 4) dark.
+        // The bars in their styles and the derived tints: the toolbar (style 2, black translucent)
+        // dark with its light tint for the items, the navigation bar (style 4) light with its dark tint.
         UIWindow* window = shown.host.window();
-        Ref<graphics::Context> context = graphics::CreateRecordingContext(size.height);
-        window->drawHierarchyInContext(context.get(), window->bounds());
-        const auto& operations = graphics::RecordingOf(context.get())->operations;
-        const Rect navBar =
-            shown.navigation->navigationBar()->convertRectToView(shown.navigation->navigationBar()->bounds(), nullptr);
-        const Rect toolbar =
-            shown.navigation->toolbar()->convertRectToView(shown.navigation->toolbar()->bounds(), nullptr);
-        EXPECT_EQ(footLinesIn(operations, 0.2, navBar, size.height), 1u);
-        EXPECT_EQ(footLinesIn(operations, 0.9, toolbar, size.height), 1u);
-        EXPECT_EQ(footLinesIn(operations, 0.9, navBar, size.height), 0u);
+        shown.host.composeAll();
+        const auto groundAt = [&](UIView* bar) {
+            const Rect r = bar->convertRectToView(bar->bounds(), nullptr);
+            uint8_t rgba[4];
+            shown.host.image()->pixelAt(uint32_t(RectGetMaxX(r) - 2), uint32_t(RectGetMidY(r)), rgba);
+            return int(rgba[0]);
+        };
+        EXPECT_LT(groundAt(shown.navigation->toolbar()), 60);
+        EXPECT_GT(groundAt(shown.navigation->navigationBar()), 200);
+        EXPECT_EQ(shown.navigation->toolbar()->barStyle(), 2);
+        EXPECT_NEAR(BarTintOf(shown.navigation->toolbar()).red, 0.9, 1e-6);
+        EXPECT_NEAR(BarTintOf(shown.navigation->navigationBar()).red, 0.2, 1e-6);
         EXPECT_EQ(screen->table->numberOfRowsInSection(0), FactoryScreen::kRows);
         EXPECT_EQ(screen->segments->numberOfSegments(), 3u);
 

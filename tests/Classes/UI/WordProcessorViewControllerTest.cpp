@@ -293,7 +293,7 @@ TEST(PlainTextEditor, AProtectedDocumentAsksForItsPasswordUntilItIsRight) {
             EXPECT_EQ(h.opener.closed, 1);
             continue;
         }
-        EXPECT_EQ(title(alerts[0].get()), "PASSWORD_REQUIRED_TITLE");
+        EXPECT_EQ(title(alerts[0].get()), "Password required");
         EXPECT_EQ(alerts[0]->message() ? alerts[0]->message()->toUTF8() : "", "ENTER_DOCUMENT_PASSWORD");
         auto* prompt = cast<UITextAlert>(alerts[0].get());
         ASSERT_NE(prompt, nullptr);
@@ -308,7 +308,7 @@ TEST(PlainTextEditor, AProtectedDocumentAsksForItsPasswordUntilItIsRight) {
         alerts[0]->dismissWithClickedButtonIndex(1);
         alerts = UIAlertView::takeShownAlerts();
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(title(alerts[0].get()), "INCORRECT_PASSWORD_TITLE");
+        EXPECT_EQ(title(alerts[0].get()), "Wrong password");
         prompt = cast<UITextAlert>(alerts[0].get());
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->textField()->text() ? prompt->textField()->text()->toUTF8() : "", "");

@@ -189,12 +189,12 @@ TEST(WorkSheetDocumentLoading, TheWaysIn) {
                 std::vector<Ref<UIAlertView>> prompts = UIAlertView::takeShownAlerts();
                 ASSERT_EQ(prompts.size(), 1u);
                 EXPECT_EQ(prompts[0]->tag(), WorkSheetViewController::kPasswordAlertTag);
-                EXPECT_EQ(utf8(prompts[0]->title()), "PASSWORD_REQUIRED_TITLE");
+                EXPECT_EQ(utf8(prompts[0]->title()), "Password required");
                 on.answer(prompts[0].get(), u"wrong", 1);
                 prompts = UIAlertView::takeShownAlerts();
                 ASSERT_EQ(prompts.size(), 1u);
                 EXPECT_EQ(prompts[0]->tag(), WorkSheetViewController::kPasswordAlertTag);
-                EXPECT_EQ(utf8(prompts[0]->title()), "INCORRECT_PASSWORD_TITLE");
+                EXPECT_EQ(utf8(prompts[0]->title()), "Wrong password");
                 EXPECT_FALSE(on.item->isLoaded());
                 on.answer(prompts[0].get(), kSessionPassword, 1);
                 on.host.advance(1);

@@ -17,6 +17,7 @@
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/SortRegionViewController.h"
 #include "Classes/UI/TsrSearchViewController.h"
+#include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
@@ -41,6 +42,13 @@ namespace {
 const std::string kFindSortFixtures = FixturePath("sheet-editor/find-sort/");
 
 std::string findText(const String* text) { return text ? text->toUTF8() : std::string("(none)"); }
+
+bool showsPicture(const MenuItem* item, const char* name) {
+    const Ref<UIImage> named = ApplicationBundleImageNamed(String::fromUTF8(name).get());
+    if (!item->menuImage() || !named) return false;
+    const Ref<Data> shown = item->menuImage()->pngData(), wanted = named->pngData();
+    return shown && wanted && shown->isEqual(wanted.get());
+}
 
 bool RegionIsCellBlock(const GridRegion& r, int32_t row, int32_t col, int32_t rows, int32_t cols) {
     return r.row == row && r.col == col && r.rowExtent == rows && r.colExtent == cols && !r.rowSelected &&
@@ -107,7 +115,8 @@ struct FindSortEditor : SheetDocumentOnHost {
                 auto* parent = cast<MenuItem>(entry.get());
                 if (!parent) continue;
                 if (parent->subItems().empty()) {
-                    if (menuLabel == std::string("sort.png") && findText(parent->title()) == "sort.png")
+                    // The sort entry has no caption: it is the one showing the sort picture.
+                    if (menuLabel == std::string("sort.png") && showsPicture(parent, "sort.png"))
                         ran = parent->sendAction();
                     continue;
                 }

@@ -190,8 +190,8 @@ TEST_F(AccountScreensOnHost, SaveWithoutACheckStoresAtOnceAndMissingDetailsStore
     app.host.runUntilIdle();
     std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->title()->toUTF8(), "INVALID_DETAILS");
-    EXPECT_EQ(alerts[0]->message()->toUTF8(), "MUST_ENTER_USERNAME\nMUST_ENTER_PASSWORD");
+    EXPECT_EQ(alerts[0]->title()->toUTF8(), "Please check these details");
+    EXPECT_EQ(alerts[0]->message()->toUTF8(), "Enter a user name.\nEnter a password.");
     alerts[0]->dismissWithClickedButtonIndex(0);
     app.host.runUntilIdle();
     EXPECT_EQ(stack()->topViewController(), form);
@@ -263,8 +263,9 @@ TEST_F(AccountScreensOnHost, AWebDAVAccountIsCheckedAgainstTheServerBeforeItIsSt
     ASSERT_TRUE(waitForAlert());
     std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->title()->toUTF8(), "CREDENTIALS_FAILED");
-    EXPECT_EQ(alerts[0]->message()->toUTF8(), "PROBLEM_CONNECTING_EDIT_OR_SAVE");
+    EXPECT_EQ(alerts[0]->title()->toUTF8(), "Sign-in failed");
+    EXPECT_EQ(alerts[0]->message()->toUTF8(),
+              "The service did not accept these details. Edit them, or save them as they are.");
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0)->toUTF8(), "Save");
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(1)->toUTF8(), "Edit");
     EXPECT_EQ(alerts[0]->message()->toUTF8().find("wrong"), std::string::npos);
@@ -364,7 +365,7 @@ TEST_F(AccountScreensOnHost, AServersOwnCertificateIsOfferedByItsFingerprintBefo
             // Not trusted: the check failed as any other would.
             alerts = UIAlertView::takeShownAlerts();
             ASSERT_EQ(alerts.size(), 1u);
-            EXPECT_EQ(alerts[0]->title()->toUTF8(), "CREDENTIALS_FAILED");
+            EXPECT_EQ(alerts[0]->title()->toUTF8(), "Sign-in failed");
             alerts[0]->dismissWithClickedButtonIndex(1);
             app.host.runUntilIdle();
             EXPECT_TRUE(cast<WebDAVService>(account)->pinnedCertificateSHA256().empty());

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
 #include "Classes/UI/Choosers/ParagraphStyleViewController.h"
+#include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/foundation/ColorUtilities.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
-#include "Classes/UI/GenericChooserViewController.h"
-#include "Classes/UI/Choosers/ParagraphStyleChooserView.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/Choosers/ParagraphPanelDelegates.h"

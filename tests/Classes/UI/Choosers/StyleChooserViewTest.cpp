@@ -282,7 +282,7 @@ TEST(StyleChooserView, ATextShapeVariesItsTextAndPassesTheChosenStyleOn) {
         ASSERT_TRUE(text && text->document()) << v;
         auto* paragraph = dynamic_cast<Paragraph*>(text->document()->lastDocumentObject());
         ASSERT_TRUE(paragraph && paragraph->blockCount() > 0) << v;
-        EXPECT_EQ(paragraph->textFromDocumentObject()->toUTF8().rfind("TEXT", 0), 0u) << v;
+        EXPECT_EQ(paragraph->textFromDocumentObject()->toUTF8().rfind("Text", 0), 0u) << v;
         const StyleChange* style = paragraph->blockAtIndex(0)->style();
         EXPECT_EQ(style->fontSize(), 18.0f) << v;
         if (v < 4) {

@@ -382,12 +382,12 @@ TEST_F(OperationObjectSteps, AProtectedFileAsksForItsPasswordAndCancellingKeepsI
     startMove();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
     UIAlertView* prompt = operation->passwordPrompt();
-    EXPECT_EQ(prompt->title()->toUTF8(), "PASSWORD_REQUIRED_TITLE");
+    EXPECT_EQ(prompt->title()->toUTF8(), "Password required");
     prompt->textFieldAtIndex(0)->setText(String::literal(u"wrong"));
     prompt->dismissWithClickedButtonIndex(1);
     app.host.runUntilIdle();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
-    EXPECT_EQ(operation->passwordPrompt()->title()->toUTF8(), "INCORRECT_PASSWORD_TITLE");
+    EXPECT_EQ(operation->passwordPrompt()->title()->toUTF8(), "Wrong password");
     EXPECT_TRUE(service->calls.empty());
     operation->passwordPrompt()->dismissWithClickedButtonIndex(0);
     app.host.runUntilIdle();

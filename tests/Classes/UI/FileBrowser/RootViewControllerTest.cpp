@@ -154,6 +154,12 @@ protected:
         delegate->setShowHiddenFiles(false);
     }
     void TearDown() override {
+        // An alert the opened document left standing must not outlive the editor it reports to.
+        while (UIAlertView* alert = UIAlertView::currentAlert()) {
+            alert->setDelegate(nullptr);
+            alert->dismissWithClickedButtonIndex(0);
+        }
+        UIAlertView::takeShownAlerts();
         delegate->setSortType(2);
         delegate->setSubDir123(String::literal(u""));
         std::error_code ignored;

@@ -245,6 +245,9 @@ TEST(ShellManagementLabel, ShowsTheManagementTextAboveThePicture) {
             if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
                 current->SetUnderMobileIronControl(false);
             management::Connection::shared()->stop();
+            // The managed launch turned the storage services off by policy: on again for the
+            // tests after this one in the same process.
+            CloudServiceSDK::sharedManager()->setServiceTypeEnabled(-1, true);
             UIAlertView::takeShownAlerts();
             app->host.advance(1);
             app->launchWithoutDelegate();

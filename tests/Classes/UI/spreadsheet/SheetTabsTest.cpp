@@ -272,7 +272,7 @@ TEST(ScrollingTabView, RenameRefusesNamesThatWouldClashOrCannotBeSaved) {
 // What the bar draws, probed in the composed window: the tint right of the tabs, the selected tab
 // filled white, an unselected one with its grey gradient, darker towards the foot, and the dragged
 // tab in the moving style's light grey.
-TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnTheTint) {
+TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnALightStrip) {
     TabBarOnHost on({u"One", u"Two", u"Three"});
     on.bar->setLegacyTintColor(UIColor::colorWithRedGreenBlueAlpha(0, 0, 0.5, 1));
     on.bar->setSelectedTabIndex(1);
@@ -284,7 +284,8 @@ TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnTheTint) {
         return std::vector<int>{rgba[0], rgba[1], rgba[2]};
     };
     const auto middleOf = [&](int32_t i) { return float(on.bar->XFromTabIndex(i) + on.bar->widthOfTab(i) / 2 + 10); };
-    EXPECT_EQ(pixel(1010, 720), (std::vector<int>{0, 0, 128}));
+    // The strip is light grey whatever the tint (the unselected tabs' titles), not a dark band.
+    EXPECT_EQ(pixel(1010, 720), (std::vector<int>{209, 209, 209}));
     EXPECT_EQ(pixel(middleOf(1), 704), (std::vector<int>{255, 255, 255}));
     const std::vector<int> top = pixel(middleOf(2), 704), foot = pixel(middleOf(2), 733);
     // The gradient runs from (0.9, 0.9, 0.93) at the top to (0.6, 0.6, 0.63) at the bar's foot;
@@ -297,9 +298,9 @@ TEST(ScrollingTabView, DrawsTheSelectedTabWhiteOverGradientTabsOnTheTint) {
     on.host.advance(1.1);
     on.host.runUntilIdle();
     const std::vector<int> moving = pixel(middleOf(1), 704);
-    // 0.9 grey at alpha 0.8 over the tint, the tab having left its place in the row.
-    EXPECT_NEAR(moving[0], 184, 3);
-    EXPECT_NEAR(moving[2], 209, 3);
+    // 0.9 grey at alpha 0.8 over the strip, the tab having left its place in the row.
+    EXPECT_NEAR(moving[0], 225, 3);
+    EXPECT_NEAR(moving[2], 225, 3);
     on.host.touchUp(1, on.tab(1));
 }
 
