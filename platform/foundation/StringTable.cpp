@@ -466,6 +466,7 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"Use 1000 separator", u"Use 1000 separator"},
     {u"Username", u"Username"},
     {u"VIDEO_FILE", u"Video"},
+    {u"Version Not Kept", u"Version Not Kept"},
     {u"Vertical alignment", u"Vertical alignment"},
     {u"View style", u"View style"},
     {u"Volume", u"Volume"},
@@ -495,6 +496,20 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"You do not have access to the Internet", u"You do not have access to the Internet"},
     {u"You must enter a filename.", u"You must enter a filename."},
     {u"bytes", u"bytes"},
+    {u"the server closed the connection in the middle of its answer's head",
+     u"the server closed the connection in the middle of its answer's head"},
+    {u"the server closed the connection without answering", u"the server closed the connection without answering"},
+    {u"the server redirected the request more than 5 times (a redirect loop)",
+     u"the server redirected the request more than 5 times (a redirect loop)"},
+    {u"the server's answer does not begin with an HTTP status line",
+     u"the server's answer does not begin with an HTTP status line"},
+    {u"the server's answer gives a Content-Length that is no length",
+     u"the server's answer gives a Content-Length that is no length"},
+    {u"the server's answer has a chunk whose size cannot be read",
+     u"the server's answer has a chunk whose size cannot be read"},
+    {u"the server's answer has a head larger than 64 KB", u"the server's answer has a head larger than 64 KB"},
+    {u"the server's listing does not read as a multi-status answer",
+     u"the server's listing does not read as a multi-status answer"},
 };
 static_assert(IsSortedByKey(kEnglishTexts), "the look-up needs the keys sorted");
 

@@ -269,6 +269,8 @@ inline constexpr std::u16string_view kLookedUpTextKeys[] = {
     u"Opening...",
     u"Original document (read-only)",
     u"PASSCODE_LOCK",
+    u"PASSCODE_TRY_AGAIN_IN_ONE",
+    u"PASSCODE_TRY_AGAIN_IN_X",
     u"PASSWORD_REQUIRED_TITLE",
     u"PLEASE_WAIT_DDD",
     u"PRINT_FEATURE_DISABLED",
@@ -385,6 +387,7 @@ inline constexpr std::u16string_view kLookedUpTextKeys[] = {
     u"Unknown error ({0})",
     u"Use 1000 separator",
     u"Username",
+    u"Version Not Kept",
     u"Vertical alignment",
     u"View style",
     u"WORD_COUNT",
@@ -408,6 +411,14 @@ inline constexpr std::u16string_view kLookedUpTextKeys[] = {
     u"You cannot delete the last sheet!",
     u"You do not have access to the Internet",
     u"You must enter a filename.",
+    u"the server closed the connection in the middle of its answer's head",
+    u"the server closed the connection without answering",
+    u"the server redirected the request more than 5 times (a redirect loop)",
+    u"the server's answer does not begin with an HTTP status line",
+    u"the server's answer gives a Content-Length that is no length",
+    u"the server's answer has a chunk whose size cannot be read",
+    u"the server's answer has a head larger than 64 KB",
+    u"the server's listing does not read as a multi-status answer",
 };
 
 inline constexpr std::string_view kNamedPictures[] = {
