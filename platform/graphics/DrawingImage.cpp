@@ -1,11 +1,13 @@
 #include "platform/graphics/DrawingImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/graphics/PictureCodec.h"
 
 namespace tsr::graphics {
@@ -159,18 +161,18 @@ void Image::keepEncodedOrigin(const uint8_t* bytes, size_t length) {
     if (!bytes || length == 0) return;
     auto origin = std::make_shared<EncodedOrigin>();
     origin->bytes.assign(bytes, bytes + length);
-    // Two independent 64-bit hashes (FNV-1a and a multiply-rotate mix) with the length and the
-    // size: two different pictures in one PDF share a key only by a 128-bit accident.
-    uint64_t fnv = 0xCBF29CE484222325ull, mix = 0x9E3779B97F4A7C15ull;
-    for (size_t i = 0; i < length; ++i) {
-        fnv = (fnv ^ bytes[i]) * 0x100000001B3ull;
-        mix = ((mix ^ bytes[i]) * 0xFF51AFD7ED558CCDull);
-        mix = mix << 29 | mix >> 35;
+    // The bytes' SHA-256 with the length and the size: two different pictures in one PDF never
+    // share a key, even when a file is made to collide with another.
+    const std::array<uint8_t, 32> digest = crypto::SHA256(bytes, length);
+    std::string key = "tsr-";
+    char hex[3];
+    for (const uint8_t byte : digest) {
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        key += hex;
     }
-    char key[96];
-    std::snprintf(key, sizeof key, "tsr-%016llx%016llx-%zu-%ux%u-%d", static_cast<unsigned long long>(fnv),
-                  static_cast<unsigned long long>(mix), length, m_width, m_height, int(m_format));
-    origin->key = key;
+    key += "-" + std::to_string(length) + "-" + std::to_string(m_width) + "x" + std::to_string(m_height) + "-" +
+           std::to_string(int(m_format));
+    origin->key = std::move(key);
     origin->jpeg = picture::JPEGShowsAsDecoded(bytes, length, m_width, m_height);
     m_origin = std::move(origin);
 }
