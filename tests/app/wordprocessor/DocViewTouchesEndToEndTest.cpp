@@ -217,6 +217,14 @@ std::vector<TouchRun> touchRuns() {
              ASSERT_TRUE(s.view->selectedTrackChange());
              EXPECT_EQ(s.view->selectedTrackChange()->type(), TrackChangeInfo::kInsertion);
              EXPECT_TRUE(s.info()->GetSelectionRange()->IsEmpty()) << "the first tap selects no text";
+             // The menu the tap opens offers what can be done with the change.
+             UIMenuController* menu = UIMenuController::sharedMenuController();
+             EXPECT_TRUE(menu->isMenuVisible());
+             std::vector<std::u16string> offered;
+             for (size_t k = 0; k < menu->menuItems().size(); ++k)
+                 if (s.view->canPerformAction(menu->menuItems()[k]->action(), nullptr))
+                     offered.push_back(menuTitleAt(k));
+             EXPECT_EQ(offered, (std::vector<std::u16string>{u"Accept", u"Reject"}));
              s.host.advance(1);
              s.host.tap(s.glyph(s.find(u"inserted") + 3));
              s.host.advance(0.3);
