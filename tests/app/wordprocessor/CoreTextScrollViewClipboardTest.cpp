@@ -25,6 +25,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIMenuController.h"
 #include "tests/app/wordprocessor/DocViewClipboardSupport.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/TestApplicationHome.h"
 
 namespace tsr {
@@ -165,6 +166,45 @@ TEST(DocViewEditMenu, ShowsItsItemsWherePointedAndNotWhenReadOnly) {
     s.view->setReadOnly(true);
     s.view->showMenu();
     EXPECT_FALSE(menu->isMenuVisible());
+}
+
+// The mean darkness of the window's picture over the rectangle (window points, scale 1).
+double darknessOfWindowIn(HeadlessHost& host, const Rect& area) {
+    host.composeAll();
+    Ref<graphics::Image> part = host.image()->createWithImageInRect(area);
+    if (!part) return 0;
+    const std::vector<double> grey = testing::GreyOfImage(*part);
+    double dark = 0;
+    for (double g : grey) dark += 1 - g / 255;
+    return grey.empty() ? 0 : dark / double(grey.size());
+}
+
+// Typing hides the menu at once: the key's own frame no longer shows the strip. A touch's start
+// hides it animated, the strip fading out over the next moments.
+TEST(DocViewEditMenu, TypingHidesTheMenuAtOnceATouchFadesIt) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    s.caretAt(s.find(u"end."));
+    s.view->showMenu();
+    ASSERT_TRUE(menu->isMenuVisible());
+    const Rect strip = menu->menuFrame();
+    ASSERT_GT(strip.size.width, 0);
+    const double shown = darknessOfWindowIn(s.host, strip);
+    EXPECT_GT(shown, 0.5) << "the strip is dark where it shows";
+
+    ASSERT_TRUE(s.host.insertText(u"x"));
+    EXPECT_FALSE(menu->isMenuVisible());
+    EXPECT_LT(darknessOfWindowIn(s.host, strip), shown / 3) << "the key's frame still shows the menu";
+
+    s.view->showMenu();
+    ASSERT_TRUE(menu->isMenuVisible());
+    const Rect again = menu->menuFrame();
+    s.view->hideMenu(true);
+    EXPECT_FALSE(menu->isMenuVisible());
+    EXPECT_GT(darknessOfWindowIn(s.host, again), 0.5) << "an animated hide fades, it does not vanish";
+    s.host.advance(0.5);
+    EXPECT_LT(darknessOfWindowIn(s.host, again), shown / 3);
 }
 
 TEST(DocViewClipboard, EachSelectionKindWritesItsTypes) {
