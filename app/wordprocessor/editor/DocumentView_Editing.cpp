@@ -445,6 +445,7 @@ void DocumentView::applyStyle(StyleChange* change, bool registerUndo) {
         Ref<MutableArray> before = MutableArray::create();
         m_pDocument->copySelectionToArray(widenedStyleRange(range.get()).get(), before.get());
         record->setOriginalBlocks(before.get());
+        if (!selected) record->setParagraphBefore(cast<Paragraph>(m_pInsertionPoint->paragraph()));
     }
     if (selected) m_pDocument->applyStyle(change, m_pSelectionRange.get());
     else container->applyStyleAtInsertionPoint(change, m_pInsertionPoint.get());

@@ -348,6 +348,35 @@ TEST(LightFormatting, BoldAtTheCaretTakesTheNextTypingAndOneUndoPutsItBack) {
         EXPECT_FALSE(v.paragraph(0)->blockAtIndex(k)->style()->bold()) << k;
 }
 
+// A style set at a bare caret and undone, with or without typing in between, leaves the
+// paragraph with the runs it had: no run of nothing stays where the caret stood.
+TEST(LightFormatting, UndoingAStyleAtABareCaretLeavesNoEmptyRun) {
+    struct Case {
+        const char* name;
+        int32_t caret;
+        const char16_t* typed;  // nothing: undone right after the style
+    };
+    const Case cases[] = {{"end", 5, u""},         {"middle", 2, u""},          {"start", 0, u""},
+                          {"end, typed", 5, u"B"}, {"middle, typed", 2, u"BB"}, {"start, typed", 0, u"B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InteractiveLightView v({u"plain"});
+        const int32_t runs = v.paragraph(0)->blockCount();
+        v.caretAt(0, c.caret);
+        v.view->performBold();
+        typeEach(v, c.typed);
+        v.view->performUndo();
+        EXPECT_EQ(v.text(), u"plain");
+        EXPECT_EQ(v.paragraph(0)->blockCount(), runs);
+        for (int32_t k = 0; k < v.paragraph(0)->blockCount(); ++k) {
+            EXPECT_GT(v.paragraph(0)->blockAtIndex(k)->blockLength(), 0) << "run " << k;
+            EXPECT_FALSE(v.paragraph(0)->blockAtIndex(k)->style()->bold()) << "run " << k;
+        }
+        typeEach(v, u"x");
+        EXPECT_FALSE(styleAt(v, 0, c.caret)->bold()) << "typing after the undo is plain";
+    }
+}
+
 TEST(LightFormatting, TheToggleIsDecidedAtTheSelectionsStart) {
     InteractiveLightView v({u"bold plain"});
     v.select(0, 0, 4);
