@@ -274,6 +274,52 @@ TEST(DocViewClipboard, ARangeGoesOutAsItsTextAndComesBackFormatted) {
     EXPECT_EQ(s.text().find(u"bold words and italic wordsLast"), std::u16string::npos);
 }
 
+// A selection whose ends came in the other order (a handle dragged past the other, a range the
+// text input handed over end first) copies and pastes the same text as the range in order, also
+// when the paste replaces it.
+TEST(DocViewClipboard, AReversedRangeCopiesAndPastesLikeTheSameRangeInOrder) {
+    struct Case {
+        const char* name;
+        bool reversed;
+        bool viaTextInput;  // through setSelectedTextRange, else the layout's selection
+    };
+    const Case cases[] = {{"in order", false, false}, {"reversed", true, false}, {"reversed, text input", true, true}};
+    std::u16string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        const uint32_t from = s.find(u"bold"), to = s.find(u" end");
+        auto selectIt = [&] {
+            const uint32_t a = c.reversed ? to : from, b = c.reversed ? from : to;
+            Ref<DocumentRange> range = s.document->newRange(a, b);
+            if (c.viaTextInput) {
+                Ref<CoreTextRange> wrapped = make<CoreTextRange>(range.get());
+                s.view->setSelectedTextRange(wrapped.get());
+            } else {
+                s.info()->SetSelectionRange(range.get());
+            }
+        };
+        selectIt();
+        s.view->copy(nullptr);
+        const Ref<Data> plain = Pasteboard::generalPasteboard()->dataForPasteboardType(kUTTypeUTF8PlainText);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
+                  "bold words and italic words\r\n");
+        const uint32_t at = s.find(u"Last paragraph");
+        s.caretAt(at);
+        s.view->paste(nullptr);
+        EXPECT_EQ(s.text().substr(at, 27), u"bold words and italic words");
+        // Pasted over itself, the selection gives way to the same text.
+        const std::u16string before = s.text();
+        selectIt();
+        s.view->paste(nullptr);
+        EXPECT_EQ(s.text(), before);
+        if (expected.empty()) expected = s.text();
+        EXPECT_EQ(s.text(), expected);
+    }
+}
+
 TEST(DocViewClipboard, PasteOverASelectionIsOneUndoStepWithTheDeletion) {
     ClipboardDocSession s("source.docx");
     ASSERT_TRUE(s.document);
