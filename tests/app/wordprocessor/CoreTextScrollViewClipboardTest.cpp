@@ -254,19 +254,27 @@ TEST(DocViewClipboard, EachSelectionKindWritesItsTypes) {
     }
 }
 
-TEST(DocViewClipboard, ARangeGoesOutAsItsTextAndComesBackFormatted) {
-    ClipboardDocSession s("source.docx");
-    ASSERT_TRUE(s.document);
-    s.select(s.find(u"bold"), s.find(u" end"));
+// The selection (the source's "bold words and italic words") copied, checked as plain text, and
+// pasted before "Last paragraph"; answers where it went.
+uint32_t copyThenPasteBeforeTheLastParagraph(ClipboardDocSession& s) {
     s.view->copy(nullptr);
     const Ref<Data> plain = Pasteboard::generalPasteboard()->dataForPasteboardType(kUTTypeUTF8PlainText);
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
-              "bold words and italic words\r\n");
+    EXPECT_TRUE(plain);
+    if (plain)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
+                  "bold words and italic words\r\n");
     const uint32_t at = s.find(u"Last paragraph");
     s.caretAt(at);
     s.view->paste(nullptr);
     EXPECT_EQ(s.text().substr(at, 27), u"bold words and italic words");
+    return at;
+}
+
+TEST(DocViewClipboard, ARangeGoesOutAsItsTextAndComesBackFormatted) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    s.select(s.find(u"bold"), s.find(u" end"));
+    const uint32_t at = copyThenPasteBeforeTheLastParagraph(s);
     EXPECT_EQ(s.info()->insertionPoint()->GetGlyphOffset(), at + 27);
     // One undo takes the paste away.
     s.view->SetUndoBoundary();
@@ -301,15 +309,7 @@ TEST(DocViewClipboard, AReversedRangeCopiesAndPastesLikeTheSameRangeInOrder) {
             }
         };
         selectIt();
-        s.view->copy(nullptr);
-        const Ref<Data> plain = Pasteboard::generalPasteboard()->dataForPasteboardType(kUTTypeUTF8PlainText);
-        ASSERT_TRUE(plain);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
-                  "bold words and italic words\r\n");
-        const uint32_t at = s.find(u"Last paragraph");
-        s.caretAt(at);
-        s.view->paste(nullptr);
-        EXPECT_EQ(s.text().substr(at, 27), u"bold words and italic words");
+        copyThenPasteBeforeTheLastParagraph(s);
         // Pasted over itself, the selection gives way to the same text.
         const std::u16string before = s.text();
         selectIt();
