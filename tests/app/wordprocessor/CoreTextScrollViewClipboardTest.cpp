@@ -15,17 +15,22 @@
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/UI/foundation/InputLanguage.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/layout/ReviewRecords.h"
 #include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIMenuController.h"
 #include "tests/app/wordprocessor/DocViewClipboardSupport.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/ImageSimilarity.h"
+#include "tests/support/PDFInfo.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 
 namespace tsr {
@@ -465,6 +470,50 @@ TEST(DocViewClipboard, DeleteAndCutInTheOverlay) {
         for (const std::u16string& t : c.gone) EXPECT_FALSE(s.has(t)) << String::create(t)->toUTF8();
         EXPECT_TRUE(s.has(u"After the grid."));
     }
+}
+
+// A section break chosen from the menu right after a table ends the section with an empty
+// paragraph of its own: it stays on the table's page, the next section starts the next page, and no
+// page holds the break alone. LibreOffice counts the saved .docx's pages the same.
+TEST(DocViewEditMenu, ASectionBreakAfterATableStaysOnTheTablesPage) {
+    const bool soffice = testing::HaveCommand("soffice") && testing::HaveCommand("pdfinfo");
+    testing::TemporaryFolder folder;
+    for (const char* fixture : {"source.docx", "source.doc"}) {
+        SCOPED_TRACE(fixture);
+        ClipboardDocSession s(fixture);
+        ASSERT_TRUE(s.document);
+        s.view->CalculatePageCount();
+        const int pagesBefore = s.info()->GetPageCount();
+        s.caretAt(s.find(u"After the grid."));
+        ASSERT_TRUE(s.view->canPerformAction("insertSectionBreak:", nullptr));
+        s.view->performAction("insertSectionBreak:", nullptr);
+        s.view->CalculatePageCount();
+        ASSERT_EQ(s.document->GetSectionCount(), 2u);
+        EXPECT_EQ(s.info()->GetPageCount(), pagesBefore + 1);
+        const uint32_t sectionEnd = s.document->GetSection(0)->GetGlyphLength();
+        CoreTextPageInfo* first = s.info()->GetPageInfo(0, true);
+        ASSERT_TRUE(first && first->pageContinuationInfo());
+        EXPECT_EQ(first->pageContinuationInfo()->GetFirstDocumentPosition()->GetGlyphOffset(), sectionEnd)
+            << "the table's page ends with its section";
+        for (int n = 0; n < s.info()->GetPageCount(); ++n)
+            EXPECT_FALSE(s.info()->GetPageInfo(n, true)->placedNothing()) << "page " << n + 1;
+        EXPECT_EQ(s.pageOf(s.find(u"After the grid."))->pageNumber(), 1);
+        if (!soffice) continue;
+        // Saved in its own format, as the editor saves it.
+        const bool doc = std::string(fixture).ends_with(".doc");
+        const std::string stem = doc ? "break-doc" : "break-docx", saved = stem + (doc ? ".doc" : ".docx");
+        const Ref<String> path = folder.engine(saved);
+        ASSERT_TRUE(doc ? DOCReaderWriter::DocumentToDOCFile(s.document.get(), path.get(), nullptr, nullptr)
+                        : DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), path.get(), nullptr, nullptr));
+        const testing::ToolRun convert = testing::RunShell(
+            "soffice -env:UserInstallation=file://" + folder.native("profile") +
+            " --headless --convert-to pdf --outdir '" + folder.native("pdf") + "' '" + folder.native(saved) + "'");
+        ASSERT_EQ(convert.status, 0) << convert.output;
+        const std::vector<std::string> sizes =
+            testing::PDFPageSizesOf(testing::PDFInfoOf(folder.native("pdf/" + stem + ".pdf")));
+        EXPECT_EQ(int(sizes.size()), s.info()->GetPageCount()) << "LibreOffice's pages of the saved file";
+    }
+    if (!soffice) GTEST_SKIP() << "LibreOffice or pdfinfo is not installed: the saved files were not counted";
 }
 
 TEST(DocViewEditMenu, InsertCommandsReachTheOwnerWithTheSelection) {
