@@ -19,7 +19,9 @@
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/layout/ReviewRecords.h"
 #include "engine/richtext/model/DocData.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/Tsr_Field.h"
@@ -567,6 +569,71 @@ TEST(DocViewWritingDirection, MarksTheParagraphsTheRangeTouches) {
         s.view->makeTextWritingDirectionLeftToRight(nullptr);
         EXPECT_FALSE(s.document->newOffsetPosition(s.find(u"After the grid"))->GetParagraph()->GetRTL());
     }
+}
+
+// A paragraph of a .doc turned right to left keeps its indents at its start and end: the file's
+// physical left and right indents change sides with the direction. Read back by us, the paragraph
+// has the indents it had; read by LibreOffice, it has those of the same paragraph written right
+// to left from the start (rtl_reference.docx, see the NOTE of tests/fixtures/docview/direction).
+// The indented paragraph of the fixture turned right to left from the menu, saved and read back,
+// then turned back; LibreOffice's reading of the turned file is compared with the reference's.
+void turnADocParagraphAndBack(const std::string& fixture, bool libreOffice) {
+    ClipboardDocSession s(fixture);
+    ASSERT_TRUE(s.document);
+    auto indents = [](Document1* document, uint32_t at) {
+        Paragraph1* paragraph = document->newOffsetPosition(at)->GetParagraph();
+        MarginInfo* margins =
+            paragraph && paragraph->GetParagraphStyle() ? paragraph->GetParagraphStyle()->GetMarginInfo() : nullptr;
+        return margins ? std::to_string(int(margins->GetLeftMargin() * 1440 + 0.5)) + " " +
+                             std::to_string(int(margins->GetRightMargin() * 1440 + 0.5)) +
+                             (paragraph->GetRTL() ? " rtl" : "")
+                       : std::string("none");
+    };
+    const uint32_t at = s.find(u"The indented");
+    EXPECT_EQ(indents(s.document.get(), at), "1440 360");
+    s.select(at + 4, at + 12);
+    ASSERT_TRUE(s.view->canPerformAction("makeTextWritingDirectionRightToLeft:", nullptr));
+    s.view->performAction("makeTextWritingDirectionRightToLeft:", nullptr);
+    testing::TemporaryFolder folder;
+    const Ref<String> saved = folder.engine("turned.doc");
+    ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), saved.get(), nullptr, nullptr));
+    Ref<Document1> again = DOCReaderWriter::DocumentFromDOCFile(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(indents(again.get(), at), "1440 360 rtl");
+    // Turned back, the file reads as it was.
+    s.select(at + 4, at + 12);
+    s.view->performAction("makeTextWritingDirectionLeftToRight:", nullptr);
+    const Ref<String> back = folder.engine("back.doc");
+    ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), back.get(), nullptr, nullptr));
+    Ref<Document1> backAgain = DOCReaderWriter::DocumentFromDOCFile(back.get(), nullptr, nullptr);
+    ASSERT_TRUE(backAgain);
+    EXPECT_EQ(indents(backAgain.get(), at), "1440 360");
+
+    if (!libreOffice) return;
+    testing::WriteFileBytes(folder.native("reference.docx"),
+                            testing::ReadFileBytes(testing::FixturePath("docview/direction/rtl_reference.docx")));
+    const testing::ToolRun convert =
+        testing::RunShell("soffice -env:UserInstallation=file://" + folder.native("profile") +
+                          " --headless --convert-to fodt --outdir '" + folder.native("fodt") + "' '" +
+                          folder.native("turned.doc") + "' '" + folder.native("reference.docx") + "'");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const testing::ToolRun check =
+        testing::RunPythonChecker(testing::FixturePath("docview/direction/check_direction.py") + " " +
+                                  folder.native("fodt/turned.fodt") + " " + folder.native("fodt/reference.fodt"));
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST(DocViewWritingDirection, ADocParagraphTurnedKeepsItsIndentsAtItsStartAndEnd) {
+    // The menu offers the direction to one who types a right-to-left language.
+    ScopedInputLanguage hebrew(u"he");
+    const bool libreOffice = testing::HaveCommand("soffice") && testing::HavePythonModule("lxml");
+    // LibreOffice's own save holds logical indents; the other holds the older, physical ones.
+    for (const char* fixture : {"indents.doc", "indents_physical.doc"}) {
+        SCOPED_TRACE(fixture);
+        turnADocParagraphAndBack(std::string("direction/") + fixture, libreOffice);
+    }
+    if (!libreOffice)
+        GTEST_SKIP() << "LibreOffice or python3-lxml is not installed: the saved files were not read by LibreOffice";
 }
 
 TEST(DocViewObjectSelection, ATapSelectsTheObjectThere) {
