@@ -182,7 +182,14 @@ void DocumentInfo::setInsertionPoint(const DocumentPosition* position) {
 void DocumentInfo::SetSelectionRange(const DocumentRange* range) {
     if (!range || !selectionRange) return;
     selectionRange->setContent(range);
-    if (_mInsertionPoint) _mInsertionPoint->setContent(range->GetStart());
+    // A range handed over end first (a handle dragged past the other) is the same stretch of
+    // text: kept in order, as deleting, replacing and pasting over it read it from its start.
+    if (range->GetStart() && range->GetEnd() && range->GetStart()->Compare(range->GetEnd()) < 0) {
+        const Ref<DocumentRange> given = range->copy();
+        selectionRange->SetStart(given->GetEnd());
+        selectionRange->SetEnd(given->GetStart());
+    }
+    if (_mInsertionPoint) _mInsertionPoint->setContent(selectionRange->GetStart());
 }
 
 void DocumentInfo::CollapseSelectionRange() {

@@ -42,7 +42,7 @@ Point insertionPointOnItsPage(DocumentInfo* info, bool favourEarlierPage) {
 
 void CoreTextScrollView::hideMenuIfShowing() {
     UIMenuController* menu = UIMenuController::sharedMenuController();
-    if (menu && menu->isMenuVisible()) hideMenu(true);
+    if (menu && menu->isMenuVisible()) hideMenu(false);
 }
 
 void CoreTextScrollView::hideMenu(bool animated) {

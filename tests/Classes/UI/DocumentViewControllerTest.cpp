@@ -22,6 +22,7 @@
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/CursorController.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIValueControls.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
@@ -66,7 +68,9 @@ struct WordEditorOnHost {
     WordEditorOnHost(const std::string& fixture, Size window = HeadlessHost::kTabletSize,
                      const std::string& fixtureFolder = "wpeditor/")
         : host(window), name(std::filesystem::path(fixture).filename().string()) {
-        std::filesystem::copy_file(FixturePath(fixtureFolder + fixture), folder.native(name));
+        // A fixture's name, or a file's absolute path.
+        const bool absolute = std::filesystem::path(fixture).is_absolute();
+        std::filesystem::copy_file(absolute ? fixture : FixturePath(fixtureFolder + fixture), folder.native(name));
         item->setFilename(folder.engine(name));
         item->setName(String::fromUTF8(std::filesystem::path(name).stem().string()));
         item->setFileSize(std::filesystem::file_size(folder.native(name)));
@@ -687,5 +691,36 @@ TEST(WordEditor, ASessionSavesTheSentenceWhereIndependentReadersFindIt) {
                                               " '" + h.path() + "'");
         ASSERT_EQ(read.status, 0) << read.output;
         EXPECT_NE(read.output.find("A typed sentence. Alpha beta gamma delta."), std::string::npos) << read.output;
+    }
+}
+
+// A new document's font box names the font and size its first letters are drawn in, the same
+// before they are typed as after: not a size of 0.
+TEST(WordEditor, ANewDocumentsFontBoxShowsTheFontAndSizeTypingThereGets) {
+    for (const char* name : {"new.docx", "new.doc"}) {
+        SCOPED_TRACE(name);
+        // What the file browser writes for a new document, then opens.
+        Ref<PaperInfo> paper = make<PaperInfo>();
+        paper->SetWidth_(8.5);
+        paper->SetHeight_(11);
+        paper->SetPortrait_(true);
+        const bool docx = std::string(name).ends_with(".docx");
+        Ref<Document1> blank =
+            docx ? DOCXReaderWriter::NewDocumentForDOCX(paper.get()) : DOCReaderWriter::NewDocumentForDOC(paper.get());
+        TemporaryFolder scratch;
+        const Ref<String> written = scratch.engine(name);
+        ASSERT_TRUE(docx ? DOCXReaderWriter::DocumentToDOCXFile(blank.get(), written.get(), nullptr, nullptr)
+                         : DOCReaderWriter::DocumentToDOCFile(blank.get(), written.get(), nullptr, nullptr));
+        WordEditorOnHost h(scratch.native(name));
+        h.open();
+        ASSERT_TRUE(h.page() && h.page()->documentInfo());
+        const std::vector<Ref<UIBarButtonItem>> items = h.editor->formatBar()->items();
+        auto* box = cast<UISegmentedControl>(items[DocumentViewController::GetFontControlButtonIndex()]->customView());
+        ASSERT_NE(box, nullptr);
+        const std::string before =
+            utf8Text(box->titleForSegmentAtIndex(0)) + " " + utf8Text(box->titleForSegmentAtIndex(1));
+        EXPECT_EQ(before, "Helvetica 11 pt");
+        h.typeText(u"Hello");
+        EXPECT_EQ(utf8Text(box->titleForSegmentAtIndex(0)) + " " + utf8Text(box->titleForSegmentAtIndex(1)), before);
     }
 }
