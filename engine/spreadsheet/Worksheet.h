@@ -161,6 +161,9 @@ public:
     // Row default, else column default, else the sheet default.
     CellFormat* GetDefaultFormat(uint32_t column, uint32_t row) const;
     CellFormat* GetCellFormat(uint32_t column, uint32_t row);
+    // Whether any format of the sheet (a cell's, a row's or column's default, the sheet's) has a
+    // border side: a look at every stored cell, for a drawing that would skip the lookups.
+    bool HasAnyBorders();
 
     // --- formatting: format storage and sizes, setters, queries, merged cells, styles -----------
     // Every index is checked against the sheet: the checks refuse positions outside it and
