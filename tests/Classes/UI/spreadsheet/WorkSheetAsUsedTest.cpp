@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/SlidingToolbar.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/ui/UIApplication.h"
 #include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
@@ -204,4 +205,32 @@ TEST_F(WorkSheetAsUsed, BordersOffTheViewAreDrawnWhenScrolledTo) {
     on.scrollTo(0, 0);
     on.host.image();
     EXPECT_EQ(on.grid()->m_b3AnyBorders(), 0);
+}
+
+// Find from the tablet strip, the find bar's Cancel: the strip holds its formatting controls
+// again, on its page, and they work.
+TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
+    UsedEditor on;
+    const size_t formatting = on.strip().size();
+    on.segment(WorkSheetViewController::kSortSearchBarItem, 1);
+    on.sheet->searchDone();
+    on.host.runUntilIdle();
+    std::vector<Ref<UIBarButtonItem>> findBar = on.strip();
+    ASSERT_LT(findBar.size(), formatting);
+    UIBarButtonItem* cancel = nullptr;
+    for (const Ref<UIBarButtonItem>& item : findBar)
+        if (item->title() && item->title()->toUTF8() == "Cancel") cancel = item.get();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->sendAction());
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.strip().size(), formatting);
+    SlidingToolbar* strip = nullptr;
+    for (const Ref<UIView>& view : on.sheet->formatBarView()->subviews())
+        if (auto* found = cast<SlidingToolbar>(view.get())) strip = found;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->scrollView()->contentOffset().x, strip->currentPage() * strip->scrollView()->frame().size.width);
+    // The fill control is live again.
+    on.select(2, 5, 1, 1);
+    on.fill(kGreen);
+    EXPECT_EQ(on.worksheet()->GetCellBackgroundColor(5, 2), kGreen);
 }
