@@ -234,3 +234,33 @@ TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
     on.fill(kGreen);
     EXPECT_EQ(on.worksheet()->GetCellBackgroundColor(5, 2), kGreen);
 }
+
+// The grid's columns against LibreOffice's reading of the same books (widths/widths-lo.txt): a
+// column of its own width and one at the sheet's default stand in the same proportion in both,
+// within 1 %. A part that gives only a base width, and a binary book's DEFCOLWIDTH, count their
+// characters without the cell margins.
+TEST_F(WorkSheetAsUsed, ColumnWidthsStandAsLibreOfficeReadsThem) {
+    std::istringstream lines(ReadFileText(FixturePath("sheet-editor/widths/widths-lo.txt")));
+    int books = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::vector<double> inches;
+        for (double v; words >> v;) inches.push_back(v);
+        ASSERT_EQ(inches.size(), 6u) << line;
+        SCOPED_TRACE(name);
+        SheetDocumentOnHost on;
+        std::filesystem::copy_file(FixturePath("sheet-editor/widths/" + name), on.folder.native(name));
+        on.open(name);
+        ASSERT_NE(on.worksheet(), nullptr);
+        // Points on the grid per inch of LibreOffice's: column F's (40 characters) measure.
+        const double perInch = (on.grid()->XFromCol(6) - on.grid()->XFromCol(5)) / inches[5];
+        for (int32_t col = 0; col < 5; ++col) {
+            const double grid = on.grid()->XFromCol(col + 1) - on.grid()->XFromCol(col);
+            EXPECT_NEAR(grid / (inches[size_t(col)] * perInch), 1.0, 0.01) << "column " << col;
+        }
+        ++books;
+    }
+    EXPECT_EQ(books, 2);
+}
