@@ -708,6 +708,9 @@ public:
     void damageAfterScrollFrom(Point before);
     // How far down the view the header row's pixels reach, in the view's points.
     float headerRowPaintedBottom();
+    // Device pixels a point of the screen the grid's window shows on (the main screen's while
+    // it is in none), so that what the grid makes in pixels matches what that window composes.
+    double pixelScale() const;
 
 private:
     struct CellChange {
