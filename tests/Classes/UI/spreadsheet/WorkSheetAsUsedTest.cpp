@@ -180,6 +180,15 @@ TEST_F(WorkSheetAsUsed, MergedBlockWithItsAnchorOffTheViewIsDrawn) {
         const std::vector<uint8_t> beside = on.pixel(UsedEditor::middleOf(on.cellInWindow(row + 3, 8)));
         EXPECT_TRUE(sameColour(beside, 0xFFFFFFFFu)) << described(beside);
     }
+    // Rows 1 to 3 frozen: the block scrolled up under them is drawn below them, never over them.
+    on.worksheet()->SetFrozenState(3, 0, 0, 0);
+    on.scrollTo(20, 4);
+    const std::vector<uint8_t> inside = on.pixel(UsedEditor::middleOf(on.cellInWindow(25, 5)));
+    EXPECT_TRUE(sameColour(inside, kRed)) << described(inside);
+    const Point frozen = on.grid()->convertPointToView(
+        {on.grid()->XFromCol(5) - on.grid()->GetContentOffset().x + 10, on.grid()->YFromRow(2) + 10}, nullptr);
+    const std::vector<uint8_t> pane = on.pixel(frozen);
+    EXPECT_TRUE(sameColour(pane, 0xFFFFFFFFu)) << described(pane);
 }
 
 // A border far down the sheet, then another sheet shown and this one again: the first pass sees
