@@ -133,6 +133,7 @@ public:
     Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
     void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
     void showBarPage(UIView* barView, int32_t page) override;
+    void snapBarToCurrentPage(UIView* barView) override;
 
     // --- the insert chooser: pictures and shapes placed over the grid
     // (WorkSheetDocumentViewController_Insert.cpp)

@@ -165,4 +165,8 @@ void WorkSheetDocumentViewController::showBarPage(UIView* barView, int32_t page)
     if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->setPage(page);
 }
 
+void WorkSheetDocumentViewController::snapBarToCurrentPage(UIView* barView) {
+    if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->snapToCurrentPage();
+}
+
 }  // namespace tsr

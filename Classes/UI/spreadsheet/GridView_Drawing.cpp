@@ -732,6 +732,7 @@ void GridView::drawCellValues(Context* context) {
         ~PrintBordersScope() { view->m_printBorders = nullptr; }
     } printBordersScope{this};
     if (m_renderingForPrint) m_printBorders = &printBorders;
+    m_mergeAnchorsDrawnThisPass.clear();
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
     const Rect clip = context->getClipBoundingBox();
@@ -813,8 +814,51 @@ void GridView::drawCellValues(Context* context) {
         left += w;
     }
     if (columnsClipped) context->restoreGState();
-    if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = 0;
+    if (!m_renderingForPrint) drawMergedBlocksFromOffView(context, clip, &reached);
+    // No line on view says nothing of the rest of the sheet: the note becomes "none" only when
+    // no format anywhere has a border, or a scroll to one would never draw it.
+    if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = sheet->HasAnyBorders() ? 1 : 0;
     strokePrintBorders(context);
+}
+
+// The walk reaches a merged block through its anchor, the top-left cell: the covered cells draw
+// nothing. A block whose anchor lies above or left of the view (the sheet opened or moved there
+// without the rows above ever drawn, any block reaching in from the left) would leave its part on
+// view blank, so each block that reaches into the clip and was not drawn is drawn from its anchor.
+void GridView::drawMergedBlocksFromOffView(Context* context, const Rect& clip, bool* reached) {
+    Worksheet* sheet = currentWorksheet();
+    const GridPanes panes = gridPanesOf(sheet);
+    MutableArray* anchors = sheet ? sheet->GetMergeInfo() : nullptr;
+    if (!anchors || anchors->count() == 0) return;
+    const Point off = m_contentOffset;
+    const auto shown = [&](uint32_t col, uint32_t row) {
+        return std::find(m_mergeAnchorsDrawnThisPass.begin(), m_mergeAnchorsDrawnThisPass.end(),
+                         std::pair<uint32_t, uint32_t>{col, row}) != m_mergeAnchorsDrawnThisPass.end();
+    };
+    for (uint32_t k = 0; k < anchors->count(); ++k) {
+        auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(k));
+        CellFormat* format = anchor->m_pCell ? anchor->m_pCell->GetFormat() : nullptr;
+        if (!format || anchor->m_uiCol >= uint32_t(INT32_MAX) || anchor->m_uiRow >= uint32_t(INT32_MAX)) continue;
+        const int32_t col = int32_t(anchor->m_uiCol), row = int32_t(anchor->m_uiRow);
+        if (col < panes.fcs || row < panes.frs || shown(anchor->m_uiCol, anchor->m_uiRow)) continue;
+        const int32_t lastCol =
+            int32_t(std::min<int64_t>(int64_t(col) + std::max(format->GetMergeCols(), 0), INT32_MAX));
+        const int32_t lastRow =
+            int32_t(std::min<int64_t>(int64_t(row) + std::max(format->GetMergeRows(), 0), INT32_MAX));
+        const bool frozenCol = col < panes.fc, frozenRow = row < panes.fr;
+        const float x = XFromCol(col) - (frozenCol ? 0 : off.x), y = YFromRow(row) - (frozenRow ? 0 : off.y);
+        const float W = XFromCol(lastCol) + drawnColWidth(lastCol) - XFromCol(col);
+        const float H = YFromRow(lastRow) + drawnRowHeight(lastRow) - YFromRow(row);
+        if (!RectIntersectsRect(RectMake(x, y, W, H), clip)) continue;
+        context->saveGState();
+        // A block of the scrolling part stays off the frozen panes, as the walk keeps it.
+        if (panes.fc >= 1 && !frozenCol)
+            context->clipToRect(RectMake(XFromCol(panes.fc), clip.origin.y, clip.size.width, clip.size.height));
+        if (panes.fr >= 1 && !frozenRow)
+            context->clipToRect(RectMake(clip.origin.x, YFromRow(panes.fr), clip.size.width, clip.size.height));
+        drawOneCell(context, col, row, x, y, drawnColWidth(col), drawnRowHeight(row), clip, reached);
+        context->restoreGState();
+    }
 }
 
 void GridView::strokePrintBorders(Context* context) {
@@ -851,6 +895,8 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     }
     mc = std::max(mc, 0), mr = std::max(mr, 0);
     if ((covered || mc != 0 || mr != 0) && !m_renderingForPrint) m_mergesOnView = true;
+    if (!covered && (mc > 0 || mr > 0) && !m_renderingForPrint)
+        m_mergeAnchorsDrawnThisPass.push_back({uint32_t(i), uint32_t(j)});
     float H = h, W = w;
     if (mr != 0) {
         const int32_t last = int32_t(std::min<int64_t>(int64_t(j) + mr, INT32_MAX));

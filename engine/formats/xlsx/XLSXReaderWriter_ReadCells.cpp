@@ -45,6 +45,8 @@ namespace {
 // The largest row height (points) and column width (characters) a sheet can hold.
 constexpr double kXLSXReadMaxRowHeight = 409.0;
 constexpr double kXLSXReadMaxColWidth = 255.0;
+// A part's base column width when it names none, in characters without the cell margins.
+constexpr double kXLSXDefaultBaseColWidth = 8.0;
 
 
 std::u16string lowerXLSXName(std::u16string_view text) {
@@ -1017,14 +1019,21 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     state.names = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
     XLSXSheetNamesInUse namesInUse(&state.names, xlsxWorksheet);
 
+    // The width of every column the part gives none of its own, in characters as a column's; a
+    // part without one has its base width of 8 characters (or the one it names) and the margins.
+    double baseCharacters = kXLSXDefaultBaseColWidth;
+    bool defaultWidthGiven = false;
     if (const XMLTag* format = findXLSXSheetChild(state, root, names.sheetFormatPr)) {
         bool ok = false;
         const double height = xlsxFiniteAttribute(format, names.defaultRowHeight, kXLSXReadMaxRowHeight, &ok);
         if (ok) worksheet->SetDefaultRowHeight(height * (4.0 / 3.0));
-        // The width of every column the part gives none of its own, in characters as a column's.
+        const double base = xlsxFiniteAttribute(format, names.baseColWidth, kXLSXReadMaxColWidth, &ok);
+        if (ok && base > 0) baseCharacters = base;
         const double width = xlsxFiniteAttribute(format, names.defaultColWidth, kXLSXReadMaxColWidth, &ok);
         if (ok) worksheet->SetDefaultColWidth(width * 10.0);
+        defaultWidthGiven = ok;
     }
+    if (!defaultWidthGiven) worksheet->SetDefaultColWidth(Worksheet::DefaultColWidthFromBaseCharacters(baseCharacters));
 
     // Columns come before the cells, as in a binary workbook: the model's column setters reach
     // every cell of the column, so a column style read last would undo the cells' own styles.
