@@ -309,6 +309,18 @@ void SingleSlideView::applyUnsavedChanges() {
 
 bool SingleSlideView::pointInside(Point, UIEvent*) const { return true; }
 
+bool SingleSlideView::ShowsPlaceholderPrompts() const {
+    return _showsPlaceholderPrompts && !_playMode && _pageDrawings == 0;
+}
+
+SingleSlideView::PageDrawing::PageDrawing(SingleSlideView* view) : m_view(view) {
+    if (m_view) ++m_view->_pageDrawings;
+}
+
+SingleSlideView::PageDrawing::~PageDrawing() {
+    if (m_view) --m_view->_pageDrawings;
+}
+
 // --- menu -------------------------------------------------------------------------------------
 
 Rect SingleSlideView::GetRectForMenu() const { return {_lastTouchPoint.x, _lastTouchPoint.y, 0, 0}; }
@@ -471,6 +483,7 @@ void SingleSlideView::drawSlideInContext(graphics::Context* context) {
     // face the shadow would lie. Left out, the slide takes no shadowed group, which a PDF page
     // otherwise records and replays whole. The context's own shadow is put aside for the same
     // reason: the slide's group took the place of it.
+    const PageDrawing asPage(this);
     UIViewLayer* l = layer();
     const double opacity = l ? l->shadowOpacity : 0;
     if (l) l->shadowOpacity = 0;
