@@ -9,6 +9,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/ShapeHelper.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -438,8 +439,11 @@ void PPTInfo::SetShapeType(TessaryObjectBase* object, int32_t type) {
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
             // Only a slide's own top-level shapes are its placeholders; a group member is not one.
             auto* page = cast<Slide>(shape->GetRootParent());
-            if (page && shape->m_pParent == page->m_pTopLevelObjects.get())
-                PPTXHelper::SetShapePlaceholder(page->m_pPPTXSlideBase, element, type);
+            if (!page || shape->m_pParent != page->m_pTopLevelObjects.get()) return;
+            PPTXHelper::SetShapePlaceholder(page->m_pPPTXSlideBase, element, type);
+            if (PPTXHelper::IsSlidePlaceholderKind(type) && shape->m_pEmbeddedText)
+                PPTXModifier::TakeInheritedParagraphSpacing(page->m_pPPTXSlideBase, element,
+                                                            shape->m_pEmbeddedText->GetDocument());
         },
         PPTEditWrites::kText);
 }

@@ -6,6 +6,7 @@
 // (tests/fixtures/presentation/prompts/check_prompt_decks.py).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,10 +20,18 @@
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "Classes/UI/presentation/SlideObject.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
-#include "engine/formats/ppt/PPTReaderWriter.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/UINavigationController.h"
@@ -164,6 +173,54 @@ TEST(PlaceholderPrompt, ANewTitleAndContentSlideShowsPromptsOnScreenOnly) {
               "pptx 2 title='Quarterly plan' body=-\n"
               "ppt 2 Quarterly plan\n"
               "pdf prompts 0 0\n");
+}
+
+// The spacing before each paragraph of the slide's placeholders of that kind, in points.
+std::vector<double> spacingBeforeOf(Slide* slide, int32_t kind) {
+    std::vector<double> points;
+    for (const Ref<TessaryObjectBase>& member : slide->m_pTopLevelObjects->GetSubObjects()) {
+        auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(member.get());
+        Ref<TessaryDocumentObject> text = shape && shape->GetShapeType() == kind ? shape->embeddedText(false) : nullptr;
+        Section1* section = text && text->GetDocument() ? text->GetDocument()->GetSection(0) : nullptr;
+        for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i)
+            if (auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(i))) {
+                MarginInfo* margins =
+                    paragraph->GetParagraphStyle() ? paragraph->GetParagraphStyle()->GetMarginInfo() : nullptr;
+                points.push_back(margins ? std::round(margins->GetTopMargin() * 72 * 10) / 10 : 0);
+            }
+    }
+    return points;
+}
+
+// New placeholders in a deck that has a package stand where they will stand when it is opened
+// again: the subtitle and the body take the master's spacing before (a fifth of their 32 points)
+// and the titles none, on screen as in the saved deck read back.
+TEST(PlaceholderPrompt, NewPlaceholdersOfAPackageTakeTheMastersSpacing) {
+    TemporaryFolder folder;
+    NewDeckEditor h(folder, "spacing.pptx");
+    ASSERT_NE(h.editor, nullptr);
+    testing::AddSlideThroughChooser(h.host, h.editor.get(), kSlideLayoutTitleSlide);
+    testing::AddSlideThroughChooser(h.host, h.editor.get(), kSlideLayoutTitleAndContent);
+    PresentationDocument* deck = h.editor->presentationDocument();
+    ASSERT_EQ(deck->GetSlideCount(), 3u);
+    const std::vector<double> none{0}, fifth{6.4};
+    // clang-format off
+    const struct { uint32_t slide; int32_t kind; std::vector<double> points; } rows[] = {
+        {1, 1, none}, {1, 18, fifth},
+        {2, 1, none}, {2, 2, fifth},
+    };
+    // clang-format on
+    for (const auto& row : rows)
+        EXPECT_EQ(spacingBeforeOf(deck->slideAtIndex(row.slide), row.kind), row.points)
+            << "slide " << row.slide << " kind " << row.kind;
+    EXPECT_TRUE(h.editor->save());
+    auto error = make<ErrorOb>();
+    Ref<PresentationDocument> back =
+        PPTXReaderWriter::PresentationFromPPTXFile(String::fromUTF8(h.path).get(), error.get(), nullptr);
+    ASSERT_NE(back, nullptr);
+    for (const auto& row : rows)
+        EXPECT_EQ(spacingBeforeOf(back->slideAtIndex(row.slide), row.kind), row.points)
+            << "read back: slide " << row.slide << " kind " << row.kind;
 }
 
 }  // namespace
