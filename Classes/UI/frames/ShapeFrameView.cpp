@@ -187,7 +187,11 @@ void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
         const double T = placement->PlacedDocumentTopMargin();
         const double E = 2 * T * scaleFactor() + placement->PlacedDocumentContentHeight();
         if (adjustHeight) {
-            switch (m_eVerticalAlign) {
+            // Text taller than its frame keeps the frame's top and runs on below it, whatever the
+            // anchoring: centred or raised from the bottom it would climb out of the frame's top,
+            // a title above the slide's edge, where nobody can reach it.
+            const bool overflows = E > r.size.height;
+            switch (overflows ? 0 : m_eVerticalAlign) {
                 case 0:
                 case 3: m_pShapeTextView->setFrame(RectMake(r.origin.x, r.origin.y, r.size.width, T + E)); break;
                 // Within the text frame, which the insets may have moved off the view's middle.

@@ -93,6 +93,23 @@ int inkInside(const graphics::Image& picture, const Rect& r) {
     return ink;
 }
 
+// A double tap in the middle of the shape, the text typed, and a tap on the slide's empty corner.
+void typeIntoShape(NewDeckEditor& h, ShapeFrameView* shape, const std::u16string& text) {
+    const Rect box = h.inWindow(shape);
+    const Point at{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    h.host.advance(1);
+    for (int tap = 0; tap < 2; ++tap) {
+        h.host.touchDown(0, at);
+        h.host.advance(0.03);
+        h.host.touchUp(0, at);
+        h.host.advance(0.05);
+    }
+    h.host.runUntilIdle();
+    ASSERT_TRUE(shape->IsEditingText());
+    EXPECT_TRUE(h.host.insertText(text));
+    h.host.runUntilIdle();
+}
+
 TEST(PlaceholderPrompt, ANewTitleAndContentSlideShowsPromptsOnScreenOnly) {
     TemporaryFolder folder;
     std::vector<std::string> saved;
@@ -132,18 +149,8 @@ TEST(PlaceholderPrompt, ANewTitleAndContentSlideShowsPromptsOnScreenOnly) {
         h.slide()->setPlayMode(false);
 
         // A double tap on the title, typing, and a tap on the slide's empty edge.
-        const Point at{titleBox.origin.x + titleBox.size.width / 2, titleBox.origin.y + titleBox.size.height / 2};
-        h.host.advance(1);
-        for (int tap = 0; tap < 2; ++tap) {
-            h.host.touchDown(0, at);
-            h.host.advance(0.03);
-            h.host.touchUp(0, at);
-            h.host.advance(0.05);
-        }
-        h.host.runUntilIdle();
-        ASSERT_TRUE(title->IsEditingText());
+        typeIntoShape(h, title, u"Quarterly plan");
         EXPECT_FALSE(title->ShowsPlaceholderPrompt());
-        EXPECT_TRUE(h.host.insertText(u"Quarterly plan"));
         h.host.advance(1);
         const Rect slideBox = h.slide()->convertRectToView(h.slide()->bounds(), nullptr);
         h.host.tap({slideBox.origin.x + 4, slideBox.origin.y + slideBox.size.height - 4});
@@ -173,6 +180,33 @@ TEST(PlaceholderPrompt, ANewTitleAndContentSlideShowsPromptsOnScreenOnly) {
               "pptx 2 title='Quarterly plan' body=-\n"
               "ppt 2 Quarterly plan\n"
               "pdf prompts 0 0\n");
+}
+
+// A title of four lines in the middle-anchored title box of a new slide: its text starts at the
+// box's top and runs on below, never above the slide's edge, while typing and after.
+TEST(PlaceholderPrompt, ALongTitleStaysInsideTheSlide) {
+    TemporaryFolder folder;
+    NewDeckEditor h(folder, "long.pptx");
+    ASSERT_NE(h.editor, nullptr);
+    testing::AddSlideThroughChooser(h.host, h.editor.get(), kSlideLayoutTitleAndContent);
+    ShapeFrameView* title = h.placeholder(1);
+    ASSERT_NE(title, nullptr);
+    typeIntoShape(h, title,
+                  u"A title long enough to take four lines of the box, which only holds one and a half of them");
+    const auto textTop = [&] {
+        UIView* text = title->GetShapeTextView();
+        return text->convertRectToView(text->bounds(), h.slide()).origin.y;
+    };
+    const Rect frame = title->convertRectToView(title->InsetTextFrame(title->GetTextFrame()), h.slide());
+    EXPECT_GT(title->GetShapeTextView()->frame().size.height, 2 * frame.size.height) << "the title overflows";
+    EXPECT_NEAR(textTop(), frame.origin.y, 0.5) << "while typing";
+    const Rect slideBox = h.slide()->convertRectToView(h.slide()->bounds(), nullptr);
+    h.host.advance(1);
+    h.host.tap({slideBox.origin.x + 4, slideBox.origin.y + slideBox.size.height - 4});
+    h.host.runUntilIdle();
+    ASSERT_FALSE(title->IsEditingText());
+    EXPECT_NEAR(textTop(), frame.origin.y, 0.5) << "after editing";
+    EXPECT_GE(textTop(), 0);
 }
 
 // The spacing before each paragraph of the slide's placeholders of that kind, in points.
