@@ -10,13 +10,15 @@
 # program wins, as it did over the shared library's, and the libraries loaded later never see it.
 
 option(TSR_LAZY_LIBRARIES "Load the drawing, text, picture, HTTP and settings libraries when first called" ON)
+# The binding itself is plain C++ and always built (its tests run in every tree); only the entry
+# points are written for one processor.
+add_library(tsr_lazy_libraries STATIC "${CMAKE_SOURCE_DIR}/platform/lazy/LazyLibrary.cpp")
+target_include_directories(tsr_lazy_libraries PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tsr_lazy_libraries PUBLIC ${CMAKE_DL_LIBS})
 set(TSR_LAZY_LIBRARIES_ACTIVE OFF)
 if(TSR_LAZY_LIBRARIES AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$"
    AND CMAKE_NM AND CMAKE_OBJDUMP)
   set(TSR_LAZY_LIBRARIES_ACTIVE ON)
-  add_library(tsr_lazy_libraries STATIC "${CMAKE_SOURCE_DIR}/platform/lazy/LazyLibrary.cpp")
-  target_include_directories(tsr_lazy_libraries PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(tsr_lazy_libraries PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
 # Writes the entry points of one shared library into the build tree and adds them to

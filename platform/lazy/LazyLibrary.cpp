@@ -8,6 +8,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/foundation/MemoryChecking.h"
+
+#if defined(TSR_LEAKS_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 [[noreturn]] void failLazyLibraryBinding(const char* first, const char* second = "", const char* third = "") {
@@ -38,7 +44,15 @@ extern "C" void* tsrLazyLibraryBind(tsr::LazyLibrary* library, uint64_t index) {
     if (!library->m_pHandle) {
         // Bound lazily and kept local, as the libraries were when the program named them: their own
         // dependencies load with them, and nothing of theirs is seen by the libraries loaded later.
+#if defined(TSR_LEAKS_CHECKED)
+        // What the libraries' own initialisers keep for the process (p11-kit's locale, which the
+        // HTTP library brings) the checked builds would report as ours.
+        __lsan_disable();
+#endif
         void* handle = ::dlopen(library->m_pszSoname, RTLD_LAZY | RTLD_LOCAL);
+#if defined(TSR_LEAKS_CHECKED)
+        __lsan_enable();
+#endif
         if (!handle) {
             const char* reason = ::dlerror();
             failLazyLibraryBinding(reason ? reason : library->m_pszSoname);
