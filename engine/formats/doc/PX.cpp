@@ -82,6 +82,7 @@ SPRM* PX::FindSPRM(uint16_t opCode) const {
 Ref<PX> PX::copy() const { return nullptr; }
 
 void PX::Copy(PX* target) const {
+    target->m_pSPRMs->mutableObjects().reserve(target->m_pSPRMs->count() + m_pSPRMs->count());
     for (const Ref<Object>& entry : m_pSPRMs->objects())
         target->m_pSPRMs->addObject(static_cast<SPRM*>(entry.get())->copy());
     CopyExtra(target);
