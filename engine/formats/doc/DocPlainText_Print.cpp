@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
 #include "engine/formats/doc/DocHelper_Text.h"
@@ -18,7 +22,8 @@ namespace DocPlainText {
 
 namespace {
 
-// Text handed on once this much has gathered; a character adds at most a held tab and four bytes.
+// Text handed on once this much has gathered; a character adds at most a held tab and four bytes,
+// a run of printable ones eight at once.
 constexpr size_t kDocPrintChunk = 64 * 1024;
 constexpr size_t kDocPrintSlack = 16;
 
@@ -134,6 +139,23 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 if constexpr (std::endian::native == std::endian::little) {
                     uint64_t word = 0;
                     if (unicode) {
+#if defined(__SSE2__)
+                        // Eight characters at a time where the processor compares them side by side:
+                        // as signed 16-bit lanes, 0x20-0x7E is above 0x1F and below 0x7F, and any
+                        // lane from 0x8000 is below 0x1F.
+                        const __m128i below = _mm_set1_epi16(0x1F), above = _mm_set1_epi16(0x7F);
+                        while (i + 8 < count && out < chunkEnd) {
+                            const __m128i lanes =
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * size_t(i + 1)));
+                            const __m128i printable =
+                                _mm_and_si128(_mm_cmpgt_epi16(lanes, below), _mm_cmplt_epi16(lanes, above));
+                            if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+                            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lanes, lanes));
+                            out += 8;
+                            i += 8;
+                            cp += 8;
+                        }
+#endif
                         while (i + 4 < count && out < chunkEnd) {
                             std::memcpy(&word, text + 2 * size_t(i + 1), sizeof word);
                             if (!docPrintableWide4(word)) break;

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
@@ -51,10 +52,11 @@ void FitSPRMs(MutableArray* sprms) {
 
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms) {
     ReserveSPRMsForBytes(stream, byteCount, sprms);
+    auto* memory = dynamic_cast<MemoryInputStream*>(stream);
     uint32_t consumed = 0;
     while (consumed < byteCount) {
         Ref<SPRM> sprm = make<SPRM>();
-        const uint16_t length = sprm->Read(stream);
+        const uint16_t length = memory ? sprm->Read(memory) : sprm->Read(stream);
         if (length == 0) return false;
         sprms->addObject(std::move(sprm));
         consumed += length;

@@ -6,6 +6,7 @@
 #include "engine/formats/doc/PieceTable.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/String.h"
 
@@ -68,9 +69,11 @@ bool PAPX::Read(BaseBinaryInputStream* stream, const Data* dataStream, bool plai
         for (uint32_t i = 0; i < stagedCount; ++i) objects.push_back(std::move(staged[i]));
         stagedCount = 0;
     };
+    // A run page is read through a window in memory, whose bytes the modifiers are taken from.
+    auto* memory = dynamic_cast<MemoryInputStream*>(stream);
     while (remaining >= 2) {
         Ref<SPRM> sprm = make<SPRM>();
-        const uint16_t consumed = sprm->Read(stream);
+        const uint16_t consumed = memory ? sprm->Read(memory) : sprm->Read(stream);
         if (consumed == 0) return false;
         if (sprm->m_usOpCode == sprmPHugePapx) {
             keepStaged();
