@@ -16,6 +16,7 @@
 #include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/foundation/MappedFileInputStream.h"
 
 namespace tsr {
 namespace DocPlainText {
@@ -26,6 +27,8 @@ namespace {
 // a run of printable ones eight at once.
 constexpr size_t kDocPrintChunk = 64 * 1024;
 constexpr size_t kDocPrintSlack = 16;
+// The text behind the print position is let go this much at a time.
+constexpr size_t kDocPrintReleaseStep = 1024 * 1024;
 
 // Whether each 16-bit character of a little-endian word is printable ASCII (0x20-0x7E): with every
 // lane at most 0x7F, adding 0x60 sets a lane's bit 7 from 0x20 up and adding 1 sets it at 0x7F
@@ -121,10 +124,19 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         const uint32_t count = stretch.count;
         const uint8_t* text = stretch.bytes;
         uint32_t cp = stretch.cp;
+        // Printed from a file's mapping, the text's pages behind the print position are let go as
+        // it moves on (pages still the file's only, so a buffer or a changed page stays): at the
+        // end the whole text was resident beside the runs, a fifth of the peak.
+        const uint8_t* releasedTo = text;
         for (uint32_t i = 0; i < count; ++i, ++cp) {
             if (out >= chunkEnd) {
                 if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
                 out = buffer.get();
+                const uint8_t* printedTo = text + size_t(i) * width;
+                if (size_t(printedTo - releasedTo) >= kDocPrintReleaseStep) {
+                    MappedFileInputStream::ReleaseUnchangedPages(releasedTo, uint32_t(printedTo - releasedTo));
+                    releasedTo = printedTo;
+                }
             }
             const uint16_t ch = unicode ? uint16_t(text[2 * size_t(i)] | (text[2 * size_t(i) + 1] << 8))
                                         : DOCTextEncoding::ByteToChar(text[i]);
