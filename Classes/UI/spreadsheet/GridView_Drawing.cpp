@@ -59,6 +59,22 @@ void clipGridPassToRect(Context* context, const Rect& rect) {
     if (!RectContainsRect(rect, context->getClipBoundingBox())) context->clipToRect(rect);
 }
 
+// The cells' clip of a printed page with its left and top edges moved out, over the headers'
+// place (left blank in print), to the device's whole units before them. The PDF surface measures
+// what is drawn in whole units: a drawing whose measure crosses an edge of the clip gets a clip
+// of its own in the file, as the texts of the cells within a unit of those edges did; the
+// smaller a page's scale, the more cells that is.
+Rect gridPrintCellClipOnWholeUnits(const Context* context, const Rect& rect) {
+    const graphics::Transform& m = context->state().ctm;
+    if (m.b != 0 || m.c != 0 || !(m.a > 0) || m.d == 0 || !m.isFinite()) return rect;
+    const double right = double(RectGetMaxX(rect)), bottom = double(RectGetMaxY(rect));
+    const double left = (std::floor(m.a * double(RectGetMinX(rect)) + m.tx) - m.tx) / m.a;
+    const double deviceTop = m.d * double(RectGetMinY(rect)) + m.ty;
+    const double top = ((m.d > 0 ? std::floor(deviceTop) : std::ceil(deviceTop)) - m.ty) / m.d;
+    if (!(left <= double(RectGetMinX(rect))) || !(top <= double(RectGetMinY(rect)))) return rect;
+    return RectMake(float(left), float(top), float(std::max(0.0, right - left)), float(std::max(0.0, bottom - top)));
+}
+
 void strokeGridLine(Context* context, double x1, double y1, double x2, double y2) {
     context->beginPath();
     context->moveToPoint(x1, y1);
@@ -652,9 +668,10 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     const float clear = fixedPointsOnPage(1);
     const float e = m_headerRowHeight == 0 ? clear : 0;
     // Kept for the rest of the pass: nothing below paints over the header column.
-    clipGridPassToRect(context, RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
-                                         std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
-                                         std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e))));
+    const Rect cells = RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
+                                std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
+                                std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e)));
+    clipGridPassToRect(context, m_renderingForPrint ? gridPrintCellClipOnWholeUnits(context, cells) : cells);
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
@@ -950,6 +967,15 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         strokeGridLine(context, left, baseline + gap, left + text.textSize.width, baseline + gap);
         context->restoreGState();
     };
+    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
+    // the PDF surface's work on them was as much as the texts'. Within a thousandth of a point: a
+    // line set at the cell's bottom ends there only as near as the sum of its top and height is
+    // rounded, and a clip on every such line of a long sheet's page grew faster than its rows.
+    constexpr float slack = 0.001f;
+    const bool inside = m_renderingForPrint && left >= RectGetMinX(text.clip) - slack &&
+                        left + text.textSize.width <= RectGetMaxX(text.clip) + slack &&
+                        text.textRect.origin.y >= RectGetMinY(text.clip) - slack &&
+                        text.textRect.origin.y + text.textSize.height <= RectGetMaxY(text.clip) + slack;
     if (const GridLine* laid = laidGridLine(text.value->view(), text.font.get())) {
         // On the screen the line's ink tells: none of it in the part drawn, nothing to draw; all of
         // it within the reach, no clip to set (setting one cost as much as the text).
@@ -966,12 +992,6 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         drawUnderline();
         return;
     }
-    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
-    // the PDF surface's work on them was as much as the texts'.
-    const bool inside = m_renderingForPrint && left >= RectGetMinX(text.clip) &&
-                        left + text.textSize.width <= RectGetMaxX(text.clip) &&
-                        text.textRect.origin.y >= RectGetMinY(text.clip) &&
-                        text.textRect.origin.y + text.textSize.height <= RectGetMaxY(text.clip);
     if (!inside) {
         context->saveGState();
         context->clipToRect(text.clip);
