@@ -10,9 +10,10 @@
 // The input: the first byte's low bit chooses the form (0 .pptx, 1 .ppt), then one byte an edit
 // chooses it and the next bytes give its arguments (EditScript: past the end every read is 0).
 //
-// Notes typed into a slide are not among the edits yet: on a new deck of either form the slides
-// follow no master, so giving one notes makes no notes page, and the notes are not saved (see
-// fuzz/README.md). The record still compares every slide's notes, none, with the deck's.
+// Notes typed into a slide are not among the edits: notes first typed into a new deck's slide
+// (which follows no master in the model, so they make no notes page) were lost at every save; a
+// .pptx save now writes them, a .ppt save still loses them, and notes typed again after the deck
+// is read back do not replace the first ones in a .pptx (see fuzz/README.md).
 #include <cstddef>
 #include <cstdint>
 #include <string>
