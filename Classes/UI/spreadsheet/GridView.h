@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
@@ -62,7 +63,11 @@ namespace graphics {
 class Image;
 }
 
-class GridView : public UIView, public OfficeDocumentPrintingProtocol, public WorksheetFloatingItemViewDelegate {
+// A floating-item container: the frame views of the sheet's pictures and shapes are its to host
+// (in the layer over the cells, which scrolls and zooms with them).
+class GridView : public FloatingItemContainerView,
+                 public OfficeDocumentPrintingProtocol,
+                 public WorksheetFloatingItemViewDelegate {
 public:
     explicit GridView(const Rect& frame);
     ~GridView() override;
@@ -238,11 +243,11 @@ public:
 
     float getScaleFactor() const { return m_scaleFactor; }
     // A scale that is not finite and above 0 is not taken.
-    void setScaleFactor(float scale);
+    void setScaleFactor(float scale) override;
 
     // Floating objects' logical units (inches) and points at the current zoom.
-    float UnitFromLogicalUnit(double value) const { return float(value * 72 * m_scaleFactor); }
-    double LogicalUnitFromUnit(float value) const { return double(value) / 72 / m_scaleFactor; }
+    float UnitFromLogicalUnit(double value) const override { return float(value * 72 * m_scaleFactor); }
+    double LogicalUnitFromUnit(float value) const override { return double(value) / 72 / m_scaleFactor; }
 
     // The scroll view's content offset. Setting it moves the controller's scroll view too, which
     // moves the grid's window there.
