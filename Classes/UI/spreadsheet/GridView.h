@@ -129,6 +129,10 @@ public:
     void drawSelectedRegion(graphics::Context* context);
     void drawFrozenPanesOnRect(graphics::Context* context, const Rect& rect);
     void drawSelectedFormulaRegion(graphics::Context* context);
+    // A dashed rectangle's outline as strokeRect draws it, laid out only where it passes through
+    // the area (which should reach past what is seen by more than the line's width).
+    static void strokeDashedOutlineWithin(graphics::Context* context, const Rect& outline, const Rect& area,
+                                          const std::vector<double>& dashes);
     void drawCellOrRowHeightChangingDividersUsingContext(const Rect& rect, graphics::Context* context);
     void scrollViewWillBeginDragging(UIView*) {}
 
