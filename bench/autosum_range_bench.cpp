@@ -4,9 +4,11 @@
 //
 // usage: bench_autosum_range_bench [rows [rounds]]     (defaults 100000 and 20)
 //        bench_autosum_range_bench --growth ROWS       (one AutoSum under ROWS numbers, for callgrind)
+//        bench_autosum_range_bench --growth-heights ROWS   (the column built, each row then sized)
 // The goal is a frame at 60 Hz, 16 ms a command; the growth goal is at most 2.1 times the
 // instructions for twice the rows (callgrind --toggle-collect=*autoSumUnderColumnOnce*, and for
-// building the column --toggle-collect=*fillAutoSumColumn*).
+// building the column --toggle-collect=*fillAutoSumColumn*, for sizing its rows one by one
+// --toggle-collect=*sizeAutoSumRows*).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,12 @@ namespace {
 __attribute__((noinline)) void fillAutoSumColumn(Worksheet* sheet, int32_t rows) {
     for (int32_t row = 0; row < rows; ++row)
         sheet->SetCellNumericValue(1, uint32_t(row), 0.5 + row % 113, CellBase::CellTypeNumber, 0);
+}
+
+// Each row of the column given a height of its own, one call a row, as a reader sizes a sheet's
+// rows; the name is callgrind's toggle (--growth-heights).
+__attribute__((noinline)) void sizeAutoSumRows(Worksheet* sheet, int32_t rows) {
+    for (int32_t row = 0; row < rows; ++row) sheet->SetRowHeights(uint32_t(row), 1, 15 + row % 3);
 }
 
 // The editor over one sheet whose column B holds `rows` numbers from the top, on a tablet window.
@@ -86,6 +94,14 @@ std::vector<int32_t> registeredFunctionIds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--growth-heights") == 0) {
+        Ref<Workbook> book = make<Workbook>();
+        Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Bench"));
+        fillAutoSumColumn(sheet.get(), std::atoi(argv[2]));
+        sizeAutoSumRows(sheet.get(), std::atoi(argv[2]));
+        std::printf("%.1f\n", sheet->GetRowHeight(uint32_t(std::atoi(argv[2]) - 1)));
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--growth") == 0) {
         AutoSumBenchEditor bench(std::atoi(argv[2]));
         autoSumUnderColumnOnce(bench);

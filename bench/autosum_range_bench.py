@@ -18,9 +18,9 @@ usage: bench/autosum_range_bench.py [--rows N] [--rounds R] [--sessions S] [--no
             sessions (3); a session whose office aborts (it does now and then, in a timer) is
             replaced, at most 2 S times.
   Goal: soffice / ours at least 10.
-Then callgrind's instructions of one AutoSum (autoSumUnderColumnOnce) and of building the column
-(fillAutoSumColumn) under N / 10 and N / 5 numbers (goal: twice the rows at most 2.1 times). Not
-run by CI.
+Then callgrind's instructions of one AutoSum (autoSumUnderColumnOnce), of building the column
+(fillAutoSumColumn) and of giving each of its rows a height (sizeAutoSumRows, one SetRowHeights a
+row) under N / 10 and N / 5 numbers (goal: twice the rows at most 2.1 times). Not run by CI.
 """
 import argparse
 import os
@@ -140,8 +140,10 @@ def main():
             print("soffice is not installed: no peer")
         if not args.no_growth and shutil.which("valgrind"):
             small, large = args.rows // 10, args.rows // 5
-            for function, what in (("autoSumUnderColumnOnce", "one AutoSum"), ("fillAutoSumColumn", "the column built")):
-                counts = [callgrind_instructions([bench, "--growth", str(n)], function, work) for n in (small, large)]
+            for flag, function, what in (("--growth", "autoSumUnderColumnOnce", "one AutoSum"),
+                                         ("--growth", "fillAutoSumColumn", "the column built"),
+                                         ("--growth-heights", "sizeAutoSumRows", "its rows sized one by one")):
+                counts = [callgrind_instructions([bench, flag, str(n)], function, work) for n in (small, large)]
                 print("instructions of %s under %d and %d numbers: %d and %d thousand; twice the rows: %.3f "
                       "(goal <= 2.1)" % (what, small, large, counts[0] // 1000, counts[1] // 1000, counts[1] / counts[0]))
     finally:
