@@ -41,8 +41,13 @@ public:
     void viewDidLayoutSubviews() override;
     // The title view goes up once the editor shows.
     void viewDidAppear(bool animated) override;
-    // The shell's title is the editor's title override: the navigation item shows the title view.
-    void setTitle(Ref<String> title) override { m_worksheet->setTitle(std::move(title)); }
+    // The shell's title is the editor's title override, which the title view shows; the
+    // controller keeps it as its own title too, for what names the screen elsewhere (a browser
+    // tab), while the bar draws the title view in its place.
+    void setTitle(Ref<String> title) override {
+        AbstractOfficeDocumentViewController::setTitle(title);
+        m_worksheet->setTitle(std::move(title));
+    }
     void handleNameChange() override;
     void handleViewDimensionsChange() override { m_worksheet->handleViewDimensionsChange(); }
     // On a tablet the format bar's, on a phone the bottom toolbar's.

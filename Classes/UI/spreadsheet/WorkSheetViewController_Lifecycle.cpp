@@ -225,6 +225,8 @@ void WorkSheetViewController::didRotateFromInterfaceOrientation() {
     repositionFormulaView();
     if (m_gridView) m_gridView.get()->redraw();
     if (m_titleView) {
+        // The bar takes the turned window's width at the navigation view's layout: first that.
+        if (UINavigationController* navigation = navigationController()) navigation->view()->layoutIfNeeded();
         m_titleView->setFrame(titleViewFrame());
         m_titleView->setNeedsLayout();
     }

@@ -104,7 +104,12 @@ TEST(WorkSheetNavigation, TitleViewNamesTheDocumentAndTheSheetShown) {
         EXPECT_EQ(title->window(), on.host.window()) << "on the navigation bar";
         EXPECT_EQ(navigationText(title->mainLabel()), "four-sheets");
         EXPECT_EQ(navigationText(title->subLabel()), "Sales");
-        EXPECT_EQ(on.editor->navigationItem()->title(), nullptr) << "the title view stands for it";
+        // The bar draws the title view in place of its own title label.
+        const UIView* barTitle = nullptr;
+        for (const Ref<UIView>& sub : on.navigation->navigationBar()->subviews())
+            if (auto* label = cast<UILabel>(sub.get()); label && label->text() && label->text()->length())
+                barTitle = label;
+        EXPECT_EQ(barTitle, nullptr) << "no second title on the bar";
         const Rect bar = on.navigation->navigationBar()->frame();
         EXPECT_DOUBLE_EQ(title->bounds().size.height, bar.size.height);
         EXPECT_DOUBLE_EQ(title->bounds().size.width, bar.size.width - 170);
@@ -153,6 +158,9 @@ TEST(WorkSheetNavigation, ATitleGivenBeforeTheEditorShowsIsShown) {
     ASSERT_NE(on.title(), nullptr);
     EXPECT_EQ(navigationText(on.title()->mainLabel()), "Quarterly figures");
     EXPECT_EQ(navigationText(on.title()->subLabel()), "Sales");
+    // The screen's own title names it where no bar shows it (a browser tab's title).
+    ASSERT_NE(on.editor->title(), nullptr);
+    EXPECT_EQ(on.editor->title()->toUTF8(), "Quarterly figures");
     WorksheetTitleView* shown = on.title();
     on.editor->setTitle(String::literal(u"Budget"));
     EXPECT_EQ(on.title(), shown);
