@@ -269,11 +269,14 @@ bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
 
 void Worksheet::SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType,
                                     int32_t displayType) {
+    // Only this position changes, as with a typed entry: what reads it is cleared, not the sheet,
+    // so that a sheet filled cell by cell costs what it holds once, not once per cell.
+    const bool indexed = DependencyIndexIsValid();
     Ref<Cell> cell = GetOrCreateCell(column, row);
     if (!cell) return;
     cell->SetNumericValue(number, cellType, displayType);
     SetDirty();
-    ClearCache();
+    ClearCacheAfterValueAt(column, row, indexed);
 }
 
 namespace {

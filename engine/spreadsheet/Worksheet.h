@@ -851,6 +851,12 @@ public:
     // valueKind -1 parses the text; any other kind stores it as that kind of constant.
     void DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error, int32_t valueKind,
                         int32_t displayType, bool skipWriteBack);
+    // Whether the workbook's dependency index holds, asked before a value edit hands its cell out
+    // (which marks the index stale) so that the edit can tell the index it still holds.
+    bool DependencyIndexIsValid();
+    // After a value stored at one position: that position and what depends on it cleared, the
+    // merged areas and sizes kept unless the position's own merged area came or went.
+    void ClearCacheAfterValueAt(uint32_t column, uint32_t row, bool indexed);
     Ref<Cell> HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
                                     int32_t valueKind, int32_t displayType);
     void LowLevelSetCellValue(uint32_t column, uint32_t row, Cell* cell);

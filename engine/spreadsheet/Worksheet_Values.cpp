@@ -79,12 +79,20 @@ void Worksheet::SetCellValue(uint32_t column, uint32_t row, const String* text, 
 
 void Worksheet::DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
                                int32_t valueKind, int32_t displayType, bool skipWriteBack) {
-    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
-    // Only this position changes here, and it is registered again below: the index stays good.
-    const bool indexed = workbook && workbook->GetDependencyIndex().IsValid();
+    const bool indexed = DependencyIndexIsValid();
     Ref<Cell> cell = HighLevelSetCellValue(column, row, text, error, valueKind, displayType);
     if (!skipWriteBack) LowLevelSetCellValue(column, row, cell);
     SetDirty();
+    ClearCacheAfterValueAt(column, row, indexed);
+}
+
+bool Worksheet::DependencyIndexIsValid() {
+    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
+    return workbook && workbook->GetDependencyIndex().IsValid();
+}
+
+void Worksheet::ClearCacheAfterValueAt(uint32_t column, uint32_t row, bool indexed) {
+    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
     // A value lands in one place: the merged areas stay unless that place's own area came or went,
     // when every covered place's remembered anchor is stale too and only a full clear will do.
     if (!UpdateMergedCellsAt(column, row)) {

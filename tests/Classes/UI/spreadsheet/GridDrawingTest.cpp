@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/RecordingContext.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
@@ -488,3 +491,47 @@ TEST_F(GridDrawingTest, APrintedLongSheetClipsNoTextThatFitsItsCell) {
 
 }  // namespace
 }  // namespace tsr
+
+// The formula region's dashed outline laid out only inside what is seen draws there exactly what
+// the whole outline draws: corners, joins and the dashes' phase, whichever of its edges cross.
+TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws) {
+    constexpr uint32_t kWidth = 120, kHeight = 80;
+    const Rect seen = RectMake(-8, -8, kWidth + 16, kHeight + 16);
+    const struct {
+        const char* name;
+        Rect outline;
+    } cases[] = {
+        {"a whole column's sum: the bottom and both sides", RectMake(20, -2000000, 60, 2000050)},
+        {"passing through: the two sides", RectMake(20, -1000000, 60, 3000000)},
+        {"a whole row's: the right end", RectMake(-1000000, 10, 1000100, 40)},
+        {"the bottom edge alone", RectMake(-100000, -100000, 200000, 100040)},
+        {"the left edge and the bottom-left corner", RectMake(30, -500000, 2000000, 500040)},
+        {"the right edge and both right corners", RectMake(-700001.5, 12.5, 700091, 50)},
+        {"all of it", RectMake(10, 10, 50, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<graphics::Context> whole = graphics::CreateBitmapContext(kWidth, kHeight);
+        Ref<graphics::Context> part = graphics::CreateBitmapContext(kWidth, kHeight);
+        for (graphics::Context* context : {whole.get(), part.get()}) {
+            context->setStrokeColor(graphics::Color::blackColor());
+            context->setLineWidth(2);
+        }
+        whole->setLineDash(0, {3, 3});
+        whole->strokeRect(c.outline);
+        GridView::strokeDashedOutlineWithin(part.get(), c.outline, seen, {3, 3});
+        Ref<graphics::Image> expected = whole->makeImage(), drawn = part->makeImage();
+        uint32_t inked = 0, differing = 0;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint8_t a[4], b[4];
+                expected->pixelAt(x, y, a);
+                drawn->pixelAt(x, y, b);
+                if (a[3] != 0) ++inked;
+                if (std::memcmp(a, b, 4) != 0) ++differing;
+            }
+        }
+        EXPECT_GT(inked, 50u) << "the case shows some of the outline";
+        EXPECT_EQ(differing, 0u);
+    }
+}

@@ -15,6 +15,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Array.h"
@@ -28,17 +29,23 @@ namespace {
 
 std::string formulaText(const String* text) { return text ? text->toUTF8() : std::string("(none)"); }
 
-// One cell of a fixture: a number, words in the general format, or words in the text format.
+// One cell of a fixture: a number, words in the general format, words in the text format, a
+// number given the text format, or a number in a row whose format is text.
 struct FormulaFixtureCell {
     int32_t row, col;
-    enum Kind { Number, Words, TextFormat } kind;
+    enum Kind { Number, Words, TextFormat, NumberTextFormat, NumberInTextRow } kind;
     const char16_t* text = nullptr;
     double number = 0;
 };
 
 void putFormulaFixtureCell(SheetEditorHarness& h, const FormulaFixtureCell& cell) {
-    if (cell.kind == FormulaFixtureCell::Number) {
+    if (cell.kind == FormulaFixtureCell::NumberInTextRow)
+        h.sheet->SetRowsDisplayType(uint32_t(cell.row), 1, CellFormat::DisplayTypeText);
+    if (cell.kind == FormulaFixtureCell::Number || cell.kind == FormulaFixtureCell::NumberTextFormat ||
+        cell.kind == FormulaFixtureCell::NumberInTextRow) {
         h.sheet->SetCellNumericValue(uint32_t(cell.col), uint32_t(cell.row), cell.number, CellBase::CellTypeNumber, 0);
+        if (cell.kind == FormulaFixtureCell::NumberTextFormat)
+            h.controller->SetCellTypeAtRegionType(GridRegionMake(cell.row, cell.col, 1, 1, false, false), 7);
         return;
     }
     if (cell.kind == FormulaFixtureCell::TextFormat)
@@ -120,6 +127,20 @@ TEST(WorkSheetFormulas, AutoSumRangeSearch) {
         {"A1 has neither", {}, 0, 0, "=SUM(", std::nullopt},
         {"column 0 with empty cells only above", {}, 6, 0, "=SUM(", std::nullopt},
         {"a text cell directly left and above", {label(1, 1, u"x"), label(2, 0, u"y")}, 2, 1, "=SUM(", std::nullopt},
+        // A number is passed over by its kind alone only in the general format: in the text
+        // format, its own or its row's, it ends the run as text does.
+        {"a number in the text format ends the run",
+         {n(0, 0, 1), Cell{1, 0, Cell::NumberTextFormat, nullptr, 2}, n(2, 0, 3), n(3, 0, 4)},
+         4,
+         0,
+         "=SUM(A3:A4)",
+         GridRegionMake(2, 0, 2, 1, false, false)},
+        {"a number in a text-format row ends the run",
+         {n(0, 0, 1), n(1, 0, 2), Cell{2, 0, Cell::NumberInTextRow, nullptr, 3}, n(3, 0, 4)},
+         4,
+         0,
+         "=SUM(A4:A4)",
+         GridRegionMake(3, 0, 1, 1, false, false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
