@@ -489,9 +489,6 @@ TEST_F(GridDrawingTest, APrintedLongSheetClipsNoTextThatFitsItsCell) {
     EXPECT_LE(clips, 4);
 }
 
-}  // namespace
-}  // namespace tsr
-
 // The formula region's dashed outline laid out only inside what is seen draws there exactly what
 // the whole outline draws: corners, joins and the dashes' phase, whichever of its edges cross.
 TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws) {
@@ -535,3 +532,6 @@ TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws
         EXPECT_EQ(differing, 0u);
     }
 }
+
+}  // namespace
+}  // namespace tsr
