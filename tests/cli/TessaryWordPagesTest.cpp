@@ -261,6 +261,44 @@ TEST(TessaryWordPages, ALevelNumberedNoneDrawsNoNumber) {
     }
 }
 
+// Superscript and subscript (w:vertAlign in a .docx, sprmCIss in a .doc) set smaller and raised
+// or lowered as LibreOffice's PDF of the same file has them (pdftotext's boxes, measured from
+// the word before them), and the words after each back on the line's own baseline.
+TEST(TessaryWordPages, RaisedAndLoweredTextStandsWhereLibreOfficeSetsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto boxesOf = [](const std::string& pdf) {
+        return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    };
+    for (const char* fixture : {"wordpages/scripts.docx", "wordpages/scripts.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("scripts.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<tsr::testing::PDFWordBox> ours = boxesOf(out);
+        const std::vector<tsr::testing::PDFWordBox> theirs = boxesOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        const std::vector<std::string> words = {"before", "super", "middle", "sub", "after"};
+        ASSERT_EQ(ours.size(), words.size());
+        ASSERT_EQ(theirs.size(), words.size());
+        const double height = ours[0].yMax - ours[0].yMin, theirHeight = theirs[0].yMax - theirs[0].yMin;
+        for (size_t i = 0; i < words.size(); ++i) {
+            SCOPED_TRACE(words[i]);
+            EXPECT_EQ(ours[i].text, words[i]);
+            // The box's top and bottom against the first word's, in points (within a point: the
+            // .doc's raised word stands 0.9 points lower than LibreOffice's, whose offset there
+            // follows metrics of its own); its height against the first word's, which is the
+            // size's ratio. Before the offset was the run's alone, "middle" stood 4 points high.
+            EXPECT_NEAR(ours[i].yMin - ours[0].yMin, theirs[i].yMin - theirs[0].yMin, 1.0);
+            EXPECT_NEAR(ours[i].yMax - ours[0].yMax, theirs[i].yMax - theirs[0].yMax, 1.0);
+            EXPECT_NEAR((ours[i].yMax - ours[i].yMin) / height, (theirs[i].yMax - theirs[i].yMin) / theirHeight, 0.03);
+        }
+        for (size_t i : {2, 4}) {
+            EXPECT_NEAR(ours[i].yMin, ours[0].yMin, 0.05) << words[i] << " stands on the line's baseline";
+            EXPECT_NEAR(ours[i].yMax, ours[0].yMax, 0.05) << words[i] << " stands on the line's baseline";
+        }
+    }
+}
+
 TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("missing-folder/document.pdf");

@@ -335,7 +335,9 @@ private:
     bool m_bShouldShowTrackChanges = true;
     std::map<std::u16string, uint32_t> trackChangeAuthors;
     std::unordered_map<std::string, Ref<text::TextFont>> m_pFontCache;
-    std::map<std::tuple<const text::TextFont*, uint32_t, const CTParagraphStyle*>, Ref<Dictionary>> m_textRunAttributes;
+    // By the full-size font, the colour, the paragraph's style and the run's super- or subscript.
+    std::map<std::tuple<const text::TextFont*, uint32_t, const CTParagraphStyle*, int32_t>, Ref<Dictionary>>
+        m_textRunAttributes;
     // The kept platform paragraph styles, by their settings; each key is held by its value.
     struct ParagraphStyleSettingsHash {
         size_t operator()(const CTParagraphStyle* style) const;

@@ -147,6 +147,19 @@ std::string fontCacheKey(const String* name, double size) {
     return (name ? name->toUTF8() : std::string()) + "_" + number;
 }
 
+// A run's raised or lowered setting: 1 a superscript and 2 a subscript (as the readers store
+// them), anything else neither.
+constexpr int32_t kNoScript = 0, kSuperscript = 1, kSubscript = 2;
+// The size of raised and lowered text against the text around it, as the files' other readers
+// print it.
+constexpr double kScriptSizeRatio = 0.58;
+
+int32_t scriptOfStyle(const CharacterStyle* style) {
+    int32_t script = kNoScript;
+    if (style) style->GetSuperSubscriptStyle(&script);
+    return script == kSuperscript || script == kSubscript ? script : kNoScript;
+}
+
 }  // namespace
 
 text::TextFont* DocumentInfo::LookupOrCreateFontFromName(const String* fontName, double size) {
@@ -236,7 +249,20 @@ Ref<MutableDictionary> DocumentInfo::CharacterStyleAttributes(CharacterStyle* st
 
 Ref<MutableDictionary> DocumentInfo::characterStyleAttributes(text::TextFont* font, CharacterStyle* style) {
     Ref<MutableDictionary> attributes = MutableDictionary::create();
-    attributes->setObjectForKey(Ref<Object>(font), Ref<Object>(kCTFontAttributeName()));
+    const int32_t script = scriptOfStyle(style);
+    if (script != kNoScript && font) {
+        // Raised or lowered text is set smaller, its top at the top of the text around it (a
+        // superscript) or its bottom at that text's bottom (a subscript), as the files' other
+        // readers print it. The offset is this run's attribute alone: the next run's attributes
+        // are a dictionary of their own, kept under their own key.
+        const Ref<text::TextFont> small = font->fontWithSize(font->pointSize() * float(kScriptSizeRatio));
+        const double shift = script == kSuperscript ? double(font->ascender()) - double(small->ascender())
+                                                    : double(small->descender()) - double(font->descender());
+        attributes->setObjectForKey(Number::withDouble(shift), Ref<Object>(kCTBaselineOffsetAttributeName()));
+        attributes->setObjectForKey(Ref<Object>(small.get()), Ref<Object>(kCTFontAttributeName()));
+    } else {
+        attributes->setObjectForKey(Ref<Object>(font), Ref<Object>(kCTFontAttributeName()));
+    }
     uint32_t rgba = 255;
     style->GetTextColor(&rgba);
     const graphics::Color colour = CGColorFromRGBA(rgba);
@@ -249,7 +275,7 @@ const Dictionary* DocumentInfo::TextRunAttributes(CharacterStyle* style, const C
     text::TextFont* font = StyledFont(style);
     uint32_t rgba = 255;
     style->GetTextColor(&rgba);
-    Ref<Dictionary>& kept = m_textRunAttributes[{font, rgba, paragraphStyle}];
+    Ref<Dictionary>& kept = m_textRunAttributes[{font, rgba, paragraphStyle, scriptOfStyle(style)}];
     if (!kept) {
         // With the attributes the whole paragraph takes in addParagraphText as well, and the
         // paragraph's style that applyParagraphStyles sets over it, so that those passes find
@@ -349,6 +375,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     const auto indexOf = [&](uint32_t glyphOffset) { return base + (glyphOffset - s); };
     double runningFontSize = kDefaultFontSize;
     std::u16string spellingText;
+    // The raised and lowered runs met, with their offsets: the string's appends take the last
+    // run's attributes under their own, so what follows one would stand off the baseline too.
+    std::vector<std::pair<NSRange, Ref<Object>>> shiftedRuns;
 
     std::vector<MetObject<PageBreak>> pageBreaks;
     std::vector<MetObject<ColumnBreak>> columnBreaks;
@@ -377,8 +406,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 if (to > from && to <= text->length()) {
                     const std::u16string_view piece = text->view().substr(from, to - from);
                     if (runStyle) {
-                        string->appendCharacters(
-                            piece, TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr));
+                        const Dictionary* attributes =
+                            TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr);
+                        if (Object* shift = attributes->objectForKey(kCTBaselineOffsetAttributeName()))
+                            shiftedRuns.push_back({NSMakeRange(string->length(), uint32_t(piece.size())), shift});
+                        string->appendCharacters(piece, attributes);
                     } else {
                         const uint32_t at = string->length();
                         appendText(string, piece);
@@ -460,6 +492,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         if (stop) break;
     }
 
+    if (!shiftedRuns.empty()) {
+        string->removeAttribute(kCTBaselineOffsetAttributeName(), NSMakeRange(base, string->length() - base));
+        for (const auto& [range, shift] : shiftedRuns)
+            string->addAttribute(kCTBaselineOffsetAttributeName(), shift, range);
+    }
     if (checkSpelling && !spellingText.empty()) AddSpellRangesForStringIfNecessary(page, spellingText, s);
     if (count == 0) {
         const uint32_t at = string->length();

@@ -102,9 +102,10 @@ public:
     void drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context);
     void drawCharacterAttributesForTextRunInParagraphFrame(ParagraphFrame* frame, TextRun* run,
                                                            graphics::Context* context);
-    // strike: 0 none, 1 a single line through the text, 2 a double one.
+    // underline: 0 none, else the style the readers store (1 single); strike: 0 none, 1 a single
+    // line through the text, 2 a double one.
     void drawCharacterAttributesForTextRunInLine(const CTLine* line, uint32_t runStart, uint32_t runEnd,
-                                                 const Rect& lineRect, graphics::Context* context, bool underline,
+                                                 const Rect& lineRect, graphics::Context* context, int32_t underline,
                                                  bool highlight, uint32_t highlightColor, int32_t strike = 0);
     void drawTable(TableFrame* table, graphics::Context* context);
     float pixelsPerTextUnit() const;

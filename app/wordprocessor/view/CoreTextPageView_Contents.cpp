@@ -4,6 +4,8 @@
 // context scaled by pixelsPerTextUnit, so that 1 / p is one pixel at any zoom.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -66,6 +68,71 @@ void drawTableCellBorders(const TableCell1* cell, const Rect& rect, float pixel,
         context->strokePath();
     }
     if (saved) context->restoreGState();
+}
+
+// clang-format off
+// The underline styles by the number the readers store (a .docx's w:u names in order: single,
+// dash, dashDotDotHeavy, dashDotHeavy, dashedHeavy, dashLong, dashLongHeavy, dotDash,
+// dotDotDash, dotted, dottedHeavy, double, thick, wave, wavyDouble, wavyHeavy, words): how
+// many lines, how thick against a single one, the dashes in line widths (none solid), waved.
+struct UnderlineLook {
+    int lines;
+    float weight;
+    std::vector<double> dashes;
+    bool wave;
+};
+const UnderlineLook& underlineLookOf(int32_t style) {
+    static const UnderlineLook looks[] = {
+        {1, 1, {}, false},                  // single (and any number of no meaning)
+        {1, 1, {4, 3}, false},              // dash
+        {1, 2, {4, 2, 1, 2, 1, 2}, false},  // dashDotDotHeavy
+        {1, 2, {4, 2, 1, 2}, false},        // dashDotHeavy
+        {1, 2, {4, 3}, false},              // dashedHeavy
+        {1, 1, {8, 3}, false},              // dashLong
+        {1, 2, {8, 3}, false},              // dashLongHeavy
+        {1, 1, {4, 2, 1, 2}, false},        // dotDash
+        {1, 1, {4, 2, 1, 2, 1, 2}, false},  // dotDotDash
+        {1, 1, {1, 2}, false},              // dotted
+        {1, 2, {1, 2}, false},              // dottedHeavy
+        {2, 1, {}, false},                  // double
+        {1, 2, {}, false},                  // thick
+        {1, 1, {}, true},                   // wave
+        {2, 1, {}, true},                   // wavyDouble
+        {1, 2, {}, true},                   // wavyHeavy
+        {1, 1, {}, false},                  // words
+    };
+    return style >= 1 && style <= int32_t(std::size(looks)) ? looks[style - 1] : looks[0];
+}
+// clang-format on
+
+// A run's underline from x1 to x2 with its lowest line along y, in the style the file names: a
+// single line width apart for a double one, dashes and dots in multiples of the line's width, a
+// wave of two widths' height and four widths' length.
+void drawUnderlineOfStyle(graphics::Context* context, int32_t style, float x1, float x2, float y, float width) {
+    const UnderlineLook& look = underlineLookOf(style);
+    const float lineWidth = width * look.weight;
+    context->setStrokeColor(graphics::Color::blackColor());
+    context->setShouldAntialias(look.wave);
+    context->setLineWidth(lineWidth);
+    std::vector<double> dashes;
+    for (double dash : look.dashes) dashes.push_back(dash * lineWidth);
+    if (!dashes.empty()) context->setLineDash(0, dashes);
+    context->beginPath();
+    for (int line = 0; line < look.lines; ++line) {
+        const float at = y - float(line) * 2 * lineWidth * (look.wave ? 2 : 1);
+        if (!look.wave) {
+            addPageContentSegment(context, x1, at, x2, at);
+            continue;
+        }
+        const float step = 2 * lineWidth;
+        context->moveToPoint(x1, at);
+        int i = 0;
+        for (float x = x1 + step; x < x2 + step; x += step, ++i)
+            context->addLineToPoint(std::min(x, x2), i % 2 == 0 ? at - lineWidth : at);
+    }
+    context->strokePath();
+    if (!dashes.empty()) context->setLineDash(0, {});
+    context->setShouldAntialias(true);
 }
 
 void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* context) {
@@ -242,15 +309,15 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInParagraphFrame(Paragra
                                                                          graphics::Context* context) {
     CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
     if (!style || !frame->GetTextFrame()) return;
-    bool underline = false;
-    style->GetUnderline(&underline);
+    int32_t underline = 0;
+    style->GetUnderlineStyle(&underline);
     uint32_t highlightColor = kNoHighlightColor;
     style->GetHighlightColor(&highlightColor);
     // Only a highlight the run's own style sets is drawn; an inherited one is not.
     const bool highlight = (style->GetMask_() & kOwnHighlightMaskBit) != 0;
     int32_t strike = 0;
     style->GetStrikethroughStyle(&strike);
-    if (!underline && !highlight && strike == 0) return;
+    if (underline == 0 && !highlight && strike == 0) return;
     const uint32_t rs = run->GetGlyphOffset() - frame->startPosition()->glyphOffset();
     const uint32_t re = rs + run->GetGlyphLength();
     const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(frame->GetTextFrame());
@@ -262,8 +329,8 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInParagraphFrame(Paragra
 
 void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* line, uint32_t runStart, uint32_t runEnd,
                                                                const Rect& lineRect, graphics::Context* context,
-                                                               bool underline, bool highlight, uint32_t highlightColor,
-                                                               int32_t strike) {
+                                                               int32_t underline, bool highlight,
+                                                               uint32_t highlightColor, int32_t strike) {
     if (!line || !context) return;
     const CFRange range = CTLineGetStringRange(line);
     const int64_t ls = range.location, le = range.location + range.length;
@@ -272,15 +339,7 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* lin
     const float x = lineRect.origin.x, y = lineRect.origin.y, w = lineRect.size.width, h = lineRect.size.height;
     const float x1 = ls > rs ? x : float(x + CTLineGetOffsetForStringIndex(line, rs, nullptr));
     const float x2 = le >= re ? float(x + CTLineGetOffsetForStringIndex(line, re, nullptr)) : x + w;
-    if (underline) {
-        context->setStrokeColor(graphics::Color::blackColor());
-        context->setShouldAntialias(false);
-        context->setLineWidth(double(pixelsPerTextUnit()) * 0.5);
-        context->beginPath();
-        addPageContentSegment(context, x1, y + h, x2, y + h);
-        context->strokePath();
-        context->setShouldAntialias(true);
-    }
+    if (underline != 0) drawUnderlineOfStyle(context, underline, x1, x2, y + h, float(pixelsPerTextUnit()) * 0.5f);
     if (highlight) {
         SetFillColorRGBA(context, highlightColor);
         context->fillRect({{x1, y}, {x2 - x1, h}});

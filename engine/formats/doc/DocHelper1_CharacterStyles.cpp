@@ -2,6 +2,7 @@
 // style objects to the named styles made from the style sheet.
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper1.h"
@@ -51,6 +52,20 @@ struct RunRevisionMarks {
     Ref<DTTM> insertionDate;
     Ref<DTTM> deletionDate;
 };
+
+// A kul value as the number the .docx reader stores for the same w:u style (1 single, 2 dash,
+// 10 dotted, 12 double, 13 thick, 14 wave, ...): any other underline is a single one.
+int32_t underlineStyleOfKul(uint8_t kul) {
+    // clang-format off
+    static constexpr std::pair<uint8_t, int32_t> kulStyles[] = {
+        {0, 0}, {1, 1}, {2, 17}, {3, 12}, {4, 10}, {6, 13}, {7, 2}, {9, 8}, {10, 9}, {11, 14},
+        {20, 11}, {23, 5}, {25, 4}, {26, 3}, {27, 16}, {39, 6}, {43, 15}, {55, 7},
+    };
+    // clang-format on
+    for (const auto& [value, style] : kulStyles)
+        if (value == kul) return style;
+    return 1;
+}
 
 void applyCharacterShading(CharacterStyle* style, const SPRM* sprm) {
     struct FreeShadingBytes {
@@ -159,7 +174,9 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             case sprmCHighlight:
                 style->SetHighlightColor_(DocHelper::ColorFromIco(byte, style->GetHighlightColor_()));
                 break;
-            case sprmCKul: style->SetUnderline_(byte != 0); break;
+            case sprmCKul: style->SetUnderlineStyle_(underlineStyleOfKul(byte)); break;
+            // 1 raised, 2 lowered: the values the .docx reader stores for w:vertAlign too.
+            case sprmCIss: style->SetSuperSubscriptStyle_(byte <= 2 ? byte : 0); break;
             case sprmCIco: style->SetTextColor_(DocHelper::ColorFromIco(byte, style->GetTextColor_())); break;
             case sprmCIbstRMark:
                 marks.insertionAuthor = word;

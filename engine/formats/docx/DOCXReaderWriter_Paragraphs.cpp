@@ -537,6 +537,24 @@ int32_t docxRunStrikethrough(const XMLTag* properties) {
     return strike;
 }
 
+// The run's own "w:vertAlign": 1 raised ("superscript"), 2 lowered ("subscript"), as a .doc's
+// sprmCIss stores them; 0 for "baseline", none or a value of no meaning.
+int32_t docxRunVerticalAlign(const XMLTag* properties) {
+    if (!properties) return 0;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, u"vertAlign")) continue;
+        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        if (!value) return 0;
+        if (value->view() == u"superscript") return 1;
+        if (value->view() == u"subscript") return 2;
+        return 0;
+    }
+    return 0;
+}
+
 DocFromDOCXHelper::StyleRunFormatting styleRunFormattingOf(DOCXStyle* style, uint32_t bits) {
     DocFromDOCXHelper::StyleRunFormatting made;
     made.font = style->GetFont_(bits);
@@ -601,7 +619,9 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
     if (boldFound) characterStyle->SetBold_(bold);
     if (italicFound) characterStyle->SetItalic_(italic);
-    if (underlineFound) characterStyle->SetUnderline_(underline != 0);
+    // The style's number as the run properties give it (1 single, 12 double, 14 wave, ...), which
+    // the page draws; what is written back stays an underline or none.
+    if (underlineFound) characterStyle->SetUnderlineStyle_(underline);
     if (sizeFound) characterStyle->SetFontSize_(size > 0 ? size : 11.0, 1.0);
     characterStyle->SetFontName_(font.get());
     if (color) characterStyle->SetTextColor_(OpenXMLHelper::ColorFromColorString(color.get(), 0x000000FFu));
@@ -613,6 +633,8 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     }
     if (const int32_t strike = docxRunStrikethrough(properties->m_pXMLPropertiesTag); strike != 0)
         characterStyle->SetStrikethroughStyle_(strike);
+    if (const int32_t script = docxRunVerticalAlign(properties->m_pXMLPropertiesTag); script != 0)
+        characterStyle->SetSuperSubscriptStyle_(script);
     // Made for this run alone: held as it is, not copied.
     textRun->AdoptStyle_(std::move(characterStyle));
     run->ReleaseReadProperties();

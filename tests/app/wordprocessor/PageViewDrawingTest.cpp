@@ -427,24 +427,84 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
         << "the underline runs along the line box's bottom, 1.0 text unit (two pixels) wide";
 }
 
+// The drawing of a page at 144 dpi holding one paragraph of one run, its character style set by
+// `style`, and the rectangle of its first line (none drawn where the page or frame is missing).
+struct OneRunPageDrawing {
+    std::vector<RecordedOperation> operations;
+    Rect line;
+};
+template <class Style>
+OneRunPageDrawing drawOneRunPage(const char16_t* text, Style style) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* paragraph = d.addParagraph(section, text);
+    CharacterStyle* run = paragraph->GetObject(0)->GetCharacterStyle();
+    EXPECT_TRUE(run);
+    if (!run) return {};
+    style(run);
+    d.content()->ClearCache();
+    DrawnPage drawn(d.document.get(), 0, 144);
+    EXPECT_TRUE(drawn.page);
+    if (!drawn.page) return {};
+    OneRunPageDrawing made;
+    made.operations = drawn.draw();
+    ParagraphFrame* frame = drawn.firstParagraphFrame();
+    EXPECT_TRUE(frame);
+    if (frame) made.line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, 0);
+    return made;
+}
+
+// Each underline style the readers give is drawn as such along the line box's bottom: how many
+// lines, how thick (two pixels a single one at 144 dpi), dashed or dotted by its pattern, or
+// waved (a path of many segments).
+TEST(PageViewDrawing, UnderlineStylesAreDrawnAsTheFileNamesThem) {
+    const struct {
+        const char* name;
+        int32_t style;
+        size_t lines;
+        double width;
+        std::vector<double> dashes;  // in pixels
+        bool wave;
+    } cases[] = {
+        {"single", 1, 1, 2, {}, false},   {"double", 12, 2, 2, {}, false}, {"dotted", 10, 1, 2, {2, 4}, false},
+        {"dash", 2, 1, 2, {8, 6}, false}, {"wave", 14, 1, 2, {}, true},    {"thick", 13, 1, 4, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [operations, line] =
+            drawOneRunPage(u"Underlined words", [&](CharacterStyle* run) { run->SetUnderlineStyle_(c.style); });
+        // Base space: y up from the recording's 1000 pixels, two pixels a point.
+        const double bottom = 1000 - 2.0 * (line.origin.y + line.size.height);
+        size_t lines = 0, waved = 0;
+        for (const RecordedOperation& op : operations) {
+            if (op.kind != RecordedOperation::Kind::Stroke) continue;
+            size_t segments = 0;
+            for (const graphics::PathElement& e : op.path.elements()) {
+                if (e.kind == graphics::PathElement::Kind::LineTo) ++segments;
+                if (e.kind != graphics::PathElement::Kind::MoveTo || e.p[0].y < bottom - 0.01 || e.p[0].y > bottom + 20)
+                    continue;
+                ++lines;
+                const double scale = std::abs(op.ctm.d);
+                EXPECT_NEAR(op.line.width * scale, c.width, 1e-6);
+                std::vector<double> dashes;
+                for (double dash : op.line.dashes) dashes.push_back(dash * scale);
+                EXPECT_EQ(dashes, c.dashes);
+            }
+            if (segments > 10) ++waved;
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(waved > 0, c.wave);
+    }
+}
+
 // A struck run has a line through its text, a double struck one two, between the line's top and
 // its baseline; unstruck text has none.
 TEST(PageViewDrawing, StruckTextHasALineThroughIt) {
     for (int32_t strike : {0, 1, 2}) {
         SCOPED_TRACE(strike);
-        LayoutDocument d;
-        Section1* section = d.addSection();
-        Paragraph1* paragraph = d.addParagraph(section, u"Struck through");
-        CharacterStyle* run = paragraph->GetObject(0)->GetCharacterStyle();
-        ASSERT_TRUE(run);
-        if (strike != 0) run->SetStrikethroughStyle_(strike);
-        d.content()->ClearCache();
-        DrawnPage drawn(d.document.get(), 0, 144);
-        ASSERT_TRUE(drawn.page);
-        const std::vector<RecordedOperation> operations = drawn.draw();
-        ParagraphFrame* frame = drawn.firstParagraphFrame();
-        ASSERT_TRUE(frame);
-        const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, 0);
+        const auto [operations, line] = drawOneRunPage(u"Struck through", [&](CharacterStyle* run) {
+            if (strike != 0) run->SetStrikethroughStyle_(strike);
+        });
         // Base space: y up from the recording's 1000 pixels, two pixels a point.
         const double top = 1000 - 2.0 * line.origin.y, bottom = 1000 - 2.0 * (line.origin.y + line.size.height);
         size_t through = 0;

@@ -198,9 +198,12 @@ TEST(DocStylesReadingTest, SizeStrikethroughAndEveryUnderlineKind) {
     EXPECT_DOUBLE_EQ(size, 11.5);
     EXPECT_TRUE(style->GetStrikethrough_());
     EXPECT_FALSE(f.runStyle(tsr::kNoStyleIstd, {byteSPRM(0x0837, 0)})->GetStrikethrough_());
-    for (uint8_t kind : {1, 3, 4, 6, 11}) {  // single, double, dotted, thick, wavy
+    // Each kind kept as the number the .docx reader gives the same w:u style, which the page
+    // draws; a kind of no known meaning is a single line.
+    const std::pair<uint8_t, int32_t> kinds[] = {{1, 1}, {3, 12}, {4, 10}, {6, 13}, {11, 14}, {200, 1}};
+    for (const auto& [kind, style] : kinds) {  // single, double, dotted, thick, wavy, unknown
         Ref<tsr::CharacterStyle> underlined = f.runStyle(tsr::kNoStyleIstd, {byteSPRM(0x2A3E, kind)});
-        EXPECT_EQ(underlined->GetUnderlineStyle_(), 1) << int(kind);
+        EXPECT_EQ(underlined->GetUnderlineStyle_(), style) << int(kind);
     }
     Ref<tsr::CharacterStyle> plain = f.runStyle(tsr::kNoStyleIstd, {byteSPRM(0x2A3E, 0)});
     EXPECT_FALSE(plain->GetUnderline_());
