@@ -780,7 +780,9 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
                         codePoint == 0x200C || (codePoint >= 0xFE00 && codePoint <= 0xFE0F) || codePoint == ' ';
     if (sticks && before && before->face()->hasGlyphFor(codePoint)) return before;
     if (!span.font) return span.font;
-    if (codePoint < 0x20 || span.font->face()->hasGlyphFor(codePoint)) return span.font;
+    // A line separator draws nothing: taken from another face, that face's ascent and descent
+    // would make the line it ends taller than its neighbours.
+    if (codePoint < 0x20 || codePoint == 0x2028 || span.font->face()->hasGlyphFor(codePoint)) return span.font;
     Ref<FontFace> fallback = text::FallbackFaceFor(codePoint);
     if (!fallback || fallback.get() == span.font->face()) return span.font;
     if (before && before->face() == fallback.get() && before->pointSize() == span.font->pointSize()) return before;

@@ -299,6 +299,54 @@ TEST(TessaryWordPages, RaisedAndLoweredTextStandsWhereLibreOfficeSetsIt) {
     }
 }
 
+// The tops of the lines of a PDF's words, in order: of the words up to the first `until` where
+// `words` is empty, else of those among `words`.
+std::vector<double> lineTopsOf(const std::string& pdf, const std::vector<std::string>& words,
+                               const std::string& until = "") {
+    std::vector<double> tops;
+    for (const tsr::testing::PDFWordBox& word :
+         tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        if (!until.empty() && word.text == until) break;
+        if (!words.empty() && std::find(words.begin(), words.end(), word.text) == words.end()) continue;
+        if (tops.empty() || std::abs(tops.back() - word.yMin) > 0.01) tops.push_back(word.yMin);
+    }
+    return tops;
+}
+
+// Lines exactly 12 points apart (lineRule "exact") are 12 points apart, as LibreOffice sets them;
+// lines broken inside a paragraph (a .docx's w:br, a .doc's 0x0B) are as far apart in the body
+// as in a table's cell, the paragraph's space after coming once after its last line, not after
+// each break; in the .doc each break starts a line at all, as far apart as LibreOffice's.
+TEST(TessaryWordPages, LinesArePitchedByTheirParagraphNotByTheirBreaks) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string docx = folder.native("line_pitch.pdf"), doc = folder.native("line_breaks.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/line_pitch.docx"), docx}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/line_breaks.doc"), doc}).status, 0);
+    const std::string theirs = FixturePath("wordpages/line_pitch.docx.lo.pdf");
+    // Their lines wrap elsewhere (other faces' widths): each pitch is compared with 12.
+    for (const auto& [pdf, kind] : {std::pair{docx, "ours"}, std::pair{theirs, "LibreOffice's"}}) {
+        SCOPED_TRACE(kind);
+        const std::vector<double> exact = lineTopsOf(pdf, {}, "first");
+        ASSERT_GE(exact.size(), 3u);
+        for (size_t i = 1; i < exact.size(); ++i) EXPECT_NEAR(exact[i] - exact[i - 1], 12, 0.01) << "line " << i;
+    }
+    // The body's three broken lines, then the cell's.
+    for (const auto& [pdf, kind] : {std::pair{docx, "ours"}, std::pair{theirs, "LibreOffice's"}}) {
+        SCOPED_TRACE(kind);
+        const std::vector<double> broken = lineTopsOf(pdf, {"first", "second", "third"});
+        ASSERT_EQ(broken.size(), 6u);
+        EXPECT_NEAR(broken[1] - broken[0], broken[4] - broken[3], 0.01) << "the body's pitch is the cell's";
+        EXPECT_NEAR(broken[2] - broken[1], broken[5] - broken[4], 0.01) << "the body's pitch is the cell's";
+    }
+    const std::vector<double> ours = lineTopsOf(doc, {"first", "second", "third"});
+    const std::vector<double> libre =
+        lineTopsOf(FixturePath("wordpages/line_breaks.doc.lo.pdf"), {"first", "second", "third"});
+    ASSERT_EQ(ours.size(), 6u) << "each break starts a line";
+    ASSERT_EQ(libre.size(), 6u);
+    for (size_t i = 1; i < ours.size(); ++i) EXPECT_NEAR(ours[i] - ours[i - 1], libre[i] - libre[i - 1], 0.1) << i;
+}
+
 TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("missing-folder/document.pdf");

@@ -404,7 +404,18 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 const uint32_t from = std::max(s, o) - o, to = std::min<uint64_t>(e, uint64_t(o) + length) - o;
                 CharacterStyle* runStyle = run->GetCharacterStyle();
                 if (to > from && to <= text->length()) {
-                    const std::u16string_view piece = text->view().substr(from, to - from);
+                    std::u16string_view piece = text->view().substr(from, to - from);
+                    // A line break inside a run (a .docx's w:br, read as "\r"; a .doc's 0x0B)
+                    // starts a line of the same paragraph: as a paragraph's end it took the
+                    // paragraph's spacing after each line it broke.
+                    std::u16string broken;
+                    if (piece.find_first_of(u"\r\u000B") != std::u16string_view::npos) {
+                        broken.assign(piece);
+                        std::replace_if(
+                            broken.begin(), broken.end(), [](char16_t c) { return c == u'\r' || c == 0x000B; },
+                            u'\u2028');
+                        piece = broken;
+                    }
                     if (runStyle) {
                         const Dictionary* attributes =
                             TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr);

@@ -46,9 +46,13 @@ bool DocumentInfo::SetupLineHeightSetting(ParagraphStyle1* style, ParagraphStyle
         *value = float(spacing->GetMultipler());
         fillFloatSetting(setting, kCTParagraphStyleSpecifierLineHeightMultiple, *value);
     } else {
-        // An exact or least height is stored in points already.
+        // An exact or least height is stored in points already. An exact one is named by its
+        // maximum here, and the platform style takes it as both the least and the most.
         *value = float(spacing->GetPointSize());
-        fillFloatSetting(setting, kCTParagraphStyleSpecifierMinimumLineHeight, *value);
+        fillFloatSetting(setting,
+                         spacing->IsExactHeight() ? kCTParagraphStyleSpecifierMaximumLineHeight
+                                                  : kCTParagraphStyleSpecifierMinimumLineHeight,
+                         *value);
     }
     return true;
 }
@@ -178,13 +182,16 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
     const double lineHeightPoints = g.lineHeight, firstIndentPoints = g.firstIndent, headIndentPoints = g.headIndent,
                  tailIndentPoints = g.tailIndent, spacingPoints = g.spacing;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
-    // At most the eight below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 8> settings;
+    // At most the nine below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 9> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
     };
     if (g.hasLineHeight) add(g.lineHeightSpecifier, sizeof(double), &lineHeightPoints);
+    // An exact height: no line taller and none shorter.
+    if (g.hasLineHeight && g.lineHeightSpecifier == kCTParagraphStyleSpecifierMaximumLineHeight)
+        add(kCTParagraphStyleSpecifierMinimumLineHeight, sizeof(double), &lineHeightPoints);
     add(kCTParagraphStyleSpecifierAlignment, sizeof(uint8_t), &alignmentByte);
     add(kCTParagraphStyleSpecifierBaseWritingDirection, sizeof(uint8_t), &directionByte);
     if (g.hasFirstIndent) add(kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof(double), &firstIndentPoints);

@@ -168,9 +168,12 @@ void SetupParagraphLineSpacing(ParagraphStyle1* style, const LSPD* spacing) {
         style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(double(value) / kSingleLine, 0);
         return;
     }
-    // Above the multiple range the value is negative on file: an exact height.
-    if (value > kMostMultipleLineValue) value = 0x10000 - value;
-    style->GetOrCreateLineSpacing()->SetLineSpacingPointSize_(value / 20.0);
+    // Above the multiple range the value is negative on file: an exact height; else a least one.
+    const bool exact = value > kMostMultipleLineValue;
+    if (exact) value = 0x10000 - value;
+    LineSpacing* lineSpacing = style->GetOrCreateLineSpacing();
+    lineSpacing->SetLineSpacingPointSize_(value / 20.0);
+    lineSpacing->SetLineSpacingExactHeight_(exact);
 }
 
 void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {

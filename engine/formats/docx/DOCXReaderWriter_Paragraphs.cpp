@@ -120,9 +120,14 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     const uint32_t line = docxParagraph->GetSpacingLine(chained);
     switch (docxParagraph->GetSpacingLineRule(chained)) {
         case 1: style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(line / 240.0, 0.0); break;
-        // The model has one point size for "exact" and "atLeast".
+        // One point size for "exact" and "atLeast", the exact one marked so.
         case 2:
-        case 3: style->GetOrCreateLineSpacing()->SetLineSpacingPointSize_(line / 20.0); break;
+        case 3: {
+            LineSpacing* spacing = style->GetOrCreateLineSpacing();
+            spacing->SetLineSpacingPointSize_(line / 20.0);
+            spacing->SetLineSpacingExactHeight_(docxParagraph->GetSpacingLineRule(chained) == 2);
+            break;
+        }
         default: break;
     }
     style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle(chained));

@@ -15,6 +15,7 @@ void LineSpacing::SetLineSpacingMultiplier_(double lines, double reduction) {
 void LineSpacing::SetLineSpacingPointSize_(double points) {
     m_bMultiplier = false;
     m_dMultiplierOrSize = points;
+    m_bExactHeight = false;
 }
 
 Ref<InfoBase> LineSpacing::copy() const {
@@ -30,6 +31,7 @@ void LineSpacing::setContent(InfoBase* target) const {
     spacing->m_dMultiplierOrSize = m_dMultiplierOrSize;
     spacing->m_bMultiplier = m_bMultiplier;
     spacing->m_dLineSpacingReduction = m_dLineSpacingReduction;
+    spacing->m_bExactHeight = m_bExactHeight;
 }
 
 }  // namespace tsr

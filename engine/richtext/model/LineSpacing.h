@@ -21,8 +21,12 @@ public:
     double GetLineSpacingReduction_() const { return m_dLineSpacingReduction; }
 
     void SetLineSpacingMultiplier_(double lines, double reduction);
-    // The reduction stays as it was.
+    // The reduction stays as it was; the height is a least one until marked exact.
     void SetLineSpacingPointSize_(double points);
+    // A point size that is the line's height exactly (taller text is cut), not its least height.
+    // Kept in memory only: the byte record has no room for it, and reads back as a least height.
+    bool IsExactHeight() const { return !m_bMultiplier && m_bExactHeight; }
+    void SetLineSpacingExactHeight_(bool exact) { m_bExactHeight = exact; }
 
     Ref<InfoBase> copy() const override;
     void setContent(InfoBase* target) const override;
@@ -34,6 +38,7 @@ private:
     double m_dMultiplierOrSize = 1.15;
     bool m_bMultiplier = true;
     double m_dLineSpacingReduction = 0;
+    bool m_bExactHeight = false;
 };
 
 }  // namespace tsr
