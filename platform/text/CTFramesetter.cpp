@@ -1667,7 +1667,11 @@ public:
     Ref<CTLine> build(uint32_t start, uint32_t end, double extraPerSpace) {
         Ref<CTLine> line = make<CTLine>();
         line->m_range = {start, int64_t(end) - start};
-        const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
+        uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
+        // A line separator ending the line draws nothing and has no character to show for it in
+        // a page's text: as a paragraph's separator does, it joins the last run's range without a
+        // glyph.
+        if (contentEnd > start && m_text[contentEnd - 1] == 0x2028) --contentEnd;
         struct Piece {
             const LayoutItem* item;
             uint32_t start, end;

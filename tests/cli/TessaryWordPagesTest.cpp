@@ -316,7 +316,8 @@ std::vector<double> lineTopsOf(const std::string& pdf, const std::vector<std::st
 // Lines exactly 12 points apart (lineRule "exact") are 12 points apart, as LibreOffice sets them;
 // lines broken inside a paragraph (a .docx's w:br, a .doc's 0x0B) are as far apart in the body
 // as in a table's cell, the paragraph's space after coming once after its last line, not after
-// each break; in the .doc each break starts a line at all, as far apart as LibreOffice's.
+// each break; in the .doc each break starts a line at all, as far apart as LibreOffice's. No
+// break leaves a character in the page's text.
 TEST(TessaryWordPages, LinesArePitchedByTheirParagraphNotByTheirBreaks) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -343,6 +344,9 @@ TEST(TessaryWordPages, LinesArePitchedByTheirParagraphNotByTheirBreaks) {
     const std::vector<double> libre =
         lineTopsOf(FixturePath("wordpages/line_breaks.doc.lo.pdf"), {"first", "second", "third"});
     ASSERT_EQ(ours.size(), 6u) << "each break starts a line";
+    for (const std::string& pdf : {docx, doc})
+        EXPECT_EQ(tsr::testing::RunShell("pdftotext '" + pdf + "' -").output.find("\xEF\xBF\xBD"), std::string::npos)
+            << "a break shows no character in the page's text";
     ASSERT_EQ(libre.size(), 6u);
     for (size_t i = 1; i < ours.size(); ++i) EXPECT_NEAR(ours[i] - ours[i - 1], libre[i] - libre[i - 1], 0.1) << i;
 }
