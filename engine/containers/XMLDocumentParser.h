@@ -171,9 +171,12 @@ private:
     XMLParseStack<XMLTag*> m_pPendingSubTags;
     XMLParseStack<XMLAttribute*> m_pPendingAttributes;
     XMLTag* m_pAttributeOwner = nullptr;
-    // Most calls find nothing to hand over: that check stays inline.
-    void FinishAttributes() {
-        if (m_pPendingAttributes.empty()) return;
+    // Most calls find nothing to hand over: that check stays inline (the compiler had made the
+    // whole a call, which half the tags of a slide's shape tree paid for nothing).
+    __attribute__((always_inline)) void FinishAttributes() {
+        if (!m_pPendingAttributes.empty()) FinishPendingAttributes();
+    }
+    __attribute__((noinline)) void FinishPendingAttributes() {
         XMLTag* owner = m_pAttributeOwner;
         if (owner->TextInRegion() &&
             owner->m_pAttributes.AddParsedInChunk(m_pPendingAttributes.data(),

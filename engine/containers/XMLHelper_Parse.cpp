@@ -134,27 +134,28 @@ constexpr uint64_t NameStopBits(uint8_t stops) {
 }
 
 #ifdef __SSE2__
-// A bit pair for each of eight units that ends a name: spaces, '/', '<', '>' and `extra`.
-__attribute__((always_inline)) inline int NameStopMask(__m128i units, __m128i extra) {
-    const __m128i stop = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u' ')), _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'))),
-        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'<')), _mm_cmpeq_epi16(units, _mm_set1_epi16(u'>'))));
-    // Tab to carriage return by unsigned distance; the en and em space differ in their last bit.
-    const __m128i controls = _mm_cmpeq_epi16(
-        _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(u'\t')), _mm_set1_epi16(4)), _mm_setzero_si128());
-    const __m128i wideSpaces =
-        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFFFE))), _mm_set1_epi16(0x2002));
-    return _mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(stop, _mm_cmpeq_epi16(units, extra)), _mm_or_si128(controls, wideSpaces)));
+// A bit pair for each of eight units that may end a name: every unit that does (spaces, '/',
+// '<', '>', '=', '?', the en and em spaces) and a few that never stand in a name, which end the
+// block's reading early: the units below '&' and '&' itself (the states then note it), and
+// U+2000 and U+2001. Classed by ranges, four compares in all: the exact classes took nine
+// vector operations more a block, the largest single cost of reading a slide's shape tree.
+__attribute__((always_inline)) inline int NameStopMask(__m128i units) {
+    // Up to '&': unsigned, so that no unit from U+8000 on is taken.
+    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(u'&')), _mm_setzero_si128());
+    // '<' to '?', and U+2000 to U+2003, are the units that match those with their last two bits set.
+    const __m128i lastTwo = _mm_or_si128(units, _mm_set1_epi16(3));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmpeq_epi16(lastTwo, _mm_set1_epi16(u'?')), _mm_cmpeq_epi16(lastTwo, _mm_set1_epi16(0x2003)));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, marks), _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'))));
 }
 #endif
 
 // The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>', and
 // `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none), as
-// kUnitClasses has them, and the en and em spaces. Sets `ampersand` when the name holds a '&'
-// past its first unit (or, at times, one of the few units after it, which only costs the later
-// pass). A unit taken for an end too early would only cost time, as the states read on from it;
-// one missed runs the name into what follows.
+// kUnitClasses has them, and the en and em spaces. A '&' in the name past its first unit either
+// sets `ampersand` or ends the reading there, where the states note it. A unit taken for an end
+// too early would only cost time, as the states read on from it; one missed runs the name into
+// what follows.
 //
 // The unit at `from` is looked at alone (a sheet's names are mostly one unit long, so it mostly
 // ends them); from there eight units are classed at once: a slide's names are mostly three to
@@ -173,11 +174,9 @@ __attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, ui
     uint32_t q = from;
 #ifdef __SSE2__
     if (q < n && endsName(s[q])) return q;
-    const __m128i extraUnits = _mm_set1_epi16(static_cast<short>(extra));
+    // A block's reading stops at any '&' (NameStopMask): none is passed over unnoted.
     while (n - q >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
-        const int stops = NameStopMask(units, extraUnits);
-        ampersand |= _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'&'))) != 0;
+        const int stops = NameStopMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q)));
         if (stops) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(stops)) / 2);
         q += 8;
     }
