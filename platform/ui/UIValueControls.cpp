@@ -120,6 +120,13 @@ void UISegmentedControl::setSelectedSegmentIndex(int32_t index) {
     setNeedsDisplay();
 }
 
+void UISegmentedControl::appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const {
+    UIControl::appendAccessibilityParts(parts);
+    for (size_t i = 0; i < m_segments.size(); ++i)
+        if (m_segments[i].title && m_segments[i].title->length())
+            parts.push_back({m_segments[i].title, rectForSegmentAtIndex(i)});
+}
+
 Rect UISegmentedControl::rectForSegmentAtIndex(size_t index) const {
     const Rect b = bounds();
     if (index >= m_segments.size()) return {};

@@ -46,6 +46,8 @@ public:
     void setLegacyTintColor(Ref<UIColor> color);
     // The segment's rectangle in the bounds.
     Rect rectForSegmentAtIndex(size_t index) const;
+    // One part a segment, under its title.
+    void appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const override;
 
     bool beginTrackingWithTouch(UITouch* touch, UIEvent* event) override;
     void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
