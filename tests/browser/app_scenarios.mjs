@@ -174,7 +174,7 @@ async function tapLabel(page, label, { near } = {}) {
   return frame;
 }
 
-const titleIs = (page, title) => until(() => page.evaluate((t) => window.tessaryTitle === t, title));
+const titleIs = (page, title, ms = kWait) => until(() => page.evaluate((t) => window.tessaryTitle === t, title), ms);
 const exists = (file) => until(() => fs.existsSync(file));
 
 // A raw upgrade request for the socket: the status it gets.
@@ -193,8 +193,10 @@ function upgradeStatus(url, headers) {
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tessary-browser-"));
-// The application's settings in the run's own folder, not the person's.
-const appEnv = { ...process.env, TESSARY_HOME: path.join(work, "home") };
+// The application's settings in the run's own folder, not the person's, and so is the runtime
+// folder where it takes URLs from other programs (tessary open).
+fs.mkdirSync(path.join(work, "run"), { mode: 0o700 });
+const appEnv = { ...process.env, TESSARY_HOME: path.join(work, "home"), XDG_RUNTIME_DIR: path.join(work, "run") };
 const docs = path.join(work, "Documents");
 fs.mkdirSync(path.join(docs, "Projects"), { recursive: true });
 fs.writeFileSync(path.join(docs, "alpha.txt"), "alpha\n");
@@ -220,6 +222,29 @@ try {
     check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 403, "an upgrade from another site's page is refused (403)");
     check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
           "an upgrade to a rebound name is refused (400)");
+
+    // Another program of the same user hands the running application a document through
+    // `tessary open` (an edit-and-return URL carrying the bytes): it opens in its editor, and,
+    // untouched, closes without a question. A scheme nothing serves is refused in words, and so
+    // is another user (when this runs as root, whose runtime folder another user cannot reach).
+    const handed = "tessary-edit-return://vtdocument/v2/x?name=handed.txt&callbackScheme=partner&uti=public.plain-text" +
+      "&file_data=" + encodeURIComponent(Buffer.from("handed over\n").toString("base64"));
+    const openURL = (url, options = {}) => spawnSync(tessary, ["open", url], { timeout: kWait, env: appEnv, encoding: "utf8", ...options });
+    if (process.getuid && process.getuid() === 0) {
+      const other = openURL(handed, { uid: 65534, gid: 65534 });
+      check(other.status === 1 && !(await titleIs(page, "handed.txt", 1500)),
+            `another user's tessary open reaches nothing (status ${other.status}: ${String(other.stderr).trim()})`);
+    } else {
+      console.log("skipped: another user's tessary open (needs root to run as another user)");
+    }
+    const opened = openURL(handed);
+    check(opened.status === 0 && await titleIs(page, "handed.txt"), `tessary open hands the URL to the running app, which opens the document (status ${opened.status})`);
+    const nobody = openURL("nobody-serves://x");
+    check(nobody.status === 1 && nobody.stderr.includes("no running tessary app of this user takes nobody-serves URLs"),
+          `a URL no running app takes is refused in words (${nobody.stderr.trim()})`);
+    await settled(page);
+    await tapLabel(page, "Close");
+    check(await titleIs(page, "Documents"), "the handed document, untouched, closes to the list");
 
     // The browser column's toolbar's "New Folder": the prompt's field takes the keys at once, and
     // Return presses its OK.
