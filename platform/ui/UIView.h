@@ -221,6 +221,9 @@ public:
     // point is outside it.
     virtual UIView* hitTest(Point point, UIEvent* event);
     virtual bool pointInside(Point point, UIEvent* event) const;
+    // Whether a touch on the view goes on to the views under it (a menu's backdrop, which only
+    // takes the menu down): for a host that asks what lies under a point without a touch.
+    virtual bool letsTouchesThrough() const { return false; }
 
     // Gesture recognisers, in the order added.
     void addGestureRecognizer(Ref<UIGestureRecognizer> recognizer);

@@ -100,8 +100,8 @@ export async function runEditorScenarios(t) {
     check(await titleIs(page, "Documents"), "the editors' folder is listed");
     await settled(page);
 
-    // The workbook, in its toolbar's order (pictures): Save, font, bold at (264, 65), …, freeze at
-    // (720, 65), sort at (783, 65); the formula bar's field right of the name box; B2 at (156, 166).
+    // The workbook: its toolbar's pictures named in words (Bold, Freeze Panes, Sort); the formula
+    // bar's field right of the name box; B2 at (156, 166).
     check(await open(page, "Budget.xlsx"), "a tapped workbook opens in the sheet editor");
     await tap(page, 156, 166);
     await tap(page, 640, 101);
@@ -109,13 +109,13 @@ export async function runEditorScenarios(t) {
     await page.keyboard.type("=SUM(A1:A3)");
     await page.keyboard.press("Enter");
     await tap(page, 156, 166);
-    await tap(page, 264, 65);
+    await tapLabel(page, "Bold");
     await tap(page, 240, 125);  // column C's header
-    await tap(page, 783, 65);
+    await tapLabel(page, "Sort");
     await settled(page);
     await tapLabel(page, "Sort");  // the sort popover's button, over the bar's
     await tap(page, 16, 166);  // row 2's header: the rows above it freeze
-    await tap(page, 720, 65);
+    await tapLabel(page, "Freeze Panes");
     await settled(page);
     await screenshot(page, "app-spreadsheet.png");
     check(await closeSaving(page), "the workbook closes with its changes saved");
@@ -132,16 +132,17 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await doubleTap(page, 250, 279);
     await settled(page);
-    // With the keyboard up the format bar is at y 64: its style control (bold, italic, …) starts
-    // at x 424, 50 points a segment.
-    await tap(page, 498, 64);
+    // With the keyboard up the format bar comes down under the navigation bar: its style
+    // control's "Italic".
+    await tapLabel(page, "Italic");
     await settled(page);
     await screenshot(page, "app-wordprocessor.png");
-    // Tracking on from the tools popover (the bar's spanner at (1000, 22), its "Track Changes" row,
+    // Tracking on from the tools popover (the bar's spanner, "Tools", its "Track Changes" row,
     // that screen's switch at (960, 134)); a tap on the page closes the popover. Then "here."
     // double-tapped and deleted: the page makes room for the markup column and shows the
     // deletion's bubble there.
-    await tapsSettled(page, [[1000, 22]]);
+    await tapLabel(page, "Tools");
+    await settled(page);
     await tapLabel(page, "Track Changes");
     await settled(page);
     await tapsSettled(page, [[960, 134], [300, 600]]);
@@ -150,9 +151,11 @@ export async function runEditorScenarios(t) {
     await page.keyboard.press("Backspace");
     await settled(page);
     check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line puts the caret at the document's end; the insert button at
-    // (850, 22), its chooser's "Tables" page and the first table style at (770, 164).
-    await tapsSettled(page, [[400, 342], [850, 22]]);
+    // A tap under the last line puts the caret at the document's end; the bar's "Insert Object",
+    // its chooser's "Tables" page and the first table style at (770, 164).
+    await tapsSettled(page, [[400, 342]]);
+    await tapLabel(page, "Insert Object");
+    await settled(page);
     await tapLabel(page, "Tables");
     await settled(page);
     await tapsSettled(page, [[770, 164]]);
@@ -257,7 +260,7 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Hide");
     await settled(page);
     // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
-    // height, centred on black). With it, play (at (1000, 22)) asks which screen: "External screen".
+    // height, centred on black). With it, "Play" asks which screen: "External screen".
     // The copy there shows slide 1's title box blue at (500, 86), the new slide white there; when
     // the show ends the screen has no window and the tab goes black.
     const screenTab = await context.newPage();
@@ -266,7 +269,7 @@ export async function runEditorScenarios(t) {
     check(await until(() => screenTab.evaluate(() => document.getElementById("status").textContent === "")),
           "the second screen's tab connects");
     await page.bringToFront();
-    await tap(page, 1000, 22);
+    await tapLabel(page, "Play");
     await settled(page);
     await tapLabel(page, "External screen");
     await settled(page);
@@ -331,9 +334,9 @@ export async function runEditorScenarios(t) {
     await tap(page, 400, 104);
     check(await typing(page), "a tap in the text places the caret and gives it the keys");
     await page.keyboard.type(" Hello.");
-    // Find from the caret (the format bar's search at (300, 65); its popover's field takes the
-    // keys, its "Search" button lies over the popover's title), then the found word typed over.
-    await tap(page, 300, 65);
+    // Find from the caret (the format bar's "Find"; its popover's field takes the keys, its
+    // "Search" button lies over the popover's title), then the found word typed over.
+    await tapLabel(page, "Find");
     await settled(page);
     check(await typing(page), "the find popover's field takes the keys");
     await page.keyboard.type("cat");

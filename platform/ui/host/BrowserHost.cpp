@@ -172,7 +172,8 @@ namespace {
 // asking the views' own hit tests: some act on being asked (an edit menu's backdrop dismisses the
 // menu, as a touch outside it should), and a mouse resting over the window is no touch.
 const UIView* browserViewUnderPointer(const UIView* view, Point point) {
-    if (view->isHidden() || !view->isUserInteractionEnabled() || view->alpha() < 0.01) return nullptr;
+    if (view->isHidden() || !view->isUserInteractionEnabled() || view->alpha() < 0.01 || view->letsTouchesThrough())
+        return nullptr;
     if (!view->pointInside(point, nullptr)) return nullptr;
     const std::vector<Ref<UIView>>& children = view->subviews();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

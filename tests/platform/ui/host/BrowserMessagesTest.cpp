@@ -686,6 +686,8 @@ TEST_F(BrowserHostFixture, FindsViewsByTheWordsOnThemOnlyWhereATouchReachesThem)
     root->addSubview(label);
     auto segments = make<UISegmentedControl>(std::vector<Ref<String>>{String::literal(u"B"), String::literal(u"I")});
     segments->setFrame({{300, 500}, {100, 30}});
+    // A segment's own words stand for its picture or title.
+    segments->setAccessibilityLabelForSegment(String::literal(u"Bold"), 0);
     root->addSubview(segments);
     auto pictured = make<UIBarButtonItem>(String::literal(u"New Folder"), UIBarButtonItem::StylePlain, [] {});
     pictured->setImage(make<UIImage>(
@@ -702,8 +704,10 @@ TEST_F(BrowserHostFixture, FindsViewsByTheWordsOnThemOnlyWhereATouchReachesThem)
     EXPECT_EQ(framesOf(u"Projects"), (std::vector<Rect>{inWindow(label.get())})) << "a label under no control";
     EXPECT_EQ(framesOf(u"I"),
               (std::vector<Rect>{segments->convertRectToView(segments->rectForSegmentAtIndex(1), nullptr)}));
+    EXPECT_EQ(framesOf(u"Bold"),
+              (std::vector<Rect>{segments->convertRectToView(segments->rectForSegmentAtIndex(0), nullptr)}));
     EXPECT_EQ(framesOf(u"New Folder"), (std::vector<Rect>{inWindow(item.get())})) << "a picture item by its title";
-    for (const char16_t* unseen : {u"Hidden", u"Clipped", u"Covered", u"Sav", u""})
+    for (const char16_t* unseen : {u"Hidden", u"Clipped", u"Covered", u"Sav", u"B", u""})
         EXPECT_TRUE(framesOf(unseen).empty()) << String::create(std::u16string_view(unseen))->toUTF8();
     // An alert over the screen: its own button is found, the screen's under its dimming are not.
     const Ref<UIAlertView> shown =
@@ -765,8 +769,8 @@ public:
 };
 
 // An edit menu stays up while the mouse rests over the window (the pointer's shape is looked
-// up without the hit test a touch makes, which dismisses a menu), and a touch outside it still
-// dismisses it.
+// up without the hit test a touch makes, which dismisses a menu), a view under its backdrop is
+// found by its words, and a touch outside it still dismisses it.
 TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
     Ref<BrowserTestMenuOwner> owner = make<BrowserTestMenuOwner>(Rect{{100, 400}, {200, 100}});
     host->window()->rootViewController()->view()->addSubview(owner);
@@ -781,6 +785,15 @@ TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
         host->turn();
         EXPECT_TRUE(menu->isMenuVisible()) << "mouse resting at " << x << ", " << y;
     }
+    // A button under the menu's backdrop, which a touch passes through, is found where it shows,
+    // and looking leaves the menu up.
+    Ref<UIButton> under = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
+    under->setTitle(String::literal(u"Under"));
+    under->setFrame(Rect{{400, 600}, {100, 40}});
+    host->window()->rootViewController()->view()->addSubview(under);
+    host->turn();
+    EXPECT_EQ(host->framesLabelled(u"Under").size(), 1u);
+    EXPECT_TRUE(menu->isMenuVisible());
     send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":600,\"y\":700}]}");
     send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"up\",\"x\":600,\"y\":700}]}");
     host->turn();
