@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/BuildConfiguration.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Settings/SharingServerOptions.h"
 #include "cli/PasswordSource.h"
@@ -30,6 +31,7 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/URLDispatcher.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
@@ -157,6 +159,45 @@ void appReceiveFile(const std::filesystem::path& folder, const std::string& give
     ::rmdir((folder / "Inbox").c_str());  // only when empty
     std::fprintf(stderr, "received %s (%zu bytes)\n", std::filesystem::path(*placed).filename().c_str(), bytes.size());
 }
+
+// The schemes whose URLs the application takes from other programs of the same user: the secure
+// exchange's and the edit-and-return exchange's.
+std::vector<std::string> appURLSchemes() { return {"tessary-edit", EditAndReturnURLScheme()->toUTF8()}; }
+
+// Serves the schemes while the application runs: each URL another process sends is handed to the
+// shell's URL handling on the main run loop, as the platform hands an application a URL. The
+// dispatcher refuses connections of other users' processes.
+class AppURLSchemes {
+public:
+    AppURLSchemes() {
+        std::string reason;
+        URLDispatcher* dispatcher = URLDispatcher::shared(&reason);
+        if (!dispatcher) {
+            std::fprintf(stderr, "tessary: no URLs are taken from other programs: %s\n", reason.c_str());
+            return;
+        }
+        for (const std::string& scheme : appURLSchemes()) {
+            const bool taken = dispatcher->registerScheme(
+                scheme,
+                [](const URL* url) {
+                    const Ref<String> text = String::fromUTF8(std::string(url->absoluteText()));
+                    return UIApplication::sharedApplication()->handleOpenURL(text.get(), u"tessary open"_s.get());
+                },
+                &reason);
+            if (taken) m_served.push_back(scheme);
+            else std::fprintf(stderr, "tessary: %s URLs are not taken: %s\n", scheme.c_str(), reason.c_str());
+        }
+    }
+    ~AppURLSchemes() {
+        if (URLDispatcher* dispatcher = URLDispatcher::shared())
+            for (const std::string& scheme : m_served) dispatcher->unregisterScheme(scheme);
+    }
+    AppURLSchemes(const AppURLSchemes&) = delete;
+    AppURLSchemes& operator=(const AppURLSchemes&) = delete;
+
+private:
+    std::vector<std::string> m_served;
+};
 
 // The application's delegate class: the shell, launched as the platform's entry launches it.
 UIApplicationDelegateClass appShellDelegateClass() { return UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(); }
@@ -428,11 +469,27 @@ int Run(const CommandLine& commandLine) {
     });
     // The shell builds its screens for the layout at launch: a tab that crosses the tablet width
     // gets the application launched again for the other layout, what it held saved on the way.
-    while (appApplicationMain(entryHost) == kAppRelaunch) host.applicationWillRelaunch();
+    {
+        const AppURLSchemes schemes;
+        while (appApplicationMain(entryHost) == kAppRelaunch) host.applicationWillRelaunch();
+    }
     RunLoop::mainRunLoop().setPostedObserver(nullptr);
     signalWaiter.join();
     server.stop();
     return kExitSuccess;
+}
+
+int Open(const CommandLine& commandLine) {
+    const std::string& text = commandLine.operands.front();
+    const Ref<URL> url = URL::URLWithString(text);
+    if (!url || url->schemeText().empty()) return TessaryCommands::Fail(text, "not a URL");
+    std::string reason;
+    URLDispatcher* dispatcher = URLDispatcher::shared(&reason);
+    if (!dispatcher) return TessaryCommands::Fail(text, reason);
+    if (!dispatcher->openURL(url.get()))
+        return TessaryCommands::Fail(
+            text, "no running tessary app of this user takes " + std::string(url->schemeText()) + " URLs");
+    return TessaryCommands::kExitSuccess;
 }
 
 }  // namespace tsr::AppCommand

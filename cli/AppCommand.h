@@ -11,4 +11,8 @@ namespace tsr::AppCommand {
 
 int Run(const CommandLine& commandLine);
 
+// tessary open URL: the URL handed to the running `tessary app` of the same user that takes its
+// scheme, through the platform's cross-process URLs; the shell's URL handling takes it there.
+int Open(const CommandLine& commandLine);
+
 }  // namespace tsr::AppCommand

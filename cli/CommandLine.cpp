@@ -19,6 +19,7 @@ const char* const kTessaryUsage =
     "       tessary app [DIR] [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
     "              [--phone | --tablet] [--snapshot OUT.png [--width W] [--height H]\n"
     "              [--taps X,Y;X,Y…]]\n"
+    "       tessary open URL\n"
     "       tessary store list [--sort size|time] [--home DIR]\n"
     "       tessary store info NAME [--home DIR] [password options]\n"
     "       tessary store save|versions NAME, revert NAME N, recover [--home DIR]\n"
@@ -494,6 +495,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     } else if (name == "app") {
         out.command = Command::App;
         wanted = words.size() > 1 ? 1 : 0;
+    } else if (name == "open") {
+        out.command = Command::Open;
+        wanted = 1;
     } else if (name == "store") {
         out.command = Command::Store;
         const std::string action = words.size() > 1 ? words[1] : "";
@@ -523,6 +527,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                           : std::string(" needs list, info, save, versions, revert or recover"))
                         : wanted == 2                   ? " needs two files, IN and OUT"
                         : out.command == Command::Serve ? " needs one folder"
+                        : out.command == Command::Open  ? " needs one URL"
                                                         : " needs one file");
         return false;
     }

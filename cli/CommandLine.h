@@ -7,7 +7,7 @@
 namespace tsr {
 
 struct CommandLine {
-    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store, WebDAV, App };
+    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store, WebDAV, App, Open };
 
     Command command = Command::None;
     std::vector<std::string> operands;

@@ -85,6 +85,7 @@ int Run(const CommandLine& commandLine) {
         case CommandLine::Command::Cat: return CatCommand::Run(commandLine);
         case CommandLine::Command::Render: return RenderCommand::Run(commandLine);
         case CommandLine::Command::Serve: return ServeCommand::Run(commandLine);
+        case CommandLine::Command::Open: return AppCommand::Open(commandLine);
         case CommandLine::Command::WebDAV: return WebDAVAccountCommand::Run(commandLine);
         case CommandLine::Command::Store: return StoreCommand::Run(commandLine);
         case CommandLine::Command::App: return AppCommand::Run(commandLine);

@@ -87,12 +87,17 @@ bool TargetCheck::checkForTarget(const URL* url) {
     URLDispatcher* dispatcher = URLDispatcher::shared();
     if (url && dispatcher && dispatcher->canOpenURL(url)) return true;
     Log("TargetCheck: no application serves %s", url ? std::string(url->schemeText()).c_str() : "an empty URL");
-    if (!m_piTunesURL_) return false;
-    const bool tablet = deviceIsTablet();
-    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(
-        String::literal(tablet ? u"Tessary HD App is not installed" : u"Tessary App is not installed"),
-        String::literal(u"Would you like to download this app from the App Store now?"), this, String::literal(u"No"),
-        Array::create({String::literal(u"Yes")}).get());
+    Ref<String> title =
+        String::literal(deviceIsTablet() ? u"Tessary HD App is not installed" : u"Tessary App is not installed");
+    // Without a store to send the person to, the alert still says why nothing happens; it only
+    // leaves out the offer.
+    Ref<UIAlertView> alert =
+        m_piTunesURL_
+            ? UIAlertView::alertWithTitle(
+                  std::move(title), String::literal(u"Would you like to download this app from the App Store now?"),
+                  this, String::literal(u"No"), Array::create({String::literal(u"Yes")}).get())
+            : UIAlertView::alertWithTitle(std::move(title), nullptr, this, LocalizedText(String::literal(u"OK").get()),
+                                          nullptr);
     alert->show();
     return false;
 }

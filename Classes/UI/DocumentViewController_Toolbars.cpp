@@ -80,18 +80,21 @@ void DocumentViewController::setupFormatBarItems() {
     fontControl->setFrame(RectMake(0, 0, 170, 30));
     fontControl->setMomentary(true);
     ext::UISegmentedControl::setLegacyTintColor(fontControl.get(), UIColor::colorWithWhite(0.33, 1));
-    Ref<UISegmentedControl> alignment = formatBarControl({u"left.png", u"center.png", u"right.png", u"justified.png"},
-                                                         {50, 50, 50, 50},
-                                                         command(&DocumentViewController::iPadAlignmentChanged));
+    Ref<UISegmentedControl> alignment =
+        formatBarControl({u"left.png", u"center.png", u"right.png", u"justified.png"}, {50, 50, 50, 50},
+                         command(&DocumentViewController::iPadAlignmentChanged));
     Ref<UISegmentedControl> style =
         formatBarControl({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
                          {50, 50, 50, 50, 50}, command(&DocumentViewController::iPadCharacterStyleChanged));
+    // The pictures named in words for a person who does not see them.
+    style->setAccessibilityLabelsForSegments(
+        {presentationText(u"Bold"), presentationText(u"Italic"), presentationText(u"Underline")});
     Ref<UISegmentedControl> breakControl =
         formatBarControl({u"insert_break.png"}, {40}, [this](UISegmentedControl*) { iPadBreakChanged(); });
-    Ref<UISegmentedControl> undoRedo = formatBarControl({u"undo.png", u"redo.png"}, {50, 50},
-                                                        command(&DocumentViewController::iPadUndoRedoChanged));
-    Ref<UISegmentedControl> bullets = formatBarControl({u"bullet.png", u"numbering.png"}, {50, 50},
-                                                       command(&DocumentViewController::iPadBulletsAndNumberingChanged));
+    Ref<UISegmentedControl> undoRedo =
+        formatBarControl({u"undo.png", u"redo.png"}, {50, 50}, command(&DocumentViewController::iPadUndoRedoChanged));
+    Ref<UISegmentedControl> bullets = formatBarControl(
+        {u"bullet.png", u"numbering.png"}, {50, 50}, command(&DocumentViewController::iPadBulletsAndNumberingChanged));
     Ref<UISegmentedControl> indent = formatBarControl({u"indent_left.png", u"indent_right.png"}, {50, 50},
                                                       command(&DocumentViewController::iPadIndentChanged));
     auto item = [](const Ref<UISegmentedControl>& control) { return make<UIBarButtonItem>(Ref<UIView>(control)); };
@@ -144,8 +147,11 @@ void DocumentViewController::setupToolbarItems() {
                             entry(u"Right Align", u"right.png", pageCommand(&CoreTextScrollView::rightAlign)),
                             entry(u"Justify Align", u"justified.png", pageCommand(&CoreTextScrollView::justifyAlign))});
     Ref<MenuItem> indentMenu = menu(u"indent_left.png");
-    indentMenu->addSubItems({entry(u"Indent Left", u"indent_left.png", pageCommand(static_cast<void (CoreTextScrollView::*)()>(&CoreTextScrollView::indentLeft))),
-                             entry(u"Indent Right", u"indent_right.png", pageCommand(static_cast<void (CoreTextScrollView::*)()>(&CoreTextScrollView::indentRight)))});
+    indentMenu->addSubItems(
+        {entry(u"Indent Left", u"indent_left.png",
+               pageCommand(static_cast<void (CoreTextScrollView::*)()>(&CoreTextScrollView::indentLeft))),
+         entry(u"Indent Right", u"indent_right.png",
+               pageCommand(static_cast<void (CoreTextScrollView::*)()>(&CoreTextScrollView::indentRight)))});
     Ref<MenuItem> bulletMenu = menu(u"bullet.png");
     bulletMenu->addSubItems({entry(u"Bullet Paragraph", u"bullet.png", pageCommand(&CoreTextScrollView::bullet)),
                              entry(u"Number Paragraph", u"numbering.png", pageCommand(&CoreTextScrollView::numbering)),
@@ -212,14 +218,17 @@ void DocumentViewController::SetupRightNavigationBarToolbar() {
     toolbar->setBackgroundColor(UIColor::clearColor());
     if (_infoButton) return;
     m_rightToolbar = toolbar;
-    auto button = [](const char16_t* image, std::function<void()> action) {
-        return ext::UIBarButtonItem::itemWithImageNamed(imageNameText(image).get(), UIBarButtonItem::StylePlain,
-                                                        std::move(action));
+    // Pictures only, named in words for a person who does not see them.
+    auto button = [](const char16_t* image, const char16_t* words, std::function<void()> action) {
+        Ref<UIBarButtonItem> item = ext::UIBarButtonItem::itemWithImageNamed(
+            imageNameText(image).get(), UIBarButtonItem::StylePlain, std::move(action));
+        item->setAccessibilityLabel(presentationText(words));
+        return item;
     };
-    _infoButton = button(u"info.png", [this] { infoButtonPressed(_infoButton.get()); });
-    Ref<UIBarButtonItem> tools = button(u"spanner.png", [this] { toolButtonPressed(m_toolsButton.get()); });
+    _infoButton = button(u"info.png", u"Info", [this] { infoButtonPressed(_infoButton.get()); });
+    Ref<UIBarButtonItem> tools = button(u"spanner.png", u"Tools", [this] { toolButtonPressed(m_toolsButton.get()); });
     m_toolsButton = tools;
-    _insertObjectButton = button(u"insert_picture.png", [this] { showNoteObjectChooser(); });
+    _insertObjectButton = button(u"insert_picture.png", u"Insert Object", [this] { showNoteObjectChooser(); });
     auto spacer = [&] {
         Ref<UIBarButtonItem> space = make<UIBarButtonItem>(
             IsIPad() ? UIBarButtonItem::SystemItemFixedSpace : UIBarButtonItem::SystemItemFlexibleSpace, nullptr);

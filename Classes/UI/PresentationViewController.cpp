@@ -197,6 +197,10 @@ void PresentationViewController::setupRightNavigationBarToolbar() {
             fixed->setWidth(toolbarButtonSpacing());
             return fixed;
         };
+        // Pictures only, named in words for a person who does not see them.
+        _infoButtonItem->setAccessibilityLabel(presentationText(u"Info"));
+        _playButtonItem->setAccessibilityLabel(presentationText(u"Play"));
+        _insertPictureButtonItem->setAccessibilityLabel(presentationText(u"Insert Object"));
         _rightToolbar->setItems({_insertPictureButtonItem, space(), _infoButtonItem, space(), _playButtonItem});
         navigationItem()->setRightBarButtonItem(make<UIBarButtonItem>(Ref<UIView>(_rightToolbar)));
         _infoButtonItem->setEnabled(false);

@@ -556,6 +556,12 @@ void WordProcessorViewController::setupFormatBarItems() {
                 UIControlEventValueChanged);
         return make<UIBarButtonItem>(Ref<UIView>(segments));
     };
+    // A control's pictures named in words for a person who does not see them.
+    auto named = [](Ref<UIBarButtonItem> item, std::initializer_list<Ref<String>> words) {
+        if (auto* segments = cast<UISegmentedControl>(item->customView()))
+            segments->setAccessibilityLabelsForSegments(words);
+        return item;
+    };
     auto flex = [] { return make<UIBarButtonItem>(UIBarButtonItem::SystemItemFlexibleSpace, nullptr); };
     std::vector<Ref<UIBarButtonItem>> items;
     if (showSaveButton()) {
@@ -588,8 +594,9 @@ void WordProcessorViewController::setupFormatBarItems() {
         items.push_back(make<UIBarButtonItem>(Ref<UIView>(font)));
         items.push_back(flex());
         items.push_back(
-            control({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
-                    &WordProcessorViewController::iPadCharacterStyleChanged, 50));
+            named(control({u"bold.png", u"Italicised.png", u"underline.png", u"color_text.png", u"color_fill.png"},
+                          &WordProcessorViewController::iPadCharacterStyleChanged, 50),
+                  {lightEditorText(u"Bold"), lightEditorText(u"Italic"), lightEditorText(u"Underline")}));
         items.push_back(flex());
         items.push_back(control({u"left.png", u"center.png", u"right.png", u"justified.png"},
                                 &WordProcessorViewController::iPadAlignmentChanged, 50));
@@ -604,7 +611,8 @@ void WordProcessorViewController::setupFormatBarItems() {
             control({u"table.png", u"insert_picture.png"}, &WordProcessorViewController::iPadTableAndImageChanged, 50));
         items.push_back(flex());
     }
-    items.push_back(control({u"search.png"}, &WordProcessorViewController::iPadSearchChanged, 50));
+    items.push_back(named(control({u"search.png"}, &WordProcessorViewController::iPadSearchChanged, 50),
+                          {lightEditorText(u"Find")}));
     items.push_back(flex());
     std::vector<const char16_t*> tools = {u"spell.png", u"wordcount.png"};
     if (UIPrintInteractionController::isPrintingAvailable()) tools.push_back(u"print.png");

@@ -134,6 +134,9 @@ public:
 
     String* text() const { return m_text.get(); }
     void setText(Ref<String> text);
+    String* accessibilityLabel() const override {
+        return UIView::accessibilityLabel() ? UIView::accessibilityLabel() : text();
+    }
     text::TextFont* font() const { return m_font.get(); }
     // None restores the system font at 17 points.
     void setFont(Ref<text::TextFont> font);
@@ -253,6 +256,9 @@ public:
     // What the current state shows.
     String* currentTitle() const { return titleForState(state()); }
     UIImage* currentImage() const { return imageForState(state()); }
+    String* accessibilityLabel() const override {
+        return UIView::accessibilityLabel() ? UIView::accessibilityLabel() : currentTitle();
+    }
     UILabel* titleLabel() const { return m_titleLabel.get(); }
     const UIEdgeInsets& contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(const UIEdgeInsets& insets);

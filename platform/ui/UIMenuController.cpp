@@ -95,6 +95,7 @@ public:
         });
         return nullptr;
     }
+    bool letsTouchesThrough() const override { return true; }
 };
 
 }  // namespace

@@ -161,6 +161,13 @@ void UIBarButtonItemView::itemChanged() {
     setNeedsDisplay();
 }
 
+String* UIBarButtonItemView::accessibilityLabel() const {
+    if (String* own = UIControl::accessibilityLabel()) return own;
+    if (String* item = m_item->accessibilityLabel()) return item;
+    if (m_title && m_title->length()) return m_title.get();
+    return m_item->title();
+}
+
 void UIBarButtonItemView::setShownTitle(Ref<String> title) {
     m_title = std::move(title);
     setNeedsDisplay();

@@ -49,6 +49,8 @@ public:
     bool isBackButton() const { return m_back; }
     String* shownTitle() const { return m_title.get(); }
     void setShownTitle(Ref<String> title);
+    // The item's words: its own label, else the title it shows or, shown as a picture, its title.
+    String* accessibilityLabel() const override;
     Size sizeThatFits(Size size) const override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
 

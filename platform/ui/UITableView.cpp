@@ -270,6 +270,7 @@ void UITableViewCell::layoutSubviews() {
         } else if (m_accessoryType == AccessoryDetailDisclosureButton) {
             if (!m_disclosureButton) {
                 m_disclosureButton = UIButton::buttonWithType(UIButton::ButtonTypeDetailDisclosure);
+                m_disclosureButton->setAccessibilityLabel(String::literal(u"More Info"));
                 m_disclosureButton->setTouchUpInsideAction([this] {
                     UITableView* table = tableView();
                     if (!table || !table->tableDelegate()) return;

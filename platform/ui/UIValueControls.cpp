@@ -120,6 +120,24 @@ void UISegmentedControl::setSelectedSegmentIndex(int32_t index) {
     setNeedsDisplay();
 }
 
+void UISegmentedControl::setAccessibilityLabelForSegment(Ref<String> label, size_t index) {
+    if (index < m_segments.size()) m_segments[index].accessibilityLabel = std::move(label);
+}
+
+void UISegmentedControl::setAccessibilityLabelsForSegments(std::initializer_list<Ref<String>> labels) {
+    size_t index = 0;
+    for (const Ref<String>& label : labels) setAccessibilityLabelForSegment(label, index++);
+}
+
+void UISegmentedControl::appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const {
+    UIControl::appendAccessibilityParts(parts);
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        const Segment& segment = m_segments[i];
+        String* words = segment.accessibilityLabel ? segment.accessibilityLabel.get() : segment.title.get();
+        if (words && words->length()) parts.push_back({Ref<String>(words), rectForSegmentAtIndex(i)});
+    }
+}
+
 Rect UISegmentedControl::rectForSegmentAtIndex(size_t index) const {
     const Rect b = bounds();
     if (index >= m_segments.size()) return {};

@@ -46,6 +46,12 @@ public:
     void setLegacyTintColor(Ref<UIColor> color);
     // The segment's rectangle in the bounds.
     Rect rectForSegmentAtIndex(size_t index) const;
+    // The words that name a segment shown as a picture (a segment with a title is named by it).
+    void setAccessibilityLabelForSegment(Ref<String> label, size_t index);
+    // The same for the first segments, in order.
+    void setAccessibilityLabelsForSegments(std::initializer_list<Ref<String>> labels);
+    // One part a segment, under its words.
+    void appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const override;
 
     bool beginTrackingWithTouch(UITouch* touch, UIEvent* event) override;
     void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
@@ -55,6 +61,7 @@ private:
     struct Segment {
         Ref<String> title;
         Ref<UIImage> image;
+        Ref<String> accessibilityLabel;
         double width = 0;
         bool enabled = true;
     };

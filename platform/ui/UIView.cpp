@@ -160,6 +160,10 @@ Transform UIView::transformToScreen() const {
 
 Rect UIView::frame() const { return RectApplyTransform(m_model.bounds, transformToSuperview()); }
 
+void UIView::appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const {
+    if (String* label = accessibilityLabel(); label && label->length()) parts.push_back({Ref<String>(label), bounds()});
+}
+
 Rect UIView::presentationFrame() const { return RectApplyTransform(m_shown.bounds, shownTransformToSuperview()); }
 
 void UIView::setFrame(const Rect& frame) {

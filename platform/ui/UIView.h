@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/String.h"
 #include "platform/graphics/CALayer.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIGeometry.h"
@@ -150,6 +151,20 @@ public:
     void setContentStretch(const Rect& stretch) { m_contentStretch = stretch; }
     UIViewLayer* layer() const { return m_layer.get(); }
 
+    // The words that name the view to a person who does not see it, and by which a test finds it
+    // as a person would: the ones set, else what the view shows (a button's title, a label's
+    // text, a bar item's title); none for a view that shows no words and was given none.
+    void setAccessibilityLabel(Ref<String> label) { m_accessibilityLabel = std::move(label); }
+    virtual String* accessibilityLabel() const { return m_accessibilityLabel.get(); }
+    // The parts of the view a person tells apart by their words, in the view's coordinates: the
+    // view's bounds under its label (none without one), or one a part for a control of several
+    // (a segmented control's segments).
+    struct AccessibilityPart {
+        Ref<String> label;
+        Rect frame;
+    };
+    virtual void appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const;
+
     // Layout.
     uint32_t autoresizingMask() const { return m_autoresizingMask; }
     void setAutoresizingMask(uint32_t mask) { m_autoresizingMask = mask; }
@@ -206,6 +221,9 @@ public:
     // point is outside it.
     virtual UIView* hitTest(Point point, UIEvent* event);
     virtual bool pointInside(Point point, UIEvent* event) const;
+    // Whether a touch on the view goes on to the views under it (a menu's backdrop, which only
+    // takes the menu down): for a host that asks what lies under a point without a touch.
+    virtual bool letsTouchesThrough() const { return false; }
 
     // Gesture recognisers, in the order added.
     void addGestureRecognizer(Ref<UIGestureRecognizer> recognizer);
@@ -337,6 +355,7 @@ private:
     Rect m_dirty;
     Rect m_contentStretch{{0, 0}, {1, 1}};
     int32_t m_tag = 0;
+    Ref<String> m_accessibilityLabel;
     uint32_t m_autoresizingMask = UIViewAutoresizingNone;
     UIViewContentMode m_contentMode = UIViewContentMode::ScaleToFill;
     bool m_hidden = false;

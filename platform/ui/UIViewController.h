@@ -53,6 +53,9 @@ public:
         m_title = std::move(title);
         changed();
     }
+    // The words that name the item where it shows a picture only (its button's label).
+    String* accessibilityLabel() const { return m_accessibilityLabel.get(); }
+    void setAccessibilityLabel(Ref<String> label) { m_accessibilityLabel = std::move(label); }
     Style style() const { return m_style; }
     void setStyle(Style style) {
         m_style = style;
@@ -95,6 +98,7 @@ private:
         if (m_changeObserver) m_changeObserver();
     }
     Ref<String> m_title;
+    Ref<String> m_accessibilityLabel;
     Style m_style = StylePlain;
     SystemItem m_systemItem = SystemItemNone;
     Ref<UIView> m_customView;

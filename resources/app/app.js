@@ -19,6 +19,17 @@
   window.tessaryFramesDrawn = 0;
   window.tessaryTitle = "";
   window.tessaryTextInput = false;
+  // For tests that tap what a person sees: where the window shows the views named by the words
+  // (their accessibility label), in page points, front to back; answered after what was sent
+  // before it has been handled.
+  const finds = new Map();
+  let lastFind = 0;
+  window.tessaryFind = (label) => new Promise((resolve) => {
+    if (!socket || socket.readyState !== WebSocket.OPEN) return resolve([]);
+    const id = lastFind = (lastFind + 1) % 0x7fffffff;
+    finds.set(id, resolve);
+    send({ t: "find", id, label });
+  });
 
   function send(message) {
     if (socket && socket.readyState === WebSocket.OPEN) {
@@ -87,6 +98,9 @@
     if (message.t === "title") {
       document.title = message.title;
       window.tessaryTitle = message.title;
+    } else if (message.t === "found" && finds.has(message.id)) {
+      finds.get(message.id)(message.frames.map(([x, y, w, h]) => ({ x, y, w, h })));
+      finds.delete(message.id);
     } else if (message.t === "clipboard" && navigator.clipboard) {
       navigator.clipboard.writeText(message.text).catch(() => {});
     } else if (message.t === "download") {
@@ -121,6 +135,8 @@
     };
     socket.onmessage = received;
     socket.onclose = () => {
+      for (const resolve of finds.values()) resolve([]);
+      finds.clear();
       status.textContent = "Disconnected — reload the page to reconnect.";
       socket = null;
     };

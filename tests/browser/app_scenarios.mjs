@@ -147,7 +147,34 @@ async function tap(page, x, y) {
   await page.mouse.up();
 }
 
-const titleIs = (page, title) => until(() => page.evaluate((t) => window.tessaryTitle === t, title));
+// Where the window shows the views a person reads the words on (their accessibility label: a
+// button's title, a label's text, a row's name), in page points, front to back; waited for while
+// none is on show yet (a sheet still coming up), [] once the wait is over.
+async function framesLabelled(page, label, ms = kWait) {
+  let frames = [];
+  await until(async () => (frames = await page.evaluate((words) => window.tessaryFind(words), label)).length > 0, ms, 100);
+  return frames;
+}
+
+// A tap at the middle of what shows the words: the frontmost, or with `near` the one level with
+// the middle of what shows those (a row's info button by the row's name). Throws when nothing
+// shows them within the wait, which ends the scenario saying what was missing.
+async function tapLabel(page, label, { near } = {}) {
+  const frames = await framesLabelled(page, label);
+  let frame = frames[0];
+  if (near && frame) {
+    const [row] = await framesLabelled(page, near);
+    if (!row) throw new Error(`nothing on show reads "${near}"`);
+    const level = row.y + row.h / 2;
+    const off = (f) => Math.abs(f.y + f.h / 2 - level);
+    frame = frames.reduce((best, f) => (off(f) < off(best) ? f : best));
+  }
+  if (!frame) throw new Error(`nothing on show reads "${label}"`);
+  await tap(page, frame.x + frame.w / 2, frame.y + frame.h / 2);
+  return frame;
+}
+
+const titleIs = (page, title, ms = kWait) => until(() => page.evaluate((t) => window.tessaryTitle === t, title), ms);
 const exists = (file) => until(() => fs.existsSync(file));
 
 // A raw upgrade request for the socket: the status it gets.
@@ -166,8 +193,10 @@ function upgradeStatus(url, headers) {
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tessary-browser-"));
-// The application's settings in the run's own folder, not the person's.
-const appEnv = { ...process.env, TESSARY_HOME: path.join(work, "home") };
+// The application's settings in the run's own folder, not the person's, and so is the runtime
+// folder where it takes URLs from other programs (tessary open).
+fs.mkdirSync(path.join(work, "run"), { mode: 0o700 });
+const appEnv = { ...process.env, TESSARY_HOME: path.join(work, "home"), XDG_RUNTIME_DIR: path.join(work, "run") };
 const docs = path.join(work, "Documents");
 fs.mkdirSync(path.join(docs, "Projects"), { recursive: true });
 fs.writeFileSync(path.join(docs, "alpha.txt"), "alpha\n");
@@ -176,7 +205,8 @@ const browser = await chromium.launch({ executablePath: chromiumPath, headless: 
                                         args: ["--no-sandbox", "--disable-gpu", "--font-render-hinting=none"] });
 let app;
 try {
-  // TSR_BROWSER_SCENARIOS=editors runs the editors alone (scripts/app_screenshots does).
+  // TSR_BROWSER_SCENARIOS=editors runs the editors alone (scripts/app_screenshots does), =shell
+  // the rest alone.
   if (process.env.TSR_BROWSER_SCENARIOS !== "editors") {
     const tablet = snapshot(docs, 1024, 768);
     app = await startApp([docs]);
@@ -193,9 +223,32 @@ try {
     check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
           "an upgrade to a rebound name is refused (400)");
 
-    // The tablet's browser column, 320 points wide: its toolbar's new-folder button at (100, 746); the
-    // prompt's field takes the keys at once, and Return presses its OK.
-    await tap(page, 100, 746);
+    // Another program of the same user hands the running application a document through
+    // `tessary open` (an edit-and-return URL carrying the bytes): it opens in its editor, and,
+    // untouched, closes without a question. A scheme nothing serves is refused in words, and so
+    // is another user (when this runs as root, whose runtime folder another user cannot reach).
+    const handed = "tessary-edit-return://vtdocument/v2/x?name=handed.txt&callbackScheme=partner&uti=public.plain-text" +
+      "&file_data=" + encodeURIComponent(Buffer.from("handed over\n").toString("base64"));
+    const openURL = (url, options = {}) => spawnSync(tessary, ["open", url], { timeout: kWait, env: appEnv, encoding: "utf8", ...options });
+    if (process.getuid && process.getuid() === 0) {
+      const other = openURL(handed, { uid: 65534, gid: 65534 });
+      check(other.status === 1 && !(await titleIs(page, "handed.txt", 1500)),
+            `another user's tessary open reaches nothing (status ${other.status}: ${String(other.stderr).trim()})`);
+    } else {
+      console.log("skipped: another user's tessary open (needs root to run as another user)");
+    }
+    const opened = openURL(handed);
+    check(opened.status === 0 && await titleIs(page, "handed.txt"), `tessary open hands the URL to the running app, which opens the document (status ${opened.status})`);
+    const nobody = openURL("nobody-serves://x");
+    check(nobody.status === 1 && nobody.stderr.includes("no running tessary app of this user takes nobody-serves URLs"),
+          `a URL no running app takes is refused in words (${nobody.stderr.trim()})`);
+    await settled(page);
+    await tapLabel(page, "Close");
+    check(await titleIs(page, "Documents"), "the handed document, untouched, closes to the list");
+
+    // The browser column's toolbar's "New Folder": the prompt's field takes the keys at once, and
+    // Return presses its OK.
+    await tapLabel(page, "New Folder");
     await page.keyboard.type("Reports");
     await page.keyboard.press("Enter");
     check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into and answered with Return, makes the folder on disk");
@@ -209,24 +262,25 @@ try {
     });
     check(shortcutLeft, "Ctrl+S stays the browser's");
 
-    // Rows 44 points high under 22-point section headers: Folders (Projects, Reports), then the
-    // documents newest first (User guide, alpha).
+    // The folders (Projects, Reports), then the documents newest first (User guide, alpha); the
+    // back button is titled after the list it returns to.
     await settled(page);
-    await tap(page, 150, 88);
+    await tapLabel(page, "Projects");
     check(await titleIs(page, "Projects"), "a tapped folder row opens the folder (its name becomes the title)");
-    await tap(page, 40, 22);
+    await settled(page);
+    await tapLabel(page, "Documents");
     check(await titleIs(page, "Documents"), "the back button returns to the documents");
 
     // The deletion mode: "Delete" at the toolbar's end, a row tapped, the toolbar's "Delete (1)" and
-    // the confirmation's red button.
+    // the confirmation's red "Delete".
     await settled(page);
-    await tap(page, 300, 746);
+    await tapLabel(page, "Delete");
     await settled(page);
-    await tap(page, 150, 242);
+    await tapLabel(page, "alpha");
     await settled(page);
-    await tap(page, 40, 746);
+    await tapLabel(page, "Delete (1)");
     await settled(page);
-    await tap(page, 140, 692);
+    await tapLabel(page, "Delete");
     check(await until(() => !fs.existsSync(path.join(docs, "alpha.txt"))), "a document deleted through the deletion mode is gone from disk");
 
     // A file dropped into the tab is handed to the application, which files it among the documents
@@ -242,11 +296,11 @@ try {
     check(await until(() => !fs.existsSync(path.join(docs, "Inbox", "dropped.txt"))), "the application took the dropped file out of its inbox");
 
     // The dropped document opens in its editor, which on a tablet takes the whole screen (the
-    // browser column hidden); the editor's "Close" at (82, 22) brings the documents back, and an
-    // untouched document closes without being written. The next step's prompt, from the browser
-    // column's toolbar, shows the column is back.
+    // browser column hidden); the editor's "Close" brings the documents back, and an untouched
+    // document closes without being written. The next step's prompt, from the browser column's
+    // toolbar, shows the column is back.
     await settled(page);
-    await tap(page, 82, 22);
+    await tapLabel(page, "Close");
     check(fs.readFileSync(dropped, "utf8") === "dropped text\n", "a document closed untouched is left as it was");
 
     // A link planted in the folder carries no dropped bytes out of it. An Inbox that is a link out
@@ -276,11 +330,11 @@ try {
     fs.unlinkSync(path.join(inbox, "linked.txt"));
     fs.rmSync(outside, { recursive: true, force: true });
     await settled(page);
-    await tap(page, 82, 22);
+    await tapLabel(page, "Close");
 
     // An input method's composition, marked then committed, reaches the prompt's field whole.
     await settled(page);
-    await tap(page, 100, 746);
+    await tapLabel(page, "New Folder");
     const cdp = await context.newCDPSession(page);
     await cdp.send("Input.imeSetComposition", { text: "か", selectionStart: 1, selectionEnd: 1 });
     await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
@@ -290,27 +344,25 @@ try {
     // still marked).
     await page.keyboard.type("x");
     await settled(page);
-    await tap(page, 578, 430);
+    await tapLabel(page, "OK");
     check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
 
-    // Renaming from the list: below the folders (Projects, Reports, 漢字x; the inbox is not one of
-    // them) the documents newest first, "linked 2.txt" (dropped under the dangling link's name)
-    // at y 242 and dropped.txt a row of 44 points below it. Its row's info button at x 299 opens
-    // its page, whose "Rename File" at (160, 265) asks for the new name in a prompt that holds
-    // the old one; Return answers it and the list comes back.
+    // Renaming from the list: dropped.txt's row's info button ("More Info", level with its name)
+    // opens its page, whose "Rename File" asks for the new name in a prompt that holds the old
+    // one; Return answers it and the list comes back.
     await settled(page);
-    await tap(page, 299, 286);
+    await tapLabel(page, "More Info", { near: "dropped" });
     check(await titleIs(page, "Info"), "a row's info button opens the document's page");
     await settled(page);
-    // The page's "Open In..." at (276, 22) offers the document to the browser as a download.
+    // The page's "Open In..." offers the document to the browser as a download.
     const offered = page.waitForEvent("download", { timeout: kWait }).catch(() => null);
-    await tap(page, 276, 22);
+    await tapLabel(page, "Open In...");
     const download = await offered;
     const downloadedText = download ? fs.readFileSync(await download.path(), "utf8") : null;
     check(download && download.suggestedFilename() === "dropped.txt" && downloadedText === "dropped text\n",
           `"Open In..." offers the document to the browser as a download, whole (${download && download.suggestedFilename()})`);
     await settled(page);
-    await tap(page, 160, 265);
+    await tapLabel(page, "Rename File");
     await settled(page);
     for (let k = 0; k < "dropped".length; ++k) await page.keyboard.press("Backspace");
     await page.keyboard.type("renamed");
@@ -323,7 +375,7 @@ try {
     // Left open and untouched while the program launches again for another layout (below), the
     // document keeps its bytes and its date.
     await settled(page);
-    await tap(page, 150, 286);
+    await tapLabel(page, "renamed");
     check(await titleIs(page, "renamed"), "the renamed document opens from its row");
     const renamedBefore = fs.statSync(renamed).mtimeMs;
 
@@ -340,14 +392,14 @@ try {
           "a document left open untouched through the relaunch keeps its bytes, its date and no new version");
 
     // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
-    // keeps the window and its input. The phone's folders: Projects, Reports, 漢字x.
+    // keeps the window and its input.
     const second = await context.newPage();
     await second.setViewportSize({ width: 800, height: 600 });
     await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
     check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
           "a tab at /screen2 gets the second screen's socket");
     await page.bringToFront();
-    await tap(page, 150, 88);
+    await tapLabel(page, "Projects");
     check(await titleIs(page, "Projects"), "the window's tab keeps the window beside the second screen");
 
     // A message past the bound closes the socket that sent it (with "message too big", or dropped
@@ -387,7 +439,8 @@ try {
     await stopApp(app);
     app = null;
   }
-  await runEditorScenarios({ browser, check, until, tap, settled, startApp, stopApp, work, snapshot, canvasSimilarity });
+  if (process.env.TSR_BROWSER_SCENARIOS !== "shell")
+    await runEditorScenarios({ browser, check, until, tap, tapLabel, framesLabelled, settled, startApp, stopApp, work, snapshot, canvasSimilarity });
 } catch (error) {
   check(false, "scenario ran to its end: " + (error && error.stack ? error.stack : error));
 } finally {

@@ -26,7 +26,7 @@ const python = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3
 const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budget.xlsx", "Phone.xlsx"];
 
 export async function runEditorScenarios(t) {
-  const { browser, check, until, tap, startApp, stopApp, work } = t;
+  const { browser, check, until, tap, tapLabel, startApp, stopApp, work } = t;
   const settled = (page) => t.settled(page, 2500);
   const folder = path.join(work, "Editors");
   fs.mkdirSync(folder, { recursive: true });
@@ -66,31 +66,24 @@ export async function runEditorScenarios(t) {
     await tap(page, x, y);
   };
   // The editor's Close, then the alert's Save; the list comes back once the document is written.
-  const closeSaving = async (page, close, save) => {
+  const closeSaving = async (page) => {
     await settled(page);
-    await tap(page, ...close);
+    await tapLabel(page, "Close");
     await settled(page);
-    await tap(page, ...save);
+    await tapLabel(page, "Save");
     return titleIs(page, "Documents");
   };
-  // The slide editor's own Save at (141, 22), then its Close: no question once saved.
+  // The slide editor's own Save at (141, 22) (a picture), then its Close: no question once saved.
   const saveThenClose = async (page) => {
     await tap(page, 141, 22);
     await settled(page);
-    await tap(page, 82, 22);
+    await tapLabel(page, "Close");
     return titleIs(page, "Documents");
   };
-  // The list is newest first, and a saved document moves to its top as it is saved: the row is
-  // where the document's date on disk puts it among the files listed.
-  const rowY = (name) => {
-    const listed = fs.readdirSync(folder).filter((n) => !n.startsWith(".") && fs.statSync(path.join(folder, n)).isFile());
-    const mtime = (n) => fs.statSync(path.join(folder, n)).mtimeMs;
-    listed.sort((a, b) => mtime(b) - mtime(a));
-    return 88 + 44 * listed.indexOf(name);
-  };
+  // A document's row shows its name without the extension; a saved one moves to the list's top.
   const open = async (page, name) => {
     await settled(page);
-    await tap(page, 150, rowY(name));
+    await tapLabel(page, path.parse(name).name);
     const opened = await titleIs(page, path.parse(name).name);
     if (!opened) console.log("the tab's title: " + (await page.evaluate(() => window.tessaryTitle)));
     await settled(page);
@@ -107,8 +100,8 @@ export async function runEditorScenarios(t) {
     check(await titleIs(page, "Documents"), "the editors' folder is listed");
     await settled(page);
 
-    // The workbook, in its toolbar's order: Save, font, bold at (264, 65), …, freeze at (720, 65),
-    // sort at (783, 65); the formula bar's field right of the name box; B2 at (156, 166).
+    // The workbook: its toolbar's pictures named in words (Bold, Freeze Panes, Sort); the formula
+    // bar's field right of the name box; B2 at (156, 166).
     check(await open(page, "Budget.xlsx"), "a tapped workbook opens in the sheet editor");
     await tap(page, 156, 166);
     await tap(page, 640, 101);
@@ -116,16 +109,16 @@ export async function runEditorScenarios(t) {
     await page.keyboard.type("=SUM(A1:A3)");
     await page.keyboard.press("Enter");
     await tap(page, 156, 166);
-    await tap(page, 264, 65);
+    await tapLabel(page, "Bold");
     await tap(page, 240, 125);  // column C's header
-    await tap(page, 783, 65);
+    await tapLabel(page, "Sort");
     await settled(page);
-    await tap(page, 914, 131);  // the sort popover's Sort
+    await tapLabel(page, "Sort");  // the sort popover's button, over the bar's
     await tap(page, 16, 166);  // row 2's header: the rows above it freeze
-    await tap(page, 720, 65);
+    await tapLabel(page, "Freeze Panes");
     await settled(page);
     await screenshot(page, "app-spreadsheet.png");
-    check(await closeSaving(page, [82, 22], [512, 682]), "the workbook closes with its changes saved");
+    check(await closeSaving(page), "the workbook closes with its changes saved");
 
     // The document: its second paragraph ends at about x 350 on the line at y 197. Once the
     // keyboard is up the format bar and the ruler come down under the navigation bar and the page
@@ -139,24 +132,34 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await doubleTap(page, 250, 279);
     await settled(page);
-    // With the keyboard up the format bar is at y 64: its style control (bold, italic, …) starts
-    // at x 424, 50 points a segment.
-    await tap(page, 498, 64);
+    // With the keyboard up the format bar comes down under the navigation bar: its style
+    // control's "Italic".
+    await tapLabel(page, "Italic");
     await settled(page);
     await screenshot(page, "app-wordprocessor.png");
-    // Tracking on from the tools popover (the bar's spanner at (1000, 22), its "Track Changes" row,
-    // that screen's switch); a tap on the page closes the popover. Then "here." double-tapped and
-    // deleted: the page makes room for the markup column and shows the deletion's bubble there.
-    await tapsSettled(page, [[1000, 22], [850, 344], [960, 134], [300, 600]]);
+    // Tracking on from the tools popover (the bar's spanner, "Tools", its "Track Changes" row,
+    // that screen's switch at (960, 134)); a tap on the page closes the popover. Then "here."
+    // double-tapped and deleted: the page makes room for the markup column and shows the
+    // deletion's bubble there.
+    await tapLabel(page, "Tools");
+    await settled(page);
+    await tapLabel(page, "Track Changes");
+    await settled(page);
+    await tapsSettled(page, [[960, 134], [300, 600]]);
     await doubleTap(page, 325, 279);
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
     check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line puts the caret at the document's end; the insert button at
-    // (850, 22), its chooser's "Tables" page and the first table style.
-    await tapsSettled(page, [[400, 342], [850, 22], [847, 79], [770, 164]]);
-    check(await closeSaving(page, [82, 22], [512, 682]), "the document closes with its changes saved");
+    // A tap under the last line puts the caret at the document's end; the bar's "Insert Object",
+    // its chooser's "Tables" page and the first table style at (770, 164).
+    await tapsSettled(page, [[400, 342]]);
+    await tapLabel(page, "Insert Object");
+    await settled(page);
+    await tapLabel(page, "Tables");
+    await settled(page);
+    await tapsSettled(page, [[770, 164]]);
+    check(await closeSaving(page), "the document closes with its changes saved");
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
     // same tap over the same folder (taken once the program has stopped).
     check(await open(page, "Letter.docx"), "the saved document opens again");
@@ -164,7 +167,7 @@ export async function runEditorScenarios(t) {
     await page.waitForTimeout(700);
     await settled(page);
     letterPicture = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
-    await tap(page, 82, 22);
+    await tapLabel(page, "Close");
     check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
 
     // The slide show: the slide list's "+" opens the new-slide chooser, whose "Title slide" is at
@@ -251,13 +254,13 @@ export async function runEditorScenarios(t) {
       return menu.every((c) => c < 60);
     };
     check(await menuOn(114), "a tap on the selected thumbnail opens the strip's menu");
-    await tap(page, 240, 114);
+    await tapLabel(page, "Duplicate");
     await settled(page);
     check(await menuOn(224), "the duplicate's thumbnail opens the menu");
-    await tap(page, 311, 224);
+    await tapLabel(page, "Hide");
     await settled(page);
     // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
-    // height, centred on black). With it, play asks which screen; "External screen" at (512, 734).
+    // height, centred on black). With it, "Play" asks which screen: "External screen".
     // The copy there shows slide 1's title box blue at (500, 86), the new slide white there; when
     // the show ends the screen has no window and the tab goes black.
     const screenTab = await context.newPage();
@@ -266,9 +269,9 @@ export async function runEditorScenarios(t) {
     check(await until(() => screenTab.evaluate(() => document.getElementById("status").textContent === "")),
           "the second screen's tab connects");
     await page.bringToFront();
-    await tap(page, 1000, 22);
+    await tapLabel(page, "Play");
     await settled(page);
-    await tap(page, 512, 734);
+    await tapLabel(page, "External screen");
     await settled(page);
     const onScreen = async (wanted) => {
       let now = null;
@@ -331,24 +334,23 @@ export async function runEditorScenarios(t) {
     await tap(page, 400, 104);
     check(await typing(page), "a tap in the text places the caret and gives it the keys");
     await page.keyboard.type(" Hello.");
-    // Find from the caret (the format bar's search at (300, 65); its popover's field takes the
-    // keys, its Search at (500, 124)), then the found word typed over.
-    await tap(page, 300, 65);
+    // Find from the caret (the format bar's "Find"; its popover's field takes the keys, its
+    // "Search" button lies over the popover's title), then the found word typed over.
+    await tapLabel(page, "Find");
     await settled(page);
     check(await typing(page), "the find popover's field takes the keys");
     await page.keyboard.type("cat");
-    await tap(page, 500, 124);
+    await tapLabel(page, "Search");
     await settled(page);
     await page.keyboard.type("dog");
     await settled(page);
     await screenshot(page, "app-text.png");
-    await tap(page, 253, 124);  // the popover's Cancel
-    check(await closeSaving(page, [82, 22], [512, 682]), "the text file closes with its changes saved");
+    await tapLabel(page, "Cancel");  // the popover's
+    check(await closeSaving(page), "the text file closes with its changes saved");
     await context.close();
 
     // A phone-wide tab: the application launched again for the phone. The phone's sheet editor
-    // puts the name box and the bar under the navigation bar and B2 at (155, 122); its Close is
-    // at (52, 22) and the alert's Save at (187, 565).
+    // puts the name box and the bar under the navigation bar and B2 at (155, 122).
     const phoneContext = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 1 });
     const phone = await phoneContext.newPage();
     await phone.goto(app.url, { timeout: 15000 });
@@ -361,7 +363,7 @@ export async function runEditorScenarios(t) {
     await phone.keyboard.press("Enter");
     await settled(phone);
     await screenshot(phone, "app-phone.png");
-    check(await closeSaving(phone, [52, 22], [187, 565]), "the phone's workbook closes with its formula saved");
+    check(await closeSaving(phone), "the phone's workbook closes with its formula saved");
     await phoneContext.close();
   } finally {
     await stopApp(app);

@@ -1,4 +1,4 @@
-// tessary app's command line: what it refuses before anything is served, and the snapshot of the
+// tessary app's and tessary open's command lines: what they refuse before anything is served, and the snapshot of the
 // window at the size asked. What the snapshot shows, and serving to a browser, are checked in one by
 // tests/browser.
 #include <gtest/gtest.h>
@@ -35,6 +35,11 @@ TEST(TessaryApp, RefusesWhatItCannotServe) {
         {{"app", dir, "--snapshot", dir + "/s.png", "--taps", "10;5"}, 2, "--taps needs points"},
         {{"app", dir, "--bind", "nowhere", "--port", "0"}, 1, "cannot listen on nowhere"},
         {{"cat", dir + "/file.txt", "--phone"}, 2, "belong to the app command"},
+        // tessary open hands a URL over; the running app it reaches is tried in tests/browser.
+        {{"open"}, 2, "open needs one URL"},
+        {{"open", "a:b", "c:d"}, 2, "open needs one URL"},
+        {{"open", "not a URL"}, 1, "not a URL"},
+        {{"open", "tessary-edit://x", "--port", "1"}, 2, "belong to the serve and app commands"},
     };
     for (const Case& c : cases) {
         const TessaryRun run = RunTessary(c.arguments);

@@ -97,13 +97,29 @@ TEST_F(TargetCheckTest, MissingPartnerShowsTheOfferByDeviceKind) {
     }
 }
 
-TEST_F(TargetCheckTest, WithoutAConfiguredStoreTheCheckOffersNothing) {
+// Without a store the alert still says the partner is missing, by device kind, with neither the
+// store's question nor a button that would go there; pressing it opens nothing.
+TEST_F(TargetCheckTest, WithoutAConfiguredStoreTheAlertSaysSoAndOffersNothing) {
     ScopedConfigurationOverride none(ConfigurationValue::PartnerStoreWebHost, std::string());
-    Ref<TargetCheck> check = make<TargetCheck>();
-    EXPECT_EQ(check->m_piTunesURL(), nullptr);
-    EXPECT_FALSE(check->checkForTarget(URL::URLWithString("absent://vtdocument/v3/x").get()));
-    EXPECT_FALSE(check->checkForTarget(nullptr));
-    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        TargetCheck::setDeviceIsTablet(tablet);
+        Ref<TargetCheck> check = make<TargetCheck>();
+        EXPECT_EQ(check->m_piTunesURL(), nullptr);
+        for (const Ref<URL>& url : {URL::URLWithString("absent://vtdocument/v3/x"), Ref<URL>()}) {
+            EXPECT_FALSE(check->checkForTarget(url.get()));
+            std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0]->title()->toUTF8(),
+                      tablet ? "Tessary HD App is not installed" : "Tessary App is not installed");
+            EXPECT_TRUE(!alerts[0]->message() || alerts[0]->message()->length() == 0);
+            ASSERT_EQ(alerts[0]->buttonTitles().size(), 1u);
+            EXPECT_EQ(alerts[0]->buttonTitles()[0]->toUTF8(), "OK");
+            alerts[0]->dismissWithClickedButtonIndex(0);
+            EXPECT_FALSE(check->isLoading());
+            EXPECT_TRUE(opened().empty());
+        }
+    }
 }
 
 class FakeStore {

@@ -218,7 +218,7 @@ void RootViewController::viewSheet(ZozuraVerazEzazed* item) {
     Ref<GenericFileViewController> viewer = make<GenericFileViewController>();
     viewer->setTitle(item->name() ? String::create(item->name()->view()) : nullptr);
     if (StorageService* service = item->service()) {
-        service->setLoadedDelegate(viewer.get(), [](Object*, Object*) {});
+        service->setLoadedDelegate(viewer.get(), GenericFileViewController::serviceLoadedFile);
         service->setErrorDelegate(viewer.get(), [](Object* target, Object* error) {
             if (auto* shown = cast<GenericFileViewController>(target))
                 if (shown->delegate()) shown->delegate()->serviceError(error);

@@ -315,9 +315,7 @@ void DetailViewController::viewSheet(ZozuraVerazEzazed* item) {
     viewer->setTitle(item->name() ? String::create(item->name()->view()) : nullptr);
     viewer->setDelegate(this);
     if (StorageService* service = item->service()) {
-        service->setLoadedDelegate(viewer.get(), [](Object* target, Object*) {
-            if (auto* shown = cast<GenericFileViewController>(target)) shown->fileDownloadedFromService();
-        });
+        service->setLoadedDelegate(viewer.get(), GenericFileViewController::serviceLoadedFile);
         service->setErrorDelegate(viewer.get(), [](Object* target, Object* error) {
             Ref<GenericFileViewController> shown(cast<GenericFileViewController>(target));
             if (!shown) return;

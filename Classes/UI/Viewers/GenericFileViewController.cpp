@@ -198,6 +198,10 @@ void GenericFileViewController::fileDownloadedFromService() {
     showActivityScreen(false);
 }
 
+void GenericFileViewController::serviceLoadedFile(Object* target, Object*) {
+    if (auto* shown = cast<GenericFileViewController>(target)) shown->fileDownloadedFromService();
+}
+
 void GenericFileViewController::serviceError(Object* error) {
     if (m_delegate) m_delegate->serviceError(error);
     showActivityScreen(false);

@@ -59,8 +59,11 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
     void didRotateFromInterfaceOrientation(UIInterfaceOrientation from) override;
 
-    // The storage service's targets.
+    // The storage service's targets. fileDownloadedFromService shows the copy that came and takes
+    // the busy overlay down; serviceLoadedFile is it as a service's loaded callback, the viewer
+    // its target.
     void fileDownloadedFromService();
+    static void serviceLoadedFile(Object* target, Object* cookie);
     void serviceError(Object* error);
     // What the tablet shell asks of the document open in it.
     void closeDocument();

@@ -195,20 +195,27 @@ void WorkSheetViewController::setupFormatBarItems() {
     font->setFrame(RectMake(0, 0, 160, 30));
     items.push_back(make<Item>(Ref<UIView>(font)));
     items.push_back(worksheetBarSpace(Item::SystemItemFlexibleSpace));
-    items.push_back(make<Item>(makeFormatBarControl(
+    Ref<UISegmentedControl> style = makeFormatBarControl(
         {u"bold.png", u"Italicised.png", u"color_text.png", u"color_fill.png", u"format_number.png", u"dotdotdot.png"},
-        50, [this](UISegmentedControl* c) { iPadCharacterStyleChanged(c); })));
+        50, [this](UISegmentedControl* c) { iPadCharacterStyleChanged(c); });
+    // The pictures named in words for a person who does not see them.
+    style->setAccessibilityLabelsForSegments({worksheetBarText(u"Bold"), worksheetBarText(u"Italic")});
+    items.push_back(make<Item>(Ref<UIView>(style)));
     items.push_back(worksheetBarSpace(Item::SystemItemFlexibleSpace));
     items.push_back(make<Item>(makeFormatBarControl({u"sum.png", u"function.png"}, 60,
                                                     [this](UISegmentedControl* c) { iPadFunctionButtonsChanged(c); })));
     items.push_back(worksheetBarSpace(Item::SystemItemFixedSpace, 0));
     items.push_back(worksheetBarSpace(Item::SystemItemFixedSpace, 0));
     // The freeze and print controls call their commands directly, whatever segment.
-    items.push_back(
-        make<Item>(makeFormatBarControl({u"freeze.png"}, 45, [this](UISegmentedControl*) { freezePanes(); })));
+    Ref<UISegmentedControl> freeze =
+        makeFormatBarControl({u"freeze.png"}, 45, [this](UISegmentedControl*) { freezePanes(); });
+    freeze->setAccessibilityLabelsForSegments({worksheetBarText(u"Freeze Panes")});
+    items.push_back(make<Item>(Ref<UIView>(freeze)));
     items.push_back(worksheetBarSpace(Item::SystemItemFlexibleSpace));
-    items.push_back(make<Item>(makeFormatBarControl({u"sort.png", u"search.png"}, 45,
-                                                    [this](UISegmentedControl* c) { iPadSortSearchChanged(c); })));
+    Ref<UISegmentedControl> sortSearch = makeFormatBarControl(
+        {u"sort.png", u"search.png"}, 45, [this](UISegmentedControl* c) { iPadSortSearchChanged(c); });
+    sortSearch->setAccessibilityLabelsForSegments({worksheetBarText(u"Sort"), worksheetBarText(u"Search")});
+    items.push_back(make<Item>(Ref<UIView>(sortSearch)));
     items.push_back(worksheetBarSpace(Item::SystemItemFlexibleSpace));
     items.push_back(make<Item>(makeFormatBarControl({u"left.png", u"center.png", u"right.png", u"dotdotdot.png"}, 45,
                                                     [this](UISegmentedControl* c) { iPadAlignmentChanged(c); })));

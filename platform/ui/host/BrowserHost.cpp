@@ -12,9 +12,11 @@
 #include <optional>
 #include <random>
 
+#include "platform/foundation/Array.h"
 #include "platform/foundation/CoverageGuidance.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Dictionary.h"
+#include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/PictureCodec.h"
@@ -170,7 +172,8 @@ namespace {
 // asking the views' own hit tests: some act on being asked (an edit menu's backdrop dismisses the
 // menu, as a touch outside it should), and a mouse resting over the window is no touch.
 const UIView* browserViewUnderPointer(const UIView* view, Point point) {
-    if (view->isHidden() || !view->isUserInteractionEnabled() || view->alpha() < 0.01) return nullptr;
+    if (view->isHidden() || !view->isUserInteractionEnabled() || view->alpha() < 0.01 || view->letsTouchesThrough())
+        return nullptr;
     if (!view->pointInside(point, nullptr)) return nullptr;
     const std::vector<Ref<UIView>>& children = view->subviews();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -182,6 +185,47 @@ const UIView* browserViewUnderPointer(const UIView* view, Point point) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parts labelled so under the view, front to back: a view's subviews lie over it, the later
+// ones over the earlier. clip: what of the window the view's superviews leave on show.
+void browserFindLabelled(const UIView* view, const UIWindow* window, std::u16string_view label, const Rect& clip,
+                         std::vector<Rect>& found, int depth = 0) {
+    if (depth > 64 || view->isHidden() || view->alpha() < 0.01) return;
+    const Rect shown = view->convertRectToView(view->bounds(), window);
+    if (shown.size.width <= 0 || shown.size.height <= 0) return;
+    const Rect inside = view->clipsToBounds() ? RectIntersection(clip, shown) : clip;
+    const std::vector<Ref<UIView>>& children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        browserFindLabelled(it->get(), window, label, inside, found, depth + 1);
+    std::vector<UIView::AccessibilityPart> parts;
+    view->appendAccessibilityParts(parts);
+    for (const UIView::AccessibilityPart& part : parts) {
+        if (!part.label || part.label->view() != label) continue;
+        const Rect visible = RectIntersection(clip, view->convertRectToView(part.frame, window));
+        if (visible.size.width <= 0 || visible.size.height <= 0) continue;
+        // A touch at its middle must reach it, not a view lying over it (an alert's dimming).
+        const Point middle{visible.origin.x + visible.size.width / 2, visible.origin.y + visible.size.height / 2};
+        const UIView* under = browserViewUnderPointer(window, middle);
+        if (!under || !(under == view || under->isDescendantOfView(view) || view->isDescendantOfView(under))) continue;
+        // The button first found by its title label's words is the same one.
+        found.erase(
+            std::remove_if(found.begin(), found.end(), [&](const Rect& r) { return RectContainsRect(visible, r); }),
+            found.end());
+        found.push_back(visible);
+    }
+}
+
+}  // namespace
+
+std::vector<Rect> BrowserHost::framesLabelled(std::u16string_view label) const {
+    std::vector<Rect> found;
+    if (label.empty()) return found;
+    browserFindLabelled(m_window.get(), m_window.get(), label, m_window->bounds(), found);
+    if (found.size() > kMostFoundFrames) found.resize(kMostFoundFrames);
+    return found;
+}
 
 std::string BrowserHost::cursorAt(Point point) const {
     const UIView* hit = browserViewUnderPointer(m_window.get(), point);
@@ -222,6 +266,7 @@ void BrowserHost::tabConnected() {
     m_visible = true;
     m_sentTitle.clear();
     m_sentTextInput = 0;
+    m_finds.clear();
     m_window->addDamage(m_window->bounds());
 }
 
@@ -410,6 +455,9 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::File:
             if (m_fileReceived) m_fileReceived(event.name, event.bytes);
             break;
+        case Kind::Find:
+            if (m_finds.size() < BrowserEventQueue::kMostQueuedEvents) m_finds.emplace_back(event.queryId, event.text);
+            break;
         case Kind::Resize: resize(event.size, event.pixelRatio); break;
         case Kind::Visibility: m_visible = event.visible; break;
         default: break;
@@ -507,6 +555,21 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     if (!m_connected) return out;
     const graphics::Image* picture = m_compositor.image();
     if (!drawn.empty() && picture) out.push_back({true, encodeTiles(*picture, drawn, m_compositor.scale(), m_deflate)});
+    for (const auto& [id, label] : m_finds) {
+        Ref<MutableArray> frames = MutableArray::create();
+        for (const Rect& r : framesLabelled(label)) {
+            Ref<MutableArray> frame = MutableArray::create();
+            for (const float value : {r.origin.x, r.origin.y, r.size.width, r.size.height})
+                frame->addObject(Number::withDouble(value));
+            frames->addObject(frame);
+        }
+        Ref<MutableDictionary> answer = MutableDictionary::create();
+        answer->setObjectForKey(String::fromUTF8("found"), String::fromUTF8("t"));
+        answer->setObjectForKey(Number::withInt(id), String::fromUTF8("id"));
+        answer->setObjectForKey(frames, String::fromUTF8("frames"));
+        out.push_back({false, JSONSerialization::stringWithJSONObject(answer.get())});
+    }
+    m_finds.clear();
     const std::string title = currentTitle();
     if (title != m_sentTitle) {
         m_sentTitle = title;

@@ -127,6 +127,15 @@ public:
         m_fileReceived = std::move(handler);
     }
 
+    // Where the window shows views or parts of views named by the words (their accessibility
+    // label, exactly), in window points, front to back: only those on show (not hidden, faded
+    // out, folded to nothing or clipped away) that a touch at their middle would reach, each
+    // once (a button's own title label within it is the button). At most kMostFoundFrames.
+    // A find message is answered so at the end of its turn: {"t":"found","id":…,"frames":[[x,
+    // y,w,h],…]}.
+    static constexpr size_t kMostFoundFrames = 32;
+    std::vector<Rect> framesLabelled(std::u16string_view label) const;
+
     // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
     void offerDownload(const std::string& name, std::vector<uint8_t> bytes);
 
@@ -168,6 +177,8 @@ private:
     std::vector<BrowserOutgoing> m_downloads;
     std::vector<std::string> m_openedURLs;
     std::vector<BrowserEvent> m_heldTyping;
+    // Find messages of this turn, answered once it has run.
+    std::vector<std::pair<uint32_t, std::u16string>> m_finds;
     double m_lastTouchAt = -1e300;
     // Where the mouse last rested with no button down, and the pointer shape the tab was sent.
     std::optional<Point> m_hover;

@@ -148,6 +148,10 @@ BrowserMessageError readBrowserFields(const Dictionary* message, BrowserEvent& e
              fields.number(u"h", 1, kMostBrowserCoordinate, height) &&
              fields.number(u"dpr", 0.25, 8, event.pixelRatio, true);
         event.size = {float(width), float(height)};
+    } else if (name == u"find") {
+        event.kind = Kind::Find;
+        ok = fields.whole(u"id", 0x7FFFFFFF, event.queryId) &&
+             fields.text(u"label", kMostBrowserLabelUnits, event.text) && !event.text.empty();
     } else if (name == u"visibility") {
         event.kind = Kind::Visibility;
         ok = fields.flag(u"visible", event.visible);

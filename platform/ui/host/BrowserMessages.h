@@ -30,6 +30,8 @@ constexpr size_t kMostBrowserTextUnits = 4096;
 constexpr double kMostBrowserCoordinate = 32768;
 // A file's name and type as the page reports them, in bytes of UTF-8.
 constexpr size_t kMostBrowserNameBytes = 255;
+// The words a find message looks for, in UTF-16 units.
+constexpr size_t kMostBrowserLabelUnits = 256;
 
 enum class BrowserModifier : uint32_t { Shift = 1, Control = 2, Alt = 4, Meta = 8 };
 
@@ -53,6 +55,10 @@ struct BrowserEvent {
         Resize,  // size in points, pixelRatio
         Visibility,  // visible
         Hover,  // location: a mouse moved with no button down (for the pointer's shape only)
+        // queryId, text: where the views named by the words are (their accessibility label), for
+        // the page's own script (a test finding a button as a person would); answered to the
+        // page that asked.
+        Find,
     };
     Kind kind = Kind::Key;
     // Milliseconds on the page's clock.
@@ -72,6 +78,7 @@ struct BrowserEvent {
     Size size;
     double pixelRatio = 1;
     bool visible = true;
+    uint32_t queryId = 0;
 };
 
 enum class BrowserMessageError : uint8_t {

@@ -2,7 +2,8 @@
 // listed on a WebDAV account (lighttpd's WebDAV module, started here on a loopback port chosen at
 // run time and stopped when the test ends) are tapped in the browser's level for the account and
 // open in the real editor and in the viewer once their downloads have arrived; a document gone
-// from the server before it is tapped is reported and leaves the empty page; a workbook opened
+// from the server before it is tapped is reported and leaves the empty page; the browser's own
+// viewer (a phone's) takes its busy overlay down once the download is there; a workbook opened
 // where it lives loads through its wrapper. The management status label shows the management
 // text above the picture and follows its changes.
 #include <gtest/gtest.h>
@@ -191,6 +192,33 @@ TEST_F(ShellStorage, WorkbookAndPDFOnTheServiceOpenOnceDownloaded) {
     pane->closeSheet(guide.get());
     app.host.advance(1);
     EXPECT_EQ(pane->openDocument(), nullptr);
+}
+
+// The browser's own viewer, the one a phone pushes on its navigation stack (the tablet's pane
+// replaces it): the download's end shows the copy and takes the busy overlay down.
+TEST_F(ShellStorage, TheBrowsersViewerShowsTheDownloadAndTakesItsOverlayDown) {
+    const std::optional<UIIndexPath> path = rowOf("Guide.pdf");
+    ASSERT_TRUE(path.has_value());
+    RootViewController* level = topLevel();
+    Ref<ZozuraVerazEzazed> guide(level->sheetFromIndexPath(*path));
+    UINavigationController* navigation = level->navigationController();
+    ASSERT_NE(navigation, nullptr);
+    level->RootViewController::viewSheet(guide.get());
+    app.host.advance(1);
+    auto* viewer = dynamic_cast<GenericFileViewController*>(navigation->topViewController());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(turnUntil(app.host, [&] {
+        UIView* overlay = viewer->view()->viewWithTag(GenericFileViewController::kActivityScreenTag);
+        return viewer->webView() && viewer->webView()->content() == GenericFileView::Content::PDF &&
+               (!overlay || overlay->isHidden());
+    }));
+    ASSERT_NE(guide->filename(), nullptr);
+    EXPECT_EQ(storageFileText(guide->filename()->toUTF8()),
+              storageFileText(served.path() / "root" / "docs" / "Guide.pdf"));
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    viewer->closeDocument();
+    navigation->popViewControllerAnimated(false);
+    app.host.advance(1);
 }
 
 TEST_F(ShellStorage, ADocumentGoneFromTheServerIsReportedAndLeavesTheEmptyPage) {

@@ -41,6 +41,8 @@ TEST(BrowserMessages, RefusesWhatIsNotAMessageOfAKnownKind) {
             s += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"phase\":\"down\",\"x\":1,\"y\":1}";
         return s + "]}";
     }();
+    const std::string longLabel =
+        "{\"t\":\"find\",\"id\":1,\"label\":\"" + std::string(kMostBrowserLabelUnits + 1, 'a') + "\"}";
     const std::string longText = "{\"t\":\"text\",\"text\":\"" + std::string(kMostBrowserTextUnits + 1, 'a') + "\"}";
     // clang-format off
     const Case cases[] = {
@@ -76,6 +78,11 @@ TEST(BrowserMessages, RefusesWhatIsNotAMessageOfAKnownKind) {
         {"{\"t\":\"visibility\",\"visible\":1}", BrowserMessageError::BadField},
         {"{\"t\":\"hover\",\"x\":10}", BrowserMessageError::BadField},
         {"{\"t\":\"key\",\"key\":\"a\",\"ts\":-5}", BrowserMessageError::BadField},
+        {"{\"t\":\"find\",\"id\":1}", BrowserMessageError::BadField},
+        {"{\"t\":\"find\",\"id\":1,\"label\":\"\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"find\",\"id\":-1,\"label\":\"Save\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"find\",\"label\":\"Save\"}", BrowserMessageError::BadField},
+        {longLabel.c_str(), BrowserMessageError::BadField},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -645,6 +652,91 @@ TEST_F(BrowserHostFixture, TheTitleComesFromTheFirstNavigationStackOnShow) {
     EXPECT_NE(titleSent().find("\"Own\""), std::string::npos);
 }
 
+// The page finds views by the words a person reads on them: a button by its title (its own
+// title label inside it is the same button), a bar item shown as a picture by its title, a
+// segment by its own, a label by its text; only what is on show and within reach of a touch,
+// front to back. The answer goes down after the turn that handled what came before the question.
+TEST_F(BrowserHostFixture, FindsViewsByTheWordsOnThemOnlyWhereATouchReachesThem) {
+    UIView* root = host->window()->rootViewController()->view();
+    const auto button = [&](const char16_t* title, Rect frame) {
+        Ref<UIButton> made = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
+        made->setTitle(String::literal(title));
+        made->setFrame(frame);
+        root->addSubview(made);
+        made->layoutIfNeeded();
+        return made;
+    };
+    const Ref<UIButton> save = button(u"Save", {{20, 300}, {100, 40}});
+    const Ref<UIButton> again = button(u"Save", {{200, 300}, {100, 40}});
+    const Ref<UIButton> hidden = button(u"Hidden", {{20, 400}, {100, 40}});
+    hidden->setHidden(true);
+    // Clipped away by its superview, and covered by a view lying over it.
+    auto clipper = make<UIView>(Rect{{400, 300}, {50, 50}});
+    clipper->setClipsToBounds(true);
+    root->addSubview(clipper);
+    Ref<UIButton> clipped = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
+    clipped->setTitle(String::literal(u"Clipped"));
+    clipped->setFrame({{60, 0}, {80, 40}});
+    clipper->addSubview(clipped);
+    const Ref<UIButton> covered = button(u"Covered", {{500, 300}, {100, 40}});
+    root->addSubview(make<UIView>(Rect{{480, 280}, {200, 100}}));
+    auto label = make<UILabel>(Rect{{20, 500}, {200, 20}});
+    label->setText(String::literal(u"Projects"));
+    label->setUserInteractionEnabled(false);
+    root->addSubview(label);
+    auto segments = make<UISegmentedControl>(std::vector<Ref<String>>{String::literal(u"B"), String::literal(u"I")});
+    segments->setFrame({{300, 500}, {100, 30}});
+    // A segment's own words stand for its picture or title.
+    segments->setAccessibilityLabelForSegment(String::literal(u"Bold"), 0);
+    root->addSubview(segments);
+    auto pictured = make<UIBarButtonItem>(String::literal(u"New Folder"), UIBarButtonItem::StylePlain, [] {});
+    pictured->setImage(make<UIImage>(
+        make<graphics::Image>(16, 16, graphics::ImageFormat::ARGB32, 64, std::vector<uint8_t>(16 * 64, 0xFF)), 1));
+    auto item = make<UIBarButtonItemView>(pictured);
+    item->setFrame({{20, 600}, {40, 30}});
+    root->addSubview(item);
+    host->turn();
+
+    const auto inWindow = [](UIView* view) { return view->convertRectToView(view->bounds(), nullptr); };
+    const auto framesOf = [&](const char16_t* words) { return host->framesLabelled(words); };
+    EXPECT_EQ(framesOf(u"Save"), (std::vector<Rect>{inWindow(again.get()), inWindow(save.get())}))
+        << "front to back, each once";
+    EXPECT_EQ(framesOf(u"Projects"), (std::vector<Rect>{inWindow(label.get())})) << "a label under no control";
+    EXPECT_EQ(framesOf(u"I"),
+              (std::vector<Rect>{segments->convertRectToView(segments->rectForSegmentAtIndex(1), nullptr)}));
+    EXPECT_EQ(framesOf(u"Bold"),
+              (std::vector<Rect>{segments->convertRectToView(segments->rectForSegmentAtIndex(0), nullptr)}));
+    EXPECT_EQ(framesOf(u"New Folder"), (std::vector<Rect>{inWindow(item.get())})) << "a picture item by its title";
+    for (const char16_t* unseen : {u"Hidden", u"Clipped", u"Covered", u"Sav", u"B", u""})
+        EXPECT_TRUE(framesOf(unseen).empty()) << String::create(std::u16string_view(unseen))->toUTF8();
+    // An alert over the screen: its own button is found, the screen's under its dimming are not.
+    const Ref<UIAlertView> shown =
+        UIAlertView::alertWithTitle(String::literal(u"Close"), nullptr, nullptr, String::literal(u"Save"), nullptr);
+    shown->show();
+    host->turn();
+    const std::vector<Rect> withAlert = framesOf(u"Save");
+    ASSERT_EQ(withAlert.size(), 1u);
+    EXPECT_EQ(withAlert[0], inWindow(shown->buttons()[0].get()));
+    shown->dismissWithClickedButtonIndex(0);
+    host->turn();
+
+    // The message: a tap hides the button it asks about next, in the same turn.
+    save->setTouchUpInsideAction([&] { save->setHidden(true); });
+    const Rect tapped = inWindow(save.get());
+    const std::string at = ",\"x\":" + std::to_string(int(tapped.origin.x + 50)) +
+                           ",\"y\":" + std::to_string(int(tapped.origin.y + 20)) + "}]}";
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\"" + at);
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"up\"" + at);
+    send("{\"t\":\"find\",\"id\":7,\"label\":\"Save\"}");
+    std::string answer;
+    for (const BrowserOutgoing& message : host->turn())
+        if (message.bytes.rfind("{\"t\":\"found\"", 0) == 0) answer = message.bytes;
+    const Rect left = inWindow(again.get());
+    const auto number = [](float v) { return std::to_string(int(v)) + ".0"; };
+    EXPECT_EQ(answer, "{\"t\":\"found\",\"id\":7,\"frames\":[[" + number(left.origin.x) + "," + number(left.origin.y) +
+                          ",100.0,40.0]]}");
+}
+
 // The pointer's shape follows the mouse resting over the window: text over a field that takes
 // input, a hand over a button, the arrow elsewhere; sent only when it changes.
 TEST_F(BrowserHostFixture, ThePointersShapeFollowsWhatTheMouseRestsOn) {
@@ -677,8 +769,8 @@ public:
 };
 
 // An edit menu stays up while the mouse rests over the window (the pointer's shape is looked
-// up without the hit test a touch makes, which dismisses a menu), and a touch outside it still
-// dismisses it.
+// up without the hit test a touch makes, which dismisses a menu), a view under its backdrop is
+// found by its words, and a touch outside it still dismisses it.
 TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
     Ref<BrowserTestMenuOwner> owner = make<BrowserTestMenuOwner>(Rect{{100, 400}, {200, 100}});
     host->window()->rootViewController()->view()->addSubview(owner);
@@ -693,6 +785,15 @@ TEST_F(BrowserHostFixture, AMenuStaysUpUnderTheRestingMouse) {
         host->turn();
         EXPECT_TRUE(menu->isMenuVisible()) << "mouse resting at " << x << ", " << y;
     }
+    // A button under the menu's backdrop, which a touch passes through, is found where it shows,
+    // and looking leaves the menu up.
+    Ref<UIButton> under = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
+    under->setTitle(String::literal(u"Under"));
+    under->setFrame(Rect{{400, 600}, {100, 40}});
+    host->window()->rootViewController()->view()->addSubview(under);
+    host->turn();
+    EXPECT_EQ(host->framesLabelled(u"Under").size(), 1u);
+    EXPECT_TRUE(menu->isMenuVisible());
     send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":600,\"y\":700}]}");
     send("{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"up\",\"x\":600,\"y\":700}]}");
     host->turn();
