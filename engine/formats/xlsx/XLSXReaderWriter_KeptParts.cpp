@@ -10,6 +10,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_Styles.h"
 #include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/ooxml/ContentTypes.h"
@@ -525,6 +526,11 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
     XLSXWorkbook* targetBook = target ? target->GetXLSXWorkbook() : nullptr;
     m_droppedAnchors.clear();
     if (!source || !targetBook || !target->m_pZipFile) return {};
+    // The styles part is written from the model; what only the file's held is added to it.
+    if (source->m_pStyles && source->m_pStyles->m_pXMLDocument && target->m_pStyles &&
+        target->m_pStyles->m_pXMLDocument)
+        KeepFileStyles(source->m_pStyles->m_pXMLDocument->GetRootTag(),
+                       target->m_pStyles->m_pXMLDocument->GetRootTag());
     const Ref<String> relationshipsNamespace = String::literal(kKeptRelationshipsNamespace.data());
 
     // The parts the save writes anew from the model: never copied, and never reached through.
