@@ -145,6 +145,13 @@ struct XLSInfoCurrentSheet {
     bool m_bCurrentWorksheetFrozen = false;
     int32_t m_iNestedRecordLevel = 0;
     std::vector<Ref<SharedExpression>> m_pSharedExpressions;
+    // The array formulas over several cells read so far (first row, first column, rows, columns):
+    // their other cells' FORMULA records follow the ARRAY record, so each is spread over its
+    // range once the sheet's records are read.
+    struct ArrayFormulaRange {
+        uint32_t row, column, rows, columns;
+    };
+    std::vector<ArrayFormulaRange> m_ArrayFormulas;
     std::vector<uint8_t> m_szTxO;
     bool m_bTxOIsUnicode = false;
     uint32_t m_uiTxOLength = 0;

@@ -1155,7 +1155,7 @@ bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* bo
     const uint16_t lastRow = record.WordAt(2);
     const uint8_t firstColumn = record.ByteAt(4);
     const uint8_t lastColumn = record.ByteAt(5);
-    if (firstRow != lastRow || firstColumn != lastColumn) return false;
+    if (lastRow < firstRow || lastColumn < firstColumn) return false;
     const uint16_t tokenLength = record.WordAt(12);
     bool callsUnimplemented = false;
     Ref<CellBase> value = DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn,
@@ -1163,8 +1163,12 @@ bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* bo
     if (!value) return false;
     StoreFormulaValue(worksheet, value.get(), firstRow, firstColumn, true, callsUnimplemented);
     if (Ref<Cell> cell = worksheet->GetCell(firstColumn, firstRow);
-        cell && cell->GetCellType() == CellBase::CellTypeFormula)
+        cell && cell->GetCellType() == CellBase::CellTypeFormula) {
         cell->SetArrayFormula_(true);
+        if (lastRow > firstRow || lastColumn > firstColumn)
+            context->m_currentSheet.m_ArrayFormulas.push_back(
+                {firstRow, firstColumn, uint32_t{lastRow} - firstRow + 1u, uint32_t{lastColumn} - firstColumn + 1u});
+    }
     return true;
 }
 

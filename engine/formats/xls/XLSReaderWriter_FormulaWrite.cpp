@@ -11,6 +11,7 @@
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/NumericConversion.h"
+#include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
@@ -650,16 +651,17 @@ namespace {
 
 constexpr uint8_t kXLSWritePtgExp = 0x01;
 
-// The ARRAY record of an array formula over one cell: its range, options (recalculated always),
-// four unused bytes, then the tokens and their extra data as a FORMULA record holds them.
+// The ARRAY record of an array formula: its range, options (recalculated always), four unused
+// bytes, then the tokens and their extra data as a FORMULA record holds them.
 bool writeXLSArrayRecord(BaseBinaryOutputStream* stream, uint32_t row, uint32_t column,
-                         const std::vector<uint8_t>& tokens, const std::vector<uint8_t>& extraBytes) {
+                         const Cell::ArrayFormulaPlace& place, const std::vector<uint8_t>& tokens,
+                         const std::vector<uint8_t>& extraBytes) {
     std::vector<uint8_t> body;
     LittleEndianAppender out(body);
     out.AppendWord(static_cast<uint16_t>(row));
-    out.AppendWord(static_cast<uint16_t>(row));
+    out.AppendWord(static_cast<uint16_t>(row + place.rows - 1));
     out.AppendByte(static_cast<uint8_t>(column));
-    out.AppendByte(static_cast<uint8_t>(column));
+    out.AppendByte(static_cast<uint8_t>(column + place.columns - 1));
     out.AppendWord(0x0001);
     out.AppendZeros(4);
     out.AppendWord(static_cast<uint16_t>(tokens.size()));
@@ -686,15 +688,20 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
         extraBytes.clear();
     }
 
-    // An array formula's cell points at the ARRAY record that follows it, which holds the tokens
-    // and the range (the cell alone).
-    const bool array = encoded && cell->IsArrayFormula_();
+    // An array formula's cells point at the ARRAY record that follows its first cell, which holds
+    // the tokens and the range. The cells of a range an edit broke (or one past the file's last
+    // row or column) are written as the plain formulas they each hold.
+    const Cell::ArrayFormulaPlace place = cell->GetArrayFormulaPlace_();
+    const bool array = encoded && cell->IsArrayFormula_() &&
+                       (!place.IsSpread() || (ArrayFormulas::IsInWholeRange(worksheet, row, column, cell) &&
+                                              row - place.rowOffset + place.rows - 1 <= kLastFileRow &&
+                                              column - place.columnOffset + place.columns - 1 <= kLastFileColumn));
     std::vector<uint8_t> pointer;
     if (array) {
         LittleEndianAppender exp(pointer);
         exp.AppendByte(kXLSWritePtgExp);
-        exp.AppendWord(static_cast<uint16_t>(row));
-        exp.AppendWord(static_cast<uint16_t>(column));
+        exp.AppendWord(static_cast<uint16_t>(row - place.rowOffset));
+        exp.AppendWord(static_cast<uint16_t>(column - place.columnOffset));
     }
     const std::vector<uint8_t>& cellTokens = array ? pointer : tokens;
     const std::vector<uint8_t> noExtra;
@@ -714,7 +721,7 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
     out.AppendBytes(cellExtra.data(), cellExtra.size());
     if (!XLSDocument::WriteRecord(stream, kXLSRecordFormula, body.data(), static_cast<uint16_t>(body.size())))
         return false;
-    if (array && !writeXLSArrayRecord(stream, row, column, tokens, extraBytes)) return false;
+    if (array && place.IsAnchor() && !writeXLSArrayRecord(stream, row, column, place, tokens, extraBytes)) return false;
     if (result.kind == CellBase::CellTypeText) return WriteString(stream, result.text.get());
     return true;
 }

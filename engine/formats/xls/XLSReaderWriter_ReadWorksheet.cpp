@@ -15,6 +15,7 @@
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -160,13 +161,17 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
         CleanupAfterWorksheet(info);
         throw;
     }
+    for (const XLSInfoCurrentSheet::ArrayFormulaRange& range : info->m_currentSheet.m_ArrayFormulas)
+        ArrayFormulas::Spread(worksheet, range.row, range.column, range.rows, range.columns);
     worksheet->EnableCaching(true);
     CleanupAfterWorksheet(info);
     return result;
 }
 
 void CleanupAfterWorksheet(XLSInfo* info) {
-    if (info) info->m_currentSheet.m_pSharedExpressions.clear();
+    if (!info) return;
+    info->m_currentSheet.m_pSharedExpressions.clear();
+    info->m_currentSheet.m_ArrayFormulas.clear();
 }
 
 bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t recordNumber, const uint8_t*, uint32_t) {

@@ -17,6 +17,7 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -97,6 +98,7 @@ bool SaveWorkbook(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo, bo
         // written as the model holds them and every number computed from a date stays.
         info->m_b1904DateSystem = workbook->Use1904DateSystem();
         SaveScope scope(workbook, info.get(), setInternalCalls);
+        const ArrayFormulas::SaveScope arrayFormulas;
         Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(kInitialStreamCapacity);
         if (!WriteWorkbookStream(workbook, info.get(), stream.get(), error)) return false;
         uint32_t length = 0;

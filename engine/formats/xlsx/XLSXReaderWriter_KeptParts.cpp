@@ -10,6 +10,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_Styles.h"
 #include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/ooxml/ContentTypes.h"
@@ -239,15 +240,17 @@ std::u16string keptFolded(std::u16string_view text) {
     return folded;
 }
 
-// The sheet names a formula refers to ("Data!$A$1", "'My data'!A1:B2", "(Data!A1,Notes!B2)"),
-// letter case folded; a name of another workbook ("[1]Data!A1") is none of this one's.
-std::vector<std::u16string> keptSheetNamesOfFormula(std::u16string_view formula) {
-    std::vector<std::u16string> names;
+// Walks the sheet names a formula refers to ("Data!$A$1", "'My data'!A1:B2", "(Data!A1,Notes!B2)"):
+// for each, where its text starts, where its "!" is and the name, its quotes undone; a name of
+// another workbook ("[1]Data!A1", "[1]'Data'!A1") is passed as empty.
+template <typename Visit>
+void keptVisitSheetNames(std::u16string_view formula, Visit visit) {
     size_t at = 0;
     while (at < formula.size()) {
         const size_t bang = formula.find(u'!', at);
         if (bang == std::u16string_view::npos) break;
         std::u16string name;
+        size_t start = bang;
         if (bang > at && formula[bang - 1] == u'\'') {
             // A quoted name: back to its opening quote, '' standing for one quote.
             size_t open = bang - 1;
@@ -264,19 +267,89 @@ std::vector<std::u16string> keptSheetNamesOfFormula(std::u16string_view formula)
                 name.push_back(formula[i]);
                 if (formula[i] == u'\'' && formula[i + 1] == u'\'') ++i;
             }
-            // "[1]'Name'!" is a sheet of another workbook.
             if (open > 0 && formula[open - 1] == u']') name.clear();
+            start = open;
         } else {
-            size_t start = bang;
             while (start > at && formula[start - 1] != u'(' && formula[start - 1] != u',' &&
                    formula[start - 1] != u' ' && formula[start - 1] != u'=')
                 --start;
             name = std::u16string(formula.substr(start, bang - start));
         }
-        if (!name.empty() && name.find(u'[') == std::u16string::npos) names.push_back(keptFolded(name));
+        if (name.find(u'[') != std::u16string::npos) name.clear();
+        visit(start, bang, name);
         at = bang + 1;
     }
+}
+
+// The sheet names a formula refers to, letter case folded; a name of another workbook is none of
+// this one's.
+std::vector<std::u16string> keptSheetNamesOfFormula(std::u16string_view formula) {
+    std::vector<std::u16string> names;
+    keptVisitSheetNames(formula, [&](size_t, size_t, const std::u16string& name) {
+        if (!name.empty()) names.push_back(keptFolded(name));
+    });
     return names;
+}
+
+// A sheet name as a formula writes it: bare where it is a plain word that reads as no cell
+// reference, else quoted with its quotes doubled.
+std::u16string keptSheetNameInFormula(std::u16string_view name) {
+    bool plain = !name.empty() && !(name[0] >= u'0' && name[0] <= u'9');
+    size_t letters = 0;
+    while (letters < name.size() &&
+           ((name[letters] >= u'A' && name[letters] <= u'Z') || (name[letters] >= u'a' && name[letters] <= u'z')))
+        ++letters;
+    for (char16_t c : name)
+        plain = plain && ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                          c == u'_' || c == u'.');
+    // "AB12" or "R1C1" would read as a cell.
+    const bool digitsAfterLetters =
+        letters > 0 && letters < name.size() &&
+        std::all_of(name.begin() + letters, name.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    const bool rowColumn = !name.empty() && (name[0] == u'R' || name[0] == u'r' || name[0] == u'C' || name[0] == u'c');
+    if (plain && !digitsAfterLetters && !rowColumn) return std::u16string(name);
+    std::u16string quoted = u"'";
+    for (char16_t c : name) {
+        quoted.push_back(c);
+        if (c == u'\'') quoted.push_back(c);
+    }
+    quoted.push_back(u'\'');
+    return quoted;
+}
+
+// The formula with each sheet name of this workbook that was renamed (keys case-folded) written
+// as its new name. False when it names none of them.
+bool keptRenameSheetsOfFormula(std::u16string_view formula,
+                               const std::unordered_map<std::u16string, std::u16string>& renamed, std::u16string* out) {
+    out->clear();
+    bool changed = false;
+    size_t copied = 0;
+    keptVisitSheetNames(formula, [&](size_t start, size_t bang, const std::u16string& name) {
+        const auto found = name.empty() ? renamed.end() : renamed.find(keptFolded(name));
+        if (found == renamed.end()) return;
+        out->append(formula.substr(copied, start - copied));
+        out->append(keptSheetNameInFormula(found->second));
+        copied = bang;
+        changed = true;
+    });
+    out->append(formula.substr(copied));
+    return changed;
+}
+
+// Writes each formula element at or below the element again with the renamed sheets' new names;
+// whether any changed.
+bool keptRenameSheetsOfFormulas(XMLTag* tag, const std::unordered_map<std::u16string, std::u16string>& renamed) {
+    bool changed = false;
+    if (keptLocalName(tag->NameView()) == u"f") {
+        std::u16string text;
+        if (const Ref<String> formula = tag->GetCText(true);
+            formula && keptRenameSheetsOfFormula(formula->view(), renamed, &text)) {
+            tag->SetCText(String::create(std::move(text)));
+            changed = true;
+        }
+    }
+    for (XMLTag* child : tag->m_pSubTags) changed = keptRenameSheetsOfFormulas(child, renamed) || changed;
+    return changed;
 }
 
 void keptCollectFormulas(const XMLTag* tag, std::vector<std::u16string>* formulas) {
@@ -386,12 +459,14 @@ KeptPackageParts KeptPackageParts::Collect(Workbook* workbook) {
             }
         }
         kept.m_sheetParts.push_back(std::move(part));
+        const Ref<String> name = worksheet->GetName();
+        kept.m_sheetNames.push_back(name ? std::u16string(name->view()) : std::u16string());
     }
     return kept;
 }
 
-std::unordered_set<std::u16string> KeptPackageParts::removedSheetNames() const {
-    std::unordered_set<std::u16string> removed;
+std::vector<std::pair<std::u16string, std::u16string>> KeptPackageParts::listedSheets() const {
+    std::vector<std::pair<std::u16string, std::u16string>> listed;
     XLSXDocument* source = m_source.get();
     // The workbook part as it was read; a package this program made holds it in its tree only.
     const std::u16string workbookPart = keptPartName(source->DetermineWorkbookPartName());
@@ -402,11 +477,7 @@ std::unordered_set<std::u16string> KeptPackageParts::removedSheetNames() const {
         relationships = source->m_pWorkbookRelationships;
     }
     const XMLTag* root = book ? book->GetRootTag() : nullptr;
-    if (!root || !relationships) return removed;
-    std::unordered_set<std::u16string> current;
-    for (const Ref<XLSXWorksheet>& part : m_sheetParts)
-        if (const Ref<MutableString> path = part ? part->GetPath() : nullptr)
-            current.insert(keptKey(keptPartName(path.get())));
+    if (!root || !relationships) return listed;
     const std::u16string folder = keptFolderOf(workbookPart);
     for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
         const XMLTag* sheets = root->GetSubTag(i);
@@ -420,10 +491,34 @@ std::unordered_set<std::u16string> KeptPackageParts::removedSheetNames() const {
                     id = attribute->GetUnquotedValue(true);
             const Relationship* relationship = id ? relationships->FindRelationshipForID(id.get()) : nullptr;
             const std::u16string part = keptTargetOf(relationship, folder);
-            if (name && !part.empty() && !current.contains(keptKey(part))) removed.insert(keptFolded(name->view()));
+            if (name && !part.empty()) listed.emplace_back(std::u16string(name->view()), keptKey(part));
         }
     }
+    return listed;
+}
+
+std::unordered_set<std::u16string> KeptPackageParts::removedSheetNames() const {
+    std::unordered_set<std::u16string> removed;
+    std::unordered_set<std::u16string> current;
+    for (const Ref<XLSXWorksheet>& part : m_sheetParts)
+        if (const Ref<MutableString> path = part ? part->GetPath() : nullptr)
+            current.insert(keptKey(keptPartName(path.get())));
+    for (const auto& [name, part] : listedSheets())
+        if (!current.contains(part)) removed.insert(keptFolded(name));
     return removed;
+}
+
+std::unordered_map<std::u16string, std::u16string> KeptPackageParts::renamedSheets() const {
+    std::unordered_map<std::u16string, std::u16string> renamed;
+    const std::vector<std::pair<std::u16string, std::u16string>> listed = listedSheets();
+    for (size_t i = 0; i < m_sheetParts.size() && i < m_sheetNames.size(); ++i) {
+        const Ref<MutableString> path = m_sheetParts[i] ? m_sheetParts[i]->GetPath() : nullptr;
+        if (!path) continue;
+        const std::u16string part = keptKey(keptPartName(path.get()));
+        for (const auto& [name, listedPart] : listed)
+            if (listedPart == part && name != m_sheetNames[i]) renamed.emplace(keptFolded(name), m_sheetNames[i]);
+    }
+    return renamed;
 }
 
 WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
@@ -431,6 +526,11 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
     XLSXWorkbook* targetBook = target ? target->GetXLSXWorkbook() : nullptr;
     m_droppedAnchors.clear();
     if (!source || !targetBook || !target->m_pZipFile) return {};
+    // The styles part is written from the model; what only the file's held is added to it.
+    if (source->m_pStyles && source->m_pStyles->m_pXMLDocument && target->m_pStyles &&
+        target->m_pStyles->m_pXMLDocument)
+        KeepFileStyles(source->m_pStyles->m_pXMLDocument->GetRootTag(),
+                       target->m_pStyles->m_pXMLDocument->GetRootTag());
     const Ref<String> relationshipsNamespace = String::literal(kKeptRelationshipsNamespace.data());
 
     // The parts the save writes anew from the model: never copied, and never reached through.
@@ -680,6 +780,28 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         if (!left.empty()) m_droppedAnchors[keptKey(drawing)] = std::move(left);
         rewritten.insert(keptKey(drawing));
         rewritten.insert(keptKey(relsName));
+    }
+
+    // A chart names its cells by their sheet's name: a sheet renamed since gets its new name in
+    // every formula of the chart, which is written again.
+    const std::unordered_map<std::u16string, std::u16string> renamed = renamedSheets();
+    if (!renamed.empty()) {
+        for (const auto& object : *source->m_pZipFile->m_pZippedFiles) {
+            auto* entry = dynamic_cast<ZippedFile*>(object.get());
+            if (!entry || !entry->GetFilePath()) continue;
+            const std::u16string name = keptPartName(entry->GetFilePath());
+            bool fromDefault = false;
+            if (!kept.contains(keptKey(name)) || rewritten.contains(keptKey(name)) ||
+                keptContentTypeOf(sourceTypes, name, &fromDefault) != kKeptChartContentType)
+                continue;
+            const Ref<XMLDocument> chart = source->GetXMLDocumentFromZippedFile(String::create(name).get());
+            XMLTag* root = chart ? chart->GetRootTag() : nullptr;
+            if (!root || !keptRenameSheetsOfFormulas(root, renamed)) continue;
+            Ref<MutableArray> entries = MutableArray::create();
+            if (!target->DoAddZipFile(String::create(name.substr(1)).get(), chart.get(), entries.get())) continue;
+            for (const auto& added : *entries) target->m_pZipFile->m_pZippedFiles->addObject(added);
+            rewritten.insert(keptKey(name));
+        }
     }
 
     // The parts themselves, in the source's order, with their content types.

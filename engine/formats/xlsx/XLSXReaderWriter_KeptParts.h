@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/formats/xlsx/XLSXReaderWriter_SheetDrawings.h"
@@ -50,10 +52,16 @@ private:
     // The sheets (names case-folded) the source's workbook part listed when read whose parts no
     // sheet of the workbook came from.
     std::unordered_set<std::u16string> removedSheetNames() const;
+    // The sheets the source's workbook part listed when read: each one's name and part (its key).
+    std::vector<std::pair<std::u16string, std::u16string>> listedSheets() const;
+    // The sheets renamed since: each one's name as listed (case-folded) and the name it has now.
+    std::unordered_map<std::u16string, std::u16string> renamedSheets() const;
 
     Ref<XLSXDocument> m_source;
     // Null for a sheet that came from no part of the source.
     std::vector<Ref<XLSXWorksheet>> m_sheetParts;
+    // The workbook's name for each of those sheets, by the same order.
+    std::vector<std::u16string> m_sheetNames;
     mutable DroppedDrawingAnchors m_droppedAnchors;
 };
 

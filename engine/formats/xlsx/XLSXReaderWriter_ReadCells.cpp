@@ -26,6 +26,7 @@
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -449,6 +450,12 @@ struct XLSXSheetReadState {
     };
     std::unordered_map<std::u16string, FormulaShape> formulaShapes;
     bool formulaShapesOff = false;
+    // The array formulas over several cells read so far: the first cell's row and column, and the
+    // range's rows and columns.
+    struct ArrayFormulaRange {
+        uint32_t row, column, rows, columns;
+    };
+    std::vector<ArrayFormulaRange> arrayFormulas;
 };
 
 std::atomic<bool> g_xlsxFormulaShapesOff{false};
@@ -656,22 +663,32 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
 // reader's do. Text the formula grammar does not take (structured, 3-D and external references,
 // whole columns and rows) stays a constant holding the cached result, with the formula's text
 // kept beside it, so that the cell shows the author's value and a save writes both back.
-// An array formula over its own cell alone (t="array", ref naming the cell or missing). One spread
-// over several cells has no model form: its cells keep their cached results.
-bool isXLSXSingleCellArrayFormula(const XLSXSheetReadState& state, const XMLTag* cellTag, const XLSXCellPlace& place) {
+// The range of an array formula (t="array") whose first cell is place: its rows and columns, one
+// by one where ref is missing or names the cell alone. False for any other formula, and for a
+// range that does not start at the cell.
+bool xlsxArrayFormulaRange(const XLSXSheetReadState& state, const XMLTag* cellTag, const XLSXCellPlace& place,
+                           uint32_t* rows, uint32_t* columns) {
     const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* formulaTag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
     const Ref<String> type = formulaTag ? formulaTag->GetUnquotedAttributeValue(names.t.get()) : nullptr;
     if (!type || type->view() != u"array") return false;
+    *rows = *columns = 1;
     const Ref<String> range = formulaTag->GetUnquotedAttributeValue(names.ref.get());
     if (!range) return true;
-    std::u16string_view text = range->view();
-    if (const size_t colon = text.find(u':'); colon != std::u16string_view::npos) {
-        if (text.substr(0, colon) != text.substr(colon + 1)) return false;
-        text = text.substr(0, colon);
-    }
+    const std::u16string_view text = range->view();
+    const size_t colon = text.find(u':');
     uint32_t row = 0, column = 0;
-    return XLSXHelper::CellPositionFromRef(text, &row, &column) && row == place.row && column == place.column;
+    if (!XLSXHelper::CellPositionFromRef(text.substr(0, colon), &row, &column) || row != place.row ||
+        column != place.column)
+        return false;
+    if (colon == std::u16string_view::npos) return true;
+    uint32_t lastRow = 0, lastColumn = 0;
+    if (!XLSXHelper::CellPositionFromRef(text.substr(colon + 1), &lastRow, &lastColumn) || lastRow < row ||
+        lastColumn < column)
+        return false;
+    *rows = lastRow - row + 1;
+    *columns = lastColumn - column + 1;
+    return true;
 }
 
 void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
@@ -717,7 +734,13 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
                         XLSXSheetReadState::FormulaShape{cell->GetBracketed(), Ref<CellFormat>(format)});
                 cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
             }
-            if (isXLSXSingleCellArrayFormula(state, cellTag, place)) cell->SetArrayFormula_(true);
+            uint32_t rows = 0, columns = 0;
+            if (xlsxArrayFormulaRange(state, cellTag, place, &rows, &columns)) {
+                cell->SetArrayFormula_(true);
+                // The range's other cells come later in the part, holding their cached elements:
+                // the formula is spread over them once the rows are read.
+                if (rows > 1 || columns > 1) state.arrayFormulas.push_back({place.row, place.column, rows, columns});
+            }
             return;
         }
         // The cached result takes the place for a moment, so that it is read as any value is.
@@ -1170,6 +1193,8 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         readXLSXRowRuns(state, std::move(firstRun));
     else if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) readXLSXRows(state, sheetData);
     state.sharedFormulas = nullptr;
+    for (const XLSXSheetReadState::ArrayFormulaRange& range : state.arrayFormulas)
+        ArrayFormulas::Spread(worksheet, range.row, range.column, range.rows, range.columns);
 
     readXLSXMerges(state, root);
 

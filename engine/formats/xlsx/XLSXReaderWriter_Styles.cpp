@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/formats/xls/XLSReaderWriter_Formats.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
@@ -227,6 +231,138 @@ void SetXLSXWorkbookDefaultFont(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) 
         nameTag->SetAttribute(stylesLiteral(u"val").get(), name.get());
     // The scheme font would be shown in place of the name given.
     if (!isCalibri(defaultFont->GetFontName())) font->DeleteSubTagByName(stylesLiteral(u"scheme").get());
+}
+
+namespace {
+
+std::u16string_view stylesLocalName(std::u16string_view name) {
+    const size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The children of the local name, in order.
+std::vector<const XMLTag*> stylesChildren(const XMLTag* parent, std::u16string_view local) {
+    std::vector<const XMLTag*> children;
+    for (uint32_t i = 0; parent && i < parent->GetSubTagCount(); ++i)
+        if (stylesLocalName(parent->GetSubTag(i)->NameView()) == local) children.push_back(parent->GetSubTag(i));
+    return children;
+}
+
+const XMLTag* stylesChild(const XMLTag* parent, std::u16string_view local) {
+    const std::vector<const XMLTag*> children = stylesChildren(parent, local);
+    return children.empty() ? nullptr : children.front();
+}
+
+// Appends a copy of the element to the group; its index there.
+uint32_t appendStylesCopy(XMLTag* group, const XMLTag* element) {
+    const uint32_t index = group->GetSubTagCount();
+    group->AddTag(element->copy(), true);
+    return index;
+}
+
+int64_t stylesNumberAttribute(const XMLTag* tag, const char16_t* name, int64_t fallback) {
+    const Ref<String> text = tag->GetUnquotedAttributeValue(stylesLiteral(name).get());
+    if (!text || text->empty()) return fallback;
+    int64_t value = 0;
+    for (char16_t c : text->view()) {
+        if (c < u'0' || c > u'9' || value > (int64_t{1} << 40)) return fallback;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+void KeepFileStyles(const XMLTag* source, XMLTag* target) {
+    if (!source || !target) return;
+    // An element of another prefix than the new part's would name nothing there.
+    for (uint32_t i = 0; i < source->GetSubTagCount(); ++i)
+        if (source->GetSubTag(i)->NameView().find(u':') != std::u16string_view::npos) return;
+
+    // The file's custom number formats, used or not: the new part's own where it has the same code
+    // under an id readers take for a custom one in a named style's xf too (164 on; below, they
+    // read the built-in format of the id).
+    constexpr int64_t kFirstCustomId = 164;
+    XMLTag* numFmts = target->FindSubTag(stylesLiteral(u"numFmts").get(), 0);
+    std::unordered_map<std::u16string, int64_t> codes;
+    int64_t nextId = kFirstCustomId;
+    for (const XMLTag* numFmt : stylesChildren(numFmts, u"numFmt")) {
+        const Ref<String> code = numFmt->GetUnquotedAttributeValue(stylesLiteral(u"formatCode").get());
+        const int64_t id = stylesNumberAttribute(numFmt, u"numFmtId", -1);
+        if (code && id >= kFirstCustomId) codes.emplace(std::u16string(code->view()), id);
+        nextId = std::max(nextId, id + 1);
+    }
+    std::unordered_map<int64_t, int64_t> numFmtIds;
+    for (const XMLTag* numFmt : stylesChildren(stylesChild(source, u"numFmts"), u"numFmt")) {
+        const Ref<String> code = numFmt->GetUnquotedAttributeValue(stylesLiteral(u"formatCode").get());
+        const int64_t id = stylesNumberAttribute(numFmt, u"numFmtId", -1);
+        if (!code || id < 0) continue;
+        auto found = codes.find(std::u16string(code->view()));
+        if (found == codes.end()) {
+            if (!numFmts) numFmts = target->CreateSubTagEx(stylesLiteral(u"numFmts").get(), false, 0);
+            XMLTag* added = appendStylesTag(numFmts, u"numFmt");
+            setStylesAttribute(added, u"numFmtId", stylesDecimal(nextId).get());
+            setStylesAttribute(added, u"formatCode", code.get());
+            found = codes.emplace(std::u16string(code->view()), nextId++).first;
+        }
+        numFmtIds[id] = found->second;
+    }
+
+    // The file's named cell styles, each with the font, fill, border and format its xf names.
+    XMLTag* fonts = target->FindSubTag(stylesLiteral(u"fonts").get(), 0);
+    XMLTag* fills = target->FindSubTag(stylesLiteral(u"fills").get(), 0);
+    XMLTag* borders = target->FindSubTag(stylesLiteral(u"borders").get(), 0);
+    XMLTag* styleXfs = target->FindSubTag(stylesLiteral(u"cellStyleXfs").get(), 0);
+    XMLTag* cellStyles = target->FindSubTag(stylesLiteral(u"cellStyles").get(), 0);
+    if (fonts && fills && borders && styleXfs && cellStyles) {
+        std::unordered_set<std::u16string> names;
+        for (const XMLTag* style : stylesChildren(cellStyles, u"cellStyle"))
+            if (const Ref<String> name = style->GetUnquotedAttributeValue(stylesLiteral(u"name").get()))
+                names.insert(std::u16string(name->view()));
+        const std::vector<const XMLTag*> sourceXfs = stylesChildren(stylesChild(source, u"cellStyleXfs"), u"xf");
+        struct Part {
+            const char16_t* attribute;
+            std::vector<const XMLTag*> from;
+            XMLTag* to;
+            std::unordered_map<int64_t, uint32_t> copied;
+        };
+        Part parts[] = {{u"fontId", stylesChildren(stylesChild(source, u"fonts"), u"font"), fonts, {}},
+                        {u"fillId", stylesChildren(stylesChild(source, u"fills"), u"fill"), fills, {}},
+                        {u"borderId", stylesChildren(stylesChild(source, u"borders"), u"border"), borders, {}}};
+        for (const XMLTag* style : stylesChildren(stylesChild(source, u"cellStyles"), u"cellStyle")) {
+            const Ref<String> name = style->GetUnquotedAttributeValue(stylesLiteral(u"name").get());
+            const int64_t xfId = stylesNumberAttribute(style, u"xfId", -1);
+            if (!name || names.contains(std::u16string(name->view())) || xfId < 0 || xfId >= int64_t(sourceXfs.size()))
+                continue;
+            Ref<XMLTag> xf = sourceXfs[size_t(xfId)]->copy();
+            bool whole = true;
+            for (Part& part : parts) {
+                const int64_t id = stylesNumberAttribute(xf.get(), part.attribute, 0);
+                if (id < 0 || id >= int64_t(part.from.size())) {
+                    whole = false;
+                    break;
+                }
+                auto found = part.copied.find(id);
+                if (found == part.copied.end())
+                    found = part.copied.emplace(id, appendStylesCopy(part.to, part.from[size_t(id)])).first;
+                xf->SetAttribute(stylesLiteral(part.attribute).get(), stylesDecimal(found->second).get());
+            }
+            if (!whole) continue;
+            const int64_t numFmtId = stylesNumberAttribute(xf.get(), u"numFmtId", 0);
+            if (numFmtId >= kFirstCustomId) {
+                const auto mapped = numFmtIds.find(numFmtId);
+                xf->SetAttribute(stylesLiteral(u"numFmtId").get(),
+                                 stylesDecimal(mapped == numFmtIds.end() ? 0 : mapped->second).get());
+            }
+            const uint32_t index = styleXfs->GetSubTagCount();
+            styleXfs->AddTag(std::move(xf), true);
+            Ref<XMLTag> named = style->copy();
+            named->SetAttribute(stylesLiteral(u"xfId").get(), stylesDecimal(index).get());
+            cellStyles->AddTag(std::move(named), true);
+            names.insert(std::u16string(name->view()));
+        }
+    }
+    for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles}) setStylesGroupCount(group);
 }
 
 void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {

@@ -8,6 +8,7 @@ namespace tsr {
 class Workbook;
 class WorkbookStyles;
 class XLSXWorkbook;
+class XMLTag;
 }  // namespace tsr
 
 namespace tsr::XLSXReaderWriter {
@@ -19,5 +20,9 @@ void SetXLSXWorkbookDefaultFont(Workbook* workbook, XLSXWorkbook* xlsxWorkbook);
 // format, font, fill, border and xf for each as it needs them. Fonts, fills, borders and custom
 // number formats are not shared between styles: each style appends its own.
 void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkbook* xlsxWorkbook);
+// Adds to the styles part written from the model (target) what the file's own (source) held and
+// the model does not: its custom number formats, used or not, and its named cell styles with
+// the fonts, fills and borders they name. The cells keep the model's formats.
+void KeepFileStyles(const XMLTag* source, XMLTag* target);
 
 }  // namespace tsr::XLSXReaderWriter

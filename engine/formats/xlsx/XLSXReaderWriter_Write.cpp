@@ -16,6 +16,7 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
@@ -223,11 +224,11 @@ public:
         appendWriteTag(m_pTag, name, xlsxStringText(text));
     }
     void InlineString(const String* text) { appendWriteTextTag(appendWriteTag(m_pTag, u"is"), text); }
-    // An array formula entered over its own cell alone.
-    void ArrayFormulaLeaf(std::u16string_view text, uint32_t row, uint32_t column) {
+    // An array formula entered over the range ref ("A1" or "A1:B3").
+    void ArrayFormulaLeaf(std::u16string_view text, const Ref<String>& ref) {
         XMLTag* formula = appendWriteTag(m_pTag, u"f", xlsxStringText(text));
         setWriteAttribute(formula, u"t", u"array");
-        setWriteAttribute(formula, u"ref", SpreadsheetBaseHelper::GetReferenceString(row, column, false, false));
+        setWriteAttribute(formula, u"ref", ref);
     }
 
 private:
@@ -319,11 +320,11 @@ public:
         t.OpenContent();
         appendXLSXStringText(m_out, view, true);
     }
-    void ArrayFormulaLeaf(std::u16string_view text, uint32_t row, uint32_t column) {
+    void ArrayFormulaLeaf(std::u16string_view text, const Ref<String>& ref) {
         OpenContent();
         XLSXTextMarkup formula(m_text, u"f");
         formula.LiteralAttribute(u"t", u"array");
-        formula.ReferenceAttribute(u"ref", row, column);
+        formula.TextAttribute(u"ref", ref);
         if (text.empty()) return;
         formula.OpenContent();
         appendXLSXStringText(m_out, text, true);
@@ -475,8 +476,21 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup, uint32_t row, uint32_t col
         error.SetInvalidNumber();
     }
     const std::u16string_view formulaText = formula ? formula->view() : std::u16string_view();
-    if (cell->IsArrayFormula_()) markup.ArrayFormulaLeaf(formulaText, row, column);
-    else markup.StringLeaf(u"f", formulaText);
+    // An array formula spread over several cells is written by its first cell with the range;
+    // the others hold only their elements. The cells of a range an edit broke are written as
+    // the plain formulas they each hold.
+    const Cell::ArrayFormulaPlace place = cell->GetArrayFormulaPlace_();
+    const bool spread = cell->IsArrayFormula_() && place.IsSpread();
+    if (spread && ArrayFormulas::IsInWholeRange(cell->GetParentWorksheet(), row, column, cell)) {
+        if (place.IsAnchor()) {
+            markup.ArrayFormulaLeaf(formulaText, SpreadsheetBaseHelper::GetRangeString(
+                                                     row, column, row + place.rows - 1, column + place.columns - 1));
+        }
+    } else if (cell->IsArrayFormula_() && !spread) {
+        markup.ArrayFormulaLeaf(formulaText, SpreadsheetBaseHelper::GetReferenceString(row, column, false, false));
+    } else {
+        markup.StringLeaf(u"f", formulaText);
+    }
     // A formula of a kind that has no value gets none, rather than an empty one a reader takes for 0.
     if (error.HasError()) markup.LiteralLeaf(u"v", xlsxErrorText(error.GetErrorType()));
     else if (result == Result::Number) markup.NumberLeaf(u"v", number);
@@ -704,6 +718,7 @@ void writeXLSXDateSystem(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
 
 void SetupXLSXWorkbookFromWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     if (!workbook || !xlsxWorkbook) return;
+    const ArrayFormulas::SaveScope arrayFormulas;
     SetXLSXWorkbookDefaultFont(workbook, xlsxWorkbook);
     writeXLSXDateSystem(workbook, xlsxWorkbook);
     auto styles = make<WorkbookStyles>();

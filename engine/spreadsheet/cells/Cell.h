@@ -178,14 +178,36 @@ public:
     // cell lets the text go, and so does any move of references, which the text cannot follow.
     void KeepFileFormulaText_(Ref<String> text);
     // --- an array formula ---------------------------------------------------------------------------
-    // A formula entered as an array formula over this one cell ({=...}): its functions read an
-    // argument that is an operator over ranges element by element, and a save writes it back as
-    // an array formula. A new value or formula set on the cell drops the mark.
+    // A formula entered as an array formula ({=...}): its functions read an argument that is an
+    // operator over ranges element by element, and a save writes it back as an array formula. One
+    // spread over several cells is held by every cell of its range, each with the same formula (its
+    // references naming the same cells) and its own place in the range: the cell shows the element
+    // of the formula's array at that place (ArrayFormulas). A new value or formula set on the cell
+    // drops the mark.
+    struct ArrayFormulaPlace {
+        uint32_t rows = 1;
+        uint32_t columns = 1;
+        uint32_t rowOffset = 0;
+        uint32_t columnOffset = 0;
+        bool IsSpread() const { return rows > 1 || columns > 1; }
+        bool IsAnchor() const { return rowOffset == 0 && columnOffset == 0; }
+        bool operator==(const ArrayFormulaPlace&) const = default;
+    };
+    // True marks an array formula over this cell alone.
     void SetArrayFormula_(bool arrayFormula);
+    void SetArrayFormulaPlace_(const ArrayFormulaPlace& place);
     bool IsArrayFormula_() const {
         const Extras* extras = GetExtras();
-        return extras && extras->arrayFormula;
+        return extras && extras->arrayFormula.rows != 0;
     }
+    // The place of an array formula's cell; meaningful only where IsArrayFormula_.
+    ArrayFormulaPlace GetArrayFormulaPlace_() const {
+        const Extras* extras = GetExtras();
+        return extras && extras->arrayFormula.rows != 0 ? extras->arrayFormula : ArrayFormulaPlace{};
+    }
+    // Makes this cell the one at place in the range of the array formula whose first cell holds
+    // anchorNode: a formula node of its own copied from it (naming the same cells).
+    void SetArrayFormulaMember_(CalculatedCell* anchorNode, const ArrayFormulaPlace& place);
     // Puts back a formula node kept from this cell (undoing a move of its references).
     void RestoreFormulaNode_(Ref<CalculatedCell> node) {
         SetCalculatedCell(std::move(node));
@@ -235,10 +257,12 @@ private:
         int32_t fileResultType = CellTypeEmpty;
         // The text of a formula kept as its file wrote it (KeepFileFormulaText_).
         Ref<String> fileFormula;
-        bool arrayFormula = false;
+        // The array formula's place; rows 0 where the cell holds none.
+        ArrayFormulaPlace arrayFormula{0, 0, 0, 0};
         bool IsEmpty() const {
             return !xlsFormat && !comment && coveredByRow == kCoverUnknown && coveredByCol == kCoverUnknown &&
-                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty && !fileFormula && !arrayFormula;
+                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty && !fileFormula &&
+                   arrayFormula.rows == 0;
         }
     };
     Extras* GetExtras() const { return static_cast<Extras*>(GetSideFields_()); }

@@ -65,10 +65,25 @@ void Cell::KeepFileFormulaText_(Ref<String> text) {
 }
 
 void Cell::SetArrayFormula_(bool arrayFormula) {
-    if (!arrayFormula && !GetExtras()) return;
-    MakeExtras().arrayFormula = arrayFormula;
+    if (arrayFormula) SetArrayFormulaPlace_(ArrayFormulaPlace{});
+    else SetArrayFormulaPlace_(ArrayFormulaPlace{0, 0, 0, 0});
+}
+
+void Cell::SetArrayFormulaPlace_(const ArrayFormulaPlace& place) {
+    if (place.rows == 0 && !GetExtras()) return;
+    MakeExtras().arrayFormula = place;
     DropExtrasIfEmpty();
     CellBase::ClearCache();
+}
+
+void Cell::SetArrayFormulaMember_(CalculatedCell* anchorNode, const ArrayFormulaPlace& place) {
+    if (!anchorNode) return;
+    m_psValue_ = nullptr;
+    // The type set and what a former formula kept dropped, as for any new formula; the node is
+    // the anchor's own, copied.
+    NewNode(this);
+    SetCalculatedCell(CalculatedCell::clone(GetParentWorksheet(), anchorNode));
+    SetArrayFormulaPlace_(place);
 }
 
 void Cell::SetReferenceValue(Ref<CellBase> reference) {

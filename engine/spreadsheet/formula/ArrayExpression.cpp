@@ -325,6 +325,19 @@ bool IsArrayExpression(CellBase* value) {
     return node && IsElementOperator(node->GetType()) && Spreads(value);
 }
 
+bool IsSpreading(CellBase* value) { return Spreads(value); }
+
+Ref<Cell> ConstantCell(const Element& element) {
+    Ref<Cell> cell = Cell::cell(nullptr);
+    if (element.type == CellBase::CellTypeText) {
+        cell->SetType(CellBase::CellTypeText);
+        cell->SetValueText_(element.text ? element.text : String::literal(u""));
+    } else if (element.type != CellBase::CellTypeEmpty) {
+        cell->SetNumericValue(element.number, element.type, 0);
+    }
+    return cell;
+}
+
 bool Evaluate(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error) {
     return EvaluateInto(value, stack, row, column, out, error);
 }

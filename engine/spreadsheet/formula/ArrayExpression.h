@@ -9,6 +9,7 @@
 #include "platform/foundation/String.h"
 
 namespace tsr {
+class Cell;
 class CellBase;
 class WorksheetError;
 }  // namespace tsr
@@ -38,6 +39,10 @@ constexpr uint64_t kMaxElements = uint64_t{1} << 22;
 // array constant somewhere among its operands: only element by element has it a meaning.
 bool IsArrayExpression(CellBase* value);
 
+// Whether the value gives several elements: a range of more than one cell, an array constant, or
+// an operator with one of those among its operands.
+bool IsSpreading(CellBase* value);
+
 // Evaluates the value for the formula at (row, column): ranges and array constants give their
 // elements, any other operand (a reference, a constant, a function call) one value, and operators
 // combine elements pairwise, a single value serving every element. Where two shapes differ, the
@@ -45,5 +50,9 @@ bool IsArrayExpression(CellBase* value);
 // stays in the element; false, with the holder set, only when the whole cannot be evaluated (a
 // broken reference, too many elements).
 bool Evaluate(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error);
+
+// An element as a constant cell (an error its code with the error type) that a function handler
+// or a value request reads like any other.
+Ref<Cell> ConstantCell(const Element& element);
 
 }  // namespace tsr::ArrayExpression

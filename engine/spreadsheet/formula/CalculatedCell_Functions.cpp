@@ -358,18 +358,6 @@ bool appendCallArgumentCells(MutableArray* destination, const Ref<Object>& entry
     }
 }
 
-// An element of an array expression as a constant cell a handler reads like any other.
-Ref<Cell> arrayFormulaElementCell(const ArrayExpression::Element& element) {
-    Ref<Cell> cell = Cell::cell(nullptr);
-    if (element.type == CellBase::CellTypeText) {
-        cell->SetType(CellBase::CellTypeText);
-        cell->SetValueText_(element.text ? element.text : String::literal(u""));
-    } else if (element.type != CellBase::CellTypeEmpty) {
-        cell->SetNumericValue(element.number, element.type, 0);
-    }
-    return cell;
-}
-
 thread_local bool t_evaluatesArrayFormula = false;
 
 }  // namespace
@@ -413,7 +401,7 @@ Ref<Array> CallValues(CalculatedCell* node, FunctionHandler* handler, MutableArr
         ArrayExpression::Value elements;
         if (!ArrayExpression::Evaluate(argument, stack, row, column, &elements, error)) return nullptr;
         for (const ArrayExpression::Element& element : elements.elements)
-            values->addObject(arrayFormulaElementCell(element));
+            values->addObject(ArrayExpression::ConstantCell(element));
     }
     return values;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -96,6 +97,8 @@ Answer EmptyAnswer(int32_t error) {
     return answer;
 }
 
+Answer Ask(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error);
+
 // Pushes the cell, asks its node, pops.
 Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error) {
     Answer answer;
@@ -104,7 +107,18 @@ Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetErro
         error->SetCircularReference();
         return answer;
     }
-    if (node) {
+    if (node && ArrayFormulas::ShowsElements(cell)) {
+        // An array formula's cell shows its element of the array, formatted as the cell is.
+        const CalculatedCell::ArrayFormulaScope arrayFormula(true);
+        if (Ref<Cell> element = ArrayFormulas::ElementCell(cell, stack, query.row, query.column, error)) {
+            Query own = query;
+            if (!query.forceFormat) {
+                if (CellFormat* format = cell->GetFormat()) own.format = format;
+                own.forceFormat = true;
+            }
+            answer = Ask(element.get(), own, stack, error);
+        }
+    } else if (node) {
         const CalculatedCell::ArrayFormulaScope arrayFormula(cell->IsArrayFormula_());
         switch (query.kind) {
             case Kind::Text: {

@@ -171,11 +171,13 @@ BNFNode* SetupBNF() {
     Add(BRACKETED_FORMULA_VALUE, FORMULA_VALUE);
     BRACKETED_FORMULA_VALUE->AddCharSubNode(u')', true);
     BRACKETED_FORMULA_VALUE->SetObjectCreator(make<BracketedCellCreator>());
+    // A range where one value is wanted (=A7:A12*2) stands for its cell in the formula's row or
+    // column. It is tried before the equations: tried after them, a formula that begins with a
+    // range and ends with one (=A1:A3*B1:B3, an array formula's usual form) was not read at all.
+    Add(FORMULA_EXPRESSION, AREA);
     Add(FORMULA_EXPRESSION, PERCENT_EQUATION);
     Add(FORMULA_EXPRESSION, EQUATION);
     Add(FORMULA_EXPRESSION, FUNCTION);
-    // A range where one value is wanted (=A7:A12*2) stands for its cell in the formula's row or column.
-    Add(FORMULA_EXPRESSION, AREA);
     Add(FORMULA_EXPRESSION, REFERENCE);
     Add(FORMULA_EXPRESSION, FORMULA_CONSTANT);
     Add(EQUATION, BINARY_EQUATION);

@@ -494,16 +494,28 @@ TEST_F(XLSFormulaRead, SingleTokenAndArrayRecords) {
               -1);
     EXPECT_EQ(position, 0u);
 
-    // An array formula over one cell becomes its formula; over several cells it has no model form.
+    // An array formula becomes its first cell's formula; one over several cells keeps its range
+    // for the sheet reader, which spreads it once the other cells' records are read.
     const Bytes tokens = Area(0, 2, Col(0), Col(0)) + Area(0, 2, Col(1), Col(1)) + Op(0x05) + FuncVar(1, 4);
     const Bytes single = W(3) + W(3) + Bytes{2, 2} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
     EXPECT_TRUE(
         XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), uint32_t(single.size())));
     EXPECT_EQ(CellText(2, 3), u"=SUM(A1:A3*B1:B3)");
     const Bytes spread = W(0) + W(2) + Bytes{3, 3} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
-    EXPECT_FALSE(
+    EXPECT_TRUE(context->m_currentSheet.m_ArrayFormulas.empty());
+    EXPECT_TRUE(
         XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), spread.data(), uint32_t(spread.size())));
-    EXPECT_EQ(CellText(3, 0), u"(none)");
+    EXPECT_EQ(CellText(3, 0), u"=SUM(A1:A3*B1:B3)");
+    ASSERT_EQ(context->m_currentSheet.m_ArrayFormulas.size(), 1u);
+    const XLSInfoCurrentSheet::ArrayFormulaRange range = context->m_currentSheet.m_ArrayFormulas[0];
+    EXPECT_EQ(range.row, 0u);
+    EXPECT_EQ(range.column, 3u);
+    EXPECT_EQ(range.rows, 3u);
+    EXPECT_EQ(range.columns, 1u);
+    // A range whose last row comes before its first is no range.
+    const Bytes backwards = W(2) + W(0) + Bytes{3, 3} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
+    EXPECT_FALSE(XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), backwards.data(),
+                                                    uint32_t(backwards.size())));
     EXPECT_FALSE(XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), 15));
 }
 

@@ -351,6 +351,47 @@ TEST(XLSXKeptParts, ChartOfARemovedSheetIsLeftOutWithItsAnchor) {
     expectKeptPackageWhole(copy);
 }
 
+// Sheets renamed in the workbook: the kept charts' formulas name them by their new names (quoted
+// where the name needs it), as do the other sheets' formulas and the defined names; a chart of
+// another workbook's sheet of an old name stays as it was.
+TEST(XLSXKeptParts, ChartsFormulasAndNamesFollowARenamedSheet) {
+    std::vector<PackageEntry> entries = keptChartsPackage();
+    for (PackageEntry& entry : entries) {
+        if (entry.name == "xl/workbook.xml")
+            entry.bytes.replace(entry.bytes.find("</sheets>"), 9,
+                                "</sheets><definedNames><definedName name=\"First\">'My Data'!$A$1</definedName>"
+                                "</definedNames>");
+        if (entry.name == "xl/worksheets/sheet2.xml")
+            entry.bytes = testing::XLSXSheetXML(
+                "<sheetData><row r=\"1\"><c r=\"A1\"><f>'My Data'!A1*2</f><v>2</v></c></row></sheetData>"
+                "<drawing r:id=\"rId1\"/>");
+    }
+    Ref<Data> source = testing::BuildPackageArchive(entries);
+    const KeptPartMap original = keptPartsOf(source.get());
+    Ref<Workbook> workbook = keptRead(source.get());
+    ASSERT_TRUE(workbook);
+    workbook->FindWorksheetByIndex(0)->SetName(String::literal(u"Data 2024").get());
+    workbook->FindWorksheetByIndex(1)->SetName(String::literal(u"Totals").get());
+    const KeptSave save = keptSave(workbook.get());
+    EXPECT_FALSE(save.leftOut.Any());
+    const KeptPartMap copy = keptPartsOf(save.bytes.get());
+    auto formulaOf = [&](const std::string& part) {
+        const std::string& text = copy.at(part);
+        const size_t start = text.find("<c:f>") + 5;
+        return text.substr(start, text.find("</c:f>") - start);
+    };
+    EXPECT_EQ(formulaOf("xl/charts/chart1.xml"), "('Data 2024'!$A$1,Totals!$A$1)");
+    EXPECT_EQ(formulaOf("xl/charts/chart2.xml"), "Totals!$A$1:$A$2");
+    EXPECT_EQ(copy.at("xl/charts/chart3.xml"), original.at("xl/charts/chart3.xml"));
+    const std::string& book = copy.at("xl/workbook.xml");
+    EXPECT_NE(book.find("'Data 2024'!$A$1</definedName>"), std::string::npos) << book;
+    std::string formulas;
+    for (const auto& [name, text] : copy)
+        if (name.starts_with("xl/worksheets/sheet") && text.find("<f>") != std::string::npos) formulas += text;
+    EXPECT_NE(formulas.find("<f>'Data 2024'!A1*2</f>"), std::string::npos) << formulas;
+    expectKeptPackageWhole(copy);
+}
+
 // A sheet the workbook no longer has takes its drawing, charts, picture and comments with it, and
 // the save counts them; the other sheet keeps its comments.
 TEST(XLSXKeptParts, PartsOfARemovedSheetAreLeftOutAndCounted) {
