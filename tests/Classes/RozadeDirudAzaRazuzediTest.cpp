@@ -257,6 +257,8 @@ TEST(RozadeDirudAzaRazuzediSettings, LocaleSeparatorsComeFromTheLocaleUnlessCust
     EXPECT_EQ(std::u16string({date, decimal, list, thousand}),
               std::u16string({localeDate, localeDecimal, localeList, localeThousand}));
     delegate->setCustomiseFormatSettings(false);
+    // The engine took the separators stored above and keeps them past this application.
+    delegate->setupLocaleSettings();
 }
 
 TEST(RozadeDirudAzaRazuzediLaunch, TheStepsRunInOrderAndTheTabletRootIsTheSplitView) {

@@ -148,6 +148,10 @@ void GridView::showMenu() {
 void GridView::showMenuAtSelectedRange() {
     UIMenuController* menu = UIMenuController::sharedMenuController();
     menu->setTargetRect(rectFromRegion(m_selectedRegion), this);
+    // The direction belongs to the shared menu and stays as the last one to show it left it (a
+    // word-processor page points it up, the slide list left): here above the selection, or
+    // below it where there is no room.
+    menu->setArrowDirection(UIMenuController::ArrowDirection::Default);
     menu->setMenuVisible(true, true);
 }
 

@@ -97,8 +97,12 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove(managementPlistPath());
-        if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared())
+        if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared()) {
             current->SetUnderMobileIronControl(false);
+            // A settings page stores its switch again at each change of policy, over what a test
+            // stored after making it: sharing left on starts the server at the next launch.
+            current->setSharingEnabled(false);
+        }
         // The library answers no more events in the tests that follow, as after the application's end.
         management::Connection::shared()->stop();
         CloudServiceSDK::sharedManager()->enableAllCloudServices(true);

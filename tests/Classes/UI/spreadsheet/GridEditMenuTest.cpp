@@ -155,6 +155,23 @@ TEST_F(GridEditMenu, ATouchElsewhereHidesTheMenuAndReachesTheGrid) {
     EXPECT_TRUE(RegionIs(h.selection(), GridRegionMake(8, 6, 1, 1, false, false)));
 }
 
+// The menu controller is shared, and a word-processor page turns its arrow up, the slide list
+// left: the grid's menu stands above the selection all the same, off the cells below and beside.
+TEST_F(GridEditMenu, TheMenuStandsAboveTheSelectionWhateverArrowTheLastMenuHad) {
+    SheetEditorHarness h;
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    using Direction = UIMenuController::ArrowDirection;
+    for (const Direction before : {Direction::Default, Direction::Up, Direction::Left}) {
+        menu->setArrowDirection(before);
+        const GridRegion selection = GridRegionMake(4, 3, 2, 2, false, false);
+        ASSERT_FALSE(shownFor(h, selection).empty());
+        const Rect target = h.grid->convertRectToView(h.grid->rectFromRegion(selection), nullptr);
+        EXPECT_LE(RectGetMaxY(menu->menuFrame()), RectGetMinY(target));
+        menu->setMenuVisible(false);
+    }
+    menu->setArrowDirection(Direction::Default);
+}
+
 TEST_F(GridEditMenu, WithAKeyboardTheMenusHidingIsObservedOnce) {
     SheetEditorHarness h;
     ASSERT_TRUE(h.editor->hardwareKeyboardInUse());
