@@ -448,10 +448,10 @@ TEST(CTLine, RunDelegatesTakeTheirRoom) {
     EXPECT_NEAR(frame->lineOrigins()[0].y, 100 - 40 - gap, 1e-3);
 }
 
-// Tracking widens every cluster by its amount, and a line separator ends its line without room of
-// its own (but for the tracking after it): each glyph's advance and place in a frame against the
-// same text untracked, and a separated line's width against its text alone. A tab still ends at
-// its stop.
+// Tracking widens every cluster by its amount, and a line separator ends its line without a glyph
+// or room of its own, tracking included (a page's text then carries no character for it): each
+// glyph's advance and place in a frame against the same text untracked, and a separated line's
+// width against its text alone. A tab still ends at its stop.
 TEST(CTFramesetter, TrackingAndLineSeparatorsSetTheirClustersAdvances) {
     if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
     struct Case {
@@ -484,10 +484,9 @@ TEST(CTFramesetter, TrackingAndLineSeparatorsSetTheirClustersAdvances) {
                 for (size_t g = 0; g < size_t(runs[r]->glyphCount()); ++g, ++before) {
                     const int64_t index = runs[r]->stringIndices()[g];
                     const double plainAdvance = plainRuns[r]->advanceWidths()[g];
-                    if (size_t(index) == separator) EXPECT_EQ(plainAdvance, 0) << "the separator";
+                    EXPECT_NE(size_t(index), separator) << "the separator has a glyph";
                     EXPECT_NEAR(runs[r]->advanceWidths()[g], plainAdvance + c.kern, 1e-4) << index;
-                    EXPECT_NEAR(runs[r]->xPositions()[g], plainRuns[r]->xPositions()[g] + c.kern * double(before),
-                                1e-3)
+                    EXPECT_NEAR(runs[r]->xPositions()[g], plainRuns[r]->xPositions()[g] + c.kern * double(before), 1e-3)
                         << index;
                 }
             }
@@ -496,7 +495,7 @@ TEST(CTFramesetter, TrackingAndLineSeparatorsSetTheirClustersAdvances) {
             Ref<CTFrame> alone = frameWith(c.text.substr(0, separator), c.kern);
             ASSERT_EQ(alone->lines().size(), 1u);
             EXPECT_NEAR(tracked->lines()[0]->typographicBounds(nullptr, nullptr, nullptr),
-                        alone->lines()[0]->typographicBounds(nullptr, nullptr, nullptr) + c.kern, 1e-3);
+                        alone->lines()[0]->typographicBounds(nullptr, nullptr, nullptr), 1e-3);
         }
     }
     const std::u16string tabbed = u"Tab\tstop";
