@@ -154,6 +154,7 @@ public:
     Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
     void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
     void showBarPage(UIView* barView, int32_t page) override;
+    void snapBarToCurrentPage(UIView* barView) override;
     Rect navigationBarFrame() override;
     Ref<String> documentItemName() override;
     void setNavigationTitleView(Ref<UIView> view) override { navigationItem()->setTitleView(std::move(view)); }

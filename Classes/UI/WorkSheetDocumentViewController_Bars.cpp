@@ -165,6 +165,10 @@ void WorkSheetDocumentViewController::showBarPage(UIView* barView, int32_t page)
     if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->setPage(page);
 }
 
+void WorkSheetDocumentViewController::snapBarToCurrentPage(UIView* barView) {
+    if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->snapToCurrentPage();
+}
+
 namespace {
 
 // The device now, as the worksheet's layout asks it.

@@ -369,6 +369,29 @@ CellFormat* Worksheet::GetCellFormat(uint32_t column, uint32_t row) {
     return format;
 }
 
+namespace {
+bool formatHasBorderSide(const CellFormat* f) {
+    return f && (f->GetTopBorderStyle() != 0 || f->GetBottomBorderStyle() != 0 || f->GetLeftBorderStyle() != 0 ||
+                 f->GetRightBorderStyle() != 0);
+}
+}  // namespace
+
+bool Worksheet::HasAnyBorders() {
+    if (formatHasBorderSide(m_pDefaultFormat.get())) return true;
+    for (const MutableArray* defaults : {m_pRowDefaults_.get(), m_pColDefaults_.get()}) {
+        for (uint32_t i = 0; defaults && i < defaults->count(); ++i)
+            if (formatHasBorderSide(static_cast<const CellFormat*>(ObjectAt(defaults, i)))) return true;
+    }
+    for (const Ref<Object>& slot : m_pRows_->mutableObjects()) {
+        if (slot.get() == Null::null()) continue;
+        for (const Ref<Object>& entry : static_cast<MutableArray*>(slot.get())->mutableObjects()) {
+            if (entry.get() != Null::null() && formatHasBorderSide(static_cast<Cell*>(entry.get())->GetFormat()))
+                return true;
+        }
+    }
+    return false;
+}
+
 // --- frozen panes --------------------------------------------------------------------------------
 
 bool Worksheet::CheckSetFrozenStateArguments(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow,

@@ -152,7 +152,21 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
     Ref<Cell> cell = CellFromTypedText(this, text, parseFormat);
     if (!cell) return nullptr;
     if (freshFrom) shareUnchangedParseFormat(cell, parseFormat, freshFrom);
+    // A text, a logical or an error typed where a whole row or column was formatted takes that
+    // format, as a number typed there does: the format the content would give it starts from the
+    // sheet's initial values and would drop the row's fill, font and borders.
+    const bool takesLineFormat = freshFrom && freshFrom != m_pDefaultFormat.get() && !cell->GetFormat() &&
+                                 cell->GetCellType() != CellBase::CellTypeEmpty &&
+                                 cell->GetCellType() != CellBase::CellTypeFormula;
     AddOrReplaceCell(column, row, cell);
+    if (takesLineFormat) {
+        cell->SetFormat(parseFormat);
+        if (cell->GetCellType() == CellBase::CellTypeDateTime) {
+            Ref<Date> date = RirizoReruzu::NumberAsDate(cell->GetNumber_(), Use1904DateSystem());
+            parseFormat->SetDisplayType(WorkbookHelper::GetDateTimeDisplayType(date));
+        }
+        return cell;
+    }
     SetupCellFormatFromContent(column, row, cell);
     return cell;
 }

@@ -417,6 +417,9 @@ private:
                        const Rect& clip);
     void drawOneCell(graphics::Context* context, int32_t col, int32_t row, float x, float y, float w, float h,
                      const Rect& clip, bool* reached);
+    void drawMergedBlocksFromOffView(graphics::Context* context, const Rect& clip, bool* reached);
+    // The anchors of the merged blocks the cell pass drew, in the order drawn.
+    std::vector<std::pair<uint32_t, uint32_t>> m_mergeAnchorsDrawnThisPass;
     // The rectangle of a region as the overlays draw it; clips the context to keep a region in
     // the scrolling part off the frozen panes (saved first: *saved tells).
     Rect overlayRectOfRegion(graphics::Context* context, const GridRegion& region, bool* saved);
@@ -715,6 +718,9 @@ public:
     void damageAfterScrollFrom(Point before);
     // How far down the view the header row's pixels reach, in the view's points.
     float headerRowPaintedBottom();
+    // Device pixels a point of the screen the grid's window shows on (the main screen's while
+    // it is in none), so that what the grid makes in pixels matches what that window composes.
+    double pixelScale() const;
 
 private:
     struct CellChange {

@@ -103,6 +103,8 @@ public:
     // The bottom strip's items replaced (the find bar), and a strip shown from its first page.
     virtual void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) = 0;
     virtual void showBarPage(UIView* barView, int32_t page) = 0;
+    // The strip moved back onto the page its indicator names, after its items were replaced.
+    virtual void snapBarToCurrentPage(UIView* barView) = 0;
 
     // --- the navigation bar's title: the bar's frame (none where there is no bar), the document
     // item's name, and the title view put in the navigation item

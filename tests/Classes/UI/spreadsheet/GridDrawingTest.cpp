@@ -468,8 +468,26 @@ TEST_F(GridDrawingTest, PrintingALargeNearlyEmptySheetRecordsOnlyWhatShows) {
     EXPECT_LT(printed.drawn[0].ops.size(), 100u);
 }
 
-}  // namespace
-}  // namespace tsr
+// A page fitted to a long sheet sets no clip of its own for a text that fits its cell, however
+// small the scale: the texts set at their cells' bottoms end there only as near as floats are
+// rounded, and a clip for each such text grew faster than the rows in the PDF surface.
+TEST_F(GridDrawingTest, APrintedLongSheetClipsNoTextThatFitsItsCell) {
+    constexpr uint32_t kRows = 4000;
+    sheet->SetAllColWidths(64);
+    for (uint32_t row = 0; row < kRows; ++row) {
+        sheet->SetCellValue(0, row, String::fromUTF8(std::to_string(row % 10) + ".5").get(), nullptr);
+        sheet->SetCellValue(1, row, String::fromUTF8("t" + std::to_string(row % 10)).get(), nullptr);
+    }
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    const GridDrawn& page = printed.drawn[0];
+    EXPECT_EQ(page.texts().size(), size_t(2 * kRows));
+    EXPECT_TRUE(page.text("t9"));
+    const auto clips = std::count_if(page.ops.begin(), page.ops.end(),
+                                     [](const RecordedOperation& op) { return op.kind == Kind::Clip; });
+    EXPECT_LE(clips, 4);
+}
 
 // The formula region's dashed outline laid out only inside what is seen draws there exactly what
 // the whole outline draws: corners, joins and the dashes' phase, whichever of its edges cross.
@@ -514,3 +532,6 @@ TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws
         EXPECT_EQ(differing, 0u);
     }
 }
+
+}  // namespace
+}  // namespace tsr

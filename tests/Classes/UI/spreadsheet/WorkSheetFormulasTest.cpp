@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/ui/UIViewController.h"
@@ -298,6 +300,34 @@ TEST(WorkSheetFormulas, ChooserListsTheRegistryByGroup) {
                                      : row->description()->toUTF8() + " " + std::to_string(row->value()));
     EXPECT_EQ(got, want);
     EXPECT_GT(want.size(), groups->count());
+}
+
+// The chooser offers every function a typed formula computes, and none that a formula answers
+// with #NAME?: each name the registry knows is typed with none to five arguments, and computes
+// when any of them shows something other than #NAME?.
+TEST(WorkSheetFormulas, ChooserOffersExactlyTheFunctionsTheSheetComputes) {
+    SheetEditorHarness h;
+    Ref<GenericChooserViewController> chooser = h.editor->functionCellsViewController(false);
+    std::set<std::string> offered;
+    for (const Ref<SelectionObject>& row : chooser->selections())
+        if (!row->heading()) offered.insert(row->description()->toUTF8());
+    FunctionHandler::AddFunctions();
+    std::set<std::string> known = {"T", "VLOOKUP", "HLOOKUP", "PI", "SUMPRODUCT", "FIND", "SEARCH"};
+    for (const Ref<Object>& entry : FunctionHandler::get_pFunctions()->objects())
+        if (auto* handler = cast<FunctionHandler>(entry.get())) known.insert(handler->GetName()->toUTF8());
+    std::set<std::string> computed, unknown;
+    for (const std::string& name : known) {
+        bool computes = false;
+        for (const char* arguments : {"()", "(1)", "(1,1)", "(1,1,1)", "(1,1,1,1)", "(1,1,1,1,1)"}) {
+            h.sheet->SetCellValue(0, 0, String::fromUTF8("=" + name + arguments).get(), nullptr);
+            computes = computes || h.sheet->GetCellValue(0, 0)->toUTF8() != "#NAME?";
+        }
+        (computes ? computed : unknown).insert(name);
+    }
+    EXPECT_EQ(offered, computed);
+    // The registry's names no formula computes stay out of the chooser.
+    for (const std::string& name : unknown) EXPECT_EQ(offered.count(name), 0u) << name;
+    EXPECT_GT(computed.size(), 150u);
 }
 
 // A pick from the chooser with one cell selected starts the function; an aggregate looks for its
