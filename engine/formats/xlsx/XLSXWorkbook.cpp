@@ -543,6 +543,10 @@ void XLSXWorksheet::EditRows(std::function<void(XLSXWorksheet*)> edit) {
     else edit(this);
 }
 
+void XLSXWorksheet::RunWaitingRowEdits() {
+    if (!m_pendingRowEdits.empty()) GetSheetDataXMLTag(false);
+}
+
 void XLSXWorksheet::adoptPartSheetDataRows() {
     m_bSheetDataRowsInPart = false;
     m_sheetDataRowRuns.clear();
@@ -798,7 +802,7 @@ XMLTag* XLSXWorksheet::AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column)
 
 XMLTag* XLSXWorksheet::findDimensionTag() {
     // Row edits waiting for the rows to be parsed change the dimension too.
-    if (!m_pendingRowEdits.empty()) GetSheetDataXMLTag(false);
+    RunWaitingRowEdits();
     XMLTag* root = rootTag();
     return workbookChild(root, u"dimension");
 }

@@ -152,6 +152,9 @@ public:
     // the part holds them. A book read and saved from the model never parses the rows of a part
     // it inserted rows into, nor of the parts whose formulas name it.
     void EditRows(std::function<void(XLSXWorksheet*)> edit);
+    // Has the rows parsed when edits wait for them: cell formats among those add to the styles
+    // part, which the package's save writes before the sheets.
+    void RunWaitingRowEdits();
     XMLTag* GetMergeCellsXMLTag(bool create);
     String* LookupString(uint32_t index) const;
     XLSXRelationships* GetXLSXRelationships();
