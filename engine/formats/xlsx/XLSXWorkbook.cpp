@@ -539,6 +539,7 @@ void XLSXWorksheet::adoptSheetDataText() {
 
 void XLSXWorksheet::EditRows(std::function<void(XLSXWorksheet*)> edit) {
     if (!edit) return;
+    if (m_pendingRowEdits.size() >= kMostWaitingRowEdits) GetSheetDataXMLTag(false);
     if (m_bSheetDataRowsInPart) m_pendingRowEdits.push_back(std::move(edit));
     else edit(this);
 }

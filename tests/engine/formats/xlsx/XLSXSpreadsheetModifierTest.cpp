@@ -207,6 +207,20 @@ TEST(XLSXSpreadsheetModifier, CellFormatsWaitForTheRowsOfAReadPart) {
     ASSERT_TRUE(border);
     EXPECT_EQ(border->GetBottomBorderSettings()->GetStyle(), 12u);
 
+    // Edits a cell at a time wait only up to a bound, then run as they come.
+    ReadWorkbook many;
+    ASSERT_TRUE(many.workbook);
+    const int8_t yes = 1, no = 0;
+    for (size_t i = 0; i < XLSXWorksheet::kMostWaitingRowEdits; ++i)
+        many.lowLevel(0)->SetCellFormat(0, 0, CellFormat::AttrItalic, i % 2 ? &no : &yes);
+    EXPECT_TRUE(many.part(0)->HasSheetDataRowsInPart());
+    many.lowLevel(0)->SetCellFormat(0, 0, CellFormat::AttrItalic, &yes);
+    EXPECT_FALSE(many.part(0)->HasSheetDataRowsInPart());
+    XLSXStyles* manyStyles = dynamic_cast<XLSXStyles*>(many.package->m_pStyles.get());
+    XLSXXfStyle* italicXf = manyStyles->GetXLSXXfStyle(many.part(0)->GetCellStyleIndex(0, 0));
+    ASSERT_TRUE(italicXf);
+    EXPECT_TRUE(manyStyles->GetXLSXFontStyle(uint32_t(italicXf->GetFontId()))->GetItalic());
+
     ReadWorkbook saved;
     ASSERT_TRUE(saved.workbook);
     saved.sheet(0)->SetRangeBold(0, 0, 1, 4, true);
