@@ -42,21 +42,25 @@ void LowLevelWorksheet::FreezePane(uint32_t, uint32_t, uint32_t, uint32_t) {}
 void LowLevelWorksheet::MergeCells(uint32_t, uint32_t, uint32_t, uint32_t) {}
 void LowLevelWorksheet::UnMergeCell(uint32_t, uint32_t) {}
 
-void LowLevelWorksheet::SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
-                                       int32_t property, const void* value) {
-    if (firstColumn > lastColumn || firstRow > lastRow) return;
-    // The model has made its cells before the write-back, so nothing lies past its extent: a
-    // rectangle over the whole sheet costs what the sheet holds, not 2^34 calls.
-    uint64_t columnEnd = lastColumn, rowEnd = lastRow;
+bool LowLevelWorksheet::StoredPartOfRange(uint32_t firstColumn, uint32_t firstRow, uint32_t* lastColumn,
+                                          uint32_t* lastRow) const {
+    if (firstColumn > *lastColumn || firstRow > *lastRow) return false;
     if (Worksheet* sheet = GetWorksheet()) {
         const uint32_t columns = sheet->GetColExtent(), rows = sheet->GetRowExtent();
-        if (columns == 0 || rows == 0) return;
-        columnEnd = std::min<uint64_t>(columnEnd, columns - 1);
-        rowEnd = std::min<uint64_t>(rowEnd, rows - 1);
+        if (columns == 0 || rows == 0) return false;
+        *lastColumn = std::min(*lastColumn, columns - 1);
+        *lastRow = std::min(*lastRow, rows - 1);
     }
+    return firstColumn <= *lastColumn && firstRow <= *lastRow;
+}
+
+void LowLevelWorksheet::SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                                       int32_t property, const void* value) {
+    // A rectangle over the whole sheet costs what the sheet holds, not 2^34 calls.
+    if (!StoredPartOfRange(firstColumn, firstRow, &lastColumn, &lastRow)) return;
     // 64-bit counters: a rectangle reaching the last index must still end.
-    for (uint64_t column = firstColumn; column <= columnEnd; ++column) {
-        for (uint64_t row = firstRow; row <= rowEnd; ++row) {
+    for (uint64_t column = firstColumn; column <= lastColumn; ++column) {
+        for (uint64_t row = firstRow; row <= lastRow; ++row) {
             SetCellFormat(static_cast<uint32_t>(column), static_cast<uint32_t>(row), property, value);
         }
     }

@@ -64,6 +64,12 @@ public:
     virtual void MergeCells(uint32_t column, uint32_t row, uint32_t mergeColumns, uint32_t mergeRows);
     virtual void UnMergeCell(uint32_t column, uint32_t row);
 
+protected:
+    // The last column and row of the rectangle that the worksheet holds cells in (the model has
+    // made its cells before any write-back, so nothing lies past its extent); false when that
+    // leaves nothing. Without a worksheet the rectangle stands as given.
+    bool StoredPartOfRange(uint32_t firstColumn, uint32_t firstRow, uint32_t* lastColumn, uint32_t* lastRow) const;
+
 private:
     WeakRef<SpreadsheetModifier> m_pSpreadsheetModifier;
     WeakRef<Worksheet> m_pWorksheet;

@@ -294,9 +294,76 @@ bool FontFace::coversText(std::u16string_view text) const {
     return true;
 }
 
+void FontFace::findPlainCharacters() const {
+    // Tables that track or rearrange outside the substitutions and positionings looked into
+    // below: a face with any is shaped every time. A kern table is read only where the
+    // positionings have no kerning of their own.
+    const auto hasTable = [this](hb_tag_t table) {
+        hb_blob_t* blob = hb_face_reference_table(m_shapingFace, table);
+        const bool present = hb_blob_get_length(blob) > 0;
+        hb_blob_destroy(blob);
+        return present;
+    };
+    for (hb_tag_t table : {HB_TAG('k', 'e', 'r', 'x'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('m', 'o', 'r', 't'),
+                           HB_TAG('t', 'r', 'a', 'k')})
+        if (hasTable(table)) return;
+    if (hasTable(HB_TAG('k', 'e', 'r', 'n'))) {
+        std::vector<hb_tag_t> tags(
+            hb_ot_layout_table_get_feature_tags(m_shapingFace, HB_OT_TAG_GPOS, 0, nullptr, nullptr));
+        unsigned count = unsigned(tags.size());
+        hb_ot_layout_table_get_feature_tags(m_shapingFace, HB_OT_TAG_GPOS, 0, &count, tags.data());
+        if (!hb_ot_layout_has_positioning(m_shapingFace) ||
+            std::find(tags.begin(), tags.begin() + count, HB_TAG('k', 'e', 'r', 'n')) == tags.begin() + count)
+            return;
+    }
+    // The lookups a line of these characters is shaped with (left to right, Latin, the default
+    // language, no features asked for, as shape() asks) each apply at a glyph of their input: in a
+    // text whose glyphs are all in no such lookup's input none applies, and each glyph keeps its
+    // advance.
+    hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
+    properties.direction = HB_DIRECTION_LTR;
+    properties.script = HB_SCRIPT_LATIN;
+    properties.language = hb_language_get_default();
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(m_shapingFace, &properties, nullptr, 0, nullptr);
+    hb_set_t* touched = hb_set_create();
+    hb_set_t* lookups = hb_set_create();
+    for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+        hb_set_clear(lookups);
+        hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+        for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
+            hb_ot_layout_lookup_collect_glyphs(m_shapingFace, table, lookup, nullptr, touched, nullptr, touched);
+    }
+    hb_set_destroy(lookups);
+    hb_shape_plan_destroy(plan);
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (uint32_t c = 0x20; c < 0x7F; ++c) {
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(m_shapingFont, c, &glyph) || glyph == 0 || hb_set_has(touched, glyph)) continue;
+        // Marks lose their advance in the shaping.
+        if (hb_ot_layout_get_glyph_class(m_shapingFace, glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK) continue;
+        m_plainAdvance[c - 0x20] = hb_font_get_glyph_h_advance(m_shapingFont, glyph);
+        m_plain[(c - 0x20) / 64] |= uint64_t(1) << ((c - 0x20) % 64);
+    }
+    hb_set_destroy(touched);
+}
+
+bool FontFace::plainWidth(std::u16string_view text, int64_t* width) const {
+    std::call_once(m_plainFound, [this] { findPlainCharacters(); });
+    int64_t sum = 0;
+    for (char16_t c : text) {
+        if (c < 0x20 || c >= 0x7F || !(m_plain[(c - 0x20) / 64] >> ((c - 0x20) % 64) & 1)) return false;
+        sum += m_plainAdvance[c - 0x20];
+    }
+    *width = sum;
+    return true;
+}
+
 int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {
     if (text.empty()) return 0;
     int64_t width = 0;
+    // Numbers and plain words measured by the hundred thousand (a column fitted to its cells)
+    // need no shaping where the face leaves their characters alone.
+    if (!out && plainWidth(text, &width)) return width;
     for (const DirectionRun& direction : directionRunsInVisualOrder(text)) {
         std::vector<ScriptRun> runs = scriptRuns(text, direction.start, direction.length);
         // A right-to-left run shows its last script run leftmost.

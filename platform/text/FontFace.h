@@ -93,6 +93,13 @@ private:
     // Which of the printable ASCII characters the character map holds, bit c - 0x20, once known.
     mutable uint64_t m_asciiCovered[2] = {0, 0};
     mutable bool m_asciiKnown = false;
+    // The printable ASCII characters (bit c - 0x20) that shape to their own glyph at its own
+    // advance whatever stands beside them, and those advances; found once.
+    void findPlainCharacters() const;
+    bool plainWidth(std::u16string_view text, int64_t* width) const;
+    mutable std::once_flag m_plainFound;
+    mutable uint64_t m_plain[2] = {0, 0};
+    mutable int32_t m_plainAdvance[0x7F - 0x20] = {};
 };
 
 // Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,

@@ -152,9 +152,10 @@ public:
     void handleTouchMovedAutoscrolled(Point point, bool autoscrolled);
     void handleTouchMovedForAutofillAutoscrolled(Point point, bool autoscrolled);
     void rangeTimerFired();
-    // The edit menu (GridView_EditMenu.cpp): shown at the selection, hidden when a touch begins.
-    void showMenu();
-    void hideMenu();
+    // The edit menu (GridView_EditMenu.cpp): shown at the selection, hidden when a touch begins;
+    // the grid's own in place of a frame view's.
+    void showMenu() override;
+    void hideMenu() override;
     bool menuShown() const { return m_menuShown; }
     // The auto-scroll's repeating tick of 0.1 seconds while a drag lasts.
     void startScrollTimer();

@@ -3,11 +3,17 @@
 // fitting of columns and rows to the values a change put in them.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
@@ -84,6 +90,70 @@ Ref<text::TextFont> sizingFontOfCell(GridView& grid, Worksheet* sheet, uint32_t 
                                            float(sheet->GetCellFontSize(col, row) * kSizingFontMagnification),
                                            sheet->GetCellBold(col, row), sheet->GetCellItalic(col, row));
 }
+
+// The widths one fit measures, in the cells' own fonts. Cells of a selection share a few formats
+// and often their texts: a font is looked up again only where a cell's face, size or style differs
+// from the last cell's, and a width is kept per text and font, up to a bound past which the kept
+// widths start again.
+class SizingWidths {
+public:
+    explicit SizingWidths(GridView& grid) : m_grid(grid), m_defaultName(GridController::GetDefaultFontName()) {}
+
+    // The text's width on one line in the font a cell of this format (none: the defaults') is
+    // fitted in: the format's face (the grid's default when it names none), magnified.
+    float widthOf(std::u16string_view text, CellFormat* format) {
+        text::TextFont* font = fontOf(format);
+        Kept& kept = m_widths[font];
+        if (!kept.font) kept.font = font;
+        if (auto found = kept.widths.find(text); found != kept.widths.end()) return found->second;
+        const float width = float(text::SizeWithFont(text, font).width);
+        if (++m_kept > kKeptWidths) {
+            for (auto& [_, each] : m_widths) each.widths.clear();
+            m_kept = 1;
+        }
+        kept.widths.emplace(std::u16string(text), width);
+        return width;
+    }
+
+private:
+    static constexpr size_t kKeptWidths = 4096;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    };
+    struct Kept {
+        Ref<text::TextFont> font;  // held, so that no other font takes its address while kept
+        std::unordered_map<std::u16string, float, TextHash, std::equal_to<>> widths;
+    };
+
+    text::TextFont* fontOf(CellFormat* format) {
+        String* name = format ? format->GetFormatStringValue(CellFormat::AttrFontName) : nullptr;
+        const int32_t size = format ? format->GetFormatIntValue(CellFormat::AttrFontSize) : 0;
+        const bool bold = format && format->GetFormatBooleanValue(CellFormat::AttrBold);
+        const bool italic = format && format->GetFormatBooleanValue(CellFormat::AttrItalic);
+        if (RirizoReruzu::IsEmptySafe(name)) name = m_defaultName.get();
+        // Cells of a selection mostly have formats of their own that say the same as the last
+        // cell's.
+        if (m_font && size == m_size && bold == m_bold && italic == m_italic && name->view() == m_name)
+            return m_font.get();
+        m_font = m_grid.FontWithNameSizeBoldItalic(name, float(size * kSizingFontMagnification), bold, italic);
+        m_name = name->view();
+        m_size = size;
+        m_bold = bold;
+        m_italic = italic;
+        return m_font.get();
+    }
+
+    GridView& m_grid;
+    Ref<String> m_defaultName;
+    // The last cell's font and what it was made from.
+    Ref<text::TextFont> m_font;
+    std::u16string m_name;
+    int32_t m_size = 0;
+    bool m_bold = false, m_italic = false;
+    std::unordered_map<const text::TextFont*, Kept> m_widths;
+    size_t m_kept = 0;
+};
 
 }  // namespace
 
@@ -176,19 +246,33 @@ void GridView::endSizing() {
 void GridView::ensureColumnWidthAfterCellChange(const GridRegion& region) {
     Worksheet* sheet = currentWorksheet();
     if (!sheet || region.colExtent < 1 || region.rowExtent < 1 || region.col < 0 || region.row < 0) return;
+    // A command over a whole selection fits every one of its cells: each cell's kind, text and
+    // format are read once, its font is looked up once per distinct face and size, and a text
+    // repeated in the same font is shaped once. A column is set once, to the widest it needs.
+    SizingWidths widths(*this);
+    Ref<MutableArray> stack = MutableArray::create();
     bool changed = false;
     for (int64_t k = region.col; k < int64_t(region.col) + region.colExtent; ++k) {
+        const uint32_t col = uint32_t(k);
+        const double before = sheet->GetColWidth(col);
+        double width = before;
         for (int64_t r = region.row; r < int64_t(region.row) + region.rowExtent; ++r) {
-            const uint32_t col = uint32_t(k), row = uint32_t(r);
-            if (sheet->GetCellDataType(col, row) == 1) continue;
+            const uint32_t row = uint32_t(r);
+            Ref<Cell> cell = sheet->GetCell(col, row);
+            if (!cell) continue;  // no cell shows no text
+            // Text runs over its neighbours; a cell whose kind cannot be found is measured.
+            WorksheetError error;
+            const int32_t type = cell->GetBaseType(stack.get(), &error);
+            stack->removeAllObjects();
+            if (type == CellBase::CellTypeText && !error.HasError()) continue;
             Ref<String> value = sheet->cellValueForColumn(col, row);
             if (!value || value->empty()) continue;
-            Ref<text::TextFont> font = sizingFontOfCell(*this, sheet, col, row);
-            const float needed = float(text::SizeWithFont(value->view(), font.get()).width) + kSizingWidthMargin;
-            if (sheet->GetColWidth(col) < needed) {
-                sheet->SetColWidths(col, 1, needed);
-                changed = true;
-            }
+            const float needed = widths.widthOf(value->view(), sheet->GetCellFormat(col, row)) + kSizingWidthMargin;
+            if (width < needed) width = needed;
+        }
+        if (width != before) {
+            sheet->SetColWidths(col, 1, width);
+            changed = true;
         }
     }
     if (changed) {

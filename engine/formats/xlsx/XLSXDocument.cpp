@@ -428,6 +428,11 @@ bool XLSXDocument::SelectWorksheet(uint32_t index) {
 // --- saving ----------------------------------------------------------------------------------
 
 Ref<MutableArray> XLSXDocument::GetSaveZipFiles() {
+    // The styles part goes out first: what the sheets' waiting edits add to it must be there.
+    if (m_pXLSXWorkbook_) {
+        for (const auto& object : *m_pXLSXWorkbook_->m_pWorksheets)
+            static_cast<XLSXWorksheet*>(object.get())->RunWaitingRowEdits();
+    }
     Ref<MutableArray> list = MutableArray::create();
     MutableArray* l = list.get();
     const bool built = AddContentTypesZipFile(l) && AddRelationshipsZipFile(l) && AddAppDocPropsZipFile(l) &&

@@ -43,6 +43,49 @@ uint32_t xlsxModifierHorizontalAlignment(int32_t model) {
     }
 }
 
+// A format change as the package's setters take it. It is made from the model's buffer when the
+// change is asked for, since the change may run later (see XLSXWorksheet::EditRows), when the
+// buffer is gone; small enough for the edit's function to hold without an allocation.
+struct XLSXModifierCellSetting {
+    int32_t property = -1;  // -1: a property the package does not carry
+    uint32_t code = 0;
+};
+
+XLSXModifierCellSetting xlsxModifierCellSetting(int32_t property, const void* value) {
+    if (!value) return {};
+    switch (property) {
+        case CellFormat::AttrTopBorderStyle:
+        case CellFormat::AttrBottomBorderStyle:
+        case CellFormat::AttrLeftBorderStyle:
+        case CellFormat::AttrRightBorderStyle:
+            return {property, LowLevelXLSXWorksheet::XLSXBorderStyleFromBorderType(xlsxModifierIntValue(value))};
+        case CellFormat::AttrVAlign: return {property, xlsxModifierVerticalAlignment(xlsxModifierIntValue(value))};
+        case CellFormat::AttrHAlign: return {property, xlsxModifierHorizontalAlignment(xlsxModifierIntValue(value))};
+        case CellFormat::AttrBold:
+        case CellFormat::AttrItalic:
+        case CellFormat::AttrWrap: return {property, xlsxModifierByteValue(value) != 0 ? 1u : 0u};
+        case CellFormat::AttrUnderlineStyle: return {property, uint8_t(xlsxModifierByteValue(value))};
+        default: return {};
+    }
+}
+
+void xlsxModifierApplyCellSetting(XLSXWorksheet* part, uint32_t column, uint32_t row,
+                                  const XLSXModifierCellSetting& setting) {
+    switch (setting.property) {
+        case CellFormat::AttrTopBorderStyle: part->SetCellTopBorderStyle(column, row, setting.code); break;
+        case CellFormat::AttrBottomBorderStyle: part->SetCellBottomBorderStyle(column, row, setting.code); break;
+        case CellFormat::AttrLeftBorderStyle: part->SetCellLeftBorderStyle(column, row, setting.code); break;
+        case CellFormat::AttrRightBorderStyle: part->SetCellRightBorderStyle(column, row, setting.code); break;
+        case CellFormat::AttrVAlign: part->SetCellVerticalAlignment(column, row, setting.code); break;
+        case CellFormat::AttrHAlign: part->SetCellHorizontalAlignment(column, row, setting.code); break;
+        case CellFormat::AttrBold: part->SetCellBold(column, row, setting.code != 0); break;
+        case CellFormat::AttrItalic: part->SetCellItalic(column, row, setting.code != 0); break;
+        case CellFormat::AttrUnderlineStyle: part->SetCellUnderline(column, row, int8_t(setting.code)); break;
+        case CellFormat::AttrWrap: part->SetCellWrap(column, row, setting.code != 0); break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 // --- the workbook's modifier ---------------------------------------------------------------------
@@ -116,33 +159,25 @@ void LowLevelXLSXWorksheet::DeleteRows(uint32_t firstRow, uint32_t count) {
 }
 
 void LowLevelXLSXWorksheet::SetCellFormat(uint32_t column, uint32_t row, int32_t property, const void* value) {
-    XLSXWorksheet* part = m_pXLSXWorksheet.get();
-    if (!part || !value) return;
-    switch (property) {
-        case CellFormat::AttrTopBorderStyle:
-            part->SetCellTopBorderStyle(column, row, XLSXBorderStyleFromBorderType(xlsxModifierIntValue(value)));
-            break;
-        case CellFormat::AttrBottomBorderStyle:
-            part->SetCellBottomBorderStyle(column, row, XLSXBorderStyleFromBorderType(xlsxModifierIntValue(value)));
-            break;
-        case CellFormat::AttrLeftBorderStyle:
-            part->SetCellLeftBorderStyle(column, row, XLSXBorderStyleFromBorderType(xlsxModifierIntValue(value)));
-            break;
-        case CellFormat::AttrRightBorderStyle:
-            part->SetCellRightBorderStyle(column, row, XLSXBorderStyleFromBorderType(xlsxModifierIntValue(value)));
-            break;
-        case CellFormat::AttrVAlign:
-            part->SetCellVerticalAlignment(column, row, xlsxModifierVerticalAlignment(xlsxModifierIntValue(value)));
-            break;
-        case CellFormat::AttrHAlign:
-            part->SetCellHorizontalAlignment(column, row, xlsxModifierHorizontalAlignment(xlsxModifierIntValue(value)));
-            break;
-        case CellFormat::AttrBold: part->SetCellBold(column, row, xlsxModifierByteValue(value) != 0); break;
-        case CellFormat::AttrItalic: part->SetCellItalic(column, row, xlsxModifierByteValue(value) != 0); break;
-        case CellFormat::AttrUnderlineStyle: part->SetCellUnderline(column, row, xlsxModifierByteValue(value)); break;
-        case CellFormat::AttrWrap: part->SetCellWrap(column, row, xlsxModifierByteValue(value) != 0); break;
-        default: break;
-    }
+    const XLSXModifierCellSetting setting = xlsxModifierCellSetting(property, value);
+    if (!m_pXLSXWorksheet || setting.property < 0) return;
+    m_pXLSXWorksheet->EditRows(
+        [column, row, setting](XLSXWorksheet* part) { xlsxModifierApplyCellSetting(part, column, row, setting); });
+}
+
+void LowLevelXLSXWorksheet::SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
+                                           uint32_t lastRow, int32_t property, const void* value) {
+    const XLSXModifierCellSetting setting = xlsxModifierCellSetting(property, value);
+    if (!m_pXLSXWorksheet || setting.property < 0) return;
+    // Cut to the model's extent now: the edit may run after the model has grown.
+    if (!StoredPartOfRange(firstColumn, firstRow, &lastColumn, &lastRow)) return;
+    // One edit for the rectangle, in the order the per-cell calls would come.
+    m_pXLSXWorksheet->EditRows([=](XLSXWorksheet* part) {
+        for (uint64_t column = firstColumn; column <= lastColumn; ++column) {
+            for (uint64_t row = firstRow; row <= lastRow; ++row)
+                xlsxModifierApplyCellSetting(part, uint32_t(column), uint32_t(row), setting);
+        }
+    });
 }
 
 void LowLevelXLSXWorksheet::UnfreezePane() {

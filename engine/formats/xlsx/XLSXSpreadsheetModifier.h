@@ -4,8 +4,12 @@
 // it. While the workbook is open they repeat its sheet operations, row insertions and deletions,
 // merges, frozen panes and some cell formatting in that package, so that it stays in step with
 // the model. Every save writes a new package from the model and detaches them first, so nothing
-// they change reaches a saved file. Cell values, columns, number formats, colours, font names and
-// sizes, strikethrough and default row and column formats are not carried.
+// they change reaches a saved file. Cell formats are edits of the part's rows (see
+// XLSXWorksheet::EditRows): while a read part's rows are still only in the package they wait
+// until something asks for those rows (or the package itself is saved), so a book opened,
+// formatted and saved never walks its cells twice; until then the styles part lacks the entries
+// they will add. Cell values, columns, number formats, colours, font names and sizes,
+// strikethrough and default row and column formats are not carried.
 #include <cstdint>
 
 #include "engine/spreadsheet/SpreadsheetModifier.h"
@@ -49,6 +53,9 @@ public:
     // the value is a 32-bit integer for the borders and alignments, one signed byte for the rest.
     // Every other property leaves the package as it is.
     void SetCellFormat(uint32_t column, uint32_t row, int32_t property, const void* value) override;
+    // The same for every cell of the rectangle the model holds, as one edit.
+    void SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                        int32_t property, const void* value) override;
     void UnfreezePane() override;
     void FreezePane(uint32_t splitColumn, uint32_t splitRow, uint32_t startColumn, uint32_t startRow) override;
     void MergeCells(uint32_t column, uint32_t row, uint32_t mergeColumns, uint32_t mergeRows) override;

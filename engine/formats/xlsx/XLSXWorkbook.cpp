@@ -539,8 +539,13 @@ void XLSXWorksheet::adoptSheetDataText() {
 
 void XLSXWorksheet::EditRows(std::function<void(XLSXWorksheet*)> edit) {
     if (!edit) return;
+    if (m_pendingRowEdits.size() >= kMostWaitingRowEdits) GetSheetDataXMLTag(false);
     if (m_bSheetDataRowsInPart) m_pendingRowEdits.push_back(std::move(edit));
     else edit(this);
+}
+
+void XLSXWorksheet::RunWaitingRowEdits() {
+    if (!m_pendingRowEdits.empty()) GetSheetDataXMLTag(false);
 }
 
 void XLSXWorksheet::adoptPartSheetDataRows() {
@@ -798,7 +803,7 @@ XMLTag* XLSXWorksheet::AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column)
 
 XMLTag* XLSXWorksheet::findDimensionTag() {
     // Row edits waiting for the rows to be parsed change the dimension too.
-    if (!m_pendingRowEdits.empty()) GetSheetDataXMLTag(false);
+    RunWaitingRowEdits();
     XMLTag* root = rootTag();
     return workbookChild(root, u"dimension");
 }

@@ -151,7 +151,13 @@ public:
     // dimension) has them parsed: edits made before then are run in their order, on the rows as
     // the part holds them. A book read and saved from the model never parses the rows of a part
     // it inserted rows into, nor of the parts whose formulas name it.
+    // At most kMostWaitingRowEdits wait: past them the rows are parsed and the edits run, so that a
+    // long session of edits a cell at a time holds no more than that.
     void EditRows(std::function<void(XLSXWorksheet*)> edit);
+    static constexpr size_t kMostWaitingRowEdits = 65536;
+    // Has the rows parsed when edits wait for them: cell formats among those add to the styles
+    // part, which the package's save writes before the sheets.
+    void RunWaitingRowEdits();
     XMLTag* GetMergeCellsXMLTag(bool create);
     String* LookupString(uint32_t index) const;
     XLSXRelationships* GetXLSXRelationships();

@@ -280,6 +280,36 @@ TEST(TextFont, CharacterLookUpsAgreeWithTheCharacterMap) {
     for (size_t g = 0; g < glyphs.size(); ++g) EXPECT_EQ(glyphs[g].glyph, expected[g]) << g;
 }
 
+// A width asked for alone is found without shaping where the face's tables leave the text's
+// characters alone; it must be what shaping gives, in every installed face and style (kerned
+// pairs, ligatures and tracking among them) and in the pinned one: every pair of printable ASCII
+// characters, and longer texts of numbers and words.
+TEST(TextFont, WidthsAloneAreTheShapedWidths) {
+    std::vector<Ref<text::FontFace>> faces = {text::FaceFromFile(pinnedFacePath(), 0)};
+    for (const std::string& family : text::TextFont::familyNames())
+        for (int style = 0; style < 4; ++style) {
+            Ref<text::TextFont> font = text::TextFont::fontWithFamily(family, style & 1, style & 2, 12);
+            if (font && std::find(faces.begin(), faces.end(), font->face()) == faces.end())
+                faces.push_back(Ref<text::FontFace>(const_cast<text::FontFace*>(font->face())));
+        }
+    ASSERT_GT(faces.size(), 4u);
+    std::vector<std::u16string> texts = {u"1234567890",  u"-0.000123",   u"1,234,567.89", u"11111", u"Ta Vo fi ffl",
+                                         u"AVATAR WAVE", u"=SUM(A1:B2)", u"1E+15",        u"(42)%", u"$9.99"};
+    for (char16_t a = 0x20; a < 0x7F; ++a)
+        for (char16_t b = 0x20; b < 0x7F; ++b) texts.push_back({a, b});
+    std::vector<text::DesignGlyph> glyphs;
+    for (const Ref<text::FontFace>& face : faces) {
+        SCOPED_TRACE(face->postScriptName());
+        size_t differing = 0;
+        for (const std::u16string& text : texts) {
+            glyphs.clear();
+            const int64_t shaped = face->shape(text, &glyphs);
+            if (face->shape(text, nullptr) != shaped && ++differing <= 5)
+                ADD_FAILURE() << utf::encodeUTF8(text) << ": " << face->shape(text, nullptr) << " against " << shaped;
+        }
+    }
+}
+
 // A face that holds all of printable ASCII answers a text of it without a look at each character:
 // one character that is not such text, wherever it stands in an ASCII text (in each lane of the
 // units looked at together, and in the tail after them), gives the character map's answer.

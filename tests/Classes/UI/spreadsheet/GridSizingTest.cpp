@@ -2,6 +2,9 @@
 // rule at zooms, and the columns and rows the grid fits to values.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
@@ -134,6 +137,121 @@ TEST(GridSizing, ColumnsGrowToNumbersNotToText) {
     h.sheet->SetColWidths(2, 1, 400);
     h.grid->ensureColumnWidthAfterCellChange(GridRegionMake(1, 2, 1, 1, false, false));
     EXPECT_EQ(h.sheet->GetColWidth(2), 400);
+}
+
+// The column fit as first written, cell after cell, each cell's font looked up and its text
+// shaped afresh: the widths the grid's fit must choose, found without changing the sheet.
+std::vector<double> widthsCellByCell(SheetEditorHarness& h, const GridRegion& region) {
+    std::vector<double> widths;
+    for (int32_t k = region.col; k < region.col + region.colExtent; ++k) {
+        const uint32_t col = uint32_t(k);
+        double width = h.sheet->GetColWidth(col);
+        for (int32_t r = region.row; r < region.row + region.rowExtent; ++r) {
+            const uint32_t row = uint32_t(r);
+            if (h.sheet->GetCellDataType(col, row) == 1) continue;
+            Ref<String> value = h.sheet->cellValueForColumn(col, row);
+            if (!value || value->empty()) continue;
+            Ref<String> name = h.sheet->GetCellFontName(col, row);
+            if (!name || name->empty()) name = GridController::GetDefaultFontName();
+            Ref<text::TextFont> font =
+                h.grid->FontWithNameSizeBoldItalic(name.get(), float(h.sheet->GetCellFontSize(col, row) * 1.4),
+                                                   h.sheet->GetCellBold(col, row), h.sheet->GetCellItalic(col, row));
+            const float needed = float(text::SizeWithFont(value->view(), font.get()).width) + 5;
+            if (width < needed) width = needed;
+        }
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+// The fit measures a text once per font and reads each cell once; what it decides is the same
+// as measuring every cell: the same text in another face, size or style is measured again, text
+// cells and empty ones are passed over, and merged or wrapped cells are fitted as any other.
+TEST(GridSizing, ColumnFitChoosesTheWidthsOfMeasuringEveryCell) {
+    const auto number = [](SheetEditorHarness& h, uint32_t col, uint32_t row, double value) {
+        h.sheet->SetCellNumericValue(col, row, value, CellBase::CellTypeNumber, 0);
+    };
+    const auto entry = [](SheetEditorHarness& h, uint32_t col, uint32_t row, const char16_t* text) {
+        Ref<WorksheetError> error = make<WorksheetError>();
+        h.sheet->SetCellValue(col, row, String::create(std::u16string(text)).get(), error.get());
+    };
+    const struct {
+        const char* what;
+        GridRegion region;
+        std::function<void(SheetEditorHarness&)> fill;
+    } cases[] = {
+        {"numbers, some repeated, in one font", GridRegionMake(0, 0, 3, 40, false, false),
+         [&](SheetEditorHarness& h) {
+             for (uint32_t r = 0; r < 40; ++r)
+                 for (uint32_t c = 0; c < 3; ++c) number(h, c, r, double((r % 7) * 1111 + c * 100000));
+         }},
+        {"texts among numbers", GridRegionMake(0, 0, 2, 6, false, false),
+         [&](SheetEditorHarness& h) {
+             entry(h, 0, 0, u"a text far wider than any number here");
+             number(h, 0, 1, 42);
+             entry(h, 0, 2, u"12.5");
+             entry(h, 1, 3, u"TRUE");
+             entry(h, 1, 4, u"2027-01-02");
+             number(h, 1, 5, -0.000123);
+         }},
+        {"one number in faces, sizes and styles", GridRegionMake(0, 0, 2, 8, false, false),
+         [&](SheetEditorHarness& h) {
+             for (uint32_t r = 0; r < 8; ++r) {
+                 number(h, 0, r, 8888888);
+                 number(h, 1, r, 8888888);
+             }
+             h.sheet->SetCellFontName(0, 1, String::literal(u"Courier New").get());
+             h.sheet->SetCellFontName(0, 2, String::literal(u"Times New Roman").get());
+             h.sheet->SetCellFontSize(0, 3, 20);
+             h.sheet->SetCellFontSize(1, 4, 6);
+             h.sheet->SetCellBold(1, 5, true);
+             h.sheet->SetCellItalic(1, 6, true);
+             h.sheet->SetCellBold(1, 7, true);
+             h.sheet->SetCellItalic(1, 7, true);
+         }},
+        {"merged cells", GridRegionMake(0, 0, 3, 4, false, false),
+         [&](SheetEditorHarness& h) {
+             number(h, 0, 0, 123456789);
+             number(h, 1, 2, 987654321);
+             h.sheet->MergeCells(0, 0, 2, 2);
+             h.sheet->MergeCells(1, 2, 2, 1);
+             number(h, 2, 3, 5);
+         }},
+        {"wrapped cells", GridRegionMake(0, 0, 2, 3, false, false),
+         [&](SheetEditorHarness& h) {
+             number(h, 0, 0, 1234567890123);
+             h.sheet->SetCellWrap(0, 0, true);
+             entry(h, 1, 1, u"words that would wrap onto lines");
+             h.sheet->SetCellWrap(1, 1, true);
+             number(h, 1, 2, 3.25);
+         }},
+        {"formulas of numbers and of text", GridRegionMake(0, 0, 2, 3, false, false),
+         [&](SheetEditorHarness& h) {
+             entry(h, 0, 0, u"=1/3");
+             entry(h, 0, 1, u"=\"long text of a formula\"");
+             entry(h, 1, 2, u"=1/0");
+         }},
+        {"columns already wide enough, and empty ones", GridRegionMake(0, 0, 4, 5, false, false),
+         [&](SheetEditorHarness& h) {
+             number(h, 0, 0, 1e15);
+             h.sheet->SetColWidths(0, 1, 600);
+             number(h, 1, 4, 77);
+         }},
+        {"more texts than the fit keeps widths of", GridRegionMake(0, 0, 1, 5000, false, false),
+         [&](SheetEditorHarness& h) {
+             for (uint32_t r = 0; r < 5000; ++r) number(h, 0, r, double((r * 7919) % 5003) * 11);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetEditorHarness h(HeadlessHost::kTabletSize, 20, 30);
+        c.fill(h);
+        const std::vector<double> wanted = widthsCellByCell(h, c.region);
+        h.grid->ensureColumnWidthAfterCellChange(c.region);
+        for (int32_t k = 0; k < c.region.colExtent; ++k)
+            EXPECT_EQ(h.sheet->GetColWidth(uint32_t(c.region.col + k)), wanted[size_t(k)]) << "column " << k;
+        EXPECT_EQ(h.sheet->GetColWidth(uint32_t(c.region.col + c.region.colExtent)), 30);
+    }
 }
 
 TEST(GridSizing, RowsGrowToTheirText) {

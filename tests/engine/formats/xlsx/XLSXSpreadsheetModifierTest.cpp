@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
@@ -163,6 +164,68 @@ TEST(XLSXSpreadsheetModifier, CellFormatCodesThatReachThePackage) {
     EXPECT_TRUE(styles->GetXLSXFontStyle(uint32_t(xfOf(1, 2)->GetFontId()))->GetItalic());
     EXPECT_EQ(styles->GetXLSXFontStyle(uint32_t(xfOf(2, 2)->GetFontId()))->GetUnderline(), 1u);
     EXPECT_TRUE(xfOf(3, 2)->GetWrapText());
+}
+
+// A read part's rows stay in the package while its cells are formatted: the formats wait, each
+// made from the value as it was asked for, and reach the cells once the rows are asked for; a
+// rectangle is cut to the cells the model holds. The save, written from the model, parses none.
+TEST(XLSXSpreadsheetModifier, CellFormatsWaitForTheRowsOfAReadPart) {
+    ReadWorkbook read;
+    ASSERT_TRUE(read.workbook);
+    LowLevelXLSXWorksheet* low = read.lowLevel(0);
+    ASSERT_TRUE(low);
+    XLSXWorksheet* part = read.part(0);
+    ASSERT_TRUE(part->HasSheetDataRowsInPart());
+    int8_t on = 1;
+    low->SetRangeFormat(0, 0, Worksheet::kMaxCols - 1, 1, CellFormat::AttrBold, &on);
+    on = 0;  // the caller's buffer changes once the call is over
+    int32_t thick = 12;
+    low->SetCellFormat(1, 4, CellFormat::AttrBottomBorderStyle, &thick);
+    thick = 0;
+    low->SetCellFormat(0, 4, CellFormat::AttrMergeCols, &thick);  // not carried: no edit
+    EXPECT_TRUE(part->HasSheetDataRowsInPart());
+
+    XLSXStyles* styles = dynamic_cast<XLSXStyles*>(read.package->m_pStyles.get());
+    const auto fontOf = [&](uint32_t column, uint32_t row) {
+        const uint32_t index = part->GetCellStyleIndex(column, row);
+        XLSXXfStyle* xf = index == XLSXHelper::kNoIndex ? nullptr : styles->GetXLSXXfStyle(index);
+        return xf ? styles->GetXLSXFontStyle(uint32_t(xf->GetFontId())) : nullptr;
+    };
+    // Every cell of the two rows the model holds, made where the part had none; none past them.
+    for (uint32_t column : {0u, 1u}) {
+        for (uint32_t row : {0u, 1u}) {
+            ASSERT_TRUE(fontOf(column, row)) << column << "," << row;
+            EXPECT_TRUE(fontOf(column, row)->GetBold()) << column << "," << row;
+        }
+    }
+    EXPECT_FALSE(part->HasSheetDataRowsInPart());
+    EXPECT_EQ(part->GetXLSXRow(0)->GetXLSXCell(2), nullptr);
+    EXPECT_EQ(fontOf(0, 4), nullptr);
+    const uint32_t b5 = part->GetCellStyleIndex(1, 4);
+    ASSERT_NE(b5, XLSXHelper::kNoIndex);
+    XLSXBorderStyle* border = styles->GetXLSXBorderStyle(uint32_t(styles->GetXLSXXfStyle(b5)->GetBorderId()));
+    ASSERT_TRUE(border);
+    EXPECT_EQ(border->GetBottomBorderSettings()->GetStyle(), 12u);
+
+    // Edits a cell at a time wait only up to a bound, then run as they come.
+    ReadWorkbook many;
+    ASSERT_TRUE(many.workbook);
+    const int8_t yes = 1, no = 0;
+    for (size_t i = 0; i < XLSXWorksheet::kMostWaitingRowEdits; ++i)
+        many.lowLevel(0)->SetCellFormat(0, 0, CellFormat::AttrItalic, i % 2 ? &no : &yes);
+    EXPECT_TRUE(many.part(0)->HasSheetDataRowsInPart());
+    many.lowLevel(0)->SetCellFormat(0, 0, CellFormat::AttrItalic, &yes);
+    EXPECT_FALSE(many.part(0)->HasSheetDataRowsInPart());
+    XLSXStyles* manyStyles = dynamic_cast<XLSXStyles*>(many.package->m_pStyles.get());
+    XLSXXfStyle* italicXf = manyStyles->GetXLSXXfStyle(many.part(0)->GetCellStyleIndex(0, 0));
+    ASSERT_TRUE(italicXf);
+    EXPECT_TRUE(manyStyles->GetXLSXFontStyle(uint32_t(italicXf->GetFontId()))->GetItalic());
+
+    ReadWorkbook saved;
+    ASSERT_TRUE(saved.workbook);
+    saved.sheet(0)->SetRangeBold(0, 0, 1, 4, true);
+    ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXData(saved.workbook.get(), nullptr, nullptr));
+    EXPECT_TRUE(saved.part(0)->HasSheetDataRowsInPart());
 }
 
 TEST(XLSXSpreadsheetModifier, HooksThatLeaveThePackageAsItIs) {
