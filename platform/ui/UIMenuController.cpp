@@ -17,6 +17,7 @@ namespace {
 constexpr double kMenuHeight = 38;
 constexpr double kMenuArrow = 10;
 constexpr double kMenuItemPadding = 12;
+constexpr double kMenuFadeSeconds = 0.2;
 
 // The strip: black, rounded, its items divided by thin lines, its arrow on the side facing the
 // target.
@@ -108,8 +109,8 @@ void UIMenuController::setTargetRect(const Rect& rect, UIView* view) {
     m_targetView = view;
 }
 
-void UIMenuController::setMenuVisible(bool visible, bool) {
-    if (!visible) return hide();
+void UIMenuController::setMenuVisible(bool visible, bool animated) {
+    if (!visible) return hide(animated);
     build();
 }
 
@@ -117,11 +118,20 @@ void UIMenuController::update() {
     if (m_visible) build();
 }
 
-void UIMenuController::hide() {
+void UIMenuController::hide(bool animated) {
     const bool wasVisible = m_visible;
     m_visible = false;
     m_shown.clear();
-    if (m_menu) m_menu->removeFromSuperview();
+    // Animated, the strip fades where it stands and leaves the window at the end; it takes no
+    // touches meanwhile, and the menu counts as hidden at once.
+    if (m_menu && animated && UIView::areAnimationsEnabled()) {
+        Ref<UIView> fading = m_menu;
+        fading->setUserInteractionEnabled(false);
+        UIView::animateWithDuration(
+            kMenuFadeSeconds, [fading] { fading->setAlpha(0); }, [fading](bool) { fading->removeFromSuperview(); });
+    } else if (m_menu) {
+        m_menu->removeFromSuperview();
+    }
     if (m_backdrop) m_backdrop->removeFromSuperview();
     m_menu = nullptr;
     m_backdrop = nullptr;

@@ -39,7 +39,8 @@ public:
     void setArrowDirection(ArrowDirection direction) { m_arrow = direction; }
     bool isMenuVisible() const { return m_visible; }
     // Shown, it asks the first responder about each item; nothing shows when it answers no to all
-    // or there is no target.
+    // or there is no target. Hidden animated, the strip fades out over a fifth of a second (the
+    // menu no longer visible from the start); hidden at once, it leaves the window now.
     void setMenuVisible(bool visible, bool animated = false);
     // Asks again which items the first responder can perform (while shown).
     void update();
@@ -51,7 +52,7 @@ public:
 
 private:
     void build();
-    void hide();
+    void hide(bool animated = false);
 
     std::vector<Ref<UIMenuItem>> m_items;
     Ref<UIMenuItem> m_standard[6];

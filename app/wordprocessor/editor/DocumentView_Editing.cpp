@@ -1,11 +1,14 @@
 // The editor's user steps on the model, each registering what undoes it, and the manager's
 // reports back. Nothing here lays out pages, checks spelling, scrolls or draws: the steps re-break
 // the lines of what they changed.
+#include <utility>
+
 #include "app/wordprocessor/editor/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/Date.h"
 
@@ -178,9 +181,26 @@ void DocumentView::deleteSelection(bool registerUndo, bool closeStep, bool chara
         selection->ipstart()->fromInsertionPoint(m_pInsertionPoint.get());
     }
     selection->setSelected(false);
+    const BackspacedCharacter backspaced = std::exchange(m_backspaced, BackspacedCharacter{});
+    auto* paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
+    const int32_t runs = paragraph ? paragraph->blockCount() : 0;
     // The cut leaves the runs split where it began.
     joinRunsOf(m_pInsertionPoint->paragraph());
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
+    // One character gone within its paragraph, the runs as they were: nothing before it changed,
+    // and past it the text is what it was, so the lines before it are kept and those after it
+    // taken up again where they break as they did.
+    // A run the deletion emptied and took away is laid out whole: the kept lines would name it.
+    auto* block = cast<Block>(backspaced.block.get());
+    if (paragraph && backspaced.paragraph.get() == paragraph && backspaced.offset >= 0 && block &&
+        paragraph->blockCount() == runs && paragraph->indexOfObject(block) != kLightNotFound) {
+        bool changed = false;
+        paragraph->recalculateLinesAfterEditAt(Rect{Point{}, Size{float(paragraph->width()), 0}}, &changed,
+                                               backspaced.offset,
+                                               Paragraph::EditedBlock{block, backspaced.widthBefore, -1});
+        if (m_pDocument) m_pDocument->setLastModifiedDate(Date::now().get());
+        return;
+    }
     recalculateCaretParagraph();
 }
 
@@ -207,6 +227,17 @@ void DocumentView::deleteCharacterBeforeCurrentInsertionPoint(bool registerUndo,
     const bool moved = container->moveBackwards(before.get());
     if (registerUndo && moved && before->paragraph() && before->paragraph()->parent() == container &&
         cast<Paragraph>(before->paragraph())) {
+        if (auto* own = cast<Paragraph>(before->paragraph()); own == m_pInsertionPoint->paragraph()) {
+            // The run the character is in: the one the point after it names, unless that point
+            // stands at its run's start (the character then ends the run before).
+            Ref<InsertionPoint> inside = before->copy();
+            own->updateInsertionPointFromCharIndex(inside.get(), own->charIndexOfInsertionPoint(before.get()) + 1);
+            auto* text = cast<TextBlock>(inside->block());
+            if (text && inside->uiBlockIndex() == 0) text = nullptr;
+            m_backspaced = {Ref<BaseChildObject>(own), Ref<BaseChildObject>(text), text ? text->width() : 0,
+                            own->charIndexOfInsertionPoint(before.get())};
+            if (text) text->setWidth(0);
+        }
         selectRange(before.get(), m_pInsertionPoint.get());
         deleteSelection(true, closeStep, true);
         if (spellCheckEnabled) restartSpellTimer();
@@ -445,6 +476,7 @@ void DocumentView::applyStyle(StyleChange* change, bool registerUndo) {
         Ref<MutableArray> before = MutableArray::create();
         m_pDocument->copySelectionToArray(widenedStyleRange(range.get()).get(), before.get());
         record->setOriginalBlocks(before.get());
+        if (!selected) record->setParagraphBefore(cast<Paragraph>(m_pInsertionPoint->paragraph()));
     }
     if (selected) m_pDocument->applyStyle(change, m_pSelectionRange.get());
     else container->applyStyleAtInsertionPoint(change, m_pInsertionPoint.get());

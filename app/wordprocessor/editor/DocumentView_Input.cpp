@@ -245,6 +245,7 @@ void DocumentView::applyStyle(StyleChange* change, SelectionRange* range, Insert
     Ref<MutableArray> before = MutableArray::create();
     m_pDocument->copySelectionToArray(work.get(), before.get());
     record->setOriginalBlocks(before.get());
+    if (!selected) record->setParagraphBefore(cast<Paragraph>(point->paragraph()));
     // The change splits and joins runs: the caret, unless it is the place changed, keeps its
     // character rather than a run that may be gone.
     auto* caretParagraph = cast<Paragraph>(m_pInsertionPoint->paragraph());

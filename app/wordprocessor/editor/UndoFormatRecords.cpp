@@ -5,6 +5,7 @@
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 
 namespace tsr {
@@ -122,6 +123,79 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     caretTakes(startsInCellEndsOutside ? range->ipend() : range->ipstart());
     selectionTakes(range->ipstart(), range->ipend());
     setSelected(_rangeSelected);
+}
+
+void UndoStyleChange::setParagraphBefore(const Paragraph* paragraph) {
+    _runsBefore.clear();
+    if (!paragraph) return;
+    int32_t start = 0;
+    for (int32_t k = 0; k < paragraph->blockCount(); ++k) {
+        const Block* block = paragraph->blockAtIndex(k);
+        const int32_t length = block->blockLength();
+        _runsBefore.push_back({start, length, block->style() ? CopyOfStyle(block->style()) : nullptr});
+        start += length;
+    }
+}
+
+namespace {
+
+bool sameRunStyle(const StyleChange* a, const StyleChange* b) { return a == b || (a && b && a->isEqualTo(b)); }
+
+}  // namespace
+
+// A style set at a bare caret makes a run of nothing there for typing to go on in, splitting the
+// run it stood in; the undo's delete and paste leave that empty run and the split behind. The
+// paragraph gets back the runs it had: a run of nothing that was not there before goes, and two
+// runs of one style join where no run boundary was. The caret and selection keep their characters.
+void UndoStyleChange::restoreParagraphRuns(Paragraph* paragraph) const {
+    if (!paragraph || _runsBefore.empty()) return;
+    auto hadEmptyRunAt = [&](int32_t at, const StyleChange* style) {
+        return std::any_of(_runsBefore.begin(), _runsBefore.end(), [&](const RunBefore& run) {
+            return run.length == 0 && run.start == at && sameRunStyle(run.style.get(), style);
+        });
+    };
+    auto hadBoundaryAt = [&](int32_t at) {
+        return std::any_of(_runsBefore.begin(), _runsBefore.end(),
+                           [&](const RunBefore& run) { return run.start == at && run.length > 0; });
+    };
+    std::vector<std::pair<InsertionPoint*, int32_t>> points;
+    SelectionRange* selection = selectionRange();
+    for (InsertionPoint* point :
+         {insertionPoint(), selection ? selection->ipstart() : nullptr, selection ? selection->ipend() : nullptr})
+        if (point && point->paragraph() == paragraph)
+            points.emplace_back(point, paragraph->charIndexOfInsertionPoint(point));
+    bool changed = false;
+    int32_t start = paragraph->getCharacterCount();
+    for (int32_t k = paragraph->blockCount() - 1; k >= 0; --k) {
+        Block* block = paragraph->blockAtIndex(k);
+        start -= block->blockLength();
+        if (paragraph->blockCount() > 1 && block->blockLength() == 0 && cast<TextBlock>(block) &&
+            !hadEmptyRunAt(start, block->style())) {
+            paragraph->objects()->removeObjectIdenticalTo(block);
+            changed = true;
+        }
+    }
+    for (int32_t k = paragraph->blockCount() - 1, end = paragraph->getCharacterCount(); k > 0; --k) {
+        Block* later = paragraph->blockAtIndex(k);
+        Block* earlier = paragraph->blockAtIndex(k - 1);
+        const int32_t boundary = end - later->blockLength();
+        end = boundary;
+        if (!cast<TextBlock>(earlier) || !cast<TextBlock>(later) || earlier->blockLength() == 0 ||
+            later->blockLength() == 0 || !sameRunStyle(earlier->style(), later->style()) || hadBoundaryAt(boundary))
+            continue;
+        changed = paragraph->combineBlocksBetweenBlockIndex(k - 1, k) || changed;
+    }
+    if (!changed) return;
+    paragraph->recalculateLines();
+    for (const auto& [point, at] : points) paragraph->updateInsertionPointFromCharIndex(point, at);
+}
+
+void UndoStyleChange::PerformUndo() {
+    doUndoRedoWithBlocks(_originalBlocks.get());
+    if (_rangeSelected || _runsBefore.empty()) return;
+    DocumentObjectContainer* container = locateContainer();
+    if (!container) return;
+    restoreParagraphRuns(cast<Paragraph>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex()))));
 }
 
 // --- table edits ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // (paragraph formats, cell colours) keep old values and exchange them with the live ones, so their
 // undo and redo are one operation.
 #include <cstdint>
+#include <vector>
 
 #include "app/wordprocessor/editor/UndoManager.h"
 #include "app/wordprocessor/light/ImageBlock.h"
@@ -18,6 +19,8 @@ namespace tsr {
 
 class DocumentObject;
 class DocumentView;
+class Paragraph;
+class StyleChange;
 class TableCell;
 
 // What the records of one container share: the chain, the view, and where the edit lies.
@@ -178,7 +181,10 @@ public:
     void setFinalBlocks(const Array* blocks);
 
     void doUndoRedoWithBlocks(const Array* blocks);
-    void PerformUndo() override { doUndoRedoWithBlocks(_originalBlocks.get()); }
+    void PerformUndo() override;
+    // The runs of the caret's paragraph before a change at a bare caret, for its undo to give the
+    // paragraph back as it was (see the .cpp).
+    void setParagraphBefore(const Paragraph* paragraph);
     // The start one character back and the end one forwards, each within its paragraph. By
     // character, not by run: a step from an empty run into the next empty run passes no character,
     // and the change's copy and its undo's range must cover the same characters.
@@ -194,9 +200,17 @@ protected:
     virtual void placeStartAfterDeletion(const DocumentObjectContainer* container, InsertionPoint* start) const;
 
 private:
+    struct RunBefore {
+        int32_t start = 0;
+        int32_t length = 0;
+        Ref<StyleChange> style;  // a copy; none for a run that draws in its paragraph's style
+    };
+    void restoreParagraphRuns(Paragraph* paragraph) const;
+
     bool _rangeSelected = false;
     Ref<Array> _originalBlocks;
     Ref<Array> _finalBlocks;
+    std::vector<RunBefore> _runsBefore;
 };
 
 // An edit of a table's structure: the whole table before and after.

@@ -182,7 +182,14 @@ void DocumentInfo::setInsertionPoint(const DocumentPosition* position) {
 void DocumentInfo::SetSelectionRange(const DocumentRange* range) {
     if (!range || !selectionRange) return;
     selectionRange->setContent(range);
-    if (_mInsertionPoint) _mInsertionPoint->setContent(range->GetStart());
+    // A range handed over end first (a handle dragged past the other) is the same stretch of
+    // text: kept in order, as deleting, replacing and pasting over it read it from its start.
+    if (range->GetStart() && range->GetEnd() && range->GetStart()->Compare(range->GetEnd()) < 0) {
+        const Ref<DocumentRange> given = range->copy();
+        selectionRange->SetStart(given->GetEnd());
+        selectionRange->SetEnd(given->GetStart());
+    }
+    if (_mInsertionPoint) _mInsertionPoint->setContent(selectionRange->GetStart());
 }
 
 void DocumentInfo::CollapseSelectionRange() {
@@ -195,6 +202,21 @@ void DocumentInfo::UpdateSelectionRangeFromInsertionPoint() {
     if (!selectionRange || !_mInsertionPoint) return;
     selectionRange->SetStart(_mInsertionPoint.get());
     selectionRange->SetEnd(_mInsertionPoint.get());
+}
+
+void DocumentInfo::UpdateInsertionPointFromPointOnPage(const Point& point, const CoreTextPageInfo* page) {
+    if (!page || !_mInsertionPoint) return;
+    bool favourStart = false;
+    DocumentLayoutHelper::UpdateDocumentPositionFromPointOnPage(_mInsertionPoint.get(), point, page, &favourStart);
+    insertionPointFavoursStartOfLine = favourStart;
+    UpdateSelectionRangeFromInsertionPoint();
+    // Only a page's very last position is shared with the next page; anywhere else the earlier
+    // page must not be favoured, or a tap at the top of a page would put the caret at the foot of
+    // the one before.
+    const DocumentPosition* end = page->GetEndingDocumentPosition(this);
+    const bool atPageEnd = end && end->Compare(_mInsertionPoint.get()) == 0;
+    insertionPointFavoursStartOfPage = atPageEnd;
+    if (atPageEnd) insertionPointFavoursStartOfLine = false;
 }
 
 }  // namespace tsr

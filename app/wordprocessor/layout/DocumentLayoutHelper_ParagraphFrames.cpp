@@ -205,6 +205,17 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
     // A row split over pages breaks its cells' paragraphs at the last line that fits: LibreOffice
     // holds no lines back for widows and orphans inside table cells.
     const bool inTableCell = inTableCellKnown ? *inTableCellKnown : range->GetStart()->GetTable_(1) != nullptr;
+    // An empty last paragraph of a section (the one a section break after a table makes) holds
+    // nothing but the section's closing glyph, which is no part of the attributed text: laid out
+    // as an empty line of its own it takes its place on the page, where nothing at all would leave
+    // it for a page of its own, and the next page placing nothing either.
+    Paragraph1* startParagraph = range->GetStart()->GetParagraph();
+    const uint32_t rangeLength = range->GetEnd()->GetGlyphOffset() > range->GetStart()->GetGlyphOffset()
+                                     ? range->GetEnd()->GetGlyphOffset() - range->GetStart()->GetGlyphOffset()
+                                     : 0;
+    const bool closesSection = startParagraph && !startParagraph->m_bHasEndMarker && rangeLength > 0 &&
+                               range->GetStart()->IsAtStartOfParagraph();
+    bool closingGlyphOnly = false;
     Ref<CTFrame> textFrame;
     uint32_t visible = 0;
     // Each retry removes page objects or shortens the range, so the attempts are few; the bound
@@ -213,6 +224,11 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         retry = false;
         Ref<MutableAttributedString> text = info->GetAttributedStringFromDocumentRange(
             range, page, working, pageBreak, columnBreak, info->IsSpellCheckEnabled(), forced);
+        closingGlyphOnly = closesSection && text->length() == 0;
+        if (closingGlyphOnly) {
+            text->appendCharacters(u"\r");
+            info->AddCharacterStyleAttributesFromTextRun(nullptr, text.get(), NSMakeRange(0, 1));
+        }
         const graphics::Path path =
             ColumnTextPath(working, tall ? kTallFrameHeight : working.size.height, forced ? nullptr : page, tall);
         const Dictionary* attributes = ColumnTextFrameAttributes();
@@ -270,7 +286,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         column->AddParagraphFrame(frame);
         // A frame that holds the section's last paragraph whole also covers the section's closing
         // glyph, which is not part of the attributed text.
-        made->SetLength(visible + (!overflowed && lastInSection ? 1 : 0));
+        made->SetLength(closingGlyphOnly ? rangeLength : visible + (!overflowed && lastInSection ? 1 : 0));
         made->SetDrawRect(Rect{{column->rect().origin.x, working.origin.y}, working.size});
         float height = std::min(GetTextHeightOfFrame(made), working.size.height);
         float gap = 0;

@@ -1,6 +1,7 @@
 // What a page shows besides its text: list bullets and numbers (always, on paper too), and the
 // formatting marks shown only on screen with the paragraph-marker setting: pilcrows and
 // end-of-cell marks, page-, column- and section-break lines with their captions.
+#include <algorithm>
 #include <span>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -218,8 +219,17 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
         if (f < 0) f = 0;
     }
     const bool rtl = paragraph->GetRTL();
-    const float x = rtl ? float(double(draw.origin.x) + double(draw.size.width) + 18.0 - m - f)
-                        : float(double(draw.origin.x) - 18.0 + m + f);
+    float x = rtl ? float(double(draw.origin.x) + double(draw.size.width) + 18.0 - m - f)
+                  : float(double(draw.origin.x) - 18.0 + m + f);
+    // On paper the label of a paragraph numbered at its own margin stands in the page's margin;
+    // wrapped to the screen, that margin is a few points and the label would be cut at the
+    // screen's edge: it stays on the screen, at its edge at most.
+    const bool wrapped = info && info->wrapToScreenWidth();
+    constexpr float kWrappedLabelInset = 2;
+    if (wrapped && !rtl) x = std::max(x, kWrappedLabelInset);
+    const auto onScreen = [&](float width) {
+        return wrapped && rtl ? std::min(x, float(bounds().size.width) - kWrappedLabelInset - width) : x;
+    };
     const float y = float(double(draw.origin.y) + (double(h) - 4.0) * 0.5);
 
     // On the first line's baseline, as the line's own characters stand.
@@ -269,7 +279,9 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
     Ref<String> label = GetNumberTextFromNumber(number, level);
     context->saveGState();
     Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(look.colour));
-    DrawPageViewTextLine(context, line.get(), x, float(double(y) + double(h) * 0.5));
+    double ascent = 0, descent = 0, leading = 0;
+    const float width = float(CTLineGetTypographicBounds(line.get(), &ascent, &descent, &leading));
+    DrawPageViewTextLine(context, line.get(), onScreen(width), float(double(y) + double(h) * 0.5));
     context->restoreGState();
 }
 

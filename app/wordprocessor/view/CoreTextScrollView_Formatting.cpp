@@ -401,8 +401,9 @@ int32_t CoreTextScrollView::underlineFromInsertionPoint() {
 int32_t CoreTextScrollView::fontSizeFromInsertionPoint() {
     CharacterStyle* style = TableSelectionOverlayVisible() ? GetCharacterStyleFromTableOverlaySelection()
                                                            : styleForValueQuery(documentInfo());
-    if (!style) return 0;
-    // Text no style sizes is drawn at the layout's own size, which the toolbar shows too.
+    // Text no style sizes is drawn at the layout's own size, which the toolbar shows too: also
+    // where there is no text yet, as in a new document, whose first letters take that size.
+    if (!style) return int32_t(DocumentInfo::kDefaultFontSize);
     double size = DocumentInfo::kDefaultFontSize;
     style->GetFontSize(&size);
     if (!std::isfinite(size)) return 0;

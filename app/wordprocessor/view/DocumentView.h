@@ -664,6 +664,15 @@ private:
     static void storeRangePositions(UndoContainerRecord* record, const DocumentObjectContainer* container,
                                     const SelectionRange* range);
     void deleteSelection(bool registerUndo, bool closeStep = false, bool characterWise = false);
+    // A backspace's one character, set before its deletion: the paragraph then lays out only the
+    // lines about it, as typing does, not the whole paragraph (see the .cpp).
+    struct BackspacedCharacter {
+        Ref<BaseChildObject> paragraph;
+        Ref<BaseChildObject> block;  // the text run it was in, none when it was no text
+        int32_t widthBefore = 0;
+        int32_t offset = -1;  // its character index in the paragraph
+    };
+    BackspacedCharacter m_backspaced;
     // The container of the table whose very start holds the caret, when the table opens it: a
     // return there puts a paragraph in front of the table.
     DocumentObjectContainer* containerBeforeOpeningTable() const;
@@ -713,6 +722,9 @@ private:
     void applyScrollingRule();
     void afterDelayOnLightView(double delay);
     void afterCaretMove();
+    // Up and down go to the x the caret was last put at along its line: by a touch, an arrow
+    // along the line, typing or a deletion.
+    void rememberCaretX();
     // The loupe's steps shared by the long press and the selection drag.
     void showLoupeWithStyle(bool rectangular);
     // The marked text's range deleted; the caret at its start.

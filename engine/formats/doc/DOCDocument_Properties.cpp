@@ -11,6 +11,7 @@
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
+#include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
@@ -327,8 +328,46 @@ void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool rtl) {
     SetSectionPropertyByte(cp, length, 0x3228, rtl ? 1 : 0);
 }
 
+namespace {
+
+constexpr uint16_t kEditBiDi = 0x2441;  // sprmPFBiDi
+constexpr uint16_t kEditRight80 = 0x840E;  // sprmPDxaRight80: the physical right indent
+constexpr uint16_t kEditLeft80 = 0x840F;  // sprmPDxaLeft80: the physical left indent
+
+// A paragraph run turned the other way. Its older indent modifiers are physical: left stays left
+// whatever the reading direction, so the indent at the paragraph's start would move to its end.
+// They change sides with the direction (the logical ones keep their meaning), and the direction is
+// put before them, as a reader folds them by the direction it has met so far.
+void turnParagraphRunDirection(PX* run, bool rtl) {
+    uint8_t was = 0;
+    DocHelper::GetPropertyByte(run, kEditBiDi, &was);
+    MutableArray* sprms = run->m_pSPRMs.get();
+    bool physical = false;
+    if ((was != 0) != rtl) {
+        for (const Ref<Object>& entry : sprms->objects()) {
+            auto* sprm = static_cast<SPRM*>(entry.get());
+            if (sprm->m_usOpCode == kEditLeft80 || sprm->m_usOpCode == kEditRight80) {
+                sprm->m_usOpCode = sprm->m_usOpCode == kEditLeft80 ? kEditRight80 : kEditLeft80;
+                physical = true;
+            }
+        }
+    }
+    DocHelper::SetPropertyByte(run, kEditBiDi, rtl ? 1 : 0);
+    if (!physical) return;
+    for (uint32_t i = 0; i < sprms->count(); ++i) {
+        Ref<Object> entry(sprms->objectAtIndex(i));
+        if (static_cast<SPRM*>(entry.get())->m_usOpCode != kEditBiDi) continue;
+        sprms->removeObjectAtIndex(i);
+        sprms->insertObject(entry, 0);
+        break;
+    }
+}
+
+}  // namespace
+
 void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool rtl) {
-    SetParagraphPropertyByte(cp, length, 0x2441, rtl ? 1 : 0);
+    docEditRange(this, DocRangeRuns::Paragraphs, cp, length, false, kEditBiDi,
+                 [&](PX* run) { turnParagraphRunDirection(run, rtl); });
     SetCharacterPropertyByte(cp, length, 0x085A, rtl ? 1 : 0);
 }
 

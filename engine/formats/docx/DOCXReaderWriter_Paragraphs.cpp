@@ -3,6 +3,8 @@
 // on the context's stack from their begin to their end character; the runs after a separator
 // land in the field's result.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -156,12 +158,59 @@ Paragraph1* paragraphObjectTarget(Paragraph1* paragraph, DocFromDOCXHelper* cont
 }
 
 // The type a simple field's instructions name: the first keyword found anywhere in them.
+// The words of a field instruction: a quoted one without its quotes (a backslash before a quote
+// keeps it), any other up to the next space.
+std::vector<std::u16string> simpleFieldWords(std::u16string_view code) {
+    std::vector<std::u16string> words;
+    size_t i = 0;
+    while (i < code.size()) {
+        while (i < code.size() && (code[i] == u' ' || code[i] == u'\t')) ++i;
+        if (i >= code.size()) break;
+        std::u16string word;
+        if (code[i] == u'"') {
+            for (++i; i < code.size() && code[i] != u'"'; ++i) {
+                if (code[i] == u'\\' && i + 1 < code.size() && code[i + 1] == u'"') ++i;
+                word.push_back(code[i]);
+            }
+            ++i;
+        } else {
+            while (i < code.size() && code[i] != u' ' && code[i] != u'\t') word.push_back(code[i++]);
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// A simple field whose first word is HYPERLINK is a link, as its element form is: its target is
+// the address it names or, without one, the bookmark of its "\l" switch. The other switches that
+// take a word ("\o" a tip, "\t" a frame) are passed over with it.
+bool setupSimpleHyperlinkField(Tsr_Field* field, const String* instructions) {
+    const std::vector<std::u16string> words = simpleFieldWords(instructions->view());
+    if (words.empty() ||
+        RirizoReruzu::CompareStringsNoCase(String::create(words[0]).get(), String::literal(u"HYPERLINK").get()) != 0)
+        return false;
+    std::u16string address, bookmark;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::u16string& word = words[i];
+        const bool takesWord = word == u"\\l" || word == u"\\o" || word == u"\\t";
+        if (takesWord && i + 1 < words.size()) {
+            if (word == u"\\l" && bookmark.empty()) bookmark = words[i + 1];
+            ++i;
+        } else if (!word.starts_with(u'\\') && address.empty()) {
+            address = word;
+        }
+    }
+    field->SetType_(Tsr_Field::kTypeHyperlink);
+    field->SetHyperlinkURL_(String::create(address.empty() ? bookmark : address).get());
+    return true;
+}
+
 void setupSimpleFieldType(Tsr_Field* field, const String* instructions) {
     static constexpr struct {
         const char16_t* keyword;
         int32_t type;
     } kSimpleFieldKeywords[] = {{u"TOC", 2}, {u"INDEX", 3}, {u"PAGEREF", 5}, {u"PAGE", 4}, {u"REF", 6}};
-    if (!instructions) return;
+    if (!instructions || setupSimpleHyperlinkField(field, instructions)) return;
     for (const auto& entry : kSimpleFieldKeywords) {
         if (RirizoReruzu::FindStringNoCase(instructions, String::literal(entry.keyword).get()) >= 0) {
             field->SetType_(entry.type);

@@ -1,5 +1,7 @@
 // Copy and paste: a range, table, row or cell copied into clipboard content, and clipboard content
 // replayed at a position through the document's own undoable edits, as one undo step "Paste".
+#include <algorithm>
+
 #include "engine/drawing/objects/QuilletPosition.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/foundation/ObjectRef.h"
@@ -304,25 +306,44 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
     return lengthAfter > lengthBefore ? lengthAfter - lengthBefore : 0;
 }
 
+namespace {
+
+// A cell with no text, only its marks: one brought into another cell would add an empty paragraph.
+bool pastedCellIsBlank(TableCell1* cell) {
+    const Ref<MutableString> text = cell->GetText(false);
+    for (char16_t c : text->view())
+        if (c != u'\r' && c != u'\n' && c != u'\a') return false;
+    return cell->GetObjectCount() <= 1;
+}
+
+}  // namespace
+
+// A row of another number of cells than the row made for it still brings its content: each cell
+// into the cell of its index, and the cells beyond the last one there into that last one, their
+// paragraphs after its own, so that nothing copied is lost. A source cell's colour and width go
+// only to the cell of its own index.
 void DocumentContent::SetupPastedRows(TableRow1* source, TableRow1* target, DocumentPosition* position) {
     if (!source || !position) return;
-    if (!target || target->GetObjectCount() != source->GetObjectCount()) {
-        // The row stays empty, but the position still passes it, so that the next row pasted
-        // lands in the next row and not in this one.
+    const uint32_t cells = target ? target->GetObjectCount() : 0;
+    if (cells == 0) {
         if (target) position->Move(static_cast<int32_t>(target->GetGlyphLength()));
         return;
     }
     position->SetTableLevel(position->GetTableLevel() + 1);
-    for (uint32_t j = 0; j < source->GetObjectCount(); ++j) {
-        auto* from = cast<TableCell1>(source->GetObject(j));
+    const uint32_t sourceCells = source->GetObjectCount();
+    for (uint32_t j = 0; j < cells; ++j) {
         auto* to = cast<TableCell1>(target->GetObject(j));
-        if (!from || !to) continue;
+        const uint32_t last = j + 1 == cells ? std::max(sourceCells, j + 1) : j + 1;
         auto children = MutableArray::create();
-        for (uint32_t k = 0; k < from->GetObjectCount(); ++k)
-            if (BaseChildObject1* child = from->GetObject(k)) children->addObject(Ref<Object>(child));
-        DoPasteData(position, children.get(), -1);
+        for (uint32_t i = j; i < last && i < sourceCells; ++i)
+            if (auto* from = cast<TableCell1>(source->GetObject(i)); from && (i == j || !pastedCellIsBlank(from)))
+                for (uint32_t k = 0; k < from->GetObjectCount(); ++k)
+                    if (BaseChildObject1* child = from->GetObject(k)) children->addObject(Ref<Object>(child));
+        if (children->count() > 0) DoPasteData(position, children.get(), -1);
         position->ClearCache();
         position->Move(1);
+        auto* from = j < sourceCells ? cast<TableCell1>(source->GetObject(j)) : nullptr;
+        if (!from || !to) continue;
         to->SetBackgroundColor(from->GetBackgroundColor());
         if (!from->GetWidthSpecified()) to->UnspecifyWidth();
         else if (from->GetWidthIsPercentage()) to->SetPercentageWidth(from->GetWidthPercentage());

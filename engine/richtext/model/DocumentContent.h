@@ -109,8 +109,8 @@ public:
     // paragraph break after every paragraph, -1 after every one but the list's last object.
     // Answers the glyphs added.
     uint32_t DoPasteData(DocumentPosition* position, const Array* list, int32_t terminatorMode);
-    // Fills the target row from the source row cell by cell; a row with another cell count stays
-    // empty and is passed over.
+    // Fills the target row from the source row cell by cell; the cells of a longer source row beyond
+    // the target's last cell go into that last cell (see the .cpp).
     void SetupPastedRows(TableRow1* source, TableRow1* target, DocumentPosition* position);
     static Ref<CharacterStyle> StyleToForcedStyle(const CharacterStyle* style);
 

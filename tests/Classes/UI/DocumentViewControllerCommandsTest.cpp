@@ -48,6 +48,7 @@
 #include "tests/Classes/UI/DialogTaps.h"
 #include "tests/Classes/UI/WordEditorOnHost.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -585,6 +586,32 @@ TEST(WordEditorCommands, TheInfoButtonOpensThePanelForTheSelection) {
     ASSERT_NE(paragraph, nullptr);
     EXPECT_TRUE(paragraph->showParagraphStyleChooser());
     EXPECT_TRUE(paragraph->layoutPage()->showColumnCountSelector());
+}
+
+// On a phone, with the text wrapped to the screen, a heading numbered at its own margin keeps its
+// number on the screen: on paper the number stands in the page's margin, which here is a few
+// points. The window's two columns at its left edge hold no ink, the columns after them the
+// numbers' (tests/fixtures/docview/numbers).
+TEST(WordEditorCommands, OnAPhoneAHeadingsNumberStaysOnTheScreen) {
+    CommandsEditorOnHost h("docview/numbers/headings.docx", HeadlessHost::kPhoneSize);
+    h.editor->SetDocumentWrapToScreenWidth(true, false);
+    h.host.advance(1);
+    ASSERT_TRUE(h.page() && h.page()->documentInfo() && h.page()->documentInfo()->wrapToScreenWidth());
+    h.host.composeAll();
+    graphics::Image* window = h.host.image();
+    const std::vector<double> grey = GreyOfImage(*window);
+    const uint32_t w = window->width();
+    // Below the bars, over the three headings.
+    const Rect page = h.page()->convertRectToView(h.page()->bounds(), nullptr);
+    const uint32_t top = uint32_t(std::max(0.0, double(page.origin.y))), bottom = std::min(window->height(), top + 200);
+    auto inkIn = [&](uint32_t fromColumn, uint32_t toColumn) {
+        uint32_t dark = 0;
+        for (uint32_t y = top; y < bottom; ++y)
+            for (uint32_t x = fromColumn; x < toColumn; ++x) dark += grey[y * w + x] < 128 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_EQ(inkIn(0, 2), 0u) << "a number is cut at the screen's edge";
+    EXPECT_GT(inkIn(2, 16), 30u) << "no numbers before the headings";
 }
 
 TEST(InsertTextViewController, DonePassesWhatIsTypedOnceAndKeepsItsOwnRange) {

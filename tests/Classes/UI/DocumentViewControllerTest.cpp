@@ -19,7 +19,11 @@
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/CursorController.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -28,6 +32,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIValueControls.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
@@ -36,6 +41,7 @@
 
 using namespace tsr;
 using namespace tsr::testing;
+namespace lg = tsr::layoutgeometry;
 
 namespace {
 
@@ -62,7 +68,9 @@ struct WordEditorOnHost {
     WordEditorOnHost(const std::string& fixture, Size window = HeadlessHost::kTabletSize,
                      const std::string& fixtureFolder = "wpeditor/")
         : host(window), name(std::filesystem::path(fixture).filename().string()) {
-        std::filesystem::copy_file(FixturePath(fixtureFolder + fixture), folder.native(name));
+        // A fixture's name, or a file's absolute path.
+        const bool absolute = std::filesystem::path(fixture).is_absolute();
+        std::filesystem::copy_file(absolute ? fixture : FixturePath(fixtureFolder + fixture), folder.native(name));
         item->setFilename(folder.engine(name));
         item->setName(String::fromUTF8(std::filesystem::path(name).stem().string()));
         item->setFileSize(std::filesystem::file_size(folder.native(name)));
@@ -263,16 +271,16 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
         double toolbarY;  // phone: the menu toolbar's top
         bool navigationBarHidden;
     };
-    // The views reach under the 20-point status bar and the 44-point navigation bar (none on a
-    // phone in landscape), which take the top 64 points; the ruler and the tablet's format bar
-    // hide under them until the page takes the keyboard.
+    // The navigation controller lays the editor's views out below its bar, so nothing of the bars
+    // lies over them: the ruler and the tablet's format bar hide above the views' top, under the
+    // navigation bar, until the page takes the keyboard, and then come down to just below it.
     // clang-format off
     const Case cases[] = {
-        {"tablet landscape, ruler hidden",  {1024, 768}, false, true,  false, -6,  38,  0,   false},
-        {"tablet landscape, ruler shown",   {1024, 768}, true,  true,  false, 62,  106, 0,   false},
-        {"tablet portrait, ruler hidden",   {768, 1024}, false, true,  false, -6,  38,  0,   false},
+        {"tablet landscape, ruler hidden",  {1024, 768}, false, true,  false, -70, -26, 0,   false},
+        {"tablet landscape, ruler shown",   {1024, 768}, true,  true,  false, -2,  42,  0,   false},
+        {"tablet portrait, ruler hidden",   {768, 1024}, false, true,  false, -70, -26, 0,   false},
         {"phone portrait, ruler hidden",    {320, 568},  false, false, true,  0,   -40, 524, false},
-        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   64,  524, false},
+        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   0,   524, false},
         {"phone landscape, ruler hidden",   {568, 320},  false, false, true,  0,   -40, 320, true},
     };
     // clang-format on
@@ -299,6 +307,74 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
         for (int32_t tag : {DocumentViewController::kZoomLabelTag, DocumentViewController::kPageViewTag,
                             DocumentViewController::kRulerTag, DocumentViewController::kWordCountLabelTag})
             EXPECT_NE(h.editor->view()->viewWithTag(tag), nullptr) << tag;
+    }
+}
+
+// Typing as a person starts it: the page takes the keyboard, and on a tablet the format bar and
+// the ruler come down to just below the navigation bar; the page's text comes down with them and
+// is never under them, neither in a document that was opened nor in a new one, and it stays put
+// while the words are typed. A phone keeps its ruler away while typing.
+TEST(WordEditor, TypingBringsTheBarsDownWithoutCoveringOrMovingTheText) {
+    struct Case {
+        const char* name;
+        Size window;
+        bool newDocument;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"tablet landscape",              {1024, 768}, false},
+        {"tablet portrait",               {768, 1024}, false},
+        {"tablet landscape, new document", {1024, 768}, true},
+        {"phone portrait",                {320, 568},  false},
+        {"phone portrait, new document",  {320, 568},  true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordEditorOnHost h("python-docx.docx", c.window);
+        if (c.newDocument) {
+            // As the file browser makes one: a blank document saved under the name, then opened.
+            Ref<PaperInfo> paper = make<PaperInfo>();
+            paper->SetWidth_(8.5);
+            paper->SetHeight_(11);
+            paper->SetPortrait_(true);
+            h.item->setWorkbook(DOCXReaderWriter::NewDocumentForDOCX(paper.get()));
+            ASSERT_TRUE(h.item->save());
+            h.item->setWorkbook(nullptr);
+            h.item->setIsNewFile(true);
+        }
+        h.open();
+        ASSERT_NE(h.document(), nullptr);
+        UIWindow* window = h.host.window();
+        auto inWindow = [&](UIView* v) { return v->convertRectToView(v->bounds(), window); };
+        const double navigationBottom = lg::maxY(inWindow(h.navigation->navigationBar()));
+        // The caret's line: the first line of the page.
+        auto caretTop = [&] { return inWindow(h.page()->cursorController()->GetCursorView()).origin.y; };
+
+        h.editor->showKeyboard(nullptr);
+        h.host.advance(1);
+        ASSERT_TRUE(h.page()->isFirstResponder());
+        h.caretAt(0);
+        ASSERT_TRUE(h.host.insertText(u"Typed"));
+        h.host.advance(1);
+        double coveredTo = navigationBottom;  // the lowest bar that shows
+        if (SlidingToolbar* bar = h.editor->formatBar()) {
+            const Rect b = inWindow(bar);
+            EXPECT_NEAR(b.origin.y, navigationBottom, 2);
+            const Rect r = inWindow(h.editor->ruler());
+            EXPECT_FALSE(h.editor->ruler()->isHidden());
+            EXPECT_DOUBLE_EQ(r.origin.y, lg::maxY(b));
+            coveredTo = lg::maxY(r);
+        } else {
+            EXPECT_FALSE(h.editor->rulerVisible());
+            EXPECT_LE(lg::maxY(inWindow(h.editor->ruler())), navigationBottom);
+        }
+        const double top = caretTop();
+        EXPECT_GE(top, coveredTo);
+        ASSERT_TRUE(h.host.insertText(u" more"));
+        h.host.advance(1);
+        EXPECT_DOUBLE_EQ(caretTop(), top);
+        EXPECT_EQ(h.text().substr(0, 10), u"Typed more");
     }
 }
 
@@ -339,7 +415,8 @@ TEST(WordEditor, TheKeyboardMovesThePhoneToolbarAboveItAndBack) {
     const float kb = h.page()->keyboardHeight();
     ASSERT_GT(kb, 0);
     EXPECT_DOUBLE_EQ(h.editor->menuToolbar()->frame().origin.y, restingY - kb);
-    EXPECT_TRUE(h.editor->rulerVisible());
+    // A phone shows the ruler only while it is being edited (the tools' "Ruler").
+    EXPECT_FALSE(h.editor->rulerVisible());
     h.editor->showKeyboard(nullptr);  // the keyboard button again hides it on a phone
     h.host.advance(1);
     EXPECT_FALSE(h.page()->isFirstResponder());
@@ -614,5 +691,36 @@ TEST(WordEditor, ASessionSavesTheSentenceWhereIndependentReadersFindIt) {
                                               " '" + h.path() + "'");
         ASSERT_EQ(read.status, 0) << read.output;
         EXPECT_NE(read.output.find("A typed sentence. Alpha beta gamma delta."), std::string::npos) << read.output;
+    }
+}
+
+// A new document's font box names the font and size its first letters are drawn in, the same
+// before they are typed as after: not a size of 0.
+TEST(WordEditor, ANewDocumentsFontBoxShowsTheFontAndSizeTypingThereGets) {
+    for (const char* name : {"new.docx", "new.doc"}) {
+        SCOPED_TRACE(name);
+        // What the file browser writes for a new document, then opens.
+        Ref<PaperInfo> paper = make<PaperInfo>();
+        paper->SetWidth_(8.5);
+        paper->SetHeight_(11);
+        paper->SetPortrait_(true);
+        const bool docx = std::string(name).ends_with(".docx");
+        Ref<Document1> blank =
+            docx ? DOCXReaderWriter::NewDocumentForDOCX(paper.get()) : DOCReaderWriter::NewDocumentForDOC(paper.get());
+        TemporaryFolder scratch;
+        const Ref<String> written = scratch.engine(name);
+        ASSERT_TRUE(docx ? DOCXReaderWriter::DocumentToDOCXFile(blank.get(), written.get(), nullptr, nullptr)
+                         : DOCReaderWriter::DocumentToDOCFile(blank.get(), written.get(), nullptr, nullptr));
+        WordEditorOnHost h(scratch.native(name));
+        h.open();
+        ASSERT_TRUE(h.page() && h.page()->documentInfo());
+        const std::vector<Ref<UIBarButtonItem>> items = h.editor->formatBar()->items();
+        auto* box = cast<UISegmentedControl>(items[DocumentViewController::GetFontControlButtonIndex()]->customView());
+        ASSERT_NE(box, nullptr);
+        const std::string before =
+            utf8Text(box->titleForSegmentAtIndex(0)) + " " + utf8Text(box->titleForSegmentAtIndex(1));
+        EXPECT_EQ(before, "Helvetica 11 pt");
+        h.typeText(u"Hello");
+        EXPECT_EQ(utf8Text(box->titleForSegmentAtIndex(0)) + " " + utf8Text(box->titleForSegmentAtIndex(1)), before);
     }
 }

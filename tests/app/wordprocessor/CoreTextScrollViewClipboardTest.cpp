@@ -15,16 +15,24 @@
 
 #include "Classes/BuildConfiguration.h"
 #include "Classes/UI/foundation/InputLanguage.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/layout/ReviewRecords.h"
 #include "engine/richtext/model/DocData.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIMenuController.h"
 #include "tests/app/wordprocessor/DocViewClipboardSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/ImageSimilarity.h"
+#include "tests/support/PDFInfo.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 
 namespace tsr {
@@ -167,6 +175,45 @@ TEST(DocViewEditMenu, ShowsItsItemsWherePointedAndNotWhenReadOnly) {
     EXPECT_FALSE(menu->isMenuVisible());
 }
 
+// The mean darkness of the window's picture over the rectangle (window points, scale 1).
+double darknessOfWindowIn(HeadlessHost& host, const Rect& area) {
+    host.composeAll();
+    Ref<graphics::Image> part = host.image()->createWithImageInRect(area);
+    if (!part) return 0;
+    const std::vector<double> grey = testing::GreyOfImage(*part);
+    double dark = 0;
+    for (double g : grey) dark += 1 - g / 255;
+    return grey.empty() ? 0 : dark / double(grey.size());
+}
+
+// Typing hides the menu at once: the key's own frame no longer shows the strip. A touch's start
+// hides it animated, the strip fading out over the next moments.
+TEST(DocViewEditMenu, TypingHidesTheMenuAtOnceATouchFadesIt) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    s.caretAt(s.find(u"end."));
+    s.view->showMenu();
+    ASSERT_TRUE(menu->isMenuVisible());
+    const Rect strip = menu->menuFrame();
+    ASSERT_GT(strip.size.width, 0);
+    const double shown = darknessOfWindowIn(s.host, strip);
+    EXPECT_GT(shown, 0.5) << "the strip is dark where it shows";
+
+    ASSERT_TRUE(s.host.insertText(u"x"));
+    EXPECT_FALSE(menu->isMenuVisible());
+    EXPECT_LT(darknessOfWindowIn(s.host, strip), shown / 3) << "the key's frame still shows the menu";
+
+    s.view->showMenu();
+    ASSERT_TRUE(menu->isMenuVisible());
+    const Rect again = menu->menuFrame();
+    s.view->hideMenu(true);
+    EXPECT_FALSE(menu->isMenuVisible());
+    EXPECT_GT(darknessOfWindowIn(s.host, again), 0.5) << "an animated hide fades, it does not vanish";
+    s.host.advance(0.5);
+    EXPECT_LT(darknessOfWindowIn(s.host, again), shown / 3);
+}
+
 TEST(DocViewClipboard, EachSelectionKindWritesItsTypes) {
     struct Case {
         const char* name;
@@ -214,24 +261,70 @@ TEST(DocViewClipboard, EachSelectionKindWritesItsTypes) {
     }
 }
 
-TEST(DocViewClipboard, ARangeGoesOutAsItsTextAndComesBackFormatted) {
-    ClipboardDocSession s("source.docx");
-    ASSERT_TRUE(s.document);
-    s.select(s.find(u"bold"), s.find(u" end"));
+// The selection (the source's "bold words and italic words") copied, checked as plain text, and
+// pasted before "Last paragraph"; answers where it went.
+uint32_t copyThenPasteBeforeTheLastParagraph(ClipboardDocSession& s) {
     s.view->copy(nullptr);
     const Ref<Data> plain = Pasteboard::generalPasteboard()->dataForPasteboardType(kUTTypeUTF8PlainText);
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
-              "bold words and italic words\r\n");
+    EXPECT_TRUE(plain);
+    if (plain)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->bytes()), plain->length()),
+                  "bold words and italic words\r\n");
     const uint32_t at = s.find(u"Last paragraph");
     s.caretAt(at);
     s.view->paste(nullptr);
     EXPECT_EQ(s.text().substr(at, 27), u"bold words and italic words");
+    return at;
+}
+
+TEST(DocViewClipboard, ARangeGoesOutAsItsTextAndComesBackFormatted) {
+    ClipboardDocSession s("source.docx");
+    ASSERT_TRUE(s.document);
+    s.select(s.find(u"bold"), s.find(u" end"));
+    const uint32_t at = copyThenPasteBeforeTheLastParagraph(s);
     EXPECT_EQ(s.info()->insertionPoint()->GetGlyphOffset(), at + 27);
     // One undo takes the paste away.
     s.view->SetUndoBoundary();
     s.document->GetUndoManager()->Undo(nullptr);
     EXPECT_EQ(s.text().find(u"bold words and italic wordsLast"), std::u16string::npos);
+}
+
+// A selection whose ends came in the other order (a handle dragged past the other, a range the
+// text input handed over end first) copies and pastes the same text as the range in order, also
+// when the paste replaces it.
+TEST(DocViewClipboard, AReversedRangeCopiesAndPastesLikeTheSameRangeInOrder) {
+    struct Case {
+        const char* name;
+        bool reversed;
+        bool viaTextInput;  // through setSelectedTextRange, else the layout's selection
+    };
+    const Case cases[] = {{"in order", false, false}, {"reversed", true, false}, {"reversed, text input", true, true}};
+    std::u16string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDocSession s("source.docx");
+        ASSERT_TRUE(s.document);
+        const uint32_t from = s.find(u"bold"), to = s.find(u" end");
+        auto selectIt = [&] {
+            const uint32_t a = c.reversed ? to : from, b = c.reversed ? from : to;
+            Ref<DocumentRange> range = s.document->newRange(a, b);
+            if (c.viaTextInput) {
+                Ref<CoreTextRange> wrapped = make<CoreTextRange>(range.get());
+                s.view->setSelectedTextRange(wrapped.get());
+            } else {
+                s.info()->SetSelectionRange(range.get());
+            }
+        };
+        selectIt();
+        copyThenPasteBeforeTheLastParagraph(s);
+        // Pasted over itself, the selection gives way to the same text.
+        const std::u16string before = s.text();
+        selectIt();
+        s.view->paste(nullptr);
+        EXPECT_EQ(s.text(), before);
+        if (expected.empty()) expected = s.text();
+        EXPECT_EQ(s.text(), expected);
+    }
 }
 
 TEST(DocViewClipboard, PasteOverASelectionIsOneUndoStepWithTheDeletion) {
@@ -381,6 +474,50 @@ TEST(DocViewClipboard, DeleteAndCutInTheOverlay) {
     }
 }
 
+// A section break chosen from the menu right after a table ends the section with an empty
+// paragraph of its own: it stays on the table's page, the next section starts the next page, and no
+// page holds the break alone. LibreOffice counts the saved .docx's pages the same.
+TEST(DocViewEditMenu, ASectionBreakAfterATableStaysOnTheTablesPage) {
+    const bool soffice = testing::HaveCommand("soffice") && testing::HaveCommand("pdfinfo");
+    testing::TemporaryFolder folder;
+    for (const char* fixture : {"source.docx", "source.doc"}) {
+        SCOPED_TRACE(fixture);
+        ClipboardDocSession s(fixture);
+        ASSERT_TRUE(s.document);
+        s.view->CalculatePageCount();
+        const int pagesBefore = s.info()->GetPageCount();
+        s.caretAt(s.find(u"After the grid."));
+        ASSERT_TRUE(s.view->canPerformAction("insertSectionBreak:", nullptr));
+        s.view->performAction("insertSectionBreak:", nullptr);
+        s.view->CalculatePageCount();
+        ASSERT_EQ(s.document->GetSectionCount(), 2u);
+        EXPECT_EQ(s.info()->GetPageCount(), pagesBefore + 1);
+        const uint32_t sectionEnd = s.document->GetSection(0)->GetGlyphLength();
+        CoreTextPageInfo* first = s.info()->GetPageInfo(0, true);
+        ASSERT_TRUE(first && first->pageContinuationInfo());
+        EXPECT_EQ(first->pageContinuationInfo()->GetFirstDocumentPosition()->GetGlyphOffset(), sectionEnd)
+            << "the table's page ends with its section";
+        for (int n = 0; n < s.info()->GetPageCount(); ++n)
+            EXPECT_FALSE(s.info()->GetPageInfo(n, true)->placedNothing()) << "page " << n + 1;
+        EXPECT_EQ(s.pageOf(s.find(u"After the grid."))->pageNumber(), 1);
+        if (!soffice) continue;
+        // Saved in its own format, as the editor saves it.
+        const bool doc = std::string(fixture).ends_with(".doc");
+        const std::string stem = doc ? "break-doc" : "break-docx", saved = stem + (doc ? ".doc" : ".docx");
+        const Ref<String> path = folder.engine(saved);
+        ASSERT_TRUE(doc ? DOCReaderWriter::DocumentToDOCFile(s.document.get(), path.get(), nullptr, nullptr)
+                        : DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), path.get(), nullptr, nullptr));
+        const testing::ToolRun convert = testing::RunShell(
+            "soffice -env:UserInstallation=file://" + folder.native("profile") +
+            " --headless --convert-to pdf --outdir '" + folder.native("pdf") + "' '" + folder.native(saved) + "'");
+        ASSERT_EQ(convert.status, 0) << convert.output;
+        const std::vector<std::string> sizes =
+            testing::PDFPageSizesOf(testing::PDFInfoOf(folder.native("pdf/" + stem + ".pdf")));
+        EXPECT_EQ(int(sizes.size()), s.info()->GetPageCount()) << "LibreOffice's pages of the saved file";
+    }
+    if (!soffice) GTEST_SKIP() << "LibreOffice or pdfinfo is not installed: the saved files were not counted";
+}
+
 TEST(DocViewEditMenu, InsertCommandsReachTheOwnerWithTheSelection) {
     ClipboardDocSession s("source.docx");
     ASSERT_TRUE(s.document);
@@ -432,6 +569,71 @@ TEST(DocViewWritingDirection, MarksTheParagraphsTheRangeTouches) {
         s.view->makeTextWritingDirectionLeftToRight(nullptr);
         EXPECT_FALSE(s.document->newOffsetPosition(s.find(u"After the grid"))->GetParagraph()->GetRTL());
     }
+}
+
+// A paragraph of a .doc turned right to left keeps its indents at its start and end: the file's
+// physical left and right indents change sides with the direction. Read back by us, the paragraph
+// has the indents it had; read by LibreOffice, it has those of the same paragraph written right
+// to left from the start (rtl_reference.docx, see the NOTE of tests/fixtures/docview/direction).
+// The indented paragraph of the fixture turned right to left from the menu, saved and read back,
+// then turned back; LibreOffice's reading of the turned file is compared with the reference's.
+void turnADocParagraphAndBack(const std::string& fixture, bool libreOffice) {
+    ClipboardDocSession s(fixture);
+    ASSERT_TRUE(s.document);
+    auto indents = [](Document1* document, uint32_t at) {
+        Paragraph1* paragraph = document->newOffsetPosition(at)->GetParagraph();
+        MarginInfo* margins =
+            paragraph && paragraph->GetParagraphStyle() ? paragraph->GetParagraphStyle()->GetMarginInfo() : nullptr;
+        return margins ? std::to_string(int(margins->GetLeftMargin() * 1440 + 0.5)) + " " +
+                             std::to_string(int(margins->GetRightMargin() * 1440 + 0.5)) +
+                             (paragraph->GetRTL() ? " rtl" : "")
+                       : std::string("none");
+    };
+    const uint32_t at = s.find(u"The indented");
+    EXPECT_EQ(indents(s.document.get(), at), "1440 360");
+    s.select(at + 4, at + 12);
+    ASSERT_TRUE(s.view->canPerformAction("makeTextWritingDirectionRightToLeft:", nullptr));
+    s.view->performAction("makeTextWritingDirectionRightToLeft:", nullptr);
+    testing::TemporaryFolder folder;
+    const Ref<String> saved = folder.engine("turned.doc");
+    ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), saved.get(), nullptr, nullptr));
+    Ref<Document1> again = DOCReaderWriter::DocumentFromDOCFile(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(indents(again.get(), at), "1440 360 rtl");
+    // Turned back, the file reads as it was.
+    s.select(at + 4, at + 12);
+    s.view->performAction("makeTextWritingDirectionLeftToRight:", nullptr);
+    const Ref<String> back = folder.engine("back.doc");
+    ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(s.document.get(), back.get(), nullptr, nullptr));
+    Ref<Document1> backAgain = DOCReaderWriter::DocumentFromDOCFile(back.get(), nullptr, nullptr);
+    ASSERT_TRUE(backAgain);
+    EXPECT_EQ(indents(backAgain.get(), at), "1440 360");
+
+    if (!libreOffice) return;
+    testing::WriteFileBytes(folder.native("reference.docx"),
+                            testing::ReadFileBytes(testing::FixturePath("docview/direction/rtl_reference.docx")));
+    const testing::ToolRun convert =
+        testing::RunShell("soffice -env:UserInstallation=file://" + folder.native("profile") +
+                          " --headless --convert-to fodt --outdir '" + folder.native("fodt") + "' '" +
+                          folder.native("turned.doc") + "' '" + folder.native("reference.docx") + "'");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const testing::ToolRun check =
+        testing::RunPythonChecker(testing::FixturePath("docview/direction/check_direction.py") + " " +
+                                  folder.native("fodt/turned.fodt") + " " + folder.native("fodt/reference.fodt"));
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST(DocViewWritingDirection, ADocParagraphTurnedKeepsItsIndentsAtItsStartAndEnd) {
+    // The menu offers the direction to one who types a right-to-left language.
+    ScopedInputLanguage hebrew(u"he");
+    const bool libreOffice = testing::HaveCommand("soffice") && testing::HavePythonModule("lxml");
+    // LibreOffice's own save holds logical indents; the other holds the older, physical ones.
+    for (const char* fixture : {"indents.doc", "indents_physical.doc"}) {
+        SCOPED_TRACE(fixture);
+        turnADocParagraphAndBack(std::string("direction/") + fixture, libreOffice);
+    }
+    if (!libreOffice)
+        GTEST_SKIP() << "LibreOffice or python3-lxml is not installed: the saved files were not read by LibreOffice";
 }
 
 TEST(DocViewObjectSelection, ATapSelectsTheObjectThere) {

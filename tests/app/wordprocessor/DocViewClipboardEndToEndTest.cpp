@@ -74,6 +74,17 @@ std::vector<ClipboardRun> clipboardRuns() {
              t.view->paste(nullptr);
          },
          "", R"("tables": [[["A2", "B2"], ["TA1", "TB1"], ["TA2", "B1TB2"]]])"},
+        {"a table row into a table that was given a third column",
+         [](ClipboardDocSession& s, ClipboardDocSession& t) {
+             s.selectInTable(s.find(u"A1"), {1, 0, 1, 2, true, false});
+             s.view->copy(nullptr);
+             TableSelectionOverlayView* overlay = t.selectInTable(t.find(u"TA1"), {});
+             ASSERT_TRUE(overlay);
+             t.view->columnAddedFromtableSelectorOverlayView(overlay);
+             t.selectInTable(t.find(u"TA1"), {0, 0, 1, 3, true, false});
+             t.view->paste(nullptr);
+         },
+         "", R"("tables": [[["A2", "B2", ""], ["TA1", "TB1", ""], ["TA2", "TB2", ""]]])"},
         {"an inline picture selected by a tap, cut and pasted into the second document",
          [](ClipboardDocSession& s, ClipboardDocSession& t) {
              ASSERT_TRUE(s.tap(s.find(u"Picture: ") + 9));

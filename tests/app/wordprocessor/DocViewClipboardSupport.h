@@ -64,8 +64,10 @@ struct ClipboardDocSession {
     Ref<Document1> document;
     Ref<CoreTextScrollView> view;
     ClipboardDocOwner owner;
+    // A name of tests/fixtures/docview/clipboard, or a path under tests/fixtures/docview.
     explicit ClipboardDocSession(const std::string& fixture) {
-        const Ref<String> path = String::fromUTF8(FixturePath("docview/clipboard/" + fixture));
+        const std::string under = fixture.find('/') == std::string::npos ? "docview/clipboard/" : "docview/";
+        const Ref<String> path = String::fromUTF8(FixturePath(under + fixture));
         document = fixture.ends_with(".docx") ? DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr)
                                               : DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
         if (!document) return;

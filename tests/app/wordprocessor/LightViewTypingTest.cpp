@@ -4,12 +4,16 @@
 // their queries and undo steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/UITextInputInsertionPoint.h"
 #include "tests/app/wordprocessor/LightViewInteractionSupport.h"
+#include "tests/support/ImageSimilarity.h"
 
 namespace tsr {
 namespace {
@@ -82,6 +86,72 @@ TEST(LightTyping, BackspaceAtTheVeryStartRecordsAnEmptyStepAndMarksDirty) {
     EXPECT_TRUE(v.view->IsDirty());
     v.view->performUndo();
     EXPECT_EQ(v.text(), u"text");
+}
+
+// Each line of the paragraph by where it starts and ends and how wide it is.
+std::string linesOf(const Paragraph* paragraph) {
+    std::string out;
+    for (const Ref<Object>& object : *paragraph->lines()) {
+        const Line* line = cast<Line>(object.get());
+        out += std::to_string(line->indexOfStartBlock()) + ":" + std::to_string(line->uiStartIndexWithinBlock()) + "-" +
+               std::to_string(line->indexOfEndBlock()) + ":" + std::to_string(line->uiEndIndexWithinBlock()) + "/" +
+               std::to_string(line->exactWidth()) + " ";
+    }
+    return out;
+}
+
+// A key in the middle of a long paragraph lays out only the lines about it, for a backspace as for
+// a typed letter: the lines before it are kept, and where the text after it breaks as it did (a
+// letter typed and taken back) those lines are taken up again. The lines and the picture on
+// screen are those a whole layout gives.
+TEST(LightTyping, AKeyLaysOutOnlyTheLinesAboutIt) {
+    struct Case {
+        const char* name;
+        std::function<void(InteractiveLightView&)> key;
+        bool linesAfterTakenUp;
+    };
+    const Case cases[] = {{"a typed letter", [](InteractiveLightView& v) { typeEach(v, u"x"); }, false},
+                          {"a backspace", [](InteractiveLightView& v) { v.view->deleteBackward(); }, false},
+                          {"a letter typed and taken back",
+                           [](InteractiveLightView& v) {
+                               typeEach(v, u"x");
+                               v.view->deleteBackward();
+                           },
+                           true}};
+    // Words of many lengths, so that the lines end with room to spare.
+    const char16_t* words[] = {u"ill", u"Wm,", u"tufted", u"a", u"extraordinarily", u"of", u"Quay."};
+    std::u16string text;
+    uint32_t seed = 5;
+    for (int k = 0; k < 400; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        text += std::u16string(words[(seed >> 8) % 7]) + u" ";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InteractiveLightView v({text});
+        Paragraph* paragraph = v.paragraph(0);
+        const uint32_t lines = paragraph->lines()->count();
+        ASSERT_GT(lines, 10u);
+        // Within a line halfway down, a few words in.
+        const auto* middle = cast<Line>(paragraph->lines()->objectAtIndex(lines / 2));
+        v.caretAt(0, int32_t(middle->uiStartIndexWithinBlock()) + 12);
+        v.host.runUntilIdle();
+        const std::vector<Ref<Object>> before = paragraph->lines()->objects();
+        c.key(v);
+        v.host.runUntilIdle();
+        for (uint32_t n = 0; n + 1 < lines / 2; ++n)
+            EXPECT_EQ(paragraph->lines()->objectAtIndex(n), before[n].get()) << "line " << n << " was broken again";
+        if (c.linesAfterTakenUp)
+            EXPECT_EQ(paragraph->lines()->lastObject(), before.back().get()) << "the lines after it were broken again";
+        const std::string afterKey = linesOf(paragraph);
+        v.host.composeAll();
+        const std::vector<double> shown = testing::GreyOfImage(*v.host.image());
+        paragraph->recalculateLines();
+        EXPECT_EQ(afterKey, linesOf(paragraph));
+        v.view->setNeedsDisplay();
+        v.host.composeAll();
+        EXPECT_EQ(shown, testing::GreyOfImage(*v.host.image())) << "the screen differs from a whole layout's";
+    }
 }
 
 TEST(LightTyping, TypingOverASelectionDeletesItAsAStepOfItsOwn) {
@@ -346,6 +416,35 @@ TEST(LightFormatting, BoldAtTheCaretTakesTheNextTypingAndOneUndoPutsItBack) {
     EXPECT_EQ(v.text(), u"plain");
     for (int32_t k = 0; k < v.paragraph(0)->blockCount(); ++k)
         EXPECT_FALSE(v.paragraph(0)->blockAtIndex(k)->style()->bold()) << k;
+}
+
+// A style set at a bare caret and undone, with or without typing in between, leaves the
+// paragraph with the runs it had: no run of nothing stays where the caret stood.
+TEST(LightFormatting, UndoingAStyleAtABareCaretLeavesNoEmptyRun) {
+    struct Case {
+        const char* name;
+        int32_t caret;
+        const char16_t* typed;  // nothing: undone right after the style
+    };
+    const Case cases[] = {{"end", 5, u""},         {"middle", 2, u""},          {"start", 0, u""},
+                          {"end, typed", 5, u"B"}, {"middle, typed", 2, u"BB"}, {"start, typed", 0, u"B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InteractiveLightView v({u"plain"});
+        const int32_t runs = v.paragraph(0)->blockCount();
+        v.caretAt(0, c.caret);
+        v.view->performBold();
+        typeEach(v, c.typed);
+        v.view->performUndo();
+        EXPECT_EQ(v.text(), u"plain");
+        EXPECT_EQ(v.paragraph(0)->blockCount(), runs);
+        for (int32_t k = 0; k < v.paragraph(0)->blockCount(); ++k) {
+            EXPECT_GT(v.paragraph(0)->blockAtIndex(k)->blockLength(), 0) << "run " << k;
+            EXPECT_FALSE(v.paragraph(0)->blockAtIndex(k)->style()->bold()) << "run " << k;
+        }
+        typeEach(v, u"x");
+        EXPECT_FALSE(styleAt(v, 0, c.caret)->bold()) << "typing after the undo is plain";
+    }
 }
 
 TEST(LightFormatting, TheToggleIsDecidedAtTheSelectionsStart) {

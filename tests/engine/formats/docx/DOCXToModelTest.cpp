@@ -415,11 +415,24 @@ TEST(DOCXToModelRuns, TableRegionsTakeTheirOwnRunFormatting) {
 
 TEST(DOCXToModelFields, SimpleFieldTypes) {
     struct Case {
-        const char* instructions;
+        const char* instructions;  // as the attribute holds it
         int32_t type;
+        const char* target = nullptr;  // a link's; none for the others
     };
+    // A link's address may hold a keyword of another type ("PAGE", "_Toc"); its switches and
+    // quotes are not part of its target.
     const std::vector<Case> cases = {
-        {" PAGEREF Figure1 \\h ", 5}, {" NOTEREF _Ref2 ", 6}, {" PAGE ", 4}, {" TOC \\o ", 2}, {" DATE ", 0}};
+        {" PAGEREF Figure1 \\h ", 5},
+        {" NOTEREF _Ref2 ", 6},
+        {" PAGE ", 4},
+        {" TOC \\o ", 2},
+        {" DATE ", 0},
+        {" HYPERLINK &quot;https://example.org/PAGE?a=1&quot; ", 1, "https://example.org/PAGE?a=1"},
+        {"hyperlink https://example.org/", 1, "https://example.org/"},
+        {" HYPERLINK \\o &quot;a tip&quot; &quot;https://example.org/a b&quot; \\m", 1, "https://example.org/a b"},
+        {" HYPERLINK \\l &quot;_Toc42&quot; ", 1, "_Toc42"},
+        {" HYPERLINK ", 1, ""},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.instructions);
         ModelPackage source;
@@ -431,6 +444,12 @@ TEST(DOCXToModelFields, SimpleFieldTypes) {
         ASSERT_TRUE(field);
         EXPECT_EQ(field->GetType(), c.type);
         EXPECT_EQ(textOf(field->GetFieldContent()), "5");
+        if (c.target) {
+            ASSERT_TRUE(field->GetHyperlinkURL());
+            EXPECT_EQ(field->GetHyperlinkURL()->toUTF8(), c.target);
+        } else {
+            EXPECT_FALSE(field->GetHyperlinkURL());
+        }
     }
 }
 

@@ -287,27 +287,54 @@ TEST(PasteData, TablesAndRows) {
     target.expectConsistent();
 }
 
-TEST(PasteData, ARowOfAnotherCellCountStaysEmptyAndTheNextRowLandsInItsOwnRow) {
-    PasteFixture source({{u"x"}});
-    Table1* table = source.document->CreateTable(source.at(1).get(), 2, 3);
-    ASSERT_NE(table, nullptr);
-    source.typeInCell(table, 1, 0, u"M");
-    source.typeInCell(table, 2, 0, u"Z");
-    Ref<DocData> copied = source.document->CopyTable(table);
-    ASSERT_NE(copied, nullptr);
-    // The copy's middle row gets a third cell: it no longer fits the pasted table.
-    auto* copiedTable = cast<Table1>(copied->GetData()->objectAtIndex(0));
-    ASSERT_NE(copiedTable, nullptr);
-    copiedTable->GetRow(1)->NewCell(2);
-
-    PasteFixture target({{u"ab"}});
-    target.paste(2, copied.get());
-    auto* pasted = cast<Table1>(target.section->GetObject(1));
-    ASSERT_NE(pasted, nullptr) << rt::dumpTree(target.content());
-    ASSERT_EQ(pasted->GetRowCount(), 3u);
-    EXPECT_EQ(pasted->GetRow(1)->GetCell(0u)->GetText(true)->view().substr(0, 1), u"\r");
-    EXPECT_EQ(pasted->GetRow(2)->GetCell(0u)->GetText(true)->view().substr(0, 1), u"Z");
-    target.expectConsistent();
+// A row of another cell count than the row made for it keeps its content: the cells beyond the
+// target's last go into that last cell, paragraph after paragraph; a row of fewer cells leaves the
+// rest empty. The next row still lands in its own row.
+TEST(PasteData, ARowOfAnotherCellCountBringsItsContentAndTheNextRowLandsInItsOwnRow) {
+    struct Case {
+        const char* name;
+        uint32_t targetColumns;  // of the table the rows are pasted into
+        const char16_t* firstCell;
+        const char16_t* lastCell;
+    };
+    // The source rows: "L" "M" "N" (three cells) and "Z" "Y" "" (the third one empty).
+    const Case cases[] = {
+        {"into two cells", 2, u"L", u"M\r\nN"}, {"into three cells", 3, u"L", u"N"}, {"into four cells", 4, u"L", u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteFixture source({{u"x"}});
+        Table1* table = source.document->CreateTable(source.at(1).get(), 3, 2);
+        ASSERT_NE(table, nullptr);
+        source.typeInCell(table, 0, 0, u"L");
+        source.typeInCell(table, 0, 1, u"M");
+        source.typeInCell(table, 0, 2, u"N");
+        source.typeInCell(table, 1, 0, u"Z");
+        source.typeInCell(table, 1, 1, u"Y");
+        PasteFixture target({{u"ab"}});
+        Table1* into = target.document->CreateTable(target.at(2).get(), c.targetColumns, 1);
+        ASSERT_NE(into, nullptr);
+        for (uint32_t r : {1u, 0u}) {
+            Ref<DocData> row = source.document->CopyRow(table->GetRow(r));
+            ASSERT_NE(row, nullptr);
+            Ref<DocumentPosition> rowStart = target.at(into->GetRow(0)->GetGlyphOffset());
+            rowStart->SetTableLevel(1);
+            target.document->PasteData(rowStart.get(), row.get());
+        }
+        ASSERT_EQ(into->GetRowCount(), 3u) << rt::dumpTree(target.content());
+        auto cellText = [&](uint32_t r, uint32_t j) {
+            std::u16string text(into->GetRow(r)->GetCell(j)->GetText(false)->view());
+            // Without the cell's marks around it (a tab before a cell after the first).
+            const size_t first = text.find_first_not_of(u"\t\r\n\a");
+            if (first == std::u16string::npos) return std::u16string();
+            return text.substr(first, text.find_last_not_of(u"\t\r\n\a") + 1 - first);
+        };
+        EXPECT_EQ(cellText(0, 0), c.firstCell);
+        EXPECT_EQ(cellText(0, c.targetColumns - 1), c.lastCell);
+        EXPECT_EQ(cellText(1, 0), u"Z");
+        EXPECT_EQ(cellText(1, 1), u"Y") << "the empty third cell adds nothing";
+        EXPECT_EQ(cellText(2, 0), u"");
+        target.expectConsistent();
+    }
 }
 
 // The leaves of the first paragraph by kind, text runs by their text.
