@@ -1,10 +1,13 @@
 #include "Classes/UI/ShapeTextView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"
@@ -36,7 +39,9 @@ public:
         m_owner->DoPositionShapeTextView(true);
     }
     void textChangedInShapeTextView() override {
-        if (m_owner) m_owner->DoPositionShapeTextView(true);
+        if (!m_owner) return;
+        m_owner->FitShapeTextToFrame();
+        m_owner->DoPositionShapeTextView(true);
     }
     // The shape draws again without the text's caret and selection.
     void shapeTextViewDidResignFirstResponder(ShapeTextView*) override {
@@ -126,6 +131,51 @@ void ShapeTextView::RewrapPlacedDocument(int32_t width) {
     m_caretPlacedFor.reset();
 }
 
+void ShapeTextView::RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) {
+    rescaleText(fromScale, toScale, fromReduction, toReduction);
+    if (Document* text = document()) RewrapPlacedDocument(text->width());
+}
+
+void ShapeTextView::rescaleText(double fromScale, double toScale, double fromReduction, double toReduction) {
+    Document* text = document();
+    if (!text || !(fromScale > 0) || !(toScale > 0) || !(fromReduction < 1) || !(toReduction < 1)) return;
+    // Blocks may share a style: each is scaled once.
+    std::set<StyleObject*> styles{text->defaultParagraphStyle()};
+    for (uint32_t i = 0; text->objects() && i < text->objects()->count(); ++i) {
+        auto* paragraph = dynamic_cast<Paragraph*>(text->objects()->objectAtIndex(i));
+        if (!paragraph) continue;
+        styles.insert(paragraph->currentStyle());
+        for (uint32_t b = 0; paragraph->objects() && b < paragraph->objects()->count(); ++b)
+            if (auto* block = dynamic_cast<Block*>(paragraph->objects()->objectAtIndex(b)))
+                styles.insert(block->ownStyle());
+        if (paragraph->bLineSpacingIsMultiplier())
+            paragraph->setLineSpacing(uint32_t(
+                std::max(1.0, std::round(paragraph->lineSpacing() / (1 - fromReduction) * (1 - toReduction)))));
+    }
+    // The size kept for a style unless it was changed since; a style met first (the copy a new
+    // block of typed text got) takes that of a style drawn at its size; else the half point
+    // nearest the unscaled size. Whole points are drawn, as this text keeps them.
+    const auto unscaledSize = [&](const StyleObject* style) {
+        const float drawn = style->fontSize();
+        if (const auto kept = m_unscaledFontSizes.find(style);
+            kept != m_unscaledFontSizes.end() && kept->second.second == drawn)
+            return double(kept->second.first);
+        for (const auto& [other, sizes] : m_unscaledFontSizes)
+            if (sizes.second == drawn) return double(sizes.first);
+        return std::round(drawn / fromScale * 2) / 2;
+    };
+    std::map<StyleObject*, std::pair<float, float>> sizes;
+    for (StyleObject* style : styles) {
+        if (!style || !(style->fontSize() > 0)) continue;
+        const double own = unscaledSize(style);
+        sizes[style] = {float(own), float(std::max(1.0, std::trunc(own * toScale)))};
+    }
+    for (const auto& [style, size] : sizes) style->setFontSize(size.second);
+    // Only the styles still in the text: a freed one's place may be taken by a new one.
+    m_unscaledFontSizes.clear();
+    for (const auto& [style, size] : sizes) m_unscaledFontSizes[style] = size;
+}
+
 ShapeTextView::ShapeTextView(const Rect& frame) : DocumentNoteView(frame) { setScaleFactor(noteInitialScaleFactor()); }
 
 Ref<StyleChange> ShapeTextView::defaultParagraphStyle() const {
@@ -197,7 +247,14 @@ void ShapeTextView::UpdateDocument() {
     TessaryGraphicObjectBase* object = owner ? owner->GetShapeModelObject() : nullptr;
     if (!object || !document()) return;
     Ref<TessaryDocumentObject> embedded = object->embeddedText(true);
+    // The runs are handed on at the sizes they had before the autofit shrank them, with its scale.
+    const double scale = embedded ? embedded->GetFitFontScale() : 1.0;
+    const double reduction = embedded ? embedded->GetFitLineSpacingReduction() : 0.0;
+    const bool fitted = scale != 1.0 || reduction != 0.0;
+    if (fitted) rescaleText(scale, 1.0, reduction, 0.0);
     Ref<Document1> converted = CreateEngineDocumentFromDocument(document());
+    if (fitted) rescaleText(1.0, scale, 0.0, reduction);
+    if (embedded && converted) embedded->ApplyTextFitTo(converted.get());
     if (embedded && converted) embedded->SetDocument(converted.get());
     SetDirty(false);
 }

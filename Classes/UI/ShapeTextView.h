@@ -3,6 +3,7 @@
 // 22-point default style, no top margin and a 2-point screen-wrap margin, Tab typed as a
 // character), which keeps its own light document while the user types and writes it back into
 // the shape's embedded rich text when a style or alignment is applied and when editing ends.
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 namespace tsr {
 
 class ShapeTextView;
+class StyleObject;
 class TessaryGraphicObjectBase;
 
 // What the shape view answers its text view.
@@ -79,6 +81,7 @@ public:
     void PlacedViewMoved() override;
     void SetPlacedScaleFactor(float scale) override;
     void RewrapPlacedDocument(int32_t width) override;
+    void RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) override;
     void PlacedOwnerGone() override;
     void PlaceCaretAtPoint(Point point) override;
     bool PlacedCaretLine(Point& caret, float& lineHeight) const override;
@@ -101,7 +104,13 @@ private:
         float scale = 0, height = 0;
         bool operator==(const CaretPlacement&) const = default;
     };
+    // The sizes and line spacings from one autofit to the other, without laying the lines out.
+    void rescaleText(double fromScale, double toScale, double fromReduction, double toReduction);
+
     std::optional<CaretPlacement> m_caretPlacedFor;
+    // Each style's size before the autofit scaled it, with the size it was scaled to: sizes are
+    // whole points, so one taken back from its scaled size would drift at every step.
+    std::map<const StyleObject*, std::pair<float, float>> m_unscaledFontSizes;
 
     // The change over the whole text while not editing, else over the selection.
     template <class Change>

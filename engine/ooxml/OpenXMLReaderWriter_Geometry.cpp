@@ -155,7 +155,7 @@ void setupSideArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prs
 
 // How a preset's adjust values become its guides: by the preset's own conversion where its reader
 // above turns the guides into points of the outline, else each value is its guide's own share.
-enum class PresetGuideRule { kShares, kRightArrow, kVerticalCallout, kSideCallout };
+enum class PresetGuideRule { kShares, kRightArrow, kUpArrow, kLeftRightArrow, kVerticalCallout, kSideCallout };
 
 struct PresetGuideNames {
     std::u16string_view preset;
@@ -167,8 +167,8 @@ struct PresetGuideNames {
 // whose readers share a conversion with them.
 const PresetGuideNames kPresetGuideNames[] = {
     {u"rightArrow", PresetGuideRule::kRightArrow, {u"adj1", u"adj2"}},
-    {u"upArrow", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
-    {u"leftRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
+    {u"upArrow", PresetGuideRule::kUpArrow, {u"adj1", u"adj2"}},
+    {u"leftRightArrow", PresetGuideRule::kLeftRightArrow, {u"adj1", u"adj2"}},
     {u"curvedLeftArrow", PresetGuideRule::kShares, {u"adj1", u"adj2", u"adj3"}},
     {u"curvedRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2", u"adj3"}},
     {u"chevron", PresetGuideRule::kShares, {u"adj"}},
@@ -254,6 +254,21 @@ bool PresetGuidesOf(const TessaryGraphicObjectBase* shape, double width, double 
             addPresetGuide(guides, u"adj2", aspect > 0 ? (1 - head) / aspect : 0.5);
             return count <= 2;
         }
+        case PresetGuideRule::kUpArrow:
+        case PresetGuideRule::kLeftRightArrow: {
+            // The model holds the outline's own places, as a slide show's adjust values are: the
+            // head's end (down from the top, in from the left) and the shaft's edge. The guides are
+            // the shaft's thickness across the box and the head's length as a share of its
+            // shorter side. A value the shape does not hold leaves its guide at the preset's
+            // default.
+            const double shorter = std::fmin(width, height);
+            const double head = complex->GetAdjustValueEx(0, std::nan("")),
+                         shaft = complex->GetAdjustValueEx(1, std::nan(""));
+            const double along = known->rule == PresetGuideRule::kUpArrow ? height : width;
+            if (!std::isnan(shaft)) addPresetGuide(guides, u"adj1", (0.5 - shaft) * 2);
+            if (!std::isnan(head) && shorter > 0) addPresetGuide(guides, u"adj2", head * along / shorter);
+            return count <= 2;
+        }
         case PresetGuideRule::kVerticalCallout:
         case PresetGuideRule::kSideCallout: addCalloutGuides(complex, known->rule, aspect, guides); return count <= 4;
         case PresetGuideRule::kShares: break;
@@ -282,6 +297,28 @@ bool PresetGuidesFollowSize(const TessaryGraphicObjectBase* shape) {
 }
 
 namespace {
+
+// An up or left-right arrow's guides as the places of its outline, the inverse of PresetGuidesOf:
+// the head's end from the head's length (a share of the shorter side), the shaft's edge from its
+// thickness across the box. A guide the file leaves out leaves the outline's default.
+bool readSplitArrowGuides(TessaryComplexShape* shape, const XMLTag* prstGeom) {
+    const PresetGuideNames* known = presetGuideNamesOf(shape);
+    if (!known || (known->rule != PresetGuideRule::kUpArrow && known->rule != PresetGuideRule::kLeftRightArrow))
+        return false;
+    const bool up = known->rule == PresetGuideRule::kUpArrow;
+    double width = 0, height = 0;
+    shape->GetSize(&width, &height);
+    const double shorter = std::fmin(width, height), along = up ? height : width;
+    const auto guide = [&](const char16_t* name, double* value) {
+        const XMLTag* tag = OpenXMLHelper::FindGuide(prstGeom, String::literal(name).get());
+        return tag && presetGuideValue(prstGeom, tag, value) && std::isfinite(*value);
+    };
+    double thickness = 0, length = 0;
+    if (guide(u"adj1", &thickness)) shape->SetAdjustValue_(1, 0.5 - std::fmin(std::fmax(thickness, 0.0), 1.0) / 2);
+    if (guide(u"adj2", &length) && shorter > 0 && along > 0)
+        shape->SetAdjustValue_(0, std::fmin(std::fmax(length, 0.0) * shorter / along, up ? 1.0 : 0.5));
+    return true;
+}
 
 // The adjust values of a preset whose guides are known by name, each from the guide of its name
 // (the order a file lists them in is its own).
@@ -372,8 +409,8 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
         double value = 0.0, width = 0.0, height = 0.0;
         object->GetSize(&width, &height);
         const double shorter = std::fmin(width, height);
-        if (presetHasGuides(prstGeom) && OpenXMLHelper::GetAdjustPercentage(prstGeom, &value) &&
-            std::isfinite(value) && shorter > 0) {
+        if (presetHasGuides(prstGeom) && OpenXMLHelper::GetAdjustPercentage(prstGeom, &value) && std::isfinite(value) &&
+            shorter > 0) {
             parallelogram->SetSlantedRight_(true);
             parallelogram->SetSlantDistance_(std::fmin(std::fmax(value, 0.0) * shorter, width));
         }
@@ -407,6 +444,7 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
         default: break;
     }
     if (!presetHasGuides(prstGeom)) return;
+    if (readSplitArrowGuides(shape, prstGeom)) return;
     if (readNamedPresetGuides(shape, prstGeom)) return;
     const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst"sv);
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {

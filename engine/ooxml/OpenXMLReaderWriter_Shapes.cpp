@@ -486,7 +486,11 @@ void SetupShapeInsets(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook
 
 void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook, XMLTag* txBodyTag,
                         OpenXMLNvSpPr* nvSpPr) {
-    if (text && hook) text->SetWrapText_(hook->GetWrapText(txBodyTag, nvSpPr));
+    if (!text || !hook) return;
+    text->SetWrapText_(hook->GetWrapText(txBodyTag, nvSpPr));
+    // The fit the file was saved with, which the text's sizes and spacing were read at.
+    text->SetShrinkTextOnOverflow_(hook->GetShrinkTextOnOverflow(txBodyTag, nvSpPr));
+    text->SetTextFit_(hook->GetFontScale(txBodyTag, nvSpPr), hook->GetLineSpacingReduction(txBodyTag, nvSpPr));
 }
 
 void SetupShapeTextBox(TessaryObjectBase* object, XMLTag* shapeTag) {

@@ -53,6 +53,7 @@ void SetupShapeAlignment(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* h
                          OpenXMLNvSpPr* nvSpPr);
 void SetupShapeInsets(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook, XMLTag* txBodyTag,
                       OpenXMLNvSpPr* nvSpPr);
+// With the wrap flag, the shrink-on-overflow and the fit the file holds.
 void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook, XMLTag* txBodyTag,
                         OpenXMLNvSpPr* nvSpPr);
 // A rectangle's text-box flag from nvSpPr/cNvSpPr txBox.

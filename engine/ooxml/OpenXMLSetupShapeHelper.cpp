@@ -144,6 +144,8 @@ bool OpenXMLSetupShapeHelper::GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
 
 double OpenXMLSetupShapeHelper::GetFontScale(XMLTag*, OpenXMLNvSpPr*) { return 1.0; }
 
+bool OpenXMLSetupShapeHelper::GetShrinkTextOnOverflow(XMLTag*, OpenXMLNvSpPr*) { return false; }
+
 double OpenXMLSetupShapeHelper::GetLineSpacingReduction(XMLTag*, OpenXMLNvSpPr*) { return 0.0; }
 
 Ref<Document1> OpenXMLSetupShapeHelper::DocumentFromTxBody_(XMLTag*, OpenXMLNvSpPr*, XMLTag*, XMLTag*) {

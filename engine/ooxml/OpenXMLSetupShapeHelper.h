@@ -72,6 +72,8 @@ public:
     virtual bool GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     // Autofit: the base answers no scaling (1.0) and no reduction (0.0).
     virtual double GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    // Whether text that overflows is shrunk to fit; the base answers no.
+    virtual bool GetShrinkTextOnOverflow(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     virtual double GetLineSpacingReduction(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     // The body's paragraphs as a rich-text document, the theme font and the style's font
     // reference colour as defaults; the base makes none.

@@ -1,6 +1,7 @@
 #include "Classes/UI/frames/ShapeFrameView.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -173,6 +174,55 @@ Rect ShapeFrameView::InsetTextFrame(const Rect& frame) const {
     const float w = std::max(0.0f, frame.size.width - left - right);
     const float h = std::max(0.0f, frame.size.height - top - bottom);
     return {frame.origin.x + left, frame.origin.y + top, w, h};
+}
+
+void ShapeFrameView::FitShapeTextToFrame() {
+    auto* placement = dynamic_cast<ShapeTextPlacement*>(m_pShapeTextView.get());
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    Ref<TessaryDocumentObject> text = shape ? shape->embeddedText(false) : nullptr;
+    if (!placement || !text || !text->GetShrinkTextOnOverflow()) return;
+    // The steps of a body's shrinking: the font first, then the lines closer too.
+    struct Step {
+        double scale, reduction;
+    };
+    static constexpr Step steps[] = {{1.0, 0.0}, {0.9, 0.1}, {0.8, 0.2}, {0.7, 0.2}, {0.6, 0.2},
+                                     {0.5, 0.2}, {0.4, 0.2}, {0.3, 0.2}, {0.25, 0.2}};
+    constexpr size_t last = std::size(steps) - 1;
+    const Transform kept = transform();
+    setTransform(Transform());
+    const Rect r = InsetTextFrame(GetTextFrame());
+    setTransform(kept);
+    if (!(r.size.width > 0) || !(r.size.height > 0)) return;
+    placement->SetPlacedDocumentWidth(int32_t(r.size.width));
+    // The step nearest the fit the text is drawn at now (a file's own fit may lie between two).
+    size_t at = 0;
+    for (size_t i = 1; i <= last; ++i)
+        if (std::abs(steps[i].scale - text->GetFitFontScale()) < std::abs(steps[at].scale - text->GetFitFontScale()))
+            at = i;
+    double scale = text->GetFitFontScale(), reduction = text->GetFitLineSpacingReduction();
+    const auto moveTo = [&](size_t i) {
+        placement->RescalePlacedText(scale, steps[i].scale, reduction, steps[i].reduction);
+        scale = steps[i].scale;
+        reduction = steps[i].reduction;
+        at = i;
+    };
+    const auto overflows = [&] {
+        const double E =
+            2 * placement->PlacedDocumentTopMargin() * scaleFactor() + placement->PlacedDocumentContentHeight();
+        return E > r.size.height + 0.5;
+    };
+    if (scale != steps[at].scale || reduction != steps[at].reduction) moveTo(at);
+    if (overflows()) {
+        while (at < last && overflows()) moveTo(at + 1);
+    } else {
+        while (at > 0) {
+            moveTo(at - 1);
+            if (!overflows()) continue;
+            moveTo(at + 1);
+            break;
+        }
+    }
+    text->SetTextFit_(scale, reduction);
 }
 
 void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {

@@ -30,6 +30,11 @@ public:
     virtual void SetPlacedScaleFactor(float scale) { (void)scale; }
     // The lines wrapped again to a new width and resized.
     virtual void RewrapPlacedDocument(int32_t width) { (void)width; }
+    // The text drawn at another autofit: its sizes from one font scale to the other, its multiple
+    // line spacings from one reduction to the other, and its lines laid out again.
+    virtual void RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) {
+        (void)fromScale, (void)toScale, (void)fromReduction, (void)toReduction;
+    }
     // The shape view is going: the text view must no longer ask it anything.
     virtual void PlacedOwnerGone() {}
     // The caret to the point, in the text view's coordinates (editing starts there).
@@ -78,6 +83,9 @@ public:
     // The text view in the text rectangle, its height that of its text, placed at the top, the
     // middle or the bottom by the vertical alignment (the arithmetic unrotated).
     virtual void DoPositionShapeTextView(bool adjustHeight);
+    // Text whose file shrinks it on overflow is drawn at the largest of the autofit steps at which
+    // it fits its inset frame (the smallest when none does), as its text object then records.
+    void FitShapeTextToFrame();
     int32_t GetVerticalAlign() const { return m_eVerticalAlign; }
 
     // The object's rectangle in the view: its position and end point in view points, less the

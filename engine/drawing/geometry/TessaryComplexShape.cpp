@@ -544,6 +544,15 @@ TessaryAdjusmentPointList TessaryComplexShape::GetAdjustmentPoints(const String*
     auto a = [this](uint32_t index, double defaultValue) { return GetAdjustValueEx(index, defaultValue); };
     if (name == u"rightArrow") {
         appendAdjustRows(points, {{a(0, 0.25), 0, 0, 1, 0, 0}, {0, a(1, 0.25), 0, 0, 0, 0.5}});
+    } else if (name == u"upArrow") {
+        // The head's base down from the top, the shaft's left edge in from the side: the outline's
+        // defaults where the shape holds no value.
+        appendAdjustRows(points, {{a(0, 0.4), 0, 0, 1, 0, 0}, {a(1, 0.3), 0, 0, 0.5, 0, 0}});
+    } else if (name == u"leftRightArrow") {
+        // The left head's end in from the side (the right one as far from its side), the shaft's
+        // top edge down from the top.
+        const double head = a(0, 0.4 * GetAspectRatio());
+        appendAdjustRows(points, {{head, 0, 0, 0.5, 0, 0}, {1 - head, a(1, 0.3), 1 - head, 1 - head, 0, 0.5}});
     } else if (name == u"upArrowCallout" || name == u"downArrowCallout") {
         appendAdjustRows(points, {{a(0, 0.1), 0, 0, 1, 0, 1},
                                   {0, a(1, 0.2), 0, 1, 0, 1},

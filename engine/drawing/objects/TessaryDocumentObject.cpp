@@ -1,6 +1,7 @@
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -66,6 +68,31 @@ void TessaryDocumentObject::SetDocument(Document1* document) {
     SetParentDirty();
 }
 
+void TessaryDocumentObject::SetTextFit_(double fontScale, double lineSpacingReduction) {
+    // A scale outside (0, 1] or a reduction outside [0, 1) would hide the text or turn it over.
+    m_dFitFontScale = std::isfinite(fontScale) && fontScale > 0 ? std::min(fontScale, 1.0) : 1.0;
+    m_dFitLineSpacingReduction =
+        std::isfinite(lineSpacingReduction) && lineSpacingReduction > 0 ? std::min(lineSpacingReduction, 0.9) : 0.0;
+}
+
+void TessaryDocumentObject::ApplyTextFitTo(Document1* document) const {
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    if (!section) return;
+    const double scale = m_dFitFontScale, reduction = m_dFitLineSpacingReduction;
+    for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(i));
+        if (!paragraph) continue;
+        for (uint32_t c = 0; c < paragraph->GetObjectCount(); ++c) {
+            auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(c));
+            CharacterStyle* style = run ? run->GetStyle() : nullptr;
+            if (double size = 0; style && style->GetFontSize(&size) && size > 0) style->SetFontSize_(size, scale);
+        }
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr; spacing && spacing->IsMultiplier())
+            spacing->SetLineSpacingMultiplier_(spacing->GetMultipler(), reduction);
+    }
+}
+
 void TessaryDocumentObject::SetTextAlignment(int32_t alignment) {
     auto* shape = cast<TessaryObjectBase>(m_pParent);
     if (OfficeProtocolInfo* info = shape ? shape->GetProtocolInfo() : nullptr) info->SetTextAlignment(shape, alignment);
@@ -95,6 +122,8 @@ void TessaryDocumentObject::copyTextInto(TessaryDocumentObject* target, bool wri
     target->SetLeftInset_(m_luLeftInset);
     target->SetRightInset_(m_luRightInset);
     target->SetWrapText_(m_bWrapText);
+    target->SetShrinkTextOnOverflow_(m_bShrinkTextOnOverflow);
+    target->SetTextFit_(m_dFitFontScale, m_dFitLineSpacingReduction);
     if (writing) target->SetTextAlignment(m_etat);
     else target->SetTextAlignment_(m_etat);
 }

@@ -50,6 +50,18 @@ public:
     bool GetWrapText() const { return m_bWrapText; }
     void SetWrapText_(bool wrap) { m_bWrapText = wrap; }
 
+    // Shrink on overflow: text too tall for its frame is drawn at a smaller font scale with its
+    // lines closer (the reduction, a share of each line), and fitted again as it is edited. The
+    // scale and the reduction are those last fitted, 1 and 0 for text drawn as it stands.
+    bool GetShrinkTextOnOverflow() const { return m_bShrinkTextOnOverflow; }
+    void SetShrinkTextOnOverflow_(bool shrink) { m_bShrinkTextOnOverflow = shrink; }
+    double GetFitFontScale() const { return m_dFitFontScale; }
+    double GetFitLineSpacingReduction() const { return m_dFitLineSpacingReduction; }
+    void SetTextFit_(double fontScale, double lineSpacingReduction);
+    // The fit given to a document of the text at its unscaled sizes and spacings: each run keeps
+    // its size, drawn at the scale, and each multiple line spacing is given the reduction.
+    void ApplyTextFitTo(Document1* document) const;
+
     // The owner's size less the insets, never below 0.
     void GetSize(double* width, double* height) const override;
 
@@ -67,6 +79,9 @@ public:
     double m_luRightInset = 0.1;
     bool m_bWrapText = true;
     int32_t m_etat = 0;
+    bool m_bShrinkTextOnOverflow = false;
+    double m_dFitFontScale = 1.0;
+    double m_dFitLineSpacingReduction = 0.0;
 
 private:
     mutable bool m_bDefaultDocumentPending = false;

@@ -427,9 +427,12 @@ void PPTInfo::SetShapeType(TessaryObjectBase* object, int32_t type) {
             auto* page = cast<Slide>(shape->GetRootParent());
             if (!page || shape->m_pParent != page->m_pTopLevelObjects.get()) return;
             PPTXHelper::SetShapePlaceholder(page->m_pPPTXSlideBase, element, type);
-            if (PPTXHelper::IsSlidePlaceholderKind(type) && shape->m_pEmbeddedText)
+            if (PPTXHelper::IsSlidePlaceholderKind(type) && shape->m_pEmbeddedText) {
                 PPTXModifier::TakeInheritedParagraphSpacing(page->m_pPPTXSlideBase, element,
                                                             shape->m_pEmbeddedText->GetDocument());
+                shape->m_pEmbeddedText->SetShrinkTextOnOverflow_(
+                    PPTXModifier::InheritsShrinkTextOnOverflow(page->m_pPPTXSlideBase, element));
+            }
         },
         PPTEditWrites::kText);
 }

@@ -14,6 +14,7 @@
 #include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -114,10 +115,13 @@ void writeRun(XMLTag* paragraphTag, TextRun* run, bool statedLook) {
     XMLTag* properties = newTextChild(runTag, u"a:rPr");
     setTextAttribute(properties, u"lang", u"en-GB"_xmlValue);
     CharacterStyle* style = run->GetStyle();
-    // Hundredths of a point, 1 to 400000 in the schema.
-    if (double size = 0; style && style->GetFontSize(&size) && std::isfinite(size) && size > 0)
-        setTextAttribute(properties, u"sz", int64_t(std::fmin(std::trunc(size * 100), 400000)));
-    else if (statedLook) setTextAttribute(properties, u"sz", kStatedLookFontSize);
+    // Hundredths of a point, 1 to 400000 in the schema: the run's own size, which the body's
+    // autofit scale shrinks when it is drawn, not the size drawn, which would be scaled twice.
+    if (double size = 0; style && style->GetFontSize(&size) && std::isfinite(size) && size > 0) {
+        const double scale = style->GetFontScale_();
+        if (std::isfinite(scale) && scale > 0) size /= scale;
+        setTextAttribute(properties, u"sz", int64_t(std::fmin(std::round(size * 100), 400000)));
+    } else if (statedLook) setTextAttribute(properties, u"sz", kStatedLookFontSize);
     bool bold = false, italic = false, underline = false;
     if (style) {
         style->GetBold(&bold);
@@ -191,6 +195,53 @@ XMLTag* shapeTextBody(XMLTag* shape) {
 
 namespace {
 
+// The fit the text was drawn at: the first run's scale and the first multiple line spacing's
+// reduction (the editor fits every run and paragraph of a body alike).
+void textFitOf(Section1* section, double* scale, double* reduction) {
+    *scale = 1.0;
+    *reduction = 0.0;
+    bool scaleFound = false, reductionFound = false;
+    const uint32_t count = section ? section->GetObjectCount() : 0;
+    for (uint32_t i = 0; i < count && !(scaleFound && reductionFound); ++i) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(i));
+        if (!paragraph) continue;
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        if (const LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
+            !reductionFound && spacing && spacing->IsMultiplier()) {
+            *reduction = spacing->GetLineSpacingReduction_();
+            reductionFound = true;
+        }
+        for (uint32_t c = 0; c < paragraph->GetObjectCount() && !scaleFound; ++c)
+            if (auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(c)); run && run->GetStyle()) {
+                *scale = run->GetStyle()->GetFontScale_();
+                scaleFound = true;
+            }
+    }
+}
+
+// The body's a:normAutofit states the fit the runs were drawn at, so that their own sizes, which
+// are written, are drawn at it again; one inherited from the layout is stated on the slide once
+// the text is shrunk. A body that stops any fitting (a:noAutofit, a:spAutoFit) is left alone.
+void writeTextFit(XMLTag* properties, Section1* section) {
+    double scale = 1.0, reduction = 0.0;
+    textFitOf(section, &scale, &reduction);
+    const bool fitted = (std::isfinite(scale) && scale < 1) || (std::isfinite(reduction) && reduction > 0);
+    XMLTag* fit = textChild(properties, u"a:normAutofit");
+    if (!fit && (!fitted || textChild(properties, u"a:noAutofit") || textChild(properties, u"a:spAutoFit"))) return;
+    // After a text warp, the one child the schema puts before it.
+    uint32_t at = textChild(properties, u"a:prstTxWarp") ? 1 : 0;
+    if (fit) {
+        at = uint32_t(properties->GetSubTagIndex(fit));
+        properties->m_pSubTags.removeObjectAtIndex(at);
+    }
+    fit = OpenXMLHelper::InsertConstantTag(properties, u"a:normAutofit", at);
+    // Thousandths of a percent; the schema keeps the scale at 1% at least.
+    if (std::isfinite(scale) && scale < 1)
+        setTextAttribute(fit, u"fontScale", int64_t(std::round(std::fmax(scale, 0.01) * 100000)));
+    if (std::isfinite(reduction) && reduction > 0)
+        setTextAttribute(fit, u"lnSpcReduction", int64_t(std::round(std::fmin(reduction, 0.8) * 100000)));
+}
+
 void writeShapeText(XMLTag* shape, Document1* document, bool statedLook) {
     if (!shape) return;
     XMLTag* body = shapeTextBody(shape);
@@ -207,6 +258,7 @@ void writeShapeText(XMLTag* shape, Document1* document, bool statedLook) {
     getOrCreateBodyChild(body, u"a:bodyPr", 0);
     XMLTag* properties = textChild(body, u"a:bodyPr");
     getOrCreateBodyChild(body, u"a:lstStyle", uint32_t(body->GetSubTagIndex(properties)) + 1);
+    writeTextFit(properties, document->GetSection(0));
     // A master's placeholders shrink text that overflows; a plain box leaves it as it is.
     if (statedLook && !textChild(properties, u"a:noAutofit") && !textChild(properties, u"a:normAutofit") &&
         !textChild(properties, u"a:spAutoFit"))
@@ -230,6 +282,14 @@ void writeShapeText(XMLTag* shape, Document1* document, bool statedLook) {
 void SetShapeText(XMLTag* shape, Document1* document) { writeShapeText(shape, document, false); }
 
 void SetPlaceholderText(XMLTag* shape, Document1* document) { writeShapeText(shape, document, true); }
+
+bool InheritsShrinkTextOnOverflow(PPTXSlideBase* slide, XMLTag* shape) {
+    if (!slide || !shape) return false;
+    const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shape);
+    double fontScale = 1.0, reduction = 0.0;
+    return PPTXHelper::DoGetNormAutoFitInfo(slide, textChild(shape, u"p:txBody"), nvSpPr->GetPlaceholderTag(),
+                                            &fontScale, &reduction);
+}
 
 void TakeInheritedParagraphSpacing(PPTXSlideBase* slide, XMLTag* shape, Document1* document) {
     Section1* section = document ? document->GetSection(0) : nullptr;

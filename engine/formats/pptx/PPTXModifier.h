@@ -29,6 +29,9 @@ void SetPlaceholderText(XMLTag* shape, Document1* document);
 // without spacing of its own, so that this is where the text stands when the deck is opened
 // again. Only the model changes.
 void TakeInheritedParagraphSpacing(PPTXSlideBase* slide, XMLTag* shape, Document1* document);
+// Whether the shape's text body, or its layout's and master's placeholder it inherits from, shrinks
+// text that overflows (a:normAutofit), as reading the saved slide finds it.
+bool InheritsShrinkTextOnOverflow(PPTXSlideBase* slide, XMLTag* shape);
 // Kind 1 a curved connector, any other an elbow one, with the ratio as its "adj1" guide.
 void SetConnector(XMLTag* shape, int32_t kind, double ratio);
 // A notes slide part for the slide, on the package's first notes master (made when there is none);

@@ -95,6 +95,12 @@ double PPTXSetupShapeHelper::GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSp
     return PPTXHelper::GetFontScale(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr));
 }
 
+bool PPTXSetupShapeHelper::GetShrinkTextOnOverflow(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) {
+    double fontScale = 1.0, reduction = 0.0;
+    return PPTXHelper::DoGetNormAutoFitInfo(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr), &fontScale,
+                                            &reduction);
+}
+
 double PPTXSetupShapeHelper::GetLineSpacingReduction(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) {
     return PPTXHelper::GetLineSpacingReduction(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr));
 }

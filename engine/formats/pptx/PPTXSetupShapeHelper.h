@@ -31,6 +31,8 @@ public:
     double GetBottomInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     bool GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     double GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
+    // The shape's own text body, else its layout's and master's placeholder, has a:normAutofit.
+    bool GetShrinkTextOnOverflow(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     double GetLineSpacingReduction(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     // The autofit scale and reduction first, then the text with its inherited values.
     Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,

@@ -200,9 +200,12 @@ TEST(OpenXMLDrawingGeometry, AdjustValuesOfComplexPresets) {
         // A trapezoid's guide moves its handle instead of being stored at its position.
         {u"trapezoid", "<a:gd name=\"adj\" fmla=\"val 25000\"/>", "-1 -1 -1 -1"},
         // A preset whose guides are known by name takes each from the guide of its name, in
-        // whichever order the file lists them; one the file leaves out stores nothing.
+        // whichever order the file lists them; one the file leaves out stores nothing. An up
+        // arrow's become the places of its outline, as a slide show's adjust values are: its
+        // head's end 0.6 of the shorter side (the height) down, its shaft's edge 0.5 - 0.3 / 2 in.
         {u"upArrow", "<a:gd name=\"adj2\" fmla=\"val 60000\"/><a:gd name=\"adj1\" fmla=\"val 30000\"/>",
-         "0.3 0.6 -1 -1"},
+         "0.6 0.35 -1 -1"},
+        {u"leftRightArrow", "<a:gd name=\"adj2\" fmla=\"val 60000\"/>", "0.3 -1 -1 -1"},
         {u"curvedLeftArrow", "<a:gd name=\"adj3\" fmla=\"val 20000\"/>", "-1 -1 0.2 -1"},
         // Any other preset takes each guide's value at its position.
         {u"star5",

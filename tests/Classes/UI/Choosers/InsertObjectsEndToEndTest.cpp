@@ -98,9 +98,11 @@ const std::vector<std::string> kInsertedShapeKinds = [] {
         kinds.insert(kinds.end(), std::begin(basic), std::end(basic));
     }
     // The last page's shapes keep the adjust values their previews set, as the presets' guides of a
-    // square frame (LibreOffice lists every guide, those left at its defaults too).
+    // square frame (LibreOffice lists every guide, those left at its defaults too). The up and
+    // left-right arrows' value is their head's end, a quarter of the box in: the head's length,
+    // a quarter of the square's side, is their second guide.
     for (const char* preset :
-         {"rightArrow adjust=50000 25000", "upArrow adjust=25000 50000", "leftRightArrow adjust=25000 50000",
+         {"rightArrow adjust=50000 25000", "upArrow adjust=50000 25000", "leftRightArrow adjust=50000 25000",
           "curvedLeftArrow adjust=75000 50000 25000", "curvedRightArrow adjust=75000 50000 25000",
           "chevron adjust=75000", "leftArrowCallout adjust=40000 25000 20000 50000",
           "notchedRightArrow adjust=75000 50000", "upArrowCallout adjust=40000 25000 20000 50000",

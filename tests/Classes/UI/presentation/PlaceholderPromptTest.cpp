@@ -28,10 +28,12 @@
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/UINavigationController.h"
@@ -56,11 +58,14 @@ struct NewDeckEditor {
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
     std::string path;
 
-    NewDeckEditor(const TemporaryFolder& folder, const std::string& name) {
+    // A copy of the fixture when one is given.
+    NewDeckEditor(const TemporaryFolder& folder, const std::string& name, const std::string& fixture = {}) {
         RegisterShapeTextView();
         std::filesystem::create_directories(folder.native("Documents"));
         path = folder.native("Documents/" + name);
-        EXPECT_TRUE(RootViewController::CreateBlankOfficeFile(folder.engine("Documents/" + name).get()));
+        if (fixture.empty())
+            EXPECT_TRUE(RootViewController::CreateBlankOfficeFile(folder.engine("Documents/" + name).get()));
+        else std::filesystem::copy_file(fixture, path);
         editor = testing::OpenDocumentsFolderDeck(host, navigation.get(), item, path, name, &opener);
     }
     ~NewDeckEditor() {
@@ -207,6 +212,117 @@ TEST(PlaceholderPrompt, ALongTitleStaysInsideTheSlide) {
     ASSERT_FALSE(title->IsEditingText());
     EXPECT_NEAR(textTop(), frame.origin.y, 0.5) << "after editing";
     EXPECT_GE(textTop(), 0);
+}
+
+// A body placeholder whose file shrinks text that overflows (tests/fixtures/presentation/autofit,
+// LibreOffice's a:normAutofit on the slide): typed line by line, its text keeps its size while it
+// fits, then is drawn smaller, inside the box, at the largest step that fits; deleting lines
+// brings it back up. The deck saved states the fit on the body (lxml) with the runs' sizes as
+// they were before the shrinking, and reads back as it was drawn.
+TEST(PlaceholderPrompt, TypedTextShrinksToItsFrame) {
+    TemporaryFolder folder;
+    NewDeckEditor h(folder, "fit.pptx", std::string(TSR_FIXTURES_DIR) + "/presentation/autofit/autofit.pptx");
+    ASSERT_NE(h.editor, nullptr);
+    ShapeFrameView* body = nullptr;
+    Ref<TessaryDocumentObject> text;
+    for (const Ref<UIView>& sub : h.slide()->subviews())
+        if (auto* view = dynamic_cast<ShapeFrameView*>(sub.get()))
+            if (auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(view->GetQuilletObjectBase()))
+                if (Ref<TessaryDocumentObject> own = shape->embeddedText(false);
+                    own && own->GetShrinkTextOnOverflow()) {
+                    body = view;
+                    text = own;
+                }
+    ASSERT_NE(body, nullptr) << "the body shrinks on overflow, the title does not";
+    EXPECT_EQ(text->GetFitFontScale(), 1.0);
+
+    const Rect frame = body->convertRectToView(body->InsetTextFrame(body->GetTextFrame()), nullptr);
+    const auto textHeight = [&] { return body->GetShapeTextView()->frame().size.height; };
+    // Ink between the box's bottom and the slide's: text drawn out of its frame.
+    const auto inkBelow = [&] {
+        h.host.composeAll();
+        const Rect box = h.inWindow(body);
+        const Rect slideBox = h.slide()->convertRectToView(h.slide()->bounds(), nullptr);
+        const float top = box.origin.y + box.size.height + 2;
+        return inkInside(*h.host.image(),
+                         RectMake(box.origin.x, top, box.size.width, slideBox.origin.y + slideBox.size.height - top));
+    };
+    typeIntoShape(h, body, u" first");
+    EXPECT_EQ(text->GetFitFontScale(), 1.0) << "one line fits";
+    EXPECT_EQ(inkBelow(), 0);
+    int lines = 1;
+    while (text->GetFitFontScale() == 1.0 && lines < 20) {
+        ASSERT_TRUE(h.host.insertText(u"\nPoint " + std::u16string(1, char16_t(u'a' + lines))));
+        h.host.runUntilIdle();
+        ++lines;
+    }
+    ASSERT_LT(text->GetFitFontScale(), 1.0) << "never shrunk after " << lines << " lines";
+    EXPECT_GT(lines, 3) << "shrunk while it still fitted";
+    // Two lines more: smaller again, and still inside the frame on screen.
+    for (const char16_t* more : {u"\nPoint y", u"\nPoint z"}) {
+        ASSERT_TRUE(h.host.insertText(more));
+        h.host.runUntilIdle();
+    }
+    lines += 2;
+    const double scale = text->GetFitFontScale(), reduction = text->GetFitLineSpacingReduction();
+    EXPECT_LT(scale, 0.9);
+    EXPECT_GT(reduction, 0.0);
+    EXPECT_LE(textHeight(), frame.size.height + 1) << "drawn inside its frame";
+    EXPECT_EQ(inkBelow(), 0) << "nothing drawn below the box";
+
+    // Deleting the two lines again brings the text one step up at least.
+    for (int key = 0; key < 2 * 8; ++key) EXPECT_TRUE(h.host.key("Backspace"));
+    h.host.runUntilIdle();
+    EXPECT_GT(text->GetFitFontScale(), scale) << "grown again";
+    EXPECT_LE(textHeight(), frame.size.height + 1);
+    lines -= 2;
+    // Typed again, and saved shrunk.
+    for (const char16_t* more : {u"\nPoint y", u"\nPoint z"}) {
+        ASSERT_TRUE(h.host.insertText(more));
+        h.host.runUntilIdle();
+    }
+    lines += 2;
+    const double fitted = text->GetFitFontScale();
+    EXPECT_EQ(fitted, scale) << "the same text, the same fit";
+
+    // A tap on the slide's empty part below the box ends the editing.
+    const Rect box = h.inWindow(body);
+    h.host.advance(1);
+    h.host.tap({box.origin.x + 4, box.origin.y + box.size.height + 60});
+    h.host.runUntilIdle();
+    ASSERT_FALSE(body->IsEditingText());
+    EXPECT_EQ(inkBelow(), 0) << "after editing";
+    EXPECT_TRUE(h.editor->save());
+
+    const testing::ToolRun run = testing::RunPythonChecker(
+        std::string(TSR_FIXTURES_DIR) + "/presentation/autofit/check_autofit_deck.py '" + h.path + "' 1");
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto thousandths = [](double share) { return std::to_string(std::lround(share * 100000)); };
+    EXPECT_EQ(run.output, "fit normAutofit " + thousandths(fitted) + " " +
+                              thousandths(text->GetFitLineSpacingReduction()) + " paragraphs=" + std::to_string(lines) +
+                              " sizes=32\n");
+
+    // Read back, it is drawn at the size it was drawn at before saving.
+    auto error = make<ErrorOb>();
+    Ref<PresentationDocument> back =
+        PPTXReaderWriter::PresentationFromPPTXFile(String::fromUTF8(h.path).get(), error.get(), nullptr);
+    ASSERT_NE(back, nullptr);
+    Ref<TessaryDocumentObject> again;
+    for (const Ref<TessaryObjectBase>& member : back->slideAtIndex(0)->m_pTopLevelObjects->GetSubObjects())
+        if (auto* read = dynamic_cast<TessaryGraphicObjectBase*>(member.get()))
+            if (Ref<TessaryDocumentObject> own = read->embeddedText(false); own && own->GetShrinkTextOnOverflow())
+                again = own;
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetShrinkTextOnOverflow());
+    EXPECT_NEAR(again->GetFitFontScale(), fitted, 1e-6);
+    Section1* section = again->GetDocument() ? again->GetDocument()->GetSection(0) : nullptr;
+    ASSERT_NE(section, nullptr);
+    auto* first = dynamic_cast<Paragraph1*>(section->GetObject(0));
+    auto* run0 = first ? dynamic_cast<TextRun*>(first->GetObject(0)) : nullptr;
+    double size = 0;
+    ASSERT_TRUE(run0 && run0->GetStyle() && run0->GetStyle()->GetFontSize(&size));
+    EXPECT_NEAR(size, 32 * fitted, 0.01);
 }
 
 // The spacing before each paragraph of the slide's placeholders of that kind, in points.

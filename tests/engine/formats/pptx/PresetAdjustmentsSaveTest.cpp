@@ -37,8 +37,8 @@ struct AdjustedPreset {
 
 const AdjustedPreset kAdjustedPresets[] = {
     {"rightArrow", 0.75, "rightArrow adj1=50000 adj2=50000", "13 0x147=16200"},
-    {"upArrow", 0.25, "upArrow adj1=25000", "68 0x147=5400"},
-    {"leftRightArrow", 0.25, "leftRightArrow adj1=25000", "69 0x147=5400"},
+    {"upArrow", 0.25, "upArrow adj2=25000", "68 0x147=5400"},
+    {"leftRightArrow", 0.25, "leftRightArrow adj2=50000", "69 0x147=5400"},
     {"curvedLeftArrow", 0.75, "curvedLeftArrow adj1=75000", "103 0x147=16200"},
     {"curvedRightArrow", 0.75, "curvedRightArrow adj1=75000", "102 0x147=16200"},
     {"chevron", 0.75, "chevron adj=75000", "55 0x147=16200"},
