@@ -330,18 +330,19 @@ export async function runEditorScenarios(t) {
     await tap(page, 400, 104);
     check(await typing(page), "a tap in the text places the caret and gives it the keys");
     await page.keyboard.type(" Hello.");
-    // Find from the caret (the format bar's search at (300, 65); its popover's field takes the
-    // keys, its Search at (500, 124)), then the found word typed over.
+    // Find from the caret (the format bar's search at (300, 65), a box of 50 points from x 286;
+    // its popover's field takes the keys, its Search at (435, 124)), then the found word typed
+    // over.
     await tap(page, 300, 65);
     await settled(page);
     check(await typing(page), "the find popover's field takes the keys");
     await page.keyboard.type("cat");
-    await tap(page, 500, 124);
+    await tap(page, 435, 124);
     await settled(page);
     await page.keyboard.type("dog");
     await settled(page);
     await screenshot(page, "app-text.png");
-    await tap(page, 253, 124);  // the popover's Cancel
+    await tap(page, 188, 124);  // the popover's Cancel
     check(await closeSaving(page, [82, 22], [512, 682]), "the text file closes with its changes saved");
     await context.close();
 

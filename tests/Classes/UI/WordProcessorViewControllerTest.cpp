@@ -1337,3 +1337,26 @@ TEST(PlainTextEditor, TheTableOverlaysSteppersAndDoubleTapEditTheTable) {
     EXPECT_EQ(h.view()->insertionPoint()->paragraph()->parent(), target);
     EXPECT_TRUE(h.view()->isFirstResponder()) << "the keyboard comes for the cell";
 }
+
+// The tablet bar's find button opens the find form wherever in its drawn box it is tapped: the
+// box is as wide as its segment, not wider with a part that answers nothing.
+TEST(PlainTextEditor, TheFindButtonAnswersAcrossItsWholeBox) {
+    TextEditorOnHost h("alpha gamma", HeadlessHost::kTabletSize);
+    h.load();
+    std::vector<Ref<UIBarButtonItem>> items = h.editor->formatBarView()->items();
+    auto* find = dynamic_cast<UISegmentedControl*>(items[WordProcessorViewController::kSearchItemIndex]->customView());
+    ASSERT_NE(find, nullptr);
+    const Rect box = find->convertRectToView(find->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(find->rectForSegmentAtIndex(0).size.width, find->bounds().size.width);
+    for (double across : {0.05, 0.5, 0.95}) {
+        SCOPED_TRACE(across);
+        h.editor->popoverCancelled();
+        h.host.runUntilIdle();
+        const Ref<SearchReplaceViewController> before(h.editor->searchReplaceViewController());
+        h.host.tap({box.origin.x + box.size.width * across, box.origin.y + box.size.height / 2});
+        h.host.advance(0.5);
+        EXPECT_TRUE(h.editor->searchReplaceViewController() && h.editor->searchReplaceViewController() != before.get())
+            << "no find form from a tap there";
+    }
+    h.editor->popoverCancelled();
+}
