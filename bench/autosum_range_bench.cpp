@@ -4,8 +4,11 @@
 //
 // usage: bench_autosum_range_bench [rows [rounds]]     (defaults 100000 and 20)
 //        bench_autosum_range_bench --growth ROWS       (one AutoSum under ROWS numbers, for callgrind)
+//        bench_autosum_range_bench --growth-heights ROWS   (the column built, each row then sized)
 // The goal is a frame at 60 Hz, 16 ms a command; the growth goal is at most 2.1 times the
-// instructions for twice the rows (callgrind --toggle-collect=*autoSumUnderColumnOnce*).
+// instructions for twice the rows (callgrind --toggle-collect=*autoSumUnderColumnOnce*, and for
+// building the column --toggle-collect=*fillAutoSumColumn*, for sizing its rows one by one
+// --toggle-collect=*sizeAutoSumRows*).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "bench/ProcessCpuTime.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "platform/ui/UINavigationController.h"
@@ -30,6 +34,19 @@
 using namespace tsr;
 
 namespace {
+
+// Column B's numbers stored one by one, as a reader or a script builds a sheet; the name is what
+// callgrind's toggle looks for (the build must grow with the rows, not their square).
+__attribute__((noinline)) void fillAutoSumColumn(Worksheet* sheet, int32_t rows) {
+    for (int32_t row = 0; row < rows; ++row)
+        sheet->SetCellNumericValue(1, uint32_t(row), 0.5 + row % 113, CellBase::CellTypeNumber, 0);
+}
+
+// Each row of the column given a height of its own, one call a row, as a reader sizes a sheet's
+// rows; the name is callgrind's toggle (--growth-heights).
+__attribute__((noinline)) void sizeAutoSumRows(Worksheet* sheet, int32_t rows) {
+    for (int32_t row = 0; row < rows; ++row) sheet->SetRowHeights(uint32_t(row), 1, 15 + row % 3);
+}
 
 // The editor over one sheet whose column B holds `rows` numbers from the top, on a tablet window.
 struct AutoSumBenchEditor {
@@ -42,8 +59,7 @@ struct AutoSumBenchEditor {
 
     explicit AutoSumBenchEditor(int32_t rowCount) : rows(rowCount) {
         Ref<Worksheet> created = book->CreateEmptyWorksheet(String::literal(u"Bench"));
-        for (int32_t row = 0; row < rows; ++row)
-            created->SetCellNumericValue(1, uint32_t(row), 0.5 + row % 113, CellBase::CellTypeNumber, 0);
+        fillAutoSumColumn(created.get(), rows);
         controller->setWorkbook(book.get());
         sheet = controller->currentWorksheet();
         editor->loadWorksheetView(host.window(), RectMake(0, 0, 1024, 768), controller.get());
@@ -78,6 +94,14 @@ std::vector<int32_t> registeredFunctionIds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--growth-heights") == 0) {
+        Ref<Workbook> book = make<Workbook>();
+        Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Bench"));
+        fillAutoSumColumn(sheet.get(), std::atoi(argv[2]));
+        sizeAutoSumRows(sheet.get(), std::atoi(argv[2]));
+        std::printf("%.1f\n", sheet->GetRowHeight(uint32_t(std::atoi(argv[2]) - 1)));
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--growth") == 0) {
         AutoSumBenchEditor bench(std::atoi(argv[2]));
         autoSumUnderColumnOnce(bench);
@@ -120,6 +144,21 @@ int main(int argc, char** argv) {
         compose += bench::cpuSeconds(RUSAGE_SELF) - start;
     }
     std::printf("the whole window composed again (the floor of a new screen): %.3f ms\n", compose * 1e3 / rounds);
+    // The floor of any range search over the sheet's storage: each cell of the column fetched
+    // and its type read, nothing else.
+    double visit = 0;
+    int32_t numbers = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = bench::cpuSeconds(RUSAGE_SELF);
+        numbers = 0;
+        for (int32_t row = 0; row < rows; ++row)
+            if (Ref<Cell> cell = bench.sheet->GetCell(1, uint32_t(row));
+                cell && cell->GetCellType() == CellBase::CellTypeNumber)
+                ++numbers;
+        visit += bench::cpuSeconds(RUSAGE_SELF) - start;
+    }
+    std::printf("the column's %d numbers visited alone (the floor of a search in this storage): %.3f ms\n", numbers,
+                visit * 1e3 / rounds);
 
     // The screens below stand alone in the window, the grid out of it.
     bench.editor->worksheetScrollView()->removeFromSuperview();

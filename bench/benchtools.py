@@ -52,10 +52,22 @@ def measured(command, env=None):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
+def prebuilt(path):
+    """path when TSR_BENCH_PREBUILT is set and it exists: the program as it was built, for runs that
+    go on while the tree changes (bench/peers.py's rows run side by side); None otherwise."""
+    if not os.environ.get('TSR_BENCH_PREBUILT'):
+        return None
+    if not os.path.exists(path):
+        sys.exit('TSR_BENCH_PREBUILT: %s is not built' % path)
+    return path
+
+
 def build_release_bench(root, target):
     """Configures the Release tree build/release with the benchmarks and builds one of them
     (TSR_JOBS compile jobs, 2 by default); answers the program's path."""
     build = os.path.join(root, 'build', 'release')
+    if prebuilt(os.path.join(build, 'bench', target)):
+        return os.path.join(build, 'bench', target)
     subprocess.run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
                     '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
     jobs = ['-j', os.environ.get('TSR_JOBS', '2')]
@@ -67,6 +79,8 @@ def build_release_tessary(root):
     """Configures the Release tree build/release and builds the program (TSR_JOBS compile jobs, 2
     by default); answers its path."""
     build = os.path.join(root, 'build', 'release')
+    if prebuilt(os.path.join(build, 'cli', 'tessary')):
+        return os.path.join(build, 'cli', 'tessary')
     subprocess.run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'], check=True,
                    stdout=subprocess.DEVNULL)
     subprocess.run(['cmake', '--build', build, '--target', 'tessary', '-j', os.environ.get('TSR_JOBS', '2')],

@@ -56,7 +56,8 @@ headings or grid lines; `tessary convert big.xlsx big.pdf` is timed against `sof
 pdf` of the same workbook, in processor time, best of three (goal: at least 10), LibreOffice also
 with its start-up (an empty workbook's conversion) taken off; then callgrind counts the
 instructions of our whole conversion of it and of a workbook of twice the sheets (goal: at most
-2.1).
+2.1), and of one sheet of 2,000 rows x 10 columns on one page against one of 4,000 (goal: at most
+2.05).
 Not run by CI.
 """
 import argparse, collections, csv, json, os, shutil, subprocess, sys, tempfile, time, zipfile
@@ -67,6 +68,9 @@ COLUMNS = 10
 
 def build_tessary():
     build = os.path.join(ROOT, 'build', 'release')
+    from benchtools import prebuilt
+    if prebuilt(os.path.join(build, 'cli', 'tessary')):
+        return os.path.join(build, 'cli', 'tessary')
     if not os.path.exists(os.path.join(build, 'build.ninja')):
         subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
                        check=True, stdout=subprocess.DEVNULL)
@@ -79,6 +83,9 @@ def build_tessary():
 def build_bench_program(name):
     """The benchmark program name of the Release tree, built (with the benchmarks switched on) first."""
     build = os.path.join(ROOT, 'build', 'release')
+    from benchtools import prebuilt
+    if prebuilt(os.path.join(build, 'bench', name)):
+        return os.path.join(build, 'bench', name)
     subprocess.run(['cmake', '-S', ROOT, '-B', build, '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
     jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
     subprocess.run(['cmake', '--build', build, '--target', name] + jobs, check=True, stdout=subprocess.DEVNULL)
@@ -683,16 +690,45 @@ def bench_print(args, tessary, work, soffice):
     if shutil.which('valgrind'):
         twice = os.path.join(work, 'twice.xlsx')
         write_print_book(twice, 40)
-        counts = []
-        for book in (big, twice):
-            out = os.path.join(work, 'callgrind.out')
-            subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, tessary, 'convert', book,
-                            os.path.join(work, 'cg.pdf')], check=True, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-            with open(out) as f:
-                counts.append(next(int(line.split()[1]) for line in f if line.startswith(('totals:', 'summary:'))))
+        counts = [callgrind_total_of([tessary, 'convert', book, os.path.join(work, 'cg.pdf')], work)
+                  for book in (big, twice)]
         print('instructions: %d and %d million; twice the sheets: %.3f (goal <= 2.1)' %
               (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+        # One sheet, all its rows on one page: twice the rows is twice the cells on a page of half
+        # the scale.
+        counts = []
+        for rows in (2000, 4000):
+            book = os.path.join(work, 'one-page-%d.xlsx' % rows)
+            write_one_page_book(book, rows)
+            counts.append(callgrind_total_of([tessary, 'convert', book, os.path.join(work, 'cg.pdf')], work))
+        print('one page of 2,000 and 4,000 rows: %d and %d million instructions; twice the rows: %.3f (goal <= 2.05)'
+              % (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+
+
+def write_one_page_book(path, rows):
+    """One sheet of rows x 10 columns (numbers and short texts by turns), fitted to one page."""
+    script = r'''
+import sys
+from openpyxl import Workbook
+book = Workbook()
+sheet = book.active
+for r in range(int(sys.argv[2])):
+    sheet.append([r * 1.5 if c % 2 == 0 else "text %d %d" % (r, c) for c in range(10)])
+sheet.page_setup.fitToWidth = 1
+sheet.page_setup.fitToHeight = 1
+sheet.sheet_properties.pageSetUpPr.fitToPage = True
+book.save(sys.argv[1])
+'''
+    subprocess.run(['/usr/bin/python3', '-c', script, path, str(rows)], check=True)
+
+
+def callgrind_total_of(command, work):
+    """The instructions callgrind counts in one whole run of command."""
+    from benchtools import callgrind_total
+    out = os.path.join(work, 'callgrind.out')
+    subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out] + command, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return callgrind_total(out)
 
 
 def main():

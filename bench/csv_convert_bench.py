@@ -16,10 +16,15 @@ from convert_bench import build_tessary
 
 
 def write_rows(path, rows, lookup):
+    # The sums are quoted only beside the look-ups, whose commas need the quotes: ssconvert guesses
+    # the file's dialect from its quotes, takes a file whose quoted fields hold no comma for another
+    # and reads its formulas as text, so it computed nothing in the runs without look-ups before
+    # 2027-01-02. Both programs now read and compute the same formulas either way.
+    sum_field = '"=A%s+B%s"' if lookup else '=A%s+B%s'
     with open(path, 'w') as out:
         for row in range(1, rows + 1):
             r = str(row)
-            fields = [r, str(row % 97), 'item' + r, '"=A%s+B%s"' % (r, r)]
+            fields = [r, str(row % 97), 'item' + r, sum_field % (r, r)]
             if lookup:
                 fields.append('"=VLOOKUP(%d,A$1:B%s,2,FALSE)"' % ((row + 1) // 2, r))
             fields.append('=D1' if row == 1 else '=%s%d+D%s' % ('F' if lookup else 'E', row - 1, r))

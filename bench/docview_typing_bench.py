@@ -2,7 +2,7 @@
 """Times typing through the document view against LibreOffice inserting the same characters one at
 a time at a cursor in the same document through UNO.
 
-usage: bench/docview_typing_bench.py [--characters N] [--rounds R] [--keep DIR]
+usage: bench/docview_typing_bench.py [--characters N] [--rounds R] [--keep DIR] [--no-growth]
 
 The document is the one bench_docview_typing_bench builds in memory: 3,000 paragraphs of about 450
 characters (300 pages), written as .docx by bench_docview_format_bench --save (the same generator).
@@ -10,7 +10,7 @@ characters (300 pages), written as .docx by bench_docview_format_bench --save (t
             default) typed one at a time through the view's insertText 200 characters into the
             first whole paragraph of page 150, each with its relayout, caret update and the window
             composed on the headless host; the document's layout beforehand is not timed;
-            processor time of one run
+            processor time, median of R runs
   soffice   one office through UNO (tests/fixtures/ooxml/libreoffice_uno.py): the processor time of
             its processes over loading the .docx, a text cursor 200 characters into paragraph
             1,490 (page 150), N insertString calls of one character each at the cursor, and closing
@@ -23,6 +23,7 @@ Run with Debian's /usr/bin/python3, whose uno module matches the installed Libre
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -69,6 +70,7 @@ def main():
     parser.add_argument("--characters", type=int, default=10000)
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--keep", help="make the files in this folder and keep them")
+    parser.add_argument("--no-growth", action="store_true", help="leave callgrind's counts out")
     args = parser.parse_args()
     bench = build_release_bench(ROOT, "bench_docview_typing_bench")
     saver = build_release_bench(ROOT, "bench_docview_format_bench")
@@ -78,7 +80,7 @@ def main():
         path = os.path.join(work, "typing-300.docx")
         subprocess.run([saver, "--save", path], check=True)
         load_before = os.getloadavg()[0]
-        ours = ours_seconds(bench, args.characters)
+        ours = statistics.median(ours_seconds(bench, args.characters) for _ in range(args.rounds))
         if shutil.which("soffice"):
             typed, plain = libreoffice_typing_seconds(path, args.characters, args.rounds, work)
             print("load average %.1f, then %.1f" % (load_before, os.getloadavg()[0]))
@@ -87,7 +89,7 @@ def main():
                                     typed - plain, (typed - plain) / ours))
         else:
             print("ours %.3f s; soffice is not installed" % ours)
-        if shutil.which("valgrind"):
+        if shutil.which("valgrind") and not args.no_growth:
             def count(characters, pages, page):
                 return callgrind_instructions([bench, "--once", str(characters), str(pages), str(page)],
                                               "docviewTypingKeystrokes", work)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -209,6 +210,46 @@ void BM_Libdeflate(benchmark::State& state) {
 }
 #endif
 
+#ifdef TSR_HAVE_LIBDEFLATE
+// A stored block is a copy, in each of the three: run after run of a corpus of them, their speeds
+// swing with what the memory is doing at that moment (by a half and more on a shared machine,
+// whatever their order), which hid the ratio. Here each stream is decoded by ours and then by
+// libdeflate back to back, each timed on the thread's processor clock, so that both meet the same
+// moments; the ratio of the sums is the counter "ours/libdeflate".
+void BM_StoredPaired(benchmark::State& state) {
+    const Corpus& c = corpus(int(state.range(0)), 0);
+    std::vector<Bytes> outs = outputsFor(c);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < c.streams.size(); ++i) {
+            const Bytes& stream = c.streams[i];
+            Bytes& out = outs[i];
+            const double start = now();
+            if (tsr::ZipHelper::InflateInto(stream.data(), uint32_t(stream.size()), out.data(), uint32_t(out.size())) !=
+                tsr::ZipHelper::InflateStatus::Ok)
+                state.SkipWithError("decode failed");
+            const double middle = now();
+            if (libdeflate_deflate_decompress(d, stream.data(), stream.size(), out.data(), out.size(), nullptr) !=
+                LIBDEFLATE_SUCCESS)
+                state.SkipWithError("libdeflate failed");
+            theirs += now() - middle;
+            ours += middle - start;
+        }
+        benchmark::DoNotOptimize(outs.data());
+    }
+    libdeflate_free_decompressor(d);
+    if (outs != c.originals) state.SkipWithError("output differs");
+    state.counters["ours/libdeflate"] = ours > 0 ? theirs / ours : 0;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(c.bytes) * 2);
+}
+#endif
+
 void corpusArgs(benchmark::internal::Benchmark* b) {
     // data: 0 text, 1 xml, 2 compressed, 3 package parts; blocks: 0 stored, 1 fixed, 2 dynamic (the
     // parts: as their writers chose)
@@ -222,6 +263,7 @@ BENCHMARK(BM_Ours)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
 #ifdef TSR_HAVE_LIBDEFLATE
 BENCHMARK(BM_Libdeflate)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredPaired)->ArgName("data")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 #endif
 
 // Prints our throughput over zlib's for each corpus once both have run.
@@ -236,6 +278,11 @@ public:
             std::string name = r.run_name.str();
             auto slash = name.find('/');
             auto it = r.counters.find("bytes_per_second");
+            if (auto paired = r.counters.find("ours/libdeflate"); paired != r.counters.end()) {
+                if (median || !m_pairedMedian.count(name)) m_paired[name] = paired->second.value;
+                if (median) m_pairedMedian.insert(name);
+                continue;
+            }
             if (slash == std::string::npos || it == r.counters.end()) continue;
             if (!median && m_median.count(name)) continue;
             if (median) m_median.insert(name);
@@ -254,11 +301,17 @@ public:
                         args.c_str(), ours / 1e6, zlib / 1e6, fast / 1e6, zlib > 0 ? ours / zlib : 0.0,
                         fast > 0 ? std::to_string(ours / fast).substr(0, 4).c_str() : "n/a");
         }
+        if (!m_paired.empty())
+            std::printf(
+                "stored blocks, each stream decoded by ours and by libdeflate back to back (ours/libdeflate):\n");
+        for (const auto& [name, ratio] : m_paired) std::printf("  %-30s %.2f\n", name.c_str(), ratio);
     }
 
 private:
     std::map<std::string, std::map<std::string, double>> m_speed;
     std::set<std::string> m_median;
+    std::map<std::string, double> m_paired;
+    std::set<std::string> m_pairedMedian;
 };
 #else
 void BM_NoZlib(benchmark::State& state) {

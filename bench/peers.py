@@ -3,6 +3,7 @@
 program a user may pick for the same job today, side by side on the same input in one run.
 
 usage: bench/peers.py [--rounds R] [--only KEY,...] [--list] [--keep DIR] [--tessary PATH]
+                      [--check] [--results FILE]
 
 The peers are Debian packages: `scripts/bootstrap --bench` installs them. Builds the Release
 program (build/release) unless --tessary names one. Makes every input itself
@@ -12,9 +13,13 @@ texts and CSV by the writers of the other scripts here. LibreOffice runs with a 
 its own (under the work folder), made and warmed by an uncounted conversion before its first
 timed run, so that no row pays for a first start.
 
-Each row runs its two sides in pairs, ours then the peer's, R times (A B A B; 2 by default), after
-one uncounted run of each, and takes the median processor time (user + system) of each side's
-whole process tree (wait4 of the process, which holds the times of the children it waited for).
+Each row runs its two sides in pairs, ours then the peer's, R times (A B A B; 5 by default, the
+least README's figures are taken with), after one uncounted run of each, and takes the median
+processor time (user + system) of each side's whole process tree (wait4 of the process, which
+holds the times of the children it waited for). The editors' rows drive a benchmark program of the
+Release tree (bench_*) against the peer doing the same; where the peer is LibreOffice driven
+through python3-uno, only its own script can count the office's processes, and the row runs that
+script (its --rounds R) and reads its figures.
 The peer's start-up, the same command on an empty input, runs in the same rounds and is printed
 beside the row, never taken off. The servers' rows time the servers' own processes, and their
 transfers as rates. The one-minute load average is printed beside every row.
@@ -22,9 +27,14 @@ transfers as rates. The one-minute load average is printed beside every row.
 The output is a Markdown table headed by its date, commit, machine and load; README shows it less
 its start-up and load columns, and bench/README.md keeps it whole. Rows that
 measure a library inside one process (inflate, XML parsing) are not here: bench/README.md names
-their programs. Not run by CI.
+their programs.
+
+--check compares the ratios measured (or, with --results FILE, those of a table an earlier run
+printed) with README's table, row by row (a row is its job and its peer; "the same" repeats the
+job above), and fails when one is off by more than 15 % either way or when a row of the one has
+none in the other (with --only, only the rows measured count). Not run by CI.
 """
-import argparse, collections, datetime, os, shutil, signal, statistics, subprocess, sys, tempfile, time
+import argparse, collections, csv, datetime, os, re, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -223,10 +233,13 @@ def pairs(context):
              [t, 'convert', '-q', book, out(c, 'ours.xlsx')], ['ssconvert', book, out(c, 'g.xlsx')],
              ['ssconvert', empty, out(c, 'g-empty.xlsx')], 'bench/peers.py --only xlsx-xlsx')
     if wanted('csv-csv'):
+        # Both programs must read these formulas as formulas and compute them (ssconvert read a
+        # file of quoted formulas without commas as text): their outputs are compared first.
         one = made(c, 'one-row.csv', lambda path: open(path, 'w').write('1,2,=A1+B1\n'))
         for rows_count, lookup, job in ((160000, False, '`.csv` → `.csv`, 160,000 formula rows'),
                                         (10000, True, '`.csv` → `.csv`, 10,000 rows with a VLOOKUP each')):
             rows_csv = csv_rows(c, rows_count, lookup)
+            the_same_csv(c, rows_csv)
             pair('csv-csv', job, 'ssconvert', [t, 'convert', '-q', rows_csv, out(c, 'rows.csv')],
                  ['ssconvert', rows_csv, out(c, 'g-rows.csv')], ['ssconvert', one, out(c, 'g-one.csv')],
                  'bench/peers.py --only csv-csv')
@@ -344,7 +357,143 @@ def pairs(context):
             make_folder(home, 10000)
         pair('store', '`store list` of 10,000 documents', '`ls -l`', [t, 'store', 'list', '--home', home],
              ['ls', '-l', os.path.join(home, 'Documents')], None, 'bench/peers.py --only store')
+
+    # Documents printed: about 300 pages of headings and mixed runs (wp_pdf_bench.py's document).
+    if wanted('wp-pdf'):
+        from benchtools import write_text_docx
+        long_docx = made(c, 'long-pages.docx', lambda path: write_text_docx(path, 5000, 1))
+        empty_docx = made(c, 'one-paragraph.docx', lambda path: write_text_docx(path, 1, 9))
+        pdf = out(c, 'long-pages.pdf')
+        if not os.path.exists(pdf):
+            subprocess.run([t, 'convert', '-q', long_docx, pdf], check=True)
+        pages = pdf_pages(pdf)
+        pair('wp-pdf', '`convert` of a %s-page `.docx` to `.pdf`' % pages, 'LibreOffice (`--convert-to pdf`)',
+             [t, 'convert', '-q', long_docx, pdf], lo(c, long_docx, 'pdf'), lo(c, empty_docx, 'pdf'),
+             'bench/peers.py --only wp-pdf')
+
+    # The application's viewer: 10 MB of numbered lines shown and printed (viewer_bench.py's text).
+    if wanted('viewer'):
+        from viewer_bench import make_text
+        bench = bench_program('bench_viewer_bench')
+        folder = os.path.join(c.work, 'viewer')
+        os.makedirs(os.path.join(folder, 'home'), exist_ok=True)
+        os.makedirs(os.path.join(folder, 'printed'), exist_ok=True)
+        text = os.path.join(folder, 'long.txt')
+        if not os.path.exists(text):
+            make_text(folder, 10)
+        pages_pdf = os.path.join(folder, 'printed', 'pages.pdf')
+        home = ['env', 'TESSARY_HOME=' + os.path.join(folder, 'home')]
+        ours = home + [bench, '--print', text, os.path.join(folder, 'printed')]
+        if not os.path.exists(pages_pdf):
+            subprocess.run(ours, check=True, stdout=subprocess.DEVNULL)
+        printed = [os.path.join(folder, 'printed', n) for n in os.listdir(os.path.join(folder, 'printed'))]
+        pages = pdf_pages(printed[0]) if printed else '?'
+        pair('viewer', 'a 10 MB `.txt` shown in `app`\'s viewer and printed to `.pdf` (%s pages)' % pages,
+             'LibreOffice (`--convert-to pdf`)', ours, lo(c, text, 'pdf', True), lo(c, one_line_text(c), 'pdf', True),
+             'bench/peers.py --only viewer')
+
+    # The worksheet editor: a 200,000-cell workbook of openpyxl's (sheet_editor_session_bench.py and
+    # sheet_clipboard_bench.py), the session against openpyxl doing the same to the file.
+    if wanted('sheet-session'):
+        import sheet_editor_session_bench as session
+        book = made(c, 'session.xlsx', lambda path: subprocess.run([PYTHON, '-c', session.MAKE, path, '20000'],
+                                                                    check=True))
+        empty = made(c, 'session-empty.xlsx', lambda path: subprocess.run([PYTHON, '-c', session.MAKE, path, '1'],
+                                                                           check=True))
+        bench = bench_program('bench_sheet_editor_session_bench')
+        pair('sheet-session', 'a 200,000-cell `.xlsx` opened in `app`\'s worksheet editor, 1,000 entries typed, '
+             'saved', 'openpyxl (load, the same cells set, save)', [bench, '--session', '1000', book],
+             [PYTHON, '-c', session.PEER, book, out(c, 'session-peer.xlsx'), '1000'],
+             [PYTHON, '-c', session.PEER, empty, out(c, 'session-peer-empty.xlsx'), '0'],
+             'bench/peers.py --only sheet-session')
+    if wanted('sheet-clipboard'):
+        import sheet_clipboard_bench as clipboard
+        book = made(c, 'clipboard.xlsx', lambda path: subprocess.run([PYTHON, '-c', clipboard.MAKE, path, '20000'],
+                                                                      check=True))
+        bench = bench_program('bench_sheet_clipboard_bench')
+        pair('sheet-clipboard', 'a 100,000-cell block of formulas copied and pasted, 1,000 rows inserted and '
+             'deleted in a 200,000-cell sheet by the worksheet editor\'s commands, saved',
+             'openpyxl (`move_range`, `insert_rows`, `delete_rows`, save)',
+             [bench, '--run', '20000', book, out(c, 'clipboard-ours.xlsx')],
+             [PYTHON, '-c', clipboard.PEER, book, out(c, 'clipboard-peer.xlsx'), '20000'], None,
+             'bench/peers.py --only sheet-clipboard')
     return rows
+
+
+def the_same_csv(context, source):
+    """Stops the run unless ours and ssconvert's conversions of source hold the same values."""
+    ours, theirs = out(context, 'check-ours.csv'), out(context, 'check-theirs.csv')
+    subprocess.run([context.tessary, 'convert', '-q', source, ours], check=True)
+    subprocess.run(['ssconvert', source, theirs], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def values(path):
+        with open(path, newline='', encoding='utf-8') as f:
+            return [[cell for cell in row if cell != ''] for row in csv.reader(f)]
+
+    a, b = values(ours), values(theirs)
+    if a != b:
+        first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+        sys.exit('%s: ours and ssconvert\'s differ from row %d (%s against %s): the row would time two '
+                 'different jobs' % (source, first + 1, a[first] if first < len(a) else 'none',
+                                     b[first] if first < len(b) else 'none'))
+
+
+def pdf_pages(path):
+    info = subprocess.run(['pdfinfo', path], capture_output=True, text=True).stdout
+    count = next((line.split()[-1] for line in info.splitlines() if line.startswith('Pages:')), '?')
+    return '{:,}'.format(int(count)) if count.isdigit() else count
+
+
+def bench_program(name):
+    """A benchmark program of the Release tree beside the program timed, built first."""
+    from benchtools import build_release_bench
+    return build_release_bench(ROOT, name)
+
+
+# The rows whose peer is LibreOffice through python3-uno: the script that counts the office's own
+# processes runs with the rounds asked for, and its figure lines give the row. Each: key, the
+# script and its arguments, then per row the job, the peer, and a pattern whose groups are our
+# seconds and the peer's.
+ScriptRows = collections.namedtuple('ScriptRows', 'key script arguments rows')
+SCRIPT_ROWS = (
+    ScriptRows('docview-typing', 'docview_typing_bench.py', ['--no-growth'], (
+        ('10,000 characters typed one at a time at page 150 of a 300-page `.docx` in `app`\'s document editor',
+         'LibreOffice (python3-uno)',
+         r'characters: ours ([\d.]+) s .*?= ([\d.]+) s; ratio'),)),
+    ScriptRows('shape-text', 'shape_text_bench.py', ['--no-grind'], (
+        ('500 text shapes of 200 words drawn into a `.pdf` by `app`\'s slide view',
+         'LibreOffice (python3-uno: loaded and exported as PDF)',
+         r'drawn to PDF: ours ([\d.]+) s .*?export ([\d.]+) s'),
+        ('1,000 characters typed into one of those shapes', 'LibreOffice (python3-uno)',
+         r'characters typed: ours ([\d.]+) s, soffice ([\d.]+) s'))),
+    ScriptRows('presentation-editor', 'presentation_editor_bench.py', ['--no-growth'], (
+        ('a 200-slide deck in `app`\'s presentation editor: every thumbnail made, 50 reorders, 20 duplicates and '
+         'deletes, saved', 'LibreOffice (python3-uno; the reorders in its slide sorter)',
+         r'save: ours ([\d.]+) s, soffice ([\d.]+) s'),)),
+)
+
+
+def script_rows(rounds):
+    """The rows of SCRIPT_ROWS wanted: (job, peer, ours, theirs, ratio, start, load, rerun)."""
+    results = []
+    for group in SCRIPT_ROWS:
+        if not wanted(group.key):
+            continue
+        load = load_average()
+        command = [PYTHON, os.path.join(HERE, group.script), '--rounds', str(rounds)] + group.arguments
+        run = subprocess.run(command, cwd=ROOT, capture_output=True, text=True)
+        rerun = 'bench/peers.py --only %s' % group.key
+        for job, peer, pattern in group.rows:
+            found = re.search(pattern, run.stdout) if run.returncode == 0 else None
+            if not found:
+                results.append((job, peer, 'failed', (run.stderr or run.stdout).strip()[-200:], None, '—', load,
+                                rerun))
+                continue
+            ours, theirs = float(found.group(1)), float(found.group(2))
+            results.append((job, peer, '%.3f s' % ours, '%.3f s' % theirs, theirs / ours if ours else None, '—',
+                            load, rerun))
+        print('measured: %s' % group.key, file=sys.stderr)
+    return results
 
 
 ONLY = None
@@ -547,13 +696,75 @@ def build_tessary():
 
 
 KEYS = ('xls-csv', 'xlsx-csv', 'xlsx-xlsx', 'csv-csv', 'docx-cat', 'docx-drawings', 'doc', 'text', 'slides', 'charts',
-        'metafiles', 'store', 'serve', 'client')
+        'metafiles', 'store', 'wp-pdf', 'viewer', 'sheet-session', 'sheet-clipboard', 'serve', 'client') + tuple(
+            group.key for group in SCRIPT_ROWS)
+CHECK_TOLERANCE = 0.15
+
+
+def table_rows(lines):
+    """The (job, peer) and ratio of each row of a Markdown table of ratios: README's, or one printed
+    here; "the same" stands for the job of the row above. Rows with no ratio give None."""
+    rows = collections.OrderedDict()
+    job = None
+    header = None
+    for line in lines:
+        if not line.startswith('|') or line.startswith('|---'):
+            continue
+        cells = [cell.strip() for cell in line.strip().strip('|').split('|')]
+        if cells[0] == 'job':
+            header = cells
+            continue
+        if not header or 'ratio' not in header:
+            continue
+        job = job if cells[0] == 'the same' else cells[0]
+        text = cells[header.index('ratio')]
+        try:
+            ratio = float(text)
+        except ValueError:
+            ratio = None
+        rows[(normalised_job(job), cells[1])] = ratio
+    return rows
+
+
+def normalised_job(job):
+    # What a run measures of its inputs (a size, a page count) may move by a little: the row stays.
+    return re.sub(r'\([\d.]+ MB\)|\b[\d,]+[- ]page|\([\d,]+ pages\)', '#', job)
+
+
+def readme_table():
+    with open(os.path.join(ROOT, 'README.md'), encoding='utf-8') as f:
+        text = f.read()
+    section = text.split('## Performance', 1)[1].split('\n## ', 1)[0]
+    return table_rows(section.splitlines())
+
+
+def check(measured_rows, published, partial):
+    """The rows off by more than CHECK_TOLERANCE, or missing on one side, as lines to print."""
+    problems = []
+    for key, ratio in measured_rows.items():
+        if key not in published:
+            problems.append('measured, not in README: %s / %s' % key)
+            continue
+        want = published[key]
+        if want is None or ratio is None:
+            if want != ratio:
+                problems.append('%s / %s: README %s, measured %s' % (key + (want, ratio)))
+            continue
+        if abs(ratio / want - 1) > CHECK_TOLERANCE:
+            problems.append('%s / %s: README %.3g, measured %.3g (%+.0f %%)' %
+                            (key + (want, ratio, 100 * (ratio / want - 1))))
+    if not partial:
+        problems += ['in README, not measured: %s / %s' % key for key in published if key not in measured_rows]
+    return problems
 
 
 def main():
     global ONLY
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--rounds', type=int, default=2, help='A B pairs a row (2: A B A B)')
+    parser.add_argument('--rounds', type=int, default=5, help='A B pairs a row (5: A B A B A B A B A B)')
+    parser.add_argument('--check', action='store_true',
+                        help='fail when a ratio is more than 15 %% off README\'s (see above)')
+    parser.add_argument('--results', help='with --check: the table an earlier run printed, instead of measuring')
     parser.add_argument('--only', help='comma-separated row keys (see --list)')
     parser.add_argument('--list', action='store_true', help='print the row keys and end')
     parser.add_argument('--keep', help='make the inputs in this folder and keep them for the next run')
@@ -567,6 +778,12 @@ def main():
         unknown = ONLY - set(KEYS)
         if unknown:
             sys.exit('unknown rows: %s (see --list)' % ', '.join(sorted(unknown)))
+    if args.results:
+        if not args.check:
+            sys.exit('--results is read only with --check')
+        with open(args.results, encoding='utf-8') as f:
+            report_check(table_rows(f.read().splitlines()), bool(args.only))
+        return
     tessary = os.path.abspath(args.tessary) if args.tessary else build_tessary()
     work = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix='peers-')
     os.makedirs(os.path.join(work, 'out'), exist_ok=True)
@@ -598,6 +815,7 @@ def main():
             print('measured: %s / %s' % (pair.job, pair.peer), file=sys.stderr)
         if wanted('serve') or wanted('client'):
             lines += server_rows(context, args.rounds)
+        lines += script_rows(args.rounds)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
@@ -612,9 +830,24 @@ def main():
     print()
     print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
     print('|---|---|---|---|---|---|---|---|')
+    table = []
     for job, peer, ours, theirs, ratio, start, load, rerun in lines:
-        print('| %s | %s | %s | %s | %s | %s | %.1f | `%s` |' % (job, peer, ours, theirs, ratio_text(ratio), start, load,
-                                                               rerun))
+        table.append('| %s | %s | %s | %s | %s | %s | %.1f | `%s` |' % (job, peer, ours, theirs, ratio_text(ratio),
+                                                                      start, load, rerun))
+    print('\n'.join(table))
+    if args.check:
+        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only))
+
+
+def report_check(measured_rows, partial):
+    problems = check(measured_rows, readme_table(), partial)
+    for problem in problems:
+        print('check: ' + problem, file=sys.stderr)
+    if problems:
+        sys.exit('check: %d of %d rows off README by more than %d %%' %
+                 (len(problems), len(measured_rows), round(CHECK_TOLERANCE * 100)))
+    print('check: %d rows within %d %% of README' % (len(measured_rows), round(CHECK_TOLERANCE * 100)),
+          file=sys.stderr)
 
 
 if __name__ == '__main__':

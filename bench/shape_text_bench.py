@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Times the text inside shapes, drawn and typed into, against LibreOffice doing the same through UNO.
 
-usage: bench/shape_text_bench.py [--shapes N] [--characters C] [--keep DIR] [--no-grind]
+usage: bench/shape_text_bench.py [--shapes N] [--characters C] [--rounds R] [--keep DIR] [--no-grind]
 
 Writes a flat presentation of N text shapes (500 by default, 50 a slide) of 200 words each, and one
 of 2N, and has LibreOffice (one start) save both as .pptx. Then:
@@ -97,6 +97,7 @@ def main():
     parser.add_argument("--characters", type=int, default=1000)
     parser.add_argument("--keep", help="make the files in this folder and keep them")
     parser.add_argument("--no-grind", action="store_true")
+    parser.add_argument("--rounds", type=int, default=3, help="our drawing runs, the best taken")
     args = parser.parse_args()
     if not shutil.which("soffice"):
         sys.exit("LibreOffice is not installed: no peer to measure against")
@@ -116,12 +117,13 @@ def main():
                        stderr=subprocess.DEVNULL)
         decks = [p[:-len(".fodp")] + ".pptx" for p in sources]
         load = os.getloadavg()[0]
-        ours_draw = min(measured([bench, "--once", decks[0], "0"])[0] for _ in range(3))
+        ours_draw = min(measured([bench, "--once", decks[0], "0"])[0] for _ in range(args.rounds))
         ours_typing = ours_typing_seconds(bench, decks[0], args.characters)
         export, typing = libreoffice_seconds(decks[0], args.characters, work)
         print("load average %.1f, then %.1f" % (load, os.getloadavg()[0]))
-        print("%d shapes read, converted, laid out and drawn to PDF: ours %.3f s (best of 3), soffice load and "
-              "export %.3f s, ratio %.2f (goal >= 10)" % (args.shapes, ours_draw, export, export / ours_draw))
+        print("%d shapes read, converted, laid out and drawn to PDF: ours %.3f s (best of %d), soffice load and "
+              "export %.3f s, ratio %.2f (goal >= 10)" % (args.shapes, ours_draw, args.rounds, export,
+                                                          export / ours_draw))
         print("%d characters typed: ours %.3f s, soffice %.3f s, ratio %.2f (goal >= 10)" %
               (args.characters, ours_typing, typing, typing / ours_typing if ours_typing else float("inf")))
         if args.no_grind or not shutil.which("valgrind"):

@@ -34,10 +34,14 @@ void countHeaderFooterContent(BaseChildObject1* node, HeaderFooterContentCounts&
     if (!node) return;
     if (dynamic_cast<InlineItem*>(node) || dynamic_cast<ObjectAnchor*>(node)) {
         ++counts.pictures;
+        if (dynamic_cast<ObjectAnchor*>(node)) ++counts.floating;
         return;
     }
     if (dynamic_cast<Tsr_Field*>(node)) ++counts.fields;
-    if (dynamic_cast<Table1*>(node)) ++counts.tables;
+    if (dynamic_cast<Table1*>(node)) {
+        ++counts.tables;
+        if (node->GetTableLevel() > 1) ++counts.nestedTables;
+    }
     for (uint32_t i = 0; i < node->GetObjectCount(); ++i) countHeaderFooterContent(node->GetObject(i), counts);
 }
 
@@ -81,14 +85,14 @@ std::string JoinLosses(std::span<const LossItem> items) {
 std::string NotCarriedOver(Document1* model, Target target) {
     const DOCXPlainText::BodyCounts body =
         DOCXPlainText::GetBodyText(model, DOCXPlainText::BodyTextPurpose::Counting).counts;
-    // Both writers carry headers, footers and notes, the headers' pictures excepted; a DOC file
-    // built from the model holds a header's text as plain paragraphs, its fields as their results
-    // and its tables' cells as paragraphs.
+    // Both writers carry headers, footers and notes; a package built from the model leaves the
+    // headers' pictures out, a DOC file their floating ones, and holds a header's fields as their
+    // results and a table nested in a header's table as the inner cells' paragraphs.
     const bool toDOC = target == Target::DOC;
     const HeaderFooterContentCounts inParts = CountHeaderFooterContent(model);
-    const uint32_t headerPictures = inParts.pictures;
+    const uint32_t headerPictures = toDOC ? inParts.floating : inParts.pictures;
     const uint32_t headerFields = toDOC ? inParts.fields : 0;
-    const uint32_t headerTables = toDOC ? inParts.tables : 0;
+    const uint32_t headerTables = toDOC ? inParts.nestedTables : 0;
     const uint32_t comments = CountComments(model);
     // A shape with a text box is named once, for its text.
     const uint32_t shapes = body.drawingShapes - std::min(body.drawingShapes, body.drawingTextBoxes);

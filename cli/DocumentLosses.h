@@ -33,7 +33,9 @@ HeaderFooterCounts CountHeadersFooters(Document1* model);
 // What those headers and footers hold: pictures inline or floating, fields (a field inside
 // another's result too) and tables.
 struct HeaderFooterContentCounts {
-    uint32_t pictures = 0, fields = 0, tables = 0;
+    // Pictures and drawn objects, and of them those that float; tables, and of them those nested
+    // in another table.
+    uint32_t pictures = 0, floating = 0, fields = 0, tables = 0, nestedTables = 0;
 };
 HeaderFooterContentCounts CountHeaderFooterContent(Document1* model);
 // The comments of the model's review objects.

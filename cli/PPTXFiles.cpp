@@ -37,6 +37,7 @@
 #include "engine/presentation/SlideNotes.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "platform/foundation/TextServices.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr::PPTXFiles {
@@ -68,6 +69,32 @@ Ref<PPTXDocument> presentationPackageOf(const Data* data) {
     auto package = make<PPTXDocument>();
     if (!package->ReadFromData(data) || !package->DeterminePresentationPartName()) return nullptr;
     return package;
+}
+
+// The kinds of presentation package by their main part's content type (case ignored); a package
+// of none of them reads as a presentation all the same.
+const char* packageKindName(const OpenXMLDocument* package) {
+    // clang-format off
+    static constexpr struct { std::u16string_view contentType; const char* name; } kKinds[] = {
+        {u"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml",
+         "PresentationML package (PPTX)"},
+        {u"application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml",
+         "macro-enabled PresentationML package (PPTM)"},
+        {u"application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml",
+         "PresentationML slide show (PPSX)"},
+        {u"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml",
+         "macro-enabled PresentationML slide show (PPSM)"},
+        {u"application/vnd.openxmlformats-officedocument.presentationml.template.main+xml",
+         "PresentationML template (POTX)"},
+        {u"application/vnd.ms-powerpoint.template.macroEnabled.main+xml",
+         "macro-enabled PresentationML template (POTM)"},
+    };
+    // clang-format on
+    const OpenXMLPackagePart main = package ? OpenXMLReaderWriter::MainPartOfPackage(package) : OpenXMLPackagePart{};
+    if (main.contentType)
+        for (const auto& kind : kKinds)
+            if (text::EqualIgnoringCase(main.contentType->view(), kind.contentType)) return kind.name;
+    return kKinds[0].name;
 }
 
 bool hasPresentationExtension(const std::string& path) {
@@ -222,12 +249,13 @@ int Info(const CommandLine& commandLine, const std::string& path, const InputPro
     const bool encrypted = probe.kind == InputProbe::Kind::EncryptedPackage;
     const std::string protection =
         encrypted && !probe.detail.empty() ? probe.detail : InputProbe::ProtectionName(probe.protection);
-    std::printf("file: %s\nformat: %s\npassword protection: %s\n", path.c_str(),
-                encrypted ? "password-protected PresentationML package (PPTX)" : "PresentationML package (PPTX)",
-                protection.c_str());
+    std::printf("file: %s\n", path.c_str());
     std::fflush(stdout);
+    // The kind is the main part's content type, which a protected package shows once decrypted.
     Ref<PresentationDocument> presentation = readPresentation(commandLine, path);
     if (!presentation) return kExitFailure;
+    std::printf("format: %s%s\npassword protection: %s\n", encrypted ? "password-protected " : "",
+                packageKindName(presentation->m_pPPTXDocument.get()), protection.c_str());
     PresentationText::PrintInfo(presentation, stdout);
     return finishStandardOutput();
 }

@@ -182,7 +182,7 @@ void DocumentViewController::doLoadSheet() {
         view->SetPageShadow(false);
         view->setScaleFactor(CoreTextScrollView::kOwnZoomFactor);
         view->zoomToCaretFinished();
-        view->setContentOffset({0, -getNavigationControllerBottom()});
+        view->setContentOffset({0, -barsBottomInView()});
     } else {
         view->SetPageShadow(true);
     }

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
-#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
-#include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/UI/Choosers/FillChooserView.h"
 #include "Classes/UI/Choosers/InsertBreakViewController.h"
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DocumentNewToolsViewController.h"
 #include "Classes/UI/InsertTextViewController.h"
@@ -166,6 +166,9 @@ public:
     UIView* toolBarView() override;
     float GetRulerTopWhenVisible();
     float GetRulerTopWhenHidden();
+    // How far the status and navigation bars reach down over this editor's views, in their
+    // coordinates: the offset the bars, the ruler and the page start below.
+    float barsBottomInView();
     float GetRulerHeight();
     float GetIPadToolbarHeight();
     bool shouldShowIPhoneToolbar();

@@ -59,16 +59,6 @@ UIView* DocumentViewController::toolBarView() {
     return menuToolbar();
 }
 
-namespace {
-
-// The status bar's height: what the screen keeps above its application frame.
-double statusBarHeightForOffset() {
-    UIScreen* screen = UIScreen::mainScreen();
-    return screen ? screen->applicationFrame().origin.y : 0.0;
-}
-
-}  // namespace
-
 bool DocumentViewController::isLandscape() {
     const Rect app = getAppRect();
     if (UIWindow* window = UIWindow::keyWindow()) {
@@ -166,14 +156,27 @@ float DocumentViewController::GetIPadToolbarHeight() { return IsIPad() ? 44.0f :
 
 float DocumentViewController::GetRulerHeight() { return wrapSetting() ? 0.0f : 40.0f; }
 
+float DocumentViewController::barsBottomInView() {
+    if (!IsIOS7OrLater()) return 0.0f;
+    UINavigationController* navigation = navigationController();
+    // The top layout guide counts the bars from the top of the screen, for a screen that reaches
+    // under them. The navigation controller lays its screens out below its bar, and the status bar
+    // is not drawn in the window: what lies over the views is the bar's part below their top.
+    if (!navigation || !isViewLoaded() || !view()->superview()) return 0.0f;
+    if (navigation->isNavigationBarHidden()) return 0.0f;
+    UINavigationBar* bar = navigation->navigationBar();
+    const Rect r = bar->convertRectToView(bar->bounds(), view());
+    return std::max(0.0f, float(r.origin.y + r.size.height));
+}
+
 float DocumentViewController::GetRulerTopWhenHidden() {
     if (IsIPhone()) return wrapSetting() ? 0.0f : -40.0f;
-    return -70.0f + (IsIOS7OrLater() ? getNavigationControllerBottom() : 0.0f);
+    return -70.0f + barsBottomInView();
 }
 
 float DocumentViewController::GetRulerTopWhenVisible() {
-    if (IsIPhone()) return getNavigationControllerBottom();
-    return -2.0f + (IsIOS7OrLater() ? getNavigationControllerBottom() : 0.0f);
+    if (IsIPhone()) return barsBottomInView();
+    return -2.0f + barsBottomInView();
 }
 
 bool DocumentViewController::shouldShowIPhoneToolbar() { return IsIPhone() && !isLandscape(); }
@@ -187,7 +190,7 @@ void DocumentViewController::repositionView() {
     const float t = GetIPadToolbarHeight();
     const float top = float(m_iRulerTop);
     const float b = shouldShowIPhoneToolbar() ? kPhoneMenuToolbarHeight : 0.0f;
-    const float navBottom = getNavigationControllerBottom();
+    const float navBottom = barsBottomInView();
     if (!IsIOS7OrLater()) {
         const bool wrap = wrapSetting();
         page->setFrame(RectMake(app.origin.x, app.origin.y + (wrap ? 0 : r + t + top), app.size.width,
@@ -197,7 +200,8 @@ void DocumentViewController::repositionView() {
         UIEdgeInsets inset = page->contentInset();
         if (IsIPhone()) inset.top = m_bRulerEditingMode ? r + t + navBottom : navBottom;
         else if (wrapSetting()) inset.top = navBottom + (m_bRulerVisible ? t : 0.0f);
-        else inset.top = r + t + top;
+        // The hidden ruler lies above the view: only a bar that reaches over the page takes room.
+        else inset.top = m_bRulerVisible ? r + t + top : std::max(navBottom, t + top);
         page->setContentInset(inset);
     }
     if (IsIPhone()) SetupToolbarViewRect();
@@ -208,9 +212,14 @@ void DocumentViewController::repositionViewMaintainingContentOffset() {
     if (!page) return;
     const Point offset = page->contentOffset();
     const double oldY = page->frame().origin.y;
+    const double oldInset = page->contentInset().top;
     repositionView();
-    double y = offset.y + (page->frame().origin.y - oldY);
-    const double lowest = IsIOS7OrLater() ? -getNavigationControllerBottom() - statusBarHeightForOffset() : 0.0;
+    // The text that showed just below the bars stays there: where the bars and the ruler come
+    // down over the view (its top inset grows) the content moves down with them, and up again as
+    // they go.
+    const double inset = page->contentInset().top;
+    double y = offset.y + (page->frame().origin.y - oldY) - (inset - oldInset);
+    const double lowest = IsIOS7OrLater() ? -inset : 0.0;
     y = std::max(y, lowest);
     page->setContentOffset({offset.x, y}, false);
 }
@@ -243,7 +252,7 @@ void DocumentViewController::SetupToolbarViewRect() {
     const Rect app = getAppRect();
     toolbar->setViewRect(
         RectMake(app.origin.x, app.origin.y, app.size.width,
-                 app.size.height - page->keyboardHeight() - kPhoneMenuToolbarHeight - getNavigationControllerBottom()));
+                 app.size.height - page->keyboardHeight() - kPhoneMenuToolbarHeight - barsBottomInView()));
 }
 
 void DocumentViewController::repositionRuler() {
@@ -269,10 +278,8 @@ void DocumentViewController::ShowRulerBar(bool show) {
     UIView::animateWithDuration(
         0.2, [this] { repositionRuler(); },
         [keep, show](bool) {
-            if (show)
-                keep->rulerWasShown();
-            else
-                keep->rulerWasHidden();
+            if (show) keep->rulerWasShown();
+            else keep->rulerWasHidden();
         });
 }
 
@@ -365,14 +372,21 @@ void DocumentViewController::hideKeyboard() {
 }
 
 void DocumentViewController::coreTextScrollViewDidBecomeFirstResponder() {
+    repositionViewMaintainingContentOffset();
     showSearchBar(false);
-    ShowRulerBar(true);
-    repositionView();
+    repositionRuler();
+    repositionSearchBar();
+    positionWordCountLabel(true);
+    // A phone shows the ruler only while it is being edited.
+    if (!m_bRotating) ShowRulerIfAppropriate();
+    repositionViewMaintainingContentOffset();
 }
 
 void DocumentViewController::coreTextScrollViewDidResignFirstResponder() {
-    ShowRulerBar(false);
-    repositionView();
+    if (!m_bRotating) ShowRulerBar(false);
+    repositionRuler();
+    positionWordCountLabel(true);
+    repositionViewMaintainingContentOffset();
 }
 
 // --- rotation -------------------------------------------------------------------------------------

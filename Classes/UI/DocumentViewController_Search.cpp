@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "Classes/UI/DocumentViewController.h"
-#include "Classes/UI/WordCountLabel.h"
 #include "Classes/UI/SearchBarView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
+#include "Classes/UI/WordCountLabel.h"
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/UI/presentation/PresentationText.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -438,7 +438,7 @@ bool DocumentViewController::gestureRecognizerShouldBegin(UIGestureRecognizer* r
 void DocumentViewController::positionZoomLabel(Point p1, Point p2) {
     ZoomLabel* label = zoomLabel();
     if (!label) return;
-    const double o = IsIPad() && IsIOS7OrLater() ? getNavigationControllerBottom() : 0.0;
+    const double o = IsIPad() ? barsBottomInView() : 0.0;
     Rect frame = label->frame();
     frame.origin = {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2 + o};
     label->setFrame(frame);
@@ -503,7 +503,7 @@ void DocumentViewController::positionWordCountLabel(bool animated) {
     ZoomLabel* label = wordCountLabel();
     CoreTextScrollView* page = pageView();
     if (!label || !page) return;
-    const double top = (IsIPad() ? GetRulerBottom() : getNavigationControllerBottom()) + 10;
+    const double top = (IsIPad() ? GetRulerBottom() : barsBottomInView()) + 10;
     Rect frame = label->frame();
     frame.origin = {(page->frame().size.width - frame.size.width) / 2, top};
     if (animated) UIView::animateWithDuration(0.2, [label, frame] { label->setFrame(frame); });
@@ -525,7 +525,7 @@ float DocumentViewController::GetRulerBottom() {
     float bottom = 0;
     if (!page || !page->isFirstResponder()) bottom = wrapSetting() ? 0.0f : 10.0f;
     else bottom = GetIPadToolbarHeight() + GetRulerHeight();
-    if (IsIPad() && IsIOS7OrLater()) bottom += getNavigationControllerBottom();
+    if (IsIPad()) bottom += barsBottomInView();
     return bottom;
 }
 

@@ -318,6 +318,7 @@ void PresentationViewController::doLoadSheet() {
     _singleSlideView =
         make<SingleSlideView>(RectMake((mainScreenRect().size.width - w) / 2, (appRect().size.height - h) / 2, w, h));
     _singleSlideView->setViewDelegate(this);
+    _singleSlideView->setShowsPlaceholderPrompts(true);
     if (navigationController()) _singleSlideView->SetLoopParentView(navigationController()->view());
     _scrollView->addSubview(_singleSlideView);
     _singleSlideView->setAlpha(0);
@@ -354,7 +355,10 @@ void PresentationViewController::fadeInDidFinish() {
 void PresentationViewController::fillThumbnailFromSlideView(int32_t index) {
     SlideObject* record = _scrollingSlideList ? _scrollingSlideList->slideObjectAtIndex(index) : nullptr;
     if (!record || !_singleSlideView) return;
-    record->updateThumbnailImageFromView(_singleSlideView.get());
+    {
+        const SingleSlideView::PageDrawing asPage(_singleSlideView.get());
+        record->updateThumbnailImageFromView(_singleSlideView.get());
+    }
     _scrollingSlideList->thumbnailWasUpdatedAtIndex(index);
 }
 

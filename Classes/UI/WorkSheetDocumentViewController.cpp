@@ -71,6 +71,26 @@ void WorkSheetDocumentViewController::configureNavigationButtons() {
     item->setRightBarButtonItems({m_showKeyboardButton, m_insertPictureButton});
 }
 
+void WorkSheetDocumentViewController::viewDidAppear(bool animated) {
+    AbstractOfficeDocumentViewController::viewDidAppear(animated);
+    m_worksheet->setTitleView();
+}
+
+void WorkSheetDocumentViewController::handleNameChange() {
+    // The item's new name (a Save As) becomes the title shown, then the sheet's name under it.
+    AbstractOfficeDocumentViewController::handleNameChange();
+    m_worksheet->handleNameChange();
+}
+
+Rect WorkSheetDocumentViewController::navigationBarFrame() {
+    UINavigationController* navigation = navigationController();
+    return navigation ? navigation->navigationBar()->frame() : Rect{};
+}
+
+Ref<String> WorkSheetDocumentViewController::documentItemName() {
+    return sheet() && sheet()->name() ? String::create(sheet()->name()->view()) : nullptr;
+}
+
 void WorkSheetDocumentViewController::viewDidLayoutSubviews() {
     AbstractOfficeDocumentViewController::viewDidLayoutSubviews();
     m_worksheet->viewDidLayoutSubviews();

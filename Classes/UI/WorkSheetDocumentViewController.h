@@ -28,10 +28,31 @@ public:
     UIBarButtonItem* doneButton() const { return m_doneButton.get(); }
     UIBarButtonItem* cancelButton() const { return m_cancelButton.get(); }
     UIBarButtonItem* showKeyboardButton() const { return m_showKeyboardButton.get(); }
+    // The three-button bar (insert picture, info, tools) as the right item, built once; the
+    // editor's own set-up leaves the keyboard button there and does not call it.
+    void SetupRightNavigationBarToolbar();
+    float GetToolbarButtonSpacing() const;
+    UIBarButtonItem* infoButton() const { return m_infoButton.get(); }
+    void infoButtonPressed(Object*) {}
+    void toolButtonPressed(Object*) {}
 
     // --- the platform's view-controller calls
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    // The title view goes up once the editor shows.
+    void viewDidAppear(bool animated) override;
+    // The shell's title is the editor's title override, which the title view shows; the
+    // controller keeps it as its own title too, for what names the screen elsewhere (a browser
+    // tab), while the bar draws the title view in its place.
+    void setTitle(Ref<String> title) override {
+        AbstractOfficeDocumentViewController::setTitle(title);
+        m_worksheet->setTitle(std::move(title));
+    }
+    void handleNameChange() override;
+    void handleViewDimensionsChange() override { m_worksheet->handleViewDimensionsChange(); }
+    // On a tablet the format bar's, on a phone the bottom toolbar's.
+    void setToolbarTintColor(UIColor* color) override;
+    void setToolbarButtonsTintColor(UIColor* color) override;
     // Every orientation.
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
     void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) override;
@@ -133,6 +154,12 @@ public:
     Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
     void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
     void showBarPage(UIView* barView, int32_t page) override;
+    void snapBarToCurrentPage(UIView* barView) override;
+    Rect navigationBarFrame() override;
+    Ref<String> documentItemName() override;
+    void setNavigationTitleView(Ref<UIView> view) override { navigationItem()->setTitleView(std::move(view)); }
+    int32_t popoverBarButtonIndex() override { return AbstractOfficeDocumentViewController::popoverBarButtonIndex(); }
+    void layoutFormatBar(UIView* formatBarView) override;
 
     // --- the insert chooser: pictures and shapes placed over the grid
     // (WorkSheetDocumentViewController_Insert.cpp)
@@ -151,6 +178,7 @@ private:
 private:
     Ref<WorkSheetViewController> m_worksheet;
     Ref<UIBarButtonItem> m_closeButton, m_doneButton, m_cancelButton, m_showKeyboardButton;
+    Ref<UIBarButtonItem> m_infoButton;
 };
 
 }  // namespace tsr

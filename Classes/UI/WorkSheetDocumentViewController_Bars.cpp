@@ -165,4 +165,44 @@ void WorkSheetDocumentViewController::showBarPage(UIView* barView, int32_t page)
     if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->setPage(page);
 }
 
+void WorkSheetDocumentViewController::snapBarToCurrentPage(UIView* barView) {
+    if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->snapToCurrentPage();
+}
+
+namespace {
+
+// The device now, as the worksheet's layout asks it.
+bool worksheetTintsOnTablet() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad; }
+
+}  // namespace
+
+void WorkSheetDocumentViewController::layoutFormatBar(UIView* formatBarView) {
+    if (WorkSheetFormatStrip* strip = worksheetStripIn<WorkSheetFormatStrip>(formatBarView)) {
+        strip->setNeedsLayout();
+        strip->layoutIfNeeded();
+    }
+}
+
+void WorkSheetDocumentViewController::setToolbarTintColor(UIColor* color) {
+    if (!color) return;
+    if (worksheetTintsOnTablet()) {
+        if (SlidingToolbar* strip = worksheetStripIn<WorkSheetFormatStrip>(m_worksheet->formatBarView()))
+            strip->setLegacyTintColor(Ref<UIColor>(color));
+    } else if (SlidingToolbar* strip = worksheetStripIn<SpreadsheetToolbar>(m_worksheet->toolBarView())) {
+        strip->setLegacyTintColor(Ref<UIColor>(color));
+    }
+}
+
+void WorkSheetDocumentViewController::setToolbarButtonsTintColor(UIColor* color) {
+    if (!color) return;
+    if (!worksheetTintsOnTablet()) {
+        for (const Ref<UIBarButtonItem>& item : commandMenuItems(m_worksheet->toolBarView()))
+            ext::UIBarButtonItem::setLegacyTintColor(item.get(), Ref<UIColor>(color));
+        return;
+    }
+    for (const Ref<UIBarButtonItem>& item : formatBarItems(m_worksheet->formatBarView()))
+        if (auto* control = cast<UISegmentedControl>(item->customView()))
+            ext::UISegmentedControl::setLegacyTintColor(control, Ref<UIColor>(color));
+}
+
 }  // namespace tsr

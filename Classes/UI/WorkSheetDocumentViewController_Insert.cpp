@@ -1,8 +1,11 @@
 // The worksheet editor's insert chooser: a chosen picture or shape is placed over the grid, where
 // the sheet keeps it (and a save writes it) with its other floating objects.
+#include <cmath>
 #include <cstdint>
 
 #include "Classes/BuildConfiguration.h"
+#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
@@ -26,6 +29,31 @@ Ref<String> worksheetInsertText(const char16_t* key) {
 }
 
 }  // namespace
+
+float WorkSheetDocumentViewController::GetToolbarButtonSpacing() const {
+    return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad ? 35.0f : 15.0f;
+}
+
+void WorkSheetDocumentViewController::SetupRightNavigationBarToolbar() {
+    if (m_infoButton) return;
+    const float spacing = GetToolbarButtonSpacing();
+    Ref<TransparentToolbar> bar = make<TransparentToolbar>(RectMake(0, 0, std::trunc(3 * spacing + 66), 44));
+    ext::UIToolbar::setLegacyBarStyle(bar.get(), 1);
+    ext::UIToolbar::setModernBarStyle(bar.get(), ext::DefaultModernBarStyle);
+    bar->setBackgroundColor(UIColor::clearColor());
+    auto button = [](const char16_t* image, std::function<void()> action) {
+        return ext::UIBarButtonItem::itemWithImageNamed(String::literal(image).get(), UIBarButtonItem::StylePlain,
+                                                        std::move(action));
+    };
+    m_infoButton = button(u"info.png", [this] { infoButtonPressed(m_infoButton.get()); });
+    Ref<UIBarButtonItem> tools = button(u"spanner.png", [this] { toolButtonPressed(nullptr); });
+    m_insertPictureButton = button(u"insert_picture.png", [this] { showNoteObjectChooser(); });
+    Ref<UIBarButtonItem> space = make<UIBarButtonItem>(UIBarButtonItem::SystemItemFixedSpace, nullptr);
+    space->setWidth(spacing);
+    bar->setItems({m_insertPictureButton, space, m_infoButton, space, tools});
+    navigationItem()->setRightBarButtonItem(make<UIBarButtonItem>(Ref<UIView>(bar)));
+    m_infoButton->setEnabled(false);
+}
 
 void WorkSheetDocumentViewController::showNoteObjectChooser() {
     showNoteObjectChooserFromButton(m_insertPictureButton.get(), 0, 0);

@@ -12,31 +12,43 @@ namespace {
 
 // The formula node's names by collation key, for the locale they were made in: comparing a name
 // with each of them through the collator cost more than the registry's indexed look-up.
+// The names as they were asked for, with the function each found (kNotAFormulaNodeFunction:
+// none): a workbook's formulas ask for the same few names again and again, and a collation key
+// costs more than the rest of the look-up. Bounded, as the names asked for come from files.
 struct FormulaNodeNameKeys {
     const char* locale = nullptr;
     std::unordered_map<std::string, int32_t> functions;
+    std::unordered_map<std::u16string, int32_t> asked;
 };
 
-const std::unordered_map<std::string, int32_t>& formulaNodeFunctionsByKey() {
+constexpr int32_t kNotAFormulaNodeFunction = -1;
+constexpr size_t kAskedFormulaNodeNamesKept = 4096;
+
+// The formula node's function of that name, or kNotAFormulaNodeFunction.
+int32_t formulaNodeFunctionNamed(std::u16string_view name) {
     static FormulaNodeNameKeys keys;
     const char* locale = text::CurrentLocale();
     if (keys.locale != locale) {
         keys.functions.clear();
+        keys.asked.clear();
         for (const FunctionRegistration& registration : FunctionCatalogue::FormulaNodeFunctions())
             keys.functions.emplace(text::LocalizedCaseInsensitiveKey(registration.name), registration.function);
         keys.locale = locale;
     }
-    return keys.functions;
+    if (auto known = keys.asked.find(std::u16string(name)); known != keys.asked.end()) return known->second;
+    auto found = keys.functions.find(text::LocalizedCaseInsensitiveKey(name));
+    const int32_t function = found == keys.functions.end() ? kNotAFormulaNodeFunction : found->second;
+    if (keys.asked.size() >= kAskedFormulaNodeNamesKept) keys.asked.clear();
+    keys.asked.emplace(std::u16string(name), function);
+    return function;
 }
 
 }  // namespace
 
 bool IsFunctionName(const String* name, int32_t* function) {
     if (!name || name->length() == 0) return false;
-    const auto& formulaNodeFunctions = formulaNodeFunctionsByKey();
-    if (auto found = formulaNodeFunctions.find(text::LocalizedCaseInsensitiveKey(name->view()));
-        found != formulaNodeFunctions.end()) {
-        if (function) *function = found->second;
+    if (const int32_t found = formulaNodeFunctionNamed(name->view()); found != kNotAFormulaNodeFunction) {
+        if (function) *function = found;
         return true;
     }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(name);

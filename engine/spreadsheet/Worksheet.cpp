@@ -269,11 +269,14 @@ bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
 
 void Worksheet::SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType,
                                     int32_t displayType) {
+    // Only this position changes, as with a typed entry: what reads it is cleared, not the sheet,
+    // so that a sheet filled cell by cell costs what it holds once, not once per cell.
+    const bool indexed = DependencyIndexIsValid();
     Ref<Cell> cell = GetOrCreateCell(column, row);
     if (!cell) return;
     cell->SetNumericValue(number, cellType, displayType);
     SetDirty();
-    ClearCache();
+    ClearCacheAfterValueAt(column, row, indexed);
 }
 
 namespace {
@@ -364,6 +367,29 @@ CellFormat* Worksheet::GetCellFormat(uint32_t column, uint32_t row) {
         // A broken stored format string must not take the caller down: give what was found.
     }
     return format;
+}
+
+namespace {
+bool formatHasBorderSide(const CellFormat* f) {
+    return f && (f->GetTopBorderStyle() != 0 || f->GetBottomBorderStyle() != 0 || f->GetLeftBorderStyle() != 0 ||
+                 f->GetRightBorderStyle() != 0);
+}
+}  // namespace
+
+bool Worksheet::HasAnyBorders() {
+    if (formatHasBorderSide(m_pDefaultFormat.get())) return true;
+    for (const MutableArray* defaults : {m_pRowDefaults_.get(), m_pColDefaults_.get()}) {
+        for (uint32_t i = 0; defaults && i < defaults->count(); ++i)
+            if (formatHasBorderSide(static_cast<const CellFormat*>(ObjectAt(defaults, i)))) return true;
+    }
+    for (const Ref<Object>& slot : m_pRows_->mutableObjects()) {
+        if (slot.get() == Null::null()) continue;
+        for (const Ref<Object>& entry : static_cast<MutableArray*>(slot.get())->mutableObjects()) {
+            if (entry.get() != Null::null() && formatHasBorderSide(static_cast<Cell*>(entry.get())->GetFormat()))
+                return true;
+        }
+    }
+    return false;
 }
 
 // --- frozen panes --------------------------------------------------------------------------------

@@ -161,6 +161,9 @@ public:
     // Row default, else column default, else the sheet default.
     CellFormat* GetDefaultFormat(uint32_t column, uint32_t row) const;
     CellFormat* GetCellFormat(uint32_t column, uint32_t row);
+    // Whether any format of the sheet (a cell's, a row's or column's default, the sheet's) has a
+    // border side: a look at every stored cell, for a drawing that would skip the lookups.
+    bool HasAnyBorders();
 
     // --- formatting: format storage and sizes, setters, queries, merged cells, styles -----------
     // Every index is checked against the sheet: the checks refuse positions outside it and
@@ -211,6 +214,11 @@ public:
     void SetAllRowHeights(double height);
     double GetDefaultColWidth() const;
     void SetDefaultColWidth(double width);
+    // A file's default width in characters without the cell margins (a part's baseColWidth, a
+    // binary workbook's DEFCOLWIDTH) as a model width, whose characters include them as a
+    // column's own width does: the 4 pixels of margin and the grid line's one, in 7-pixel digits.
+    static double DefaultColWidthFromBaseCharacters(double characters) { return (characters + 5.0 / 7.0) * 10.0; }
+    static double BaseCharactersFromDefaultColWidth(double width) { return width / 10.0 - 5.0 / 7.0; }
     double GetDefaultRowHeight() const;
     void SetDefaultRowHeight(double height);
 
@@ -843,6 +851,12 @@ public:
     // valueKind -1 parses the text; any other kind stores it as that kind of constant.
     void DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error, int32_t valueKind,
                         int32_t displayType, bool skipWriteBack);
+    // Whether the workbook's dependency index holds, asked before a value edit hands its cell out
+    // (which marks the index stale) so that the edit can tell the index it still holds.
+    bool DependencyIndexIsValid();
+    // After a value stored at one position: that position and what depends on it cleared, the
+    // merged areas and sizes kept unless the position's own merged area came or went.
+    void ClearCacheAfterValueAt(uint32_t column, uint32_t row, bool indexed);
     Ref<Cell> HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
                                     int32_t valueKind, int32_t displayType);
     void LowLevelSetCellValue(uint32_t column, uint32_t row, Cell* cell);

@@ -79,12 +79,20 @@ void Worksheet::SetCellValue(uint32_t column, uint32_t row, const String* text, 
 
 void Worksheet::DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
                                int32_t valueKind, int32_t displayType, bool skipWriteBack) {
-    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
-    // Only this position changes here, and it is registered again below: the index stays good.
-    const bool indexed = workbook && workbook->GetDependencyIndex().IsValid();
+    const bool indexed = DependencyIndexIsValid();
     Ref<Cell> cell = HighLevelSetCellValue(column, row, text, error, valueKind, displayType);
     if (!skipWriteBack) LowLevelSetCellValue(column, row, cell);
     SetDirty();
+    ClearCacheAfterValueAt(column, row, indexed);
+}
+
+bool Worksheet::DependencyIndexIsValid() {
+    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
+    return workbook && workbook->GetDependencyIndex().IsValid();
+}
+
+void Worksheet::ClearCacheAfterValueAt(uint32_t column, uint32_t row, bool indexed) {
+    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
     // A value lands in one place: the merged areas stay unless that place's own area came or went,
     // when every covered place's remembered anchor is stale too and only a full clear will do.
     if (!UpdateMergedCellsAt(column, row)) {
@@ -144,7 +152,21 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
     Ref<Cell> cell = CellFromTypedText(this, text, parseFormat);
     if (!cell) return nullptr;
     if (freshFrom) shareUnchangedParseFormat(cell, parseFormat, freshFrom);
+    // A text, a logical or an error typed where a whole row or column was formatted takes that
+    // format, as a number typed there does: the format the content would give it starts from the
+    // sheet's initial values and would drop the row's fill, font and borders.
+    const bool takesLineFormat = freshFrom && freshFrom != m_pDefaultFormat.get() && !cell->GetFormat() &&
+                                 cell->GetCellType() != CellBase::CellTypeEmpty &&
+                                 cell->GetCellType() != CellBase::CellTypeFormula;
     AddOrReplaceCell(column, row, cell);
+    if (takesLineFormat) {
+        cell->SetFormat(parseFormat);
+        if (cell->GetCellType() == CellBase::CellTypeDateTime) {
+            Ref<Date> date = RirizoReruzu::NumberAsDate(cell->GetNumber_(), Use1904DateSystem());
+            parseFormat->SetDisplayType(WorkbookHelper::GetDateTimeDisplayType(date));
+        }
+        return cell;
+    }
     SetupCellFormatFromContent(column, row, cell);
     return cell;
 }

@@ -1,6 +1,7 @@
 #include "platform/services/URL.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace tsr {
@@ -22,7 +23,7 @@ bool isURLSchemeCharacter(char c, bool first) {
 }
 
 // What the platform's URL type refuses unescaped.
-bool isRefusedURLCharacter(unsigned char c) {
+constexpr bool isRefusedURLCharacter(unsigned char c) {
     if (c <= 0x20 || c >= 0x7F) return true;
     switch (c) {
         case '"':
@@ -37,6 +38,18 @@ bool isRefusedURLCharacter(unsigned char c) {
         default: return false;
     }
 }
+
+// Each byte's class for the check of a whole URL: 0 taken as it is, 1 refused, 2 the "%" that must
+// begin an escape. A URL may carry megabytes (the exchange's documents ride in one), and a table
+// look-up a byte is a third of the tests it stands for.
+constexpr uint8_t kURLByteTaken = 0, kURLByteRefused = 1, kURLByteEscape = 2;
+constexpr std::array<uint8_t, 256> kURLByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (unsigned c = 0; c < 256; ++c)
+        classes[c] = isRefusedURLCharacter((unsigned char)c) ? kURLByteRefused : kURLByteTaken;
+    classes['%'] = kURLByteEscape;
+    return classes;
+}();
 
 }  // namespace
 
@@ -58,9 +71,19 @@ std::optional<std::string> PercentDecodeBytes(std::string_view text) {
 
 Ref<URL> URL::URLWithString(const String* text) {
     if (!text) return nullptr;
-    for (char16_t c : text->view())
-        if (c >= 0x80) return nullptr;
-    return URLWithString(text->toUTF8());
+    // ASCII only: each unit narrowed as it is and every unit's bits gathered, a loop the compiler
+    // runs many units at a time; a unit from 0x80 refuses the whole.
+    const std::u16string_view units = text->view();
+    std::string narrow(units.size(), '\0');
+    const char16_t* in = units.data();
+    char* out = narrow.data();
+    unsigned gathered = 0;
+    for (size_t i = 0, n = units.size(); i < n; ++i) {
+        gathered |= in[i];
+        out[i] = char(in[i]);
+    }
+    if (gathered >= 0x80) return nullptr;
+    return URLWithString(std::string_view(narrow));
 }
 
 Ref<URL> URL::URLWithString(std::string_view text) {
@@ -68,10 +91,10 @@ Ref<URL> URL::URLWithString(std::string_view text) {
     while (colon < text.size() && isURLSchemeCharacter(text[colon], colon == 0)) ++colon;
     if (colon == 0 || colon >= text.size() || text[colon] != ':') return nullptr;
     for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isRefusedURLCharacter(c)) return nullptr;
-        if (c == '%' && (i + 2 >= text.size() || !isURLHexDigit(text[i + 1]) || !isURLHexDigit(text[i + 2])))
-            return nullptr;
+        const uint8_t byteClass = kURLByteClasses[static_cast<unsigned char>(text[i])];
+        if (byteClass == kURLByteTaken) continue;
+        if (byteClass == kURLByteRefused) return nullptr;
+        if (i + 2 >= text.size() || !isURLHexDigit(text[i + 1]) || !isURLHexDigit(text[i + 2])) return nullptr;
     }
     std::string scheme(text.substr(0, colon));
     for (char& c : scheme)

@@ -183,7 +183,7 @@ public:
 
     // The title, shown by the navigation item too.
     String* title() const { return m_title.get(); }
-    void setTitle(Ref<String> title);
+    virtual void setTitle(Ref<String> title);
 
     // Loads the view on first use (loadView, then viewDidLoad).
     UIView* view();

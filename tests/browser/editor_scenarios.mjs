@@ -127,8 +127,9 @@ export async function runEditorScenarios(t) {
     await screenshot(page, "app-spreadsheet.png");
     check(await closeSaving(page, [82, 22], [512, 682]), "the workbook closes with its changes saved");
 
-    // The document: its second paragraph ends at about x 350 on the line at y 197 (the first line
-    // goes under the ruler once the keyboard is up).
+    // The document: its second paragraph ends at about x 350 on the line at y 197. Once the
+    // keyboard is up the format bar and the ruler come down under the navigation bar and the page
+    // comes down with them, by 82 points: the line is then at y 279.
     // Typed at once after the tap, before the caret is placed: the keys wait for it (the saved
     // document's text below holds them all).
     check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
@@ -136,25 +137,25 @@ export async function runEditorScenarios(t) {
     await page.keyboard.type(" It rained.");
     check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
-    await doubleTap(page, 250, 197);
+    await doubleTap(page, 250, 279);
     await settled(page);
-    // With the keyboard up the format bar is at y 127: its style control (bold, italic, …) starts
+    // With the keyboard up the format bar is at y 64: its style control (bold, italic, …) starts
     // at x 424, 50 points a segment.
-    await tap(page, 498, 127);
+    await tap(page, 498, 64);
     await settled(page);
     await screenshot(page, "app-wordprocessor.png");
     // Tracking on from the tools popover (the bar's spanner at (1000, 22), its "Track Changes" row,
     // that screen's switch); a tap on the page closes the popover. Then "here." double-tapped and
     // deleted: the page makes room for the markup column and shows the deletion's bubble there.
     await tapsSettled(page, [[1000, 22], [850, 344], [960, 134], [300, 600]]);
-    await doubleTap(page, 325, 197);
+    await doubleTap(page, 325, 279);
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
-    check(await blueIn(page, 775, 210, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
+    check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
     // A tap under the last line puts the caret at the document's end; the insert button at
     // (850, 22), its chooser's "Tables" page and the first table style.
-    await tapsSettled(page, [[400, 260], [850, 22], [847, 79], [770, 164]]);
+    await tapsSettled(page, [[400, 342], [850, 22], [847, 79], [770, 164]]);
     check(await closeSaving(page, [82, 22], [512, 682]), "the document closes with its changes saved");
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
     // same tap over the same folder (taken once the program has stopped).

@@ -26,7 +26,9 @@ TEST(TessaryColumns, SizesReachEveryOutput) {
         const ToolRun read = RunPythonChecker("'" + ColumnsFixture("read_back.py") + "' '" + out + "'");
         if (read.status == kToolMissing) GTEST_SKIP() << read.output;
         ASSERT_EQ(read.status, 0) << read.output;
-        EXPECT_EQ(read.output, "B-hidden 1\nC-width 20.0\ndefault-width 15\nrow2-points 40.0\n");
+        // DEFCOLWIDTH counts characters without the cell margins that defaultColWidth's 15 holds.
+        EXPECT_EQ(read.output, std::string("B-hidden 1\nC-width 20.0\ndefault-width ") + (xls ? "14" : "15") +
+                                   "\nrow2-points 40.0\n");
     }
 }
 

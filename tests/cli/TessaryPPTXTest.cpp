@@ -188,6 +188,32 @@ TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
     EXPECT_NE(info.out.find("notes pages: 1\n"), std::string::npos) << info.out;
 }
 
+// info names the kind of package by its main part's content type, whatever the file's name.
+TEST(TessaryPPTX, InfoNamesTheKindOfPackage) {
+    TemporaryFolder folder;
+    // clang-format off
+    const struct { const char* fixture; const char* format; } kinds[] = {
+        {"pptx/realworld/notes.pptx",    "PresentationML package (PPTX)"},
+        {"pptx/realworld/macro.pptm",    "macro-enabled PresentationML package (PPTM)"},
+        {"pptx/realworld/show.ppsx",     "PresentationML slide show (PPSX)"},
+        {"pptx/realworld/template.potx", "PresentationML template (POTX)"},
+    };
+    // clang-format on
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.fixture);
+        // Under a name of no kind too: the content types decide.
+        const std::string renamed = folder.native("deck.zip");
+        WriteFileText(renamed, ReadFileText(FixturePath(kind.fixture)));
+        for (const std::string& path : {FixturePath(kind.fixture), renamed}) {
+            const TessaryRun info = RunTessary({"info", path});
+            ASSERT_EQ(info.status, 0) << info.err;
+            EXPECT_EQ(info.out.rfind("file: " + path + "\nformat: " + kind.format + "\npassword protection: none\n", 0),
+                      0u)
+                << info.out;
+        }
+    }
+}
+
 // A macro-enabled deck, a slide show and a template saved as .pptx become presentation packages:
 // the main part's content type, read back with zipfile and lxml (pptx_main_type.py), is that of a
 // .pptx, which other programs refuse to open under any other.

@@ -197,6 +197,9 @@ public:
     }
     virtual void framePositionModified(BaseOfficeDocumentFrameView* view);
     virtual void contentVisuallyChanged(BaseOfficeDocumentFrameView* view) { (void)view; }
+    // Whether empty placeholders inside draw their prompts: only a container a person edits on
+    // screen answers true, so that pages, pictures and saved files never hold them.
+    virtual bool ShowsPlaceholderPrompts() const { return false; }
     // The content of a child changed (its text grew, its caret moved): the container may keep it
     // in view.
     virtual void contentChanged(BaseOfficeDocumentFrameView* view) { (void)view; }

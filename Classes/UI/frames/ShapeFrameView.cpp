@@ -13,7 +13,15 @@
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
 #include "platform/ui/UIEvent.h"
 
 namespace tsr {
@@ -179,7 +187,11 @@ void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
         const double T = placement->PlacedDocumentTopMargin();
         const double E = 2 * T * scaleFactor() + placement->PlacedDocumentContentHeight();
         if (adjustHeight) {
-            switch (m_eVerticalAlign) {
+            // Text taller than its frame keeps the frame's top and runs on below it, whatever the
+            // anchoring: centred or raised from the bottom it would climb out of the frame's top,
+            // a title above the slide's edge, where nobody can reach it.
+            const bool overflows = E > r.size.height;
+            switch (overflows ? 0 : m_eVerticalAlign) {
                 case 0:
                 case 3: m_pShapeTextView->setFrame(RectMake(r.origin.x, r.origin.y, r.size.width, T + E)); break;
                 // Within the text frame, which the insets may have moved off the view's middle.
@@ -293,8 +305,83 @@ void ShapeFrameView::drawRect(const Rect& rect) {
     }
     drawOther(rect);
     context->setAlpha(1.0);
+    if (ShowsPlaceholderPrompt()) drawPlaceholderPrompt(context);
     BaseOfficeDocumentFrameView::drawRect(rect);
     drawOtherAfter(rect);
+}
+
+// --- the prompt of an empty placeholder -----------------------------------------------------
+
+namespace {
+
+// The font size the placeholder's own text would take: its first run's, else the kind's usual.
+double placeholderPromptPoints(TessaryGraphicObjectBase* shape) {
+    const int32_t kind = shape->GetShapeType();
+    double points = (kind == 1 || kind == 3) ? 44 : kind == 18 ? 32 : 28;
+    Ref<TessaryDocumentObject> text = shape->embeddedText(false);
+    Document1* document = text ? text->GetDocument() : nullptr;
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    auto* paragraph = section ? dynamic_cast<Paragraph1*>(section->GetObject(0)) : nullptr;
+    auto* run = paragraph ? dynamic_cast<TextRun*>(paragraph->GetFirstObject()) : nullptr;
+    double own = 0;
+    if (CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr; style && style->GetFontSize(&own))
+        if (std::isfinite(own) && own >= 1 && own <= 400) points = own;
+    return points;
+}
+
+}  // namespace
+
+const char16_t* ShapeFrameView::PlaceholderPromptKey(int32_t shapeType) {
+    switch (shapeType) {
+        case 1:
+        case 3: return u"Double tap to add title";
+        case 18: return u"Double tap to add subtitle";
+        case 2:
+        case 21: return u"Double tap to add text";
+        default: return nullptr;
+    }
+}
+
+bool ShapeFrameView::ShowsPlaceholderPrompt() const {
+    const BaseOfficeDocumentFrameView* d = delegate();
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    if (!d || !shape || !d->ShowsPlaceholderPrompts() || !PlaceholderPromptKey(shape->GetShapeType())) return false;
+    if (IsEditingText()) return false;
+    Ref<TessaryDocumentObject> text = shape->embeddedText(false);
+    Document1* document = text ? text->GetDocument() : nullptr;
+    // An empty text still holds its paragraph's mark.
+    return !document || document->GetGlyphLength() <= 1;
+}
+
+void ShapeFrameView::drawPlaceholderPrompt(graphics::Context* context) {
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    const char16_t* key = shape ? PlaceholderPromptKey(shape->GetShapeType()) : nullptr;
+    if (!key) return;
+    const Rect box = GetRectInner();
+    const Rect area = InsetTextFrame(GetTextFrame());
+    const float size = float(placeholderPromptPoints(shape)) * m_fTextScaleFactor * scaleFactor();
+    if (!(size >= 1) || !(area.size.width > 0) || !(area.size.height > 0)) return;
+    context->saveGState();
+    // The box a person taps into, dashed as a placeholder's outline.
+    context->setStrokeColor(graphics::Color::grey(0.6));
+    context->setLineWidth(1);
+    context->setLineDash(0, {4, 3});
+    context->strokeRect(RectInset(box, 0.5, 0.5));
+    context->setLineDash(0, {});
+    const std::u16string_view prompt = stringtable::Lookup(key).value_or(key);
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Arial", size);
+    const bool body = shape->GetShapeType() == 2 || shape->GetShapeType() == 21;
+    const Size measured =
+        text::SizeWithFontConstrainedToWidth(prompt, font.get(), float(area.size.width), text::LineBreakMode::WordWrap);
+    // Titles and subtitles centred as their text is; a body's prompt at its top left.
+    const double top =
+        body ? area.origin.y : area.origin.y + std::max(0.0, (double(area.size.height) - measured.height) / 2);
+    context->clipToRect(area);
+    context->setFillColor(graphics::Color::grey(0.55));
+    text::DrawStringInRect(context, prompt, font.get(), RectMake(area.origin.x, top, area.size.width, area.size.height),
+                           text::LineBreakMode::WordWrap,
+                           body ? text::TextAlignment::Left : text::TextAlignment::Center);
+    context->restoreGState();
 }
 
 void ShapeFrameView::constructPathForShape(graphics::Context* context, PathAction* action) {

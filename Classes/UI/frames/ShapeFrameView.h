@@ -102,6 +102,12 @@ public:
     void drawRect(const Rect& rect) override;
     virtual void drawOther(const Rect& rect) { (void)rect; }
     virtual void drawOtherAfter(const Rect& rect) { (void)rect; }
+    // The key of the prompt an empty placeholder of this shape's kind shows on screen (title,
+    // subtitle or body text); none for other shapes.
+    static const char16_t* PlaceholderPromptKey(int32_t shapeType);
+    // Whether the shape shows its prompt now: a placeholder with no text, not being edited, in a
+    // container that shows prompts (the editor's slide, never a page, picture or show).
+    bool ShowsPlaceholderPrompt() const;
     virtual void constructPathForShape(graphics::Context* context, PathAction* action);
     void constructPathForPoints(graphics::Context* context, const Rect& rect, PathAction* action);
 
@@ -148,6 +154,8 @@ protected:
     void MoveObjectKeepingSize(double x, double y);
 
 private:
+    void drawPlaceholderPrompt(graphics::Context* context);
+
     Ref<UIView> m_pShapeTextView;
     UIView* m_pLoopParentView = nullptr;  // not held
 };

@@ -307,7 +307,30 @@ void SingleSlideView::applyUnsavedChanges() {
     if (BaseOfficeDocumentFrameView* active = activeFrameView()) active->applyUnsavedChanges();
 }
 
-bool SingleSlideView::pointInside(Point, UIEvent*) const { return true; }
+bool SingleSlideView::pointInside(Point point, UIEvent* event) const {
+    if (RectContainsPoint(bounds(), point)) return true;
+    // Past the slide's edge only what its frame views show there takes a touch (a shape reaching
+    // off the slide, a selected frame's handles); the rest belongs to what lies under the slide.
+    // A clipped slide shows nothing there.
+    if (clipsToBounds()) return false;
+    for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
+        const std::optional<Transform> back = TransformInvert((*it)->transformToSuperview());
+        if (back && (*it)->hitTest(back->apply(point), event)) return true;
+    }
+    return false;
+}
+
+bool SingleSlideView::ShowsPlaceholderPrompts() const {
+    return _showsPlaceholderPrompts && !_playMode && _pageDrawings == 0;
+}
+
+SingleSlideView::PageDrawing::PageDrawing(SingleSlideView* view) : m_view(view) {
+    if (m_view) ++m_view->_pageDrawings;
+}
+
+SingleSlideView::PageDrawing::~PageDrawing() {
+    if (m_view) --m_view->_pageDrawings;
+}
 
 // --- menu -------------------------------------------------------------------------------------
 
@@ -471,6 +494,7 @@ void SingleSlideView::drawSlideInContext(graphics::Context* context) {
     // face the shadow would lie. Left out, the slide takes no shadowed group, which a PDF page
     // otherwise records and replays whole. The context's own shadow is put aside for the same
     // reason: the slide's group took the place of it.
+    const PageDrawing asPage(this);
     UIViewLayer* l = layer();
     const double opacity = l ? l->shadowOpacity : 0;
     if (l) l->shadowOpacity = 0;

@@ -108,6 +108,23 @@ public:
     void applyUnsavedChanges() override;
     bool pointInside(Point point, UIEvent* event) const override;
 
+    // --- placeholder prompts ----------------------------------------------------------------
+    // The editor's own slide view shows the prompts of empty placeholders ("Double tap to add title");
+    // views that make thumbnails, pages and pictures do not. Nor does a show.
+    void setShowsPlaceholderPrompts(bool shows) { _showsPlaceholderPrompts = shows; }
+    bool ShowsPlaceholderPrompts() const override;
+    // While one lives, the view draws as a page (a thumbnail, a printout, a picture): no prompts.
+    class PageDrawing {
+    public:
+        explicit PageDrawing(SingleSlideView* view);
+        ~PageDrawing();
+        PageDrawing(const PageDrawing&) = delete;
+        PageDrawing& operator=(const PageDrawing&) = delete;
+
+    private:
+        SingleSlideView* m_view;
+    };
+
     // --- menu -------------------------------------------------------------------------------
     Rect GetRectForMenu() const override;
     void setBackground();
@@ -186,6 +203,8 @@ private:
     Point _laserDotPoint;
     Point _lastTouchPoint;
     bool _playMode = false;
+    bool _showsPlaceholderPrompts = false;
+    int32_t _pageDrawings = 0;
     bool _allowScrollAnimations = true;
     SingleSlideViewDelegate* _viewDelegate = nullptr;
     float _combinedKeyboardAndToolbarHeight = 0;

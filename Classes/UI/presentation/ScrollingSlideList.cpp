@@ -687,7 +687,11 @@ bool ScrollingSlideList::gestureRecognizerShouldBegin(UIGestureRecognizer* recog
     const int32_t selectedBefore = m_selectedSlideIndex;
     m_selectedSlideIndex = i;
     m_lastSelectedSlideIndex = i;
-    if (i == kNotFound) return false;
+    if (i == kNotFound) {
+        // The selection is cleared: its band goes from the screen with it.
+        damageRows({selectedBefore});
+        return false;
+    }
     Ref<UIImageView> floating = make<UIImageView>();
     floating->setFrame(GetSlideRectAtIndex(i));
     floating->setTag(kFloatingThumbnailTag);

@@ -9,8 +9,10 @@
 
 namespace tsr {
 
-GridView::GridView(const Rect& frame) : UIView(frame) {
+GridView::GridView(const Rect& frame) : FloatingItemContainerView(frame) {
+    // Unlike a frame view the grid paints every pixel it covers: what lies under it need not be.
     setBackgroundColor(UIColor::whiteColor());
+    setOpaque(true);
     setMultipleTouchEnabled(true);
     // A window of the scroll view's size at its offset (WorkSheetViewController::placeGridWindow),
     // drawing the sheet where it lies in the scroll view's content.
@@ -34,6 +36,7 @@ GridView::~GridView() {
 void GridView::setScaleFactor(float scale) {
     if (!std::isfinite(scale) || !(scale > 0)) return;
     m_scaleFactor = scale;
+    FloatingItemContainerView::setScaleFactor(scale);
     m_rowTotals.reset();
     m_colTotals.reset();
     syncFloatingItemLayer();

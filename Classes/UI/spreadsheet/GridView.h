@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
@@ -62,7 +63,11 @@ namespace graphics {
 class Image;
 }
 
-class GridView : public UIView, public OfficeDocumentPrintingProtocol, public WorksheetFloatingItemViewDelegate {
+// A floating-item container: the frame views of the sheet's pictures and shapes are its to host
+// (in the layer over the cells, which scrolls and zooms with them).
+class GridView : public FloatingItemContainerView,
+                 public OfficeDocumentPrintingProtocol,
+                 public WorksheetFloatingItemViewDelegate {
 public:
     explicit GridView(const Rect& frame);
     ~GridView() override;
@@ -124,6 +129,10 @@ public:
     void drawSelectedRegion(graphics::Context* context);
     void drawFrozenPanesOnRect(graphics::Context* context, const Rect& rect);
     void drawSelectedFormulaRegion(graphics::Context* context);
+    // A dashed rectangle's outline as strokeRect draws it, laid out only where it passes through
+    // the area (which should reach past what is seen by more than the line's width).
+    static void strokeDashedOutlineWithin(graphics::Context* context, const Rect& outline, const Rect& area,
+                                          const std::vector<double>& dashes);
     void drawCellOrRowHeightChangingDividersUsingContext(const Rect& rect, graphics::Context* context);
     void scrollViewWillBeginDragging(UIView*) {}
 
@@ -238,11 +247,11 @@ public:
 
     float getScaleFactor() const { return m_scaleFactor; }
     // A scale that is not finite and above 0 is not taken.
-    void setScaleFactor(float scale);
+    void setScaleFactor(float scale) override;
 
     // Floating objects' logical units (inches) and points at the current zoom.
-    float UnitFromLogicalUnit(double value) const { return float(value * 72 * m_scaleFactor); }
-    double LogicalUnitFromUnit(float value) const { return double(value) / 72 / m_scaleFactor; }
+    float UnitFromLogicalUnit(double value) const override { return float(value * 72 * m_scaleFactor); }
+    double LogicalUnitFromUnit(float value) const override { return double(value) / 72 / m_scaleFactor; }
 
     // The scroll view's content offset. Setting it moves the controller's scroll view too, which
     // moves the grid's window there.
@@ -407,6 +416,9 @@ private:
                        const Rect& clip);
     void drawOneCell(graphics::Context* context, int32_t col, int32_t row, float x, float y, float w, float h,
                      const Rect& clip, bool* reached);
+    void drawMergedBlocksFromOffView(graphics::Context* context, const Rect& clip, bool* reached);
+    // The anchors of the merged blocks the cell pass drew, in the order drawn.
+    std::vector<std::pair<uint32_t, uint32_t>> m_mergeAnchorsDrawnThisPass;
     // The rectangle of a region as the overlays draw it; clips the context to keep a region in
     // the scrolling part off the frozen panes (saved first: *saved tells).
     Rect overlayRectOfRegion(graphics::Context* context, const GridRegion& region, bool* saved);
@@ -705,6 +717,9 @@ public:
     void damageAfterScrollFrom(Point before);
     // How far down the view the header row's pixels reach, in the view's points.
     float headerRowPaintedBottom();
+    // Device pixels a point of the screen the grid's window shows on (the main screen's while
+    // it is in none), so that what the grid makes in pixels matches what that window composes.
+    double pixelScale() const;
 
 private:
     struct CellChange {

@@ -167,6 +167,12 @@ void GridView::cellsDidChange() {
     }
 }
 
+double GridView::pixelScale() const {
+    const UIWindow* shownIn = window();
+    const UIScreen* screen = shownIn && shownIn->screen() ? shownIn->screen() : UIScreen::mainScreen();
+    return screen && screen->scale() > 0 ? screen->scale() : 1;
+}
+
 float GridView::headerRowPaintedBottom() {
     // The lowest thing the header row paints is the line along its lower edge (along the point
     // below the headers when the row has no height), a point wide and drawn unsmoothed: it paints
@@ -174,10 +180,8 @@ float GridView::headerRowPaintedBottom() {
     // row, so the cells' first row of pixels below it, which a vertical scroll brings along with
     // the cells, is left to the move; at two the line's lower half is the first row below.
     const float edge = std::max(getHeaderRowHeight(), 1.0f) + 0.5f;
-    const UIWindow* shownIn = window();
-    const UIScreen* screen = shownIn && shownIn->screen() ? shownIn->screen() : UIScreen::mainScreen();
-    const double scale = screen ? screen->scale() : 0;
-    if (!shownIn || !(scale > 0)) return getHeaderRowHeight() + 1;
+    const double scale = pixelScale();
+    if (!window() || !(scale > 0)) return getHeaderRowHeight() + 1;
     const double at = convertPointToView({0, edge}, nullptr).y;
     const double below = std::ceil(at * scale - 0.5) / scale;
     return float(edge + (below - at));

@@ -59,6 +59,22 @@ void clipGridPassToRect(Context* context, const Rect& rect) {
     if (!RectContainsRect(rect, context->getClipBoundingBox())) context->clipToRect(rect);
 }
 
+// The cells' clip of a printed page with its left and top edges moved out, over the headers'
+// place (left blank in print), to the device's whole units before them. The PDF surface measures
+// what is drawn in whole units: a drawing whose measure crosses an edge of the clip gets a clip
+// of its own in the file, as the texts of the cells within a unit of those edges did; the
+// smaller a page's scale, the more cells that is.
+Rect gridPrintCellClipOnWholeUnits(const Context* context, const Rect& rect) {
+    const graphics::Transform& m = context->state().ctm;
+    if (m.b != 0 || m.c != 0 || !(m.a > 0) || m.d == 0 || !m.isFinite()) return rect;
+    const double right = double(RectGetMaxX(rect)), bottom = double(RectGetMaxY(rect));
+    const double left = (std::floor(m.a * double(RectGetMinX(rect)) + m.tx) - m.tx) / m.a;
+    const double deviceTop = m.d * double(RectGetMinY(rect)) + m.ty;
+    const double top = ((m.d > 0 ? std::floor(deviceTop) : std::ceil(deviceTop)) - m.ty) / m.d;
+    if (!(left <= double(RectGetMinX(rect))) || !(top <= double(RectGetMinY(rect)))) return rect;
+    return RectMake(float(left), float(top), float(std::max(0.0, right - left)), float(std::max(0.0, bottom - top)));
+}
+
 void strokeGridLine(Context* context, double x1, double y1, double x2, double y2) {
     context->beginPath();
     context->moveToPoint(x1, y1);
@@ -652,9 +668,10 @@ void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
     const float clear = fixedPointsOnPage(1);
     const float e = m_headerRowHeight == 0 ? clear : 0;
     // Kept for the rest of the pass: nothing below paints over the header column.
-    clipGridPassToRect(context, RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
-                                         std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
-                                         std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e))));
+    const Rect cells = RectMake(rect.origin.x + hcw + clear, rect.origin.y + hrh + e,
+                                std::max(0.0, RectGetMaxX(clip) - (rect.origin.x + hcw + clear)),
+                                std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh + e)));
+    clipGridPassToRect(context, m_renderingForPrint ? gridPrintCellClipOnWholeUnits(context, cells) : cells);
     if (!m_renderingForPrint) {
         const GridPanes panes = gridPanesOf(currentWorksheet());
         const int32_t nc = GetColumnCount(), nr = GetRowCount();
@@ -732,6 +749,7 @@ void GridView::drawCellValues(Context* context) {
         ~PrintBordersScope() { view->m_printBorders = nullptr; }
     } printBordersScope{this};
     if (m_renderingForPrint) m_printBorders = &printBorders;
+    m_mergeAnchorsDrawnThisPass.clear();
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
     const Rect clip = context->getClipBoundingBox();
@@ -813,8 +831,51 @@ void GridView::drawCellValues(Context* context) {
         left += w;
     }
     if (columnsClipped) context->restoreGState();
-    if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = 0;
+    if (!m_renderingForPrint) drawMergedBlocksFromOffView(context, clip, &reached);
+    // No line on view says nothing of the rest of the sheet: the note becomes "none" only when
+    // no format anywhere has a border, or a scroll to one would never draw it.
+    if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = sheet->HasAnyBorders() ? 1 : 0;
     strokePrintBorders(context);
+}
+
+// The walk reaches a merged block through its anchor, the top-left cell: the covered cells draw
+// nothing. A block whose anchor lies above or left of the view (the sheet opened or moved there
+// without the rows above ever drawn, any block reaching in from the left) would leave its part on
+// view blank, so each block that reaches into the clip and was not drawn is drawn from its anchor.
+void GridView::drawMergedBlocksFromOffView(Context* context, const Rect& clip, bool* reached) {
+    Worksheet* sheet = currentWorksheet();
+    const GridPanes panes = gridPanesOf(sheet);
+    MutableArray* anchors = sheet ? sheet->GetMergeInfo() : nullptr;
+    if (!anchors || anchors->count() == 0) return;
+    const Point off = m_contentOffset;
+    const auto shown = [&](uint32_t col, uint32_t row) {
+        return std::find(m_mergeAnchorsDrawnThisPass.begin(), m_mergeAnchorsDrawnThisPass.end(),
+                         std::pair<uint32_t, uint32_t>{col, row}) != m_mergeAnchorsDrawnThisPass.end();
+    };
+    for (uint32_t k = 0; k < anchors->count(); ++k) {
+        auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(k));
+        CellFormat* format = anchor->m_pCell ? anchor->m_pCell->GetFormat() : nullptr;
+        if (!format || anchor->m_uiCol >= uint32_t(INT32_MAX) || anchor->m_uiRow >= uint32_t(INT32_MAX)) continue;
+        const int32_t col = int32_t(anchor->m_uiCol), row = int32_t(anchor->m_uiRow);
+        if (col < panes.fcs || row < panes.frs || shown(anchor->m_uiCol, anchor->m_uiRow)) continue;
+        const int32_t lastCol =
+            int32_t(std::min<int64_t>(int64_t(col) + std::max(format->GetMergeCols(), 0), INT32_MAX));
+        const int32_t lastRow =
+            int32_t(std::min<int64_t>(int64_t(row) + std::max(format->GetMergeRows(), 0), INT32_MAX));
+        const bool frozenCol = col < panes.fc, frozenRow = row < panes.fr;
+        const float x = XFromCol(col) - (frozenCol ? 0 : off.x), y = YFromRow(row) - (frozenRow ? 0 : off.y);
+        const float W = XFromCol(lastCol) + drawnColWidth(lastCol) - XFromCol(col);
+        const float H = YFromRow(lastRow) + drawnRowHeight(lastRow) - YFromRow(row);
+        if (!RectIntersectsRect(RectMake(x, y, W, H), clip)) continue;
+        context->saveGState();
+        // A block of the scrolling part stays off the frozen panes, as the walk keeps it.
+        if (panes.fc >= 1 && !frozenCol)
+            context->clipToRect(RectMake(XFromCol(panes.fc), clip.origin.y, clip.size.width, clip.size.height));
+        if (panes.fr >= 1 && !frozenRow)
+            context->clipToRect(RectMake(clip.origin.x, YFromRow(panes.fr), clip.size.width, clip.size.height));
+        drawOneCell(context, col, row, x, y, drawnColWidth(col), drawnRowHeight(row), clip, reached);
+        context->restoreGState();
+    }
 }
 
 void GridView::strokePrintBorders(Context* context) {
@@ -851,6 +912,8 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     }
     mc = std::max(mc, 0), mr = std::max(mr, 0);
     if ((covered || mc != 0 || mr != 0) && !m_renderingForPrint) m_mergesOnView = true;
+    if (!covered && (mc > 0 || mr > 0) && !m_renderingForPrint)
+        m_mergeAnchorsDrawnThisPass.push_back({uint32_t(i), uint32_t(j)});
     float H = h, W = w;
     if (mr != 0) {
         const int32_t last = int32_t(std::min<int64_t>(int64_t(j) + mr, INT32_MAX));
@@ -904,6 +967,15 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         strokeGridLine(context, left, baseline + gap, left + text.textSize.width, baseline + gap);
         context->restoreGState();
     };
+    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
+    // the PDF surface's work on them was as much as the texts'. Within a thousandth of a point: a
+    // line set at the cell's bottom ends there only as near as the sum of its top and height is
+    // rounded, and a clip on every such line of a long sheet's page grew faster than its rows.
+    constexpr float slack = 0.001f;
+    const bool inside = m_renderingForPrint && left >= RectGetMinX(text.clip) - slack &&
+                        left + text.textSize.width <= RectGetMaxX(text.clip) + slack &&
+                        text.textRect.origin.y >= RectGetMinY(text.clip) - slack &&
+                        text.textRect.origin.y + text.textSize.height <= RectGetMaxY(text.clip) + slack;
     if (const GridLine* laid = laidGridLine(text.value->view(), text.font.get())) {
         // On the screen the line's ink tells: none of it in the part drawn, nothing to draw; all of
         // it within the reach, no clip to set (setting one cost as much as the text).
@@ -920,12 +992,6 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
         drawUnderline();
         return;
     }
-    // A printed line that lies within its clip draws without one: a page holds a clip a cell, and
-    // the PDF surface's work on them was as much as the texts'.
-    const bool inside = m_renderingForPrint && left >= RectGetMinX(text.clip) &&
-                        left + text.textSize.width <= RectGetMaxX(text.clip) &&
-                        text.textRect.origin.y >= RectGetMinY(text.clip) &&
-                        text.textRect.origin.y + text.textSize.height <= RectGetMaxY(text.clip);
     if (!inside) {
         context->saveGState();
         context->clipToRect(text.clip);

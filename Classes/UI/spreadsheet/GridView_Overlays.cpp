@@ -1,6 +1,8 @@
 // What the grid draws over the cells: the selection with its handles or the auto-fill frame, the
 // formula region, the frozen-pane lines and the sizing divider.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -12,6 +14,8 @@ namespace {
 
 using graphics::Color;
 using graphics::Context;
+
+constexpr double kFormulaRegionOutlineMargin = 8;
 
 int32_t gridOverlayIndex(int64_t index) { return int32_t(std::clamp<int64_t>(index, INT32_MIN, INT32_MAX)); }
 
@@ -187,6 +191,68 @@ void GridView::drawAutofillRegion(const Rect& s) {
     context->restoreGState();
 }
 
+// A dashed rectangle's outline stroked only where it passes through the area: the formula region
+// of a sum over a whole column is millions of points long, and every dash of it was laid out on
+// each frame. Each part keeps the dash phase of its place along the whole outline (which starts
+// at the top-left corner and runs clockwise), and the corners inside the area stay joins, so what
+// is drawn there is the whole outline's. Where the outline's start lies in the area it is stroked
+// whole.
+void GridView::strokeDashedOutlineWithin(Context* context, const Rect& r, const Rect& area,
+                                         const std::vector<double>& dashes) {
+    const double x0 = r.origin.x, y0 = r.origin.y, x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+    const double ax0 = area.origin.x, ay0 = area.origin.y;
+    const double ax1 = ax0 + area.size.width, ay1 = ay0 + area.size.height;
+    const bool startInArea = x0 >= ax0 && x0 <= ax1 && y0 >= ay0 && y0 <= ay1;
+    if (!(r.size.width > 0 && r.size.height > 0) || startInArea) {
+        context->setLineDash(0, dashes);
+        context->strokeRect(r);
+        return;
+    }
+    struct OutlineEdge {
+        double sx, sy, ex, ey;
+    };
+    const OutlineEdge edges[4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+    double along = 0;  // the outline's length before this edge
+    bool open = false;
+    for (const OutlineEdge& e : edges) {
+        const bool across = e.sy == e.ey;
+        const double from = across ? e.sx : e.sy, to = across ? e.ex : e.ey, fixed = across ? e.sy : e.sx;
+        const double low = across ? ax0 : ay0, high = across ? ax1 : ay1;
+        const double fixedLow = across ? ay0 : ax0, fixedHigh = across ? ay1 : ax1;
+        const double length = std::abs(to - from), step = to >= from ? 1 : -1;
+        // The part of the edge inside the area, as distances along it.
+        double a = std::clamp(step > 0 ? low - from : from - high, 0.0, length);
+        double b = std::clamp(step > 0 ? high - from : from - low, 0.0, length);
+        const bool inside = fixed >= fixedLow && fixed <= fixedHigh && a < b;
+        if (!inside) {
+            if (open) context->strokePath();
+            open = false;
+            along += length;
+            continue;
+        }
+        auto point = [&](double t) {
+            const double moving = from + step * t;
+            return across ? Point{moving, fixed} : Point{fixed, moving};
+        };
+        if (!open || a > 0) {
+            if (open) context->strokePath();
+            context->setLineDash(along + a, dashes);
+            context->beginPath();
+            const Point p = point(a);
+            context->moveToPoint(p.x, p.y);
+            open = true;
+        }
+        const Point q = point(b);
+        context->addLineToPoint(q.x, q.y);
+        if (b < length) {
+            context->strokePath();
+            open = false;
+        }
+        along += length;
+    }
+    if (open) context->strokePath();
+}
+
 void GridView::drawSelectedFormulaRegion(Context* context) {
     const GridRegion& f = m_selectedFormulaRegion;
     if (!m_selectedFormulaRegionVisible || !(f.rowExtent > 0 || f.colExtent >= 1)) return;
@@ -195,8 +261,13 @@ void GridView::drawSelectedFormulaRegion(Context* context) {
     const Rect r = overlayRectOfRegion(context, f, &saved);
     context->setStrokeColor(Color::blackColor());
     context->setLineWidth(2);
-    context->setLineDash(0, {3, 3});
-    context->strokeRect(r);
+    // The view grown by more than the line's width: the parts' ends fall outside what is seen.
+    // The region's rectangle is in the window's own coordinates, its top-left corner at 0, 0.
+    const Size own = frame().size;
+    const Rect seen =
+        RectMake(-kFormulaRegionOutlineMargin, -kFormulaRegionOutlineMargin,
+                 own.width + 2 * kFormulaRegionOutlineMargin, own.height + 2 * kFormulaRegionOutlineMargin);
+    strokeDashedOutlineWithin(context, r, seen, {3, 3});
     if (saved) context->restoreGState();
     context->restoreGState();
 }

@@ -30,10 +30,14 @@ constexpr float kSizingArrowSide = 16;
 
 enum class SizingArrow { Up, Down, Left, Right };
 
-// The arrows' artwork: a dark triangle pointing away from the separator.
-Ref<UIImage> sizingArrowImage(SizingArrow arrow) {
-    Ref<graphics::Context> c = graphics::CreateBitmapContext(uint32_t(kSizingArrowSide), uint32_t(kSizingArrowSide));
+// The arrows' artwork: a dark triangle pointing away from the separator, in the pixels of the
+// screen it shows on (at one pixel a point a two-pixel screen would show it coarse).
+Ref<UIImage> sizingArrowImage(SizingArrow arrow, double pixelScale) {
+    const double k = pixelScale >= 2 ? 2 : 1;
+    Ref<graphics::Context> c =
+        graphics::CreateBitmapContext(uint32_t(kSizingArrowSide * k), uint32_t(kSizingArrowSide * k));
     if (!c) return nullptr;
+    c->scaleCTM(k, k);
     const double s = kSizingArrowSide, m = 2;
     c->setFillColor(graphics::Color::grey(0.2));
     c->beginPath();
@@ -54,11 +58,11 @@ Ref<UIImage> sizingArrowImage(SizingArrow arrow) {
     c->closePath();
     c->fillPath();
     Ref<graphics::Image> image = c->makeImage();
-    return image ? UIImage::imageWithCGImage(image, 1) : nullptr;
+    return image ? UIImage::imageWithCGImage(image, k) : nullptr;
 }
 
-Ref<UIImageView> sizingArrowView(SizingArrow arrow, Point centre) {
-    Ref<UIImageView> view = make<UIImageView>(sizingArrowImage(arrow));
+Ref<UIImageView> sizingArrowView(SizingArrow arrow, Point centre, double pixelScale) {
+    Ref<UIImageView> view = make<UIImageView>(sizingArrowImage(arrow, pixelScale));
     view->setFrame(RectMake(0, 0, kSizingArrowSide, kSizingArrowSide));
     view->setCenter(centre);
     view->setUserInteractionEnabled(false);
@@ -117,8 +121,8 @@ void GridView::animateSizingImages() {
     const Point o = m_contentOffset;
     if (widthChangeCol != -1) {
         const float x = XFromCol(widthChangeCol) - float(o.x), y = getHeaderRowHeight() / 2;
-        m_pLeftImageView = sizingArrowView(SizingArrow::Left, {x - kSizingArrowStart, y});
-        m_pRightImageView = sizingArrowView(SizingArrow::Right, {x + kSizingArrowStart, y});
+        m_pLeftImageView = sizingArrowView(SizingArrow::Left, {x - kSizingArrowStart, y}, pixelScale());
+        m_pRightImageView = sizingArrowView(SizingArrow::Right, {x + kSizingArrowStart, y}, pixelScale());
         addSubview(m_pLeftImageView);
         addSubview(m_pRightImageView);
         Ref<UIImageView> left = m_pLeftImageView, right = m_pRightImageView;
@@ -128,8 +132,8 @@ void GridView::animateSizingImages() {
         });
     } else if (heightChangeRow != -1) {
         const float x = getHeaderColumnWidth() / 2, y = YFromRow(heightChangeRow) - float(o.y);
-        m_pUpImageView = sizingArrowView(SizingArrow::Up, {x, y - kSizingArrowStart});
-        m_pDownImageView = sizingArrowView(SizingArrow::Down, {x, y + kSizingArrowStart});
+        m_pUpImageView = sizingArrowView(SizingArrow::Up, {x, y - kSizingArrowStart}, pixelScale());
+        m_pDownImageView = sizingArrowView(SizingArrow::Down, {x, y + kSizingArrowStart}, pixelScale());
         addSubview(m_pUpImageView);
         addSubview(m_pDownImageView);
         Ref<UIImageView> up = m_pUpImageView, down = m_pDownImageView;

@@ -103,6 +103,18 @@ public:
     // The bottom strip's items replaced (the find bar), and a strip shown from its first page.
     virtual void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) = 0;
     virtual void showBarPage(UIView* barView, int32_t page) = 0;
+    // The strip moved back onto the page its indicator names, after its items were replaced.
+    virtual void snapBarToCurrentPage(UIView* barView) = 0;
+
+    // --- the navigation bar's title: the bar's frame (none where there is no bar), the document
+    // item's name, and the title view put in the navigation item
+    virtual Rect navigationBarFrame() { return {}; }
+    virtual Ref<String> documentItemName() { return nullptr; }
+    virtual void setNavigationTitleView(Ref<UIView>) {}
+    // The format-bar item the open popover belongs to.
+    virtual int32_t popoverBarButtonIndex() { return -1; }
+    // The format strip laid out again for the width its bar has now.
+    virtual void layoutFormatBar(UIView*) {}
 };
 
 }  // namespace tsr

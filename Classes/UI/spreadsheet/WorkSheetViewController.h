@@ -37,6 +37,7 @@ class EditFormulaViewController;
 class GenericChooserViewController;
 class MutableString;
 class SelectionObject;
+class WorksheetTitleView;
 
 // What the worksheet editor asks of the editor base, which sits above the editors' screens: the
 // base's own operations on the document item and its screen. The shell's worksheet document
@@ -136,8 +137,24 @@ public:
     void doLoadSheet(Workbook* workbook);
     void SetupForIPad();
     void setupWorksheetTabs(UIView* tabs);
-    void setWorksheetTitleName(Ref<String> name) { m_worksheetTitleName = std::move(name); }
+    // The sheet's name, the title view's sub text.
+    void setWorksheetTitleName(Ref<String> name);
     String* worksheetTitleName() const { return m_worksheetTitleName.get(); }
+
+    // --- the title in the navigation bar (WorkSheetViewController_Title.cpp) ----------------------
+    // A title view over the navigation bar less 85 points a side, the override or the document
+    // item's name over the sheet's name; a touch on it gives the formula bar the focus.
+    void setTitleView();
+    // The title shown in place of the item's name, kept for a title view built later.
+    void setTitle(Ref<String> title);
+    String* titleOverride() const { return m_titleOverride.get(); }
+    WorksheetTitleView* titleView() const { return m_titleView.get(); }
+    // The title view's frame for the navigation bar's present size.
+    Rect titleViewFrame() const;
+    // After a rotation: the open popover presented again from its format-bar button or segment.
+    void repositionPopover();
+    // The editor's area changed size (full screen on or off): the format bar laid out again.
+    void handleViewDimensionsChange();
 
     // --- life cycle and alerts ----------------------------------------------------------------------
     void closeSheet();
@@ -265,6 +282,8 @@ private:
     Ref<UIAlertView> m_cancelChanges;
     Ref<String> m_prevEditString;
     Ref<String> m_worksheetTitleName;
+    Ref<String> m_titleOverride;
+    Ref<WorksheetTitleView> m_titleView;
     std::vector<uint64_t> m_observers;
     const char* m_keyboardButtonImage = "keyboard.png";
     bool m_resettingZoom = false;
@@ -377,6 +396,7 @@ private:
     Ref<Object> mFontControl;  // a UISegmentedControl
     Ref<UIView> m_fontPicker;
     std::vector<std::string> m_deferredCommandRequests;
+
 public:
     // --- cell clipboard, insert, delete and clear (WorkSheetViewController_Clipboard.cpp) ---------
     // clang-format off
@@ -465,6 +485,7 @@ private:
     Ref<UIViewController> m_searchViewController;  // a WorkSheetSearchDialog
     Ref<UILabel> m_searchDesc;
     std::vector<Ref<UIBarButtonItem>> m_searchToolbarItems;
+
 public:
     // --- worksheets: the sheet tabs, adding, renaming, deleting and reordering sheets, freeze
     // panes and the worksheet list (WorkSheetViewController_Sheets.cpp) ----------------------------

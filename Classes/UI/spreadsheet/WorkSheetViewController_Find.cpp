@@ -198,7 +198,10 @@ void WorkSheetViewController::searchCancel() {
     if (m_toolBarView) m_toolBarView->setNeedsLayout();
     if (dialogsOnTablet()) {
         setupFormatBarItems();
-        if (m_formatBarView) m_formatBarView->setNeedsLayout();
+        if (m_formatBarView) {
+            m_formatBarView->setNeedsLayout();
+            if (m_barHost) m_barHost->snapBarToCurrentPage(m_formatBarView.get());
+        }
     }
     enableButtons();
 }

@@ -8,6 +8,8 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -27,6 +29,17 @@ bool formulaRangeCellIsText(GridController* controller, int32_t col, int32_t row
     return type == WorkSheetViewController::kTextCellType;
 }
 
+// A number constant in the general format shows its digits and is no text cell: the search can
+// pass it without making its text, which over a column of numbers was most of the walk.
+bool formulaRangeCellIsPlainNumber(Worksheet* sheet, int32_t col, int32_t row) {
+    Ref<Cell> cell = sheet->GetCell(uint32_t(col), uint32_t(row));
+    if (!cell || cell->GetCellType() != CellBase::CellTypeNumber) return false;
+    // The cell's own format, else its row's or column's, as the sheet answers a display type.
+    CellFormat* format = cell->GetFormat();
+    if (!format) format = sheet->GetDefaultFormat(uint32_t(col), uint32_t(row));
+    return !format || format->GetDisplayType() == CellFormat::DisplayTypeGeneral;
+}
+
 // The walk shared by both directions: from the cell next to `start` towards 0 along one axis.
 // `cellAt(i)` names the cell at position i of the axis.
 template <typename CellAt>
@@ -36,18 +49,20 @@ bool findFormulaRangeTowardsStart(Worksheet* sheet, GridController* controller, 
     int32_t at = start - 1;
     for (;; --at) {
         const auto [col, row] = cellAt(at);
-        if (!formulaRangeCellIsEmpty(sheet, col, row)) break;
+        if (formulaRangeCellIsPlainNumber(sheet, col, row)) break;
+        if (!formulaRangeCellIsEmpty(sheet, col, row)) {
+            if (formulaRangeCellIsText(controller, col, row)) return false;
+            break;
+        }
         if (at == 0) return false;
-    }
-    {
-        const auto [col, row] = cellAt(at);
-        if (formulaRangeCellIsText(controller, col, row)) return false;
     }
     // The run reaches down to the neighbour, so the empty cells between it and the numbers count.
     *first = start - 1;
     while (at > 0) {
         const auto [col, row] = cellAt(at - 1);
-        if (formulaRangeCellIsEmpty(sheet, col, row) || formulaRangeCellIsText(controller, col, row)) break;
+        if (!formulaRangeCellIsPlainNumber(sheet, col, row) &&
+            (formulaRangeCellIsEmpty(sheet, col, row) || formulaRangeCellIsText(controller, col, row)))
+            break;
         --at;
     }
     *last = at;

@@ -9,6 +9,7 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "Classes/UI/spreadsheet/WorksheetTitleView.h"
 #include "engine/foundation/OfficeDocument.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -220,8 +221,15 @@ void WorkSheetViewController::didRotateFromInterfaceOrientation() {
     repositionIPadFormatBar();
     repositionIPadTabBar();
     repositionWorksheetView();
+    repositionPopover();
     repositionFormulaView();
     if (m_gridView) m_gridView.get()->redraw();
+    if (m_titleView) {
+        // The bar takes the turned window's width at the navigation view's layout: first that.
+        if (UINavigationController* navigation = navigationController()) navigation->view()->layoutIfNeeded();
+        m_titleView->setFrame(titleViewFrame());
+        m_titleView->setNeedsLayout();
+    }
     if (UIView* overlay = viewWithTag(kActivityScreenTag); overlay && m_mainView) {
         Rect b = m_mainView->bounds();
         b.size.height = std::max(0.0, b.size.height - kToolbarHeight);
@@ -394,7 +402,9 @@ void WorkSheetViewController::coordTouched() {
     field->becomeFirstResponder();
 }
 
-void WorkSheetViewController::titleTouched() { m_formulaBarView->setFocus(); }
+void WorkSheetViewController::titleTouched() {
+    if (m_formulaBarView) m_formulaBarView->setFocus();
+}
 
 bool WorkSheetViewController::performUndo() {
     Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;

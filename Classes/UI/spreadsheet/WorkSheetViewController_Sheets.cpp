@@ -164,6 +164,7 @@ void WorkSheetViewController::showCurrentWorksheet() {
 }
 
 void WorkSheetViewController::handleNameChange() {
+    setTitleView();
     Worksheet* sheet = currentSheet();
     setWorksheetTitleName(sheet ? sheet->GetName() : nullptr);
 }

@@ -324,6 +324,28 @@ Rect WorkSheetViewController::rectOfButtonInSegmentedView(UISegmentedControl* co
     return frame;
 }
 
+void WorkSheetViewController::repositionPopover() {
+    if (!worksheetBarsOnTablet() || !m_barHost) return;
+    Ref<UIPopoverController> popover(m_barHost->popOverController());
+    // A popover closed since is not brought back.
+    if (!popover || !popover->isPopoverVisible()) return;
+    const std::vector<Ref<UIBarButtonItem>> items = m_barHost->formatBarItems(m_formatBarView.get());
+    const int32_t index = m_barHost->popoverBarButtonIndex();
+    if (index < 0 || size_t(index) >= items.size()) return;
+    UIBarButtonItem* button = items[size_t(index)].get();
+    const int32_t segment = m_barHost->popoverSegmentIndex();
+    if (segment == -1) {
+        popover->presentPopoverFromBarButtonItem(button, UIPopoverArrowDirectionUp, true);
+    } else if (auto* control = cast<UISegmentedControl>(button->customView())) {
+        popover->presentPopoverFromRect(rectOfButtonInSegmentedView(control, segment), control,
+                                        UIPopoverArrowDirectionUp, true);
+    }
+}
+
+void WorkSheetViewController::handleViewDimensionsChange() {
+    if (m_barHost && m_formatBarView) m_barHost->layoutFormatBar(m_formatBarView.get());
+}
+
 void WorkSheetViewController::dismissPopover() {
     if (!worksheetBarsOnTablet() || !m_barHost) return;
     if (UIPopoverController* popover = m_barHost->popOverController()) popover->dismissPopoverAnimated(true);

@@ -204,4 +204,19 @@ void DocumentInfo::UpdateSelectionRangeFromInsertionPoint() {
     selectionRange->SetEnd(_mInsertionPoint.get());
 }
 
+void DocumentInfo::UpdateInsertionPointFromPointOnPage(const Point& point, const CoreTextPageInfo* page) {
+    if (!page || !_mInsertionPoint) return;
+    bool favourStart = false;
+    DocumentLayoutHelper::UpdateDocumentPositionFromPointOnPage(_mInsertionPoint.get(), point, page, &favourStart);
+    insertionPointFavoursStartOfLine = favourStart;
+    UpdateSelectionRangeFromInsertionPoint();
+    // Only a page's very last position is shared with the next page; anywhere else the earlier
+    // page must not be favoured, or a tap at the top of a page would put the caret at the foot of
+    // the one before.
+    const DocumentPosition* end = page->GetEndingDocumentPosition(this);
+    const bool atPageEnd = end && end->Compare(_mInsertionPoint.get()) == 0;
+    insertionPointFavoursStartOfPage = atPageEnd;
+    if (atPageEnd) insertionPointFavoursStartOfLine = false;
+}
+
 }  // namespace tsr

@@ -162,6 +162,11 @@ public:
     void SetSelectionRange(const DocumentRange* range);
     void CollapseSelectionRange();
     void UpdateSelectionRangeFromInsertionPoint();
+    // The insertion point to the offset under the point (page points) of that page, the selection
+    // collapsed onto it. The favour flags follow where it landed: the start of a line when the
+    // point picked a line's start, and the page touched when it is that page's last position,
+    // which the next page also starts with.
+    void UpdateInsertionPointFromPointOnPage(const Point& point, const CoreTextPageInfo* page);
     bool GetFavourStartOfLine() const { return insertionPointFavoursStartOfLine; }
     bool favoursStartOfLine() const { return insertionPointFavoursStartOfLine; }
     void setFavoursStartOfLine(bool favour) { insertionPointFavoursStartOfLine = favour; }

@@ -127,26 +127,30 @@ Ref<Document> documentFromTextUnits(std::u16string_view units, TextEncoding enco
     return document;
 }
 
-Ref<Document> documentFromUnitBytes(const uint8_t* bytes, size_t length, bool wide, bool swap, TextEncoding encoding) {
-    return documentFromTextUnits(plainTextUnitsOfBytes(bytes, length, wide, swap), encoding);
-}
-
-Ref<Document> documentFromNarrowBytes(const uint8_t* bytes, size_t length, TextEncoding encoding) {
-    return documentFromUnitBytes(bytes, length, false, false, encoding);
-}
-
-Ref<Document> documentFromUTF8Bytes(const uint8_t* bytes, size_t length) {
+// The units of UTF-8 bytes, and the form they were in.
+std::u16string plainTextUnitsOfUTF8Bytes(const uint8_t* bytes, size_t length, TextEncoding* encoding) {
     // The mark says how the file is encoded; kept as U+FEFF it would make every save wide.
     const bool marked = length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (marked) {
         bytes += 3;
         length -= 3;
     }
-    Ref<String> decoded = String::createFromUTF8(std::string_view(reinterpret_cast<const char*>(bytes), length));
+    std::optional<std::u16string> decoded =
+        utf::decodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes), length));
     // The shape test lets through overlong forms, surrogates and 5- or 6-byte sequences that the
     // decoder refuses; reading those bytes narrow keeps the text instead of opening it empty.
-    if (!decoded) return documentFromNarrowBytes(bytes, length, TextEncoding::Latin1);
-    return documentFromTextUnits(decoded->view(), marked ? TextEncoding::UTF8WithMark : TextEncoding::UTF8);
+    if (!decoded) {
+        *encoding = TextEncoding::Latin1;
+        return plainTextUnitsOfBytes(bytes, length, false, false);
+    }
+    *encoding = marked ? TextEncoding::UTF8WithMark : TextEncoding::UTF8;
+    return std::move(*decoded);
+}
+
+Ref<Document> documentFromUTF8Bytes(const uint8_t* bytes, size_t length) {
+    TextEncoding encoding = TextEncoding::UTF8;
+    const std::u16string units = plainTextUnitsOfUTF8Bytes(bytes, length, &encoding);
+    return documentFromTextUnits(units, encoding);
 }
 
 // Whether unmarked 16-bit text is wide: read from the stream's position, which is left as found.
@@ -174,10 +178,11 @@ bool guessUnmarkedTextIsWide(BaseBinaryInputStream* stream) {
     return wide;
 }
 
-// The bytes are all in memory, so each form is read where it lies rather than through a stream
-// a unit at a time.
-Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
-    if (length == 0) return make<Document>();
+// The form the import takes non-empty bytes to be in: UTF-8 (ASCII when no byte passes 0x7F; the
+// mark is the UTF-8 reader's to see), a marked 16-bit form, or the guess between unmarked 16-bit
+// text and one byte a character. The save asks it too, so that what it writes reads back as the
+// form it was written in.
+TextEncoding plainTextEncodingOfBytes(const uint8_t* bytes, uint32_t length) {
     bool allASCII = false;
     bool utf8 = false;
     try {
@@ -187,16 +192,38 @@ Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
         // rather than the whole file refused.
         utf8 = false;
     }
-    if (utf8 && allASCII) return documentFromNarrowBytes(bytes, length, TextEncoding::ASCII);
-    if (utf8) return documentFromUTF8Bytes(bytes, length);
-    if (length % 2 == 1) return documentFromNarrowBytes(bytes, length, TextEncoding::Latin1);
+    if (utf8) return allASCII ? TextEncoding::ASCII : TextEncoding::UTF8;
+    if (length % 2 == 1) return TextEncoding::Latin1;
     const uint16_t first = uint16_t(bytes[0] | (bytes[1] << 8));
-    if (first == 0xFEFF || first == 0xFFFE)
-        return documentFromUnitBytes(bytes + 2, length - 2, true, first == 0xFFFE,
-                                     first == 0xFFFE ? TextEncoding::UTF16BEWithMark : TextEncoding::UTF16LEWithMark);
+    if (first == 0xFEFF) return TextEncoding::UTF16LEWithMark;
+    if (first == 0xFFFE) return TextEncoding::UTF16BEWithMark;
     MemoryInputStream stream(bytes, length);
-    const bool wide = guessUnmarkedTextIsWide(&stream);
-    return documentFromUnitBytes(bytes, length, wide, false, wide ? TextEncoding::UTF16LE : TextEncoding::Latin1);
+    return guessUnmarkedTextIsWide(&stream) ? TextEncoding::UTF16LE : TextEncoding::Latin1;
+}
+
+// The units the import reads from non-empty bytes, and the form it takes them to be in. The bytes
+// are all in memory, so each form is read where it lies rather than through a stream a unit at a
+// time. The save reads what it writes back through here too.
+std::u16string plainTextUnitsOfFileBytes(const uint8_t* bytes, uint32_t length, TextEncoding* encoding) {
+    *encoding = plainTextEncodingOfBytes(bytes, length);
+    switch (*encoding) {
+        case TextEncoding::ASCII:
+        case TextEncoding::Latin1: return plainTextUnitsOfBytes(bytes, length, false, false);
+        case TextEncoding::UTF8:
+        case TextEncoding::UTF8WithMark: return plainTextUnitsOfUTF8Bytes(bytes, length, encoding);
+        case TextEncoding::UTF16LEWithMark:
+        case TextEncoding::UTF16BEWithMark:
+            return plainTextUnitsOfBytes(bytes + 2, length - 2, true, *encoding == TextEncoding::UTF16BEWithMark);
+        case TextEncoding::UTF16LE: return plainTextUnitsOfBytes(bytes, length, true, false);
+    }
+    return {};
+}
+
+Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
+    if (length == 0) return make<Document>();
+    TextEncoding encoding = TextEncoding::ASCII;
+    const std::u16string units = plainTextUnitsOfFileBytes(bytes, length, &encoding);
+    return documentFromTextUnits(units, encoding);
 }
 
 // The document's characters as the export's textual walk gives them, paragraphs joined by CR LF;
@@ -223,8 +250,16 @@ void appendUTF16Units(std::string& bytes, std::u16string_view units, bool bigEnd
     }
 }
 
+// Whether the import reads the bytes written for the units as those units.
+bool plainTextBytesReadAsWritten(const std::string& bytes, std::u16string_view units) {
+    TextEncoding seen = TextEncoding::ASCII;
+    return plainTextUnitsOfFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &seen) ==
+           units;
+}
+
 // The text in the file's form: its line end in place of each paragraph's CR LF, the last break
-// again, and its encoding, or UTF-8 for a one-byte form that a character no longer fits.
+// again, and its encoding, or UTF-8 for a one-byte form that a character no longer fits; marked
+// UTF-16LE when the import would read those bytes as other text.
 std::string plainTextBytesInForm(std::u16string units, const TextFileForm& form) {
     if (form.lineEnd != u"\r\n") {
         std::u16string joined;
@@ -247,18 +282,31 @@ std::string plainTextBytesInForm(std::u16string units, const TextFileForm& form)
             const char16_t limit = form.encoding == TextEncoding::ASCII ? 0x80 : 0x100;
             bool fits = true;
             for (char16_t unit : units) fits = fits && unit < limit;
-            if (!fits) return utf::encodeUTF8(units);
+            if (!fits) {
+                bytes = utf::encodeUTF8(units);
+                break;
+            }
             bytes.reserve(units.size());
             for (char16_t unit : units) bytes += char(unit);
-            return bytes;
+            break;
         }
-        case TextEncoding::UTF8: return utf::encodeUTF8(units);
-        case TextEncoding::UTF8WithMark: return "\xEF\xBB\xBF" + utf::encodeUTF8(units);
+        case TextEncoding::UTF8: bytes = utf::encodeUTF8(units); break;
+        case TextEncoding::UTF8WithMark: bytes = "\xEF\xBB\xBF" + utf::encodeUTF8(units); break;
         case TextEncoding::UTF16LEWithMark: bytes = "\xFF\xFE"; break;
         case TextEncoding::UTF16BEWithMark: bytes = "\xFE\xFF"; break;
         case TextEncoding::UTF16LE: break;
     }
-    appendUTF16Units(bytes, units, form.encoding == TextEncoding::UTF16BEWithMark);
+    if (form.encoding >= TextEncoding::UTF16LEWithMark)
+        appendUTF16Units(bytes, units, form.encoding == TextEncoding::UTF16BEWithMark);
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() ||
+        plainTextBytesReadAsWritten(bytes, units))
+        return bytes;
+    // Bytes the import would take for another form would open as other text: a one-byte file that
+    // lost a line end's byte and so begins with a 16-bit mark, narrow bytes that turned into valid
+    // UTF-8, UTF-8 holding a zero, unmarked 16-bit text the guess now calls narrow. With the mark
+    // they are wide whatever they hold.
+    bytes = "\xFF\xFE";
+    appendUTF16Units(bytes, units, false);
     return bytes;
 }
 

@@ -6,7 +6,9 @@
 // end making no empty paragraph. A document imported from bytes keeps the file's form
 // (Document::m_textFileForm), and its export writes that form again: the encoding (a one-byte form
 // that a character no longer fits becomes UTF-8), the first line end between every two lines and
-// the last break, so that editing a file changes only what was edited.
+// the last break, so that editing a file changes only what was edited. Bytes in that form which
+// the import would read as other text (one-byte text that begins with FF FE once a line end lost a
+// byte, say) are written as UTF-16LE after FF FE instead.
 #include <cstdint>
 
 #include "app/wordprocessor/light/Document.h"

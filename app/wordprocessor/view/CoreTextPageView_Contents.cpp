@@ -321,7 +321,10 @@ void CoreTextPageView::drawTable(TableFrame* table, graphics::Context* context) 
                 const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
                 context->saveGState();
                 context->setShouldAntialias(false);
-                context->setLineWidth(double(u) * 0.5);
+                // A whole device pixel wide: without antialiasing a thinner line covers no pixel's
+                // centre where it falls on a pixel edge, and such a cell edge showed not at all
+                // (a new 4 x 4 table looked 3 x 3).
+                context->setLineWidth(double(u));
                 context->setLineDash(0, {double(u), double(u)});
                 context->setStrokeColor(graphics::Color::blackColor());
                 context->beginPath();

@@ -157,8 +157,11 @@ void CoreTextScrollView::deleteSelectedTable() {
     CoreTextPageInfo* firstPage = info->GetPageContainingDocumentPosition(tableStart.get(), true);
     info->document()->DeleteTable(table);
     m_pTableBeingEdited = nullptr;
+    m_pSelectedTable = nullptr;
+    // The overlay goes with its table: one left hidden in the view would be found by its tag as
+    // the overlay of the next table selected.
     overlay->setTable(nullptr);
-    overlay->setHidden(true);
+    hideSelectionOverlayForTable(false);
     // The insertion point may have stood inside the table's text, which is gone.
     if (info->insertionPoint()) {
         Ref<DocumentPosition> at = info->insertionPoint()->copy();

@@ -20,6 +20,29 @@
 
 namespace tsr {
 
+namespace {
+
+// The model's words run from space to space, so "here." holds its full stop and "(see" its
+// bracket; a person's double tap means the word without them. Punctuation inside ("dog's") stays,
+// and a run of nothing but punctuation is kept whole.
+Ref<DocumentRange> withoutPunctuationAtItsEnds(Document1* document, const Ref<DocumentRange>& word) {
+    uint32_t start = word->GetStart()->GetGlyphOffset(), end = word->GetEnd()->GetGlyphOffset();
+    const auto punctuation = [&](uint32_t at) {
+        return DocumentPosition::CharIsSpace(document->GetCharacterAtOffset(at), true);
+    };
+    uint32_t s = start, e = end;
+    while (e > s && punctuation(e - 1)) --e;
+    while (s < e && punctuation(s)) ++s;
+    if (s == e || (s == start && e == end)) return word;
+    Ref<DocumentRange> trimmed = document->newRange(s, e);
+    if (!trimmed) return word;
+    trimmed->GetStart()->SetTableLevel(word->GetStart()->GetTableLevel());
+    trimmed->GetEnd()->SetTableLevel(word->GetEnd()->GetTableLevel());
+    return trimmed;
+}
+
+}  // namespace
+
 void CoreTextScrollView::selectionWillChange() {
     if (UITextInputDelegate* delegate = inputDelegate()) delegate->selectionWillChange(this);
 }
@@ -43,6 +66,7 @@ void CoreTextScrollView::SelectWordAtInsertionPoint() {
     Ref<DocumentPosition> at = info->insertionPoint()->copy();
     at->ClearCache();
     Ref<DocumentRange> word = at->GetWordRange(true, false);
+    if (word) word = withoutPunctuationAtItsEnds(info->document(), word);
     if (!word) {
         const uint32_t offset = at->GetGlyphOffset();
         word = info->document()->newRange(offset, offset);
@@ -90,13 +114,7 @@ void CoreTextScrollView::SetInsertionPointFromPoint(Point point, CoreTextPageInf
     DocumentInfo* info = documentInfo();
     if (!info || !page || !info->insertionPoint()) return;
     selectionWillChange();
-    Ref<DocumentPosition> at = info->insertionPoint()->copy();
-    bool favourStart = false;
-    DocumentLayoutHelper::UpdateDocumentPositionFromPointOnPage(at.get(), point, page, &favourStart);
-    info->setInsertionPoint(at.get());
-    info->setFavoursStartOfLine(favourStart);
-    // At a page's end the caret belongs to the page it was touched on.
-    info->SetFavourEarlierPage(true);
+    info->UpdateInsertionPointFromPointOnPage(point, page);
     selectionDidChange();
     m_lastTouchedPoint = {point.x, point.y + PixelsToTextUnits(YFromPage(page->pageNumber()))};
     SetParagraphBasedSelection(false, false);

@@ -142,14 +142,13 @@ bool CoreTextScrollView::TrackChangeTouchHandled(CoreTextPageInfo* page, bool ha
     const bool secondTap = page->GetSelectedTrackChange() == change;
     if (secondTap) SetSelectedTrackChange(nullptr, page);
     if (hadSelection) return false;
-    UIMenuController* menu = UIMenuController::sharedMenuController();
+    // The view's own menu, whose Accept, Reject and More... items are what a selected change
+    // offers: an empty list showed a menu with nothing in it.
     if (!secondTap) {
         SetSelectedTrackChange(change, page);
         SetCaretVisible(false);
         hideMenu(true);
-        menu->setMenuItems({});
-        menu->setTargetRect(CaretRectFromDocumentPosition(info->insertionPoint(), info, this), this);
-        menu->setMenuVisible(true, true);
+        showMenu();
         SetCaretVisible(false);
         return true;
     }
@@ -157,9 +156,7 @@ bool CoreTextScrollView::TrackChangeTouchHandled(CoreTextPageInfo* page, bool ha
     Ref<DocumentRange> range = change->reviewObject() ? change->reviewObject()->newRange() : nullptr;
     if (range) info->SetSelectionRange(range.get());
     updateCursorPosition();
-    menu->setMenuItems({});
-    menu->setTargetRect(CaretRectFromDocumentPosition(info->insertionPoint(), info, this), this);
-    menu->setMenuVisible(true, true);
+    showMenu();
     return false;
 }
 

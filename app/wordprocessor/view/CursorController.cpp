@@ -25,10 +25,9 @@ Rect CaretRectFromDocumentPosition(const DocumentPosition* position, DocumentInf
         info->GetPointFromDocumentPosition(position, info->GetFavourEarlierPage(), info->GetFavourStartOfLine());
     // A position on no laid-out line sits at the page's corner rather than off it.
     if (point.x < 0 || point.y < 0) point = {0, 0};
-    const float gh =
-        view->TextUnitsToPixels(DocumentLayoutHelper::GetGlyphHeightAtDocumentPositionOnPageFavourStartOfLine(
-            position, page, info->GetFavourStartOfLine()));
-    const float gd =
+    float gh = view->TextUnitsToPixels(DocumentLayoutHelper::GetGlyphHeightAtDocumentPositionOnPageFavourStartOfLine(
+        position, page, info->GetFavourStartOfLine()));
+    float gd =
         view->TextUnitsToPixels(DocumentLayoutHelper::GetGlyphDescentHeightAtDocumentPositionOnPageFavourStartOfLine(
             position, page, info->GetFavourStartOfLine()));
     const float lh =
@@ -37,6 +36,12 @@ Rect CaretRectFromDocumentPosition(const DocumentPosition* position, DocumentInf
     const float ld =
         view->TextUnitsToPixels(DocumentLayoutHelper::GetDescentOfLineAtDocumentPositionOnPageFavourStartOfLine(
             position, page, info->GetFavourStartOfLine()));
+    // A line without glyphs at the position (an empty paragraph, the only one of a new document)
+    // gives the caret its own height, not a line's-bottom point that shows nothing.
+    if (gh <= 0) {
+        gh = lh - ld;
+        gd = ld;
+    }
     const float top = const_cast<CoreTextScrollView*>(view)->YFromPage(page->pageNumber());
     return {{view->TextUnitsToPixels(point.x), top + view->TextUnitsToPixels(point.y) + (lh - ld) - gh}, {12, gh + gd}};
 }

@@ -722,6 +722,9 @@ private:
     void applyScrollingRule();
     void afterDelayOnLightView(double delay);
     void afterCaretMove();
+    // Up and down go to the x the caret was last put at along its line: by a touch, an arrow
+    // along the line, typing or a deletion.
+    void rememberCaretX();
     // The loupe's steps shared by the long press and the selection drag.
     void showLoupeWithStyle(bool rectangular);
     // The marked text's range deleted; the caret at its start.

@@ -631,11 +631,13 @@ void DocumentView::insertText(const std::u16string& text) {
         unmarkText();
     }
     writeCharacterAtCurrentInsertionPoint(written.get());
+    rememberCaretX();
     setNeedsDisplay();
 }
 
 void DocumentView::deleteBackward() {
     deleteCharacterBeforeCurrentInsertionPoint(true, true);
+    rememberCaretX();
     setNeedsDisplay();
 }
 

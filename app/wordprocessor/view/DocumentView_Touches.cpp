@@ -187,6 +187,10 @@ void DocumentView::afterDelayOnLightView(double delay) {
 
 // --- caret movement -------------------------------------------------------------------------
 
+void DocumentView::rememberCaretX() {
+    if (m_pInsertionPoint) lastPointTouched.x = m_pInsertionPoint->pt().x;
+}
+
 void DocumentView::afterCaretMove() {
     if (_documentViewDelegate) _documentViewDelegate->insertionPointChanged();
     scrollCaretIntoView();
@@ -198,6 +202,7 @@ void DocumentView::cursorLeft() {
         container->moveBackwards(m_pInsertionPoint.get());
         updateInsertionPointPosition();
     }
+    rememberCaretX();
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
     m_pSelectionRange->setSelected(false);
     afterCaretMove();
@@ -208,6 +213,7 @@ void DocumentView::cursorRight() {
         container->moveForwards(m_pInsertionPoint.get());
         updateInsertionPointPosition();
     }
+    rememberCaretX();
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
     m_pSelectionRange->setSelected(false);
     afterCaretMove();

@@ -1,8 +1,10 @@
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
@@ -49,6 +51,25 @@ void OfficeProtocolInfo::SetShapeAdjustValue(TessaryObjectBase* shape, double va
     OfficeArtSpContainer* container = keptShapeContainer(shape);
     if (!container) return;
     OfficeBinaryHelper::SetShapePropertyValue(container, 0x147, OfficeBinaryHelper::AdjustValueFromFraction(value));
+}
+
+void OfficeProtocolInfo::SetShapeAdjustValues(TessaryObjectBase* shape) {
+    WriteShapeAdjustValues(keptShapeContainer(shape), shape);
+}
+
+void OfficeProtocolInfo::WriteShapeAdjustValues(OfficeArtSpContainer* container, TessaryObjectBase* shape) {
+    auto* complex = dynamic_cast<TessaryComplexShape*>(shape);
+    if (!container || !complex) return;
+    constexpr uint16_t kFirstAdjustValue = 0x147;
+    const uint32_t count = std::min<uint32_t>(complex->GetAdjustorCount(), 8);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t id = uint16_t(kFirstAdjustValue + i);
+        const double value = complex->GetAdjustValueEx(i, std::nan(""));
+        if (!std::isnan(value))
+            OfficeBinaryHelper::SetShapePropertyValue(container, id,
+                                                      OfficeBinaryHelper::AdjustValueFromFraction(value));
+        else if (container->shapePrimaryOptions) container->shapePrimaryOptions->DeleteProperty(id);
+    }
 }
 
 bool OfficeProtocolInfo::DoSetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length,

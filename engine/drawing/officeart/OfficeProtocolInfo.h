@@ -14,6 +14,7 @@
 namespace tsr {
 
 class String;
+class OfficeArtSpContainer;
 class TessaryObjectBase;
 
 class OfficeProtocolInfo : public OfficeBinaryInfo {
@@ -55,8 +56,13 @@ public:
     virtual void SetComplexShapeType(TessaryObjectBase* shape, const String* presetName);
     // Whichever adjust value changed, the first one (0x147) is written: the index is not passed.
     virtual void SetShapeAdjustValue(TessaryObjectBase* shape, double value);
-    // After an adjust value is stored: all of the shape's values, each in its own place.
-    virtual void SetShapeAdjustValues(TessaryObjectBase*) {}
+    // After an adjust value is stored: all of the shape's values, each in its own place, so that
+    // the first is its own again (WriteShapeAdjustValues into the kept shape record).
+    virtual void SetShapeAdjustValues(TessaryObjectBase* shape);
+    // The records hold eight adjust values, from 0x147 on: each the complex shape holds is written;
+    // one it does not hold (a later one was set first) is left to the shape type's default, its
+    // property removed.
+    static void WriteShapeAdjustValues(OfficeArtSpContainer* container, TessaryObjectBase* shape);
     virtual void SetShapeGeometryValue(TessaryObjectBase*, int32_t, uint16_t) {}
     virtual void SetShapePath(TessaryObjectBase*, int32_t) {}
     virtual void SetShapeVertices(TessaryObjectBase*, Object*) {}

@@ -38,6 +38,8 @@
 namespace tsr {
 
 class CommentX;
+struct CharacterFormatValues;
+struct ParagraphFormatValues;
 class Data;
 class Date;
 class Document1;
@@ -266,6 +268,9 @@ public:
     // A font-table entry with the name (its first 31 units), weight 400 and every other field 0;
     // answers its index.
     uint32_t AddFontTableEntry(const String* name);
+    // The entry of the name, added (from the fixed entries where one is known) when the table has
+    // none, so that a run's font is never written as no font.
+    uint32_t FontTableIndexForName(const String* name);
     // ---- fixed font-table entries ----
     // Each appends the font's full entry (family, pitch, character set, PANOSE, signature) without
     // looking for one of the same name, and answers its index. A new file's table holds them in
@@ -391,6 +396,9 @@ public:
 
     // Paragraph properties over the paragraphs of a CP range; margins and spacing in twips.
     virtual void SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t alignment);
+    // The properties the bits name (ParagraphFormatValues' bits), each through its setter above;
+    // a list change leaves the paragraphs' old list first when the values say so.
+    void SetParagraphFormat(uint32_t cp, uint32_t length, const ParagraphFormatValues& values, uint16_t bits);
     virtual void SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips);
     virtual void SetParagraphRightMargin(uint32_t cp, uint32_t length, uint16_t twips);
     virtual void SetParagraphSpaceAbove(uint32_t cp, uint32_t length, uint16_t twips);
@@ -408,6 +416,8 @@ public:
 
     // Character properties over a CP range; colours RGBA, sizes in points.
     virtual void SetTextBold(uint32_t cp, uint32_t length, bool bold);
+    // The properties the bits name (CharacterStyle's bits), each through its setter.
+    void SetTextFormat(uint32_t cp, uint32_t length, const CharacterFormatValues& values, uint16_t bits);
     virtual void SetTextItalic(uint32_t cp, uint32_t length, bool italic);
     virtual void SetTextUnderline(uint32_t cp, uint32_t length, bool underline);
     virtual void SetTextStrikethrough(uint32_t cp, uint32_t length, bool strikethrough);

@@ -11,6 +11,9 @@
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/richtext/model/CharacterFormatValues.h"
+#include "engine/richtext/model/ParagraphFormatValues.h"
+#include "engine/richtext/model/RichTextTwips.h"
 
 namespace tsr {
 
@@ -84,12 +87,7 @@ void DOCDocument::SetTextFontSize(uint32_t cp, uint32_t length, double points) {
     SetCharacterPropertyWORD(cp, length, kFmtHpsBi, halfPoints);
 }
 
-void DOCDocument::SetTextFontName(uint32_t cp, uint32_t length, const String* name) {
-    if (!name || name->empty()) {
-        DeleteCharacterProperty(cp, length, kFmtFontAscii);
-        DeleteCharacterProperty(cp, length, kFmtFontOther);
-        return;
-    }
+uint32_t DOCDocument::FontTableIndexForName(const String* name) {
     uint32_t index = 0;
     // A long name is kept cut, and must find that entry the next time.
     const int32_t found = m_pFontTable->FindStringEntryNoCase(FontTableEntryName(name).get());
@@ -120,6 +118,16 @@ void DOCDocument::SetTextFontName(uint32_t cp, uint32_t length, const String* na
         }
         if (!added) index = AddFontTableEntry(name);
     }
+    return index;
+}
+
+void DOCDocument::SetTextFontName(uint32_t cp, uint32_t length, const String* name) {
+    if (!name || name->empty()) {
+        DeleteCharacterProperty(cp, length, kFmtFontAscii);
+        DeleteCharacterProperty(cp, length, kFmtFontOther);
+        return;
+    }
+    const uint32_t index = FontTableIndexForName(name);
     // The East Asian slot is left as it is.
     SetCharacterPropertyWORD(cp, length, kFmtFontAscii, uint16_t(index));
     SetCharacterPropertyWORD(cp, length, kFmtFontOther, uint16_t(index));
@@ -164,6 +172,38 @@ void DOCDocument::SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t al
 
 void DOCDocument::SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips) {
     SetParagraphSideIndent(cp, length, true, twips);
+}
+
+void DOCDocument::SetTextFormat(uint32_t cp, uint32_t length, const CharacterFormatValues& values, uint16_t bits) {
+    if (bits & CharacterStyle::kBoldBit) SetTextBold(cp, length, values.bold);
+    if (bits & CharacterStyle::kItalicBit) SetTextItalic(cp, length, values.italic);
+    if (bits & CharacterStyle::kUnderlineBit) SetTextUnderline(cp, length, values.underline);
+    if (bits & CharacterStyle::kStrikethroughBit) SetTextStrikethrough(cp, length, values.strikethrough);
+    if (bits & CharacterStyle::kTextColorBit) SetTextColor(cp, length, values.textColor);
+    if (bits & CharacterStyle::kHighlightColorBit) SetTextHighlightColor(cp, length, values.highlightColor);
+    if (bits & CharacterStyle::kFontSizeBit) SetTextFontSize(cp, length, values.fontSize);
+    if (bits & CharacterStyle::kFontNameBit) SetTextFontName(cp, length, values.fontName.get());
+}
+
+void DOCDocument::SetParagraphFormat(uint32_t cp, uint32_t length, const ParagraphFormatValues& values, uint16_t bits) {
+    using V = ParagraphFormatValues;
+    const auto twips = docTwipsFromInches;
+    if (bits & V::kAlignment) SetParagraphAlignment(cp, length, values.alignment);
+    if (bits & V::kLeftMargin) SetParagraphLeftMargin(cp, length, twips(values.leftMargin));
+    if (bits & V::kRightMargin) SetParagraphRightMargin(cp, length, twips(values.rightMargin));
+    if (bits & V::kSpaceAbove) SetParagraphSpaceAbove(cp, length, twips(values.spaceAbove));
+    if (bits & V::kSpaceBelow) SetParagraphSpaceBelow(cp, length, twips(values.spaceBelow));
+    if (bits & V::kFirstLineOffset) SetParagraphFirstLeftIndent(cp, length, twips(values.firstLineOffset));
+    if (bits & V::kNoSpaceWhenAdjacentSameStyle)
+        SetParagraphNoSpaceWhenAdjacentSameStyle(cp, length, values.noSpaceWhenAdjacentSameStyle);
+    if (bits & V::kLineSpacing)
+        SetParagraphLineSpacing(cp, length, values.lineSpacingValue(), values.lineSpacingIsMultiple);
+    if (bits & V::kList) {
+        if (values.leaveListFirst && values.list != V::ListKind::none) SetParagraphNoList(cp, length);
+        if (values.list == V::ListKind::numbered) SetParagraphNumbered(cp, length, values.indentLevel);
+        else if (values.list == V::ListKind::bulleted) SetParagraphBulleted(cp, length, values.indentLevel);
+        else SetParagraphNoList(cp, length);
+    }
 }
 
 }  // namespace tsr

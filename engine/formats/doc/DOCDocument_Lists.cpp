@@ -63,7 +63,10 @@ void DOCDocument::SetParagraphNumbered(uint32_t cp, uint32_t length, uint32_t le
 
 void DOCDocument::SetParagraphNoList(uint32_t cp, uint32_t length) {
     DeleteParagraphProperty(cp, length, sprmPIlvl);
-    DeleteParagraphProperty(cp, length, sprmPIlfo);
+    // Index 0 says "in no list" outright: with the modifier only taken away, a paragraph whose
+    // style is a list's (the bulleted or numbered slot a list item was given, or a file's own
+    // list style) would read back in that list again.
+    SetParagraphPropertyWORD(cp, length, sprmPIlfo, 0);
 }
 
 uint16_t DOCDocument::GetListISTD(bool numbered) { return numbered ? kListsNumberedISTD : kListsBulletedISTD; }

@@ -25,6 +25,8 @@ namespace {
 constexpr char16_t kSectionMark = 0x0C;
 constexpr char16_t kNoteReferenceMark = 0x02;
 constexpr char16_t kSectionParagraphMark = 0x0D;
+// A table cell's or row's end in a story: it ends a paragraph as the paragraph mark does.
+constexpr char16_t kSectionCellMark = 0x07;
 constexpr uint16_t kShapeTextIdProperty = 0x0080;  // lTxid
 
 uint32_t shapeTextId(OfficeArtSpContainer* shape) {
@@ -185,7 +187,7 @@ void DOCDocument::PlaceHeaderStories(const std::vector<Ref<String>>& stories) {
     const uint32_t size = uint32_t(body.size());
     std::vector<uint32_t> paragraphEnds;
     for (uint32_t cp = 0; cp < size; ++cp)
-        if (body[cp] == kSectionParagraphMark) paragraphEnds.push_back(cp + 1);
+        if (body[cp] == kSectionParagraphMark || body[cp] == kSectionCellMark) paragraphEnds.push_back(cp + 1);
     InsertHeaderText(String::create(std::move(body)).get(), 0, true);
     // Each paragraph its own properties, as the stories' paragraphs are told apart by them.
     const uint32_t offset = GetHeaderDocumentOffset();

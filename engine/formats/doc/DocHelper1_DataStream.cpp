@@ -16,6 +16,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/Section1.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr {
@@ -58,7 +59,23 @@ bool SetupDataStream(Document1* document, BaseBinaryOutputStream* stream) {
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     if (!content || !stream) return false;
     Ref<DataStreamDocumentIterator1> iterator = DataStreamDocumentIterator1::init(stream);
-    return content->Iterate(iterator.get());
+    if (!content->Iterate(iterator.get())) return false;
+    // The pictures of the headers and footers that have their own story, after the main text's,
+    // so that the header stories find their records as the main text does.
+    const uint32_t sectionCount = content->BaseChildObject1::GetObjectCount();
+    for (uint32_t i = 0; i < sectionCount; ++i) {
+        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
+        for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
+            HeaderFooter1* part = section->GetHeaderFooter(kind);
+            if (!part || part->GetInheritFrom()) continue;
+            try {
+                part->DoIterate(0, 0, 1, iterator.get());
+            } catch (...) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 Ref<PICFAndOfficeArtData> PictureFromImage(const ImageAttributes1* image, uint32_t shapeId, uint32_t pictureNumber) {

@@ -4,22 +4,34 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <vector>
 
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCEncryptionDataCopier.h"
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocHelper1_WriterPasses.h"
 #include "engine/formats/doc/DocHelper_DefaultStyles.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterFormatValues.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr::DocHelper1 {
 
@@ -27,6 +39,8 @@ namespace {
 
 constexpr uint16_t kConvertedParagraphMark = 0x0D;
 constexpr uint16_t kConvertedSectionMark = 0x0C;
+constexpr char16_t kConvertedPictureMark = 0x01;
+constexpr char16_t kConvertedCellMark = 0x07;
 
 // Slots of the associated-strings table: title, author and last author.
 constexpr uint32_t kAssociatedStringCount = 18;
@@ -65,7 +79,15 @@ void addConvertedSection(DOCDocument* document, uint32_t cpMin, uint32_t cpMax, 
     sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDzaGutter, 0));
     addConvertedSectionLength(sepx, sprmSDyaHdrTop, section->m_headerDistance);
     addConvertedSectionLength(sepx, sprmSDyaHdrBottom, section->m_footerDistance);
-    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDxaColumns, kConvertedColumnSpacing));
+    // The section's columns and their spacing, as an edit of a kept file sets them; a count of 0
+    // or one past 16 bits is written as one column.
+    const uint32_t columns = section->GetColumnCount();
+    if (columns > 1 && columns - 1 <= UINT16_MAX)
+        sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSCcolumns, uint16_t(columns - 1)));
+    const double spacing = section->GetColumnSpacing();
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDxaColumns, std::isfinite(spacing) && spacing >= 0
+                                                                     ? docTwipsFromInches(spacing)
+                                                                     : kConvertedColumnSpacing));
     // The first page's header and footer show only where the section says it has a title page.
     if (section->m_bDifferentFirstPage) sepx->m_pPRLs->addObject(SPRM::initWithByte(sprmSFTitlePage, 1));
     document->m_pSections->addObject(std::move(properties));
@@ -165,22 +187,161 @@ void SetupNotes(DOCDocument* document, Document1* model) {
 
 namespace {
 
-// The story a header or footer of its own gives: its paragraphs, each ended by its mark, a
-// table's cells as paragraphs of their own (the story carries no table properties); none for one
-// that holds no text.
-Ref<String> convertedHeaderFooterText(HeaderFooter1* part) {
-    Ref<MutableString> text = MutableString::create();
-    part->AppendText(text.get(), true);
-    std::u16string kept;
-    kept.reserve(text->length());
-    for (char16_t c : text->view()) {
-        if (c == u'\n') continue;
-        kept.push_back(c == 0x07 ? u'\r' : c);
+// The story a header or footer of its own gives, with what its text carries: each paragraph ended
+// by its mark and its format, each text run's format, each inline picture the Data-stream walk
+// wrote as the picture character, and the part's tables as the main text writes them: a cell mark
+// after each cell, a row-end mark with the row's properties after each row. A table nested in a
+// cell gives its cells' paragraphs, in the outer cell.
+class ConvertedHeaderStory {
+public:
+    explicit ConvertedHeaderStory(HeaderFooter1* part) { walk(part); }
+
+    // None for a part that holds no text.
+    Ref<String> Text() const {
+        if (m_text.find_first_not_of(u"\r") == std::u16string::npos) return nullptr;
+        std::u16string text = m_text;
+        if (text.back() != u'\r') text.push_back(u'\r');
+        return String::create(std::move(text));
     }
-    if (kept.find_first_not_of(u"\r") == std::u16string::npos) return nullptr;
-    if (kept.back() != u'\r') kept.push_back(u'\r');
-    return String::create(std::move(kept));
-}
+
+    // Writes the formats into the file, the story's first character at cp.
+    void Format(DOCDocument* document, uint32_t cp) const {
+        const ParagraphFormatValues paragraphDefaults;
+        for (const Paragraph& paragraph : m_paragraphs) {
+            if (!paragraph.style) continue;
+            const ParagraphFormatValues values = ParagraphFormatValues::resolve(paragraph.style);
+            // Lists are the main text's: a header's list item keeps its text without the list.
+            const uint16_t bits = values.differences(paragraphDefaults) & ~ParagraphFormatValues::kList;
+            if (bits && paragraph.end > paragraph.start)
+                document->SetParagraphFormat(cp + paragraph.start, paragraph.end - paragraph.start, values, bits);
+        }
+        const CharacterFormatValues characterDefaults;
+        for (const Span& span : m_spans) {
+            const CharacterFormatValues values = CharacterFormatValues::resolve(span.style);
+            if (const uint16_t bits = values.differences(characterDefaults))
+                document->SetTextFormat(cp + span.start, span.length, values, bits);
+        }
+        for (const Paragraph& paragraph : m_paragraphs) {
+            if (!paragraph.inTable || paragraph.end <= paragraph.start) continue;
+            document->SetParagraphPropertyByte(cp + paragraph.start, paragraph.end - paragraph.start, sprmPFInTable, 1);
+            document->SetParagraphPropertyDWORD(cp + paragraph.start, paragraph.end - paragraph.start, sprmPItap, 1);
+        }
+        for (const RowEnd& end : m_rowEnds) {
+            uint32_t page = 0, run = 0;
+            if (PAPX* properties = document->GetPAPXAtOffset(cp + end.cp, &page, &run))
+                SetupRowEndParagraphProperties(properties, end.row);
+        }
+        for (const Picture& picture : m_pictures) {
+            document->SetCharacterPropertyByte(cp + picture.cp, 1, sprmCFSpec, 1);
+            document->SetCharacterPropertyDWORD(cp + picture.cp, 1, sprmCPicLocation, picture.location);
+            document->SetCharacterPropertyByte(cp + picture.cp, 1, sprmCFNoProof, 1);
+        }
+    }
+
+private:
+    struct Paragraph {
+        uint32_t start, end;
+        ParagraphStyle1* style;
+        bool inTable;
+    };
+    struct RowEnd {
+        uint32_t cp;
+        TableRow1* row;
+    };
+    struct Span {
+        uint32_t start, length;
+        const CharacterStyle* style;
+    };
+    struct Picture {
+        uint32_t cp, location;
+    };
+
+    // The characters as the story takes them: no line feeds, a cell mark as a paragraph mark.
+    void append(std::u16string_view units) {
+        for (char16_t c : units) {
+            if (c == u'\n') continue;
+            m_text.push_back(c == 0x07 ? u'\r' : c);
+        }
+    }
+
+    void walk(BaseChildObject1* node) {
+        if (!node) return;
+        if (auto* run = dynamic_cast<TextRunBase*>(node)) {
+            Ref<MutableString> text = MutableString::create();
+            run->AppendText(text.get(), true);
+            const uint32_t start = uint32_t(m_text.size());
+            append(text->view());
+            const CharacterStyle* style = run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle();
+            if (m_text.size() > start) m_spans.push_back({start, uint32_t(m_text.size()) - start, style});
+            return;
+        }
+        if (auto* item = dynamic_cast<InlineItem*>(node)) {
+            auto* picture = dynamic_cast<TessaryImage*>(item->GetGraphic());
+            auto* written =
+                picture && picture->m_image ? dynamic_cast<ImageDataHolder*>(item->GetSaveLoadCookie()) : nullptr;
+            if (written) {
+                m_pictures.push_back({uint32_t(m_text.size()), written->m_ulDataPosition});
+                m_text.push_back(kConvertedPictureMark);
+            }
+            return;
+        }
+        if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
+            // The result stands in the story, as in the part's plain text.
+            walk(field->GetFieldContent());
+            return;
+        }
+        if (auto* table = dynamic_cast<Table1*>(node); table && m_cellDepth == 0) {
+            walkTable(table);
+            return;
+        }
+        const uint32_t count = node->GetObjectCount();
+        auto* paragraph = dynamic_cast<Paragraph1*>(node);
+        if (count == 0 && !paragraph) {
+            Ref<MutableString> text = MutableString::create();
+            node->AppendText(text.get(), true);
+            append(text->view());
+            return;
+        }
+        const uint32_t start = uint32_t(m_text.size());
+        for (uint32_t i = 0; i < count; ++i) walk(node->GetObjectEx(i));
+        if (!paragraph) return;
+        if (paragraph->GetHasEndMarker()) m_text.push_back(u'\r');
+        m_paragraphs.push_back({start, uint32_t(m_text.size()), paragraph->GetParagraphStyle(), m_cellDepth > 0});
+    }
+
+    void walkTable(Table1* table) {
+        for (uint32_t r = 0; r < table->GetObjectCount(); ++r) {
+            auto* row = dynamic_cast<TableRow1*>(table->GetObjectEx(r));
+            if (!row || row->GetObjectCount() == 0) continue;
+            for (uint32_t c = 0; c < row->GetObjectCount(); ++c) {
+                BaseChildObject1* cell = row->GetObjectEx(c);
+                const size_t before = m_paragraphs.size();
+                ++m_cellDepth;
+                walk(cell);
+                --m_cellDepth;
+                // The cell's last paragraph ends in the cell mark; a cell without one gets a
+                // paragraph for its mark alone.
+                const bool endsInParagraph = m_paragraphs.size() > before && !m_text.empty() &&
+                                             m_paragraphs.back().end == m_text.size() && m_text.back() == u'\r';
+                if (endsInParagraph) {
+                    m_text.back() = kConvertedCellMark;
+                } else {
+                    m_text.push_back(kConvertedCellMark);
+                    m_paragraphs.push_back({uint32_t(m_text.size()) - 1, uint32_t(m_text.size()), nullptr, true});
+                }
+            }
+            m_rowEnds.push_back({uint32_t(m_text.size()), row});
+            m_text.push_back(kConvertedCellMark);
+        }
+    }
+
+    std::u16string m_text;
+    std::vector<Paragraph> m_paragraphs;
+    std::vector<Span> m_spans;
+    std::vector<Picture> m_pictures;
+    std::vector<RowEnd> m_rowEnds;
+    uint32_t m_cellDepth = 0;
+};
 
 }  // namespace
 
@@ -188,6 +349,7 @@ void SetupHeaderStories(DOCDocument* document, Document1* model) {
     DocumentContent* content = model->GetDocumentContent();
     const uint32_t sectionCount = content->BaseChildObject1::GetObjectCount();
     std::vector<Ref<String>> stories;
+    std::vector<std::unique_ptr<ConvertedHeaderStory>> formats;
     bool any = false;
     std::array<bool, Section1::kHeaderFooterKindCount> shownBefore{};
     for (uint32_t i = 0; i < sectionCount; ++i) {
@@ -195,17 +357,28 @@ void SetupHeaderStories(DOCDocument* document, Document1* model) {
         for (uint32_t kind = 0; kind < Section1::kHeaderFooterKindCount; ++kind) {
             HeaderFooter1* part = section ? section->GetHeaderFooter(kind) : nullptr;
             const bool own = part && !part->GetInheritFrom();
-            Ref<String> text = own ? convertedHeaderFooterText(part) : nullptr;
+            auto story = own ? std::make_unique<ConvertedHeaderStory>(part) : nullptr;
+            Ref<String> text = story ? story->Text() : nullptr;
+            if (!text) story.reset();
             // An empty story takes the section before's in the file; one of its own that is empty
             // after a section that showed one is an empty paragraph, so that it stays empty.
             if (!text && own && shownBefore[kind]) text = String::literal(u"\r");
             if (text) shownBefore[kind] = true;
             any = any || text;
             stories.push_back(std::move(text));
+            formats.push_back(std::move(story));
         }
     }
     if (any) document->PlaceHeaderStories(stories);
     document->m_pDOP->m_pDOP->fFacingPages = any && content->m_bDifferentOddEvenHeaders;
+    if (!any || document->GetHeaderDocumentSize() == 0) return;
+    // The stories stand one after the other, each followed by the mark that closes it.
+    uint32_t cp = document->GetHeaderDocumentOffset();
+    for (size_t k = 0; k < stories.size(); ++k) {
+        if (!stories[k] || stories[k]->length() == 0) continue;
+        if (formats[k]) formats[k]->Format(document, cp);
+        cp += stories[k]->length() + 1;
+    }
 }
 
 void SetupFontTable(DOCDocument* document, Document1* /*model*/) {

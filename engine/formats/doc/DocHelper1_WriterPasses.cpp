@@ -139,7 +139,7 @@ void writerAddOperand(PX* run, uint16_t opCode, const Operand& operand, uint16_t
 }
 
 // The character formatting of a text run that the DOC file can hold, in the order readers expect.
-void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, STTB_FontTable* fontTable) {
+void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, DOCDocument* document) {
     bool flag = false;
     if (style->GetBold(&flag) && flag) writerAddByte(run, kWriterCFBold, 1);
     flag = false;
@@ -172,9 +172,10 @@ void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, STTB_F
         writerAddWord(run, kWriterCHpsBi, halfPoints);
     }
     ObjectRef name;
-    if (fontTable && style->GetFontName(&name) && name.Str() && !name.Str()->empty()) {
-        const int32_t index = fontTable->FindStringEntryNoCase(name.Str());
-        if (index >= 0 && index <= UINT16_MAX) {
+    // A name the table lacks gets an entry: left out, the run would show the style's font.
+    if (document && style->GetFontName(&name) && name.Str() && !name.Str()->empty()) {
+        const uint32_t index = document->FontTableIndexForName(name.Str());
+        if (index <= UINT16_MAX) {
             writerAddWord(run, kWriterCRgFtc0, uint16_t(index));
             writerAddWord(run, kWriterCRgFtc2, uint16_t(index));
         }
@@ -398,7 +399,7 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
         if (length == 0) return;
         CHPX* chpx = CreateCHPX(length);
         const CharacterStyle* style = run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle();
-        if (style) writerAddCharacterProperties(chpx, style, m_pFontTable);
+        if (style) writerAddCharacterProperties(chpx, style, m_pDOCDocument);
         // The text of a tracked change stays marked as one: deleted text written as plain text
         // would come back in every reader, and a hidden run is the model's deleted text.
         if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_) writerAddByte(chpx, sprmCFRMarkDel, 1);

@@ -1,5 +1,6 @@
 #include "engine/formats/doc/DocHelper_Read.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -275,6 +276,16 @@ void ReleaseReadStreamPages(BaseBinaryInputStream* stream) {
     uint32_t length = 0;
     const uint8_t* bytes = window->GetWindowBytes(&length);
     MappedFileInputStream::ReleaseUnchangedPages(bytes, length);
+}
+
+void ReleaseReadStreamRange(BaseBinaryInputStream* stream, uint64_t offset, uint64_t length) {
+    auto* window = dynamic_cast<DocMappedStreamWindow*>(stream);
+    if (!window) return;
+    uint32_t windowLength = 0;
+    const uint8_t* bytes = window->GetWindowBytes(&windowLength);
+    if (offset >= windowLength) return;
+    MappedFileInputStream::ReleaseUnchangedPages(bytes + offset,
+                                                 uint32_t(std::min<uint64_t>(length, windowLength - offset)));
 }
 
 bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, Object* drawingInfo, DOCDocument* document) {

@@ -65,6 +65,8 @@ bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, Object* 
 // file and the pages still hold the file's content: reading them again brings them back, so the
 // reader may call this whenever what it has read is held elsewhere. Nothing for other streams.
 void ReleaseReadStreamPages(BaseBinaryInputStream* stream);
+// The same for the bytes [offset, offset + length) of the stream only (whole pages inside them).
+void ReleaseReadStreamRange(BaseBinaryInputStream* stream, uint64_t offset, uint64_t length);
 // ---- end of pages of a mapped file
 
 }  // namespace DocHelper

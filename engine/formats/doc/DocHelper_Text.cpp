@@ -96,8 +96,11 @@ bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream*
     // Runs are mapped to the text, and written again, in FC order across all pages: a page whose
     // runs start before the previous page's end would save as a page whose FCs go down.
     uint32_t previousPageEnd = 0;
+    uint64_t firstPageStart = UINT64_MAX, pagesEnd = 0;
     for (uint32_t i = 0; i < pageCount; ++i) {
         const uint64_t pageStart = uint64_t(RirizoReruzu::ReadUIntX(tableStream) & 0x3FFFFF) * FKP::kPageSize;
+        firstPageStart = std::min(firstPageStart, pageStart);
+        pagesEnd = std::max(pagesEnd, pageStart + FKP::kPageSize);
         const uint32_t resume = tableStream->GetOffset();
         if (pageStart + FKP::kPageSize > wordDocument->GetLength() || !wordDocument->SetOffset(pageStart)) return false;
         Ref<FKP> page;
@@ -113,6 +116,10 @@ bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream*
         binTable->AddElement(page, binTable->m_pElements->count());
         tableStream->SetOffset(resume);
     }
+    // The pages are held as runs now. A file's run pages lie together, apart from its text: let go,
+    // they no longer add to the memory a document printed from its mapping holds with its runs. A
+    // page the rest of the read still needs comes back from the file.
+    if (pagesEnd > firstPageStart) ReleaseReadStreamRange(wordDocument, firstPageStart, pagesEnd - firstPageStart);
     return true;
 }
 
@@ -179,6 +186,7 @@ std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStr
     const uint32_t pageCount = (lcb - 4) / 8;
     const uint32_t resume = tableStream->GetOffset();
     const uint32_t resumeWord = wordDocument->GetOffset();
+    uint64_t firstPageStart = UINT64_MAX, pagesEnd = 0;
     try {
         uint8_t page[FKP::kPageSize];
         for (uint32_t i = 0; i < pageCount; ++i) {
@@ -187,6 +195,8 @@ std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStr
             if (start + FKP::kPageSize > wordDocument->GetLength() || !wordDocument->SetOffset(start) ||
                 wordDocument->ReadData(page, 0, FKP::kPageSize) != int32_t(FKP::kPageSize))
                 continue;
+            firstPageStart = std::min(firstPageStart, start);
+            pagesEnd = std::max(pagesEnd, start + FKP::kPageSize);
             // rgfc (crun + 1 FCs), then one word offset a run; crun in the last byte.
             const uint32_t runs = page[FKP::kPageSize - 1];
             if (runs == 0 || 4 * (runs + 1) + runs > FKP::kPageSize - 1) continue;
@@ -202,6 +212,8 @@ std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStr
         }
     } catch (...) {
     }
+    // As in readDocBinTable: the character pages are not looked at again.
+    if (pagesEnd > firstPageStart) ReleaseReadStreamRange(wordDocument, firstPageStart, pagesEnd - firstPageStart);
     tableStream->SetOffset(resume);
     wordDocument->SetOffset(resumeWord);
     return deleted;

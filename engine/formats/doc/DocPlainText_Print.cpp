@@ -7,20 +7,28 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
 #include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/foundation/MappedFileInputStream.h"
 
 namespace tsr {
 namespace DocPlainText {
 
 namespace {
 
-// Text handed on once this much has gathered; a character adds at most a held tab and four bytes.
+// Text handed on once this much has gathered; a character adds at most a held tab and four bytes,
+// a run of printable ones eight at once.
 constexpr size_t kDocPrintChunk = 64 * 1024;
 constexpr size_t kDocPrintSlack = 16;
+// The text behind the print position is let go this much at a time.
+constexpr size_t kDocPrintReleaseStep = 1024 * 1024;
 
 // Whether each 16-bit character of a little-endian word is printable ASCII (0x20-0x7E): with every
 // lane at most 0x7F, adding 0x60 sets a lane's bit 7 from 0x20 up and adding 1 sets it at 0x7F
@@ -116,10 +124,19 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         const uint32_t count = stretch.count;
         const uint8_t* text = stretch.bytes;
         uint32_t cp = stretch.cp;
+        // Printed from a file's mapping, the text's pages behind the print position are let go as
+        // it moves on (pages still the file's only, so a buffer or a changed page stays): at the
+        // end the whole text was resident beside the runs, a fifth of the peak.
+        const uint8_t* releasedTo = text;
         for (uint32_t i = 0; i < count; ++i, ++cp) {
             if (out >= chunkEnd) {
                 if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
                 out = buffer.get();
+                const uint8_t* printedTo = text + size_t(i) * width;
+                if (size_t(printedTo - releasedTo) >= kDocPrintReleaseStep) {
+                    MappedFileInputStream::ReleaseUnchangedPages(releasedTo, uint32_t(printedTo - releasedTo));
+                    releasedTo = printedTo;
+                }
             }
             const uint16_t ch = unicode ? uint16_t(text[2 * size_t(i)] | (text[2 * size_t(i) + 1] << 8))
                                         : DOCTextEncoding::ByteToChar(text[i]);
@@ -134,6 +151,23 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 if constexpr (std::endian::native == std::endian::little) {
                     uint64_t word = 0;
                     if (unicode) {
+#if defined(__SSE2__)
+                        // Eight characters at a time where the processor compares them side by side:
+                        // as signed 16-bit lanes, 0x20-0x7E is above 0x1F and below 0x7F, and any
+                        // lane from 0x8000 is below 0x1F.
+                        const __m128i below = _mm_set1_epi16(0x1F), above = _mm_set1_epi16(0x7F);
+                        while (i + 8 < count && out < chunkEnd) {
+                            const __m128i lanes =
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * size_t(i + 1)));
+                            const __m128i printable =
+                                _mm_and_si128(_mm_cmpgt_epi16(lanes, below), _mm_cmplt_epi16(lanes, above));
+                            if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+                            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lanes, lanes));
+                            out += 8;
+                            i += 8;
+                            cp += 8;
+                        }
+#endif
                         while (i + 4 < count && out < chunkEnd) {
                             std::memcpy(&word, text + 2 * size_t(i + 1), sizeof word);
                             if (!docPrintableWide4(word)) break;

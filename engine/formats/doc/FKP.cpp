@@ -74,11 +74,19 @@ bool FKP::Read(BaseBinaryInputStream* stream, const Data* dataStream) {
     }
     const uint32_t entriesEnd = roundUpToEvenFkp(window.GetOffset());
 
+    // Runs of a page mostly share their bodies (a page's paragraphs of one style all point at one):
+    // each body is read once, the first run at it kept by its word offset, and the later runs take
+    // a copy of that run. Reading a body again was half of a .doc's whole `cat`.
+    PX* readAtWordOffset[256] = {};
     for (uint32_t i = 0; i < runs; ++i) {
         const uint32_t bodyStart = 2u * wordOffsets[i];
         Ref<PX> px;
         if (bodyStart < entriesEnd) {
             px = CreatePX(fcs[i], fcs[i + 1]);
+        } else if (PX* read = readAtWordOffset[wordOffsets[i]]) {
+            px = read->copy();
+            px->m_fcMin = fcs[i];
+            px->m_fcMax = fcs[i + 1];
         } else {
             window.SetOffset(bodyStart);
             try {
@@ -91,6 +99,7 @@ bool FKP::Read(BaseBinaryInputStream* stream, const Data* dataStream) {
             }
         }
         if (!px) return false;
+        if (bodyStart >= entriesEnd && !readAtWordOffset[wordOffsets[i]]) readAtWordOffset[wordOffsets[i]] = px.get();
         m_pPXs->addObject(std::move(px));
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
@@ -51,10 +52,11 @@ void FitSPRMs(MutableArray* sprms) {
 
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms) {
     ReserveSPRMsForBytes(stream, byteCount, sprms);
+    auto* memory = dynamic_cast<MemoryInputStream*>(stream);
     uint32_t consumed = 0;
     while (consumed < byteCount) {
         Ref<SPRM> sprm = make<SPRM>();
-        const uint16_t length = sprm->Read(stream);
+        const uint16_t length = memory ? sprm->Read(memory) : sprm->Read(stream);
         if (length == 0) return false;
         sprms->addObject(std::move(sprm));
         consumed += length;
@@ -82,6 +84,7 @@ SPRM* PX::FindSPRM(uint16_t opCode) const {
 Ref<PX> PX::copy() const { return nullptr; }
 
 void PX::Copy(PX* target) const {
+    target->m_pSPRMs->mutableObjects().reserve(target->m_pSPRMs->count() + m_pSPRMs->count());
     for (const Ref<Object>& entry : m_pSPRMs->objects())
         target->m_pSPRMs->addObject(static_cast<SPRM*>(entry.get())->copy());
     CopyExtra(target);

@@ -1,10 +1,12 @@
 #include "engine/formats/doc/PropertyRuns.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/formats/doc/PieceTable.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/String.h"
 
@@ -15,6 +17,8 @@ namespace {
 constexpr uint32_t kPapxPageFormLimit = 512;
 constexpr uint32_t kRunSizeByteLimit = 255;
 constexpr uint16_t kLpxCharBufferCapacity = 9;
+// Most runs carry a handful of modifiers; a run with more takes its list in a few steps.
+constexpr uint32_t kPapxStagedModifiers = 32;
 
 }  // namespace
 
@@ -54,16 +58,34 @@ bool PAPX::Read(BaseBinaryInputStream* stream, const Data* dataStream, bool plai
     if (size < 2) return true;
     m_usISTD = RirizoReruzu::ReadUShortX(stream);
     uint32_t remaining = size - 2;
-    ReserveSPRMsForBytes(stream, remaining, m_pSPRMs.get());
+    // The modifiers are gathered on the stack and the list is given room for exactly their number:
+    // room for the most the bytes could hold, given back after, cost each of a document's tens of
+    // thousands of runs a second allocation and a copy, and left the heap in pieces.
+    Ref<SPRM> staged[kPapxStagedModifiers];
+    uint32_t stagedCount = 0;
+    auto keepStaged = [&] {
+        std::vector<Ref<Object>>& objects = m_pSPRMs->mutableObjects();
+        objects.reserve(objects.size() + stagedCount);
+        for (uint32_t i = 0; i < stagedCount; ++i) objects.push_back(std::move(staged[i]));
+        stagedCount = 0;
+    };
+    // A run page is read through a window in memory, whose bytes the modifiers are taken from.
+    auto* memory = dynamic_cast<MemoryInputStream*>(stream);
     while (remaining >= 2) {
         Ref<SPRM> sprm = make<SPRM>();
-        const uint16_t consumed = sprm->Read(stream);
+        const uint16_t consumed = memory ? sprm->Read(memory) : sprm->Read(stream);
         if (consumed == 0) return false;
-        if (sprm->m_usOpCode == sprmPHugePapx) return ReadHugePapx(stream, dataStream, sprm->m_dwParam);
-        if (sprm->m_usOpCode != sprmPTableProps) m_pSPRMs->addObject(std::move(sprm));
+        if (sprm->m_usOpCode == sprmPHugePapx) {
+            keepStaged();
+            return ReadHugePapx(stream, dataStream, sprm->m_dwParam);
+        }
+        if (sprm->m_usOpCode != sprmPTableProps) {
+            if (stagedCount == kPapxStagedModifiers) keepStaged();
+            staged[stagedCount++] = std::move(sprm);
+        }
         remaining -= std::min<uint32_t>(consumed, remaining);
     }
-    FitSPRMs(m_pSPRMs.get());
+    keepStaged();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/foundation/SafeMalloc.h"
 
@@ -133,6 +134,31 @@ uint16_t SPRM::Read(BaseBinaryInputStream* stream) {
     readSprmOperandInto(stream, operand, size);
     storeOperand(operand, size);
     return uint16_t(consumed + size);
+}
+
+uint16_t SPRM::Read(MemoryInputStream* stream) {
+    uint32_t length = 0;
+    const uint8_t* window = stream->GetWindowBytes(&length);
+    const uint32_t at = stream->GetOffset();
+    if (window && at < length && length - at >= 3) {
+        const uint8_t* bytes = window + at;
+        const uint32_t available = length - at;
+        const uint16_t opCode = LittleEndian::LoadWord(bytes);
+        uint32_t size = GetFixedParamSize(opCode);
+        uint32_t operandAt = 2;
+        // Tab changes and table definitions parse their operands: they take the stream's way.
+        if (size == kSprmVariableSize && opCode != sprmPChgTabs && !isTableDefinitionOpCode(opCode)) {
+            size = bytes[2];
+            operandAt = 3;
+        }
+        if (size != kSprmVariableSize && operandAt + size <= available) {
+            m_usOpCode = opCode;
+            storeOperand(bytes + operandAt, uint16_t(size));
+            stream->SetOffset(at + operandAt + size);
+            return uint16_t(operandAt + size);
+        }
+    }
+    return Read(static_cast<BaseBinaryInputStream*>(stream));
 }
 
 uint16_t SPRM::readTabChange(BaseBinaryInputStream* stream, uint8_t sizeByte) {

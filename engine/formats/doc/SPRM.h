@@ -17,6 +17,7 @@ namespace tsr {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class MemoryInputStream;
 
 constexpr uint16_t sprmPChgTabs = 0xC615;
 constexpr uint16_t sprmTDefTable = 0xD608;
@@ -47,6 +48,10 @@ public:
     // of size 0. A stream that ends early raises "Read Error"; sizes are checked against the
     // bytes left before anything is allocated.
     uint16_t Read(BaseBinaryInputStream* stream);
+    // The same from a stream in memory: a modifier the window holds whole is taken from its bytes
+    // as they lie (a run page's tens of thousands of modifiers each went through the stream's
+    // calls), anything else is read as Read does.
+    uint16_t Read(MemoryInputStream* stream);
     bool Write(BaseBinaryOutputStream* stream) const;
     // A new SafeMalloc buffer of m_usParamSize bytes (at least one byte is allocated) holding the
     // operand little-endian; the caller frees it.

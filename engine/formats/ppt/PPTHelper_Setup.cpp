@@ -166,7 +166,10 @@ void SetupPresentationDocument(PresentationDocument* document) {
     PPTInfo* info = document->m_pPPTInfo.get();
     PPTReadWriteHelper* state = pptState(info);
     Ref<PPTTraverserImpl> traverser = make<PPTTraverserImpl>(info);
+    // Slides and masters by their ids, apart: a damaged or odd file may give a slide an id of the
+    // masters' range.
     Ref<MapDoubleToObject> ids = make<MapDoubleToObject>();
+    Ref<MapDoubleToObject> masterIds = make<MapDoubleToObject>();
     // Restores the caller's setting however the build ends.
     struct InternalCallsRestorer {
         PresentationDocument* document;
@@ -216,7 +219,7 @@ void SetupPresentationDocument(PresentationDocument* document) {
                 container = master;
                 if (const MasterPersistAtom* atom =
                         masterPersistAtomWithPersistId(documentContainer, holder->m_persistIdRef))
-                    ids->AddMapEntry(double(atom->masterId), Ref<Object>(made));
+                    masterIds->AddMapEntry(double(atom->masterId), Ref<Object>(made));
             } else if (auto* titleMaster = cast<SlideContainer>(contained)) {
                 // A title master is read like a master, but its layout page stays out of the model.
                 page = document->NewLayoutSlide();
@@ -247,7 +250,7 @@ void SetupPresentationDocument(PresentationDocument* document) {
         traverser->m_pIdShapeMap = nullptr;
     }
     beginPPTPage(traverser.get(), nullptr);
-    PPTReaderWriter::SetupPPTNotesSlideForSlides(document, state, traverser.get(), ids.get());
+    PPTReaderWriter::SetupPPTNotesSlideForSlides(document, state, traverser.get(), ids.get(), masterIds.get());
     traverser->SetCurrentSlide_(nullptr);
     document->SetClean(true);
 }

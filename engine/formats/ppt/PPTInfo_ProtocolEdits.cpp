@@ -9,6 +9,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/ShapeHelper.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -328,21 +329,7 @@ void PPTInfo::SetShapeAdjustedExtent(TessaryObjectBase* object, double width, do
 
 void PPTInfo::SetShapeAdjustValues(TessaryObjectBase* object) {
     routePPTShapeEdit(
-        object,
-        [&](OfficeArtSpContainer* container) {
-            // The records hold eight adjust values, from 0x147 on; one the shape does not hold
-            // (a later one was set first) is the shape type's default, so no property is left.
-            auto* shape = cast<TessaryComplexShape>(object);
-            const uint32_t count = shape ? std::min<uint32_t>(shape->GetAdjustorCount(), 8) : 0;
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint16_t id = uint16_t(kPPTEditAdjustValue + i);
-                const double value = shape->GetAdjustValueEx(i, std::nan(""));
-                if (!std::isnan(value))
-                    OfficeBinaryHelper::SetShapePropertyValue(container, id,
-                                                              OfficeBinaryHelper::AdjustValueFromFraction(value));
-                else if (container->shapePrimaryOptions) container->shapePrimaryOptions->DeleteProperty(id);
-            }
-        },
+        object, [&](OfficeArtSpContainer* container) { OfficeProtocolInfo::WriteShapeAdjustValues(container, object); },
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
             double width = 0, height = 0;
             shape->GetSize(&width, &height);
@@ -438,8 +425,11 @@ void PPTInfo::SetShapeType(TessaryObjectBase* object, int32_t type) {
         [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
             // Only a slide's own top-level shapes are its placeholders; a group member is not one.
             auto* page = cast<Slide>(shape->GetRootParent());
-            if (page && shape->m_pParent == page->m_pTopLevelObjects.get())
-                PPTXHelper::SetShapePlaceholder(page->m_pPPTXSlideBase, element, type);
+            if (!page || shape->m_pParent != page->m_pTopLevelObjects.get()) return;
+            PPTXHelper::SetShapePlaceholder(page->m_pPPTXSlideBase, element, type);
+            if (PPTXHelper::IsSlidePlaceholderKind(type) && shape->m_pEmbeddedText)
+                PPTXModifier::TakeInheritedParagraphSpacing(page->m_pPPTXSlideBase, element,
+                                                            shape->m_pEmbeddedText->GetDocument());
         },
         PPTEditWrites::kText);
 }

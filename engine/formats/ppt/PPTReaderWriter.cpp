@@ -7,6 +7,7 @@
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/PPTTraverser.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/foundation/ErrorOb.h"
@@ -20,31 +21,41 @@
 namespace tsr::PPTReaderWriter {
 namespace {
 
-// The model page a notes container's slide id names, or none.
-SlideBase* notesOwner(MapDoubleToObject* ids, NotesContainer* notes) {
+// The page of that kind a notes container's slide id names in the map, or none.
+template <class Page>
+Page* notesOwner(MapDoubleToObject* ids, NotesContainer* notes) {
     ObjectRef found;
     const uint32_t slideId = notes->notesAtom ? notes->notesAtom->slideIdRef : 0;
-    if (!ids->FindObjectForKey(double(slideId), &found)) return nullptr;
-    return cast<SlideBase>(found.Object());
+    if (!ids || !ids->FindObjectForKey(double(slideId), &found)) return nullptr;
+    return cast<Page>(found.Object());
+}
+
+// The persist id the document names its notes master by; 0 for none.
+uint32_t notesMasterPersistId(PPTTraverser* traverser) {
+    DocumentContainer* document = traverser->GetDocumentContainer();
+    return document && document->documentAtom ? document->documentAtom->notesMasterPersistIdRef : 0;
 }
 
 }  // namespace
 
 void SetupPPTNotesSlideForSlides(PresentationDocument* document, PPTReadWriteHelper* state, PPTTraverser* traverser,
-                                 MapDoubleToObject* ids) {
-    if (!document || !state || !traverser || !ids) return;
+                                 MapDoubleToObject* slideIds, MapDoubleToObject* masterIds) {
+    if (!document || !state || !traverser || !slideIds || !masterIds) return;
     const std::vector<Ref<LiveRecordHolder>> records = state->m_pLiveRecords;
+    const uint32_t namedNotesMaster = notesMasterPersistId(traverser);
     NotesMasterSlide* notesMaster = nullptr;
+    uint32_t notesMasterPersist = 0;
     for (const Ref<LiveRecordHolder>& holder : records) {
         auto* notes = cast<NotesContainer>(holder->m_pPPTRecord.get());
         if (!notes) continue;
-        SlideBase* owner = notesOwner(ids, notes);
-        if (!owner) {
+        // The document names its notes master; without that, the first container naming a master.
+        if (namedNotesMaster != 0 && holder->m_persistIdRef != namedNotesMaster) continue;
+        MasterSlide* master = notesOwner<MasterSlide>(masterIds, notes);
+        if (!master) {
             // The first main master's id.
             ObjectRef found;
-            if (ids->FindObjectForKey(double(0x80000000u), &found)) owner = cast<SlideBase>(found.Object());
+            if (masterIds->FindObjectForKey(double(0x80000000u), &found)) master = cast<MasterSlide>(found.Object());
         }
-        auto* master = cast<MasterSlide>(owner);
         if (!master) continue;
         traverser->m_pIdShapeMap = make<MapDoubleToObject>();
         Ref<NotesMasterSlide> page = make<NotesMasterSlide>(document);
@@ -55,14 +66,19 @@ void SetupPPTNotesSlideForSlides(PresentationDocument* document, PPTReadWriteHel
         PPTHelper::SetupSlideNotesBackground(traverser, document);
         master->GetSlideNotes()->SetNotesSlide_(page.get());
         notesMaster = page.get();
+        notesMasterPersist = holder->m_persistIdRef;
         traverser->m_pIdShapeMap = nullptr;
         break;
     }
     for (const Ref<LiveRecordHolder>& holder : records) {
-        traverser->m_pIdShapeMap = make<MapDoubleToObject>();
         auto* notes = cast<NotesContainer>(holder->m_pPPTRecord.get());
-        auto* slide = notes ? cast<Slide>(notesOwner(ids, notes)) : nullptr;
-        if (slide) {
+        // The notes master is no slide's notes, whatever slide id it gives.
+        const uint32_t persist = holder->m_persistIdRef;
+        if (!notes || (namedNotesMaster != 0 && persist == namedNotesMaster) ||
+            (notesMaster && persist == notesMasterPersist))
+            continue;
+        traverser->m_pIdShapeMap = make<MapDoubleToObject>();
+        if (Slide* slide = notesOwner<Slide>(slideIds, notes)) {
             Ref<NotesSlide> page = make<NotesSlide>(document);
             page->m_pNotesContainer = notes;
             page->m_persistIdRef = holder->m_persistIdRef;

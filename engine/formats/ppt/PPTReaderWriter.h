@@ -50,12 +50,15 @@ bool PresentationToPPTStream(PresentationDocument* presentation, BaseBinaryOutpu
                              PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
 
-// The notes master and the notes pages from the live notes containers: the first container whose
-// slide id names a main master (or, failing that, the first master's id 0x80000000) becomes the
-// notes master; each container whose slide id names a slide becomes that slide's notes page. A
-// container of an unknown slide stays out of the model; its record is kept.
+// The notes master and the notes pages from the live notes containers. Slides and masters are
+// looked up by id in maps of their own: a slide may carry an id of the masters' range, and must
+// still never be taken for a master, nor a master for a slide. The container the document atom
+// names as its notes master (else the first whose slide id names a main master) becomes the
+// notes master, on the master its slide id names (failing that, the first master's id
+// 0x80000000); every other container whose slide id names a slide becomes that slide's notes
+// page. A container of an unknown slide stays out of the model; its record is kept.
 void SetupPPTNotesSlideForSlides(PresentationDocument* document, PPTReadWriteHelper* state, PPTTraverser* traverser,
-                                 MapDoubleToObject* ids);
+                                 MapDoubleToObject* slideIds, MapDoubleToObject* masterIds);
 // ---- transitions and animations (PPTReaderWriter_Animation.cpp): read into the model while a
 // slide's records are walked; no record is changed.
 

@@ -6,12 +6,15 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXHelper.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXReaderWriter.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -227,6 +230,34 @@ void writeShapeText(XMLTag* shape, Document1* document, bool statedLook) {
 void SetShapeText(XMLTag* shape, Document1* document) { writeShapeText(shape, document, false); }
 
 void SetPlaceholderText(XMLTag* shape, Document1* document) { writeShapeText(shape, document, true); }
+
+void TakeInheritedParagraphSpacing(PPTXSlideBase* slide, XMLTag* shape, Document1* document) {
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    XMLTag* body = shape && slide ? textChild(shape, u"p:txBody") : nullptr;
+    if (!section || !body) return;
+    const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shape);
+    const PPTXReaderWriter::ParagraphPropertyPlaces places =
+        PPTXReaderWriter::FindParagraphPropertyPlaces(slide, body, nvSpPr.get());
+    // The body's paragraphs were written from the document's, one for one.
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < body->GetSubTagCount(); ++i) {
+        XMLTag* paragraphTag = body->GetSubTag(i);
+        if (paragraphTag->NameView() != u"a:p") continue;
+        Paragraph1* paragraph = nullptr;
+        while (!paragraph && next < section->GetObjectCount())
+            paragraph = dynamic_cast<Paragraph1*>(section->GetObject(next++));
+        if (!paragraph) return;
+        auto inherited = make<ParagraphStyle1>();
+        PPTXReaderWriter::SetupParagraphProperties(places, paragraphTag, inherited.get(), 0.0);
+        MarginInfo* from = inherited->GetMarginInfo();
+        if (!from) continue;
+        MarginInfo* into = paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo();
+        if (from->GetMask_() & MarginInfo::kTopMarginBit)
+            into->SetTopMarginEx_(from->GetTopMargin_(), from->GetTopMarginIsPercentage_());
+        if (from->GetMask_() & MarginInfo::kBottomMarginBit)
+            into->SetBottomMarginEx_(from->GetBottomMargin_(), from->GetBottomMarginIsPercentage_());
+    }
+}
 
 void SetConnector(XMLTag* shape, int32_t kind, double ratio) {
     PPTXHelper::SetConnector(shape, String::literal(kind == 1 ? u"curvedConnector3" : u"bentConnector3").get(), ratio);

@@ -23,6 +23,12 @@ void SetShapeText(XMLTag* shape, Document1* document);
 // colour; opaque black as a colour of its own), and the body neither grows nor shrinks its text,
 // so that no layout or master style the placeholder inherits changes how its text looks.
 void SetPlaceholderText(XMLTag* shape, Document1* document);
+// A shape just made a placeholder of the slide: each paragraph of the document takes the spacing
+// before and after that the shape's text body inherits (its layout's and master's placeholders,
+// the master's text style), as reading the saved slide gives it. The shape's text is written
+// without spacing of its own, so that this is where the text stands when the deck is opened
+// again. Only the model changes.
+void TakeInheritedParagraphSpacing(PPTXSlideBase* slide, XMLTag* shape, Document1* document);
 // Kind 1 a curved connector, any other an elbow one, with the ratio as its "adj1" guide.
 void SetConnector(XMLTag* shape, int32_t kind, double ratio);
 // A notes slide part for the slide, on the package's first notes master (made when there is none);

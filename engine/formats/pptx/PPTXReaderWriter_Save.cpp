@@ -60,6 +60,8 @@ void markSavedClean(PresentationDocument* document, PresentationUIInfo* info) {
     if (!info || info->m_bSetCleanOnSave) document->SetClean(false);
 }
 
+void carryNotesWithoutAPage(PresentationDocument* document);
+
 // The package the document keeps; a document without one gets an empty package filled from its
 // slides, which it keeps from then on.
 PPTXDocument* packageToSave(PresentationDocument* document) {
@@ -68,6 +70,8 @@ PPTXDocument* packageToSave(PresentationDocument* document) {
         PPTXHelper::SetupEmptyPPTXDocument(package.get(), false);
         document->m_pPPTXDocument = package;
         SetupPPTXPresentationFromPresentation(document, package->GetPPTXPresentation());
+    } else {
+        carryNotesWithoutAPage(document);
     }
     return document->m_pPPTXDocument.get();
 }
@@ -352,6 +356,24 @@ void carryNotes(Slide* slide, PPTXSlideBase* part) {
         carryObjects(page->m_pTopLevelObjects.get(), notesPart, 0, &others);
     }
     if (page && !page->m_pPPTXSlideBase) page->m_pPPTXSlideBase = notesPart;
+}
+
+// Notes typed into a slide of the kept package that follows no master in the model (a new
+// deck's slides) make no notes page there, so nothing carried them into the package and they were
+// lost at the save. They are written into the slide's notes part, made when missing. Notes a slide
+// has no page for and no text in are left as the package holds them: the model does not load
+// every notes page, so an absent page is no sign of absent notes.
+void carryNotesWithoutAPage(PresentationDocument* document) {
+    for (uint32_t i = 0; i < document->GetSlideCount(); ++i) {
+        Slide* slide = document->FindSlideByIndex(i);
+        SlideNotes* notes = slide ? slide->m_pSlideNotes.get() : nullptr;
+        auto* part = slide ? dynamic_cast<PPTXSlide*>(slide->m_pPPTXSlideBase) : nullptr;
+        if (!notes || notes->GetNotesSlide() || !part || !documentHasText(notes->m_pNotesDocument.get())) continue;
+        Ref<PPTXNotesSlide> existing = part->GetPPTXNotesSlide();
+        XMLTag* body = existing ? notesBodyShape(existing.get()) : nullptr;
+        if (body) PPTXModifier::SetShapeText(body, notes->m_pNotesDocument.get());
+        else if (!existing) carryNotes(slide, part);
+    }
 }
 
 }  // namespace

@@ -497,7 +497,8 @@ bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
 
 bool ParseDefaultColWidth(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     const LittleEndianReader record(body, length);
-    if (record.Has(2)) worksheet->SetDefaultColWidth(record.WordAt(0) * 10.0);
+    // The record's characters leave out the cell margins that a column's own width holds.
+    if (record.Has(2)) worksheet->SetDefaultColWidth(Worksheet::DefaultColWidthFromBaseCharacters(record.WordAt(0)));
     return true;
 }
 

@@ -42,6 +42,12 @@ uint32_t ClampToField(double value, uint32_t maximum) {
     return uint32_t(value);
 }
 
+// DEFCOLWIDTH's whole characters, without the cell margins: the nearest to the default's.
+uint16_t WrittenDefaultColCharacters(double defaultWidth) {
+    const double characters = std::round(Worksheet::BaseCharactersFromDefaultColWidth(defaultWidth));
+    return uint16_t(ClampToField(std::isfinite(characters) ? std::max(characters, 0.0) : 0.0, 255));
+}
+
 bool Patch(BaseBinaryOutputStream* stream, uint32_t at, uint32_t value) {
     const uint32_t back = stream->GetPosition();
     return stream->SetPosition(at) && RirizoReruzu::WriteDWord(stream, value) && stream->SetPosition(back);
@@ -141,8 +147,7 @@ bool WriteSetup(BaseBinaryOutputStream* stream) {
 bool WriteDefaultColWidth(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint32_t indexXFPosition) {
     const uint32_t here = stream->GetPosition();
     if (!Patch(stream, indexXFPosition, here)) return false;
-    return WriteWordRecord(stream, kXLSRecordDefColWidth,
-                           uint16_t(ClampToField(worksheet->GetDefaultColWidth() / 10, 255)));
+    return WriteWordRecord(stream, kXLSRecordDefColWidth, WrittenDefaultColCharacters(worksheet->GetDefaultColWidth()));
 }
 
 bool WriteColInfo(BaseBinaryOutputStream* stream, uint32_t column, double width, uint16_t xfIndex, bool forGoogle) {
@@ -482,7 +487,8 @@ Ref<Worksheet> StoredSizesOf(Worksheet* worksheet, bool forGoogle) {
     if (!worksheet) return stored;
     // DEFCOLWIDTH keeps whole characters, COLINFO 1/256 of one, each column not of the default.
     const double defaultWidth = worksheet->GetDefaultColWidth();
-    const double storedDefaultWidth = ClampToField(defaultWidth / 10, 255) * 10.0;
+    const double storedDefaultWidth =
+        Worksheet::DefaultColWidthFromBaseCharacters(WrittenDefaultColCharacters(defaultWidth));
     stored->SetDefaultColWidth(storedDefaultWidth);
     const double extra = forGoogle ? 1.0 : 0.0;
     for (uint32_t c = 0, columns = GetOutputColExtent(worksheet); c < columns; ++c) {

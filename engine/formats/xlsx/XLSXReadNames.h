@@ -29,6 +29,7 @@ struct XLSXReadNames {
     Ref<String> customWidth = String::literal(u"customWidth");
     Ref<String> hidden = String::literal(u"hidden");
     Ref<String> defaultColWidth = String::literal(u"defaultColWidth");
+    Ref<String> baseColWidth = String::literal(u"baseColWidth");
     Ref<String> style = String::literal(u"style");
     Ref<String> workbookPr = String::literal(u"workbookPr");
     Ref<String> date1904 = String::literal(u"date1904");

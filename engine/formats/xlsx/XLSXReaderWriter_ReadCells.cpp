@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -45,6 +46,8 @@ namespace {
 // The largest row height (points) and column width (characters) a sheet can hold.
 constexpr double kXLSXReadMaxRowHeight = 409.0;
 constexpr double kXLSXReadMaxColWidth = 255.0;
+// A part's base column width when it names none, in characters without the cell margins.
+constexpr double kXLSXDefaultBaseColWidth = 8.0;
 
 
 std::u16string lowerXLSXName(std::u16string_view text) {
@@ -437,7 +440,18 @@ struct XLSXSheetReadState {
     // many, and what the first one was, for the one warning line the part gets.
     XLSXCellsLeftOut placeless;
     XLSXCellsLeftOut stringless;
+    // The shapes of the formulas that wait as their text (xlsxFormulaShapeKey), by column: how the
+    // first of each shape was made, for the formulas filled down after it, which are made the
+    // same way without being parsed (see readXLSXFormula).
+    struct FormulaShape {
+        bool bracketed = false;
+        Ref<CellFormat> format;
+    };
+    std::unordered_map<std::u16string, FormulaShape> formulaShapes;
+    bool formulaShapesOff = false;
 };
+
+std::atomic<bool> g_xlsxFormulaShapesOff{false};
 
 // The position after the last one read, or none past the end of the sheet.
 uint32_t nextXLSXIndex(uint32_t last, uint32_t count) {
@@ -561,6 +575,82 @@ bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, 
     return true;
 }
 
+// The shape of a formula at a column and row: its text with the relative part of each cell
+// reference written as its distance from the cell, the rest as it stands. Two texts of one shape
+// differ only where a relative reference moves with its cell, so they parse to the same tree
+// moved by their distance, and either both wait or neither. Only what is surely a reference is
+// rewritten: an uppercase column of at most XFD and a row of at most 1,048,576 standing alone (not
+// in a string, not part of a longer name or number, not a function's name before its "("); any
+// other text stays, so an unsure case only gives two shapes where one would do. False for a text
+// of more than 1,024 units, never worth keeping.
+bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row, std::u16string* key) {
+    if (text.size() > 1024) return false;
+    key->clear();
+    key->reserve(text.size() + 16);
+    const auto nameUnit = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'.' || c == u'$' || c == u'\\' || c >= 0x80;
+    };
+    const auto appendNumber = [key](int64_t value) {
+        const std::string digits = std::to_string(value);
+        key->append(digits.begin(), digits.end());
+    };
+    appendNumber(column);
+    key->push_back(u'|');
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            size_t end = i + 1;
+            while (end < text.size() && (text[end] != u'"' || (end + 1 < text.size() && text[end + 1] == u'"')))
+                end += text[end] == u'"' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            key->append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (!nameUnit(c)) {
+            key->push_back(c);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && nameUnit(text[end])) ++end;
+        const std::u16string_view run = text.substr(i, end - i);
+        size_t at = 0;
+        const bool fixedColumn = at < run.size() && run[at] == u'$';
+        if (fixedColumn) ++at;
+        uint32_t refColumn = 0;
+        const size_t letters = at;
+        while (at < run.size() && run[at] >= u'A' && run[at] <= u'Z' && at - letters < 3)
+            refColumn = refColumn * 26 + uint32_t(run[at++] - u'A' + 1);
+        const size_t letterCount = at - letters;
+        const bool fixedRow = at < run.size() && run[at] == u'$';
+        if (fixedRow) ++at;
+        uint64_t refRow = 0;
+        const size_t digits = at;
+        while (at < run.size() && run[at] >= u'0' && run[at] <= u'9' && at - digits < 8)
+            refRow = refRow * 10 + uint64_t(run[at++] - u'0');
+        const bool reference = letterCount > 0 && at > digits && at == run.size() && run[digits] != u'0' &&
+                               refColumn <= XLSXHelper::kMaxColumnCount && refRow <= XLSXHelper::kMaxRowCount &&
+                               (end >= text.size() || text[end] != u'(');
+        if (!reference) {
+            key->append(run);
+            i = end;
+            continue;
+        }
+        key->push_back(u'\x01');
+        if (fixedColumn) key->push_back(u'$'), appendNumber(refColumn);
+        else appendNumber(int64_t(refColumn) - 1 - int64_t(column));
+        key->push_back(u'\x02');
+        if (fixedRow) key->push_back(u'$'), appendNumber(int64_t(refRow));
+        else appendNumber(int64_t(refRow) - 1 - int64_t(row));
+        key->push_back(u'\x03');
+        i = end;
+    }
+    return true;
+}
+
 // A formula cell. What the model parses and computes is stored as a formula. One that calls a
 // function the engine does not compute shows the result the file cached for it, as the binary
 // reader's do. Text the formula grammar does not take (structured, 3-D and external references,
@@ -586,6 +676,24 @@ bool isXLSXSingleCellArrayFormula(const XLSXSheetReadState& state, const XMLTag*
 
 void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
                      const Ref<String>& formula) {
+    // A formula of a shape read before in this column waits as its text at once: parsing it here
+    // would only give a tree that is let go of again. It is made as the first of its shape was.
+    std::u16string shapeKey;
+    const bool shaped = !state.formulaShapesOff && state.editorSyntaxIsFiles &&
+                        xlsxFormulaShapeKey(formula->view(), place.column, place.row, &shapeKey);
+    if (shaped && !state.sheet->GetCell(place.column, place.row)) {
+        auto found = state.formulaShapes.find(shapeKey);
+        if (found != state.formulaShapes.end() && xlsxFormulaMayWait(state, cellTag, formula.get())) {
+            Ref<Cell> made = Cell::cell(state.sheet);
+            made->SetBracketed(found->second.bracketed);
+            made->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+            if (found->second.format) made->SetFormat(found->second.format.get());
+            state.sheet->AddOrReplaceCell(place.column, place.row, made.get());
+            state.sheet->SetDirty();
+            return;
+        }
+    }
+    const bool wasEmpty = !state.sheet->GetCell(place.column, place.row);
     state.sheet->DoSetCellValue(place.column, place.row, formula.get(), state.error.get(), kXLSXValueKindTyped, 0,
                                 true);
     Ref<Cell> cell = state.sheet->GetCell(place.column, place.row);
@@ -595,9 +703,20 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     if (cell && cell->GetCellType() == CellBase::CellTypeFormula) {
         CalculatedCell* node = cell->GetCalculatedCell();
         if (!node) return;
-        if (!cached || !xlsxFormulaCallsUncomputedFunction(node)) {
-            if (xlsxFormulaMayWait(state, cellTag, formula.get()))
+        const bool callsUncomputed = xlsxFormulaCallsUncomputedFunction(node);
+        if (!cached || !callsUncomputed) {
+            if (xlsxFormulaMayWait(state, cellTag, formula.get())) {
+                // A shape is kept only where nothing but the text made the cell: no cell was there
+                // before, the cell's format is the shared one every such formula takes, and the
+                // formula is no lone reference (which shows its cell's format).
+                CellFormat* format = cell->GetFormat();
+                if (shaped && wasEmpty && !callsUncomputed && (!format || format->IsShared_()) &&
+                    node->GetType() != CalculatedCell::NodeReference && state.formulaShapes.size() < 4096)
+                    state.formulaShapes.emplace(
+                        std::move(shapeKey),
+                        XLSXSheetReadState::FormulaShape{cell->GetBracketed(), Ref<CellFormat>(format)});
                 cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+            }
             if (isXLSXSingleCellArrayFormula(state, cellTag, place)) cell->SetArrayFormula_(true);
             return;
         }
@@ -990,6 +1109,8 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
     return text;
 }
 
+void SetFormulaShapesForTesting(bool on) { g_xlsxFormulaShapesOff.store(!on, std::memory_order_relaxed); }
+
 void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet) {
     if (!worksheet || !xlsxWorksheet) return;
     XMLDocument* document = xlsxWorksheet->m_pXMLWorksheetDocument_.get();
@@ -1016,15 +1137,27 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     state.error = make<WorksheetError>();
     state.names = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
     XLSXSheetNamesInUse namesInUse(&state.names, xlsxWorksheet);
+    // A defined name may look like a cell reference ("TAX2023"), and then one row's text names it
+    // where the next row's names a cell: with names about, every formula is parsed.
+    Workbook* namesBook = worksheet->GetWorkbook();
+    state.formulaShapesOff = g_xlsxFormulaShapesOff.load(std::memory_order_relaxed) || !state.names.empty() ||
+                             (namesBook && namesBook->GetNamedValueCount() > 0);
 
+    // The width of every column the part gives none of its own, in characters as a column's; a
+    // part without one has its base width of 8 characters (or the one it names) and the margins.
+    double baseCharacters = kXLSXDefaultBaseColWidth;
+    bool defaultWidthGiven = false;
     if (const XMLTag* format = findXLSXSheetChild(state, root, names.sheetFormatPr)) {
         bool ok = false;
         const double height = xlsxFiniteAttribute(format, names.defaultRowHeight, kXLSXReadMaxRowHeight, &ok);
         if (ok) worksheet->SetDefaultRowHeight(height * (4.0 / 3.0));
-        // The width of every column the part gives none of its own, in characters as a column's.
+        const double base = xlsxFiniteAttribute(format, names.baseColWidth, kXLSXReadMaxColWidth, &ok);
+        if (ok && base > 0) baseCharacters = base;
         const double width = xlsxFiniteAttribute(format, names.defaultColWidth, kXLSXReadMaxColWidth, &ok);
         if (ok) worksheet->SetDefaultColWidth(width * 10.0);
+        defaultWidthGiven = ok;
     }
+    if (!defaultWidthGiven) worksheet->SetDefaultColWidth(Worksheet::DefaultColWidthFromBaseCharacters(baseCharacters));
 
     // Columns come before the cells, as in a binary workbook: the model's column setters reach
     // every cell of the column, so a column style read last would undo the cells' own styles.

@@ -56,6 +56,10 @@ private:
 // that value with the formula's text kept beside it (Cell::KeepFileFormulaText_).
 void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet);
 
+// Off, every formula is parsed as it is read, none made from an earlier one of its shape: for the
+// tests that compare the two ways.
+void SetFormulaShapesForTesting(bool on);
+
 // The text of one cell element for the model's cell setter and its value kind (the caller sets
 // *valueKind to kXLSXValueKindTyped first); null when the cell has no value. A formula is
 // "=" and its text, prefixes such as "_xlfn." taken off, a shared formula's dependent shifted from

@@ -772,13 +772,12 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         if (boundedXLSXWriteSize(worksheet->GetDefaultRowHeight() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
                                  &points))
             format->SetAttribute(xlsxWriteLiteral(u"defaultRowHeight").get(), xlsxWriteDecimal(uint64_t(points)).get());
-        // Columns without a width of their own are as wide as the sheet's default, which a read
-        // file may have set (defaultColWidth, a binary workbook's DEFCOLWIDTH): written when it is
-        // not a new sheet's.
-        static const double kNewSheetWidth = make<Worksheet>()->GetDefaultColWidth();
+        // Columns without a width of their own are as wide as the sheet's default: written unless
+        // it is what a reader takes for a part that gives none (8 characters and the margins).
+        static const double kUnwrittenWidth = Worksheet::DefaultColWidthFromBaseCharacters(8.0);
         const double characters = worksheet->GetDefaultColWidth() / 10.0;
-        if (worksheet->GetDefaultColWidth() != kNewSheetWidth && std::isfinite(characters) && characters > 0 &&
-            characters <= 255) {
+        if (std::fabs(worksheet->GetDefaultColWidth() - kUnwrittenWidth) > 1e-9 && std::isfinite(characters) &&
+            characters > 0 && characters <= 255) {
             char digits[32];
             std::snprintf(digits, sizeof digits, "%.2f", characters);
             format->SetAttribute(xlsxWriteLiteral(u"defaultColWidth").get(), String::fromUTF8(digits).get());

@@ -114,24 +114,7 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         uint32_t cp = 0;
         if (!docFileCpOfNode(first, &cp)) return;
-        const uint32_t n = last->GetDOCAfter() - cp;
-        const auto twips = docTwipsFromInches;
-        if (bits & V::kAlignment) doc->SetParagraphAlignment(cp, n, values.alignment);
-        if (bits & V::kLeftMargin) doc->SetParagraphLeftMargin(cp, n, twips(values.leftMargin));
-        if (bits & V::kRightMargin) doc->SetParagraphRightMargin(cp, n, twips(values.rightMargin));
-        if (bits & V::kSpaceAbove) doc->SetParagraphSpaceAbove(cp, n, twips(values.spaceAbove));
-        if (bits & V::kSpaceBelow) doc->SetParagraphSpaceBelow(cp, n, twips(values.spaceBelow));
-        if (bits & V::kFirstLineOffset) doc->SetParagraphFirstLeftIndent(cp, n, twips(values.firstLineOffset));
-        if (bits & V::kNoSpaceWhenAdjacentSameStyle)
-            doc->SetParagraphNoSpaceWhenAdjacentSameStyle(cp, n, values.noSpaceWhenAdjacentSameStyle);
-        if (bits & V::kLineSpacing)
-            doc->SetParagraphLineSpacing(cp, n, values.lineSpacingValue(), values.lineSpacingIsMultiple);
-        if (bits & V::kList) {
-            if (values.leaveListFirst && values.list != V::ListKind::none) doc->SetParagraphNoList(cp, n);
-            if (values.list == V::ListKind::numbered) doc->SetParagraphNumbered(cp, n, values.indentLevel);
-            else if (values.list == V::ListKind::bulleted) doc->SetParagraphBulleted(cp, n, values.indentLevel);
-            else doc->SetParagraphNoList(cp, n);
-        }
+        doc->SetParagraphFormat(cp, last->GetDOCAfter() - cp, values, bits);
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();

@@ -170,14 +170,7 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
     if (!document || bits == 0) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         if (!docFileFollowsStory(story)) return docHeaderEditMissed(story);
-        if (bits & CharacterStyle::kBoldBit) doc->SetTextBold(cp, cpLength, values.bold);
-        if (bits & CharacterStyle::kItalicBit) doc->SetTextItalic(cp, cpLength, values.italic);
-        if (bits & CharacterStyle::kUnderlineBit) doc->SetTextUnderline(cp, cpLength, values.underline);
-        if (bits & CharacterStyle::kStrikethroughBit) doc->SetTextStrikethrough(cp, cpLength, values.strikethrough);
-        if (bits & CharacterStyle::kTextColorBit) doc->SetTextColor(cp, cpLength, values.textColor);
-        if (bits & CharacterStyle::kHighlightColorBit) doc->SetTextHighlightColor(cp, cpLength, values.highlightColor);
-        if (bits & CharacterStyle::kFontSizeBit) doc->SetTextFontSize(cp, cpLength, values.fontSize);
-        if (bits & CharacterStyle::kFontNameBit) doc->SetTextFontName(cp, cpLength, values.fontName.get());
+        doc->SetTextFormat(cp, cpLength, values, bits);
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();

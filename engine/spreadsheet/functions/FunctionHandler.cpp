@@ -157,7 +157,13 @@ struct HandlerNameIndexState {
     const char* locale = nullptr;
     std::unordered_map<std::string, FunctionHandler*> handlers;
     FunctionHandler* emptyNamed = nullptr;
+    // Names as they were asked for, with what they found (null: nothing): a workbook's formulas
+    // ask for the same few names again and again, and a collation key costs more than the rest of
+    // the look-up. Emptied with the index; bounded, as the names asked for come from files.
+    std::unordered_map<std::u16string, FunctionHandler*> asked;
 };
+
+constexpr size_t kAskedFunctionNamesKept = 4096;
 
 HandlerNameIndexState& HandlerNameIndex() {
     static HandlerNameIndexState index;
@@ -220,6 +226,7 @@ FunctionHandler* FunctionHandler::FindFunctionHandlerByName(const String* name) 
     const char* locale = text::CurrentLocale();
     if (index.list != functions || index.count != functions->count() || index.locale != locale) {
         index.handlers.clear();
+        index.asked.clear();
         index.emptyNamed = nullptr;
         for (const Ref<Object>& entry : functions->objects()) {
             auto* handler = cast<FunctionHandler>(entry.get());
@@ -234,8 +241,13 @@ FunctionHandler* FunctionHandler::FindFunctionHandlerByName(const String* name) 
         index.locale = locale;
     }
     if (IsEmptyHandlerName(name)) return index.emptyNamed;
-    auto found = index.handlers.find(text::LocalizedCaseInsensitiveKey(name->view()));
-    return found == index.handlers.end() ? nullptr : found->second;
+    const std::u16string_view asked = name->view();
+    if (auto known = index.asked.find(std::u16string(asked)); known != index.asked.end()) return known->second;
+    auto found = index.handlers.find(text::LocalizedCaseInsensitiveKey(asked));
+    FunctionHandler* handler = found == index.handlers.end() ? nullptr : found->second;
+    if (index.asked.size() >= kAskedFunctionNamesKept) index.asked.clear();
+    index.asked.emplace(std::u16string(asked), handler);
+    return handler;
 }
 
 // --- names without a computation ----------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/TableSelectionOverlayView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/richtext/edit/Document1.h"
@@ -41,6 +42,7 @@
 #include "tests/Classes/UI/WordEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
@@ -288,6 +290,64 @@ void insertBreakAtCaret(InsertingEditor& e, bool pageBreak) {
 // table, a picture made inline and floating again, wrapped square, behind the text, 40 %
 // transparent, and a rectangle. python-docx and lxml read the .docx; the .doc is read in
 // LibreOffice's flat XML export, one conversion for both devices' files.
+// A 4 × 4 table chosen at the end of a paragraph (a header row and column over 3 × 3, as the
+// chooser's first style) shows whole at once: its overlay counts four rows and columns, and the
+// window draws the empty table's five lines each way (a cell edge falling on a pixel's edge was
+// left out, and the table looked 3 × 3), as it does once the pages are laid out again.
+TEST(WordEditorInsert, AChosenTableIsDrawnWholeAtOnce) {
+    InsertingEditor e;
+    ASSERT_NE(e.document(), nullptr);
+    e.caretAt(93);  // after "Last gamma."
+    e.host.runUntilIdle();
+    Ref<TableProperties> properties = threeByThree();
+    properties->numberOfHeaderRows = 1;
+    properties->numberOfHeaderColumns = 1;
+    e.editor->tableChosen(properties.get());
+    e.host.advance(1);
+    TableSelectionOverlayView* overlay = e.page()->tableSelectionOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetNumberOfRows(), 4);
+    EXPECT_EQ(overlay->GetNumberOfColumns(), 4);
+    // The overlay stands 25 points out from the table on every side.
+    const Rect around = overlay->convertRectToView(overlay->bounds(), nullptr);
+    const Rect table{{around.origin.x + 25, around.origin.y + 25}, {around.size.width - 50, around.size.height - 50}};
+    e.page()->deselectSelectedTable(false);
+    e.host.advance(1);
+    e.host.composeAll();
+    const std::vector<double> atOnce = GreyOfImage(*e.host.image());
+    const Size size = e.host.window()->bounds().size;
+    const uint32_t W = uint32_t(size.width);
+    // The lines across the table one way: runs of neighbouring pixel columns (or rows) at least a
+    // quarter dark over the table's other side, the cell edges' dashes.
+    const auto linesAcross = [&](bool vertical) {
+        const int from = int(std::floor(vertical ? table.origin.x : table.origin.y)) - 2;
+        const int to =
+            int(std::ceil(vertical ? table.origin.x + table.size.width : table.origin.y + table.size.height)) + 2;
+        const int a = int(vertical ? table.origin.y : table.origin.x) + 2;
+        const int b = int(vertical ? table.origin.y + table.size.height : table.origin.x + table.size.width) - 2;
+        int lines = 0;
+        bool inLine = false;
+        for (int i = from; i <= to; ++i) {
+            int dark = 0;
+            for (int j = a; j < b; ++j)
+                if (atOnce[size_t(vertical ? j : i) * W + size_t(vertical ? i : j)] < 160) ++dark;
+            const bool line = dark * 4 >= b - a;
+            if (line && !inLine) ++lines;
+            inLine = line;
+        }
+        return lines;
+    };
+    EXPECT_EQ(linesAcross(true), 5) << "column edges";
+    EXPECT_EQ(linesAcross(false), 5) << "row edges";
+    DocumentInfo* info = e.page()->documentInfo();
+    info->invalidateLayoutFrom(info->GetPageInfo(0, false));
+    e.page()->ReLayOututVisiblePages();
+    e.host.advance(1);
+    e.host.composeAll();
+    const std::vector<double> laidAgain = GreyOfImage(*e.host.image());
+    EXPECT_GE(StructuralSimilarity(atOnce, laidAgain, W, uint32_t(size.height)), 0.999);
+}
+
 TEST(WordEditorInsert, ScriptedInsertionsSaveWhatIndependentReadersFind) {
     if (RunPythonChecker("-c 'import docx, lxml'").status != 0) GTEST_SKIP() << "python-docx or lxml is missing";
     struct Session {

@@ -19,7 +19,9 @@
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "app/wordprocessor/view/CursorController.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/OfficeUndoManager.h"
@@ -39,6 +41,7 @@
 
 using namespace tsr;
 using namespace tsr::testing;
+namespace lg = tsr::layoutgeometry;
 
 namespace {
 
@@ -268,16 +271,16 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
         double toolbarY;  // phone: the menu toolbar's top
         bool navigationBarHidden;
     };
-    // The views reach under the 20-point status bar and the 44-point navigation bar (none on a
-    // phone in landscape), which take the top 64 points; the ruler and the tablet's format bar
-    // hide under them until the page takes the keyboard.
+    // The navigation controller lays the editor's views out below its bar, so nothing of the bars
+    // lies over them: the ruler and the tablet's format bar hide above the views' top, under the
+    // navigation bar, until the page takes the keyboard, and then come down to just below it.
     // clang-format off
     const Case cases[] = {
-        {"tablet landscape, ruler hidden",  {1024, 768}, false, true,  false, -6,  38,  0,   false},
-        {"tablet landscape, ruler shown",   {1024, 768}, true,  true,  false, 62,  106, 0,   false},
-        {"tablet portrait, ruler hidden",   {768, 1024}, false, true,  false, -6,  38,  0,   false},
+        {"tablet landscape, ruler hidden",  {1024, 768}, false, true,  false, -70, -26, 0,   false},
+        {"tablet landscape, ruler shown",   {1024, 768}, true,  true,  false, -2,  42,  0,   false},
+        {"tablet portrait, ruler hidden",   {768, 1024}, false, true,  false, -70, -26, 0,   false},
         {"phone portrait, ruler hidden",    {320, 568},  false, false, true,  0,   -40, 524, false},
-        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   64,  524, false},
+        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   0,   524, false},
         {"phone landscape, ruler hidden",   {568, 320},  false, false, true,  0,   -40, 320, true},
     };
     // clang-format on
@@ -304,6 +307,74 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
         for (int32_t tag : {DocumentViewController::kZoomLabelTag, DocumentViewController::kPageViewTag,
                             DocumentViewController::kRulerTag, DocumentViewController::kWordCountLabelTag})
             EXPECT_NE(h.editor->view()->viewWithTag(tag), nullptr) << tag;
+    }
+}
+
+// Typing as a person starts it: the page takes the keyboard, and on a tablet the format bar and
+// the ruler come down to just below the navigation bar; the page's text comes down with them and
+// is never under them, neither in a document that was opened nor in a new one, and it stays put
+// while the words are typed. A phone keeps its ruler away while typing.
+TEST(WordEditor, TypingBringsTheBarsDownWithoutCoveringOrMovingTheText) {
+    struct Case {
+        const char* name;
+        Size window;
+        bool newDocument;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"tablet landscape",              {1024, 768}, false},
+        {"tablet portrait",               {768, 1024}, false},
+        {"tablet landscape, new document", {1024, 768}, true},
+        {"phone portrait",                {320, 568},  false},
+        {"phone portrait, new document",  {320, 568},  true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordEditorOnHost h("python-docx.docx", c.window);
+        if (c.newDocument) {
+            // As the file browser makes one: a blank document saved under the name, then opened.
+            Ref<PaperInfo> paper = make<PaperInfo>();
+            paper->SetWidth_(8.5);
+            paper->SetHeight_(11);
+            paper->SetPortrait_(true);
+            h.item->setWorkbook(DOCXReaderWriter::NewDocumentForDOCX(paper.get()));
+            ASSERT_TRUE(h.item->save());
+            h.item->setWorkbook(nullptr);
+            h.item->setIsNewFile(true);
+        }
+        h.open();
+        ASSERT_NE(h.document(), nullptr);
+        UIWindow* window = h.host.window();
+        auto inWindow = [&](UIView* v) { return v->convertRectToView(v->bounds(), window); };
+        const double navigationBottom = lg::maxY(inWindow(h.navigation->navigationBar()));
+        // The caret's line: the first line of the page.
+        auto caretTop = [&] { return inWindow(h.page()->cursorController()->GetCursorView()).origin.y; };
+
+        h.editor->showKeyboard(nullptr);
+        h.host.advance(1);
+        ASSERT_TRUE(h.page()->isFirstResponder());
+        h.caretAt(0);
+        ASSERT_TRUE(h.host.insertText(u"Typed"));
+        h.host.advance(1);
+        double coveredTo = navigationBottom;  // the lowest bar that shows
+        if (SlidingToolbar* bar = h.editor->formatBar()) {
+            const Rect b = inWindow(bar);
+            EXPECT_NEAR(b.origin.y, navigationBottom, 2);
+            const Rect r = inWindow(h.editor->ruler());
+            EXPECT_FALSE(h.editor->ruler()->isHidden());
+            EXPECT_DOUBLE_EQ(r.origin.y, lg::maxY(b));
+            coveredTo = lg::maxY(r);
+        } else {
+            EXPECT_FALSE(h.editor->rulerVisible());
+            EXPECT_LE(lg::maxY(inWindow(h.editor->ruler())), navigationBottom);
+        }
+        const double top = caretTop();
+        EXPECT_GE(top, coveredTo);
+        ASSERT_TRUE(h.host.insertText(u" more"));
+        h.host.advance(1);
+        EXPECT_DOUBLE_EQ(caretTop(), top);
+        EXPECT_EQ(h.text().substr(0, 10), u"Typed more");
     }
 }
 
@@ -344,7 +415,8 @@ TEST(WordEditor, TheKeyboardMovesThePhoneToolbarAboveItAndBack) {
     const float kb = h.page()->keyboardHeight();
     ASSERT_GT(kb, 0);
     EXPECT_DOUBLE_EQ(h.editor->menuToolbar()->frame().origin.y, restingY - kb);
-    EXPECT_TRUE(h.editor->rulerVisible());
+    // A phone shows the ruler only while it is being edited (the tools' "Ruler").
+    EXPECT_FALSE(h.editor->rulerVisible());
     h.editor->showKeyboard(nullptr);  // the keyboard button again hides it on a phone
     h.host.advance(1);
     EXPECT_FALSE(h.page()->isFirstResponder());

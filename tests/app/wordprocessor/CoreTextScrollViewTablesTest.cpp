@@ -238,6 +238,25 @@ TEST(CoreTextScrollViewTables, RemovingTheLastRowRemovesTheTable) {
     EXPECT_TRUE(s.holds(u"Percentages"));
 }
 
+// The edit menu's Delete over a selected table deletes it and takes its overlay away with it: no
+// overlay is left behind in the view, hidden, and the next table tapped shows its own.
+TEST(CoreTextScrollViewTables, DeletingTheSelectedTableLeavesNoOverlayBehind) {
+    TablesView s;
+    TableSelectionOverlayView* overlay = s.select(u"F00");
+    ASSERT_TRUE(overlay);
+    s.host.tap(s.inWindow(overlay, {10, 10}));  // the corner: the whole table
+    s.view->delete_(nullptr);
+    s.host.advance(1);
+    EXPECT_FALSE(s.holds(u"F00"));
+    EXPECT_EQ(s.view->tableSelectionOverlay(), nullptr);
+    EXPECT_FALSE(s.view->TableSelectionOverlayVisible());
+    TableSelectionOverlayView* next = s.select(u"A00");
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(s.view->TableSelectionOverlayVisible());
+    EXPECT_FALSE(next->isHidden());
+    EXPECT_EQ(next->GetNumberOfRows(), 2);
+}
+
 TEST(CoreTextScrollViewTables, CornerButtonSelectsTheWholeTable) {
     TablesView s;
     TableSelectionOverlayView* overlay = s.select(u"F00");

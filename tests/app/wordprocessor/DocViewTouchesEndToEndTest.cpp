@@ -167,6 +167,10 @@ std::vector<TouchRun> touchRuns() {
          },
          {"The quick brown fox jumps over the Xlazy dog.", kSecond, kThird, kFourth},
          1},
+        {"a double tap on a word before a full stop selects the word alone",
+         [](TouchSession& s) { s.doubleTap(s.find(u"dog.") + 1); },
+         {"The quick brown fox jumps over the lazy X.", kSecond, kThird, kFourth},
+         1},
         {"an end handle dragged across the start",
          [](TouchSession& s) {
              s.doubleTap(s.find(u"jumps") + 1);
@@ -213,6 +217,14 @@ std::vector<TouchRun> touchRuns() {
              ASSERT_TRUE(s.view->selectedTrackChange());
              EXPECT_EQ(s.view->selectedTrackChange()->type(), TrackChangeInfo::kInsertion);
              EXPECT_TRUE(s.info()->GetSelectionRange()->IsEmpty()) << "the first tap selects no text";
+             // The menu the tap opens offers what can be done with the change.
+             UIMenuController* menu = UIMenuController::sharedMenuController();
+             EXPECT_TRUE(menu->isMenuVisible());
+             std::vector<std::u16string> offered;
+             for (size_t k = 0; k < menu->menuItems().size(); ++k)
+                 if (s.view->canPerformAction(menu->menuItems()[k]->action(), nullptr))
+                     offered.push_back(menuTitleAt(k));
+             EXPECT_EQ(offered, (std::vector<std::u16string>{u"Accept", u"Reject"}));
              s.host.advance(1);
              s.host.tap(s.glyph(s.find(u"inserted") + 3));
              s.host.advance(0.3);
@@ -329,6 +341,68 @@ TEST_P(DocViewTouchesEndToEnd, AFingerRestingAtTheBottomScrollsALineEachTenthOfA
     EXPECT_LE(s.view->contentOffset().y, s.view->contentSize().height - vh + 0.01f);
 }
 
+// A tap on a page's first glyph puts the caret before it, on that page: the offset is also where
+// the page before ends, and the caret must not be drawn at the foot of that page.
+TEST_P(DocViewTouchesEndToEnd, ATapOnAPagesFirstGlyphPutsTheCaretOnThatPage) {
+    TouchSession s(GetParam());
+    ASSERT_TRUE(s.view);
+    CoreTextPageInfo* first = s.info()->GetPageInfo(0);
+    ASSERT_TRUE(first && s.info()->GetPageInfo(1));
+    const uint32_t start = first->GetEndingDocumentPosition(s.info())->glyphOffset();
+    ASSERT_EQ(s.document->GetCharacterAtOffset(start), u'F') << "the second page starts with a filler line";
+    s.view->setContentOffset({0, s.view->YFromPage(1) - 100}, false);
+    s.host.runUntilIdle();
+    s.info()->SetFavourEarlierPage(false);
+    s.host.tap(s.glyph(start));
+    s.host.advance(0.5);
+    EXPECT_EQ(s.info()->insertionPoint()->GetGlyphOffset(), start);
+    EXPECT_FALSE(s.info()->GetFavourEarlierPage());
+    const Rect caret = s.view->cursorController()->GetCursorView()->frame();
+    EXPECT_GE(caret.origin.y, s.view->YFromPage(1)) << "the caret is drawn on the page tapped";
+    EXPECT_LT(caret.origin.y, s.view->YFromPage(1) + s.view->frame().size.height / 2);
+    // The text typed there starts the second page's first line.
+    s.view->insertText(u"X");
+    s.host.runUntilIdle();
+    EXPECT_EQ(s.document->GetCharacterAtOffset(start), u'X');
+    EXPECT_EQ(s.info()->GetPageContainingDocumentPosition(s.info()->insertionPoint(), s.info()->GetFavourEarlierPage()),
+              s.info()->GetPageInfo(1));
+}
+
+// Up and down keep the caret's x from where it was put: through lines too short to reach it and
+// back, the caret comes back to the word it left.
+TEST_P(DocViewTouchesEndToEnd, UpAndDownKeepTheRememberedX) {
+    TouchSession s(GetParam());
+    ASSERT_TRUE(s.view);
+    const uint32_t lazy = s.find(u"lazy");
+    s.host.tap(s.glyph(lazy));
+    s.host.advance(0.5);
+    ASSERT_EQ(s.info()->insertionPoint()->GetGlyphOffset(), lazy);
+    const float x = s.view->cursorController()->GetCursorView()->frame().origin.x;
+    const auto caret = [&] { return s.info()->insertionPoint()->GetGlyphOffset(); };
+    // "We recieve letters every morning." ends left of "lazy": the caret goes to its end.
+    ASSERT_TRUE(s.host.key("Down"));
+    EXPECT_EQ(caret(), s.find(u"We recieve") + 33);
+    ASSERT_TRUE(s.host.key("Down"));
+    EXPECT_GE(caret(), s.find(u"See the"));
+    ASSERT_TRUE(s.host.key("Up"));
+    EXPECT_EQ(caret(), s.find(u"We recieve") + 33);
+    ASSERT_TRUE(s.host.key("Up"));
+    EXPECT_EQ(caret(), lazy);
+    EXPECT_NEAR(s.view->cursorController()->GetCursorView()->frame().origin.x, x, 0.5);
+    // A move along the line, or typing, puts the remembered x where the caret now stands.
+    ASSERT_TRUE(s.host.key("Right"));
+    ASSERT_TRUE(s.host.key("Right"));
+    ASSERT_TRUE(s.host.key("Down"));
+    ASSERT_TRUE(s.host.key("Up"));
+    EXPECT_EQ(caret(), lazy + 2);
+    ASSERT_TRUE(s.host.insertText(u"XX"));
+    ASSERT_TRUE(s.host.key("Down"));
+    ASSERT_TRUE(s.host.key("Down"));
+    ASSERT_TRUE(s.host.key("Up"));
+    ASSERT_TRUE(s.host.key("Up"));
+    EXPECT_EQ(caret(), lazy + 4);
+}
+
 // Where our own PDF of the fixture puts the words: pdftotext -bbox of the document printed through
 // the view's print path, first page, in points from the page's top left.
 std::vector<testing::PDFWordBox> wordsOfOwnPDF(Document1* document, const std::string& pdfPath) {
@@ -396,54 +470,111 @@ TEST_P(DocViewTouchesEndToEnd, ATappedCaretStandsWherePopplerFindsTheWord) {
 // with the caret, where the reference is the window's pixels enlarged; the same comparison moved by
 // two pixels either way falls to 0.55-0.69, so the bound kept here still finds a loupe showing the
 // wrong place.
+// The loupe held at the finger, and the window as it was composed before the touch: a point of
+// the window maps into the loupe magnified about the touch point.
+struct LoupeLook {
+    Ref<graphics::Image> before, held;
+    Point shown;  // the touch point in the window
+    double cx = 0, cy = 0, side = 0;  // the lens's centre and its inner square (the rim left out)
+    static constexpr double kZoom = 1.5;
+    static double grey(const graphics::Image& image, double x, double y) {
+        uint8_t p[4] = {0, 0, 0, 255};
+        if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.pixelAt(uint32_t(x), uint32_t(y), p);
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    }
+    Point inLoupe(Point window) const { return {cx + (window.x - shown.x) * kZoom, cy + (window.y - shown.y) * kZoom}; }
+    // The SSIM of the lens's inner square and the window's pixels enlarged about the touch point,
+    // both softened a little for the two renderings of the same text.
+    double similarity() const {
+        const uint32_t n = uint32_t(side);
+        std::vector<double> loupe, window;
+        for (uint32_t j = 0; j < n; ++j)
+            for (uint32_t i = 0; i < n; ++i) {
+                const double x = cx - side / 2 + i + 0.5, y = cy - side / 2 + j + 0.5;
+                loupe.push_back(grey(*held, x, y));
+                window.push_back(grey(*before, shown.x + (x - cx) / kZoom, shown.y + (y - cy) / kZoom));
+            }
+        const int w = int(n);
+        return testing::StructuralSimilarity(testing::GaussianBlurred(loupe, w, w, 1.5),
+                                             testing::GaussianBlurred(window, w, w, 1.5), n, n);
+    }
+};
+
+LoupeLook holdLoupeAt(TouchSession& s, Point finger) {
+    LoupeLook look;
+    // Drawn every turn, as a screen is: the loupe's copy of the caret keeps the blink phase of the
+    // loupe's own last drawing, and the bounds were measured on that picture.
+    s.host.setDrawsOnDemand(false);
+    s.host.runUntilIdle();
+    look.before = s.host.image();
+    s.host.touchDown(0, finger);
+    s.host.advance(0.5);
+    EXPECT_TRUE(s.view->IsLoupeVisible());
+    if (TextLoupeView* loupe = s.view->loop()) {
+        s.host.advance(0.3);  // the growth animation over
+        s.host.runUntilIdle();
+        look.held = s.host.image();
+        const Rect lens = loupe->convertRectToView(loupe->bounds(), nullptr);
+        look.shown = loupe->viewref()->convertPointToView(loupe->touchPoint(), nullptr);
+        look.side = std::floor(lens.size.width / std::sqrt(2.0)) - 8;
+        look.cx = lens.origin.x + lens.size.width / 2;
+        look.cy = lens.origin.y + lens.size.height / 2;
+    }
+    s.host.touchUp(0, finger);
+    s.host.advance(0.5);
+    return look;
+}
+
+// Held, the round loupe shows the page under the finger at 1.5 times. Measured: SSIM 0.851 on the
+// tablet and 0.907 on the phone, below the 0.95 asked for, because the loupe draws the text afresh
+// at its own scale, with the caret, where the reference is the window's pixels enlarged; the same
+// comparison moved by two pixels either way falls to 0.55-0.69, so the bound kept here still finds
+// a loupe showing the wrong place.
 TEST_P(DocViewTouchesEndToEnd, TheLoupeShowsThePageUnderTheFingerMagnified) {
     TouchSession s(GetParam());
     ASSERT_TRUE(s.view);
-    // Drawn every turn, as a screen is: the loupe's copy of the caret keeps the blink phase of the
-    // loupe's own last drawing, and the bound below was measured on that picture.
-    s.host.setDrawsOnDemand(false);
-    s.host.runUntilIdle();
-    const Ref<graphics::Image> before(s.host.image());
-    // A word far enough down that the loupe, shown above the finger, is inside the window, and
-    // whose lens holds text alone: the loupe draws the page view's layer, which shows none of the
-    // table's border lines the window's pixels hold around "A2" and "After the table.".
+    // A word far enough down that the loupe, shown above the finger, is inside the window.
     Point finger = s.glyph(s.find(u"After"));
     for (uint32_t at = s.find(u"Filler"); finger.y < 320 && at < s.document->GetGlyphLength(); ++at)
         if (s.document->GetCharacterAtOffset(at) == u'F') finger = s.glyph(at);
     ASSERT_GE(finger.y, 320);
-    s.host.touchDown(0, finger);
-    s.host.advance(0.5);
-    ASSERT_TRUE(s.view->IsLoupeVisible());
-    TextLoupeView* loupe = s.view->loop();
-    ASSERT_NE(loupe, nullptr);
-    s.host.advance(0.3);  // the growth animation over
+    const LoupeLook look = holdLoupeAt(s, finger);
+    ASSERT_TRUE(look.held);
+    ASSERT_GT(look.side, 20);
+    EXPECT_GE(look.similarity(), 0.8);
+}
+
+// Held in a table, the loupe shows the table's border lines about the cell as the page does: the
+// line over "A2" and the one under it, unbroken across the lens, where the window has them.
+TEST_P(DocViewTouchesEndToEnd, TheLoupeShowsATablesBorderLines) {
+    TouchSession s(GetParam());
+    ASSERT_TRUE(s.view);
+    // The table lower in the window, so that the loupe above the finger fits in it.
+    s.view->setContentOffset({0, s.view->contentOffset().y - 320}, false);
     s.host.runUntilIdle();
-    const Ref<graphics::Image> held(s.host.image());
-    const Rect lens = loupe->convertRectToView(loupe->bounds(), nullptr);
-    const Point shown = loupe->viewref()->convertPointToView(loupe->touchPoint(), nullptr);
-    const double zoom = 1.5, side = std::floor(lens.size.width / std::sqrt(2.0)) - 8;
-    const double cx = lens.origin.x + lens.size.width / 2, cy = lens.origin.y + lens.size.height / 2;
-    const uint32_t n = uint32_t(side);
-    ASSERT_GT(n, 20u);
-    const auto grey = [](const graphics::Image& image, double x, double y) {
-        uint8_t p[4] = {0, 0, 0, 255};
-        if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.pixelAt(uint32_t(x), uint32_t(y), p);
-        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    const Point finger = s.glyph(s.find(u"A2"));
+    const LoupeLook look = holdLoupeAt(s, finger);
+    ASSERT_TRUE(look.held);
+    EXPECT_GE(look.similarity(), 0.8);
+    // The window's rows just above and below the finger that are dark from the cell's left edge
+    // over the next 12 points: the border lines.
+    const auto lineAt = [&](const graphics::Image& image, double y, double x0, double x1) {
+        for (double x = x0; x <= x1; x += 1)
+            if (LoupeLook::grey(image, x, y) > 128) return false;
+        return true;
     };
-    std::vector<double> inLoupe, underFinger;
-    for (uint32_t j = 0; j < n; ++j)
-        for (uint32_t i = 0; i < n; ++i) {
-            const double x = cx - side / 2 + i + 0.5, y = cy - side / 2 + j + 0.5;
-            inLoupe.push_back(grey(*held, x, y));
-            underFinger.push_back(grey(*before, shown.x + (x - cx) / zoom, shown.y + (y - cy) / zoom));
-        }
-    // Both softened a little, for the two renderings of the same text.
-    const int w = int(n);
-    EXPECT_GE(testing::StructuralSimilarity(testing::GaussianBlurred(inLoupe, w, w, 1.5),
-                                            testing::GaussianBlurred(underFinger, w, w, 1.5), n, n),
-              0.8);
-    s.host.touchUp(0, finger);
-    s.host.advance(0.5);
+    const double x0 = finger.x + 2, x1 = finger.x + 14;
+    std::vector<double> lines;
+    for (double y = finger.y - 20; y <= finger.y + 20; y += 1)
+        if (lineAt(*look.before, y, x0, x1)) lines.push_back(y);
+    ASSERT_GE(lines.size(), 2u) << "the window shows the lines over and under the cell";
+    for (double y : {lines.front(), lines.back()}) {
+        SCOPED_TRACE(y);
+        const Point a = look.inLoupe({x0, y}), b = look.inLoupe({x1, y});
+        bool found = false;
+        for (double dy = -2; dy <= 2 && !found; dy += 1) found = lineAt(*look.held, a.y + dy, a.x, b.x);
+        EXPECT_TRUE(found) << "the loupe shows the line";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DocViewTouchesEndToEnd,

@@ -409,5 +409,31 @@ TEST(LightCaretMovement, ArrowKeysMoveByLineAndTheLastLineStays) {
     EXPECT_EQ(v.caretIndex(), column - 1);
 }
 
+// Up and down keep the x the caret was put at: a tap, a move along the line or typing sets it, and
+// a line too short to reach it does not.
+TEST(LightCaretMovement, UpAndDownKeepTheRememberedX) {
+    InteractiveLightView v({u"one long line of words", u"short", u"one long line of words"});
+    v.view->becomeFirstResponder();
+    v.taps(v.pointOf(0, 12), 1);
+    v.host.advance(1);
+    ASSERT_EQ(v.caretIndex(), 12);
+    v.host.key("Down");
+    EXPECT_EQ(v.paragraphIndexOf(v.view->insertionPoint()), 1);
+    v.host.key("Down");
+    EXPECT_EQ(v.paragraphIndexOf(v.view->insertionPoint()), 2);
+    EXPECT_EQ(v.caretIndex(), 12) << "past the short line, back under the tap";
+    v.host.key("Right");
+    v.host.key("Right");
+    v.host.key("Up");
+    v.host.key("Up");
+    EXPECT_EQ(v.paragraphIndexOf(v.view->insertionPoint()), 0);
+    EXPECT_EQ(v.caretIndex(), 14) << "the x the arrows along the line left";
+    ASSERT_TRUE(v.host.insertText(u"XX"));
+    v.host.key("Down");
+    v.host.key("Up");
+    EXPECT_EQ(v.paragraphIndexOf(v.view->insertionPoint()), 0);
+    EXPECT_EQ(v.caretIndex(), 16) << "the x the typing left";
+}
+
 }  // namespace
 }  // namespace tsr

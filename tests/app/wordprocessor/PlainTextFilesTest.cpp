@@ -184,6 +184,53 @@ TEST(PlainTextExport, ImportOfTheExportGivesTheParagraphsBack) {
     }
 }
 
+// A file saved in its own form must open again as the text that was saved: where those bytes would
+// read as another form, the save writes them wide after FF FE.
+TEST(PlainTextKeptForm, ASaveTheImportWouldReadAsOtherTextIsWrittenMarkedWide) {
+    struct Case {
+        const char* what;
+        PlainBytes file;
+        std::u16string lastLine;  // what the last paragraph holds after the edit
+        PlainBytes saved;
+    };
+    const Case cases[] = {
+        // The fuzz finding: odd, so one byte a character; its LF CR break is written as the first
+        // break, LF, and the ten bytes left begin with the 16-bit mark.
+        {"one-byte text that loses a line end's byte and begins with FF FE",
+         {0xFF, 0xFE, 0x00, 0x0A, 0x00, 0x0A, 0x0D, 0x00, 0x00, 0x2D, 0x4E},
+         {u'\0', u'\0', u'-', u'N'},
+         {0xFF, 0xFE, 0xFF, 0x00, 0xFE, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00,
+          0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2D, 0x00, 0x4E, 0x00}},
+        {"one-byte text that an edit turns into valid UTF-8",
+         {0xC3, 0xA9, 0xFF},
+         u"\u00C3\u00A9",
+         {0xFF, 0xFE, 0xC3, 0x00, 0xA9, 0x00}},
+        {"one-byte text that still reads as itself stays one byte a character",
+         {0xE9, 0x0A, 0xFF},
+         u"\u00E8",
+         {0xE9, 0x0A, 0xE8}},
+    };
+    for (const Case& c : cases) {
+        Ref<Document> document = CreateDocumentFromTextData(dataOf(c.file).get());
+        ASSERT_NE(document, nullptr) << c.what;
+        ASSERT_TRUE(document->m_textFileForm.has_value()) << c.what;
+        PlainLines lines = plainTextParagraphs(document.get());
+        ASSERT_FALSE(lines.empty()) << c.what;
+        auto* last = cast<Paragraph>(document->GetObjectAtIndex(int32_t(lines.size() - 1)));
+        ASSERT_NE(last, nullptr) << c.what;
+        auto* block = cast<TextBlock>(last->blockAtIndex(0));
+        ASSERT_TRUE(block && block->text()) << c.what;
+        block->text()->setString(c.lastLine);
+        lines.back() = c.lastLine;
+        const PlainBytes saved = exportBytes(document.get());
+        EXPECT_EQ(saved, c.saved) << c.what;
+        Ref<Document> back = CreateDocumentFromTextData(dataOf(saved).get());
+        ASSERT_NE(back, nullptr) << c.what;
+        EXPECT_EQ(plainTextParagraphs(back.get()), lines) << c.what;
+        EXPECT_EQ(exportBytes(back.get()), saved) << c.what << ": saved again";
+    }
+}
+
 TEST(PlainTextFiles, WriteThenReadAndTheFailuresOfEach) {
     testing::TemporaryFolder folder;
     Ref<Document> document = make<Document>();

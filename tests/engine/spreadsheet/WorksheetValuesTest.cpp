@@ -220,3 +220,47 @@ TEST_F(WorksheetValuesTest, NamedValueOfADeletedSheetHoldsNoDanglingLink) {
 }
 
 }  // namespace
+
+// A number stored at one position clears only what reads it: every kind of reader must still see
+// the new number after its answer was kept.
+TEST_F(WorksheetValuesTest, ANumberStoredReachesEveryReaderOfItsPosition) {
+    WorksheetError error;
+    Ref<Worksheet> other = book->CreateEmptyWorksheet(u"Other"_s);
+    Put(0, 0, 1);
+    Put(0, 1, 2);
+    Put(1, 0, 10);
+    Put(1, 1, 20);
+    sheet->SetCellValue(2, 0, u"=SUM(A1:A3)"_s, &error);
+    sheet->SetCellValue(2, 1, u"=VLOOKUP(2,A1:B2,2,FALSE)"_s, &error);
+    sheet->SetCellValue(2, 2, u"=C1*2"_s, &error);  // through another formula
+    sheet->SetCellValue(3, 0, u"=A1+1"_s, &error);  // a formula the number will replace
+    sheet->SetCellValue(3, 1, u"=D1*3"_s, &error);
+    other->SetCellValue(0, 0, u"=Sheet!A2+100"_s, &error);
+    struct Reader {
+        Worksheet* sheet;
+        uint32_t column, row;
+        const char16_t* before;
+        const char16_t* after;
+    };
+    const std::vector<Reader> readers = {
+        {sheet.get(), 2, 0, u"3", u"7"},  {sheet.get(), 2, 1, u"20", u"40"},   {sheet.get(), 2, 2, u"6", u"14"},
+        {sheet.get(), 3, 1, u"6", u"15"}, {other.get(), 0, 0, u"102", u"102"},
+    };
+    for (const Reader& reader : readers)
+        EXPECT_EQ(Text(reader.sheet->GetCellValue(reader.column, reader.row)), reader.before)
+            << reader.column << "," << reader.row;
+    EXPECT_EQ(sheet->GetRowCount(), 3u);
+    Put(0, 2, 4);  // a new row inside the sum's range
+    Put(1, 1, 40);  // the looked-up value
+    Put(3, 0, 5);  // the formula replaced by a number
+    Put(0, 5, 9);  // a new last row
+    for (const Reader& reader : readers)
+        EXPECT_EQ(Text(reader.sheet->GetCellValue(reader.column, reader.row)), reader.after)
+            << reader.column << "," << reader.row;
+    EXPECT_EQ(sheet->GetRowCount(), 6u);
+    // And a number the sheet is read with while its caching is off reaches its readers once on.
+    EXPECT_TRUE(sheet->EnableCaching(false));
+    Put(0, 1, 3);
+    sheet->EnableCaching(true);
+    EXPECT_EQ(Text(other->GetCellValue(0, 0)), u"103");
+}

@@ -45,6 +45,10 @@ TEST(URL, PartsOfAbsoluteURLs) {
         {"s://h/%4", false, nullptr, nullptr, nullptr, nullptr},
         {"s://h/%zz", false, nullptr, nullptr, nullptr, nullptr},
         {"s://h/{x}", false, nullptr, nullptr, nullptr, nullptr},
+        {"s://h/a%", false, nullptr, nullptr, nullptr, nullptr},
+        {"s://h/a%2", false, nullptr, nullptr, nullptr, nullptr},
+        {"s://h/a\x7F", false, nullptr, nullptr, nullptr, nullptr},
+        {"s://h/a\tb", false, nullptr, nullptr, nullptr, nullptr},
         {"s://h/\xC3\xA9", false, nullptr, nullptr, nullptr, nullptr},
         {"", false, nullptr, nullptr, nullptr, nullptr},
     };
@@ -65,6 +69,33 @@ TEST(URL, PartsOfAbsoluteURLs) {
         if (url->rawQuery() && c.query) EXPECT_EQ(*url->rawQuery(), c.query);
     }
     EXPECT_EQ(URL::URLWithString(String::literal(u"s://h/\u00e9").get()), nullptr);
+}
+
+TEST(URL, FromTextOnlyAsciiIsTakenAndReadAsItsBytesAre) {
+    struct Case {
+        const char16_t* text;
+        bool valid;
+    };
+    // A unit from 0x80 refuses the whole, wherever it stands: U+0161 and U+0173 narrowed to their
+    // low bytes would read as "a" and "s".
+    const Case cases[] = {
+        {u"x://urldocument/v1/pasteboard/abc?title=Report%20One", true},
+        {u"s://h/\u0080", false},
+        {u"s://h/\u0161bc", false},
+        {u"\u0173://h/", false},
+        {u"s://h/a b", false},
+    };
+    for (const Case& c : cases) {
+        Ref<String> text = String::create(std::u16string_view(c.text));
+        SCOPED_TRACE(text->toUTF8());
+        Ref<URL> url = URL::URLWithString(text.get());
+        ASSERT_EQ(url != nullptr, c.valid);
+        if (!url) continue;
+        Ref<URL> fromBytes = URL::URLWithString(std::string_view(text->toUTF8()));
+        ASSERT_NE(fromBytes, nullptr);
+        EXPECT_TRUE(url->isEqual(fromBytes.get()));
+        EXPECT_EQ(url->rawQuery(), fromBytes->rawQuery());
+    }
 }
 
 TEST(PasteboardStore, UniqueNamesLookupWithoutCreatingAndRemoval) {

@@ -47,14 +47,7 @@ struct DocumentsDeckEditor {
         path = folder.native("Documents/" + name);
         std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/presentation/editor/" + name, path,
                                    std::filesystem::copy_options::overwrite_existing);
-        item->setFilename(String::fromUTF8(path));
-        item->setName(String::fromUTF8(name));
-        bool asynchronous = false, password = false;
-        EXPECT_TRUE(item->load(true, &asynchronous, &password)) << name;
-        Ref<AbstractOfficeDocumentViewController> made =
-            DetailViewController::makeEditor(DetailViewController::editorKindForItem(item.get()));
-        editor = Ref<PresentationViewController>(dynamic_cast<PresentationViewController*>(made.get()));
-        if (editor) OpenPresentationEditorOnHost(host, navigation.get(), editor.get(), item, &opener);
+        editor = OpenDocumentsFolderDeck(host, navigation.get(), item, path, name, &opener);
     }
     ~DocumentsDeckEditor() {
         if (editor) editor->StopAutoSaveTimer();
@@ -81,27 +74,7 @@ struct DocumentsDeckEditor {
         host.runUntilIdle();
     }
     // "+", then the chooser's cell of that layout.
-    void addSlide(int32_t layout) {
-        const Rect button = strip()->addSlideButtonRect();
-        host.tap(strip()->convertPointToView({button.origin.x + button.size.width / 2, button.origin.y + 10}, nullptr));
-        host.advance(0.4);
-        host.runUntilIdle();
-        NewSlideChooser* chooser = editor->newSlideChooser();
-        ASSERT_NE(chooser, nullptr);
-        UINewSlideChoiceView* choices = chooser->choiceView();
-        ASSERT_NE(choices->window(), nullptr) << "the chooser is on screen";
-        for (int32_t row = 0; row < 2; ++row)
-            for (int32_t column = 0; column < 2; ++column) {
-                const Rect cell = choices->GetSlideRect(row, column);
-                const Point middle{cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2};
-                if (choices->GetSlideLayoutTypeFromPoint(middle) != layout) continue;
-                host.tap(choices->convertPointToView(middle, nullptr));
-                host.advance(0.6);
-                host.runUntilIdle();
-                return;
-            }
-        ADD_FAILURE() << "no cell for layout " << layout;
-    }
+    void addSlide(int32_t layout) { AddSlideThroughChooser(host, editor.get(), layout); }
     // A second tap on the selected slide opens its menu; then a tap on the item.
     void menuCommand(int32_t slide, const std::string& action) {
         tapThumbnail(slide);

@@ -680,14 +680,23 @@ TEST(ScrollingSlideList, ALetGoWithANeighbourOnItsWayShowsWhatTheWholeStripShows
     }
 }
 
+// It finds no thumbnail: the selection is cleared, and its band goes from the screen with it.
 TEST(ScrollingSlideList, ALongPressBeyondTheLastThumbnailStartsNoDrag) {
     StripOnHost h(2, true);
+    h.host.setDrawsOnDemand(false);
+    h.strip->setSelectedSlideIndex(1);
+    h.host.runUntilIdle();
+    h.host.composeAll();
+    h.host.composeAll();
     h.host.touchDown(0, h.strip->convertPointToView({70, 400}, nullptr));
     h.host.advance(0.6);
     EXPECT_FALSE(h.strip->isMovingThumbnail());
+    EXPECT_EQ(h.strip->selectedSlideIndex(), ScrollingSlideList::kNotFound);
+    EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, 1), 0) << "while the finger is down";
     h.host.touchUp(0, h.strip->convertPointToView({70, 400}, nullptr));
     h.host.runUntilIdle();
     EXPECT_TRUE(h.log.names.empty());
+    EXPECT_EQ(RowsDifferingFromAFreshDrawing(h.host, 1), 0) << "after it is lifted";
 }
 
 TEST(ScrollingSlideList, AFingerNearTheEndScrollsTheStripFivePointsATick) {

@@ -1,10 +1,13 @@
 // Text typed into a slide's shape on the headless host and saved: a double tap at the end of a text
 // box's line starts editing there, "Hello wörld ✓" is typed, one backspace, "Hello" made bold, a
-// tap on the slide's empty corner ends editing; the model's text holds the result, and the deck
+// tap on the slide's empty corner ends editing; the slide shows the typed words while they are
+// typed as it does afterwards, the model's text holds the result, and the deck
 // saved as .pptx and as .ppt shows it to LibreOffice and to olefile
 // (tests/fixtures/frameviews/text/check_typed_decks.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
@@ -40,6 +44,18 @@ ShapeFrameView* typingShapeWithText(UIView* view, std::u16string_view prefix) {
     for (const Ref<UIView>& sub : view->subviews())
         if (ShapeFrameView* found = typingShapeWithText(sub.get(), prefix)) return found;
     return nullptr;
+}
+
+// The grey levels of the window's picture over a rectangle, row by row.
+std::vector<double> greyOver(HeadlessHost& host, const Rect& r) {
+    host.composeAll();
+    const std::vector<double> all = testing::GreyOfImage(*host.image());
+    const uint32_t width = uint32_t(host.window()->bounds().size.width);
+    std::vector<double> out;
+    for (uint32_t y = uint32_t(r.origin.y); y < uint32_t(r.origin.y + r.size.height); ++y)
+        for (uint32_t x = uint32_t(r.origin.x); x < uint32_t(r.origin.x + r.size.width); ++x)
+            out.push_back(all[size_t(y) * width + x]);
+    return out;
 }
 
 // The first paragraph of the model object's text, and the text of its bold blocks.
@@ -101,6 +117,9 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
         host.runUntilIdle();
         ASSERT_TRUE(shape->IsEditingText());
         EXPECT_TRUE(text->isUserInteractionEnabled());
+        // The box's first line as it shows before the typing.
+        const Rect drawn = {{std::floor(box.origin.x), std::floor(box.origin.y)}, {std::floor(box.size.width), 24}};
+        const std::vector<double> untyped = greyOver(host, drawn);
 
         EXPECT_TRUE(host.insertText(u" Hello w\u00F6rld \u2713"));
         EXPECT_TRUE(host.key("Backspace"));
@@ -113,6 +132,13 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
         Ref<StyleChange> bold = make<StyleChange>(true, false, false, 0, 18.0f, 0x000000FFu, 0xFFFFFF00u);
         bold->setMask(1);
         text->applyStyle(bold.get());
+        // The caret after the text, as it is left before the editing ends.
+        Ref<UITextPosition> end = text->positionFromPosition(begin.get(), 35);
+        text->setSelectedTextRange(text->textRangeFromPosition(end.get(), end.get()).get());
+        host.runUntilIdle();
+        // What is typed shows while it is typed: the line holds the new words now, as it does once
+        // the editing has ended and the shape draws its text from the model again.
+        const std::vector<double> whileTyping = greyOver(host, drawn);
 
         // A tap on the slide's empty bottom right corner ends the editing.
         host.advance(1);
@@ -120,6 +146,15 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
         host.runUntilIdle();
         EXPECT_FALSE(shape->IsEditingText());
         EXPECT_FALSE(text->isUserInteractionEnabled());
+        const std::vector<double> afterTyping = greyOver(host, drawn);
+        const uint32_t w = uint32_t(drawn.size.width), h = uint32_t(drawn.size.height);
+        const double typedShows = testing::StructuralSimilarity(whileTyping, afterTyping, w, h);
+        const double untypedShows = testing::StructuralSimilarity(untyped, afterTyping, w, h);
+        RecordProperty(package ? "ssim_live_pptx" : "ssim_live_ppt", std::to_string(typedShows));
+        // Measured: 0.977 and 0.978 while typing, against 0.74 and 0.73 for the line as it was
+        // (which is also what a slide showing only the caret would give).
+        EXPECT_GE(typedShows, 0.95) << "the typed words show while they are typed";
+        EXPECT_LT(untypedShows, 0.85) << "the words typed change the line";
         const TypedModelText model =
             typedModelTextOf(dynamic_cast<TessaryGraphicObjectBase*>(shape->GetQuilletObjectBase()));
         EXPECT_EQ(model.text, expected);

@@ -1,10 +1,16 @@
 #pragma once
 // The presentation editor pushed over a list screen on the headless host, its item holding a deck
 // already read, loaded and faded in, and the deck marked clean: where the show's tests start.
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Classes/UI/PresentationViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
+#include "Classes/UI/presentation/NewSlideChooser.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
+#include "Classes/UI/presentation/UINewSlideChoiceView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
@@ -38,6 +44,46 @@ inline void OpenPresentationEditorOnHost(HeadlessHost& host, UINavigationControl
 inline Point StripThumbnailCentre(ScrollingSlideList* strip, int32_t i) {
     const Rect r = strip->GetSlideRectAtIndex(i);
     return strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
+}
+
+// The deck at path in the documents folder read by its item and opened in the editor the detail
+// view makes for it, as the file browser opens it; none when that is no presentation editor.
+inline Ref<PresentationViewController> OpenDocumentsFolderDeck(HeadlessHost& host, UINavigationController* navigation,
+                                                               Ref<ZozuraVerazEzazed> item, const std::string& path,
+                                                               const std::string& name, OfficeDocumentOpener* opener) {
+    item->setFilename(String::fromUTF8(path));
+    item->setName(String::fromUTF8(name));
+    bool asynchronous = false, password = false;
+    EXPECT_TRUE(item->load(true, &asynchronous, &password)) << name;
+    Ref<AbstractOfficeDocumentViewController> made =
+        DetailViewController::makeEditor(DetailViewController::editorKindForItem(item.get()));
+    Ref<PresentationViewController> editor(dynamic_cast<PresentationViewController*>(made.get()));
+    if (editor) OpenPresentationEditorOnHost(host, navigation, editor.get(), std::move(item), opener);
+    return editor;
+}
+
+// The strip's "+", then a tap in the middle of the chooser's cell of that layout.
+inline void AddSlideThroughChooser(HeadlessHost& host, PresentationViewController* editor, int32_t layout) {
+    ScrollingSlideList* strip = editor->scrollingSlideList();
+    const Rect button = strip->addSlideButtonRect();
+    host.tap(strip->convertPointToView({button.origin.x + button.size.width / 2, button.origin.y + 10}, nullptr));
+    host.advance(0.4);
+    host.runUntilIdle();
+    NewSlideChooser* chooser = editor->newSlideChooser();
+    ASSERT_NE(chooser, nullptr);
+    UINewSlideChoiceView* choices = chooser->choiceView();
+    ASSERT_NE(choices->window(), nullptr) << "the chooser is on screen";
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < 2; ++column) {
+            const Rect cell = choices->GetSlideRect(row, column);
+            const Point middle{cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2};
+            if (choices->GetSlideLayoutTypeFromPoint(middle) != layout) continue;
+            host.tap(choices->convertPointToView(middle, nullptr));
+            host.advance(0.6);
+            host.runUntilIdle();
+            return;
+        }
+    ADD_FAILURE() << "no cell for layout " << layout;
 }
 
 // A finger held 0.65 s on thumbnail `from`, then carried to `to` in six steps and let go; whether

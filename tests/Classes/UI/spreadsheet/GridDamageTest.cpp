@@ -67,22 +67,8 @@ struct DamageEditor : SheetDocumentOnHost {
         write(folder.native("entries.xlsx"));
         open("entries.xlsx");
     }
-    GridView* grid() const { return sheet->worksheetView(); }
     FormulaBar* bar() const { return sheet->formulaBarView(); }
-    Worksheet* worksheet() const { return sheet->gridController()->currentWorksheet(); }
-
-    static Point centre(UIView* view) {
-        const Rect r = view->convertRectToView(view->bounds(), nullptr);
-        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-    }
-    // A cell's rectangle in the window.
-    Rect cellInWindow(int32_t row, int32_t col) {
-        const Point o = grid()->GetContentOffset();
-        const Rect r = RectMake(grid()->XFromCol(col) - o.x, grid()->YFromRow(row) - o.y,
-                                grid()->XFromCol(col + 1) - grid()->XFromCol(col),
-                                grid()->YFromRow(row + 1) - grid()->YFromRow(row));
-        return grid()->convertRectToView(r, nullptr);
-    }
+    static Point centre(UIView* view) { return middleOf(view->convertRectToView(view->bounds(), nullptr)); }
     // Each input as the host delivers it, then the turns it causes; what they damaged, in window
     // points.
     std::vector<Rect> tapDamage(Point at) {
@@ -106,19 +92,18 @@ struct DamageEditor : SheetDocumentOnHost {
     }
     // A person picks the cell, taps the bar's field, types and presses Return.
     std::vector<Rect> enter(int32_t row, int32_t col, const std::u16string& text) {
-        std::vector<Rect> damaged = tapDamage(centre_of(cellInWindow(row, col)));
+        std::vector<Rect> damaged = tapDamage(middleOf(cellInWindow(row, col)));
         append(damaged, tapDamage(centre(bar()->formulaField())));
         EXPECT_TRUE(bar()->hasFocus());
         UITextField* field = bar()->formulaField();
         if (field->text() && field->text()->length() != 0) {
-            append(damaged, tapDamage(centre_of(field->convertRectToView(field->clearButtonRect(), nullptr))));
+            append(damaged, tapDamage(middleOf(field->convertRectToView(field->clearButtonRect(), nullptr))));
             EXPECT_EQ(field->text() ? field->text()->length() : 0u, 0u);
         }
         if (!text.empty()) append(damaged, typeDamage(text));
         append(damaged, keyDamage("Enter"));
         return damaged;
     }
-    static Point centre_of(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
     static void append(std::vector<Rect>& to, const std::vector<Rect>& more) {
         to.insert(to.end(), more.begin(), more.end());
     }
@@ -228,7 +213,7 @@ TEST(GridDamage, AnEntryDamagesTheCellsItChangesAndNotTheGrid) {
                !RectIntersectsRect(r, gridInWindow);
     };
     // F6 is picked first: its outline and highlights only.
-    on.tapDamage(DamageEditor::centre_of(f6));
+    on.tapDamage(DamageEditor::middleOf(f6));
     std::vector<Rect> damaged = on.tapDamage(DamageEditor::centre(on.bar()->formulaField()));
     DamageEditor::append(damaged, on.typeDamage(u"spilling over the empty cells to the right"));
     DamageEditor::append(damaged, on.keyDamage("Enter"));
@@ -272,7 +257,7 @@ TEST(GridDamage, AnEntryDrawsANeighbourAgainOnlyWhereItsTextSpills) {
         ASSERT_TRUE(on.item->isLoaded());
         on.host.image();
         ASSERT_TRUE(on.grid()->drawsChangesInPart());
-        const Point middle = DamageEditor::centre_of(on.cellInWindow(c.row, c.col - 1));
+        const Point middle = DamageEditor::middleOf(on.cellInWindow(c.row, c.col - 1));
         bool drawn = false;
         for (const Rect& r : on.enter(c.row, c.col, u"7")) drawn = drawn || RectContainsPoint(r, middle);
         EXPECT_EQ(drawn, c.neighbourDrawn);
@@ -290,7 +275,7 @@ TEST(GridDamage, ARunOfEntriesDownAColumnDrawsWhatTheWholeWindowShows) {
     ASSERT_TRUE(on.item->isLoaded());
     on.host.image();
     ASSERT_TRUE(on.grid()->drawsChangesInPart());
-    on.tapDamage(DamageEditor::centre_of(on.cellInWindow(1, 3)));
+    on.tapDamage(DamageEditor::middleOf(on.cellInWindow(1, 3)));
     const Point field = DamageEditor::centre(on.bar()->formulaField());
     const int32_t entries = 20;
     for (int32_t i = 0; i < entries; ++i) {
@@ -418,16 +403,19 @@ TEST(GridDamage, TheHeaderRowKeptOverScrollsFollowsItsColumns) {
         std::function<void(DamageEditor&)> apply;
     };
     const std::vector<Case> cases = {
-        {"a scroll across", [](DamageEditor& on) { on.grid()->SetContentOffset({23, 40}); }},
+        {"a scroll across",
+         [](DamageEditor& on) {
+             on.grid()->SetContentOffset({23, 40});
+         }},
         {"a selection in another column",
-         [](DamageEditor& on) { on.tapDamage(DamageEditor::centre_of(on.cellInWindow(4, 3))); }},
+         [](DamageEditor& on) { on.tapDamage(DamageEditor::middleOf(on.cellInWindow(4, 3))); }},
     };
     for (const double scale : {1.0, 2.0})
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.change << " at " << scale);
             DamageEditor on(writeDamageBook, scale);
             ASSERT_TRUE(on.item->isLoaded());
-            on.tapDamage(DamageEditor::centre_of(on.cellInWindow(3, 1)));
+            on.tapDamage(DamageEditor::middleOf(on.cellInWindow(3, 1)));
             on.host.image();
             ASSERT_TRUE(on.grid()->drawsChangesInPart());
             on.grid()->SetContentOffset({60, 20});
@@ -460,7 +448,7 @@ TEST(GridDamage, AFarScrolledSessionShowsWhatAFreshEditorShows) {
     on.host.runUntilIdle();
     EXPECT_TRUE(on.drawnInPartEqualsWhole());
     const float startedAt = on.grid()->GetContentOffset().y;
-    on.tapDamage(DamageEditor::centre_of(on.cellInWindow(299, 3)));
+    on.tapDamage(DamageEditor::middleOf(on.cellInWindow(299, 3)));
     const Point field = DamageEditor::centre(on.bar()->formulaField());
     const int32_t entries = 24;
     for (int32_t i = 0; i < entries; ++i) {

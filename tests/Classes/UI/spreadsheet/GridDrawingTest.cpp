@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/RecordingContext.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
@@ -463,6 +466,71 @@ TEST_F(GridDrawingTest, PrintingALargeNearlyEmptySheetRecordsOnlyWhatShows) {
     EXPECT_TRUE(printed.drawn[0].text("first"));
     EXPECT_TRUE(printed.drawn[0].text("last"));
     EXPECT_LT(printed.drawn[0].ops.size(), 100u);
+}
+
+// A page fitted to a long sheet sets no clip of its own for a text that fits its cell, however
+// small the scale: the texts set at their cells' bottoms end there only as near as floats are
+// rounded, and a clip for each such text grew faster than the rows in the PDF surface.
+TEST_F(GridDrawingTest, APrintedLongSheetClipsNoTextThatFitsItsCell) {
+    constexpr uint32_t kRows = 4000;
+    sheet->SetAllColWidths(64);
+    for (uint32_t row = 0; row < kRows; ++row) {
+        sheet->SetCellValue(0, row, String::fromUTF8(std::to_string(row % 10) + ".5").get(), nullptr);
+        sheet->SetCellValue(1, row, String::fromUTF8("t" + std::to_string(row % 10)).get(), nullptr);
+    }
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    const GridDrawn& page = printed.drawn[0];
+    EXPECT_EQ(page.texts().size(), size_t(2 * kRows));
+    EXPECT_TRUE(page.text("t9"));
+    const auto clips = std::count_if(page.ops.begin(), page.ops.end(),
+                                     [](const RecordedOperation& op) { return op.kind == Kind::Clip; });
+    EXPECT_LE(clips, 4);
+}
+
+// The formula region's dashed outline laid out only inside what is seen draws there exactly what
+// the whole outline draws: corners, joins and the dashes' phase, whichever of its edges cross.
+TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws) {
+    constexpr uint32_t kWidth = 120, kHeight = 80;
+    const Rect seen = RectMake(-8, -8, kWidth + 16, kHeight + 16);
+    const struct {
+        const char* name;
+        Rect outline;
+    } cases[] = {
+        {"a whole column's sum: the bottom and both sides", RectMake(20, -2000000, 60, 2000050)},
+        {"passing through: the two sides", RectMake(20, -1000000, 60, 3000000)},
+        {"a whole row's: the right end", RectMake(-1000000, 10, 1000100, 40)},
+        {"the bottom edge alone", RectMake(-100000, -100000, 200000, 100040)},
+        {"the left edge and the bottom-left corner", RectMake(30, -500000, 2000000, 500040)},
+        {"the right edge and both right corners", RectMake(-700001.5, 12.5, 700091, 50)},
+        {"all of it", RectMake(10, 10, 50, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<graphics::Context> whole = graphics::CreateBitmapContext(kWidth, kHeight);
+        Ref<graphics::Context> part = graphics::CreateBitmapContext(kWidth, kHeight);
+        for (graphics::Context* context : {whole.get(), part.get()}) {
+            context->setStrokeColor(graphics::Color::blackColor());
+            context->setLineWidth(2);
+        }
+        whole->setLineDash(0, {3, 3});
+        whole->strokeRect(c.outline);
+        GridView::strokeDashedOutlineWithin(part.get(), c.outline, seen, {3, 3});
+        Ref<graphics::Image> expected = whole->makeImage(), drawn = part->makeImage();
+        uint32_t inked = 0, differing = 0;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint8_t a[4], b[4];
+                expected->pixelAt(x, y, a);
+                drawn->pixelAt(x, y, b);
+                if (a[3] != 0) ++inked;
+                if (std::memcmp(a, b, 4) != 0) ++differing;
+            }
+        }
+        EXPECT_GT(inked, 50u) << "the case shows some of the outline";
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace

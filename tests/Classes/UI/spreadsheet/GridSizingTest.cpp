@@ -45,6 +45,30 @@ TEST(GridSizing, SeparatorSearch) {
     EXPECT_FALSE(h.grid->overColumnSeparatorOrRowSeparatorOverRowSeparatorIndex({15, 58}, nullptr, nullptr));
 }
 
+// The arrows of a held separator are drawn in the pixels of the screen the window shows on:
+// a two-pixel window gets an arrow of twice the pixels at the same size in points, dark at its
+// middle where the window shows it.
+TEST(GridSizing, SeparatorArrowsTakeTheWindowsPixels) {
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        SheetEditorHarness h(HeadlessHost::kTabletSize, 20, 80, nullptr, scale);
+        h.host.touchDown(1, {15, 58});
+        h.host.advance(0.7);
+        h.host.advance(0.5);  // the arrows' run out ends
+        ASSERT_TRUE(h.grid->pDownImageView());
+        UIImage* arrow = h.grid->pDownImageView()->image();
+        ASSERT_TRUE(arrow && arrow->CGImage());
+        EXPECT_EQ(arrow->scale(), scale);
+        EXPECT_EQ(arrow->CGImage()->width(), uint32_t(16 * scale));
+        EXPECT_EQ(h.grid->pDownImageView()->frame().size, (Size{16, 16}));
+        const Rect shown = h.grid->pDownImageView()->convertRectToView(h.grid->pDownImageView()->bounds(), nullptr);
+        uint8_t rgba[4];
+        h.host.image()->pixelAt(uint32_t((shown.origin.x + 8) * scale), uint32_t((shown.origin.y + 5) * scale), rgba);
+        EXPECT_LT(rgba[0], 100);
+        h.host.touchUp(1, {15, 58});
+    }
+}
+
 TEST(GridSizing, HeldSeparatorDragsTheRow) {
     SheetEditorHarness h;
     h.host.touchDown(1, {15, 58});

@@ -20,8 +20,8 @@ namespace tsr::testing {
 
 struct SheetEditorHarness {
     explicit SheetEditorHarness(Size window = HeadlessHost::kTabletSize, double rowHeight = 20, double colWidth = 80,
-                                Workbook* existing = nullptr)
-        : host(window) {
+                                Workbook* existing = nullptr, double pixelScale = 1)
+        : host(window, pixelScale) {
         if (existing) {
             book = existing;
         } else {

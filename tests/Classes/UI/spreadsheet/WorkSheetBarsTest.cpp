@@ -28,6 +28,7 @@
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIValueControls.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/PDFInfo.h"
@@ -41,32 +42,14 @@ namespace {
 std::string barText(const String* text) { return text ? text->toUTF8() : std::string("(none)"); }
 
 // One editor over a copy of the fixture, pushed on a navigation controller.
-struct BarsEditor {
-    HeadlessHost host;
-    TemporaryFolder folder;
-    Ref<UIViewController> list = make<UIViewController>();
-    Ref<UINavigationController> navigation = make<UINavigationController>(list);
-    Ref<WorkSheetDocumentViewController> editor = make<WorkSheetDocumentViewController>();
-    Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    WorkSheetViewController* sheet = editor->worksheetController();
-
-    BarsEditor(Size window, bool showSave = true) : host(window) {
+struct BarsEditor : SheetDocumentOnHost {
+    BarsEditor(Size window, bool showSave = true) : SheetDocumentOnHost(window) {
         const std::string fixture = "openpyxl.xlsx";
         std::filesystem::copy_file(FixturePath("sheet-editor/session/") + fixture, folder.native(fixture));
-        item->setFilename(folder.engine(fixture));
-        item->setName(String::literal(u"openpyxl"));
-        item->setFileSize(std::filesystem::file_size(folder.native(fixture)));
-        editor->setSheet(item);
         editor->setShowSaveButton(showSave);
-        host.window()->setRootViewController(navigation);
-        host.window()->makeKeyAndVisible();
-        host.runUntilIdle();
-        navigation->pushViewControllerAnimated(editor, false);
-        host.runUntilIdle();
-        host.advance(1);
+        open(fixture);
     }
     ~BarsEditor() {
-        editor->StopAutoSaveTimer();
         editor->dismissExistingPopovers();
         while (UIAlertView* alert = UIAlertView::currentAlert()) {
             alert->setDelegate(nullptr);
@@ -74,42 +57,8 @@ struct BarsEditor {
         }
         UIAlertView::takeShownAlerts();
     }
-    GridView* grid() const { return sheet->worksheetView(); }
     GridController* cells() const { return sheet->gridController(); }
-    std::vector<Ref<UIBarButtonItem>> menu() const { return editor->commandMenuItems(sheet->toolBarView()); }
-    std::vector<Ref<UIBarButtonItem>> strip() const { return editor->formatBarItems(sheet->formatBarView()); }
-    void select(int32_t row, int32_t col, int32_t rows, int32_t cols) {
-        sheet->doSelectRegion(GridRegionMake(row, col, rows, cols, false, false));
-    }
-    // The sub-menu entry with the label, tapped; then its delayed form's time passes.
-    void menuEntry(size_t parent, const char* label) {
-        auto* item = cast<MenuItem>(menu().at(parent).get());
-        ASSERT_NE(item, nullptr);
-        for (const Ref<MenuItem>& sub : item->subItems()) {
-            if (barText(sub->label()) == label) {
-                EXPECT_TRUE(sub->sendAction());
-                host.advance(0.3);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << label;
-    }
-    void tap(Point at) {
-        host.advance(1);
-        host.tap(at);
-    }
-    static Point centre(UIView* view) {
-        const Rect r = view->convertRectToView(view->bounds(), nullptr);
-        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-    }
-    // A tap on segment i of the format strip's control at the position.
-    void segment(size_t position, int32_t index) {
-        auto* control = cast<UISegmentedControl>(strip().at(position)->customView());
-        ASSERT_NE(control, nullptr);
-        control->setSelectedSegmentIndex(index);
-        control->sendActionsForControlEvents(UIControlEventValueChanged);
-        host.runUntilIdle();
-    }
+    static Point centre(UIView* view) { return middleOf(view->convertRectToView(view->bounds(), nullptr)); }
 };
 
 // A checker's output: one row a line, fields tab-separated.

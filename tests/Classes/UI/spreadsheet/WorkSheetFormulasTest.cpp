@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/ui/UIViewController.h"
@@ -26,17 +29,23 @@ namespace {
 
 std::string formulaText(const String* text) { return text ? text->toUTF8() : std::string("(none)"); }
 
-// One cell of a fixture: a number, words in the general format, or words in the text format.
+// One cell of a fixture: a number, words in the general format, words in the text format, a
+// number given the text format, or a number in a row whose format is text.
 struct FormulaFixtureCell {
     int32_t row, col;
-    enum Kind { Number, Words, TextFormat } kind;
+    enum Kind { Number, Words, TextFormat, NumberTextFormat, NumberInTextRow } kind;
     const char16_t* text = nullptr;
     double number = 0;
 };
 
 void putFormulaFixtureCell(SheetEditorHarness& h, const FormulaFixtureCell& cell) {
-    if (cell.kind == FormulaFixtureCell::Number) {
+    if (cell.kind == FormulaFixtureCell::NumberInTextRow)
+        h.sheet->SetRowsDisplayType(uint32_t(cell.row), 1, CellFormat::DisplayTypeText);
+    if (cell.kind == FormulaFixtureCell::Number || cell.kind == FormulaFixtureCell::NumberTextFormat ||
+        cell.kind == FormulaFixtureCell::NumberInTextRow) {
         h.sheet->SetCellNumericValue(uint32_t(cell.col), uint32_t(cell.row), cell.number, CellBase::CellTypeNumber, 0);
+        if (cell.kind == FormulaFixtureCell::NumberTextFormat)
+            h.controller->SetCellTypeAtRegionType(GridRegionMake(cell.row, cell.col, 1, 1, false, false), 7);
         return;
     }
     if (cell.kind == FormulaFixtureCell::TextFormat)
@@ -118,6 +127,20 @@ TEST(WorkSheetFormulas, AutoSumRangeSearch) {
         {"A1 has neither", {}, 0, 0, "=SUM(", std::nullopt},
         {"column 0 with empty cells only above", {}, 6, 0, "=SUM(", std::nullopt},
         {"a text cell directly left and above", {label(1, 1, u"x"), label(2, 0, u"y")}, 2, 1, "=SUM(", std::nullopt},
+        // A number is passed over by its kind alone only in the general format: in the text
+        // format, its own or its row's, it ends the run as text does.
+        {"a number in the text format ends the run",
+         {n(0, 0, 1), Cell{1, 0, Cell::NumberTextFormat, nullptr, 2}, n(2, 0, 3), n(3, 0, 4)},
+         4,
+         0,
+         "=SUM(A3:A4)",
+         GridRegionMake(2, 0, 2, 1, false, false)},
+        {"a number in a text-format row ends the run",
+         {n(0, 0, 1), n(1, 0, 2), Cell{2, 0, Cell::NumberInTextRow, nullptr, 3}, n(3, 0, 4)},
+         4,
+         0,
+         "=SUM(A4:A4)",
+         GridRegionMake(3, 0, 1, 1, false, false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,6 +300,34 @@ TEST(WorkSheetFormulas, ChooserListsTheRegistryByGroup) {
                                      : row->description()->toUTF8() + " " + std::to_string(row->value()));
     EXPECT_EQ(got, want);
     EXPECT_GT(want.size(), groups->count());
+}
+
+// The chooser offers every function a typed formula computes, and none that a formula answers
+// with #NAME?: each name the registry knows is typed with none to five arguments, and computes
+// when any of them shows something other than #NAME?.
+TEST(WorkSheetFormulas, ChooserOffersExactlyTheFunctionsTheSheetComputes) {
+    SheetEditorHarness h;
+    Ref<GenericChooserViewController> chooser = h.editor->functionCellsViewController(false);
+    std::set<std::string> offered;
+    for (const Ref<SelectionObject>& row : chooser->selections())
+        if (!row->heading()) offered.insert(row->description()->toUTF8());
+    FunctionHandler::AddFunctions();
+    std::set<std::string> known = {"T", "VLOOKUP", "HLOOKUP", "PI", "SUMPRODUCT", "FIND", "SEARCH"};
+    for (const Ref<Object>& entry : FunctionHandler::get_pFunctions()->objects())
+        if (auto* handler = cast<FunctionHandler>(entry.get())) known.insert(handler->GetName()->toUTF8());
+    std::set<std::string> computed, unknown;
+    for (const std::string& name : known) {
+        bool computes = false;
+        for (const char* arguments : {"()", "(1)", "(1,1)", "(1,1,1)", "(1,1,1,1)", "(1,1,1,1,1)"}) {
+            h.sheet->SetCellValue(0, 0, String::fromUTF8("=" + name + arguments).get(), nullptr);
+            computes = computes || h.sheet->GetCellValue(0, 0)->toUTF8() != "#NAME?";
+        }
+        (computes ? computed : unknown).insert(name);
+    }
+    EXPECT_EQ(offered, computed);
+    // The registry's names no formula computes stay out of the chooser.
+    for (const std::string& name : unknown) EXPECT_EQ(offered.count(name), 0u) << name;
+    EXPECT_GT(computed.size(), 150u);
 }
 
 // A pick from the chooser with one cell selected starts the function; an aggregate looks for its

@@ -28,9 +28,8 @@ public:
     Ref<OfficeProtocolInfo> m_pInfo = make<OfficeProtocolInfo>();
 };
 
-uint32_t adjustValueOf(OfficeArtSpContainer* container) {
-    OfficeArtFOPTE* entry =
-        container->shapePrimaryOptions ? container->shapePrimaryOptions->GetProperty(0x147) : nullptr;
+uint32_t adjustValueOf(OfficeArtSpContainer* container, uint16_t id = 0x147) {
+    OfficeArtFOPTE* entry = container->shapePrimaryOptions ? container->shapePrimaryOptions->GetProperty(id) : nullptr;
     return entry ? entry->op : 0xDEADBEEFu;
 }
 
@@ -85,22 +84,27 @@ TEST(OfficeProtocolInfo, ComplexShapeEditsReachTheKeptShapeRecord) {
     shape->SetPresetShapeType(String::literal(u"noSuchShape").get());
     EXPECT_EQ(container->shapeProp->GetInstance(), 0);
 
-    const std::pair<double, uint32_t> values[] = {{0.5, 10800}, {-0.1, 0}, {1e12, 0xFFFFFFFF}, {NAN, 0}};
+    // A value that is no number is none the shape holds: the shape type's default, no property.
+    const std::pair<double, uint32_t> values[] = {{0.5, 10800}, {-0.1, 0}, {1e12, 0xFFFFFFFF}, {NAN, 0xDEADBEEFu}};
     for (auto [value, expected] : values) {
         shape->SetAdjustValue(0, value);
         EXPECT_EQ(adjustValueOf(container.get()), expected) << value;
     }
-    // Whichever adjust value changes, the first one is written: it overwrites the file's first.
+    // Another adjust value is written in its own place, and the first keeps its own (the word
+    // processor's object editing used to leave the fourth's value in the first's place).
+    shape->SetAdjustValue(0, 0.5);
     shape->SetAdjustValue(3, 0.25);
-    EXPECT_EQ(adjustValueOf(container.get()), 5400u);
-    EXPECT_EQ(container->shapePrimaryOptions->fopt.size(), 1u);
+    EXPECT_EQ(adjustValueOf(container.get()), 10800u);
+    EXPECT_EQ(adjustValueOf(container.get(), 0x14A), 5400u);
+    // The second and third, which the shape does not hold, are left to the shape type's defaults.
+    EXPECT_EQ(container->shapePrimaryOptions->fopt.size(), 2u);
 
     // A shape that keeps no container (read from XML, or new) changes nothing.
     auto loose = make<TessaryComplexShape>(owner.get(), String::literal(u"rect").get());
     loose->SetPresetShapeType(String::literal(u"star5").get());
     loose->SetAdjustValue(0, 0.75);
     EXPECT_EQ(container->shapeProp->GetInstance(), 0);
-    EXPECT_EQ(adjustValueOf(container.get()), 5400u);
+    EXPECT_EQ(adjustValueOf(container.get()), 10800u);
     owner->m_pInfo->SetComplexShapeType(nullptr, String::literal(u"star5").get());
     owner->m_pInfo->SetShapeAdjustValue(nullptr, 0.75);
 }

@@ -58,6 +58,30 @@ Ref<Document1> crossFormatOpen(const std::string& fixture, CrossFormat format) {
     return crossFormatRead(data.get(), format);
 }
 
+// The listings a checker script prints of a .docx fixture and of its save as .doc, each without
+// the file name it prints first; empty (with a failure) when the save or a listing fails.
+struct CrossFormatListings {
+    std::string source, saved;
+};
+
+CrossFormatListings crossFormatListDOCSave(const std::string& fixture, const std::string& command) {
+    Ref<Document1> model = crossFormatOpen(fixture, CrossFormat::DOCX);
+    Ref<Data> saved = model ? crossFormatSave(model.get(), CrossFormat::DOC) : nullptr;
+    testing::TemporaryFolder folder;
+    if (!saved || !saved->writeToFile(folder.native("saved.doc").c_str(), true)) {
+        ADD_FAILURE() << fixture << " did not save as .doc";
+        return {};
+    }
+    const testing::ToolRun theirs = testing::RunPythonChecker(command + "'" + testing::FixturePath(fixture) + "'");
+    const testing::ToolRun ours = testing::RunPythonChecker(command + "'" + folder.native("saved.doc") + "'");
+    if (theirs.status != 0 || ours.status != 0) {
+        ADD_FAILURE() << theirs.output << ours.output;
+        return {};
+    }
+    const auto body = [](const std::string& out) { return out.substr(out.find('\n') + 1); };
+    return {body(theirs.output), body(ours.output)};
+}
+
 TEST(DocCrossFormatSaves, EditsBetweenTwoSavesInTheOtherFormatReachTheSecond) {
     const struct {
         const char* fixture;
@@ -125,22 +149,28 @@ TEST(DocCrossFormatSaves, IndentsAndTabStopsOfADOCXSavedAsDOCReachLibreOffice) {
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     if (!testing::HavePythonModule("docx") || !testing::HavePythonModule("lxml"))
         GTEST_SKIP() << "python3-docx or python3-lxml is not installed";
-    const std::string source = testing::FixturePath("wpeditor/ruler/ruler.docx");
-    Ref<Document1> model = crossFormatOpen("wpeditor/ruler/ruler.docx", CrossFormat::DOCX);
-    ASSERT_TRUE(model);
-    Ref<Data> saved = crossFormatSave(model.get(), CrossFormat::DOC);
-    ASSERT_TRUE(saved);
-    testing::TemporaryFolder folder;
-    ASSERT_TRUE(saved->writeToFile(folder.native("saved.doc").c_str(), true));
-    const std::string reader = "'" + testing::FixturePath("wpeditor/ruler/read_ruler.py") + "' ";
-    const testing::ToolRun theirs = testing::RunPythonChecker(reader + "'" + source + "'");
-    const testing::ToolRun ours = testing::RunPythonChecker(reader + "'" + folder.native("saved.doc") + "'");
-    ASSERT_EQ(theirs.status, 0) << theirs.output;
-    ASSERT_EQ(ours.status, 0) << ours.output;
-    // Each prints its file's name first.
-    const auto body = [](const std::string& out) { return out.substr(out.find('\n') + 1); };
-    EXPECT_EQ(body(ours.output), body(theirs.output)) << "python-docx's reading of the source:\n" << theirs.output;
-    EXPECT_NE(body(theirs.output).find("720 0 360 2160:left"), std::string::npos) << theirs.output;
+    const CrossFormatListings listed = crossFormatListDOCSave(
+        "wpeditor/ruler/ruler.docx", "'" + testing::FixturePath("wpeditor/ruler/read_ruler.py") + "' ");
+    EXPECT_EQ(listed.saved, listed.source) << "python-docx's reading of the source:\n" << listed.source;
+    EXPECT_NE(listed.source.find("720 0 360 2160:left"), std::string::npos) << listed.source;
+}
+
+// A python-docx file saved as .doc, as LibreOffice reads the save (model_saves.py): a header's
+// paragraph alignment, run fonts, inline picture and table, a run font the built file's font table
+// did not hold and a later section's columns all came out of the writer's reach (the header as
+// plain paragraphs, a cell per line after a tab; the runs in the style's font; one column). A run
+// the source leaves to its theme's font reads in the built file's Normal face, Helvetica.
+TEST(DocCrossFormatSaves, HeadersFontsAndColumnsOfADOCXSavedAsDOCReachLibreOffice) {
+    if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python3-docx is not installed";
+    const CrossFormatListings listed = crossFormatListDOCSave(
+        "doc/model_saves/model_saves.docx", "'" + testing::FixturePath("doc/model_saves/model_saves.py") + "' list ");
+    std::string expected = listed.source;
+    for (size_t at; (at = expected.find(":-:")) != std::string::npos;) expected.replace(at, 3, ":Helvetica:");
+    EXPECT_EQ(listed.saved, expected) << "python-docx's reading of the source:\n" << listed.source;
+    for (const char* line : {"section 2 columns=2", "hp CENTER pictures=0", "hp LEFT pictures=1", "ht H0|H1/H2|H3",
+                             "Gentium:Gentium Plus:b", "p Gentium body runs=Gentium body:Gentium Plus:-"})
+        EXPECT_NE(listed.source.find(line), std::string::npos) << line << " in\n" << listed.source;
 }
 
 }  // namespace

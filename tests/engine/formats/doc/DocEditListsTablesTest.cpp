@@ -264,7 +264,7 @@ TEST(DocEditListsTablesTest, ListItemsJoinTheListBesideThemOrStartOne) {
     EXPECT_EQ(e.doc->m_pListInfo->rgLfo->count(), 2u);
 
     e.doc->SetParagraphNoList(0, 3);
-    EXPECT_FALSE(listsTablesParagraphRun(e, 0)->FindSPRM(0x460B));
+    EXPECT_EQ(listsTablesWord(listsTablesParagraphRun(e, 0), 0x460B), 0);
     EXPECT_FALSE(listsTablesParagraphRun(e, 2)->FindSPRM(0x260A));
     EXPECT_EQ(e.paragraphRuns()[1].opCode, 30);
 }

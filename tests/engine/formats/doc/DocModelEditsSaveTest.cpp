@@ -14,9 +14,12 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/LibreOfficeSavedExport.h"
 #include "tests/support/ExternalTools.h"
@@ -179,4 +182,38 @@ TEST(DocModelEditsSave, PicturesSetBehindTheTextAreReadAsBehindIt) {
     size_t behind = 0;
     for (const auto& [name, through] : runThrough) behind += through == "background" ? 1 : 0;
     EXPECT_EQ(behind, 1u) << "LibreOffice's pictures\n" << frames.output;
+}
+
+namespace {
+
+// Whether the document's first paragraph is in a list, as its format resolves.
+bool modelEditsFirstParagraphInList(tsr::Document1* document) {
+    tsr::DocumentContent* content = document->GetDocumentContent();
+    Ref<tsr::DocumentPosition> start = content->newOffsetPosition(0);
+    tsr::Paragraph1* first = nullptr;
+    tsr::Paragraph1* last = nullptr;
+    content->GetParagraphsOfRange(start.get(), start.get(), &first, &last);
+    bool inList = false;
+    tsr::ParagraphStyle1* style = first ? first->GetParagraphStyle() : nullptr;
+    return style && style->GetList(&inList) && inList;
+}
+
+}  // namespace
+
+// lo_styles_sections.doc's heading is in a list by its own properties and by its style (Heading 1,
+// whose properties name the same list). Taking it out of the list took only its own properties
+// away, so the save read back in its style's list again.
+TEST(DocModelEditsSave, AParagraphTakenOutOfAListStaysOutWhereItsStyleIsInOne) {
+    Ref<tsr::Document1> model = modelEditsReadFixture("doc/lo_styles_sections.doc");
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(modelEditsFirstParagraphInList(model.get()));
+    Ref<tsr::DocumentPosition> start = model->GetDocumentContent()->newOffsetPosition(0);
+    auto noList = tsr::make<tsr::ParagraphStyle1>();
+    noList->SetList_(false);
+    model->SetParagraphStyleEx(start.get(), start.get(), noList.get());
+    ASSERT_FALSE(modelEditsFirstParagraphInList(model.get()));
+    Ref<tsr::Document1> back = modelEditsSavedAndRead(model.get());
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(modelEditsFirstParagraphInList(back.get()));
+    EXPECT_EQ(modelEditsParagraph(modelEditsText(back.get()), u"A heading"), u"A heading");
 }

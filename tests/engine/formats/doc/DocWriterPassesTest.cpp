@@ -461,7 +461,11 @@ TEST(DocWriterPasses, CharacterRunsCarryTheFormattingTheFileCanHold) {
     EXPECT_EQ(word, 2) << "fonts are found whatever their case";
     EXPECT_TRUE(DocHelper::GetPropertyWORD(out.chpxAt(7), kPassCFtc2, &word));
     EXPECT_EQ(word, 2);
-    EXPECT_FALSE(DocHelper::GetPropertyWORD(out.chpxAt(8), kPassCFtc0, nullptr));
+    // A font the table lacks gets an entry of its own, after the three there were: left out, the
+    // run read back in the style's font.
+    EXPECT_TRUE(DocHelper::GetPropertyWORD(out.chpxAt(8), kPassCFtc0, &word));
+    EXPECT_EQ(word, 3);
+    EXPECT_EQ(out.doc->m_pFontTable->FindStringEntryNoCase(String::literal(u"No Such Font").get()), 3);
 
     CHPX* j = out.chpxAt(9);
     EXPECT_TRUE(DocHelper::GetPropertyByte(j, kPassCHighlight, &value));

@@ -304,6 +304,35 @@ TEST(FKPRead, ParagraphPageKeepsItsSlotsAndRunsAndWritesThemBack) {
     EXPECT_EQ(fkpTestWrite(read.get()), bytes);
 }
 
+TEST(FKPRead, RunsSharingABodyAreReadAsRunsOfTheirOwn) {
+    // Three of four paragraph runs point at one body of two modifiers; a body is read once and the
+    // later runs take a copy, which must still be a run of its own.
+    Ref<PAPX_FKP> page = make<PAPX_FKP>(0x800, 0x840);
+    const uint32_t istds[] = {7, 2, 7, 7};
+    for (uint32_t i = 0; i < 4; ++i) {
+        std::vector<Ref<SPRM>> sprms = {SPRM::initWithByte(kFkpTestJustify, 1)};
+        if (istds[i] == 7) sprms.push_back(SPRM::initWithWord(kFkpTestFontSize, 24));
+        page->AddPX(fkpTestPapx(0x800 + 0x10 * i, 0x810 + 0x10 * i, istds[i], std::move(sprms)).get(), i);
+    }
+    const std::vector<uint8_t> bytes = fkpTestWrite(page.get());
+    // Five FCs, then an offset and a 12-byte slot a run.
+    ASSERT_EQ(bytes[20], bytes[20 + 26]);
+    ASSERT_EQ(bytes[20], bytes[20 + 39]);
+    ASSERT_NE(bytes[20], bytes[20 + 13]);
+    bool ok = false;
+    Ref<PAPX_FKP> read = fkpTestRead<PAPX_FKP>(bytes, &ok, 0x800, 0x840);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(read->Match(page.get())) << "every run with its own range, style and modifiers";
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(static_cast<PAPX*>(fkpTestRun(read.get(), i))->m_usISTD, istds[i]);
+
+    // Editing one run's modifier, or its list, leaves the runs that shared its body as they were read.
+    fkpTestRun(read.get(), 2)->FindSPRM(kFkpTestFontSize)->m_wParam = 36;
+    fkpTestRun(read.get(), 3)->m_pSPRMs->removeAllObjects();
+    EXPECT_EQ(fkpTestRun(read.get(), 0)->FindSPRM(kFkpTestFontSize)->m_wParam, 24);
+    EXPECT_EQ(fkpTestRun(read.get(), 2)->m_pSPRMs->count(), 2u);
+    EXPECT_TRUE(fkpTestRun(read.get(), 0)->MatchProperties(fkpTestRun(page.get(), 0)));
+}
+
 // Runs 0x800-0x820 and 0x820-0x900 with slots filled 0xA1 and 0xB2.
 Ref<PAPX_FKP> fkpTestTwoRunPage() {
     Ref<PAPX_FKP> page = make<PAPX_FKP>(0x800, 0x900);

@@ -79,6 +79,70 @@ TEST(SPRM, ReadsEachOperandSizeIntoItsHolderAndWritesTheSameBytes) {
     }
 }
 
+// What one read gave: the fields and bytes consumed, or that it raised.
+struct SprmRoadResult {
+    bool raised = false;
+    uint16_t consumed = 0;
+    uint32_t offsetAfter = 0;
+    std::vector<uint8_t> written;
+    uint16_t opCode = 0, size = 0;
+    uint32_t scalars = 0;
+    bool operator==(const SprmRoadResult&) const = default;
+};
+
+// The modifier at offset 2 of a window that starts 3 bytes into its buffer, read either from the
+// window's bytes (a MemoryInputStream as such) or through the stream's calls.
+SprmRoadResult readSprmByRoad(const std::vector<uint8_t>& modifier, bool throughWindow) {
+    std::vector<uint8_t> buffer = {0xAA, 0xBB, 0xCC, 0x35, 0x08};
+    buffer.insert(buffer.end(), modifier.begin(), modifier.end());
+    MemoryInputStream stream(buffer.data(), 3, uint32_t(buffer.size() - 3));
+    stream.SetOffset(2);
+    SprmRoadResult result;
+    Ref<SPRM> sprm = make<SPRM>();
+    result.raised = tsr::testing::RaisesReadError([&] {
+        result.consumed =
+            throughWindow ? sprm->Read(&stream) : sprm->Read(static_cast<BaseBinaryInputStream*>(&stream));
+    });
+    result.offsetAfter = stream.GetOffset();
+    if (result.consumed) result.written = sprmBytes(sprm.get());
+    result.opCode = sprm->m_usOpCode;
+    result.size = sprm->m_usParamSize;
+    result.scalars = sprm->m_cbParam ^ (uint32_t(sprm->m_wParam) << 8) ^ sprm->m_dwParam;
+    return result;
+}
+
+TEST(SPRM, TheWindowsBytesAndTheStreamsCallsReadAlike) {
+    const char* modifiers[] = {
+        "35 08 81",
+        "4F 4A 12 34",
+        "70 68 11 22 33 44",
+        "03 EA 01 02 03",
+        "71 CA 00",
+        "71 CA 02 34 12",
+        "71 CA 07 09 08 07 06 05 04 03",
+        "15 C6 02 00 00",
+        "15 C6 03 09 00 00",
+        "08 D6 03 00 01 02",
+        // Cut short by the window's end: both raise.
+        "35",
+        "4F 4A 12",
+        "71 CA",
+        "71 CA 07 01 02",
+        "70 68 11 22 33",
+    };
+    for (const char* hex : modifiers) {
+        SCOPED_TRACE(hex);
+        const std::vector<uint8_t> modifier = tsr::testing::HexBytes(hex);
+        const SprmRoadResult window = readSprmByRoad(modifier, true), stream = readSprmByRoad(modifier, false);
+        EXPECT_TRUE(window == stream) << "raised " << window.raised << " / " << stream.raised << ", consumed "
+                                      << window.consumed << " / " << stream.consumed;
+        if (!window.raised && window.consumed) {
+            EXPECT_EQ(window.written, modifier);
+            EXPECT_EQ(window.offsetAfter, 2 + modifier.size());
+        }
+    }
+}
+
 TEST(SPRM, ShortInputRaisesReadError) {
     for (const char* bytes : {"35", "4F 4A 12", "71 CA", "71 CA 07 01 02", "15 C6 FF 02 00 00"}) {
         SCOPED_TRACE(bytes);

@@ -9,7 +9,17 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXHelper_EmptyPackage.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationUIInfo.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "platform/foundation/Data.h"
 #include "tests/engine/formats/pptx/PPTXTestPackages.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -117,6 +127,51 @@ TEST(PPTXEmptyPackageEndToEnd, LibreOfficeShowsTheMasterAndKeepsATypedTitle) {
                     titles += text->GetCText(true)->toUTF8();
     }
     EXPECT_EQ("Quarterly review", titles);
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// The notes' text of the deck's first slide, without its last paragraph mark.
+std::u16string emptyPackageNotesText(PresentationDocument* deck) {
+    Slide* slide = deck ? deck->FindSlideByIndex(0) : nullptr;
+    Document1* notes = slide && slide->GetSlideNotes() ? slide->GetSlideNotes()->GetNotesDocument() : nullptr;
+    std::u16string text;
+    for (uint32_t g = 0; notes && g < notes->GetGlyphLength(); ++g) text.push_back(notes->GetCharacterAtOffset(g));
+    while (!text.empty() && text.back() == u'\r') text.pop_back();
+    return text;
+}
+
+// A new deck's slide follows no master in the model, so notes typed into it make no notes page:
+// nothing wrote them into the package, and the save lost them (the slide edit check found it).
+// They are now written into the slide's notes part, which our reader and LibreOffice read.
+TEST(PPTXEmptyPackageEndToEnd, NotesTypedIntoANewDecksSlideAreSaved) {
+    Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
+    ASSERT_TRUE(deck && deck->GetSlideCount() == 1);
+    Ref<Document1> notes = make<Document1>();
+    Ref<DocumentPosition> start = notes->GetDocumentContent()->newOffsetPosition(0);
+    notes->InsertText(start.get(), String::literal(u"Speaker notes").get());
+    deck->FindSlideByIndex(0)->GetSlideNotes()->SetNotesDocument(notes.get());
+    ErrorOb error;
+    Ref<Data> saved = PPTXReaderWriter::PresentationToPPTXData(deck.get(), &error, make<PresentationUIInfo>().get());
+    ASSERT_TRUE(saved);
+    ErrorOb readError;
+    Ref<PresentationDocument> back =
+        PPTXReaderWriter::PresentationFromPPTXData(saved.get(), &readError, make<PresentationUIInfo>().get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(emptyPackageNotesText(back.get()), u"Speaker notes");
+
+    if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!testing::HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(saved->writeToFile(folder.native("notes.pptx").c_str(), true));
+    const testing::ToolRun listing = testing::RunPythonChecker(QuotedPath(testing::FixturePath("pptx/notes_texts.py")) +
+                                                               " " + QuotedPath(folder.native("notes.pptx")));
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_EQ(listing.output, "slide 1: Speaker notes\n");
 }
 
 }  // namespace

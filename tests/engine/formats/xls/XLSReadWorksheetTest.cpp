@@ -474,17 +474,20 @@ TEST(XLSReadRowsAndColumns, SizesDefaultsAndHiddenRowsAndColumns) {
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
     EXPECT_DOUBLE_EQ(sheet->GetDefaultRowHeight(), 17);
-    EXPECT_DOUBLE_EQ(sheet->GetDefaultColWidth(), 80);
+    // DEFCOLWIDTH's 8 characters leave out the cell margins a column's width holds: 5 pixels of
+    // 7-pixel digits more.
+    const double defaultWidth = (8 + 5.0 / 7) * 10;
+    EXPECT_DOUBLE_EQ(sheet->GetDefaultColWidth(), defaultWidth);
     EXPECT_DOUBLE_EQ(sheet->GetRowHeight(0), 30);
     EXPECT_DOUBLE_EQ(sheet->GetRowHeight(1), 0);
     EXPECT_DOUBLE_EQ(sheet->GetRowHeight(2), 17);
     EXPECT_DOUBLE_EQ(sheet->GetRowHeight(3), 17);
     for (uint32_t c = 1; c <= 3; ++c) EXPECT_DOUBLE_EQ(sheet->GetColWidth(c), 100) << c;
-    EXPECT_DOUBLE_EQ(sheet->GetColWidth(4), 80);
+    EXPECT_DOUBLE_EQ(sheet->GetColWidth(4), defaultWidth);
     EXPECT_DOUBLE_EQ(sheet->GetColWidth(5), 0);
     EXPECT_DOUBLE_EQ(sheet->GetColWidth(255), 200);
-    EXPECT_DOUBLE_EQ(sheet->GetColWidth(256), 80);
-    EXPECT_DOUBLE_EQ(sheet->GetColWidth(6), 80);
+    EXPECT_DOUBLE_EQ(sheet->GetColWidth(256), defaultWidth);
+    EXPECT_DOUBLE_EQ(sheet->GetColWidth(6), defaultWidth);
 
     Bytes hidden;
     AppendLE16(hidden, 0x0002);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
+#include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -325,6 +327,97 @@ const char* const kReadCellsStyles =
     "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
     "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\"/>"
     "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\"/></cellXfs>";
+
+// Formulas of one shape down a column: the first is parsed, the later ones are made as it was
+// without being parsed. Read both ways, every cell must come out the same: formula or not,
+// waiting or not, its text, value, brackets and style; and it must follow an edit of a cell it
+// reads. Among them the texts that look like a shape and are not one: a reference inside a
+// string, a function whose name ends in digits, absolute parts, a lone reference (which shows
+// its cell's format), a function nothing computes (which shows the cached result), a text the
+// grammar refuses, and a defined name that looks like a cell.
+struct FormulaShapeCase {
+    const char* what;
+    const char* formula;  // with %d for the row (1-based), repeated down rows 1 to 4 of column C
+    const char* style;  // the s attribute, or empty
+    const char* workbookExtra;
+};
+
+// clang-format off
+const FormulaShapeCase kFormulaShapeCases[] = {
+    {"product filled down", "A%d*B%d", "", ""},
+    {"whole formula bracketed", "(A%d+B%d)", "", ""},
+    {"reference in a string stays", "IF(A%d>2,\"B1\",\"x\")&B%d", "", ""},
+    {"function named with digits", "LOG10(A%d)+B%d", "", ""},
+    {"absolute parts", "$A$1+A$1+$A%d+B%d", "", ""},
+    {"bold style", "A%d+B%d/4", "2", ""},
+    {"date style", "A%d+B%d+45000", "1", ""},
+    {"lone reference", "A%d", "1", ""},
+    {"range and number", "SUM(A%d:B%d,0.5)", "", ""},
+    {"uncomputed function", "NOSUCHFUNCTION(A%d)+B%d", "", ""},
+    {"refused by the grammar", "A%d+*B%d", "", ""},
+    {"defined name like a cell", "TAX%d*2+B%d", "",
+     "<definedNames><definedName name=\"TAX2\">One!$B$1</definedName></definedNames>"},
+};
+// clang-format on
+
+TEST(XLSXReadCells, FormulasOfOneShapeReadAsWhenEachIsParsed) {
+    struct Seen {
+        int32_t type;
+        bool waits;
+        bool bracketed;
+        bool bold;
+        std::string edit;
+        std::string value;
+        std::string afterEdit;
+    };
+    for (const FormulaShapeCase& c : kFormulaShapeCases) {
+        std::vector<Seen> ways[2];
+        for (const bool shapes : {false, true}) {
+            testing::XLSXReadPackage parts;
+            std::string rows;
+            for (int r = 1; r <= 4; ++r) {
+                char formula[160];
+                std::snprintf(formula, sizeof formula, c.formula, r, r);
+                const std::string n = std::to_string(r);
+                rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><v>" +
+                        std::to_string(r * 10) + "</v></c><c r=\"C" + n + "\"" +
+                        (*c.style ? std::string(" s=\"") + c.style + "\"" : "") + "><f>" + formula +
+                        "</f><v>7</v></c></row>";
+            }
+            parts.sheets = {"<sheetData>" + rows + "</sheetData>"};
+            parts.styles = testing::XLSXStylesXML(kReadCellsStyles);
+            parts.workbookExtra = c.workbookExtra;
+            XLSXReaderWriter::SetFormulaShapesForTesting(shapes);
+            testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
+            XLSXReaderWriter::SetFormulaShapesForTesting(true);
+            Worksheet* sheet = read.Sheet(0);
+            ASSERT_NE(sheet, nullptr) << c.what;
+            std::vector<Seen>& seen = ways[shapes];
+            for (uint32_t row = 0; row < 4; ++row) {
+                Ref<Cell> cell = sheet->GetCell(2, row);
+                ASSERT_NE(cell, nullptr) << c.what << " row " << row;
+                CellFormat* format = cell->GetFormat();
+                seen.push_back({cell->GetCellType(), cell->HasPendingFormula_(), cell->GetBracketed(),
+                                format && format->GetBold(), sheet->GetEditString(2, row)->toUTF8(),
+                                sheet->GetCellValue(2, row)->toUTF8(), ""});
+            }
+            sheet->SetCellValue(0, 3, String::fromUTF8("100").get(), nullptr);
+            sheet->SetCellValue(1, 3, String::fromUTF8("0.5").get(), nullptr);
+            for (uint32_t row = 0; row < 4; ++row) seen[row].afterEdit = sheet->GetCellValue(2, row)->toUTF8();
+        }
+        for (uint32_t row = 0; row < 4; ++row) {
+            const Seen& parsed = ways[0][row];
+            const Seen& shaped = ways[1][row];
+            EXPECT_EQ(shaped.type, parsed.type) << c.what << " row " << row;
+            EXPECT_EQ(shaped.waits, parsed.waits) << c.what << " row " << row;
+            EXPECT_EQ(shaped.bracketed, parsed.bracketed) << c.what << " row " << row;
+            EXPECT_EQ(shaped.bold, parsed.bold) << c.what << " row " << row;
+            EXPECT_EQ(shaped.edit, parsed.edit) << c.what << " row " << row;
+            EXPECT_EQ(shaped.value, parsed.value) << c.what << " row " << row;
+            EXPECT_EQ(shaped.afterEdit, parsed.afterEdit) << c.what << " row " << row;
+        }
+    }
+}
 
 struct StyleIndexCase {
     const char* what;

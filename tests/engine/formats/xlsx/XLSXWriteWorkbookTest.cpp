@@ -381,11 +381,14 @@ TEST_F(XLSXWriteWorkbookTest, SheetWithoutRows) {
     sheet->SetFrozenState(1, 0, 0, 0);
     Write();
     ASSERT_EQ(sheet->GetRowCount(), 0u);
+    // A new sheet's default width is written: a part without one is read as 8 characters and the
+    // cell margins, which is wider.
     EXPECT_EQ(Text(SheetRoot()),
               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
               "<dimension ref=\"A1\"/><sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"1\" "
-              "topLeftCell=\"A2\" state=\"frozen\"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>"
+              "topLeftCell=\"A2\" state=\"frozen\"/></sheetView></sheetViews>"
+              "<sheetFormatPr defaultRowHeight=\"15\" defaultColWidth=\"8.40\"/>"
               "<cols><col min=\"2\" max=\"2\" width=\"20.00\" customWidth=\"1\"/></cols><sheetData/>"
               "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
               "</worksheet>");

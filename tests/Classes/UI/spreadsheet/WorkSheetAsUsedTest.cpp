@@ -1,0 +1,275 @@
+// The worksheet editor as a person uses it, on the headless host over a workbook openpyxl wrote
+// (tests/fixtures/sheet-editor/session/openpyxl.xlsx): a whole row formatted and then typed into,
+// border sides from the menu, a merged block reaching in from off the view, and borders that lie
+// off the view when the sheet is first drawn. What the window shows is read from its pixels; what
+// is saved, by openpyxl (check_format_book.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/SlidingToolbar.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "platform/ui/UIApplication.h"
+#include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+constexpr size_t kFormatMenu = 1, kBordersMenu = 9;
+constexpr uint32_t kGreen = 0x00FF00FFu, kRed = 0xFF0000FFu;
+
+struct UsedEditor : SheetDocumentOnHost {
+    UsedEditor() {
+        std::filesystem::copy_file(FixturePath("sheet-editor/session/openpyxl.xlsx"), folder.native("openpyxl.xlsx"));
+        open("openpyxl.xlsx");
+    }
+    ~UsedEditor() { editor->dismissExistingPopovers(); }
+    // The tablet strip's fill: the colour popover, a colour picked in it.
+    void fill(uint32_t colour) {
+        segment(4, 3);
+        sheet->propertiesChangedInPageableFillChooserView(colour);
+        host.runUntilIdle();
+    }
+    // Puts the cell's top-left corner a little inside the window's cell area.
+    void scrollTo(int32_t row, int32_t col) {
+        grid()->SetContentOffset({grid()->XFromCol(col) - grid()->getHeaderColumnWidth(),
+                                  grid()->YFromRow(row) - grid()->getHeaderRowHeight()});
+        host.runUntilIdle();
+    }
+    // The saved book's cells as openpyxl reads them, by cell name: bold, italic, font name and
+    // size, font and fill colour, the four sides' styles, alignment.
+    std::map<std::string, std::vector<std::string>> savedCells(const std::string& ranges) {
+        std::map<std::string, std::vector<std::string>> cells;
+        const std::string script = FixturePath("sheet-editor/check_format_book.py");
+        const ToolRun run = RunPythonChecker("'" + script + "' '" + item->filename()->toUTF8() + "' Entries " + ranges);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields;
+            std::istringstream in(line);
+            for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+            if (fields.size() == 12) cells[fields[0]] = fields;
+        }
+        return cells;
+    }
+};
+
+bool sameColour(const std::vector<uint8_t>& got, uint32_t rgba) {
+    const int want[3] = {int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(got[size_t(i)]) - want[i]) > 2) return false;
+    return true;
+}
+
+std::string described(const std::vector<uint8_t>& p) {
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+}  // namespace
+
+// The tests here run on a tablet host; later tests expect the device kind found here.
+class WorkSheetAsUsed : public ::testing::Test {
+protected:
+    void TearDown() override { UIDevice::currentDevice()->setUserInterfaceIdiom(m_idiom); }
+
+private:
+    UIUserInterfaceIdiom m_idiom = UIDevice::currentDevice()->userInterfaceIdiom();
+};
+
+// Row 6 made bold and green from its header, then a text, a number, a logical and a time typed
+// into it: each shows green, is bold, and is saved so.
+TEST_F(WorkSheetAsUsed, ValuesTypedIntoAFormattedRowTakeItsFormat) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    UsedEditor on;
+    on.tapRowHeader(5);
+    ASSERT_TRUE(on.grid()->selectedRegion().rowSelected);
+    on.menuEntry(kFormatMenu, "Bold");
+    on.fill(kGreen);
+    const std::u16string typed[] = {u"word", u"7", u"TRUE", u"12:30"};
+    for (int32_t col = 1; col <= 4; ++col) on.enter(5, col, typed[col - 1]);
+    for (int32_t col = 1; col <= 4; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_TRUE(on.worksheet()->GetCellBold(uint32_t(col), 5));
+        const Rect cell = on.cellInWindow(5, col);
+        const std::vector<uint8_t> corner = on.pixel({cell.origin.x + 3, cell.origin.y + 3});
+        EXPECT_TRUE(sameColour(corner, kGreen)) << described(corner);
+    }
+    // The time keeps its display as a time.
+    EXPECT_EQ(on.worksheet()->GetCellValue(4, 5)->toUTF8().find(':') != std::string::npos, true)
+        << on.worksheet()->GetCellValue(4, 5)->toUTF8();
+    on.menuEntry(0, "Save");
+    const auto saved = on.savedCells("B6:E6");
+    ASSERT_EQ(saved.size(), 4u);
+    for (const auto& [name, fields] : saved) {
+        EXPECT_EQ(fields[1], "1") << name;
+        EXPECT_EQ(fields[6], "FF00FF00") << name;
+    }
+}
+
+// Each side from the borders menu draws its line and, saved, is held by both cells it separates.
+TEST_F(WorkSheetAsUsed, BorderSidesAreDrawnAndSavedOnBothCells) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    struct Case {
+        const char* entry;
+        int32_t row, col, rows, cols;
+        int32_t lineRow, lineCol;  // a cell the line runs along, and on which of its sides
+        char side;
+        const char *inside, *outside;  // the cell within the selection and its neighbour across the line
+        size_t insideField, outsideField;
+    };
+    // Fields of the checker: 7 left, 8 right, 9 top, 10 bottom.
+    const Case cases[] = {
+        {"Left Border", 6, 2, 2, 2, 6, 2, 'l', "C7", "B7", 7, 8},
+        {"Right Border", 6, 5, 2, 2, 6, 6, 'r', "G7", "H7", 8, 7},
+        {"Top Border", 10, 2, 2, 2, 10, 2, 't', "C11", "C10", 9, 10},
+        {"Bottom Border", 14, 2, 2, 2, 15, 2, 'b', "C16", "C17", 10, 9},
+    };
+    UsedEditor on;
+    for (const Case& c : cases) {
+        on.select(c.row, c.col, c.rows, c.cols);
+        on.menuEntry(kBordersMenu, c.entry);
+    }
+    on.select(0, 0, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const Rect cell = on.cellInWindow(c.lineRow, c.lineCol);
+        const Point middle = UsedEditor::middleOf(cell);
+        const Point onLine = c.side == 'l'   ? Point{cell.origin.x, middle.y}
+                             : c.side == 'r' ? Point{cell.origin.x + cell.size.width, middle.y}
+                             : c.side == 't' ? Point{middle.x, cell.origin.y}
+                                             : Point{middle.x, cell.origin.y + cell.size.height};
+        EXPECT_TRUE(on.darkNear(onLine));
+        // The other sides of the cell stay the grid's light lines.
+        const Point across =
+            c.side == 'l' || c.side == 'r' ? Point{middle.x, cell.origin.y} : Point{cell.origin.x, middle.y};
+        EXPECT_FALSE(on.darkNear(across, 1));
+    }
+    on.menuEntry(0, "Save");
+    const auto saved = on.savedCells("B7:H7 C10:C11 C16:C17");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_TRUE(saved.count(c.inside) && saved.count(c.outside));
+        EXPECT_EQ(saved.at(c.inside)[c.insideField], "thin");
+        EXPECT_EQ(saved.at(c.outside)[c.outsideField], "thin");
+    }
+}
+
+// A red merged block B10:H60 with its anchor scrolled off to the left and above still fills what
+// the view shows of it; its neighbours outside stay white.
+TEST_F(WorkSheetAsUsed, MergedBlockWithItsAnchorOffTheViewIsDrawn) {
+    UsedEditor on;
+    const GridRegion block = GridRegionMake(9, 1, 51, 7, false, false);
+    on.select(9, 1, 51, 7);
+    on.fill(kRed);
+    on.sheet->gridController()->SetCellsMergedAtRegionValue(block, true);
+    // The selection's tint is not what is looked at.
+    on.select(0, 0, 1, 1);
+    for (const auto& [row, col] : std::vector<std::pair<int32_t, int32_t>>{{20, 4}, {9, 4}, {20, 1}}) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+        on.scrollTo(row, col);
+        const std::vector<uint8_t> inside = on.pixel(UsedEditor::middleOf(on.cellInWindow(row + 3, col + 1)));
+        EXPECT_TRUE(sameColour(inside, kRed)) << described(inside);
+        const std::vector<uint8_t> beside = on.pixel(UsedEditor::middleOf(on.cellInWindow(row + 3, 8)));
+        EXPECT_TRUE(sameColour(beside, 0xFFFFFFFFu)) << described(beside);
+    }
+    // Rows 1 to 3 frozen: the block scrolled up under them is drawn below them, never over them.
+    on.worksheet()->SetFrozenState(3, 0, 0, 0);
+    on.scrollTo(20, 4);
+    const std::vector<uint8_t> inside = on.pixel(UsedEditor::middleOf(on.cellInWindow(25, 5)));
+    EXPECT_TRUE(sameColour(inside, kRed)) << described(inside);
+    const Point frozen = on.grid()->convertPointToView(
+        {on.grid()->XFromCol(5) - on.grid()->GetContentOffset().x + 10, on.grid()->YFromRow(2) + 10}, nullptr);
+    const std::vector<uint8_t> pane = on.pixel(frozen);
+    EXPECT_TRUE(sameColour(pane, 0xFFFFFFFFu)) << described(pane);
+}
+
+// A border far down the sheet, then another sheet shown and this one again: the first pass sees
+// no border on view, and the border is still drawn once the view gets there.
+TEST_F(WorkSheetAsUsed, BordersOffTheViewAreDrawnWhenScrolledTo) {
+    UsedEditor on;
+    on.scrollTo(80, 20);
+    on.select(85, 22, 1, 1);
+    on.menuEntry(kBordersMenu, "Bottom Border");
+    on.sheet->showWorksheetAtIndex(1);
+    on.host.runUntilIdle();
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    on.select(0, 0, 1, 1);
+    on.scrollTo(0, 0);
+    on.host.image();
+    EXPECT_EQ(on.grid()->m_b3AnyBorders(), 1);
+    on.scrollTo(80, 20);
+    const Rect cell = on.cellInWindow(85, 22);
+    EXPECT_TRUE(on.darkNear({cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height}));
+    // A sheet with no border anywhere learns so on its first pass and looks up none after.
+    on.sheet->showWorksheetAtIndex(1);
+    on.scrollTo(0, 0);
+    on.host.image();
+    EXPECT_EQ(on.grid()->m_b3AnyBorders(), 0);
+}
+
+// Find from the tablet strip, the find bar's Cancel: the strip holds its formatting controls
+// again, on its page, and they work.
+TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
+    UsedEditor on;
+    const size_t formatting = on.strip().size();
+    on.segment(WorkSheetViewController::kSortSearchBarItem, 1);
+    on.sheet->searchDone();
+    on.host.runUntilIdle();
+    std::vector<Ref<UIBarButtonItem>> findBar = on.strip();
+    ASSERT_LT(findBar.size(), formatting);
+    UIBarButtonItem* cancel = nullptr;
+    for (const Ref<UIBarButtonItem>& item : findBar)
+        if (item->title() && item->title()->toUTF8() == "Cancel") cancel = item.get();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->sendAction());
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.strip().size(), formatting);
+    SlidingToolbar* strip = nullptr;
+    for (const Ref<UIView>& view : on.sheet->formatBarView()->subviews())
+        if (auto* found = cast<SlidingToolbar>(view.get())) strip = found;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->scrollView()->contentOffset().x, strip->currentPage() * strip->scrollView()->frame().size.width);
+    // The fill control is live again.
+    on.select(2, 5, 1, 1);
+    on.fill(kGreen);
+    EXPECT_EQ(on.worksheet()->GetCellBackgroundColor(5, 2), kGreen);
+}
+
+// The grid's columns against LibreOffice's reading of the same books (widths/widths-lo.txt): a
+// column of its own width and one at the sheet's default stand in the same proportion in both,
+// within 1 %. A part that gives only a base width, and a binary book's DEFCOLWIDTH, count their
+// characters without the cell margins.
+TEST_F(WorkSheetAsUsed, ColumnWidthsStandAsLibreOfficeReadsThem) {
+    std::istringstream lines(ReadFileText(FixturePath("sheet-editor/widths/widths-lo.txt")));
+    int books = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::vector<double> inches;
+        for (double v; words >> v;) inches.push_back(v);
+        ASSERT_EQ(inches.size(), 6u) << line;
+        SCOPED_TRACE(name);
+        SheetDocumentOnHost on;
+        std::filesystem::copy_file(FixturePath("sheet-editor/widths/" + name), on.folder.native(name));
+        on.open(name);
+        ASSERT_NE(on.worksheet(), nullptr);
+        // Points on the grid per inch of LibreOffice's: column F's (40 characters) measure.
+        const double perInch = (on.grid()->XFromCol(6) - on.grid()->XFromCol(5)) / inches[5];
+        for (int32_t col = 0; col < 5; ++col) {
+            const double grid = on.grid()->XFromCol(col + 1) - on.grid()->XFromCol(col);
+            EXPECT_NEAR(grid / (inches[size_t(col)] * perInch), 1.0, 0.01) << "column " << col;
+        }
+        ++books;
+    }
+    EXPECT_EQ(books, 2);
+}
