@@ -396,6 +396,28 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
     ::testing::Test::RecordProperty("word_offsets", report);
 }
 
+// A slide's rectangle that is neither a placeholder nor a text box takes its paragraphs' alignment
+// from the presentation's default text style, centred in tests/fixtures/slides/default_centred.pptx
+// (see its NOTE): LibreOffice's PDF puts the line from 251.7 to 428.3 points, centred on the
+// shape's middle at 340.2; before the mend it stood at the shape's left edge (56).
+TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("centred.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/default_centred.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    double left = 0, right = 0;
+    int found = 0;
+    for (const LaidOutWord& w : laidOutWordsOfPDF(out))
+        if (w.page == 1 && (w.text == "Centred" || w.text == "default")) {
+            (w.text == "Centred" ? left : right) = w.x;
+            ++found;
+        }
+    ASSERT_EQ(found, 2);
+    EXPECT_NEAR(left, 251.7, 3);
+    EXPECT_NEAR(right, 374.5, 3);  // the last word's left edge, LibreOffice's
+}
+
 namespace {
 
 // A grey plane of 0 to 255 a pixel and its size.

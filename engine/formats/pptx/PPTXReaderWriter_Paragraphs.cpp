@@ -22,7 +22,7 @@ using ParagraphPropertyStep = bool (*)(XMLTag* levelTag, int32_t level, Paragrap
 
 void paragraphPropertyFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
                                        ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
-    XMLTag* textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(slide, nvSpPr);
+    XMLTag* textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(slide, nvSpPr, true);
     if (XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(textStyle, level)) step(levelTag, level, style, reduction);
 }
 
@@ -200,7 +200,7 @@ void AddParentParagraphPropertyPlaces(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpP
     while (part) {
         Ref<PPTXSlideBase> parent = part->GetPPTXSlideParent();
         if (!parent) {
-            places->textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(part.get(), current);
+            places->textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(part.get(), current, places->parts.empty());
             places->parts.push_back(std::move(part));
             return;
         }
