@@ -226,8 +226,8 @@ XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvS
     const bool textBox = nvSpPr && nvSpPr->IsTextBox();
     // A shape of a slide or layout that is no placeholder takes the presentation's default style,
     // as a text box anywhere does, whether or not the master has text styles: decks centre such
-    // shapes' text there alone.
-    if (!placeholderTag && (textBox || !masterOwnShape)) {
+    // shapes' text there alone. A table cell's text keeps the master's other style.
+    if (!placeholderTag && (textBox || (!masterOwnShape && nvSpPr && nvSpPr->HasShape()))) {
         PPTXPresentation* presentation = master->m_pPPTXPresentation;
         XMLDocument* presentationXML = presentation ? presentation->m_pPresentationXML_.get() : nullptr;
         XMLTag* presentationRoot = presentationXML ? presentationXML->GetRootTag() : nullptr;

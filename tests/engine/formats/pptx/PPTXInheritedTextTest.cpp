@@ -266,16 +266,17 @@ TEST(PPTXInheritedTextTest, TextStyleFollowsThePlaceholderTypeAndTheTextBoxFlag)
         {"", false, "p:defaultTextStyle"},
         {"TEXTBOX", true, "p:defaultTextStyle"},
         {"TEXTBOX", false, "p:defaultTextStyle"},
+        {"CELL", false, "p:otherStyle"},  // a table cell's text: no shape element
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + (c.masterOwn ? " on the master" : " on a slide"));
-        const bool textBox = std::string(c.shape) == "TEXTBOX";
+        const bool textBox = std::string(c.shape) == "TEXTBOX", cell = std::string(c.shape) == "CELL";
         std::string xml = "<p:sp" + ns + "><p:nvSpPr><p:cNvPr id=\"2\" name=\"s\"/><p:cNvSpPr" +
-                          (textBox ? " txBox=\"1\"" : "") + "/><p:nvPr>" + (textBox ? "" : c.shape) +
+                          (textBox ? " txBox=\"1\"" : "") + "/><p:nvPr>" + (textBox || cell ? "" : c.shape) +
                           "</p:nvPr></p:nvSpPr></p:sp>";
         Ref<XMLDocument> document = XMLHelper::ParseXML(String::fromUTF8(xml).get(), false, false);
         ASSERT_TRUE(document);
-        auto nvSpPr = make<OpenXMLNvSpPr>(document->GetRootTag());
+        auto nvSpPr = make<OpenXMLNvSpPr>(cell ? nullptr : document->GetRootTag());
         XMLTag* style = PPTXHelper::GetMasterOrDefaultTextStyleTag(master.get(), nvSpPr.get(), c.masterOwn);
         ASSERT_TRUE(style);
         EXPECT_EQ(c.style, String::create(std::u16string(style->NameView()))->toUTF8());
