@@ -547,6 +547,9 @@ void WordProcessorViewController::setupFormatBarItems() {
         Ref<UISegmentedControl> segments = ext::UISegmentedControl::segmentsWithImageNames(list.get());
         segments->setMomentary(true);
         for (size_t k = 0; k < images.size(); ++k) segments->setWidth(segmentWidth, k);
+        // As wide as its segments: a wider control draws its box past them, where no segment
+        // answers a tap.
+        segments->setFrame(RectMake(0, 0, segmentWidth * double(images.size()), 30));
         if (handler)
             segments->addTarget(
                 [weak, handler](UIControl* sender, UIEvent*) {

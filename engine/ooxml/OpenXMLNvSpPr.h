@@ -37,6 +37,11 @@ public:
     // -1 not stated, 0 not a text box, 1 a text box.
     int32_t DoIsTextBox();
     bool IsTextBox() { return DoIsTextBox() == 1; }
+    // Whether a shape element stands behind it, its own or the overriding object's: a table
+    // cell's text has none.
+    bool HasShape() const {
+        return m_pXMLShapeTag || (m_pOverridingOpenXMLNvSpPr && m_pOverridingOpenXMLNvSpPr->HasShape());
+    }
 
     OpenXMLNvSpPr* m_pOverridingOpenXMLNvSpPr = nullptr;
     XMLTag* m_pXMLShapeTag = nullptr;

@@ -328,7 +328,6 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
         const std::string out = folder.native("text_" + deck + ".pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath("frameviews/text/text." + deck), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<LaidOutWord> ours = laidOutWordsOfPDF(out);
         std::vector<LaidOutWord> theirs;
         for (LaidOutWord w : recorded)
             if (w.text.rfind(deck + " ", 0) == 0) {
@@ -336,6 +335,18 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
                 theirs.push_back(w);
             }
         ASSERT_GE(theirs.size(), 80u);
+        // LibreOffice's bullets are glyphs without text in its PDF; ours are the bullet character,
+        // one before each line of the two lists (LibreOffice wrote the numbered one bulleted too),
+        // and are set apart from the words compared.
+        std::vector<LaidOutWord> ours;
+        int bullets = 0;
+        for (const LaidOutWord& w : laidOutWordsOfPDF(out)) {
+            if (w.text == "\xE2\x80\xA2") ++bullets;
+            else ours.push_back(w);
+        }
+        EXPECT_EQ(bullets, std::count_if(theirs.begin(), theirs.end(), [](const LaidOutWord& w) {
+                      return w.text == "Bullet" || w.text == "Numbered";
+                  }));
         // Lines are matched by their words and nearest baseline, since the reading order of
         // boxes side by side need not agree.
         std::set<std::pair<int, int>> seen;
@@ -394,6 +405,57 @@ TEST(TessarySlideRendering, ShapeTextWordsSitOnLibreOfficesLines) {
     }
     std::printf("%s", report.c_str());
     ::testing::Test::RecordProperty("word_offsets", report);
+}
+
+// A slide's rectangle that is neither a placeholder nor a text box takes its paragraphs' alignment
+// from the presentation's default text style, centred in tests/fixtures/slides/default_centred.pptx
+// (see its NOTE): LibreOffice's PDF puts the line from 251.7 to 428.3 points, centred on the
+// shape's middle at 340.2; before the mend it stood at the shape's left edge (56).
+TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("centred.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/default_centred.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    double left = 0, right = 0;
+    int found = 0;
+    for (const LaidOutWord& w : laidOutWordsOfPDF(out))
+        if (w.page == 1 && (w.text == "Centred" || w.text == "default")) {
+            (w.text == "Centred" ? left : right) = w.x;
+            ++found;
+        }
+    ASSERT_EQ(found, 2);
+    EXPECT_NEAR(left, 251.7, 3);
+    EXPECT_NEAR(right, 374.5, 3);  // the last word's left edge, LibreOffice's
+}
+
+// A bullet is the character its file writes, in the font it names: a character the font
+// configuration holds as it stands ("\u266B", "\u2013"), a symbol font's code that no face holds
+// as what that font draws for it (Wingdings' U+F0A7, a small square). The decks are byte edits of
+// LibreOffice's (tests/fixtures/slides/NOTE); LibreOffice's PDF draws the same characters without
+// their text, at the file's 45 per cent.
+TEST(TessarySlideRendering, BulletsAreTheFilesCharacters) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Row {
+        const char* deck;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"slides/symbol_bullets.pptx", {"\xE2\x99\xAB First point", "\xE2\x96\xAA Second point"}},
+        {"slides/symbol_bullets.ppt",
+         {"\xE2\x99\xAB Bullet one", "\xE2\x80\x93 Bullet two", "\xE2\x80\xA2 Numbered first"}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.deck);
+        const std::string out = folder.native("bullets.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.deck), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines =
+            tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + out + "' -").output);
+        for (const std::string& line : row.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -279,6 +280,12 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
     style->GetNumber(&number);
     style->GetIndentLevel(&indentLevel);
     paragraph->setBulletedNumber(list, numbered ? int32_t(number) : 0);
+    if (list && !numbered) {
+        Ref<String> bullet, font;
+        style->GetListInfo()->GetBulletText(&bullet);
+        style->GetListInfo()->GetBulletFontName(&font);
+        if (bullet && !bullet->empty()) paragraph->setBulletMark(bullet, font);
+    }
     paragraph->SetLevel(int32_t(indentLevel + 1u));
     if (const LineSpacing* spacing = style->GetLineSpacing()) {
         // The engine's multiplier is already reduced.

@@ -51,6 +51,15 @@ public:
     bool bLineSpacingIsMultiplier() const { return _bLineSpacingIsMultiplier.load(std::memory_order_relaxed); }
     void setBLineSpacingIsMultiplier(bool value) { _bLineSpacingIsMultiplier.store(value, std::memory_order_relaxed); }
 
+    // The bullet its file writes, in the font it names (none: the drawn dot, the text's font); a
+    // symbol font's code stays as the file has it.
+    String* bulletText() const { return _bulletText.get(); }
+    String* bulletFontName() const { return _bulletFontName.get(); }
+    void setBulletMark(Ref<String> text, Ref<String> fontName) {
+        _bulletText = std::move(text);
+        _bulletFontName = std::move(fontName);
+    }
+
     // --- content ---
     Ref<TextBlock> NewTextBlock(bool add, bool setupStyle);
     Ref<ImageBlock> NewImageBlock(bool add);
@@ -211,6 +220,7 @@ protected:
     Ref<DocumentObject> newObjectOfSameClass() const override;
 
 private:
+    Ref<String> _bulletText, _bulletFontName;
     Ref<StyleChange> newDefaultStyle() const;
     void insertBlockCopy(Block* source, uint32_t index);
     void removeBlock(Block* block);

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/light/TextDocumentIterators.h"
@@ -46,6 +49,28 @@ void appendPlainTextLineUnits(TextBlock* block, std::u16string_view units) {
     text->append(units.substr(start));
 }
 
+// Whether a line's first strongly directed character reads right to left. A plain text holds no
+// alignment: such a line stands at the right margin, as its readers show it, and the others at the
+// left.
+bool plainTextLineStartsRightToLeft(std::u16string_view units) {
+    for (size_t i = 0; i < units.size();) {
+        UChar32 c = 0;
+        U16_NEXT(units.data(), i, units.size(), c);
+        switch (u_charDirection(c)) {
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC: return true;
+            case U_LEFT_TO_RIGHT: return false;
+            default: break;
+        }
+    }
+    return false;
+}
+
+void appendPlainTextLine(Paragraph* paragraph, TextBlock* block, std::u16string_view units) {
+    appendPlainTextLineUnits(block, units);
+    if (paragraph && plainTextLineStartsRightToLeft(units)) paragraph->setAlignment(2);
+}
+
 // Splits UTF-16 units into paragraphs of the document by the import's line rule. The form, when
 // given, takes the file's first line end and whether a last break made no paragraph.
 void appendPlainTextLines(Document* document, std::u16string_view units, TextFileForm* form = nullptr) {
@@ -57,7 +82,7 @@ void appendPlainTextLines(Document* document, std::u16string_view units, TextFil
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = units[i];
         if (c != u'\n' && c != u'\r') continue;
-        appendPlainTextLineUnits(block, units.substr(start, i - start));
+        appendPlainTextLine(paragraph.get(), block, units.substr(start, i - start));
         size_t breakLength = 1;
         if (i + 1 < count) {
             paragraph = document->NewParagraph();
@@ -73,7 +98,7 @@ void appendPlainTextLines(Document* document, std::u16string_view units, TextFil
         i += breakLength - 1;
         start = i + 1;
     }
-    if (start < count) appendPlainTextLineUnits(block, units.substr(start));
+    if (start < count) appendPlainTextLine(paragraph.get(), block, units.substr(start));
 }
 
 // One byte a character (ISO 8859-1), or one 16-bit unit of two bytes, byte-swapped when swap is set;

@@ -16,6 +16,7 @@
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
 #include "platform/graphics/DrawingContext.h"
@@ -408,6 +409,23 @@ Ref<String> DocumentView::numberStringFromBulletNumber(int32_t number, int32_t l
     return String::create(label + u".");
 }
 
+namespace {
+
+// A symbol font's bullet written as its one-byte code (as slide-show files write it) as the
+// private-use code the font's characters have, so that it is found as a code of that font.
+std::u16string SymbolFontCodes(std::u16string_view written, std::u16string_view fontName) {
+    std::u16string lower;
+    for (char16_t ch : fontName) lower += (ch >= u'A' && ch <= u'Z') ? char16_t(ch - u'A' + u'a') : ch;
+    const bool symbol = lower == u"symbol" || lower.starts_with(u"wingdings") || lower == u"webdings";
+    std::u16string codes(written);
+    if (symbol)
+        for (char16_t& ch : codes)
+            if (ch >= 0x20 && ch <= 0xFF) ch = char16_t(0xF000 + ch);
+    return codes;
+}
+
+}  // namespace
+
 void DocumentView::drawBulletForParagraph(Paragraph* paragraph, int32_t top, int32_t left) {
     graphics::Context* context = drawingContext();
     if (!context || paragraph->GetLevel() < 1) return;
@@ -440,6 +458,22 @@ void DocumentView::drawBulletForParagraph(Paragraph* paragraph, int32_t top, int
     if (blank && !isFirstResponder()) return;
     if (blank) SetFillColorRGBA(context, 0xA0A0A0FFu);
     const float d = std::max(style->fontSize() / 3.0f, 5.0f) * s;
+    if (const String* written = paragraph->bulletText(); written && !written->empty()) {
+        // The file's own bullet, in its font where the font configuration has it; a symbol font's
+        // code that no face holds becomes the character it stands for.
+        const String* fontName = paragraph->bulletFontName();
+        Ref<text::TextFont> font = FontFromStyle(style);
+        if (!font) return;
+        if (fontName && !fontName->empty())
+            if (Ref<text::TextFont> own = text::TextFont::fontWithName(fontName->u16(), font->pointSize())) font = own;
+        const std::u16string shown =
+            ShownListBulletText(SymbolFontCodes(written->view(), fontName ? fontName->view() : std::u16string_view()),
+                                fontName ? fontName->view() : std::u16string_view(), font->face());
+        const double left = double(x) - 20.0 * marginScale - d / 2;
+        text::DrawStringAtPoint(context, shown, font.get(),
+                                Point{left, double(top) + double(int32_t(h)) - font->lineHeight() + 2});
+        return;
+    }
     const double cx = double(x) - 20.0 * marginScale, cy = double(top) + double(int32_t(h) / 2);
     context->beginPath();
     context->addEllipseInRect(Rect{{cx - d / 2, cy - d / 2}, {d, d}});

@@ -17,6 +17,7 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -272,6 +273,18 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Documen
     if (traverser->HasBullet(paragraphRun, textType, &hasBullet)) {
         style->SetList_(hasBullet);
         if (hasBullet) style->SetNumbered_(false);
+    }
+    if (hasBullet) {
+        int16_t character = 0;
+        // A symbol font's private-use code is stored as a negative number.
+        if (traverser->HasBulletChar(paragraphRun, textType, &character) && character != 0)
+            style->GetListInfo()->SetBulletText_(
+                String::create(std::u16string(1, char16_t(uint16_t(character)))).get());
+        uint16_t fontRef = 0;
+        if (traverser->HasBulletFont(paragraphRun, textType, &fontRef))
+            if (Ref<String> font = PPTHelper::FontNameFromFontIndexRef(traverser->GetDocumentContainer(), fontRef);
+                font && !font->empty())
+                style->GetListInfo()->SetBulletFontName_(font.get());
     }
     const uint16_t level = paragraphRun ? paragraphRun->indentLevel : 0;
     style->SetIndentLevel_(level);

@@ -58,6 +58,12 @@ bool pfBulletValue(const TextPFException* pf, bool* place) {
     if (place) *place = pf->bulletFlags->fHasBullet;
     return true;
 }
+bool pfBulletCharValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.bulletChar, pf->bulletChar, place);
+}
+bool pfBulletFontValue(const TextPFException* pf, uint16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.bulletFont, pf->bulletFontRef, place);
+}
 bool pfLineSpacingValue(const TextPFException* pf, int16_t* place) {
     return pf && takeTextExceptionValue(pf->masks.lineSpacing, pf->lineSpacing_, place);
 }
@@ -424,6 +430,25 @@ bool PPTTraverser::HasBullet(TextPFRun* run, int32_t textType, bool* hasBullet) 
         +[](int32_t type, bool* place) {
             return giveBuiltInTextValue(PPTHelper::GetDefaultHasBulletForType(type), place);
         });
+}
+
+// A bullet's character and font have no built-in value: without one the drawn mark stands.
+bool PPTTraverser::HasBulletChar(TextPFRun* run, int32_t textType, int16_t* character) {
+    return paragraphTextValue(
+        this, run, textType, character, pfBulletCharValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return masterParagraphValue(master, textType, level, character, pfBulletCharValue);
+        },
+        +[](int32_t, int16_t*) { return false; });
+}
+
+bool PPTTraverser::HasBulletFont(TextPFRun* run, int32_t textType, uint16_t* fontRef) {
+    return paragraphTextValue(
+        this, run, textType, fontRef, pfBulletFontValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return masterParagraphValue(master, textType, level, fontRef, pfBulletFontValue);
+        },
+        +[](int32_t, uint16_t*) { return false; });
 }
 
 bool PPTTraverser::HasLineSpacing(TextPFRun* run, int32_t textType, int16_t* lineSpacing) {

@@ -79,6 +79,9 @@ public:
     // Each answers whether a value was found and writes it, when given a place, only then.
     bool HasAlignment(TextPFRun* run, int32_t textType, int32_t* alignment);
     bool HasBullet(TextPFRun* run, int32_t textType, bool* hasBullet);
+    // The bullet's character (a code of its font) and the font collection's index of its font.
+    bool HasBulletChar(TextPFRun* run, int32_t textType, int16_t* character);
+    bool HasBulletFont(TextPFRun* run, int32_t textType, uint16_t* fontRef);
     bool HasLineSpacing(TextPFRun* run, int32_t textType, int16_t* lineSpacing);
     bool HasSpaceBefore(TextPFRun* run, int32_t textType, int16_t* spaceBefore);
     bool HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter);

@@ -219,20 +219,24 @@ Ref<String> GetShapePrst(PPTXSlideBase* slide, XMLTag* shapeTag, XMLTag* placeho
     return nullptr;
 }
 
-XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvSpPr) {
+XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvSpPr, bool masterOwnShape) {
     XMLTag* root = master ? master->GetRootTag() : nullptr;
-    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
-    XMLTag* textStyles = OpenXMLHelper::findDrawingChild(root, prefix, u"txStyles");
-    if (!textStyles) return nullptr;
+    if (!root) return nullptr;
     XMLTag* placeholderTag = nvSpPr ? nvSpPr->GetPlaceholderTag() : nullptr;
     const bool textBox = nvSpPr && nvSpPr->IsTextBox();
-    if (!placeholderTag && textBox) {
+    // A shape of a slide or layout that is no placeholder takes the presentation's default style,
+    // as a text box anywhere does, whether or not the master has text styles: decks centre such
+    // shapes' text there alone. A table cell's text keeps the master's other style.
+    if (!placeholderTag && (textBox || (!masterOwnShape && nvSpPr && nvSpPr->HasShape()))) {
         PPTXPresentation* presentation = master->m_pPPTXPresentation;
         XMLDocument* presentationXML = presentation ? presentation->m_pPresentationXML_.get() : nullptr;
         XMLTag* presentationRoot = presentationXML ? presentationXML->GetRootTag() : nullptr;
         return OpenXMLHelper::findDrawingChild(presentationRoot, OpenXMLHelper::tagPrefixView(presentationRoot),
                                                u"defaultTextStyle");
     }
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
+    XMLTag* textStyles = OpenXMLHelper::findDrawingChild(root, prefix, u"txStyles");
+    if (!textStyles) return nullptr;
     const Ref<String> type = placeholderTypeOf(placeholderTag);
     const char16_t* styleName = u"bodyStyle";
     if (placeholderTypeIs(type.get(), u"title") || placeholderTypeIs(type.get(), u"ctrTitle")) {

@@ -67,10 +67,11 @@ bool GetNormAutoFitInfoFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholder
 // receives the shape-properties element of the last shape examined.
 Ref<String> GetShapePrst(PPTXSlideBase* slide, XMLTag* shapeTag, XMLTag* placeholderTag, ObjectRef* spPrHolder);
 
-// The master's "p:titleStyle", "p:bodyStyle" or "p:otherStyle" for the shape, or for a text box
-// that is no placeholder the presentation's "p:defaultTextStyle"; null when the master has no
-// "p:txStyles".
-XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvSpPr);
+// The master's "p:titleStyle", "p:bodyStyle" or "p:otherStyle" for the shape, or for a shape
+// that is no placeholder the presentation's "p:defaultTextStyle" where it is a text box or lies
+// on a slide or layout (masterOwnShape false; a table cell's text, with no shape element, keeps
+// the other style); null where the place it names is missing.
+XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvSpPr, bool masterOwnShape);
 
 // The "type" of the shape's "p:nvSpPr"/"p:nvPr"/"p:ph".
 Ref<String> GetShapeType(const XMLTag* shapeTag);

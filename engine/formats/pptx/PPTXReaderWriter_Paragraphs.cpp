@@ -10,6 +10,7 @@
 #include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 
@@ -22,7 +23,7 @@ using ParagraphPropertyStep = bool (*)(XMLTag* levelTag, int32_t level, Paragrap
 
 void paragraphPropertyFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
                                        ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
-    XMLTag* textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(slide, nvSpPr);
+    XMLTag* textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(slide, nvSpPr, true);
     if (XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(textStyle, level)) step(levelTag, level, style, reduction);
 }
 
@@ -170,6 +171,32 @@ bool listStyleStep(XMLTag* levelTag, int32_t level, ParagraphStyle1* style, doub
     return true;
 }
 
+// The bullet's character ("a:buChar"), decided by the nearest level that says what its paragraphs
+// are marked with: a level without a list or numbered ends the walk without one.
+bool bulletTextStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    if (OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buNone") ||
+        OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buAutoNum") ||
+        OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buBlip"))
+        return true;
+    const XMLTag* bullet = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buChar");
+    if (!bullet) return false;
+    const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(bullet, String::literal(u"char").get());
+    if (text && !text.text.empty()) style->GetListInfo()->SetBulletText_(String::create(text.text).get());
+    return true;
+}
+
+// The bullet's font ("a:buFont"); "a:buFontTx" keeps the text's own font.
+bool bulletFontStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    if (OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buFontTx")) return true;
+    const XMLTag* font = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buFont");
+    if (!font) return false;
+    const OpenXMLHelper::AttributeText face = OpenXMLHelper::attributeText(font, String::literal(u"typeface").get());
+    // A theme's font reference ("+mn-lt") is the text's font, as "a:buFontTx" is.
+    if (face && !face.text.empty() && face.text[0] != u'+')
+        style->GetListInfo()->SetBulletFontName_(String::create(face.text).get());
+    return true;
+}
+
 }  // namespace
 
 void SetupShapeTransform(PPTXSlideBase* slide, TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr,
@@ -200,7 +227,7 @@ void AddParentParagraphPropertyPlaces(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpP
     while (part) {
         Ref<PPTXSlideBase> parent = part->GetPPTXSlideParent();
         if (!parent) {
-            places->textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(part.get(), current);
+            places->textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(part.get(), current, places->parts.empty());
             places->parts.push_back(std::move(part));
             return;
         }
@@ -235,6 +262,10 @@ void SetupParagraphProperties(const ParagraphPropertyPlaces& places, XMLTag* par
     paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, spaceAboveStep);
     paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, spaceBelowStep);
     paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, listStyleStep);
+    if (style->GetBulletedList()) {
+        paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, bulletTextStep);
+        paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, bulletFontStep);
+    }
 }
 
 int32_t GetParagraphLevel(const XMLTag* paragraphTag) {

@@ -70,7 +70,8 @@ TextBodyInheritance findTextBodyInheritance(PPTXSlideBase* slide, XMLTag* txBody
         found.masterListStyle = found.master->FindPlaceholderShapeListStyleXMLTag(placeholderTag);
         // The master's own placeholder decides the style where it says, the shape where it does not.
         auto masterNvSpPr = make<OpenXMLNvSpPr>(found.master->FindPlaceholderShapeXMLTag(placeholderTag), nvSpPr);
-        found.textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(found.master.get(), masterNvSpPr.get());
+        found.textStyle =
+            PPTXHelper::GetMasterOrDefaultTextStyleTag(found.master.get(), masterNvSpPr.get(), !found.layout);
         found.colorMap = OpenXMLHelper::findDrawingChildNamed(found.master->GetRootTag(), u"p:clrMap");
     }
     return found;

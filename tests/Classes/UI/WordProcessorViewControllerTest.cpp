@@ -53,6 +53,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/ReviewedWindowPicture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -1336,4 +1337,75 @@ TEST(PlainTextEditor, TheTableOverlaysSteppersAndDoubleTapEditTheTable) {
     ASSERT_NE(h.view()->insertionPoint()->paragraph(), nullptr);
     EXPECT_EQ(h.view()->insertionPoint()->paragraph()->parent(), target);
     EXPECT_TRUE(h.view()->isFirstResponder()) << "the keyboard comes for the cell";
+}
+
+// The tablet bar's find button opens the find form wherever in its drawn box it is tapped: the
+// box is as wide as its segment, not wider with a part that answers nothing.
+TEST(PlainTextEditor, TheFindButtonAnswersAcrossItsWholeBox) {
+    TextEditorOnHost h("alpha gamma", HeadlessHost::kTabletSize);
+    h.load();
+    std::vector<Ref<UIBarButtonItem>> items = h.editor->formatBarView()->items();
+    auto* find = dynamic_cast<UISegmentedControl*>(items[WordProcessorViewController::kSearchItemIndex]->customView());
+    ASSERT_NE(find, nullptr);
+    const Rect box = find->convertRectToView(find->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(find->rectForSegmentAtIndex(0).size.width, find->bounds().size.width);
+    for (double across : {0.05, 0.5, 0.95}) {
+        SCOPED_TRACE(across);
+        h.editor->popoverCancelled();
+        h.host.runUntilIdle();
+        const Ref<SearchReplaceViewController> before(h.editor->searchReplaceViewController());
+        h.host.tap({box.origin.x + box.size.width * across, box.origin.y + box.size.height / 2});
+        h.host.advance(0.5);
+        EXPECT_TRUE(h.editor->searchReplaceViewController() && h.editor->searchReplaceViewController() != before.get())
+            << "no find form from a tap there";
+    }
+    h.editor->popoverCancelled();
+}
+
+// A plain text's right-to-left lines stand at the right margin and the others at the left, as the
+// text's readers show them: a text holds no alignment, and its lines follow their first strongly
+// directed character. Saved, the file is what it was. On the window the Hebrew line's ink lies at
+// the right, the English one's at the left.
+TEST(PlainTextEditor, RightToLeftLinesStandAtTheRightMargin) {
+    const char* text =
+        "Plain English line\n"
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D\n"  // Hebrew words
+        "123 \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85\n";  // digits, then Arabic: its first strong character is Arabic
+    TextEditorOnHost h(text, HeadlessHost::kTabletSize);
+    h.load();
+    ASSERT_NE(h.document(), nullptr);
+    std::vector<int32_t> alignments;
+    for (int32_t k = 0; k < 3; ++k)
+        alignments.push_back(cast<Paragraph>(h.document()->GetObjectAtIndex(k))->alignment());
+    EXPECT_EQ(alignments, (std::vector<int32_t>{0, 2, 2}));
+    h.host.composeAll();
+    graphics::Image* window = h.host.image();
+    const std::vector<double> grey = GreyOfImage(*window);
+    const uint32_t w = window->width();
+    const Rect area = h.view()->convertRectToView(h.view()->bounds(), nullptr);
+    // The text's lines as bands of rows with ink, below the bars, each with its leftmost and
+    // rightmost inked column.
+    std::vector<std::pair<uint32_t, uint32_t>> bands;
+    bool inBand = false;
+    for (uint32_t y = uint32_t(std::max(0.0, double(area.origin.y))); y < window->height(); ++y) {
+        std::pair<uint32_t, uint32_t> row{w, 0};
+        for (uint32_t x = uint32_t(std::max(0.0, double(area.origin.x))); x < w; ++x)
+            if (grey[y * w + x] < 128) row = {std::min(row.first, x), std::max(row.second, x)};
+        if (row.second == 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand) bands.push_back(row);
+        bands.back() = {std::min(bands.back().first, row.first), std::max(bands.back().second, row.second)};
+        inBand = true;
+    }
+    ASSERT_GE(bands.size(), 3u);
+    auto inkSpan = [&](size_t index) { return bands[index]; };
+    const auto english = inkSpan(0), hebrew = inkSpan(1), arabic = inkSpan(2);
+    EXPECT_LT(english.first, w / 4);
+    EXPECT_GT(hebrew.first, w / 2) << "the Hebrew line starts at the left";
+    EXPECT_GT(hebrew.second, w * 3 / 4);
+    EXPECT_GT(arabic.first, w / 2);
+    ASSERT_TRUE(h.editor->save());
+    EXPECT_EQ(ReadFileText(h.path), text);
 }

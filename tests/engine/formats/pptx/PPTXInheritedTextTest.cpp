@@ -248,31 +248,36 @@ TEST(PPTXInheritedTextTest, TextStyleFollowsThePlaceholderTypeAndTheTextBoxFlag)
     Ref<PPTXDocument> package = ReadPPTX(deck);
     Ref<PPTXSlideBase> master = FirstSlide(package.get())->GetPPTXSlideLayout()->GetPPTXSlideParent();
     ASSERT_TRUE(master);
+    // A shape that is no placeholder is the master's own, or lies on a slide or a layout.
     struct Case {
         const char* shape;
+        bool masterOwn;
         const char* style;
     };
     const std::string ns = testing::kPresentationNamespaces;
     const Case cases[] = {
-        {"<p:ph type=\"title\"/>", "p:titleStyle"},
-        {"<p:ph type=\"ctrTitle\"/>", "p:titleStyle"},
-        {"<p:ph type=\"body\" idx=\"1\"/>", "p:bodyStyle"},
-        {"<p:ph type=\"subTitle\" idx=\"1\"/>", "p:bodyStyle"},
-        {"<p:ph idx=\"1\"/>", "p:otherStyle"},
-        {"<p:ph type=\"sldNum\"/>", "p:otherStyle"},
-        {"", "p:otherStyle"},
-        {"TEXTBOX", "p:defaultTextStyle"},
+        {"<p:ph type=\"title\"/>", false, "p:titleStyle"},
+        {"<p:ph type=\"ctrTitle\"/>", false, "p:titleStyle"},
+        {"<p:ph type=\"body\" idx=\"1\"/>", false, "p:bodyStyle"},
+        {"<p:ph type=\"subTitle\" idx=\"1\"/>", false, "p:bodyStyle"},
+        {"<p:ph idx=\"1\"/>", false, "p:otherStyle"},
+        {"<p:ph type=\"sldNum\"/>", false, "p:otherStyle"},
+        {"", true, "p:otherStyle"},
+        {"", false, "p:defaultTextStyle"},
+        {"TEXTBOX", true, "p:defaultTextStyle"},
+        {"TEXTBOX", false, "p:defaultTextStyle"},
+        {"CELL", false, "p:otherStyle"},  // a table cell's text: no shape element
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shape);
-        const bool textBox = std::string(c.shape) == "TEXTBOX";
+        SCOPED_TRACE(std::string(c.shape) + (c.masterOwn ? " on the master" : " on a slide"));
+        const bool textBox = std::string(c.shape) == "TEXTBOX", cell = std::string(c.shape) == "CELL";
         std::string xml = "<p:sp" + ns + "><p:nvSpPr><p:cNvPr id=\"2\" name=\"s\"/><p:cNvSpPr" +
-                          (textBox ? " txBox=\"1\"" : "") + "/><p:nvPr>" + (textBox ? "" : c.shape) +
+                          (textBox ? " txBox=\"1\"" : "") + "/><p:nvPr>" + (textBox || cell ? "" : c.shape) +
                           "</p:nvPr></p:nvSpPr></p:sp>";
         Ref<XMLDocument> document = XMLHelper::ParseXML(String::fromUTF8(xml).get(), false, false);
         ASSERT_TRUE(document);
-        auto nvSpPr = make<OpenXMLNvSpPr>(document->GetRootTag());
-        XMLTag* style = PPTXHelper::GetMasterOrDefaultTextStyleTag(master.get(), nvSpPr.get());
+        auto nvSpPr = make<OpenXMLNvSpPr>(cell ? nullptr : document->GetRootTag());
+        XMLTag* style = PPTXHelper::GetMasterOrDefaultTextStyleTag(master.get(), nvSpPr.get(), c.masterOwn);
         ASSERT_TRUE(style);
         EXPECT_EQ(c.style, String::create(std::u16string(style->NameView()))->toUTF8());
     }
@@ -558,11 +563,12 @@ TEST(PPTXInheritedTextTest, TheFontReferenceColourComesBeforeThePlaceholdersAndN
         ReadShapeText(BodyShape("<a:p><a:r><a:t>x</a:t></a:r></a:p>"), "<a:schemeClr val=\"accent6\"/>");
     TextRun* run = RunsOf(ParagraphsOf(referenced.document.get()).at(0)).at(0);
     EXPECT_EQ(0x70AD47FFu, run->GetCharacterStyle()->GetTextColor_());
-    // An ordinary shape takes the master's other style, which has no colour.
+    // An ordinary shape of a slide takes the presentation's default style, which this deck lacks:
+    // black, at the 18 points of text sized nowhere.
     ReadText plain = ReadShapeText(InheritShape(nullptr, "<a:bodyPr/>", "", "<a:p><a:r><a:t>x</a:t></a:r></a:p>"));
     run = RunsOf(ParagraphsOf(plain.document.get()).at(0)).at(0);
     EXPECT_EQ(0x000000FFu, run->GetCharacterStyle()->GetTextColor_());
-    EXPECT_DOUBLE_EQ(10, run->GetCharacterStyle()->GetFontSize_());
+    EXPECT_DOUBLE_EQ(18, run->GetCharacterStyle()->GetFontSize_());
 }
 
 // A field is a run of the text its writer left in it (a slide-number field off a numbered slide
