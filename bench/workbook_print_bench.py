@@ -8,7 +8,7 @@ Usage: bench/workbook_print_bench.py [--all] [--peer DIR] [--cap-mb N] [--timeou
              peer folder: testFileToSliceValueOnly, issue_174, 57893-many-merges, bug62181)
   --all      every .xlsx of the peer folder's files/xlsx
   --peer     the folder of other programs' files (default: ../shared/peer beside the repository)
-Goals (issue 302): peak ≤ 2 × LibreOffice's, processor time ≤ LibreOffice's, for every workbook.
+Goals: peak ≤ 2 × LibreOffice's, processor time ≤ LibreOffice's, for every workbook.
 """
 import argparse
 import os

@@ -490,7 +490,7 @@ bool playRecord(WMFPlayback& playback, WMFRecordBase* record) {
     return true;
 }
 
-// 24-bit rows with blue and red swapped, as the Part's conversion lays them out.
+// 24-bit rows with blue and red swapped, as the bitmap conversion lays them out.
 std::vector<uint8_t> rgbRowsOf24BitDIB(const uint8_t* source, uint32_t length, uint32_t rowLength, uint32_t rows) {
     std::vector<uint8_t> converted(length, 0);
     for (uint32_t row = 0; row < rows; ++row) {

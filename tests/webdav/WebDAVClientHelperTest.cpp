@@ -1,5 +1,5 @@
 // The nine client operations against the scripted peer: which requests each sends in which order,
-// and what it makes of the answers the Parts single out (refused uploads, endless redirects,
+// and what it makes of the answers worth singling out (refused uploads, endless redirects,
 // statuses an operation does not accept, multi-status answers to DELETE).
 #include <gtest/gtest.h>
 

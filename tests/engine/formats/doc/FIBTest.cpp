@@ -622,7 +622,7 @@ TEST(LibreOfficeFIB, ReadsToTheRecordedDecode) {
         ASSERT_EQ(dumps.count(name), 1u);
         expectFibMatchesDump(document->m_pFIB.get(), dumps.at(name), false);
         const FIB* fib = document->m_pFIB.get();
-        // What the report of LibreOffice's files says, and the pairs by name.
+        // What the report of LibreOffice's files says, and the pairs by name.
         EXPECT_EQ(fib->GetnFib(), 0x101);
         EXPECT_EQ(fib->cswNew, 0);
         EXPECT_EQ(fib->lcbDop, 610u);

@@ -139,7 +139,7 @@ struct PresetMapping {
 
 TEST(PPTAnimationDecks, AnimationsAsLibreOfficeReadsThem) {
     // LibreOffice's preset names onto the model's classes and effects (the record's preset ids
-    // through the Part's tables: fade 10, fly-in 2, spin 8, grow 6, fill colour 1, transparency
+    // through the effect tables: fade 10, fly-in 2, spin 8, grow 6, fill colour 1, transparency
     // 9, appear 1, a drawn path 0).
     // clang-format off
     const PresetMapping presets[] = {
@@ -163,7 +163,7 @@ TEST(PPTAnimationDecks, AnimationsAsLibreOfficeReadsThem) {
 
     Ref<PresentationDocument> document = readDeck("animations");
     ASSERT_NE(document, nullptr);
-    // Of the fifteen effects LibreOffice reads back, two give no animation, as the Part has it:
+    // Of the fifteen effects LibreOffice reads back, two give no animation, as the effect tables have it:
     // the drawn motion path, whose node LibreOffice writes without a preset id (an effect type
     // without an id is no preset), and the effect a click on a shape starts, whose records hold
     // an empty interactive sequence (LibreOffice keeps the effect elsewhere).
