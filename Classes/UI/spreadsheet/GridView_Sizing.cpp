@@ -81,14 +81,30 @@ uint32_t sizingDragSize(float distance) {
     return uint32_t(std::min<double>(std::trunc(double(distance)), 4294967295.0));
 }
 
-// The font a cell's text is measured in when its row or column is fitted to it: the cell's own (the
-// grid's default face when it names none), at the grid's magnified size.
+// What a cell's text is measured in when its row or column is fitted to it: the face its format
+// names (none: the grid's default), its size and style; a cell without a format takes the defaults'.
+struct SizingFace {
+    String* name = nullptr;  // the format's own: empty where it names none
+    int32_t size = 0;
+    bool bold = false, italic = false;
+
+    explicit SizingFace(CellFormat* format) {
+        if (!format) return;
+        name = format->GetFormatStringValue(CellFormat::AttrFontName);
+        size = format->GetFormatIntValue(CellFormat::AttrFontSize);
+        bold = format->GetFormatBooleanValue(CellFormat::AttrBold);
+        italic = format->GetFormatBooleanValue(CellFormat::AttrItalic);
+    }
+};
+
+// The face's font at the grid's magnified size, the grid's default face standing for an empty name.
+Ref<text::TextFont> sizingFont(GridView& grid, const SizingFace& face, String* defaultName) {
+    String* name = RirizoReruzu::IsEmptySafe(face.name) ? defaultName : face.name;
+    return grid.FontWithNameSizeBoldItalic(name, float(face.size * kSizingFontMagnification), face.bold, face.italic);
+}
+
 Ref<text::TextFont> sizingFontOfCell(GridView& grid, Worksheet* sheet, uint32_t col, uint32_t row) {
-    Ref<String> name = sheet->GetCellFontName(col, row);
-    if (RirizoReruzu::IsEmptySafe(name.get())) name = GridController::GetDefaultFontName();
-    return grid.FontWithNameSizeBoldItalic(name.get(),
-                                           float(sheet->GetCellFontSize(col, row) * kSizingFontMagnification),
-                                           sheet->GetCellBold(col, row), sheet->GetCellItalic(col, row));
+    return sizingFont(grid, SizingFace(sheet->GetCellFormat(col, row)), GridController::GetDefaultFontName().get());
 }
 
 // The widths one fit measures, in the cells' own fonts. Cells of a selection share a few formats
@@ -127,20 +143,18 @@ private:
     };
 
     text::TextFont* fontOf(CellFormat* format) {
-        String* name = format ? format->GetFormatStringValue(CellFormat::AttrFontName) : nullptr;
-        const int32_t size = format ? format->GetFormatIntValue(CellFormat::AttrFontSize) : 0;
-        const bool bold = format && format->GetFormatBooleanValue(CellFormat::AttrBold);
-        const bool italic = format && format->GetFormatBooleanValue(CellFormat::AttrItalic);
-        if (RirizoReruzu::IsEmptySafe(name)) name = m_defaultName.get();
+        const SizingFace face(format);
+        const std::u16string_view name =
+            RirizoReruzu::IsEmptySafe(face.name) ? m_defaultName->view() : face.name->view();
         // Cells of a selection mostly have formats of their own that say the same as the last
         // cell's.
-        if (m_font && size == m_size && bold == m_bold && italic == m_italic && name->view() == m_name)
+        if (m_font && face.size == m_size && face.bold == m_bold && face.italic == m_italic && name == m_name)
             return m_font.get();
-        m_font = m_grid.FontWithNameSizeBoldItalic(name, float(size * kSizingFontMagnification), bold, italic);
-        m_name = name->view();
-        m_size = size;
-        m_bold = bold;
-        m_italic = italic;
+        m_font = sizingFont(m_grid, face, m_defaultName.get());
+        m_name = name;
+        m_size = face.size;
+        m_bold = face.bold;
+        m_italic = face.italic;
         return m_font.get();
     }
 
