@@ -1,7 +1,6 @@
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
-#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/Shell/ShellOrientation.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "platform/ui/UINavigationController.h"
@@ -173,7 +172,7 @@ bool CustomSplitViewController::shouldAutorotate() {
 void CustomSplitViewController::willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) {
     Ref<CustomSplitViewController> self(this);
     // The column's own animation ends before the rotation lays the shell out anew.
-    if (auto* pane = dynamic_cast<DetailViewController*>(m_emptyDetailController)) pane->finishScreenAnimation();
+    if (auto* pane = dynamic_cast<SplitDetailPane*>(m_emptyDetailController)) pane->finishScreenAnimation();
     m_masterNavigationController->willRotateToInterfaceOrientation(orientation, duration);
     if (m_detailViewController) m_detailViewController->willRotateToInterfaceOrientation(orientation, duration);
     if (Ref<UIViewController> overlay = m_overlayViewController.get())
@@ -209,7 +208,7 @@ void CustomSplitViewController::didRotateFromInterfaceOrientation(UIInterfaceOri
         overlay->didRotateFromInterfaceOrientation(orientation);
     UIViewController* shown = m_detailViewController.get();
     if (auto* navigation = dynamic_cast<UINavigationController*>(shown)) shown = navigation->visibleViewController();
-    if (auto* pane = dynamic_cast<DetailViewController*>(shown)) pane->dismissPopover();
+    if (auto* pane = dynamic_cast<SplitDetailPane*>(shown)) pane->dismissPopover();
 }
 
 template <class Call>

@@ -10,7 +10,7 @@
 
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/DocumentObject.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {

@@ -18,7 +18,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
