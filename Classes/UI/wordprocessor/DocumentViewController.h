@@ -22,6 +22,7 @@
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/wordprocessor/DocumentNewToolsViewController.h"
 #include "Classes/UI/wordprocessor/InsertTextViewController.h"
+#include "Classes/UI/wordprocessor/QuickColorGrid.h"
 #include "Classes/UI/wordprocessor/WordCountLabel.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/view/CoreTextScrollViewDelegate.h"
@@ -411,9 +412,6 @@ public:
     void moreColorsSelected();
     void colorSelectionCancelled() override;
     void hideQuickColorView();
-    void animateColorViewBulgeAnimation();
-    void growAnimationDidStop();
-    void growAnimationDidStopFully();
     void fontStyle();
     void fontPickerDone();
     void fontPickerCancel();
@@ -494,7 +492,7 @@ private:
     // ---- word-processor editor commands
     void applyQuickColor(int32_t colorTag, uint32_t color);
     Ref<UISegmentedControl> _fontControl;
-    Ref<QuickColorView> _quickColorView;
+    QuickColorGrid m_quickColors{kGreyOverlayTag};
     Ref<ColorChooserViewController> m_moreColorsChooser;
     std::unique_ptr<PageViewFormattingDelegate> m_formattingDelegate;
     std::unique_ptr<DocumentEditorSettings> m_applicationSettings;

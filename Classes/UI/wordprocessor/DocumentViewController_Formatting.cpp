@@ -42,7 +42,6 @@ namespace {
 
 constexpr Size kFontChooserPopoverSize{320, 220};
 constexpr double kFontPickerDockHeight = 216;
-constexpr double kQuickColorBulgeSeconds = 0.2;
 
 // The format bar item's segmented control; none where the item holds something else.
 
@@ -85,17 +84,11 @@ UISegmentedControl* DocumentViewController::GetFontControl() {
 }
 
 QuickColorView* DocumentViewController::quickColorView() {
-    if (!_quickColorView) {
-        const Rect app = getAppRect();
-        const double side = std::min(double(app.size.width), 320.0) - 20;
-        _quickColorView = make<QuickColorView>(
-            RectMake((app.size.width - side) / 2, std::max(0.0, (app.size.height - side - 80) / 2), side, side + 80));
-        _quickColorView->setHidden(true);
-        _quickColorView->setViewController(this);
-        _quickColorView->setTarget(this);
-        _quickColorView->setColorSelectedAction([this] { colorSelected(); });
-    }
-    return _quickColorView.get();
+    const Rect app = getAppRect();
+    const double side = std::min(double(app.size.width), 320.0) - 20;
+    return m_quickColors.view(
+        RectMake((app.size.width - side) / 2, std::max(0.0, (app.size.height - side - 80) / 2), side, side + 80), this,
+        this, [this] { colorSelected(); });
 }
 
 ColorChooserViewController* DocumentViewController::moreColorsChooser() {
@@ -268,8 +261,8 @@ void DocumentViewController::fillColor() {
 
 void DocumentViewController::setColor(int32_t colorTag) {
     moreColorsChooser()->redraw();
-    QuickColorView* grid = quickColorView();
-    if (grid->superview() && !grid->isHidden()) {
+    quickColorView();
+    if (m_quickColors.shows()) {
         hideQuickColorView();
         return;
     }
@@ -277,40 +270,8 @@ void DocumentViewController::setColor(int32_t colorTag) {
         if (CoreTextScrollView* page = pageView()) page->SetHideSelectionOnNextResignation(false);
         hideKeyboard();
     }
-    if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) {
-        overlay->setHidden(false);
-        view()->bringSubviewToFront(overlay);
-    }
-    if (grid->superview() != view()) view()->addSubview(Ref<UIView>(grid));
-    view()->bringSubviewToFront(grid);
-    grid->setHidden(false);
-    grid->setTag(colorTag);
-    grid->setMoreColors(false);
-    animateColorViewBulgeAnimation();
+    m_quickColors.show(this, colorTag);
 }
-
-void DocumentViewController::animateColorViewBulgeAnimation() {
-    QuickColorView* grid = quickColorView();
-    Ref<QuickColorView> keep(grid);
-    WeakRef<DocumentViewController> weak(this);
-    UIView::animateWithDuration(
-        kQuickColorBulgeSeconds, [keep] { keep->setTransform(Transform::scaling(1.2, 1.2)); },
-        [weak](bool) {
-            if (Ref<DocumentViewController> editor = weak.lock()) editor->growAnimationDidStop();
-        });
-}
-
-void DocumentViewController::growAnimationDidStop() {
-    Ref<QuickColorView> keep(quickColorView());
-    WeakRef<DocumentViewController> weak(this);
-    UIView::animateWithDuration(
-        kQuickColorBulgeSeconds, [keep] { keep->setTransform(Transform::scaling(1, 1)); },
-        [weak](bool) {
-            if (Ref<DocumentViewController> editor = weak.lock()) editor->growAnimationDidStopFully();
-        });
-}
-
-void DocumentViewController::growAnimationDidStopFully() { quickColorView()->setNeedsDisplay(); }
 
 void DocumentViewController::applyQuickColor(int32_t colorTag, uint32_t color) {
     CoreTextScrollView* page = pageView();
@@ -320,13 +281,9 @@ void DocumentViewController::applyQuickColor(int32_t colorTag, uint32_t color) {
 }
 
 void DocumentViewController::colorSelected() {
-    QuickColorView* grid = quickColorView();
-    if (grid->moreColors()) {
-        pushMoreColorsChooser(moreColorsChooser(), [this] { moreColorsSelected(); });
-    } else {
-        applyQuickColor(grid->tag(), grid->color());
-    }
-    hideQuickColorView();
+    m_quickColors.picked(
+        this, moreColorsChooser(), [this](int32_t tag, uint32_t color) { applyQuickColor(tag, color); },
+        [this] { moreColorsSelected(); });
 }
 
 void DocumentViewController::moreColorsSelected() {
@@ -341,11 +298,7 @@ void DocumentViewController::colorSelectionCancelled() {
     }
 }
 
-void DocumentViewController::hideQuickColorView() {
-    if (_quickColorView) _quickColorView->setHidden(true);
-    if (isViewLoaded())
-        if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) overlay->setHidden(true);
-}
+void DocumentViewController::hideQuickColorView() { m_quickColors.hide(this); }
 
 // --- the phone's docked font picker ---------------------------------------------------------------------
 

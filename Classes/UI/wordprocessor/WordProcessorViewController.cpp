@@ -790,24 +790,18 @@ void WordProcessorViewController::presentToolPopover(Ref<UIViewController> conte
 // --- colour, font, table and picture commands ------------------------------------------------------
 
 QuickColorView* WordProcessorViewController::quickColorView() {
-    if (!_quickColorView) {
-        const Rect app = getAppRect();
-        const float documentHeight =
-            _documentContainer ? float(_documentContainer->frame().size.height) : float(app.size.height);
-        _quickColorView = make<QuickColorView>(
-            RectMake((float(app.size.width) - 240) / 2, std::max(0.0f, (documentHeight - 280) / 2), 240, 280));
-        _quickColorView->setHidden(true);
-        _quickColorView->setViewController(this);
-        _quickColorView->setTarget(this);
-        WeakRef<WordProcessorViewController> weak(this);
-        _quickColorView->setColorSelectedAction([weak] {
+    const Rect app = getAppRect();
+    const float documentHeight =
+        _documentContainer ? float(_documentContainer->frame().size.height) : float(app.size.height);
+    WeakRef<WordProcessorViewController> weak(this);
+    return m_quickColors.view(
+        RectMake((float(app.size.width) - 240) / 2, std::max(0.0f, (documentHeight - 280) / 2), 240, 280), this, this,
+        [weak] {
             if (Ref<WordProcessorViewController> editor = weak.lock()) {
                 if (IsIPad()) editor->iPadColorSelected();
                 else editor->colorSelected();
             }
         });
-    }
-    return _quickColorView.get();
 }
 
 QuickColorViewController* WordProcessorViewController::quickColorViewController() {
@@ -841,46 +835,15 @@ void WordProcessorViewController::fillColor() {
 
 void WordProcessorViewController::setColor(int32_t colorTag) {
     GetMoreColorsChooser()->redraw();
-    QuickColorView* grid = quickColorView();
+    quickColorView();
     // The command toggles: pressed again while the grid shows, it closes it.
-    if (grid->superview() && !grid->isHidden()) {
+    if (m_quickColors.shows()) {
         hideQuickColorView();
         return;
     }
     if (!IsIPad()) hideKeyboard();
-    if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) {
-        overlay->setHidden(false);
-        view()->bringSubviewToFront(overlay);
-    }
-    if (grid->superview() != view()) view()->addSubview(Ref<UIView>(grid));
-    view()->bringSubviewToFront(grid);
-    grid->setHidden(false);
-    grid->setTag(colorTag);
-    grid->setMoreColors(false);
-    animateColorViewBulgeAnimation();
+    m_quickColors.show(this, colorTag);
 }
-
-void WordProcessorViewController::animateColorViewBulgeAnimation() {
-    Ref<QuickColorView> grid(quickColorView());
-    WeakRef<WordProcessorViewController> weak(this);
-    UIView::animateWithDuration(
-        0.2, [grid] { grid->setTransform(Transform::scaling(1.2, 1.2)); },
-        [weak](bool) {
-            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->growAnimationDidStop();
-        });
-}
-
-void WordProcessorViewController::growAnimationDidStop() {
-    Ref<QuickColorView> grid(quickColorView());
-    WeakRef<WordProcessorViewController> weak(this);
-    UIView::animateWithDuration(
-        0.2, [grid] { grid->setTransform(Transform::scaling(1, 1)); },
-        [weak](bool) {
-            if (Ref<WordProcessorViewController> editor = weak.lock()) editor->growAnimationDidStopFully();
-        });
-}
-
-void WordProcessorViewController::growAnimationDidStopFully() { quickColorView()->setNeedsDisplay(); }
 
 void WordProcessorViewController::applyColor(int32_t colorTag, uint32_t color) {
     if (!_documentView) return;
@@ -889,13 +852,9 @@ void WordProcessorViewController::applyColor(int32_t colorTag, uint32_t color) {
 }
 
 void WordProcessorViewController::colorSelected() {
-    QuickColorView* grid = quickColorView();
-    if (grid->moreColors()) {
-        pushMoreColorsChooser(GetMoreColorsChooser(), [this] { moreColorsSelected(); });
-    } else {
-        applyColor(grid->tag(), grid->color());
-    }
-    hideQuickColorView();
+    m_quickColors.picked(
+        this, GetMoreColorsChooser(), [this](int32_t tag, uint32_t color) { applyColor(tag, color); },
+        [this] { moreColorsSelected(); });
 }
 
 void WordProcessorViewController::moreColorsSelected() {
@@ -918,11 +877,7 @@ void WordProcessorViewController::colorSelectionCancelled() {
     }
 }
 
-void WordProcessorViewController::hideQuickColorView() {
-    if (_quickColorView) _quickColorView->setHidden(true);
-    if (isViewLoaded())
-        if (UIView* overlay = view()->viewWithTag(kGreyOverlayTag)) overlay->setHidden(true);
-}
+void WordProcessorViewController::hideQuickColorView() { m_quickColors.hide(this); }
 
 void WordProcessorViewController::iPadTextColor(int32_t item, int32_t segment) {
     iPadSetColor(item, kTextColorTag, segment);

@@ -10,6 +10,7 @@
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/wordprocessor/LayoutView.h"
+#include "Classes/UI/wordprocessor/QuickColorGrid.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/UIImagePickerController.h"
@@ -145,9 +146,6 @@ public:
     void moreColorsSelected();
     void colorSelectionCancelled() override;
     void hideQuickColorView();
-    void animateColorViewBulgeAnimation();
-    void growAnimationDidStop();
-    void growAnimationDidStopFully();
     // The tablet's colour popover from the character-style control.
     void iPadTextColor(int32_t item, int32_t segment);
     void iPadBackgroundColor(int32_t item, int32_t segment);
@@ -212,7 +210,7 @@ private:
     Ref<UIBarButtonItem> _showKeyboardButton;
     Ref<SearchReplaceViewController> _searchReplaceViewController;
     Ref<UISegmentedControl> _fontControl;
-    Ref<QuickColorView> _quickColorView;
+    QuickColorGrid m_quickColors{kGreyOverlayTag};
     Ref<QuickColorViewController> _quickColorViewController;
     Ref<ColorChooserViewController> _moreColorsChooser;
     Ref<UIImagePickerController> _imagePicker;

@@ -192,6 +192,11 @@ TEST(WordEditorCommands, ThePhoneColourGridTogglesAppliesAndOpensMoreColours) {
     EXPECT_FALSE(grid->isHidden());
     EXPECT_EQ(grid->tag(), DocumentViewController::kTextColorTag);
     EXPECT_FALSE(h.editor->view()->viewWithTag(DocumentViewController::kGreyOverlayTag)->isHidden());
+    // It bulges in: out to 1.2 times, then back to its size.
+    EXPECT_DOUBLE_EQ(grid->transform().a, 1.2);
+    h.host.advance(1);
+    EXPECT_DOUBLE_EQ(grid->transform().a, 1.0);
+    EXPECT_DOUBLE_EQ(grid->transform().d, 1.0);
     // The same item again hides the grid rather than opening it once more.
     h.editor->textColor();
     EXPECT_TRUE(grid->isHidden());
