@@ -193,10 +193,10 @@ void DocumentViewController::repositionView() {
     const float navBottom = barsBottomInView();
     if (!IsIOS7OrLater()) {
         const bool wrap = wrapSetting();
-        page->setFrame(RectMake(app.origin.x, app.origin.y + (wrap ? 0 : r + t + top), app.size.width,
-                                app.size.height - (r + t + top) - b));
+        page->setFrameAboveKeyboard(RectMake(app.origin.x, app.origin.y + (wrap ? 0 : r + t + top), app.size.width,
+                                             app.size.height - (r + t + top) - b));
     } else {
-        page->setFrame(app);
+        page->setFrameAboveKeyboard(app);
         UIEdgeInsets inset = page->contentInset();
         if (IsIPhone()) inset.top = m_bRulerEditingMode ? r + t + navBottom : navBottom;
         else if (wrapSetting()) inset.top = navBottom + (m_bRulerVisible ? t : 0.0f);
@@ -228,7 +228,7 @@ void DocumentViewController::repositionCoreTextScrollView() {
     CoreTextScrollView* page = pageView();
     if (!page) return;
     const Rect app = getAppRect();
-    page->setFrame(app);
+    page->setFrameAboveKeyboard(app);
     page->setContentSize({app.size.width, 4 * app.size.height});
     page->setOuterframe(app);
     repositionViewMaintainingContentOffset();
@@ -335,7 +335,7 @@ void DocumentViewController::keyboardWillBeHidden(const Dictionary*) {
     Rect frame = page->frame();
     frame.size.height += page->keyboardHeight() + 300;
     page->setKeyboardHeight(0);
-    page->setFrame(frame);
+    page->setFrameAboveKeyboard(frame);
     if (IsIPhone()) UIView::animateWithDuration(0.25, [this] { repositioniPhoneToolbar(); });
 }
 
