@@ -55,24 +55,65 @@ void FloatingItemContainerView::setUpChild(BaseOfficeDocumentFrameView* view, Te
     view->setDelegate(GetDelegate());
 }
 
-#define TSR_FRAME_VIEW_ADDER(name, View, order)                                                   \
-    Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::name(TessaryObjectBase* object) { \
-        Ref<View> view = make<View>(GetAdjustedFrameRect(object));                                \
-        setUpChild(view.get(), object, SetupOrder::order);                                        \
-        return view;                                                                              \
-    }
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addLineFrameFromQuilletLine(TessaryObjectBase* object) {
+    Ref<LineFrameView> view = make<LineFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
 
-TSR_FRAME_VIEW_ADDER(addLineFrameFromQuilletLine, LineFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addRectangleFrameFromQuilletRectangle, RectangleFrameView, ObjectScaleAdd)
-TSR_FRAME_VIEW_ADDER(addTriangleFrameFromQuilletTriangle, TriangleFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addPolygonFrameFromQuilletPolygon, PolygonFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addEllipseFrameFromQuilletEllipse, EllipseFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addComplexFrameFromTessaryComplexShape, ComplexShapeFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addDiagramFrameFromTessaryDiagram, DiagramFrameView, ScaleAddObject)
-TSR_FRAME_VIEW_ADDER(addTableFrameFromTessaryTable, TableFrameView, ScaleAddObject)
-TSR_FRAME_VIEW_ADDER(addShapeFrameFromTessaryShape, ShapeFrameView, ScaleObjectAdd)
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addRectangleFrameFromQuilletRectangle(
+    TessaryObjectBase* object) {
+    Ref<RectangleFrameView> view = make<RectangleFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ObjectScaleAdd);
+    return view;
+}
 
-#undef TSR_FRAME_VIEW_ADDER
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTriangleFrameFromQuilletTriangle(
+    TessaryObjectBase* object) {
+    Ref<TriangleFrameView> view = make<TriangleFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addPolygonFrameFromQuilletPolygon(
+    TessaryObjectBase* object) {
+    Ref<PolygonFrameView> view = make<PolygonFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addEllipseFrameFromQuilletEllipse(
+    TessaryObjectBase* object) {
+    Ref<EllipseFrameView> view = make<EllipseFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addComplexFrameFromTessaryComplexShape(
+    TessaryObjectBase* object) {
+    Ref<ComplexShapeFrameView> view = make<ComplexShapeFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addDiagramFrameFromTessaryDiagram(
+    TessaryObjectBase* object) {
+    Ref<DiagramFrameView> view = make<DiagramFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleAddObject);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTableFrameFromTessaryTable(TessaryObjectBase* object) {
+    Ref<TableFrameView> view = make<TableFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleAddObject);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addShapeFrameFromTessaryShape(TessaryObjectBase* object) {
+    Ref<ShapeFrameView> view = make<ShapeFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addImageFrameFromQuilletImage(TessaryObjectBase* object) {
     Ref<ImageFrameView> view = make<ImageFrameView>(GetAdjustedFrameRect(object));
