@@ -55,64 +55,53 @@ void FloatingItemContainerView::setUpChild(BaseOfficeDocumentFrameView* view, Te
     view->setDelegate(GetDelegate());
 }
 
-Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addLineFrameFromQuilletLine(TessaryObjectBase* object) {
-    Ref<LineFrameView> view = make<LineFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+template <class View>
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addFrameView(TessaryObjectBase* object, SetupOrder order) {
+    Ref<View> view = make<View>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, order);
     return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addLineFrameFromQuilletLine(TessaryObjectBase* object) {
+    return addFrameView<LineFrameView>(object, SetupOrder::ScaleObjectAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addRectangleFrameFromQuilletRectangle(
     TessaryObjectBase* object) {
-    Ref<RectangleFrameView> view = make<RectangleFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ObjectScaleAdd);
-    return view;
+    return addFrameView<RectangleFrameView>(object, SetupOrder::ObjectScaleAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTriangleFrameFromQuilletTriangle(
     TessaryObjectBase* object) {
-    Ref<TriangleFrameView> view = make<TriangleFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
-    return view;
+    return addFrameView<TriangleFrameView>(object, SetupOrder::ScaleObjectAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addPolygonFrameFromQuilletPolygon(
     TessaryObjectBase* object) {
-    Ref<PolygonFrameView> view = make<PolygonFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
-    return view;
+    return addFrameView<PolygonFrameView>(object, SetupOrder::ScaleObjectAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addEllipseFrameFromQuilletEllipse(
     TessaryObjectBase* object) {
-    Ref<EllipseFrameView> view = make<EllipseFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
-    return view;
+    return addFrameView<EllipseFrameView>(object, SetupOrder::ScaleObjectAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addComplexFrameFromTessaryComplexShape(
     TessaryObjectBase* object) {
-    Ref<ComplexShapeFrameView> view = make<ComplexShapeFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
-    return view;
+    return addFrameView<ComplexShapeFrameView>(object, SetupOrder::ScaleObjectAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addDiagramFrameFromTessaryDiagram(
     TessaryObjectBase* object) {
-    Ref<DiagramFrameView> view = make<DiagramFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleAddObject);
-    return view;
+    return addFrameView<DiagramFrameView>(object, SetupOrder::ScaleAddObject);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTableFrameFromTessaryTable(TessaryObjectBase* object) {
-    Ref<TableFrameView> view = make<TableFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleAddObject);
-    return view;
+    return addFrameView<TableFrameView>(object, SetupOrder::ScaleAddObject);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addShapeFrameFromTessaryShape(TessaryObjectBase* object) {
-    Ref<ShapeFrameView> view = make<ShapeFrameView>(GetAdjustedFrameRect(object));
-    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
-    return view;
+    return addFrameView<ShapeFrameView>(object, SetupOrder::ScaleObjectAdd);
 }
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addImageFrameFromQuilletImage(TessaryObjectBase* object) {
