@@ -39,6 +39,13 @@ QuilletRectangle* findNotesBodyPlaceholder(SlideBase* notesPage, int32_t shapeTy
     return nullptr;
 }
 
+TessaryGraphicObjectBase* findNotesBody(SlideBase* notesPage) {
+    if (!notesPage) return nullptr;
+    const int32_t bodyType = cast<NotesMasterSlide>(notesPage) ? kNotesMasterBodyShapeType : kNotesPageBodyShapeType;
+    if (QuilletRectangle* body = findNotesBodyPlaceholder(notesPage, bodyType)) return body;
+    return notesPage->GetBodyShape();
+}
+
 void SetNotesDocument(SlideBase* page, Document1* document) {
     const bool pageIsMaster = cast<MasterSlide>(page) != nullptr;
     SlideNotes* notes = page->GetSlideNotes();
@@ -56,9 +63,10 @@ void SetNotesDocument(SlideBase* page, Document1* document) {
         if (SlideBase* notesPage = notes->GetNotesSlide()) PPTHelper::AddBodyPlaceholderToNotesIfNeeded(notesPage);
     }
     if (SlideBase* notesPage = notes->GetNotesSlide()) {
-        const int32_t bodyType = pageIsMaster ? kNotesMasterBodyShapeType : kNotesPageBodyShapeType;
-        if (QuilletRectangle* body = findNotesBodyPlaceholder(notesPage, bodyType))
-            body->GetEmbeddedText(true)->SetDocument(document);
+        // Written where the notes are read from: a page read from a package has no body placeholder,
+        // and notes given again had no shape to go into, so the package kept its old notes.
+        TessaryGraphicObjectBase* body = findNotesBody(notesPage);
+        if (body) body->GetEmbeddedText(true)->SetDocument(document);
     }
     notes->SetNotesDocument_(document);
     if (presentation) presentation->SetDirty();
