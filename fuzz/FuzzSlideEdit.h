@@ -128,6 +128,15 @@ private:
         }
     }
 
+    // The record as read_saves.py lists a deck: "slide|HIDDEN|NOTES" a slide.
+    std::string listing() const {
+        std::string lines;
+        for (const SlideRecord& slide : m_slides)
+            lines +=
+                std::string("slide|") + (slide.hidden ? "1|" : "0|") + String::create(slide.notes)->toUTF8() + "\n";
+        return lines;
+    }
+
     void saveAndReadBack(const std::string& when) {
         ErrorOb error;
         // The reader and writer keep a reference to the settings they are given.
@@ -142,7 +151,7 @@ private:
         };
         TakeSave(
             when, saved.get(), read, [this](PresentationDocument* deck, const std::string& w) { compare(deck, w); },
-            &m_deck);
+            &m_deck, m_ppt ? ".ppt" : ".pptx", listing());
     }
 
     bool m_ppt = false;
@@ -150,8 +159,8 @@ private:
     std::vector<SlideRecord> m_slides;
 };
 
-inline EditCheckOutcome RunSlideEditScript(const uint8_t* data, size_t size) {
-    return RunEditCheck<SlideEditCheck>(data, size);
+inline EditCheckOutcome RunSlideEditScript(const uint8_t* data, size_t size, SaveWitness* witness = nullptr) {
+    return RunEditCheck<SlideEditCheck>(data, size, witness);
 }
 
 }  // namespace tsr::fuzzing
