@@ -1,8 +1,10 @@
 #include "engine/presentation/PresentationHelper.h"
 
+#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PPTHelper.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
@@ -43,6 +45,16 @@ TessaryGraphicObjectBase* findNotesBody(SlideBase* notesPage) {
     if (!notesPage) return nullptr;
     const int32_t bodyType = cast<NotesMasterSlide>(notesPage) ? kNotesMasterBodyShapeType : kNotesPageBodyShapeType;
     if (QuilletRectangle* body = findNotesBodyPlaceholder(notesPage, bodyType)) return body;
+    // A package's page names its body placeholder, wherever it stands among the page's shapes.
+    for (const auto& object : notesPage->m_pTopLevelObjects->m_pSubObjects) {
+        auto* shape = cast<TessaryGraphicObjectBase>(object.get());
+        XMLTag* placeholder = shape && shape->m_pXMLShapeTag && shape->GetEmbeddedText(false)
+                                  ? OpenXMLHelper::GetShapePlaceholderTag(shape->m_pXMLShapeTag)
+                                  : nullptr;
+        Ref<String> type =
+            placeholder ? placeholder->GetUnquotedAttributeValue(String::literal(u"type").get()) : nullptr;
+        if (type && type->view() == u"body") return shape;
+    }
     return notesPage->GetBodyShape();
 }
 

@@ -24,8 +24,8 @@ void SetNotesDocument(SlideBase* page, Document1* document);
 QuilletRectangle* findNotesBodyPlaceholder(SlideBase* notesPage, int32_t shapeType);
 
 // The shape a notes page's (or the notes master's) text is read from and written to: its notes
-// body placeholder, else, on a page that has none (a page read from a package keeps no placeholder
-// kinds), its first top-level shape with text; none without either.
+// body placeholder, else, on a page read from a package (which keeps no placeholder kinds), the
+// shape its part names the body, else its first top-level shape with text; none without any.
 TessaryGraphicObjectBase* findNotesBody(SlideBase* notesPage);
 
 }  // namespace PresentationHelper

@@ -40,6 +40,7 @@ TEST(PPTXNotesTypedAgain, TheSecondNotesReachTheSaveOfADeckReadBack) {
     };
     const Case cases[] = {
         {"", ""},
+        {"pptx/pptxgenjs.pptx", "slide 2: -\nslide 3: -\nslide 4: A picture on slide 4\nslide 5: -\nslide 6: -\n"},
         {"pptx/lo_deck.pptx", "slide 2: -\nslide 3: -\nslide 4: A picture on slide 4\nslide 5: -\nslide 6: -\n"},
     };
     for (const Case& c : cases) {
