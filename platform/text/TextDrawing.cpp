@@ -127,10 +127,12 @@ LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measure
         const CFRange range = each->stringRange();
         std::vector<Point> positions(each->glyphs().size());
         for (size_t g = 0; g < positions.size(); ++g) positions[g] = each->position(g);
-        // The glyphs' characters, from the run's own text: a PDF maps each glyph to them.
+        // A right-to-left run's glyphs go with their own characters, which a PDF maps each glyph
+        // to: given as one text for the run, a reader laid it out left to right, reversed. A
+        // left-to-right run keeps its text whole, one word a cell for readers of the page.
         std::vector<uint32_t> clusters;
         const std::span<const uint32_t> indices = each->stringIndices();
-        if (indices.size() == positions.size()) {
+        if (each->status() == kCTRunStatusRightToLeft && indices.size() == positions.size()) {
             clusters.reserve(indices.size());
             for (uint32_t index : indices) clusters.push_back(index - uint32_t(std::max<int64_t>(range.location, 0)));
         }
