@@ -38,10 +38,9 @@ export async function runEditorScenarios(t) {
   const now = Date.now() / 1000;
   kListOrder.forEach((name, k) => fs.utimesSync(path.join(folder, name), now - 60 * (k + 1), now - 60 * (k + 1)));
   const originals = Object.fromEntries(kListOrder.map((name) => [name, fs.readFileSync(path.join(folder, name))]));
-  const shots = process.env.TSR_APP_SCREENSHOTS;
-  const screenshot = async (page, name) => {
-    if (shots) await page.screenshot({ path: path.join(shots, name) });
-  };
+  const screenshot = t.docsPicture;
+  // Each screen visited looked at as a person would (app_scenarios.mjs's lookAt).
+  const look = (page, screen) => t.lookAt(page, screen, app);
 
   const pixelAt = (page, x, y) => page.evaluate(([x, y]) =>
     Array.from(document.getElementById("screen").getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3)), [x, y]);
@@ -70,6 +69,7 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await tapLabel(page, "Close");
     await settled(page);
+    await look(page, "the close question");
     await tapLabel(page, "Save");
     return titleIs(page, "Documents");
   };
@@ -87,6 +87,7 @@ export async function runEditorScenarios(t) {
     const opened = await titleIs(page, path.parse(name).name);
     if (!opened) console.log("the tab's title: " + (await page.evaluate(() => window.tessaryTitle)));
     await settled(page);
+    await look(page, `${name} opened`);
     return opened;
   };
 
@@ -113,10 +114,12 @@ export async function runEditorScenarios(t) {
     await tap(page, 240, 125);  // column C's header
     await tapLabel(page, "Sort");
     await settled(page);
+    await look(page, "the sort popover");
     await tapLabel(page, "Sort");  // the sort popover's button, over the bar's
     await tap(page, 16, 166);  // row 2's header: the rows above it freeze
     await tapLabel(page, "Freeze Panes");
     await settled(page);
+    await look(page, "the workbook edited");
     await screenshot(page, "app-spreadsheet.png");
     check(await closeSaving(page), "the workbook closes with its changes saved");
 
@@ -136,6 +139,7 @@ export async function runEditorScenarios(t) {
     // control's "Italic".
     await tapLabel(page, "Italic");
     await settled(page);
+    await look(page, "the document edited, its format bar down");
     await screenshot(page, "app-wordprocessor.png");
     // Tracking on from the tools popover (the bar's spanner, "Tools", its "Track Changes" row,
     // that screen's switch at (960, 134)); a tap on the page closes the popover. Then "here."
@@ -143,8 +147,10 @@ export async function runEditorScenarios(t) {
     // deletion's bubble there.
     await tapLabel(page, "Tools");
     await settled(page);
+    await look(page, "the word processor's tools");
     await tapLabel(page, "Track Changes");
     await settled(page);
+    await look(page, "the Track Changes page");
     await tapsSettled(page, [[960, 134], [300, 600]]);
     await doubleTap(page, 325, 279);
     await settled(page);
@@ -158,6 +164,7 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await tapLabel(page, "Tables");
     await settled(page);
+    await look(page, "the insert chooser's tables");
     await tapsSettled(page, [[770, 164]]);
     check(await closeSaving(page), "the document closes with its changes saved");
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
@@ -175,8 +182,10 @@ export async function runEditorScenarios(t) {
     check(await open(page, "Show.pptx"), "a tapped presentation opens in the slide editor");
     await tap(page, 70, 727);
     await settled(page);
+    await look(page, "the new-slide chooser");
     await tap(page, 251, 453);
     await settled(page);
+    await look(page, "the new slide");
     await screenshot(page, "app-presentation.png");
     // The new slide's title placeholder (30 to 45 % down the slide) double-tapped takes the keys;
     // a tap on the slide's empty foot ends the editing, which writes the text into the slide.
@@ -254,6 +263,7 @@ export async function runEditorScenarios(t) {
       return menu.every((c) => c < 60);
     };
     check(await menuOn(114), "a tap on the selected thumbnail opens the strip's menu");
+    await look(page, "the slide strip's menu");
     await tapLabel(page, "Duplicate");
     await settled(page);
     check(await menuOn(224), "the duplicate's thumbnail opens the menu");
@@ -271,6 +281,7 @@ export async function runEditorScenarios(t) {
     await page.bringToFront();
     await tapLabel(page, "Play");
     await settled(page);
+    await look(page, "the show's question of screens");
     await tapLabel(page, "External screen");
     await settled(page);
     const onScreen = async (wanted) => {
@@ -339,11 +350,13 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Find");
     await settled(page);
     check(await typing(page), "the find popover's field takes the keys");
+    await look(page, "the text editor's find popover");
     await page.keyboard.type("cat");
     await tapLabel(page, "Search");
     await settled(page);
     await page.keyboard.type("dog");
     await settled(page);
+    await look(page, "the text edited");
     await screenshot(page, "app-text.png");
     await tapLabel(page, "Cancel");  // the popover's
     check(await closeSaving(page), "the text file closes with its changes saved");
@@ -362,6 +375,7 @@ export async function runEditorScenarios(t) {
     await phone.keyboard.type("=SUM(A1:A3)");
     await phone.keyboard.press("Enter");
     await settled(phone);
+    await look(phone, "the phone's workbook edited");
     await screenshot(phone, "app-phone.png");
     check(await closeSaving(phone), "the phone's workbook closes with its formula saved");
     await phoneContext.close();
