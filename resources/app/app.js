@@ -34,8 +34,9 @@
   // Where the words are drawn (a cell's text, a page's words), front to back.
   window.tessaryFindWords = (words) => ask({ what: "words", label: words }, []);
   // What the window draws now: every text with its frame, and the controls given a picture
-  // that drew none ({texts: [{text, x, y, w, h}], pictureless: [{label, x, y, w, h}]}).
-  window.tessaryDrawn = () => ask({ what: "drawn" }, { texts: [], pictureless: [] });
+  // that drew none ({texts: [{text, x, y, w, h}], pictureless: [{label, x, y, w, h}]}), and the
+  // pictures the application asked for and found nowhere (missing: [name]).
+  window.tessaryDrawn = () => ask({ what: "drawn" }, { texts: [], pictureless: [], missing: [] });
 
   function send(message) {
     if (socket && socket.readyState === WebSocket.OPEN) {
@@ -107,7 +108,8 @@
     } else if (message.t === "found" && finds.has(message.id)) {
       const labelled = (list) => list.map(([text, x, y, w, h]) => ({ text, x, y, w, h }));
       finds.get(message.id)(message.frames ? message.frames.map(([x, y, w, h]) => ({ x, y, w, h }))
-                                           : { texts: labelled(message.texts), pictureless: labelled(message.pictureless) });
+                                           : { texts: labelled(message.texts), pictureless: labelled(message.pictureless),
+                                               missing: message.missing });
       finds.delete(message.id);
     } else if (message.t === "clipboard" && navigator.clipboard) {
       navigator.clipboard.writeText(message.text).catch(() => {});

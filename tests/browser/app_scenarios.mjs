@@ -188,7 +188,7 @@ const identifierKeys = (() => {
 // A screen looked at as a person would: pictured (into TSR_BROWSER_SHOTS when set, for a look
 // after a run), and the texts the window draws now (the host's drawn-text record) read for a key
 // of the string table or a picture's file name; a control given a picture that drew only its
-// title, or a picture the program found missing (it says so on standard error), fails too.
+// title, or a picture the program asked for and found nowhere, fails too.
 let screensSeen = 0;
 // README's and docs/app.md's pictures, taken when TSR_APP_SCREENSHOTS names a folder
 // (scripts/make-app-screenshots).
@@ -208,12 +208,12 @@ async function lookAt(page, screen, app) {
     for (const word of text.split(/[^A-Za-z0-9_]+/)) if (identifierKeys.has(word)) keys.push(word);
     for (const m of text.matchAll(/[A-Za-z0-9_-]+\.pn?g?\b/g)) if (/\.(png|pn)$/.test(m[0])) pictureNames.push(m[0]);
   }
-  const missing = [...(app ? app.stderr() : "").matchAll(/no application image named '([^']+)'/g)].map((m) => m[1]);
+  const missing = drawn.missing || [];
   const titleOnly = drawn.pictureless.map((c) => `${c.label || "unlabelled"} at (${c.x}, ${c.y})`);
   check(drawn.texts.length >= 2 && !keys.length && !pictureNames.length && !titleOnly.length && !missing.length,
         `${screen}: ${drawn.texts.length} texts drawn, no key of the string table (${keys.join(", ") || "none"}), ` +
         `no picture's file name (${pictureNames.join(", ") || "none"}), no control showing only its title for its ` +
-        `picture (${titleOnly.join(", ") || "none"}), no picture missing (${[...new Set(missing)].join(", ") || "none"})`);
+        `picture (${titleOnly.join(", ") || "none"}), no picture missing (${missing.join(", ") || "none"})`);
 }
 
 const titleIs = (page, title, ms = kWait) => until(() => page.evaluate((t) => window.tessaryTitle === t, title), ms);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/foundation/ApplicationResources.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/CoverageGuidance.h"
 #include "platform/foundation/Date.h"
@@ -583,6 +584,9 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
                 pictureless->addObject(labelledFrame(control.label, control.frame));
             answer->setObjectForKey(texts, String::fromUTF8("texts"));
             answer->setObjectForKey(pictureless, String::fromUTF8("pictureless"));
+            Ref<MutableArray> missing = MutableArray::create();
+            for (const std::string& name : resources::MissingPictures()) missing->addObject(String::fromUTF8(name));
+            answer->setObjectForKey(missing, String::fromUTF8("missing"));
         } else {
             std::vector<Rect> found = find.kind == BrowserEvent::FindKind::Words
                                           ? WindowFramesOfWords(m_window.get(), find.text)

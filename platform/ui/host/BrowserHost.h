@@ -138,8 +138,9 @@ public:
     // With "what":"words", where the words are drawn (WindowFramesOfWords), at most
     // kMostFoundFrames, answered as above. With "what":"drawn", no words: every text the window
     // draws and the controls given a picture that drew none (DrawnRecord.h), answered as
-    // {"t":"found","id":…,"texts":[[text,x,y,w,h],…],"pictureless":[[label,x,y,w,h],…]}, at most
-    // kMostDrawnTexts texts.
+    // {"t":"found","id":…,"texts":[[text,x,y,w,h],…],"pictureless":[[label,x,y,w,h],…],
+    // "missing":[name,…]}, at most kMostDrawnTexts texts; missing: the pictures the application
+    // asked for and found nowhere (resources::MissingPictures).
     static constexpr size_t kMostDrawnTexts = 4096;
 
     // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
