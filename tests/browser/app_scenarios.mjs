@@ -158,9 +158,12 @@ async function framesLabelled(page, label, ms = kWait) {
 }
 
 // A tap at the middle of what shows the words: the frontmost, or with `near` the one level with
-// the middle of what shows those (a row's info button by the row's name). Throws when nothing
-// shows them within the wait, which ends the scenario saying what was missing.
-async function tapLabel(page, label, { near } = {}) {
+// the middle of what shows those (a row's info button by the row's name), with `rightmost` the
+// one furthest right (a row's switch beside the row's own words), with `largest` or `smallest`
+// the largest or smallest (the slide being edited or its thumbnail in the strip); `at` [fx, fy] aims that far across and down it instead
+// of its middle (a slide's empty foot). Throws when nothing shows them within the wait, which ends
+// the scenario saying what was missing.
+async function tapLabel(page, label, { near, rightmost, largest, smallest, at = [0.5, 0.5] } = {}) {
   const frames = await framesLabelled(page, label);
   let frame = frames[0];
   if (near && frame) {
@@ -170,8 +173,32 @@ async function tapLabel(page, label, { near } = {}) {
     const off = (f) => Math.abs(f.y + f.h / 2 - level);
     frame = frames.reduce((best, f) => (off(f) < off(best) ? f : best));
   }
+  if (rightmost && frame) frame = frames.reduce((best, f) => (f.x + f.w > best.x + best.w ? f : best));
+  if (largest && frame) frame = frames.reduce((best, f) => (f.w * f.h > best.w * best.h ? f : best));
+  if (smallest && frame) frame = frames.reduce((best, f) => (f.w * f.h < best.w * best.h ? f : best));
   if (!frame) throw new Error(`nothing on show reads "${label}"`);
-  await tap(page, frame.x + frame.w / 2, frame.y + frame.h / 2);
+  await tap(page, frame.x + frame.w * at[0], frame.y + frame.h * at[1]);
+  return frame;
+}
+
+// Where the window draws the words (a page's, a cell's, a prompt's), front to back; waited for
+// while none is drawn yet.
+async function framesOfWords(page, words, ms = kWait) {
+  let frames = [];
+  await until(async () => (frames = await page.evaluate((w) => window.tessaryFindWords(w), words)).length > 0, ms, 100);
+  return frames;
+}
+
+// A tap aimed at drawn words as a person aims at text: at their middle; with `after` that many
+// points past their end on their line (where a tap puts the caret at the line's end); with
+// `below` that many of their lines' heights under them; with `double` twice (a word selected).
+async function tapWords(page, words, { after, below, double } = {}) {
+  const [frame] = await framesOfWords(page, words);
+  if (!frame) throw new Error(`nothing on show draws "${words}"`);
+  const x = after ? frame.x + frame.w + after : frame.x + frame.w / 2;
+  const y = frame.y + frame.h / 2 + (below ? below * frame.h : 0);
+  await tap(page, x, y);
+  if (double) await tap(page, x, y);
   return frame;
 }
 
@@ -503,7 +530,7 @@ try {
     app = null;
   }
   if (process.env.TSR_BROWSER_SCENARIOS !== "shell")
-    await runEditorScenarios({ browser, check, until, tap, tapLabel, framesLabelled, settled, startApp, stopApp, work, snapshot,
+    await runEditorScenarios({ browser, check, until, tap, tapLabel, tapWords, framesLabelled, settled, startApp, stopApp, work, snapshot,
                                canvasSimilarity, lookAt, docsPicture });
 } catch (error) {
   check(false, "scenario ran to its end: " + (error && error.stack ? error.stack : error));

@@ -26,7 +26,7 @@ const python = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3
 const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budget.xlsx", "Phone.xlsx"];
 
 export async function runEditorScenarios(t) {
-  const { browser, check, until, tap, tapLabel, startApp, stopApp, work } = t;
+  const { browser, check, until, tap, tapLabel, tapWords, startApp, stopApp, work } = t;
   const settled = (page) => t.settled(page, 2500);
   const folder = path.join(work, "Editors");
   fs.mkdirSync(folder, { recursive: true });
@@ -52,18 +52,13 @@ export async function runEditorScenarios(t) {
     return n;
   }, [x, y, w, h]);
   const titleIs = (page, title) => until(() => page.evaluate((w) => window.tessaryTitle === w, title));
-  const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
-  // Taps in turn, the window settled after each.
-  const tapsSettled = async (page, points) => {
-    for (const [x, y] of points) {
-      await tap(page, x, y);
-      await settled(page);
-    }
-  };
+  // The word processor's page is drawn from pictures of its text, which the host's record of drawn
+  // texts does not read: its places are aimed at by where the page lays its lines out.
   const doubleTap = async (page, x, y) => {
     await tap(page, x, y);
     await tap(page, x, y);
   };
+  const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
   // The editor's Close, then the alert's Save; the list comes back once the document is written.
   const closeSaving = async (page) => {
     await settled(page);
@@ -73,9 +68,9 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Save");
     return titleIs(page, "Documents");
   };
-  // The slide editor's own Save at (141, 22) (a picture), then its Close: no question once saved.
+  // The slide editor's own Save, then its Close: no question once saved.
   const saveThenClose = async (page) => {
-    await tap(page, 141, 22);
+    await tapLabel(page, "Save");
     await settled(page);
     await tapLabel(page, "Close");
     return titleIs(page, "Documents");
@@ -102,21 +97,22 @@ export async function runEditorScenarios(t) {
     await settled(page);
 
     // The workbook: its toolbar's pictures named in words (Bold, Freeze Panes, Sort); the formula
-    // bar's field right of the name box; B2 at (156, 166).
+    // bar's field ("Formula") right of the name box; the cells by their references, the headers
+    // as "Column C" and "Row 2".
     check(await open(page, "Budget.xlsx"), "a tapped workbook opens in the sheet editor");
-    await tap(page, 156, 166);
-    await tap(page, 640, 101);
+    await tapLabel(page, "B2");
+    await tapLabel(page, "Formula");
     check(await typing(page), "a tap on the formula bar gives it the keys");
     await page.keyboard.type("=SUM(A1:A3)");
     await page.keyboard.press("Enter");
-    await tap(page, 156, 166);
+    await tapLabel(page, "B2");
     await tapLabel(page, "Bold");
-    await tap(page, 240, 125);  // column C's header
+    await tapLabel(page, "Column C");
     await tapLabel(page, "Sort");
     await settled(page);
     await look(page, "the sort popover");
     await tapLabel(page, "Sort");  // the sort popover's button, over the bar's
-    await tap(page, 16, 166);  // row 2's header: the rows above it freeze
+    await tapLabel(page, "Row 2");  // the rows above it freeze
     await tapLabel(page, "Freeze Panes");
     await settled(page);
     await look(page, "the workbook edited");
@@ -142,30 +138,35 @@ export async function runEditorScenarios(t) {
     await look(page, "the document edited, its format bar down");
     await screenshot(page, "app-wordprocessor.png");
     // Tracking on from the tools popover (the bar's spanner, "Tools", its "Track Changes" row,
-    // that screen's switch at (960, 134)); a tap on the page closes the popover. Then "here."
-    // double-tapped and deleted: the page makes room for the markup column and shows the
-    // deletion's bubble there.
+    // that screen's switch at the row's right end); a tap on the page at (300, 600) closes the
+    // popover. Then "here." double-tapped and deleted: the page makes room for the markup column
+    // and shows the deletion's bubble there.
     await tapLabel(page, "Tools");
     await settled(page);
     await look(page, "the word processor's tools");
     await tapLabel(page, "Track Changes");
     await settled(page);
     await look(page, "the Track Changes page");
-    await tapsSettled(page, [[960, 134], [300, 600]]);
+    await tapLabel(page, "Track Changes", { rightmost: true });
+    await settled(page);
+    await tap(page, 300, 600);
+    await settled(page);
     await doubleTap(page, 325, 279);
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
     check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line puts the caret at the document's end; the bar's "Insert Object",
-    // its chooser's "Tables" page and the first table style at (770, 164).
-    await tapsSettled(page, [[400, 342]]);
+    // A tap under the last line (at y 342) puts the caret at the document's end; the bar's "Insert Object",
+    // its chooser's "Tables" page and the first table style ("Table style 1").
+    await tap(page, 400, 342);
+    await settled(page);
     await tapLabel(page, "Insert Object");
     await settled(page);
     await tapLabel(page, "Tables");
     await settled(page);
     await look(page, "the insert chooser's tables");
-    await tapsSettled(page, [[770, 164]]);
+    await tapLabel(page, "Table style 1");
+    await settled(page);
     check(await closeSaving(page), "the document closes with its changes saved");
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
     // same tap over the same folder (taken once the program has stopped).
@@ -177,30 +178,30 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Close");
     check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
 
-    // The slide show: the slide list's "+" opens the new-slide chooser, whose "Title slide" is at
-    // (251, 453); the bar's Save at (141, 22). The slide fills x 163 to 1002 of the editor.
+    // The slide show: the slide list's "+" ("New Slide") opens the new-slide chooser, whose
+    // "Title slide" is tapped by its caption. The slide fills x 163 to 1002 of the editor.
     check(await open(page, "Show.pptx"), "a tapped presentation opens in the slide editor");
-    await tap(page, 70, 727);
+    await tapLabel(page, "New Slide");
     await settled(page);
     await look(page, "the new-slide chooser");
-    await tap(page, 251, 453);
+    await tapWords(page, "Title slide");
     await settled(page);
     await look(page, "the new slide");
     await screenshot(page, "app-presentation.png");
-    // The new slide's title placeholder (30 to 45 % down the slide) double-tapped takes the keys;
-    // a tap on the slide's empty foot ends the editing, which writes the text into the slide.
+    // The new slide's title placeholder, double-tapped on its prompt, takes the keys; a tap on the
+    // slide's empty foot ends the editing, which writes the text into the slide.
     await page.waitForTimeout(700);
-    await doubleTap(page, 582, 379);
+    await tapWords(page, "Double tap to add title", { double: true });
     check(await typing(page), "a double tap on the new slide's title placeholder gives it the keys");
     await page.keyboard.type("Next steps");
     await settled(page);
     await page.waitForTimeout(700);
-    await tap(page, 300, 640);
+    await tapLabel(page, "Slide 2", { largest: true, at: [0.2, 0.95] });
     await settled(page);
-    // Back to the first slide by its thumbnail in the strip; its blue rectangle (x 283 to 463, y 441
-    // to 531) tapped to select it, then dragged by (60, 30) points. A pause between the two, or the
-    // drag's touch would be the tap's second.
-    await tap(page, 70, 114);
+    // Back to the first slide by its thumbnail in the strip; its blue rectangle, found by its
+    // colour, tapped at its middle to select it, then dragged by (60, 30) points. A pause between
+    // the two, or the drag's touch would be the tap's second.
+    await tapLabel(page, "Slide 1", { smallest: true });
     await settled(page);
     slideEdges = await page.evaluate(() => {
       const d = document.getElementById("screen").getContext("2d").getImageData(0, 650, 1024, 1).data;
@@ -208,33 +209,38 @@ export async function runEditorScenarios(t) {
       for (let x = 0; x < 1024; ++x) if (d[4 * x] > 250 && d[4 * x + 1] > 250 && d[4 * x + 2] > 250) white.push(x);
       return [white[0], white.at(-1) + 1];
     });
-    // The leftmost and topmost pixels of the rectangle's own blue (#3465a4) on the slide.
-    const shapeCorner = () => page.evaluate(() => {
+    // The leftmost and topmost pixels of the rectangle's own blue (#3465a4) on the slide, and
+    // its middle.
+    const shapeBox = () => page.evaluate(() => {
       const d = document.getElementById("screen").getContext("2d").getImageData(163, 330, 840, 340).data;
-      let left = Infinity, top = Infinity;
+      let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
       for (let y = 0; y < 340; ++y)
         for (let x = 0; x < 840; ++x) {
           const i = 4 * (y * 840 + x);
           if (Math.abs(d[i] - 52) < 6 && Math.abs(d[i + 1] - 101) < 6 && Math.abs(d[i + 2] - 164) < 6) {
             left = Math.min(left, x + 163);
             top = Math.min(top, y + 330);
+            right = Math.max(right, x + 164);
+            bottom = Math.max(bottom, y + 331);
           }
         }
-      return [left, top];
+      return { corner: [left, top], middle: [Math.round((left + right) / 2), Math.round((top + bottom) / 2)] };
     });
+    const shapeCorner = async () => (await shapeBox()).corner;
     // On a loaded machine the frames of the slide shown again may still be coming in when the
     // frame count has paused: wait for the rectangle itself.
     const shapeBefore = await until(async () => {
       const corner = await shapeCorner();
       return Number.isFinite(corner[0]) ? corner : null;
     }, 10000, 200) ?? [Infinity, Infinity];
-    await tap(page, 370, 486);
+    const [mx, my] = (await shapeBox()).middle;
+    await tap(page, mx, my);
     await settled(page);
     await page.waitForTimeout(700);
-    await page.mouse.move(370, 486);
+    await page.mouse.move(mx, my);
     await page.mouse.down();
     for (let k = 1; k <= 10; ++k) {
-      await page.mouse.move(370 + 6 * k, 486 + 3 * k);
+      await page.mouse.move(mx + 6 * k, my + 3 * k);
       await page.waitForTimeout(40);
     }
     await page.mouse.up();
@@ -248,25 +254,26 @@ export async function runEditorScenarios(t) {
           `the dragged rectangle follows the finger on the slide (${shapeBefore} to ${shapeAfter})`);
     // The strip's menu (a tap on the selected thumbnail: Delete, Duplicate, Hide to its right)
     // duplicates the first slide after it; the copy's own menu hides it. The show then skips it.
-    const menuOn = async (y) => {
+    const menuOn = async (slide) => {
       await page.waitForTimeout(700);
-      await tap(page, 70, y);
+      const thumbnail = await tapLabel(page, slide, { smallest: true });
+      const y = Math.round(thumbnail.y + thumbnail.h / 2);
       await settled(page);
       // The menu's dark band above its words; a first tap that only selected the thumbnail
       // leaves the slide's grey there.
       if ((await pixelAt(page, 240, y - 14)).some((c) => c > 60)) {
         await page.waitForTimeout(700);
-        await tap(page, 70, y);
+        await tapLabel(page, slide, { smallest: true });
         await settled(page);
       }
       const menu = await pixelAt(page, 240, y - 14);
       return menu.every((c) => c < 60);
     };
-    check(await menuOn(114), "a tap on the selected thumbnail opens the strip's menu");
+    check(await menuOn("Slide 1"), "a tap on the selected thumbnail opens the strip's menu");
     await look(page, "the slide strip's menu");
     await tapLabel(page, "Duplicate");
     await settled(page);
-    check(await menuOn(224), "the duplicate's thumbnail opens the menu");
+    check(await menuOn("Slide 2"), "the duplicate's thumbnail opens the menu");
     await tapLabel(page, "Hide");
     await settled(page);
     // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
@@ -340,9 +347,9 @@ export async function runEditorScenarios(t) {
     check(await open(page, "Twin.pptx"), "a second copy of the presentation opens");
     check(await saveThenClose(page), "the untouched presentation, saved, closes");
 
-    // The text file: its first line ends at about x 165 on the line at y 104.
+    // The text file: a tap past the end of its first line.
     check(await open(page, "Notes.txt"), "a tapped text file opens in the text editor");
-    await tap(page, 400, 104);
+    await tapWords(page, "The cat sat on the mat.", { after: 60 });
     check(await typing(page), "a tap in the text places the caret and gives it the keys");
     await page.keyboard.type(" Hello.");
     // Find from the caret (the format bar's "Find"; its popover's field takes the keys, its
@@ -363,14 +370,14 @@ export async function runEditorScenarios(t) {
     await context.close();
 
     // A phone-wide tab: the application launched again for the phone. The phone's sheet editor
-    // puts the name box and the bar under the navigation bar and B2 at (155, 122).
+    // puts the name box and the bar under the navigation bar.
     const phoneContext = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 1 });
     const phone = await phoneContext.newPage();
     await phone.goto(app.url, { timeout: 15000 });
     check(await titleIs(phone, "Documents"), "a phone-wide tab shows the list");
     check(await open(phone, "Phone.xlsx"), "a tapped workbook opens in the phone's sheet editor");
-    await tap(phone, 155, 122);
-    await tap(phone, 235, 57);
+    await tapLabel(phone, "B2");
+    await tapLabel(phone, "Formula");
     check(await typing(phone), "the phone's formula bar takes the keys");
     await phone.keyboard.type("=SUM(A1:A3)");
     await phone.keyboard.press("Enter");
