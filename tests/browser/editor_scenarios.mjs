@@ -52,12 +52,6 @@ export async function runEditorScenarios(t) {
     return n;
   }, [x, y, w, h]);
   const titleIs = (page, title) => until(() => page.evaluate((w) => window.tessaryTitle === w, title));
-  // The word processor's page is drawn from pictures of its text, which the host's record of drawn
-  // texts does not read: its places are aimed at by where the page lays its lines out.
-  const doubleTap = async (page, x, y) => {
-    await tap(page, x, y);
-    await tap(page, x, y);
-  };
   const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
   // The editor's Close, then the alert's Save; the list comes back once the document is written.
   const closeSaving = async (page) => {
@@ -119,17 +113,17 @@ export async function runEditorScenarios(t) {
     await screenshot(page, "app-spreadsheet.png");
     check(await closeSaving(page), "the workbook closes with its changes saved");
 
-    // The document: its second paragraph ends at about x 350 on the line at y 197. Once the
-    // keyboard is up the format bar and the ruler come down under the navigation bar and the page
-    // comes down with them, by 82 points: the line is then at y 279.
+    // The document: a tap past the end of its second paragraph's line. Once the keyboard is up
+    // the format bar and the ruler come down under the navigation bar and the page comes down with
+    // them: the words are found again where they are drawn then.
     // Typed at once after the tap, before the caret is placed: the keys wait for it (the saved
     // document's text below holds them all).
     check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
-    await tap(page, 420, 197);
+    await tapWords(page, "Second paragraph here.", { after: 60 });
     await page.keyboard.type(" It rained.");
     check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
-    await doubleTap(page, 250, 279);
+    await tapWords(page, "paragraph", { double: true });
     await settled(page);
     // With the keyboard up the format bar comes down under the navigation bar: its style
     // control's "Italic".
@@ -138,8 +132,8 @@ export async function runEditorScenarios(t) {
     await look(page, "the document edited, its format bar down");
     await screenshot(page, "app-wordprocessor.png");
     // Tracking on from the tools popover (the bar's spanner, "Tools", its "Track Changes" row,
-    // that screen's switch at the row's right end); a tap on the page at (300, 600) closes the
-    // popover. Then "here." double-tapped and deleted: the page makes room for the markup column
+    // that screen's switch at the row's right end); a tap on the page's first line closes the
+    // popover. Then "here" double-tapped and deleted: the page makes room for the markup column
     // and shows the deletion's bubble there.
     await tapLabel(page, "Tools");
     await settled(page);
@@ -149,15 +143,16 @@ export async function runEditorScenarios(t) {
     await look(page, "the Track Changes page");
     await tapLabel(page, "Track Changes", { rightmost: true });
     await settled(page);
-    await tap(page, 300, 600);
+    await tapWords(page, "The quick brown fox");
     await settled(page);
-    await doubleTap(page, 325, 279);
+    await tapWords(page, "here", { double: true });
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
     check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line (at y 342) puts the caret at the document's end; the bar's "Insert Object",
-    // its chooser's "Tables" page and the first table style ("Table style 1").
+    // A tap under the last line (at y 342: below the page's words, where the drawn-text record has
+    // nothing to find) puts the caret at the document's end; the bar's "Insert Object", its
+    // chooser's "Tables" page and the first table style ("Table style 1").
     await tap(page, 400, 342);
     await settled(page);
     await tapLabel(page, "Insert Object");
