@@ -50,23 +50,9 @@ void CustomSplitViewController::setOverlayViewController(UIViewController* contr
     layoutSplitViews();
 }
 
-namespace {
-// The layer has no controller layout pass of its own: the shell's root view reports its layout
-// to the shell as the platform's would.
-class SplitShellRootView : public UIView {
-public:
-    SplitShellRootView(const Rect& frame, CustomSplitViewController* shell) : UIView(frame), m_shell(shell) {}
-    void layoutSubviews() override {
-        if (m_shell) m_shell->viewWillLayoutSubviews();
-    }
-
-private:
-    CustomSplitViewController* m_shell;
-};
-}  // namespace
-
 void CustomSplitViewController::loadView() {
-    Ref<UIView> root = make<SplitShellRootView>(UIScreen::mainScreen()->applicationFrame(), this);
+    // Its layout is told to the shell (viewWillLayoutSubviews) as every controller's view tells it.
+    Ref<UIView> root = make<UIView>(UIScreen::mainScreen()->applicationFrame());
     root->setAutoresizesSubviews(true);
     root->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     root->setBackgroundColor(UIColor::colorWithWhite(1.0 / 3.0, 1));

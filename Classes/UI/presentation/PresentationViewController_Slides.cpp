@@ -165,6 +165,13 @@ void PresentationViewController::addSlide(Slide* slide) {
 
 void PresentationViewController::setPage(SlideBase* slide, SingleSlideView* view) {
     if (view) view->setPage(slide);
+    // The slide being edited is named by its number, as its thumbnail in the strip is.
+    if (view && view == _singleSlideView.get())
+        if (PresentationDocument* document = presentationDocument()) {
+            const std::vector<Ref<Slide>>& slides = document->GetSlides();
+            for (size_t i = 0; i < slides.size(); ++i)
+                if (static_cast<SlideBase*>(slides[i].get()) == slide) view->setAccessibilityLabel(SlideLabel(i));
+        }
     if (view && _playInExternalScreen && view->playMode()) setPageInExternalScreen(slide);
 }
 

@@ -82,6 +82,8 @@ Ref<UITableViewCell> TrackChangesOptionsViewController::tableViewCellForRowAtInd
             Ref<UISwitch> control = make<UISwitch>();
             control->setTag(kTrackingSwitchTag);
             control->setOn(editor && editor->trackChanges());
+            // The switch shows no words: named by its row's.
+            control->setAccessibilityLabel(presentationText(u"Track Changes"));
             placeOptionsSwitch(control.get(), content);
             control->addTarget(
                 [weak](UIControl* sender, UIEvent*) {
