@@ -101,16 +101,14 @@ const std::vector<std::string> kInsertedShapeKinds = [] {
     // square frame (LibreOffice lists every guide, those left at its defaults too). The up and
     // left-right arrows' value is their head's end, a quarter of the box in: the head's length,
     // a quarter of the square's side, is their second guide. The chevron's and notched arrow's
-    // value is the point's or head's base three quarters in (a point and head a quarter long);
-    // the curved arrows' is the head's near edge three quarters down, with the band's far edge
-    // and the head's base at their slide-show defaults (19,440 and 14,400 or 7,200 of 21,600): a
-    // band 0.05 thick, a head a quarter wide and a third long.
+    // value is the point's or head's base three quarters in (a point and head a quarter long); the
+    // curved arrows keep the preset's defaults.
     for (const char* preset :
          {"rightArrow adjust=50000 25000", "upArrow adjust=50000 25000", "leftRightArrow adjust=50000 25000",
-          "curvedLeftArrow adjust=5000 25000 33333", "curvedRightArrow adjust=5000 25000 33333", "chevron adjust=25000",
-          "leftArrowCallout adjust=40000 25000 20000 50000", "notchedRightArrow adjust=50000 25000",
-          "upArrowCallout adjust=40000 25000 20000 50000", "wedgeEllipseCallout adjust=-20833 62500", "lightningBolt",
-          "sun adjust=25000"})
+          "curvedLeftArrow adjust=25000 50000 25000", "curvedRightArrow adjust=25000 50000 25000",
+          "chevron adjust=25000", "leftArrowCallout adjust=40000 25000 20000 50000",
+          "notchedRightArrow adjust=50000 25000", "upArrowCallout adjust=40000 25000 20000 50000",
+          "wedgeEllipseCallout adjust=-20833 62500", "lightningBolt", "sun adjust=25000"})
         kinds.push_back(std::string("ooxml-") + preset);
     return kinds;
 }();
