@@ -10,6 +10,7 @@
 #include "CloudSDK/Services/StorageService.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/PlainTextFiles.h"
+#include "engine/formats/InputProbe.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
@@ -269,6 +270,9 @@ bool ZozuraVerazEzazed::loadWorkbookFromFilename(const String* path, bool* requi
         default: break;
     }
     if (!m_workbook) *requiresPassword = itemPasswordCase(error->GetErrorCode(), true);
+    m_loadFailure = m_workbook ? nullptr : error;
+    m_loadFailedPath = m_workbook || !path ? nullptr : String::create(path->u16());
+    if (!m_workbook && errorText) m_loadFailure->SetErrorEx(errorText, false);
     return m_workbook != nullptr;
 }
 
@@ -303,9 +307,31 @@ bool ZozuraVerazEzazed::loadWorkbookFromData(const Data* data, const String* dat
         m_workbook =
             XLSXReaderWriter::documentFromData(data, error.get(), WorkbookUIInfo::infoWithPassword(password).get());
     }
+    m_loadFailure = m_workbook ? nullptr : error;
+    m_loadFailedPath = nullptr;
     if (m_workbook) return true;
     if (needsPassword && itemPasswordCase(error->GetErrorCode(), false)) *needsPassword = true;
     return false;
+}
+
+Ref<String> ZozuraVerazEzazed::loadFailureText() const {
+    if (!m_loadFailure) return nullptr;
+    // A file no reader takes has its verdict from what it holds; a refused one, the reader's.
+    std::string cause = m_loadFailedPath ? InputProbe::Probe(m_loadFailedPath->toUTF8()).UnreadCause() : std::string();
+    const String* readerText = m_loadFailure->ErrorString();
+    if (cause.empty() && readerText && !readerText->view().empty()) {
+        const std::string text = readerText->toUTF8();
+        const int32_t code = m_loadFailure->GetErrorCode();
+        if (code == XLSXReaderWriter::kXLSXErrorDamaged || code == PPTXReaderWriter::kPPTXErrorDamaged)
+            cause = "damaged: " + text;
+        else if (code == XLSXReaderWriter::kXLSXErrorUnsupported || code == PPTXReaderWriter::kPPTXErrorUnsupported)
+            cause = "unsupported: " + text;
+        else cause = "damaged (" + text + ")";
+    }
+    if (cause.empty()) return nullptr;
+    if (cause[0] >= 'a' && cause[0] <= 'z') cause[0] = char(cause[0] - 'a' + 'A');
+    if (cause.back() != '.') cause += '.';
+    return String::createFromUTF8(cause);
 }
 
 void ZozuraVerazEzazed::unLoad() {

@@ -10,6 +10,7 @@
 #include "Classes/OfficeSandboxDocument.h"
 #include "Classes/SaveBackInfo.h"
 #include "CloudSDK/Services/StorageService.h"
+#include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
@@ -86,6 +87,12 @@ public:
     bool loadWorkbookFromData(const Data* data, const String* dataType, Ref<ErrorOb>* error, bool* needsPassword);
     // Lets go of the loaded document, the service's local copy and the password; the location stays.
     void unLoad();
+    // Why the last load from a file or data failed, as the reader gave it; null when it loaded.
+    const ErrorOb* loadFailure() const { return m_loadFailure.get(); }
+    // That failure in words, the verdict every command gives the same file, as a sentence ("Damaged:
+    // word/document.xml has no ZIP64 size in its local header."); null when neither the file nor
+    // the reader names a cause.
+    Ref<String> loadFailureText() const;
 
     // ---- platform document wrapper
     // Sets filename and, in a build that uses wrappers, makes a new wrapper for the path.
@@ -189,6 +196,8 @@ private:
     Ref<String> m_name;
     Ref<String> m_filename;
     Ref<String> m_password;
+    Ref<ErrorOb> m_loadFailure;
+    Ref<String> m_loadFailedPath;  // the file that failed; none for data
     bool m_bLastSaveKeptVersion = false;
     int m_iLastSaveFailure = 0;
     bool m_bLastSaveLostVersion = false;

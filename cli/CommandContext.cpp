@@ -54,24 +54,7 @@ bool IsSlideShow(const InputProbe& probe) {
     return probe.kind == InputProbe::Kind::PPT || probe.kind == InputProbe::Kind::OlderPPT;
 }
 
-int FailOlderDocument(const std::string& file, const InputProbe& probe) { return Fail(file, UnreadInputCause(probe)); }
-
-std::string UnreadInputCause(const InputProbe& probe) {
-    switch (probe.kind) {
-        case InputProbe::Kind::Missing: return "not found";
-        case InputProbe::Kind::Unreadable: return "cannot be read (" + probe.detail + ")";
-        case InputProbe::Kind::Damaged: return probe.DamagedVerdict();
-        case InputProbe::Kind::OlderWordFile:
-            return "unsupported: a word-processing file in a format older than 1997 (version number " + probe.detail +
-                   ")";
-        case InputProbe::Kind::OlderDOC:
-            return "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
-                   probe.detail + ")";
-        // A format known by name but not read (a Word 2003 XML document).
-        case InputProbe::Kind::NotOffice: return probe.detail;
-        default: return "";
-    }
-}
+int FailOlderDocument(const std::string& file, const InputProbe& probe) { return Fail(file, probe.UnreadCause()); }
 
 std::string WriteFailureCause(const std::string& path, const std::string& engineText) {
     const size_t slash = path.find_last_of('/');
@@ -475,7 +458,7 @@ Ref<Workbook> CommandContext::OpenWithPassword(const std::string& path, const In
             case kUnknownScheme:
                 // A package of a known scheme is refused for its settings (a spin count past
                 // what a key derivation may take, say): the scheme is named.
-                if (package && probe.detail == XLSXFiles::kStandardRC4Scheme) {
+                if (package && probe.detail == InputProbe::kStandardRC4Scheme) {
                     Fail(path, "unsupported (Standard encryption with RC4)");
                     return nullptr;
                 }

@@ -10,8 +10,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/DOCFiles.h"
-#include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
+#include "engine/formats/InputProbe.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "platform/foundation/Object.h"
 
@@ -32,10 +32,6 @@ OutputFormat OutputFormatOf(const std::string& path);
 bool IsOlderDocument(const InputProbe& probe);
 bool IsSlideShow(const InputProbe& probe);
 int FailOlderDocument(const std::string& file, const InputProbe& probe);
-// What every command says of an input that none of them reads, from its probe: missing,
-// unreadable, damaged, a document older than the formats read or a known format not read. Empty
-// for any other input, whose reader gives its own verdict.
-std::string UnreadInputCause(const InputProbe& probe);
 
 // Why a file could not be written, from the state of its folder and the engine's own words.
 std::string WriteFailureCause(const std::string& path, const std::string& engineText);

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "cli/CommandLine.h"
-#include "cli/InputProbe.h"
 #include "cli/PPTFiles.h"
 #include "cli/PPTXFiles.h"
 #include "cli/TessaryCommands.h"
+#include "engine/formats/InputProbe.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"

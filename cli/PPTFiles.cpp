@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/InputProbe.h"
 #include "cli/PPTXFiles.h"
 #include "cli/PresentationText.h"
 #include "cli/TessaryCommands.h"
+#include "engine/formats/InputProbe.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
@@ -61,12 +61,6 @@ std::string slideShowMasterLines(PresentationDocument* presentation) {
 }
 
 }  // namespace
-
-std::string ProtectionScheme(CompoundFile* file) {
-    const std::string scheme = InputProbe::ProtectionName(InputProbe::Protection::RC4CryptoAPI);
-    const uint32_t bits = PPTHelper::EncryptionSessionKeyBits(file);
-    return bits ? scheme + " (" + std::to_string(bits) + "-bit key)" : scheme;
-}
 
 Ref<PresentationDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
     Ref<PresentationUIInfo> info = make<PresentationUIInfo>();

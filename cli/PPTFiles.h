@@ -22,9 +22,6 @@ namespace PPTFiles {
 inline constexpr int32_t kPasswordNeeded = -0x8002;
 inline constexpr int32_t kWrongPassword = 0x8002;
 
-// "RC4 CryptoAPI (N-bit key)" from the encryption session the newest user edit names, or "RC4
-// CryptoAPI" when it cannot be found.
-std::string ProtectionScheme(CompoundFile* file);
 
 // The slide show at path, or none with the reader's code in error (a document whose header token
 // is unknown is none, with that code). A document that did not read whole is returned marked

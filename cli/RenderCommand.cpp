@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cli/CommandContext.h"
-#include "cli/InputProbe.h"
 #include "cli/TessaryCommands.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSXCharts.h"
+#include "engine/formats/InputProbe.h"
 
 namespace tsr::RenderCommand {
 

@@ -9,12 +9,12 @@
 #include "cli/ConvertCommand.h"
 #include "cli/DOCXFiles.h"
 #include "cli/InfoCommand.h"
-#include "cli/InputProbe.h"
 #include "cli/RenderCommand.h"
 #include "cli/ServeCommand.h"
 #include "cli/StoreCommand.h"
 #include "cli/TextFiles.h"
 #include "cli/WebDAVCommand.h"
+#include "engine/formats/InputProbe.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 #include "platform/foundation/MemoryChecking.h"
@@ -100,7 +100,7 @@ std::string OutputFailure(const std::string& out) { return WriteFailureCause(out
 std::string ConversionRefusal(const std::string& in, const std::string& extension) {
     // An input no command reads gets the verdict info and cat give it, whatever the output.
     const InputProbe probe = InputProbe::Probe(in);
-    if (std::string cause = UnreadInputCause(probe); !cause.empty()) return cause;
+    if (std::string cause = probe.UnreadCause(); !cause.empty()) return cause;
     const std::string conversions = ConversionsOfInput(in, probe);
     if (!conversions.empty()) return ConversionRefusalOf(conversions, extension);
     return "not an input that converts to " + extension + ": only " + InputsConvertingTo(extension) + " converts to " +

@@ -6,7 +6,7 @@
 #include "app/wordprocessor/light/PlainTextFiles.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/light/TextDocumentIterators.h"
-#include "cli/InputProbe.h"
+#include "engine/formats/InputProbe.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"

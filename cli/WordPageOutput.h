@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
-#include "cli/InputProbe.h"
+#include "engine/formats/InputProbe.h"
 
 namespace tsr::WordPageOutput {
 

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "cli/ExitRelease.h"
-#include "cli/InputProbe.h"
 #include "cli/XLSXFiles.h"
+#include "engine/formats/InputProbe.h"
 
 #include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSGlobalSubstream.h"

@@ -33,8 +33,5 @@ std::string NamePartCounts(const WorkbookPartCounts& counts);
 // came from no package. A package saved again keeps them (the save says what it left out).
 std::string PartsNotCarriedOver(Workbook* workbook);
 
-// Standard encryption naming RC4 as its cipher, which the reader does not open.
-inline constexpr const char* kStandardRC4Scheme = "Standard encryption (SHA1, RC4)";
-
 }  // namespace XLSXFiles
 }  // namespace tsr

@@ -164,10 +164,14 @@ void AbstractOfficeDocumentViewController::loadSheet(bool downloaded) {
                        u"files.")
                 .get(),
             this, editorText(u"OK").get(), {nullptr});
-    else
-        alert =
-            ext::UIAlertView::alertWithTitle(editorText(u"Load Failed").get(), editorText(loadFailedMessageKey()).get(),
-                                             this, editorText(u"OK").get(), {nullptr});
+    else {
+        // The cause in words, as every command names it for that file; the general sentence only
+        // where neither the file nor the reader names one.
+        const Ref<String> cause = m_sheet->loadFailureText();
+        alert = ext::UIAlertView::alertWithTitle(editorText(u"Load Failed").get(),
+                                                 cause ? cause.get() : editorText(loadFailedMessageKey()).get(), this,
+                                                 editorText(u"OK").get(), {nullptr});
+    }
     alert->setTag(kLoadFailedAlertTag);
     alert->show();
     showActivityScreen(false);

@@ -97,6 +97,8 @@ TEST(AutoSaveFileHandler, RecoveryMakesOneUniqueCopyPerShowingWithAnAlert) {
     EXPECT_FALSE(message.starts_with("UNSAVED_FILE_FAILED_TO_CLOSE")) << message;
     ASSERT_EQ(alerts[0]->buttonTitles().size(), 1u);
     EXPECT_EQ(alerts[0]->buttonTitles()[0]->toUTF8(), "OK");
+    // Answered, as the user would: left standing, it would be the next test's first alert.
+    alerts[0]->dismissWithClickedButtonIndex(0);
 
     // Two left-over files: one per showing.
     folder.write(".autosaved.A.docx", std::string("a"));

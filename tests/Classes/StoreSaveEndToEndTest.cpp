@@ -210,6 +210,8 @@ TEST_F(StoreSaveEndToEnd, KilledProgramLeavesACopyThatIsRecovered) {
     const std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0]->message()->toUTF8().find("Book (Recovered).xlsx"), std::string::npos);
+    // Answered, as the user would: left standing, it would be the next test's first alert.
+    alerts[0]->dismissWithClickedButtonIndex(0);
     ASSERT_TRUE(std::filesystem::exists(document("Book (Recovered).xlsx")));
     EXPECT_FALSE(std::filesystem::exists(document(".autosaved.Book.xlsx")));
     EXPECT_FALSE(AutoSaveFileHandler::handleAutoSaveFilesExisting());

@@ -23,8 +23,8 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".mm")
 
 # (name, files governed, headers forbidden, {file let off: why})
 RULES = [
-    ("the command line reaches containers only through the probe", ["cli/"], ["engine/containers/"], {
-        "cli/InputProbe.cpp": "the probe reads compound files and encryption information itself",
+    ("the command line reaches containers only through the engine's probe and readers", ["cli/"],
+     ["engine/containers/"], {
         "cli/AppCommand.cpp": "the browser host's tiles are deflated by the zip writer's compressor",
     }),
     ("the tablet shell knows its detail pane only as a SplitDetailPane", ["Classes/UI/Shell/CustomSplitViewController"],

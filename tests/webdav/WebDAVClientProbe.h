@@ -2,11 +2,13 @@
 // What the WebDAV client tests share: a helper that lists a folder as the account's listing will,
 // a helper that downloads into a file, one listing run over a real connection, and a peer process
 // started for a test and stopped with SIGTERM when the test ends.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -104,7 +106,28 @@ inline WebDAVListingRun RunWebDAVListing(const std::string& server, uint32_t por
 // test waiting for ever). Its first line of output is kept (a peer prints its ports there).
 class WebDAVTestProcess {
 public:
-    explicit WebDAVTestProcess(const std::vector<std::string>& arguments, bool readFirstLine = false) {
+    // With a listener (a socket the test bound and listens on), the program is handed it as its
+    // first inherited socket (descriptor 3, LISTEN_FDS=1, LISTEN_PID its own process id), so that
+    // no other program can take the port between the test's choosing it and the server's start.
+    explicit WebDAVTestProcess(const std::vector<std::string>& arguments, bool readFirstLine = false,
+                               int listener = -1) {
+        std::vector<std::string> all = {"timeout", "--foreground", "-k", "10", "120"};
+        std::vector<std::string> environment;
+        if (listener >= 0) {
+            // timeout runs the program in a child of its own: the shell there names its own id
+            // before it becomes the program.
+            all.insert(all.end(), {"sh", "-c", "LISTEN_PID=$$ exec \"$0\" \"$@\""});
+            for (char** variable = environ; *variable; ++variable)
+                if (std::strncmp(*variable, "LISTEN_", 7) != 0) environment.emplace_back(*variable);
+            environment.emplace_back("LISTEN_FDS=1");
+        }
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        // Built before the fork: the child of a threaded test may not allocate.
+        std::vector<char*> argv, envp;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return;
         m_pid = fork();
@@ -112,12 +135,13 @@ public:
             dup2(pipeEnds[1], 1);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
-            std::vector<char*> argv;
-            std::vector<std::string> all = {"timeout", "--foreground", "-k", "10", "120"};
-            all.insert(all.end(), arguments.begin(), arguments.end());
-            for (std::string& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execvp("timeout", argv.data());
+            if (listener >= 0) {
+                // dup2 onto itself would leave the descriptor closed on exec.
+                if (listener == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(listener, 3) != 3) _exit(127);
+                execvpe("timeout", argv.data(), envp.data());
+            } else {
+                execvp("timeout", argv.data());
+            }
             _exit(127);
         }
         close(pipeEnds[1]);

@@ -1,5 +1,6 @@
 #pragma once
-// WebDAV servers started for one test on a free loopback port from a generated configuration:
+// WebDAV servers started for one test on a loopback port bound to 0 by the test (held until the
+// server has it: LoopbackPortHold), from a generated configuration:
 // lighttpd's WebDAV module (plain, Digest, Basic, TLS with a certificate made for "localhost"),
 // with an access log of every request line when its module is installed, and Apache's (plain,
 // Digest, Basic).
@@ -29,19 +30,46 @@ namespace tsr::testing {
 
 inline constexpr const char* kLighttpd = "/usr/sbin/lighttpd";
 
-inline uint16_t freeLoopbackPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(s);
-    return port;
-}
+// A loopback port bound to port 0 by the test and held until the server has it, so that no other
+// test's server or client can be given it in between. A listening hold is handed to the server as
+// its socket (lighttpd takes it by socket activation); a shared hold stays bound, not listening,
+// with SO_REUSEADDR, beside which a server that sets it too may bind and listen (Apache does, and
+// takes no inherited socket), while the kernel gives the port to no other bind or connection.
+class LoopbackPortHold {
+public:
+    enum class Kind { Listening, Shared };
+    explicit LoopbackPortHold(Kind kind) {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd < 0) return;
+        const int one = 1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if ((kind == Kind::Shared && setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) ||
+            bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            (kind == Kind::Listening && listen(m_fd, 128) != 0)) {
+            release();
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    ~LoopbackPortHold() { release(); }
+    LoopbackPortHold(const LoopbackPortHold&) = delete;
+    LoopbackPortHold& operator=(const LoopbackPortHold&) = delete;
+
+    int descriptor() const { return m_fd; }
+    uint16_t port() const { return m_port; }
+    void release() {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    uint16_t m_port = 0;
+};
 
 inline bool waitForLoopbackPort(uint16_t port) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -53,6 +81,17 @@ inline bool waitForLoopbackPort(uint16_t port) {
         const bool open = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         close(s);
         if (open) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Whether the server wrote that line to its log before it stopped, polled for ten seconds (a
+// server started on a socket the test listens on takes connections before it can answer them).
+inline bool waitForLogLine(const std::string& log, const std::string& line, const WebDAVTestProcess& process) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (ReadFileText(log).find(line) != std::string::npos) return true;
+        if (!process.running()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -90,7 +129,7 @@ class LighttpdServer {
 public:
     // An expired certificate is made valid up to the day before it was made.
     LighttpdServer(const TemporaryFolder& folder, TestServerAuth auth, bool tls, bool expired = false)
-        : m_port(freeLoopbackPort()) {
+        : m_hold(LoopbackPortHold::Kind::Listening), m_port(m_hold.port()) {
         if (tls) {
             const std::string key = folder.native("key.pem"), cert = folder.native("cert.pem");
             const std::string made =
@@ -110,7 +149,7 @@ public:
     }
     // Over TLS with a certificate the test made (tests/support/TestCertificates.h).
     LighttpdServer(const TemporaryFolder& folder, TestServerAuth auth, const TestCertificateFiles& certificate)
-        : m_port(freeLoopbackPort()) {
+        : m_hold(LoopbackPortHold::Kind::Listening), m_port(m_hold.port()) {
         if (certificate.made) start(folder, auth, certificate.certificate, certificate.key);
     }
     bool ready() const { return m_bReady; }
@@ -123,6 +162,7 @@ private:
         conf << "server.document-root = \"" << folder.native("root") << "\"\n"
              << "server.port = " << m_port << "\nserver.bind = \"127.0.0.1\"\n"
              << "server.errorlog = \"" << folder.native("error.log") << "\"\n"
+             << "server.systemd-socket-activation = \"enable\"\n"
              << "server.modules = (\"mod_webdav\", \"mod_auth\", \"mod_authn_file\")\n"
              << "webdav.activate = \"enable\"\n";
         // Every request line in order, for the tests that check what was sent.
@@ -142,11 +182,16 @@ private:
             conf << "server.modules += (\"mod_openssl\")\nssl.engine = \"enable\"\n"
                  << "ssl.pemfile = \"" << cert << "\"\nssl.privkey = \"" << key << "\"\n";
         folder.write("lighttpd.conf", conf.str());
+        if (m_hold.descriptor() < 0) return;
         m_pProcess = std::make_unique<WebDAVTestProcess>(
-            std::vector<std::string>{kLighttpd, "-D", "-f", folder.native("lighttpd.conf")});
-        m_bReady = waitForLoopbackPort(m_port);
+            std::vector<std::string>{kLighttpd, "-D", "-f", folder.native("lighttpd.conf")}, false,
+            m_hold.descriptor());
+        // The server holds the socket now; it closes with the server.
+        m_hold.release();
+        m_bReady = waitForLogLine(folder.native("error.log"), "server started", *m_pProcess);
     }
 
+    LoopbackPortHold m_hold;
     uint16_t m_port;
     std::unique_ptr<WebDAVTestProcess> m_pProcess;
     bool m_bReady = false;
@@ -174,7 +219,8 @@ inline std::string apacheMissing() {
 // www-data, which is given the served tree so that uploads, new folders and deletes go through.
 class ApacheServer {
 public:
-    ApacheServer(const TemporaryFolder& folder, TestServerAuth auth) : m_port(freeLoopbackPort()) {
+    ApacheServer(const TemporaryFolder& folder, TestServerAuth auth)
+        : m_hold(LoopbackPortHold::Kind::Shared), m_port(m_hold.port()) {
         fillServedFolder(folder.path() / "root");
         std::filesystem::create_directories(folder.path() / "lock");
         const std::string modules = kApacheModules;
@@ -207,6 +253,7 @@ public:
         RunShell("chmod a+rx '" + folder.native("") + "' && chmod a+r '" + folder.native("") +
                  "/users' 2>/dev/null; chown -R www-data '" + folder.native("root") + "' '" + folder.native("lock") +
                  "'");
+        if (m_hold.descriptor() < 0) return;
         m_pProcess = std::make_unique<WebDAVTestProcess>(
             std::vector<std::string>{kApache, "-DFOREGROUND", "-f", folder.native("apache.conf")});
         m_bReady = waitForLoopbackPort(m_port);
@@ -215,6 +262,8 @@ public:
     uint16_t port() const { return m_port; }
 
 private:
+    // Held while Apache runs, so that the port stays out of the kernel's choices if it stops.
+    LoopbackPortHold m_hold;
     uint16_t m_port;
     std::unique_ptr<WebDAVTestProcess> m_pProcess;
     bool m_bReady = false;

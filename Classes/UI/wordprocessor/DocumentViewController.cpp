@@ -109,11 +109,14 @@ void DocumentViewController::loadSheet(bool downloaded) {
                                 u"encrypted files.")
                     .get(),
                 this, presentationText(u"OK").get(), {nullptr});
-        else
+        else {
+            // As the base editor says it: the file's verdict in words where there is one.
+            const Ref<String> cause = sheet()->loadFailureText();
             alert = ext::UIAlertView::alertWithTitle(
                 presentationText(u"Load Failed").get(),
-                presentationText(u"An error occurred while opening the document.").get(), this,
+                cause ? cause.get() : presentationText(u"An error occurred while opening the document.").get(), this,
                 presentationText(u"OK").get(), {nullptr});
+        }
         alert->setTag(kLoadFailedAlertTag);
         alert->show();
         showActivityScreen(false);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -73,6 +75,28 @@ void appendPlainTextLine(Paragraph* paragraph, TextBlock* block, std::u16string_
 
 // Splits UTF-16 units into paragraphs of the document by the import's line rule. The form, when
 // given, takes the file's first line end and whether a last break made no paragraph.
+// How the import splits the units into lines: the length of each, and the last break after the
+// last one (0 for none), by the rule appendPlainTextLines follows.
+std::pair<std::vector<size_t>, char16_t> plainTextLineShape(std::u16string_view units) {
+    std::vector<size_t> lengths;
+    size_t start = 0;
+    char16_t lastBreak = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c != u'\n' && c != u'\r') continue;
+        lengths.push_back(i - start);
+        if (i + 1 == units.size()) {
+            lastBreak = c;
+            return {std::move(lengths), lastBreak};
+        }
+        const char16_t next = units[i + 1];
+        if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) ++i;
+        start = i + 1;
+    }
+    lengths.push_back(units.size() - start);
+    return {std::move(lengths), lastBreak};
+}
+
 void appendPlainTextLines(Document* document, std::u16string_view units, TextFileForm* form = nullptr) {
     Ref<Paragraph> paragraph = document->NewParagraph();
     TextBlock* block = plainTextLineBlock(paragraph.get());
@@ -261,6 +285,12 @@ bool plainTextBytesReadAsWritten(const std::string& bytes, std::u16string_view u
 // again, and its encoding, or UTF-8 for a one-byte form that a character no longer fits; marked
 // UTF-16LE when the import would read those bytes as other text.
 std::string plainTextBytesInForm(std::u16string units, const TextFileForm& form) {
+    // Line ends of a mixed file written as its first one can pair up where they did not: a
+    // one-unit end before the other unit as the last break or before a two-unit end that had kept
+    // an empty paragraph apart. CR LF never pairs with its neighbours, so the lines are written with
+    // it when the file's own would read back as other lines.
+    std::u16string withLastBreak = units;
+    if (form.finalBreak) withLastBreak += form.finalBreakUnit;
     if (form.lineEnd != u"\r\n") {
         std::u16string joined;
         joined.reserve(units.size());
@@ -272,9 +302,10 @@ std::string plainTextBytesInForm(std::u16string units, const TextFileForm& form)
                 joined += units[i];
             }
         }
-        units = std::move(joined);
+        if (form.finalBreak) joined += form.finalBreakUnit;
+        if (plainTextLineShape(joined) == plainTextLineShape(withLastBreak)) withLastBreak = std::move(joined);
     }
-    if (form.finalBreak) units += form.finalBreakUnit;
+    units = std::move(withLastBreak);
     std::string bytes;
     switch (form.encoding) {
         case TextEncoding::ASCII:

@@ -5,10 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
 #include "platform/store/PlatformFileManager.h"
+#include "platform/ui/UINavigationController.h"
 #include "tests/support/HeadlessApplicationHost.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -32,6 +39,28 @@ struct ApplicationOverDocuments {
     }
     ApplicationOverDocuments(const ApplicationOverDocuments&) = delete;
     ApplicationOverDocuments& operator=(const ApplicationOverDocuments&) = delete;
+
+    // Opens the document of that file name through the browser column, as a tap on its row does;
+    // null when no row names it or no editor came up.
+    AbstractOfficeDocumentViewController* tapDocument(const std::string& name) {
+        auto* level = dynamic_cast<RootViewController*>(
+            delegate->splitController()->masterNavigationController()->topViewController());
+        if (!level) return nullptr;
+        for (int32_t section = 0; section < level->numberOfSectionsInTableView(nullptr); ++section)
+            for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(nullptr, section); ++row) {
+                ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
+                if (!item || !item->filename() || std::filesystem::path(item->filename()->toUTF8()).filename() != name)
+                    continue;
+                UITableView* table = level->tableView();
+                const Rect r = table->convertRectToView(table->rectForRowAtIndexPath({section, row}), nullptr);
+                app.host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+                app.host.advance(1);
+                app.host.advance(1);
+                return dynamic_cast<AbstractOfficeDocumentViewController*>(
+                    delegate->detailViewController()->openDocument());
+            }
+        return nullptr;
+    }
 
     DocumentsFolder documents;
     HeadlessApplicationHost app;

@@ -43,27 +43,6 @@ QuitFileState quitFileState(const std::filesystem::path& path) {
             int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
-// Open the document of that file name through the browser column, as a tap on its row does.
-AbstractOfficeDocumentViewController* quitOpenDocument(ApplicationOverDocuments& shell, const std::string& name) {
-    auto* level = dynamic_cast<RootViewController*>(
-        shell.delegate->splitController()->masterNavigationController()->topViewController());
-    if (!level) return nullptr;
-    for (int32_t section = 0; section < level->numberOfSectionsInTableView(nullptr); ++section)
-        for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(nullptr, section); ++row) {
-            ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
-            if (!item || !item->filename() || std::filesystem::path(item->filename()->toUTF8()).filename() != name)
-                continue;
-            UITableView* table = level->tableView();
-            const Rect r = table->convertRectToView(table->rectForRowAtIndexPath({section, row}), nullptr);
-            shell.app.host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-            shell.app.host.advance(1);
-            shell.app.host.advance(1);
-            return dynamic_cast<AbstractOfficeDocumentViewController*>(
-                shell.delegate->detailViewController()->openDocument());
-        }
-    return nullptr;
-}
-
 std::filesystem::path quitNewestVersion(const std::filesystem::path& path) {
     return path.parent_path() / ("._1_" + path.filename().string());
 }
@@ -79,7 +58,7 @@ TEST(ShellQuit, AnUntouchedDocumentKeepsItsBytesDateAndVersions) {
         ASSERT_NE(shell.delegate, nullptr);
         const std::filesystem::path path = shell.documents.path() / name;
         const QuitFileState before = quitFileState(path);
-        AbstractOfficeDocumentViewController* editor = quitOpenDocument(shell, name);
+        AbstractOfficeDocumentViewController* editor = shell.tapDocument(name);
         ASSERT_NE(editor, nullptr);
         ASSERT_NE(shell.delegate->openSheet(), nullptr);
         EXPECT_TRUE(shell.delegate->openSheet()->isLoaded());
@@ -97,7 +76,7 @@ TEST(ShellQuit, AChangedDocumentIsSavedWithItsOldContentAsTheNewestVersion) {
     ASSERT_NE(shell.delegate, nullptr);
     const std::filesystem::path path = shell.documents.path() / "Budget.xlsx";
     const QuitFileState before = quitFileState(path);
-    AbstractOfficeDocumentViewController* editor = quitOpenDocument(shell, "Budget.xlsx");
+    AbstractOfficeDocumentViewController* editor = shell.tapDocument("Budget.xlsx");
     ASSERT_NE(editor, nullptr);
     auto* workbook = cast<Workbook>(shell.delegate->openSheet()->workbook());
     ASSERT_NE(workbook, nullptr);

@@ -182,7 +182,8 @@ TEST(WordEditor, ABrokenFileShowsLoadFailedAndItsDismissalClosesTheEditor) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->tag(), AbstractOfficeDocumentViewController::kLoadFailedAlertTag);
     EXPECT_EQ(utf8Text(alert->title()), "Load Failed");
-    EXPECT_EQ(utf8Text(alert->message()), "An error occurred while opening the document.");
+    // The archive reader's cause, as every command gives it.
+    EXPECT_EQ(utf8Text(alert->message()), "Damaged: the zip archive ends inside a record.");
     EXPECT_TRUE(h.onTop());
     alert->dismissWithClickedButtonIndex(0);
     h.host.advance(1);

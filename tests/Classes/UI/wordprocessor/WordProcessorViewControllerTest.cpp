@@ -229,7 +229,8 @@ TEST(PlainTextEditor, AFileThatCannotBeReadShowsTheLoadFailureAndClosesOnOK) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->tag(), AbstractOfficeDocumentViewController::kLoadFailedAlertTag);
     EXPECT_EQ(std::u16string(alerts[0]->title()->view()), u"Load Failed");
-    EXPECT_EQ(std::u16string(alerts[0]->message()->view()), u"An error occurred while opening the document.");
+    // The file is not there: said so, as every command says it.
+    EXPECT_EQ(std::u16string(alerts[0]->message()->view()), u"Not found.");
     EXPECT_EQ(h.view()->document(), nullptr);
     alerts[0]->dismissWithClickedButtonIndex(0);
     h.host.runUntilIdle();

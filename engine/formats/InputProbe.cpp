@@ -1,4 +1,4 @@
-#include "cli/InputProbe.h"
+#include "engine/formats/InputProbe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,6 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/PPTFiles.h"
-#include "cli/XLSXFiles.h"
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/EncryptionInfo.h"
@@ -170,7 +168,7 @@ std::string packageProtectionScheme(EncryptionInfoBase* info) {
         // flags name; the key size may be left at 0.
         const EncryptionHeaderFlags* flags = standard->EncryptionHeader_Flags.get();
         if (header && (header->AlgID == 0x6801 || (header->AlgID == 0 && flags && !flags->fAES)))
-            return XLSXFiles::kStandardRC4Scheme;
+            return InputProbe::kStandardRC4Scheme;
         std::string cipher = "AES";
         if (header && header->KeySize != 0) cipher += "-" + std::to_string(header->KeySize);
         return "Standard encryption (SHA1, " + cipher + ")";
@@ -288,6 +286,28 @@ std::string InputProbe::DamagedVerdict() const {
     return damagedArchive ? "damaged: " + detail : "damaged (" + detail + ")";
 }
 
+std::string InputProbe::UnreadCause() const {
+    switch (kind) {
+        case Kind::Missing: return "not found";
+        case Kind::Unreadable: return "cannot be read (" + detail + ")";
+        case Kind::Damaged: return DamagedVerdict();
+        case Kind::OlderWordFile:
+            return "unsupported: a word-processing file in a format older than 1997 (version number " + detail + ")";
+        case Kind::OlderDOC:
+            return "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
+                   detail + ")";
+        // A format known by name but not read (a Word 2003 XML document).
+        case Kind::NotOffice: return detail;
+        default: return "";
+    }
+}
+
+std::string InputProbe::SlideShowProtectionScheme(CompoundFile* file) {
+    const std::string scheme = ProtectionName(Protection::RC4CryptoAPI);
+    const uint32_t bits = PPTHelper::EncryptionSessionKeyBits(file);
+    return bits ? scheme + " (" + std::to_string(bits) + "-bit key)" : scheme;
+}
+
 InputProbe InputProbe::Probe(const std::string& path) {
     InputProbe probe;
     struct stat info {};
@@ -378,7 +398,7 @@ InputProbe InputProbe::Probe(const std::string& path) {
                              : Kind::OlderPPT;
             if (token == PPTHelper::kEncryptedHeaderToken) {
                 probe.protection = Protection::RC4CryptoAPI;
-                probe.detail = PPTFiles::ProtectionScheme(file.get());
+                probe.detail = SlideShowProtectionScheme(file.get());
             }
         } else {
             probe.kind = Kind::OtherCompound;

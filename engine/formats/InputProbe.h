@@ -60,6 +60,15 @@ struct InputProbe {
     // What every command says of a Damaged file: "damaged: CAUSE" in the archive reader's words,
     // else "damaged (CAUSE)".
     std::string DamagedVerdict() const;
+    // The verdict on a file that no reader is given (missing, unreadable, damaged, of a format
+    // older than the readers' or known and not read), as every command and the application say
+    // it; empty for a file a reader is to decide on.
+    std::string UnreadCause() const;
+    // "RC4 CryptoAPI (N-bit key)" from the encryption session the newest user edit names, or "RC4
+    // CryptoAPI" when it cannot be found.
+    static std::string SlideShowProtectionScheme(CompoundFile* file);
+    // Standard encryption naming RC4 as its cipher, which the readers do not open.
+    static constexpr const char* kStandardRC4Scheme = "Standard encryption (SHA1, RC4)";
     // The lower-case extension with its dot ("" for none).
     static std::string Extension(const std::string& path);
     static const char* ProtectionName(Protection protection);
