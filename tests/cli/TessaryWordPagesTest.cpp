@@ -351,6 +351,27 @@ TEST(TessaryWordPages, LinesArePitchedByTheirParagraphNotByTheirBreaks) {
     for (size_t i = 1; i < ours.size(); ++i) EXPECT_NEAR(ours[i] - ours[i - 1], libre[i] - libre[i - 1], 0.1) << i;
 }
 
+// The document's defaults (python-docx's template, tests/fixtures/wordpages/NOTE) set the text as
+// LibreOffice's PDF of the same file has it: in the theme's minor face, lines of 1.15 with
+// 10 points after each paragraph in the body and in a plain table's cell, a "Table Grid" cell's
+// paragraphs single-spaced with nothing after. Before the defaults were read, the text was set in
+// the list's default face with single lines and nothing after: every pitch 12.65 points.
+TEST(TessaryWordPages, TheDocumentsDefaultsSpaceAndSetTheText) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("defaults.pdf");
+    const std::string theirs = FixturePath("wordpages/defaults.docx.lo.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/defaults.docx"), ours}).status, 0);
+    for (const std::string& pdf : {ours, theirs})
+        EXPECT_NE(tsr::testing::RunShell("pdffonts '" + pdf + "'").output.find("Caladea"), std::string::npos) << pdf;
+    const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(theirs, {});
+    ASSERT_EQ(libre.size(), 10u);
+    ASSERT_EQ(mine.size(), libre.size()) << "the lines wrap as LibreOffice's";
+    for (size_t i = 1; i < mine.size(); ++i)
+        EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+}
+
 TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("missing-folder/document.pdf");

@@ -168,8 +168,11 @@ void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength,
 void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* frame, DocumentInfo*, float* height,
                                                               float* gap) {
     DocumentPosition* end = frame ? frame->endPosition() : nullptr;
-    if (!end || !end->IsAtStartOfParagraph()) return;
-    Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+    Paragraph1* paragraph = end && frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+    if (!paragraph) return;
+    // A cell's last paragraph ends where the cell does, at no paragraph's start: its space after
+    // stays inside the cell all the same, as LibreOffice lays these files out.
+    if (!end->IsAtStartOfParagraph() && end->GetGlyphOffset() < paragraph->GetGlyphAfterOffset()) return;
     const float after = paragraphBottomMarginPoints(paragraph);
     if (height) *height += after;
     // One paragraph's space after and the next one's space before overlap: the larger of the two
@@ -183,7 +186,20 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
     if (!textFrame || CTFrameGetLines(textFrame).empty()) return 0;
     const std::vector<Point>& origins = textFrame->lineOrigins();
     if (origins.empty()) return 0;
-    return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y);
+    // A line spacing multiple above one puts its room below each line, the last one's too, as
+    // LibreOffice spaces these files: the origins hold it for every line but the last.
+    double below = 0;
+    const CTLine* last = CTFrameGetLines(textFrame).back().get();
+    const std::vector<Ref<CTRun>>& runs = CTLineGetGlyphRuns(last);
+    const Dictionary* attributes = runs.empty() ? nullptr : CTRunGetAttributes(runs.front().get());
+    if (auto* style =
+            attributes ? cast<CTParagraphStyle>(attributes->objectForKey(kCTParagraphStyleAttributeName())) : nullptr;
+        style && style->lineHeightMultiple > 1) {
+        double ascent = 0, descent = 0, leading = 0;
+        CTLineGetTypographicBounds(last, &ascent, &descent, &leading);
+        below = (ascent + descent + leading) * (style->lineHeightMultiple - 1);
+    }
+    return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y) + float(below);
 }
 
 bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,

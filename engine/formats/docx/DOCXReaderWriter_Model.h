@@ -8,6 +8,7 @@
 // a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "engine/formats/docx/DOCXStyles.h"
@@ -109,11 +110,13 @@ public:
     };
     std::map<std::pair<const DOCXStyle*, uint32_t>, StyleRunFormatting> m_styleRunFormatting;
 
-    // The paragraph formatting a paragraph's style gives through its chain, made the first time a
-    // paragraph of that style asks: each paragraph not naming its own walked the chain for a
-    // dozen values. A table's conditional formatting sets no paragraph values, so the style alone
-    // is the key.
-    std::map<const DOCXStyle*, DOCXStyleParagraphFormatting> m_styleParagraphFormatting;
+    // The paragraph formatting a paragraph's style gives through its chain, the spacing it leaves
+    // unset from the table's style and the document's defaults, made the first time a paragraph
+    // of that style asks: each paragraph not naming its own walked the chain for a dozen values.
+    // A table's conditional formatting sets no paragraph values, so the two styles and whether
+    // the paragraph stands in a cell are the key.
+    std::map<std::tuple<const DOCXStyle*, const DOCXStyle*, bool>, DOCXStyleParagraphFormatting>
+        m_styleParagraphFormatting;
 };
 
 namespace DOCXReaderWriter {

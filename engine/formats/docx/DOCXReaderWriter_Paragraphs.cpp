@@ -86,6 +86,14 @@ void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph
     }
 }
 
+// The style of the table whose cell holds the paragraph, or none.
+DOCXStyle* paragraphTableStyle(DOCXParagraph* docxParagraph) {
+    auto* cell = cast<DOCXTableCell>(docxParagraph->GetDocumentObjectContainer());
+    DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    return table ? table->GetStyle(nullptr) : nullptr;
+}
+
 void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                               bool inTable) {
     ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
@@ -101,9 +109,21 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
     }
     const DOCXStyleParagraphFormatting* chained = nullptr;
-    if (DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr)) {
-        auto [found, made] = context->m_styleParagraphFormatting.try_emplace(chainStyle);
-        if (made) found->second = chainStyle->GetParagraphFormatting();
+    DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);
+    DOCXStyles* styles = context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
+    DOCXStyle* tableStyle = inTable ? paragraphTableStyle(docxParagraph) : nullptr;
+    if (chainStyle || tableStyle || (styles && styles->m_pDocDefaults)) {
+        auto [found, made] = context->m_styleParagraphFormatting.try_emplace({chainStyle, tableStyle, inTable});
+        if (made) {
+            DOCXStyleParagraphFormatting& formatting = found->second;
+            if (chainStyle) formatting = chainStyle->GetParagraphFormatting();
+            // Spacing the paragraph's chain leaves unset comes from its table's style, then from
+            // the document's defaults, in cells as in the body.
+            if (tableStyle && tableStyle != chainStyle)
+                formatting.TakeUnsetSpacingFrom(tableStyle->GetParagraphFormatting());
+            if (styles) formatting.TakeUnsetSpacingFrom(styles->GetDefaultParagraphFormatting());
+            if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = inTable ? 0 : kDOCXDefaultSpaceAfter;
+        }
         chained = &found->second;
     }
     const int16_t firstLine = docxParagraph->GetFirstLeftMargin(chained);
@@ -619,6 +639,18 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
             uint32_t tableBits = 0;
             if (DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr)
                 color = tableStyle->GetColor_(bits);
+        }
+    }
+    // The face and size neither the run nor its chain names are the document's defaults'.
+    if ((!font || !sizeFound) && context) {
+        DOCXDocument* document = context->GetDOCXDocument();
+        if (DOCXStyles* styles = document ? document->GetStyles() : nullptr) {
+            const DOCXDefaultRunFormatting& defaults = styles->GetDefaultRunFormatting();
+            if (!font) font = defaults.font;
+            if (!sizeFound && defaults.sizeFound) {
+                size = defaults.size;
+                sizeFound = true;
+            }
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
