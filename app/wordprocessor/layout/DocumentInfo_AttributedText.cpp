@@ -179,6 +179,11 @@ int32_t layoutFamilyIndex(const String* name) {
 
 }  // namespace
 
+int DocumentInfo::shownPageCount() {
+    _pageCountShown = true;
+    return _knownPageCount > 0 ? _knownPageCount : std::max(GetPageCount(), 1);
+}
+
 text::TextFont* DocumentInfo::LookupOrCreateFontFromName(const String* fontName, double size) {
     Ref<String> name = fontName ? Ref<String>(const_cast<String*>(fontName)) : nullptr;
     // What the cache cannot make is set as unstyled text is.
@@ -454,6 +459,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         } else if (auto* field = cast<Tsr_Field>(object)) {
             if (field->GetType() == Tsr_Field::kTypePage && page)
                 field->SetText(String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1)).get());
+            else if (field->GetType() == Tsr_Field::kTypeNumPages && page)
+                field->SetText(String::fromUTF8(std::to_string(shownPageCount())).get());
             FieldContent* content = field->GetFieldContent();
             const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
                                 depth < kDeepestFieldNesting;

@@ -8,6 +8,7 @@
 // a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -117,12 +118,19 @@ public:
     // the paragraph stands in a cell are the key.
     std::map<std::tuple<const DOCXStyle*, const DOCXStyle*, bool>, DOCXStyleParagraphFormatting>
         m_styleParagraphFormatting;
+
+    // DocxUsesHTMLAutoSpacing of the package, asked once.
+    std::optional<bool> m_htmlAutoSpacing;
 };
 
 namespace DOCXReaderWriter {
 
 // --- the document, sections, headers and footers --------------------------------------------
 void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
+// Whether the settings part (read already) leaves automatic paragraph spacing as web pages space
+// paragraphs (14 points before and after) and the larger of two paragraphs' spaces between them:
+// true unless its "w:compat" holds "w:doNotUseHTMLParagraphAutoSpacing".
+bool DocxUsesHTMLAutoSpacing(DOCXDocument* document);
 // Presence of "w:trackRevisions" in the settings part switches tracking on, whatever its value.
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
 void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);
