@@ -353,7 +353,8 @@ TEST(TessaryWordPages, LinesArePitchedByTheirParagraphNotByTheirBreaks) {
 }
 
 // The document's defaults (python-docx's template, tests/fixtures/wordpages/NOTE) set the text as
-// LibreOffice's PDF of the same file has it: in the theme's minor face, lines of 1.15 with
+// LibreOffice's PDF of the same file has it: in the theme's minor face (a heading in its style's
+// major one), lines of 1.15 with
 // 10 points after each paragraph in the body and in a plain table's cell, a "Table Grid" cell's
 // paragraphs single-spaced with nothing after. Before the defaults were read, the text was set in
 // the list's default face with single lines and nothing after: every pitch 12.65 points.
@@ -366,6 +367,19 @@ TEST(TessaryWordPages, TheDocumentsDefaultsSpaceAndSetTheText) {
     ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/defaults.docx"), ours}).status, 0);
     for (const std::string& pdf : {ours, theirs})
         EXPECT_NE(tsr::testing::RunShell("pdffonts '" + pdf + "'").output.find("Caladea"), std::string::npos) << pdf;
+    // A style's own theme face (python-docx's "Heading 1": the theme's major font) is the face
+    // LibreOffice prints it in, beside the body's minor one.
+    const std::string faces = folder.native("theme_faces.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/theme_faces.docx"), faces}).status, 0);
+    const auto facesOf = [](const std::string& pdf) {
+        std::vector<std::string> found;
+        for (const char* face : {"Carlito-Bold", "Caladea-Regular", "LiberationSans"})
+            if (tsr::testing::RunShell("pdffonts '" + pdf + "'").output.find(face) != std::string::npos)
+                found.push_back(face);
+        return found;
+    };
+    EXPECT_EQ(facesOf(faces), facesOf(FixturePath("wordpages/theme_faces.docx.lo.pdf")));
+    EXPECT_EQ(facesOf(faces), (std::vector<std::string>{"Carlito-Bold", "Caladea-Regular"}));
     const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(theirs, {});
     ASSERT_EQ(libre.size(), 10u);
     ASSERT_EQ(mine.size(), libre.size()) << "the lines wrap as LibreOffice's";

@@ -634,7 +634,9 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     // from the XML and not again: a document whose text reads "&lt;" keeps those four characters.
     textRun->AdoptText(run->TakeReadText());
     DOCXRunProperties* properties = run->GetRunProperties();
-    Ref<String> font = properties->GetFont_();
+    DOCXStyles* packageStyles =
+        context && context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
+    Ref<String> font = packageStyles ? packageStyles->RunPropertiesFace(properties) : properties->GetFont_();
     bool sizeFound = false, boldFound = false, italicFound = false, underlineFound = false;
     double size = properties->GetFontSize(&sizeFound);
     bool bold = properties->GetBold(&boldFound);

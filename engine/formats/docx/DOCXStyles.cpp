@@ -147,8 +147,9 @@ Ref<String> DOCXStyle::GetFont_(uint32_t mask) {
     return chainedTextRunValue(
         mask,
         [](DOCXStyle* style) {
+            auto* styles = dynamic_cast<DOCXStyles*>(style->m_pStyles);
             DOCXRunProperties* properties = style->GetRunProperties();
-            return properties ? properties->GetFont_() : nullptr;
+            return styles ? styles->RunPropertiesFace(properties) : properties ? properties->GetFont_() : nullptr;
         },
         [](DOCXStyle* style, uint32_t m) { return style->GetTableStyleFont(m); });
 }
@@ -477,14 +478,18 @@ void DOCXStyles::readDocumentDefaults() {
         properties->Setup_(false);
         DOCXDefaultRunFormatting& made = m_defaultRunFormatting;
         made.size = properties->GetFontSize(&made.sizeFound);
-        // A theme's face names the face in place of "w:ascii" where both are given.
-        XMLTag* fonts = styleChildNamed(rPr, u"w:rFonts");
-        Ref<String> themeName =
-            fonts ? fonts->GetUnquotedAttributeValue(String::literal(u"w:asciiTheme").get()) : nullptr;
-        made.font =
-            themeLatinFace(m_pOpenXMLDocument ? m_pOpenXMLDocument->GetThemesXMLDocument() : nullptr, themeName.get());
-        if (!made.font) made.font = properties->GetFont_();
+        made.font = RunPropertiesFace(properties.get());
     }
+}
+
+Ref<String> DOCXStyles::RunPropertiesFace(const DOCXRunProperties* properties) {
+    if (!properties) return nullptr;
+    if (Ref<String> themeName = properties->GetThemeFont_()) {
+        Ref<String> face =
+            themeLatinFace(m_pOpenXMLDocument ? m_pOpenXMLDocument->GetThemesXMLDocument() : nullptr, themeName.get());
+        if (face) return face;
+    }
+    return properties->GetFont_();
 }
 
 const DOCXStyleParagraphFormatting& DOCXStyles::GetDefaultParagraphFormatting() {

@@ -173,6 +173,9 @@ public:
     const DOCXStyleParagraphFormatting& GetDefaultParagraphFormatting();
     // The run formatting of the document's defaults; read once.
     const DOCXDefaultRunFormatting& GetDefaultRunFormatting();
+    // The face of run properties: their theme font's face through the package's theme part
+    // where they name one and the theme gives it, else their "w:ascii".
+    Ref<String> RunPropertiesFace(const DOCXRunProperties* properties);
 
     Ref<DOCXDocumentDefaults> m_pDocDefaults;
     // Held by the list.
