@@ -120,17 +120,18 @@ export async function runEditorScenarios(t) {
     await screenshot(page, "app-spreadsheet.png");
     check(await closeSaving(page), "the workbook closes with its changes saved");
 
-    // The document: its second paragraph ends at about x 350 on the line at y 197. Once the
-    // keyboard is up the format bar and the ruler come down under the navigation bar and the page
-    // comes down with them, by 82 points: the line is then at y 279.
+    // The document: its second paragraph (python-docx's defaults: 10 points after the first,
+    // lines of 1.15) ends at about x 330 on the line at y 216. Once the keyboard is up the format
+    // bar and the ruler come down under the navigation bar and the page comes down with them, by
+    // 82 points: the line is then at y 298.
     // Typed at once after the tap, before the caret is placed: the keys wait for it (the saved
     // document's text below holds them all).
     check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
-    await tap(page, 420, 197);
+    await tap(page, 420, 216);
     await page.keyboard.type(" It rained.");
     check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
-    await doubleTap(page, 250, 279);
+    await doubleTap(page, 250, 298);
     await settled(page);
     // With the keyboard up the format bar comes down under the navigation bar: its style
     // control's "Italic".
@@ -146,14 +147,14 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Track Changes");
     await settled(page);
     await tapsSettled(page, [[960, 134], [300, 600]]);
-    await doubleTap(page, 325, 279);
+    await doubleTap(page, 308, 298);
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
-    check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
+    check(await blueIn(page, 775, 277, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
     // A tap under the last line puts the caret at the document's end; the bar's "Insert Object",
     // its chooser's "Tables" page and the first table style at (770, 164).
-    await tapsSettled(page, [[400, 342]]);
+    await tapsSettled(page, [[400, 361]]);
     await tapLabel(page, "Insert Object");
     await settled(page);
     await tapLabel(page, "Tables");
