@@ -98,7 +98,19 @@ bool reportLayout(const DocumentInfo* info, const std::string& in) {
 // Every page at its paper size, in points, through the printing protocol in the order the
 // editor's PDF export calls it; written beside the path and put in place only when whole, so that
 // a failed write leaves nothing at the path.
-int writePDF(CoreTextScrollView* scrollView, const DocumentInfo* info, const std::string& in, const std::string& out) {
+// A page count the text shows (a "NUMPAGES" field) is known only once every page is laid out,
+// and the pages laid out before that showed the count so far: where the text shows it, every page
+// is laid out, and laid out again with the whole count. Answers the count.
+int settlePageCount(DocumentInfo* info) {
+    if (!info->pageCountShown()) return info->GetPageCount();
+    int count = 0;
+    while (count < DocumentLayoutHelper::kMostPages && DocumentLayoutHelper::EnsurePageSetup(count, info)) ++count;
+    info->setKnownPageCount(count);
+    if (CoreTextPageInfo* first = info->GetPageInfo(0, false)) info->invalidateLayoutFrom(first);
+    return count;
+}
+
+int writePDF(CoreTextScrollView* scrollView, DocumentInfo* info, const std::string& in, const std::string& out) {
     FileReplacement file(String::createFromUTF8(out).get());
     if (!file.IsOpen()) return Fail(out, OutputFailure(out));
     auto writer = [&file](const uint8_t* bytes, size_t length) { return file.Write(bytes, uint32_t(length)); };
@@ -126,6 +138,10 @@ int writePDF(CoreTextScrollView* scrollView, const DocumentInfo* info, const std
         if (n == 0) {
             scrollView->prepareForPrintRendering(target);
             pages = scrollView->numberOfPrintPages();
+            if (info->pageCountShown()) {
+                settlePageCount(info);
+                pages = scrollView->numberOfPrintPages();
+            }
         }
         scrollView->prepareForPrintPage(n, target);
         scrollView->drawPage(n, target, context.get());
@@ -178,6 +194,8 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     scrollView->setDocumentInfo(info);
     scrollView->setPixelsPerLogicalUnit(float(dpi));
     if (pdf) return writePDF(scrollView.get(), info.get(), in, out);
+    // The first page shows whether the text shows the page count.
+    if (DocumentLayoutHelper::EnsurePageSetup(0, info.get())) settlePageCount(info.get());
     if (wanted == 0) {
         int32_t number = 0;
         for (; number < DocumentLayoutHelper::kMostPages; ++number) {

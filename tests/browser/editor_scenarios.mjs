@@ -149,12 +149,12 @@ export async function runEditorScenarios(t) {
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
-    check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line (at y 342: the empty paragraph there shows no words to find, and a
+    check(await blueIn(page, 775, 277, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
+    // A tap under the last line (at y 361: the empty paragraph there shows no words to find, and a
     // tap aimed below the found "It rained." landed in its line) puts the caret at the document's
     // end; the bar's "Insert Object", its chooser's "Tables" page and the first table style
     // ("Table style 1").
-    await tap(page, 400, 342);
+    await tap(page, 400, 361);
     await settled(page);
     await tapLabel(page, "Insert Object");
     await settled(page);

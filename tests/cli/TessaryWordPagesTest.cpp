@@ -261,7 +261,8 @@ TEST(TessaryWordPages, ALevelNumberedNoneDrawsNoNumber) {
     }
 }
 
-// Superscript and subscript (w:vertAlign in a .docx, sprmCIss in a .doc) set smaller and raised
+// Superscript and subscript (w:vertAlign in a .docx, of the run or of the character style its
+// w:rStyle names; sprmCIss in a .doc) set smaller and raised
 // or lowered as LibreOffice's PDF of the same file has them (pdftotext's boxes, measured from
 // the word before them), and the words after each back on the line's own baseline.
 TEST(TessaryWordPages, RaisedAndLoweredTextStandsWhereLibreOfficeSetsIt) {
@@ -270,7 +271,7 @@ TEST(TessaryWordPages, RaisedAndLoweredTextStandsWhereLibreOfficeSetsIt) {
     const auto boxesOf = [](const std::string& pdf) {
         return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
     };
-    for (const char* fixture : {"wordpages/scripts.docx", "wordpages/scripts.doc"}) {
+    for (const char* fixture : {"wordpages/scripts.docx", "wordpages/scripts.doc", "wordpages/scripts_styled.docx"}) {
         SCOPED_TRACE(fixture);
         const std::string out = folder.native("scripts.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
@@ -349,6 +350,86 @@ TEST(TessaryWordPages, LinesArePitchedByTheirParagraphNotByTheirBreaks) {
             << "a break shows no character in the page's text";
     ASSERT_EQ(libre.size(), 6u);
     for (size_t i = 1; i < ours.size(); ++i) EXPECT_NEAR(ours[i] - ours[i - 1], libre[i] - libre[i - 1], 0.1) << i;
+}
+
+// The document's defaults (python-docx's template, tests/fixtures/wordpages/NOTE) set the text as
+// LibreOffice's PDF of the same file has it: in the theme's minor face (a heading in its style's
+// major one), lines of 1.15 with
+// 10 points after each paragraph in the body and in a plain table's cell, a "Table Grid" cell's
+// paragraphs single-spaced with nothing after. Before the defaults were read, the text was set in
+// the list's default face with single lines and nothing after: every pitch 12.65 points.
+TEST(TessaryWordPages, TheDocumentsDefaultsSpaceAndSetTheText) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("defaults.pdf");
+    const std::string theirs = FixturePath("wordpages/defaults.docx.lo.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/defaults.docx"), ours}).status, 0);
+    for (const std::string& pdf : {ours, theirs})
+        EXPECT_NE(tsr::testing::RunShell("pdffonts '" + pdf + "'").output.find("Caladea"), std::string::npos) << pdf;
+    // A style's own theme face (python-docx's "Heading 1": the theme's major font) is the face
+    // LibreOffice prints it in, beside the body's minor one.
+    const std::string faces = folder.native("theme_faces.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/theme_faces.docx"), faces}).status, 0);
+    const auto facesOf = [](const std::string& pdf) {
+        std::vector<std::string> found;
+        for (const char* face : {"Carlito-Bold", "Caladea-Regular", "LiberationSans"})
+            if (tsr::testing::RunShell("pdffonts '" + pdf + "'").output.find(face) != std::string::npos)
+                found.push_back(face);
+        return found;
+    };
+    EXPECT_EQ(facesOf(faces), facesOf(FixturePath("wordpages/theme_faces.docx.lo.pdf")));
+    EXPECT_EQ(facesOf(faces), (std::vector<std::string>{"Carlito-Bold", "Caladea-Regular"}));
+    const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(theirs, {});
+    ASSERT_EQ(libre.size(), 10u);
+    ASSERT_EQ(mine.size(), libre.size()) << "the lines wrap as LibreOffice's";
+    for (size_t i = 1; i < mine.size(); ++i)
+        EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+}
+
+// Paragraph spaces (tests/fixtures/wordpages/NOTE) as LibreOffice's PDFs of the same files have
+// them: the larger of two paragraphs' spaces between them, automatic spacing of 14 points and none
+// before a cell's first paragraph; where the settings say w:doNotUseHTMLParagraphAutoSpacing, the
+// two spaces added and automatic spacing as written; across a table's edge, both spaces. Before,
+// automatic spacing was read as its written values, the settings were not read, and a cell's
+// first paragraph lost its space before.
+TEST(TessaryWordPages, ParagraphSpacesMeetAsLibreOfficeLaysThemOut) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/spacing.docx", "wordpages/spacing_added.docx"}) {
+        SCOPED_TRACE(fixture);
+        const std::string ours = folder.native("spacing.pdf");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), ours}).status, 0);
+        const std::vector<double> mine = lineTopsOf(ours, {});
+        const std::vector<double> libre = lineTopsOf(FixturePath(std::string(fixture) + ".lo.pdf"), {});
+        ASSERT_EQ(libre.size(), 12u);
+        ASSERT_EQ(mine.size(), libre.size());
+        for (size_t i = 1; i < mine.size(); ++i)
+            EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+    }
+}
+
+// "Page N of M" (PAGE and NUMPAGES fields in a footer, tests/fixtures/wordpages/NOTE) counts the
+// pages LibreOffice prints of the same file, not the field's written result (9), nor the pages
+// laid out before the last.
+TEST(TessaryWordPages, APageCountFieldCountsEveryPage) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("numpages.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/numpages.docx"), ours}).status, 0);
+    const size_t pages = tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(ours)).size();
+    EXPECT_EQ(
+        pages,
+        tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(FixturePath("wordpages/numpages.docx.lo.pdf"))).size());
+    ASSERT_GE(pages, 2u);
+    for (size_t n = 1; n <= pages; ++n) {
+        const std::string text = tsr::testing::RunShell("pdftotext -f " + std::to_string(n) + " -l " +
+                                                        std::to_string(n) + " '" + ours + "' -")
+                                     .output;
+        const std::string footer = "Page " + std::to_string(n) + " of " + std::to_string(pages);
+        EXPECT_NE(text.find(footer), std::string::npos) << footer << " in\n" << text;
+    }
 }
 
 TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {

@@ -142,6 +142,12 @@ public:
     const std::vector<std::string>& layoutLeftOut() const { return _layoutLeftOut; }
     void noteLayoutLeftOut(std::string what);
     const std::string& layoutStopped() const { return _layoutStopped; }
+    // Whether some laid-out text shows the document's page count (a "NUMPAGES" field), and the
+    // count it shows: the one set here once the whole document was laid out, else the pages laid
+    // out so far.
+    bool pageCountShown() const { return _pageCountShown; }
+    int shownPageCount();
+    void setKnownPageCount(int count) { _knownPageCount = count; }
     void setLayoutStopped(std::string why) { _layoutStopped = std::move(why); }
     // Page n; laid out on demand when it is missing or, with mustBeLaidOut, not laid out.
     CoreTextPageInfo* GetPageInfo(int n) { return GetPageInfo(n, true); }
@@ -416,6 +422,8 @@ private:
     // the text its own frame was laid out from, which the frame holds and never changes.
     std::unordered_map<std::u16string_view, Ref<CTFrame>, SampledTextHash, TextBytesEqual> _textFramesToReuse;
     std::vector<std::string> _layoutLeftOut;
+    bool _pageCountShown = false;
+    int _knownPageCount = 0;
     std::string _layoutStopped;
 };
 

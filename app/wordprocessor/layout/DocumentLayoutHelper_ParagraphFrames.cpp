@@ -10,6 +10,8 @@
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
@@ -20,6 +22,7 @@
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
+#include "engine/richtext/model/Table1.h"
 #include "platform/foundation/Number.h"
 
 namespace tsr {
@@ -53,6 +56,15 @@ float paragraphBottomMarginPoints(Paragraph1* paragraph) {
     ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
     return margins ? float(margins->GetBottomMargin() * 72) : 0.0f;
+}
+
+// Whether the paragraph is the first of a table's cell or stands right after a table.
+bool paragraphStartsCellOrFollowsTable(Paragraph1* paragraph) {
+    BaseChildObject1* parent = paragraph ? paragraph->GetParent() : nullptr;
+    if (!parent) return false;
+    const int32_t index = paragraph->GetIndexInParent();
+    if (index == 0) return cast<TableCell1>(parent) != nullptr;
+    return index > 0 && cast<Table1>(parent->GetObject(uint32_t(index - 1))) != nullptr;
 }
 
 float paragraphTopMarginPoints(Paragraph1* paragraph) {
@@ -168,14 +180,23 @@ void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength,
 void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* frame, DocumentInfo*, float* height,
                                                               float* gap) {
     DocumentPosition* end = frame ? frame->endPosition() : nullptr;
-    if (!end || !end->IsAtStartOfParagraph()) return;
-    Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+    Paragraph1* paragraph = end && frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+    if (!paragraph) return;
+    // A cell's last paragraph ends where the cell does, at no paragraph's start: its space after
+    // stays inside the cell all the same, as LibreOffice lays these files out.
+    if (!end->IsAtStartOfParagraph() && end->GetGlyphOffset() < paragraph->GetGlyphAfterOffset()) return;
     const float after = paragraphBottomMarginPoints(paragraph);
     if (height) *height += after;
     // One paragraph's space after and the next one's space before overlap: the larger of the two
-    // stands between them, as LibreOffice lays these files out.
-    if (Paragraph1* next = end->GetParagraph(); next && gap)
-        *gap += std::max(0.0f, paragraphTopMarginPoints(next) - after);
+    // stands between them, as LibreOffice lays these files out, unless the document adds them.
+    // Across a table's edge both spaces stand: the one after the table's paragraph before it or in
+    // its last cell, and the next one's before, which its own frame adds.
+    if (Paragraph1* next = end->GetParagraph(); next && gap && next->GetParent() == paragraph->GetParent()) {
+        Document1* document = next->GetDocument();
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        const float before = paragraphTopMarginPoints(next);
+        *gap += content && content->m_bParagraphSpacesAdd ? before : std::max(0.0f, before - after);
+    }
 }
 
 float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
@@ -183,7 +204,20 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
     if (!textFrame || CTFrameGetLines(textFrame).empty()) return 0;
     const std::vector<Point>& origins = textFrame->lineOrigins();
     if (origins.empty()) return 0;
-    return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y);
+    // A line spacing multiple above one puts its room below each line, the last one's too, as
+    // LibreOffice spaces these files: the origins hold it for every line but the last.
+    double below = 0;
+    const CTLine* last = CTFrameGetLines(textFrame).back().get();
+    const std::vector<Ref<CTRun>>& runs = CTLineGetGlyphRuns(last);
+    const Dictionary* attributes = runs.empty() ? nullptr : CTRunGetAttributes(runs.front().get());
+    if (auto* style =
+            attributes ? cast<CTParagraphStyle>(attributes->objectForKey(kCTParagraphStyleAttributeName())) : nullptr;
+        style && style->lineHeightMultiple > 1) {
+        double ascent = 0, descent = 0, leading = 0;
+        CTLineGetTypographicBounds(last, &ascent, &descent, &leading);
+        below = (ascent + descent + leading) * (style->lineHeightMultiple - 1);
+    }
+    return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y) + float(below);
 }
 
 bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,
@@ -193,10 +227,13 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                              std::optional<bool> inTableCellKnown) {
     if (!column || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
     // The document's first paragraph keeps its space before at the top of the first page, as
-    // LibreOffice lays these files out; a paragraph the text ran over to the top of a later page
-    // gets none (the gap before it is only ever added after a frame above it).
+    // LibreOffice lays these files out, and so do a cell's first paragraph and one right after a
+    // table (no paragraph's space after stands above either); a paragraph the text ran over to
+    // the top of a later page gets none (the gap before it is only ever added after a frame
+    // above it).
     if (DocumentPosition* start = range->GetStart();
-        page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0 && start->IsAtStartOfParagraph()) {
+        start->IsAtStartOfParagraph() && ((page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0) ||
+                                          paragraphStartsCellOrFollowsTable(start->GetParagraph()))) {
         const float before = std::min(paragraphTopMarginPoints(start->GetParagraph()), working.size.height);
         working.origin.y += before;
         working.size.height -= before;

@@ -170,7 +170,8 @@ bool DocumentLayoutHelper::layoutCell(TableCellFrame* cellFrame, Rect& rect, Col
     // The rectangle is the whole cell's; its text is laid out inside the cell's margins.
     const CellTextInsets insets = fittedInsets(cellTextInsets(cell), rect.size.width);
     cellFrame->setTextInsets(insets);
-    ColumnInfo* column = columnInfoForTableCellFrame(cellFrame, cellTextRect(rect, insets), page);
+    const Rect textRect = cellTextRect(rect, insets);
+    ColumnInfo* column = columnInfoForTableCellFrame(cellFrame, textRect, page);
     Ref<DocumentPosition> end = tableCellEnd(cell);
     Ref<ColumnContinuationObject> next = ColumnContinuationObject::init();
     Ref<ColumnContinuationObject> ownStart;
@@ -180,6 +181,13 @@ bool DocumentLayoutHelper::layoutCell(TableCellFrame* cellFrame, Rect& rect, Col
         start = ownStart.get();
     }
     layoutColumn(column, tableLevel, start, end.get(), info, page, next.get(), nullptr);
+    // The column's frames start below its top by its first paragraph's space before, which the
+    // cell holds all the same.
+    if (Rect laid = column->rect(); laid.origin.y > textRect.origin.y) {
+        laid.size.height += laid.origin.y - textRect.origin.y;
+        laid.origin.y = textRect.origin.y;
+        column->setRect(laid);
+    }
     if (next->IsEmpty()) next->Copy(start);
     // A cell stopped inside a split nested table holds only the table part: it resumes there.
     const bool complete = sameGlyph(next->position(), end.get());

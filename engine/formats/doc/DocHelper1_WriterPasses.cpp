@@ -556,6 +556,7 @@ uint8_t FieldTypeCode(int32_t type) {
         case Tsr_Field::kTypeTOC: return 13;
         case Tsr_Field::kTypeIndex: return 8;
         case Tsr_Field::kTypePage: return 33;
+        case Tsr_Field::kTypeNumPages: return 26;
         case Tsr_Field::kTypePageRef: return 37;
         case Tsr_Field::kTypeRef: return 3;
         default: return 1;

@@ -218,6 +218,14 @@ void ConvertDOCXRunToUndeleted(DOCXRun* run) {
     if (XMLTag* text = firstRunChildNamed(run, u"w:delText")) text->SetName(String::literal(u"w:t"));
 }
 
+int32_t SpacingLineRuleOf(const String* rule) {
+    if (!rule) return 0;
+    const char16_t* rules[] = {u"auto", u"exact", u"atLeast"};
+    for (int32_t i = 0; i < 3; ++i)
+        if (RirizoReruzu::MatchStringLiteralNoCase(rule, String::literal(rules[i]).get())) return i + 1;
+    return 0;
+}
+
 int16_t EMUToTwips(int32_t emu) {
     const int32_t twips = SaturatingCast<int32_t>(emu / 360000.0 / 2.54 * 1440.0);
     // The low 16 bits, taken in unsigned arithmetic so that the wrap is defined.

@@ -57,6 +57,8 @@ void ConvertDOCXRunToUndeleted(DOCXRun* run);
 // outside 16 bits keeps its low 16 bits.
 int16_t EMUToTwips(int32_t emu);
 int32_t TwipsToEMU(int16_t twips);
+// A "w:spacing" line rule: 1 "auto", 2 "exact", 3 "atLeast" (any case), 0 for any other text.
+int32_t SpacingLineRuleOf(const String* rule);
 // "#RRGGBB" of an RGBA colour.
 Ref<String> ShapeColorStringFromColor(uint32_t color);
 // A copy without the control characters below U+0020 a run cannot hold (tab, line feed and

@@ -125,6 +125,8 @@ void DOCXParagraphProperties::DoSetup() {
             m_psSpacingAfter = value(child, u"after");
             m_psSpacingLine = value(child, u"line");
             m_psSpacingLineRule = value(child, u"lineRule");
+            m_bBeforeAutospacing = OpenXMLHelper::BoolFromString(value(child, u"beforeAutospacing").get());
+            m_bAfterAutospacing = OpenXMLHelper::BoolFromString(value(child, u"afterAutospacing").get());
         } else if (DOCXHelper::elementNameIs(child, p, u"contextualSpacing")) {
             m_bContextualSpacing = true;
         } else if (DOCXHelper::elementNameIs(child, p, u"pageBreakBefore")) {

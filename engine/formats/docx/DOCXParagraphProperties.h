@@ -81,6 +81,9 @@ public:
     void SetSpacingAfter(const String* value);
     String* GetSpacingLine() const { return m_psSpacingLine.get(); }
     String* GetSpacingLineRule() const { return m_psSpacingLineRule.get(); }
+    // "spacing"'s "beforeAutospacing" and "afterAutospacing" turned on; read, never written.
+    bool GetBeforeAutospacing() const { return m_bBeforeAutospacing; }
+    bool GetAfterAutospacing() const { return m_bAfterAutospacing; }
     // Both attributes of "spacing"; with no line and a rule, a "spacing" whose only attribute was
     // the line goes and no rule is written.
     void SetSpacingLine(const String* line, const String* rule);
@@ -129,6 +132,7 @@ public:
     Ref<String> m_psSpacingAfter;
     Ref<String> m_psSpacingLine;
     Ref<String> m_psSpacingLineRule;
+    bool m_bBeforeAutospacing = false, m_bAfterAutospacing = false;
     bool m_bContextualSpacing = false;
     XMLTag* m_pXMLPageBreakBeforeTag = nullptr;
     XMLTag* m_pXMLTabs = nullptr;

@@ -12,7 +12,6 @@
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
-#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr {
@@ -183,12 +182,7 @@ uint32_t DOCXParagraph::GetSpacingLine(const DOCXStyleParagraphFormatting* chain
 }
 
 int32_t DOCXParagraph::GetSpacingLineRule(const DOCXStyleParagraphFormatting* chained) {
-    if (String* own = GetParagraphProperties()->GetSpacingLineRule()) {
-        const char16_t* rules[] = {u"auto", u"exact", u"atLeast"};
-        for (int32_t i = 0; i < 3; ++i)
-            if (RirizoReruzu::MatchStringLiteralNoCase(own, String::literal(rules[i]).get())) return i + 1;
-        return 0;
-    }
+    if (String* own = GetParagraphProperties()->GetSpacingLineRule()) return DOCXHelper::SpacingLineRuleOf(own);
     DOCXStyleParagraphFormatting scratch;
     const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
     return style ? style->spacingLineRule : 0;

@@ -131,6 +131,12 @@ void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, Do
     SetupListsFromDOCXDocument(model, document, context);
 }
 
+bool DocxUsesHTMLAutoSpacing(DOCXDocument* document) {
+    XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
+    XMLTag* compat = root ? root->FindSubTag(String::literal(u"w:compat").get(), 0) : nullptr;
+    return !compat || !compat->FindSubTag(String::literal(u"w:doNotUseHTMLParagraphAutoSpacing").get(), 0);
+}
+
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper*) {
     Relationships* relationships = document->m_pMainDocumentRelationships.get();
     const String* target =
@@ -139,6 +145,7 @@ void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* doc
     document->m_pSettingsXMLDocument = docxModelPartOfTarget(document, target);
     XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
     if (root && root->FindSubTag(String::literal(u"w:trackRevisions").get(), 0)) model->EnableTrackChanges_(true);
+    model->GetDocumentContent()->m_bParagraphSpacesAdd = !DocxUsesHTMLAutoSpacing(document);
     // Even pages show the even header and footer only where the settings say so.
     if (XMLTag* even = root ? root->FindSubTag(String::literal(u"w:evenAndOddHeaders").get(), 0) : nullptr) {
         Ref<String> value = even->GetUnquotedAttributeValue(String::literal(u"w:val").get());

@@ -8,6 +8,8 @@
 // a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "engine/formats/docx/DOCXStyles.h"
@@ -109,17 +111,26 @@ public:
     };
     std::map<std::pair<const DOCXStyle*, uint32_t>, StyleRunFormatting> m_styleRunFormatting;
 
-    // The paragraph formatting a paragraph's style gives through its chain, made the first time a
-    // paragraph of that style asks: each paragraph not naming its own walked the chain for a
-    // dozen values. A table's conditional formatting sets no paragraph values, so the style alone
-    // is the key.
-    std::map<const DOCXStyle*, DOCXStyleParagraphFormatting> m_styleParagraphFormatting;
+    // The paragraph formatting a paragraph's style gives through its chain, the spacing it leaves
+    // unset from the table's style and the document's defaults, made the first time a paragraph
+    // of that style asks: each paragraph not naming its own walked the chain for a dozen values.
+    // A table's conditional formatting sets no paragraph values, so the two styles and whether
+    // the paragraph stands in a cell are the key.
+    std::map<std::tuple<const DOCXStyle*, const DOCXStyle*, bool>, DOCXStyleParagraphFormatting>
+        m_styleParagraphFormatting;
+
+    // DocxUsesHTMLAutoSpacing of the package, asked once.
+    std::optional<bool> m_htmlAutoSpacing;
 };
 
 namespace DOCXReaderWriter {
 
 // --- the document, sections, headers and footers --------------------------------------------
 void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
+// Whether the settings part (read already) leaves automatic paragraph spacing as web pages space
+// paragraphs (14 points before and after) and the larger of two paragraphs' spaces between them:
+// true unless its "w:compat" holds "w:doNotUseHTMLParagraphAutoSpacing".
+bool DocxUsesHTMLAutoSpacing(DOCXDocument* document);
 // Presence of "w:trackRevisions" in the settings part switches tracking on, whatever its value.
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
 void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);

@@ -51,6 +51,8 @@ constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 
 // Space after a paragraph that nothing sets, outside tables: 0.14 inch.
 constexpr int16_t kDOCXDefaultSpaceAfter = 202;
+// Automatic space before or after a paragraph ("beforeAutospacing"): 14 points.
+constexpr int16_t kDOCXAutoSpacing = 280;
 
 Ref<String> paragraphAttributeOf(const XMLTag* tag, const String* prefix, const char16_t* localName) {
     return tag->GetUnquotedAttributeValueEx(prefix, String::literal(localName).get());
@@ -86,6 +88,14 @@ void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph
     }
 }
 
+// The style of the table whose cell holds the paragraph, or none.
+DOCXStyle* paragraphTableStyle(DOCXParagraph* docxParagraph) {
+    auto* cell = cast<DOCXTableCell>(docxParagraph->GetDocumentObjectContainer());
+    DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    return table ? table->GetStyle(nullptr) : nullptr;
+}
+
 void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                               bool inTable) {
     ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
@@ -101,21 +111,49 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
     }
     const DOCXStyleParagraphFormatting* chained = nullptr;
-    if (DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr)) {
-        auto [found, made] = context->m_styleParagraphFormatting.try_emplace(chainStyle);
-        if (made) found->second = chainStyle->GetParagraphFormatting();
+    DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);
+    DOCXStyles* styles = context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
+    DOCXStyle* tableStyle = inTable ? paragraphTableStyle(docxParagraph) : nullptr;
+    if (chainStyle || tableStyle || (styles && styles->m_pDocDefaults)) {
+        auto [found, made] = context->m_styleParagraphFormatting.try_emplace({chainStyle, tableStyle, inTable});
+        if (made) {
+            DOCXStyleParagraphFormatting& formatting = found->second;
+            if (chainStyle) formatting = chainStyle->GetParagraphFormatting();
+            // Spacing the paragraph's chain leaves unset comes from its table's style, then from
+            // the document's defaults, in cells as in the body.
+            if (tableStyle && tableStyle != chainStyle)
+                formatting.TakeUnsetSpacingFrom(tableStyle->GetParagraphFormatting());
+            if (styles) formatting.TakeUnsetSpacingFrom(styles->GetDefaultParagraphFormatting());
+            if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = inTable ? 0 : kDOCXDefaultSpaceAfter;
+        }
         chained = &found->second;
     }
     const int16_t firstLine = docxParagraph->GetFirstLeftMargin(chained);
     const int16_t left = docxParagraph->GetLeftMargin(level, 0, chained);
-    const int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
+    int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
+    int16_t before = docxParagraph->GetTopMargin(0, chained);
+    DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties();
+    if (own && (own->GetBeforeAutospacing() || own->GetAfterAutospacing())) {
+        if (!context->m_htmlAutoSpacing && context->GetDOCXDocument())
+            context->m_htmlAutoSpacing = DocxUsesHTMLAutoSpacing(context->GetDOCXDocument());
+        // Automatic spacing is 14 points, as web pages space paragraphs, and none before a
+        // cell's first paragraph, as LibreOffice lays these files out; where the settings turn
+        // it off, the values written stand.
+        if (context->m_htmlAutoSpacing.value_or(false)) {
+            auto* cell = cast<DOCXTableCell>(docxParagraph->GetDocumentObjectContainer());
+            const bool firstInCell = cell && cell->GetDocumentObjectCount() > 0 &&
+                                     cell->GetDocumentObject(0) == static_cast<DOCXDocumentObject*>(docxParagraph);
+            if (own->GetBeforeAutospacing()) before = firstInCell ? 0 : kDOCXAutoSpacing;
+            if (own->GetAfterAutospacing()) after = kDOCXAutoSpacing;
+        }
+    }
     style->SetFirstLineOffset_(firstLine / 1440.0);
     MarginInfo* margins = style->GetOrCreateMarginInfo();
     margins->SetLeftMargin_(left / 1440.0);
     margins->SetBottomMargin_(after / 1440.0);
     Ref<String> align = docxParagraph->GetAlign(chained);
     style->SetAlignment_(GetTextAlignmentFromString(align.get()));
-    margins->SetTopMargin_(docxParagraph->GetTopMargin(0, chained) / 1440.0);
+    margins->SetTopMargin_(before / 1440.0);
     margins->SetRightMargin_(docxParagraph->GetRightMargin(0, chained) / 1440.0);
     const uint32_t line = docxParagraph->GetSpacingLine(chained);
     switch (docxParagraph->GetSpacingLineRule(chained)) {
@@ -560,6 +598,22 @@ int32_t docxRunVerticalAlign(const XMLTag* properties) {
     return 0;
 }
 
+// The character style a run's "w:rStyle" names, or none.
+DOCXStyle* docxRunCharacterStyle(const XMLTag* properties, DocFromDOCXHelper* context) {
+    DOCXDocument* document = context && properties ? context->GetDOCXDocument() : nullptr;
+    DOCXStyles* styles = document ? document->GetStyles() : nullptr;
+    if (!styles) return nullptr;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, u"rStyle")) continue;
+        const Ref<String> id = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        return id ? cast<DOCXStyle>(styles->FindStyle(id.get())) : nullptr;
+    }
+    return nullptr;
+}
+
 DocFromDOCXHelper::StyleRunFormatting styleRunFormattingOf(DOCXStyle* style, uint32_t bits) {
     DocFromDOCXHelper::StyleRunFormatting made;
     made.font = style->GetFont_(bits);
@@ -580,7 +634,9 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     // from the XML and not again: a document whose text reads "&lt;" keeps those four characters.
     textRun->AdoptText(run->TakeReadText());
     DOCXRunProperties* properties = run->GetRunProperties();
-    Ref<String> font = properties->GetFont_();
+    DOCXStyles* packageStyles =
+        context && context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
+    Ref<String> font = packageStyles ? packageStyles->RunPropertiesFace(properties) : properties->GetFont_();
     bool sizeFound = false, boldFound = false, italicFound = false, underlineFound = false;
     double size = properties->GetFontSize(&sizeFound);
     bool bold = properties->GetBold(&boldFound);
@@ -588,29 +644,34 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     int32_t underline = properties->GetUnderlineStyle(&underlineFound);
     Ref<String> color = properties->GetColor_();
     Ref<String> highlight = properties->GetHighlight_();
-    if (style) {
-        DocFromDOCXHelper::StyleRunFormatting unkept;
-        const DocFromDOCXHelper::StyleRunFormatting* chained = &unkept;
-        if (context) {
-            auto [found, made] = context->m_styleRunFormatting.try_emplace({style, bits});
-            if (made) found->second = styleRunFormattingOf(style, bits);
-            chained = &found->second;
-        } else {
-            unkept = styleRunFormattingOf(style, bits);
-        }
-        // What the run names itself wins; the rest, and whether it is set at all, comes from the chain.
+    DocFromDOCXHelper::StyleRunFormatting unkept;
+    const auto chainOf = [&](DOCXStyle* chainStyle,
+                             uint32_t chainBits) -> const DocFromDOCXHelper::StyleRunFormatting& {
+        if (!context) return unkept = styleRunFormattingOf(chainStyle, chainBits);
+        auto [found, made] = context->m_styleRunFormatting.try_emplace({chainStyle, chainBits});
+        if (made) found->second = styleRunFormattingOf(chainStyle, chainBits);
+        return found->second;
+    };
+    // What the run names itself wins; the rest, and whether it is set at all, comes from its
+    // character style's chain, then from its paragraph style's.
+    const auto inheritFrom = [&](const DocFromDOCXHelper::StyleRunFormatting& chained) {
         auto inherit = [](auto& value, bool& found, const auto& chainValue, bool chainFound) {
             if (found) return;
             value = chainValue;
             found = chainFound;
         };
-        if (!font) font = chained->font;
-        inherit(size, sizeFound, chained->size, chained->sizeFound);
-        inherit(bold, boldFound, chained->bold, chained->boldFound);
-        inherit(italic, italicFound, chained->italic, chained->italicFound);
-        inherit(underline, underlineFound, chained->underline, chained->underlineFound);
-        if (!color) color = chained->color;
-        if (!highlight) highlight = chained->highlight;
+        if (!font) font = chained.font;
+        inherit(size, sizeFound, chained.size, chained.sizeFound);
+        inherit(bold, boldFound, chained.bold, chained.boldFound);
+        inherit(italic, italicFound, chained.italic, chained.italicFound);
+        inherit(underline, underlineFound, chained.underline, chained.underlineFound);
+        if (!color) color = chained.color;
+        if (!highlight) highlight = chained.highlight;
+    };
+    DOCXStyle* runStyle = docxRunCharacterStyle(properties->m_pXMLPropertiesTag, context);
+    if (runStyle) inheritFrom(chainOf(runStyle, 0));
+    if (style) {
+        inheritFrom(chainOf(style, bits));
         if (color && color->view() == u"auto") {
             auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
             auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
@@ -619,6 +680,18 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
             uint32_t tableBits = 0;
             if (DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr)
                 color = tableStyle->GetColor_(bits);
+        }
+    }
+    // The face and size neither the run nor its chain names are the document's defaults'.
+    if ((!font || !sizeFound) && context) {
+        DOCXDocument* document = context->GetDOCXDocument();
+        if (DOCXStyles* styles = document ? document->GetStyles() : nullptr) {
+            const DOCXDefaultRunFormatting& defaults = styles->GetDefaultRunFormatting();
+            if (!font) font = defaults.font;
+            if (!sizeFound && defaults.sizeFound) {
+                size = defaults.size;
+                sizeFound = true;
+            }
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
@@ -636,9 +709,17 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         uint32_t shading = 0xFFFFFF00u;
         if (properties->GetShadingColor_(&shading)) characterStyle->SetHighlightColor_(shading);
     }
-    if (const int32_t strike = docxRunStrikethrough(properties->m_pXMLPropertiesTag); strike != 0)
+    // Struck, raised or lowered by the run itself, else by its character style's chain.
+    const auto ownElseStyled = [&](int32_t (*read)(const XMLTag*)) {
+        int32_t value = read(properties->m_pXMLPropertiesTag);
+        StyleChainWalk walk;
+        for (DOCXStyle* chained = runStyle; value == 0 && walk.Enter(chained); chained = chained->basedOnStyle())
+            if (DOCXRunProperties* styled = chained->GetRunProperties()) value = read(styled->m_pXMLPropertiesTag);
+        return value;
+    };
+    if (const int32_t strike = ownElseStyled(docxRunStrikethrough); strike != 0)
         characterStyle->SetStrikethroughStyle_(strike);
-    if (const int32_t script = docxRunVerticalAlign(properties->m_pXMLPropertiesTag); script != 0)
+    if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script != 0)
         characterStyle->SetSuperSubscriptStyle_(script);
     // Made for this run alone: held as it is, not copied.
     textRun->AdoptStyle_(std::move(characterStyle));

@@ -105,6 +105,7 @@ void DOCXRunProperties::DoSetup() {
         if (DOCXHelper::sameName(name, u"rFonts"sv)) {
             m_pXMLFontsTag = child;
             m_psFont = runFontName(child, p);
+            m_psThemeFont = runPropertyValue(child, p, u"asciiTheme");
         } else if (DOCXHelper::sameName(name, u"sz"sv)) {
             m_pXMLSzTag = child;
         } else if (DOCXHelper::sameName(name, u"szCs"sv)) {

@@ -25,6 +25,9 @@ public:
     bool HasProperties() const override;
 
     Ref<String> GetFont_() const { return m_psFont; }
+    // The theme font "rFonts" names for Latin text ("w:asciiTheme": "minorHAnsi", ...), which
+    // names the face in place of "w:ascii" where the theme gives one; null where it names none.
+    Ref<String> GetThemeFont_() const { return m_psThemeFont; }
     // Points; 0.0 when neither "sz" nor "szCs" gives a value. The flag is set to true when a
     // size is set and left alone otherwise.
     double GetFontSize(bool* isSet);
@@ -75,6 +78,7 @@ public:
     XMLTag* m_pXMLNoProofTag = nullptr;
     XMLTag* m_pXMLStrikeTag = nullptr;
     Ref<String> m_psFont;
+    Ref<String> m_psThemeFont;
     bool m_bFontSizeSetup = false;
     double m_fontSize_ = 0.0;
     bool m_bFontSizeSet = false;

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/foundation/NumericConversion.h"
-#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr {
@@ -146,8 +147,9 @@ Ref<String> DOCXStyle::GetFont_(uint32_t mask) {
     return chainedTextRunValue(
         mask,
         [](DOCXStyle* style) {
+            auto* styles = dynamic_cast<DOCXStyles*>(style->m_pStyles);
             DOCXRunProperties* properties = style->GetRunProperties();
-            return properties ? properties->GetFont_() : nullptr;
+            return styles ? styles->RunPropertiesFace(properties) : properties ? properties->GetFont_() : nullptr;
         },
         [](DOCXStyle* style, uint32_t m) { return style->GetTableStyleFont(m); });
 }
@@ -360,11 +362,7 @@ int32_t DOCXStyle::GetSpacingLineRule(bool* isSet) {
     return chainedParagraphValue<int32_t>(isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
         const String* rule = properties->GetSpacingLineRule();
         *present = rule != nullptr;
-        if (!rule) return 0;
-        const char16_t* rules[] = {u"auto", u"exact", u"atLeast"};
-        for (int32_t i = 0; i < 3; ++i)
-            if (RirizoReruzu::MatchStringLiteralNoCase(rule, String::literal(rules[i]).get())) return i + 1;
-        return 0;
+        return DOCXHelper::SpacingLineRuleOf(rule);
     });
 }
 
@@ -396,14 +394,112 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.firstLeftMargin = GetFirstLeftMargin(nullptr);
     made.leftMargin = GetLeftMargin(nullptr);
     made.rightMargin = GetRightMargin(nullptr);
-    made.topMargin = GetTopMargin(nullptr);
-    made.bottomMargin = GetBottomMargin(nullptr);
-    made.spacingLine = GetSpacingLine(nullptr);
-    made.spacingLineRule = GetSpacingLineRule(nullptr);
+    made.topMargin = GetTopMargin(&made.topFound);
+    made.bottomMargin = GetBottomMargin(&made.bottomFound);
+    made.spacingLine = GetSpacingLine(&made.lineFound);
+    made.spacingLineRule = GetSpacingLineRule(&made.lineRuleFound);
     made.noSpaceWhenAdjacentSameStyle = GetNoSpaceWhenAdjacentSameStyle(nullptr);
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
     made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
     return made;
+}
+
+void DOCXStyleParagraphFormatting::TakeUnsetSpacingFrom(const DOCXStyleParagraphFormatting& outer) {
+    auto take = [](auto& value, bool& found, const auto& outerValue, bool outerFound) {
+        if (found || !outerFound) return;
+        value = outerValue;
+        found = true;
+    };
+    take(topMargin, topFound, outer.topMargin, outer.topFound);
+    take(bottomMargin, bottomFound, outer.bottomMargin, outer.bottomFound);
+    take(spacingLine, lineFound, outer.spacingLine, outer.lineFound);
+    take(spacingLineRule, lineRuleFound, outer.spacingLineRule, outer.lineRuleFound);
+}
+
+// --- the document's defaults ---------------------------------------------------------------------
+
+namespace {
+
+XMLTag* styleChildNamed(const XMLTag* tag, std::u16string_view name) {
+    for (uint32_t i = 0, n = tag ? tag->GetSubTagCount() : 0; i < n; ++i)
+        if (XMLTag* child = tag->GetSubTag(i); child->NameView() == name) return child;
+    return nullptr;
+}
+
+// The face of a theme font name ("minorHAnsi", "majorAscii", ...): the Latin typeface of the
+// theme's minor or major font; none for the other scripts' names or a theme without one.
+Ref<String> themeLatinFace(XMLDocument* theme, const String* themeName) {
+    XMLTag* root = theme ? theme->GetRootTag() : nullptr;
+    if (!root || !themeName) return nullptr;
+    const std::u16string_view name = themeName->view();
+    const bool minor = name == u"minorHAnsi" || name == u"minorAscii";
+    if (!minor && name != u"majorHAnsi" && name != u"majorAscii") return nullptr;
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
+    XMLTag* scheme = OpenXMLHelper::findDrawingChild(OpenXMLHelper::findDrawingChild(root, prefix, u"themeElements"),
+                                                     prefix, u"fontScheme");
+    XMLTag* font = OpenXMLHelper::findDrawingChild(scheme, prefix, minor ? u"minorFont" : u"majorFont");
+    XMLTag* latin = OpenXMLHelper::findDrawingChild(font, prefix, u"latin");
+    Ref<String> face = latin ? latin->GetUnquotedAttributeValue(String::literal(u"typeface").get()) : nullptr;
+    return face && face->length() > 0 ? face : nullptr;
+}
+
+}  // namespace
+
+void DOCXStyles::readDocumentDefaults() {
+    if (m_bDefaultsRead) return;
+    m_bDefaultsRead = true;
+    XMLTag* defaults = m_pDocDefaults ? m_pDocDefaults->m_pXMLTag : nullptr;
+    if (XMLTag* pPr = styleChildNamed(styleChildNamed(defaults, u"w:pPrDefault"), u"w:pPr")) {
+        auto properties = make<DOCXParagraphProperties>();
+        properties->m_pXMLPropertiesTag = pPr;
+        properties->Setup_(false);
+        DOCXStyleParagraphFormatting& made = m_defaultParagraphFormatting;
+        if (const String* before = properties->GetSpacingBefore()) {
+            made.topMargin = styleTwipsOf(before);
+            made.topFound = true;
+        }
+        if (const String* after = properties->GetSpacingAfter()) {
+            made.bottomMargin = styleTwipsOf(after);
+            made.bottomFound = true;
+        }
+        if (const String* line = properties->GetSpacingLine()) {
+            // A negative line would read as a huge unsigned spacing.
+            made.spacingLine = SaturatingCast<uint32_t>(OpenXMLHelper::NumberFromString(line));
+            made.lineFound = true;
+        }
+        if (const String* rule = properties->GetSpacingLineRule()) {
+            made.spacingLineRule = DOCXHelper::SpacingLineRuleOf(rule);
+            made.lineRuleFound = true;
+        }
+    }
+    if (XMLTag* rPr = styleChildNamed(styleChildNamed(defaults, u"w:rPrDefault"), u"w:rPr")) {
+        auto properties = make<DOCXRunProperties>();
+        properties->m_pXMLPropertiesTag = rPr;
+        properties->Setup_(false);
+        DOCXDefaultRunFormatting& made = m_defaultRunFormatting;
+        made.size = properties->GetFontSize(&made.sizeFound);
+        made.font = RunPropertiesFace(properties.get());
+    }
+}
+
+Ref<String> DOCXStyles::RunPropertiesFace(const DOCXRunProperties* properties) {
+    if (!properties) return nullptr;
+    if (Ref<String> themeName = properties->GetThemeFont_()) {
+        Ref<String> face =
+            themeLatinFace(m_pOpenXMLDocument ? m_pOpenXMLDocument->GetThemesXMLDocument() : nullptr, themeName.get());
+        if (face) return face;
+    }
+    return properties->GetFont_();
+}
+
+const DOCXStyleParagraphFormatting& DOCXStyles::GetDefaultParagraphFormatting() {
+    readDocumentDefaults();
+    return m_defaultParagraphFormatting;
+}
+
+const DOCXDefaultRunFormatting& DOCXStyles::GetDefaultRunFormatting() {
+    readDocumentDefaults();
+    return m_defaultRunFormatting;
 }
 
 // --- the part ------------------------------------------------------------------------------------

@@ -53,6 +53,20 @@ struct DOCXStyleParagraphFormatting {
     int32_t spacingLineRule = 0;
     bool noSpaceWhenAdjacentSameStyle = false, pageBreakBefore = false;
     bool bordersFound = false, borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
+    // Whether the chain sets each spacing value: what stands further out (a table style, the
+    // document's defaults) gives only the ones it leaves unset.
+    bool topFound = false, bottomFound = false, lineFound = false, lineRuleFound = false;
+
+    // The spacing values this chain leaves unset, taken from the outer one, with its flags.
+    void TakeUnsetSpacingFrom(const DOCXStyleParagraphFormatting& outer);
+};
+
+// The run formatting of the document's defaults ("w:rPrDefault"): the face, a theme's face
+// resolved through the package's theme part, and the size when the defaults name one.
+struct DOCXDefaultRunFormatting {
+    Ref<String> font;
+    double size = 0.0;
+    bool sizeFound = false;
 };
 
 class DOCXStyle : public OXMLStyle_ {
@@ -154,12 +168,27 @@ public:
     // one replacing an earlier one.
     void AddStyle(Ref<OXMLStyle_> style);
 
+    // The spacing of the document's defaults ("w:pPrDefault"), flagged as a style's chain is;
+    // read once.
+    const DOCXStyleParagraphFormatting& GetDefaultParagraphFormatting();
+    // The run formatting of the document's defaults; read once.
+    const DOCXDefaultRunFormatting& GetDefaultRunFormatting();
+    // The face of run properties: their theme font's face through the package's theme part
+    // where they name one and the theme gives it, else their "w:ascii".
+    Ref<String> RunPropertiesFace(const DOCXRunProperties* properties);
+
     Ref<DOCXDocumentDefaults> m_pDocDefaults;
     // Held by the list.
     DOCXStyle* m_pDefaultParagraphStyle = nullptr;
     DOCXStyle* m_pDefaultCharacterStyle = nullptr;
     DOCXStyle* m_pDefaultTableStyle = nullptr;
     DOCXStyle* m_pDefaultNumberingStyle = nullptr;
+
+private:
+    bool m_bDefaultsRead = false;
+    DOCXStyleParagraphFormatting m_defaultParagraphFormatting;
+    DOCXDefaultRunFormatting m_defaultRunFormatting;
+    void readDocumentDefaults();
 };
 
 }  // namespace tsr

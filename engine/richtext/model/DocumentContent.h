@@ -458,6 +458,10 @@ public:
     // Nothing adds to these two yet.
     Ref<MutableArray> m_pObjectAnchors;
     bool m_bDifferentOddEvenHeaders = false;
+    // A paragraph's space before adds to the space after of the one above it where the file says
+    // so (a .docx's w:doNotUseHTMLParagraphAutoSpacing); else the larger of the two stands
+    // between them.
+    bool m_bParagraphSpacesAdd = false;
     Ref<MutableArray> m_pLists;
 
 private:

@@ -224,7 +224,11 @@ void Table1::DoLayoutTable(bool sync) {
     const auto limit = static_cast<uint32_t>(static_cast<int32_t>(twipsFromInches16(m_luMaxTableWidth)));
     const auto sum = static_cast<uint32_t>(total);
     // A table never laid out has no width to fit: scaling it to zero would empty every column.
-    if (limit != 0 && ((fixed && sum > limit) || (!fixed && sum != limit))) {
+    // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
+    // of it as LibreOffice draws such files: shrunk level by level, a nested table's lines wrapped
+    // where their author's did not.
+    const bool keepsFixedWidths = fixed && GetParentTable() != nullptr;
+    if (limit != 0 && ((fixed && sum > limit && !keepsFixedWidths) || (!fixed && sum != limit))) {
         // Columns that add up to nothing have nothing to scale.
         m_dDisplayColumnScaling = sum == 0 ? 1.0 : (double(limit) / double(sum)) * m_dDisplayColumnScaling;
     }

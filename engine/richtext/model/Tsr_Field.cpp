@@ -194,11 +194,8 @@ FieldContent* Tsr_Field::SeparatorRead() {
         static constexpr struct {
             std::u16string_view keyword;
             int32_t type;
-        } kKeywords[] = {{u"HYPERLINK", kTypeHyperlink},
-                         {u"TOC", kTypeTOC},
-                         {u"PAGEREF", kTypePageRef},
-                         {u"PAGE", kTypePage},
-                         {u"REF", kTypeRef}};
+        } kKeywords[] = {{u"HYPERLINK", kTypeHyperlink}, {u"TOC", kTypeTOC},           {u"PAGEREF", kTypePageRef},
+                         {u"PAGE", kTypePage},           {u"NUMPAGES", kTypeNumPages}, {u"REF", kTypeRef}};
         for (const auto& [keyword, type] : kKeywords) {
             if (!fieldCodeStartsWithKeyword(view, keyword)) continue;
             m_eType = type;

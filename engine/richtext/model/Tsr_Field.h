@@ -53,7 +53,17 @@ public:
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
     // --- the field code and its result
-    enum : int32_t { kTypeUnknown = 0, kTypeHyperlink, kTypeTOC, kTypeIndex, kTypePage, kTypePageRef, kTypeRef };
+    // The document's page count ("NUMPAGES") last: the numbers before it are stored.
+    enum : int32_t {
+        kTypeUnknown = 0,
+        kTypeHyperlink,
+        kTypeTOC,
+        kTypeIndex,
+        kTypePage,
+        kTypePageRef,
+        kTypeRef,
+        kTypeNumPages
+    };
     // Made empty on first use.
     FieldContent* GetInstructions();
     // The reader reached the separator mark: a new empty result, and the type (and a hyperlink's

@@ -317,8 +317,9 @@ TEST(LayoutParagraphFrame, FragmentsOfALineShareItsHeight) {
 // lines, 11.2 and 27.6 for two; 17.4 and 20 for "at least 20 pt"; 11.2 and 13.8 for "at least
 // 10 pt"). The face's line gap lies above a line's ascent, a minimum height's room above the line
 // and a multiple's room below it, so the first baseline moves only for a minimum height. A frame's
-// text height ends at its last baseline plus its first line's descent, so a multiple's room under
-// the last line is outside the frame: LibreOffice's paragraph is that much taller.
+// text height holds a multiple's room under its last line too, as LibreOffice's paragraph does
+// (the next paragraph of python-docx's 1.15 lines with 10 points after stands 24.5 points below,
+// not 22.6).
 TEST(LayoutParagraphFrame, LineSpacingPlacesLinesAsTheWordProcessorsDo) {
     struct SpacingCase {
         const char* name;
@@ -352,8 +353,7 @@ TEST(LayoutParagraphFrame, LineSpacingPlacesLinesAsTheWordProcessorsDo) {
         const double top = frame->GetDrawRect().size.height;
         EXPECT_NEAR(top - origins[0].y, firstBaseline, 1e-3) << "the first baseline from the frame's top";
         for (size_t i = 1; i < lines; ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, height, 1e-3) << i;
-        const double room = c.multiple ? height - natural : 0;
-        EXPECT_NEAR(DocumentLayoutHelper::GetTextHeightOfFrame(frame), lines * height - room, 1e-3);
+        EXPECT_NEAR(DocumentLayoutHelper::GetTextHeightOfFrame(frame), lines * height, 1e-3);
     }
 }
 

@@ -166,7 +166,8 @@ TEST(ParagraphPanelsEndToEnd, TapsOnThePanelsReachTheSavedDocument) {
         s.host.runUntilIdle();
         ParagraphLayoutView* layout = popover->layoutPage();
         s.tapSegment(s.header(layout), 1);
-        s.step(layout->lineSpacingSelector(), true, 10);
+        // python-docx's defaults give 1.15 lines (w:line="276"): seven steps of 0.05 make 1.5.
+        s.step(layout->lineSpacingSelector(), true, 7);
         s.step(layout->spaceAboveSelector(), true, 12);
 
         // The text colour from the quick palette, or through it from the full chooser.
@@ -233,7 +234,7 @@ TEST(ParagraphPanelsEndToEnd, TapsOnThePanelsReachTheSavedDocument) {
     const uint32_t colours[3] = {quickColours[0], moreColor, quickColours[2]};
     auto* last = cast<Paragraph>(document->GetObjectAtIndex(2));
     EXPECT_EQ(last->topMargin(), 12) << "the 12 points above as the model keeps them";
-    const std::string lastHead = "p left=" + std::to_string(last->leftMarginTwips()) + " before=240 line=1.5";
+    const std::string lastHead = "p left=" + std::to_string(last->leftMarginTwips()) + " before=240 after=200 line=1.5";
     const char* texts[3] = {"The first paragraph of the check.", "A second paragraph, formatted apart.",
                             "The third and last paragraph."};
     std::vector<std::string> expected;
@@ -241,7 +242,7 @@ TEST(ParagraphPanelsEndToEnd, TapsOnThePanelsReachTheSavedDocument) {
         // The list items keep the margin their indent gave them and the 12 points above.
         const int32_t left = cast<Paragraph>(document->GetObjectAtIndex(index))->leftMarginTwips();
         expected.push_back(index < 2 ? "p" + (left ? " left=" + std::to_string(left) : std::string()) +
-                                           " before=240 list=number/2 line=1.5"
+                                           " before=240 after=200 list=number/2 line=1.5"
                                      : lastHead);
         expected.push_back(std::string("  r \"") + texts[index] +
                            "\"|font=Liberation Serif|size=" + std::to_string(startSizes[size_t(index)] + 2) +

@@ -159,14 +159,15 @@ TEST(DocCrossFormatSaves, IndentsAndTabStopsOfADOCXSavedAsDOCReachLibreOffice) {
 // paragraph alignment, run fonts, inline picture and table, a run font the built file's font table
 // did not hold and a later section's columns all came out of the writer's reach (the header as
 // plain paragraphs, a cell per line after a tab; the runs in the style's font; one column). A run
-// the source leaves to its theme's font reads in the built file's Normal face, Helvetica.
+// the source leaves to its document's defaults reads in their face, the theme's minor font
+// (Cambria in python-docx's template).
 TEST(DocCrossFormatSaves, HeadersFontsAndColumnsOfADOCXSavedAsDOCReachLibreOffice) {
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python3-docx is not installed";
     const CrossFormatListings listed = crossFormatListDOCSave(
         "doc/model_saves/model_saves.docx", "'" + testing::FixturePath("doc/model_saves/model_saves.py") + "' list ");
     std::string expected = listed.source;
-    for (size_t at; (at = expected.find(":-:")) != std::string::npos;) expected.replace(at, 3, ":Helvetica:");
+    for (size_t at; (at = expected.find(":-:")) != std::string::npos;) expected.replace(at, 3, ":Cambria:");
     EXPECT_EQ(listed.saved, expected) << "python-docx's reading of the source:\n" << listed.source;
     for (const char* line : {"section 2 columns=2", "hp CENTER pictures=0", "hp LEFT pictures=1", "ht H0|H1/H2|H3",
                              "Gentium:Gentium Plus:b", "p Gentium body runs=Gentium body:Gentium Plus:-"})

@@ -703,7 +703,7 @@ TEST(DocWriterPasses, TheFieldPlexHasThreeEntriesAFieldAtItsMarks) {
         uint8_t code;
     };
     for (const Code& c : {Code{1, 88}, Code{2, 13}, Code{3, 8}, Code{4, 33}, Code{5, 37}, Code{6, 3}, Code{0, 1},
-                          Code{7, 1}, Code{-1, 1}}) {
+                          Code{7, 26}, Code{8, 1}, Code{-1, 1}}) {
         EXPECT_EQ(DocHelper1::FieldTypeCode(c.type), c.code) << c.type;
     }
 }
