@@ -19,6 +19,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -34,10 +35,14 @@ NAMED = ['testFileToSliceValueOnly.xlsx', 'issue_174.xlsx', '57893-many-merges.x
 
 def run_capped(command, cap_bytes, timeout):
     """(processor seconds, peak KiB, status) of one run, its own usage from wait4; status 'ok',
-    'failed' or 'timeout' (killed at the time limit)."""
+    'failed' or 'timeout' (killed at the time limit). The run leads a process group of its own, and
+    the whole group goes at the time limit and after the run: LibreOffice's launcher starts the
+    office as a child, which a kill of the launcher alone left holding the profile, so that every
+    later run failed."""
     def limit():
         resource.setrlimit(resource.RLIMIT_AS, (cap_bytes, cap_bytes))
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=limit)
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=limit,
+                               start_new_session=True)
     deadline = time.monotonic() + timeout
     killed = False
     while True:
@@ -45,12 +50,20 @@ def run_capped(command, cap_bytes, timeout):
         if pid == process.pid:
             break
         if not killed and time.monotonic() > deadline:
-            process.kill()
+            kill_group(process.pid)
             killed = True
         time.sleep(0.02)
+    kill_group(process.pid)
     process.returncode = os.waitstatus_to_exitcode(status)
     state = 'timeout' if killed else ('ok' if process.returncode == 0 else 'failed')
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, state
+
+
+def kill_group(group):
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 WORD = re.compile(r'\w+', re.UNICODE)
@@ -90,13 +103,17 @@ def main():
     rows = []
     words = []
     with tempfile.TemporaryDirectory() as work:
-        for book in books:
+        for number, book in enumerate(books):
             out = os.path.join(work, 'ours.pdf')
             ours = run_capped([tessary, 'convert', book, out], cap, args.timeout)
             local = os.path.join(work, os.path.basename(book))
             shutil.copyfile(book, local)
-            theirs = run_capped(benchtools.headless_soffice(work) + ['--convert-to', 'pdf', '--outdir', work, local],
-                                2 * cap, args.timeout)
+            # A profile of its own per run: one a killed office left half written cannot fail the
+            # next workbook.
+            profile = 'profile-%d' % number
+            theirs = run_capped(benchtools.headless_soffice(work, profile) +
+                                ['--convert-to', 'pdf', '--outdir', work, local], 2 * cap, args.timeout)
+            shutil.rmtree(os.path.join(work, profile), ignore_errors=True)
             mine = pdf_words(out) if ours[2] == 'ok' else collections.Counter()
             lo_pdf = os.path.splitext(local)[0] + '.pdf'
             lo = pdf_words(lo_pdf) if theirs[2] == 'ok' else collections.Counter()

@@ -328,6 +328,28 @@ GridView::GridRowWalk& GridView::rowWalkFrom(float start, int32_t first) {
 // out more than that, and they are let go together.
 constexpr size_t kGridLaidLinesKept = 4096;
 
+// Lines longer than this are cut where they pass what the view can show (see shownGridLine).
+constexpr size_t kGridLineCutFrom = 4096;
+
+// The part of a long unwrapped line drawn from its left edge at `left` that can show before
+// `right`: prefixes doubling in length until one is wider than the room or the line ends. A
+// package can repeat a megabyte string in thousands of cells; every glyph of each went into the
+// page before the clip hid it, and one page held gigabytes. Cut past the view, the line draws
+// as before; the cost follows what shows. Lines that do not start at their left edge (centred,
+// right-aligned) are kept whole.
+std::u16string_view shownGridLine(std::u16string_view line, const text::TextFont* font, float left, float right) {
+    if (line.size() <= kGridLineCutFrom || !font || !(right > left)) return line;
+    for (size_t length = 64; length < line.size(); length *= 2) {
+        // A cut inside a surrogate pair would leave half a character.
+        size_t end = length;
+        if (end < line.size() && (line[end] & 0xFC00) == 0xDC00) ++end;
+        const std::u16string_view prefix = line.substr(0, end);
+        // A line height to spare: the ink of a glyph just past the edge still touches it.
+        if (text::SizeWithFont(prefix, font).width > right - left + font->lineHeight()) return prefix;
+    }
+    return line;
+}
+
 size_t GridView::GridLineKeyHash::operator()(const GridLineKey& key) const {
     size_t h = std::hash<std::u16string>()(key.text);
     h ^= std::hash<const void*>()(key.face) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -1038,6 +1060,11 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     else if (halign == 0) alignment = sheet->GetCellDisplayType(uint32_t(i), uint32_t(j)) == 7 || dataType == 1 ? 0 : 2;
 
     const float inset = fixedPointsOnPage(kGridTextInset);
+    if (!wrap && alignment == 0) {
+        const float shownRight = m_additionalContentOffset.x + float(bounds().size.width);
+        const std::u16string_view shown = shownGridLine(value->view(), font.get(), x + inset, shownRight);
+        if (shown.size() < value->length()) value = String::create(shown);
+    }
     const GridLine* laid = wrap ? nullptr : laidGridLine(value->view(), font.get());
     const Size textSize =
         wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - inset, text::LineBreakMode::WordWrap)
@@ -1068,6 +1095,13 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
             textWidth = W;
             clipWidth = 2000;
         }
+    }
+    // Its own reach known, a long line is cut again where that ends: beside a filled cell that is
+    // its own column.
+    if (!wrap && alignment == 0) {
+        const std::u16string_view shown =
+            shownGridLine(value->view(), font.get(), textX, float(reach.origin.x + reach.size.width));
+        if (shown.size() < value->length()) value = String::create(shown);
     }
     out->value = value;
     out->font = font;

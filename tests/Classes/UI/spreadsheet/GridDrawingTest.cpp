@@ -489,6 +489,32 @@ TEST_F(GridDrawingTest, APrintedLongSheetClipsNoTextThatFitsItsCell) {
     EXPECT_LE(clips, 4);
 }
 
+// A package can repeat one megabyte string in thousands of cells; each cell drew every glyph of
+// it, hidden by the clip, and a printed page grew to gigabytes. A long line draws from its start
+// what can show past its cell and its empty neighbours, on screen and in print.
+TEST_F(GridDrawingTest, ALongLineDrawsOnlyWhatCanShow) {
+    std::u16string line;
+    for (int i = 0; line.size() < 200000; ++i) line += std::u16string(32, char16_t(u'a' + i % 26));
+    const Ref<String> shared = String::create(line);
+    for (uint32_t row = 0; row < 40; ++row)
+        for (uint32_t col = 0; col < 3; ++col) sheet->SetCellValue(col, row, shared.get(), nullptr);
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridDrawn onScreen = draw();
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    for (const GridDrawn* drawn : {&onScreen, &printed.drawn[0]}) {
+        size_t cells = 0;
+        for (const GridDrawn::Text& text : drawn->texts()) {
+            if (text.text.rfind("aaaa", 0) != 0) continue;  // the screen's headers
+            ++cells;
+            EXPECT_GE(text.text.size(), 64u);
+            EXPECT_LT(text.text.size(), 4096u);
+            EXPECT_EQ(text.text, String::create(line.substr(0, text.text.size()))->toUTF8());
+        }
+        EXPECT_GE(cells, 3u);
+    }
+}
+
 // The formula region's dashed outline laid out only inside what is seen draws there exactly what
 // the whole outline draws: corners, joins and the dashes' phase, whichever of its edges cross.
 TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws) {
