@@ -294,6 +294,45 @@ bool FontFace::coversText(std::u16string_view text) const {
     return true;
 }
 
+namespace {
+
+uint16_t BigEndian16(const uint8_t* bytes, unsigned length, unsigned at) {
+    return at + 2 <= length ? uint16_t(bytes[at] << 8 | bytes[at + 1]) : 0;
+}
+
+// Whether a positioning lookup is pair adjustment alone (directly or through an extension) that
+// moves only the first glyph of each pair and skips no base glyph or ligature between the two:
+// then each adjacent pair of a line is adjusted as the pair alone is. Anything unread answers no.
+bool MovesOnlyFirstOfPair(hb_blob_t* positionings, unsigned lookupIndex) {
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(positionings, &length));
+    if (!bytes || length < 10) return false;
+    const unsigned list = BigEndian16(bytes, length, 8);
+    if (list == 0 || lookupIndex >= BigEndian16(bytes, length, list)) return false;
+    const unsigned lookup = list + BigEndian16(bytes, length, list + 2 + 2 * lookupIndex);
+    const uint16_t type = BigEndian16(bytes, length, lookup);
+    const uint16_t flags = BigEndian16(bytes, length, lookup + 2);
+    const uint16_t subtables = BigEndian16(bytes, length, lookup + 4);
+    constexpr uint16_t kPairAdjustment = 2, kExtension = 9, kIgnoreBaseGlyphs = 2, kIgnoreLigatures = 4;
+    if ((type != kPairAdjustment && type != kExtension) || (flags & (kIgnoreBaseGlyphs | kIgnoreLigatures)) ||
+        subtables == 0)
+        return false;
+    for (unsigned i = 0; i < subtables; ++i) {
+        unsigned subtable = lookup + BigEndian16(bytes, length, lookup + 6 + 2 * i);
+        if (type == kExtension) {
+            if (BigEndian16(bytes, length, subtable + 2) != kPairAdjustment || subtable + 8 > length) return false;
+            subtable +=
+                unsigned(BigEndian16(bytes, length, subtable + 4)) << 16 | BigEndian16(bytes, length, subtable + 6);
+        }
+        const uint16_t format = BigEndian16(bytes, length, subtable);
+        if ((format != 1 && format != 2) || subtable + 8 > length || BigEndian16(bytes, length, subtable + 6) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void FontFace::findPlainCharacters() const {
     // Tables that track or rearrange outside the substitutions and positionings looked into
     // below: a face with any is shaped every time. A kern table is read only where the
@@ -326,33 +365,74 @@ void FontFace::findPlainCharacters() const {
     properties.language = hb_language_get_default();
     hb_shape_plan_t* plan = hb_shape_plan_create_cached(m_shapingFace, &properties, nullptr, 0, nullptr);
     hb_set_t* touched = hb_set_create();
+    // Glyphs that only pair kerning moves: a pair lookup that moves only its first glyph leaves
+    // the second to start the next pair, so a line's width is its advances plus the kerning of
+    // each adjacent pair alone.
+    hb_set_t* kerned = hb_set_create();
     hb_set_t* lookups = hb_set_create();
+    hb_blob_t* positionings = hb_face_reference_table(m_shapingFace, HB_OT_TAG_GPOS);
     for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
         hb_set_clear(lookups);
         hb_ot_shape_plan_collect_lookups(plan, table, lookups);
-        for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
-            hb_ot_layout_lookup_collect_glyphs(m_shapingFace, table, lookup, nullptr, touched, nullptr, touched);
+        for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);) {
+            hb_set_t* into = table == HB_OT_TAG_GPOS && MovesOnlyFirstOfPair(positionings, lookup) ? kerned : touched;
+            hb_ot_layout_lookup_collect_glyphs(m_shapingFace, table, lookup, nullptr, into, nullptr, into);
+        }
     }
+    hb_blob_destroy(positionings);
     hb_set_destroy(lookups);
     hb_shape_plan_destroy(plan);
-    std::lock_guard<std::mutex> guard(m_lock);
-    for (uint32_t c = 0x20; c < 0x7F; ++c) {
-        hb_codepoint_t glyph = 0;
-        if (!hb_font_get_nominal_glyph(m_shapingFont, c, &glyph) || glyph == 0 || hb_set_has(touched, glyph)) continue;
-        // Marks lose their advance in the shaping.
-        if (hb_ot_layout_get_glyph_class(m_shapingFace, glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK) continue;
-        m_plainAdvance[c - 0x20] = hb_font_get_glyph_h_advance(m_shapingFont, glyph);
-        m_plain[(c - 0x20) / 64] |= uint64_t(1) << ((c - 0x20) % 64);
+    bool anyKerned = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (uint32_t c = 0x20; c < 0x7F; ++c) {
+            hb_codepoint_t glyph = 0;
+            if (!hb_font_get_nominal_glyph(m_shapingFont, c, &glyph) || glyph == 0 || hb_set_has(touched, glyph))
+                continue;
+            // Marks lose their advance in the shaping.
+            if (hb_ot_layout_get_glyph_class(m_shapingFace, glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK) continue;
+            m_plainAdvance[c - 0x20] = hb_font_get_glyph_h_advance(m_shapingFont, glyph);
+            m_plain[(c - 0x20) / 64] |= uint64_t(1) << ((c - 0x20) % 64);
+            if (hb_set_has(kerned, glyph)) {
+                m_kernedFirst[(c - 0x20) / 64] |= uint64_t(1) << ((c - 0x20) % 64);
+                anyKerned = true;
+            }
+        }
     }
+    hb_set_destroy(kerned);
     hb_set_destroy(touched);
+    if (anyKerned) {
+        m_pairKerning = std::make_unique<std::atomic<int32_t>[]>(kPlainCount * kPlainCount);
+        for (size_t i = 0; i < kPlainCount * kPlainCount; ++i)
+            m_pairKerning[i].store(kKerningUnknown, std::memory_order_relaxed);
+    }
+}
+
+int32_t FontFace::pairKerning(char16_t first, char16_t second) const {
+    std::atomic<int32_t>& kept = m_pairKerning[size_t(first - 0x20) * kPlainCount + size_t(second - 0x20)];
+    int32_t kerning = kept.load(std::memory_order_relaxed);
+    if (kerning != kKerningUnknown) return kerning;
+    // The shaper's own answer for the pair alone; asking for glyphs keeps it off the sum.
+    thread_local std::vector<DesignGlyph> glyphs;
+    glyphs.clear();
+    const char16_t pair[2] = {first, second};
+    kerning = int32_t(shape(std::u16string_view(pair, 2), &glyphs) - m_plainAdvance[first - 0x20] -
+                      m_plainAdvance[second - 0x20]);
+    kept.store(kerning, std::memory_order_relaxed);
+    return kerning;
 }
 
 bool FontFace::plainWidth(std::u16string_view text, int64_t* width) const {
     std::call_once(m_plainFound, [this] { findPlainCharacters(); });
     int64_t sum = 0;
-    for (char16_t c : text) {
+    bool previousKerned = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
         if (c < 0x20 || c >= 0x7F || !(m_plain[(c - 0x20) / 64] >> ((c - 0x20) % 64) & 1)) return false;
         sum += m_plainAdvance[c - 0x20];
+        // Only a glyph a pair lookup covers starts a kerned pair.
+        if (previousKerned) sum += pairKerning(text[i - 1], c);
+        previousKerned = m_kernedFirst[(c - 0x20) / 64] >> ((c - 0x20) % 64) & 1;
     }
     *width = sum;
     return true;

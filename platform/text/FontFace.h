@@ -2,6 +2,8 @@
 // A typeface loaded once and shared by every TextFont of it: the FreeType face, the HarfBuzz face
 // and font over it at the face's design units (so shaped positions are exact integers), and its
 // vertical metrics in those units.
+#include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -100,6 +102,13 @@ private:
     mutable std::once_flag m_plainFound;
     mutable uint64_t m_plain[2] = {0, 0};
     mutable int32_t m_plainAdvance[0x7F - 0x20] = {};
+    // Of those, the ones that start a pair only pair kerning moves, and each such pair's kerning
+    // as the shaper gives it, found when first met (the faces are shared between threads).
+    static constexpr size_t kPlainCount = 0x7F - 0x20;
+    static constexpr int32_t kKerningUnknown = INT32_MIN;
+    int32_t pairKerning(char16_t first, char16_t second) const;
+    mutable uint64_t m_kernedFirst[2] = {0, 0};
+    mutable std::unique_ptr<std::atomic<int32_t>[]> m_pairKerning;
 };
 
 // Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,7 +284,8 @@ TEST(TextFont, CharacterLookUpsAgreeWithTheCharacterMap) {
 // A width asked for alone is found without shaping where the face's tables leave the text's
 // characters alone; it must be what shaping gives, in every installed face and style (kerned
 // pairs, ligatures and tracking among them) and in the pinned one: every pair of printable ASCII
-// characters, and longer texts of numbers and words.
+// characters, and longer texts of numbers and words, where the sum adds each adjacent pair's
+// kerning.
 TEST(TextFont, WidthsAloneAreTheShapedWidths) {
     std::vector<Ref<text::FontFace>> faces = {text::FaceFromFile(pinnedFacePath(), 0)};
     for (const std::string& family : text::TextFont::familyNames())
@@ -297,6 +299,17 @@ TEST(TextFont, WidthsAloneAreTheShapedWidths) {
                                          u"AVATAR WAVE", u"=SUM(A1:B2)", u"1E+15",        u"(42)%", u"$9.99"};
     for (char16_t a = 0x20; a < 0x7F; ++a)
         for (char16_t b = 0x20; b < 0x7F; ++b) texts.push_back({a, b});
+    // A pair's kerning is taken from the pair alone, so only longer texts show that the pairs of a
+    // line add up as the shaper adds them: runs of kerned pairs, and seeded texts of any
+    // characters.
+    for (const char16_t* kerned : {u"111", u"1111.11", u"11,111,111", u"AVAVAV", u"LT'Vy.", u"P.T.A. Yo", u"\"A\" 'W'"})
+        texts.emplace_back(kerned);
+    std::mt19937 random(309);
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string text(3 + random() % 10, u' ');
+        for (char16_t& c : text) c = char16_t(0x20 + random() % (0x7F - 0x20));
+        texts.push_back(text);
+    }
     std::vector<text::DesignGlyph> glyphs;
     for (const Ref<text::FontFace>& face : faces) {
         SCOPED_TRACE(face->postScriptName());
