@@ -27,6 +27,8 @@ RULES = [
         "cli/InputProbe.cpp": "the probe reads compound files and encryption information itself",
         "cli/AppCommand.cpp": "the browser host's tiles are deflated by the zip writer's compressor",
     }),
+    ("drawing sits below text and knows typefaces only as a GlyphFace", ["platform/graphics/"],
+     ["platform/text/"], {}),
     ("the tablet shell knows its detail pane only as a SplitDetailPane", ["Classes/UI/Shell/CustomSplitViewController"],
      ["Classes/UI/Shell/DetailViewController.h"], {}),
 ]
