@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/TextEncoding.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 

@@ -15,10 +15,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/DrawingTypes.h"
-
-namespace tsr::text {
-class FontFace;
-}
+#include "platform/graphics/GlyphFace.h"
 
 namespace tsr::graphics {
 
@@ -83,7 +80,7 @@ struct GraphicsState {
 
 // One run of glyphs, positions in user space (the pen's baseline points).
 struct GlyphRun {
-    const text::FontFace* face = nullptr;
+    const GlyphFace* face = nullptr;
     double pointSize = 0;
     std::vector<uint32_t> glyphs;
     std::vector<Point> positions;

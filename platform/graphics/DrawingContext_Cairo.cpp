@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/graphics/DrawingContext.h"
-#include "platform/text/FontFace.h"
 
 namespace tsr::graphics {
 namespace {
@@ -28,9 +27,9 @@ cairo_matrix_t cairoMatrixOf(const Transform& t) {
 
 // Cairo font faces over our FreeType faces, made once per face: the face is kept alive by the
 // catalogue for the process, and Cairo keeps scaled fonts of the face it knows.
-cairo_font_face_t* cairoFaceFor(const text::FontFace* face) {
+cairo_font_face_t* cairoFaceFor(const GlyphFace* face) {
     static std::mutex lock;
-    static auto* faces = new std::unordered_map<const text::FontFace*, cairo_font_face_t*>;
+    static auto* faces = new std::unordered_map<const GlyphFace*, cairo_font_face_t*>;
     std::lock_guard<std::mutex> guard(lock);
     auto found = faces->find(face);
     if (found != faces->end()) return found->second;

@@ -1,6 +1,5 @@
 #include "platform/graphics/RecordingContext.h"
 
-#include "platform/text/FontFace.h"
 
 namespace tsr::graphics {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/graphics/GlyphFace.h"
 
 struct FT_FaceRec_;
 struct hb_face_t;
@@ -32,7 +33,7 @@ struct DesignGlyph {
 };
 static_assert(std::is_trivial_v<DesignGlyph>);
 
-class FontFace : public Object {
+class FontFace final : public Object, public graphics::GlyphFace {
 public:
     // None when FreeType reads no face there, or the face has no OpenType tables to shape with.
     static Ref<FontFace> load(const std::string& path, uint32_t faceIndex);
@@ -40,7 +41,7 @@ public:
 
     const std::string& path() const { return m_path; }
     uint32_t faceIndex() const { return m_faceIndex; }
-    const std::string& familyName() const { return m_familyName; }
+    const std::string& familyName() const override { return m_familyName; }
     const std::string& postScriptName() const { return m_postScriptName; }
     // The face's own style: bold (by its style flags or a weight of 600 or more), italic or oblique.
     bool isBold() const { return m_bold; }
@@ -68,10 +69,10 @@ public:
 
     // For a drawing layer that renders from the same face. FreeType faces are not to be used from
     // two threads at once: hold faceLock() while using it.
-    FT_FaceRec_* freetypeFace() const { return m_freetypeFace; }
+    FT_FaceRec_* freetypeFace() const override { return m_freetypeFace; }
     // At the face's design units; shaped under faceLock() as well.
     hb_font_t* shapingFont() const { return m_shapingFont; }
-    std::mutex& faceLock() const { return m_lock; }
+    std::mutex& faceLock() const override { return m_lock; }
 
     // Empty; load() fills it.
     FontFace() = default;
@@ -110,6 +111,10 @@ private:
     mutable uint64_t m_kernedFirst[2] = {0, 0};
     mutable std::unique_ptr<std::atomic<int32_t>[]> m_pairKerning;
 };
+
+// The face a run of glyphs carries, as the text layer knows it. Drawing sees faces only as
+// GlyphFace, and every face it is handed is one of these.
+inline const FontFace* FaceOf(const graphics::GlyphFace* face) { return static_cast<const FontFace*>(face); }
 
 // Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
 // Samaritan, Mandaic and their presentation forms), a surrogate (which may start one) or a

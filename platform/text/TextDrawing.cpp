@@ -7,6 +7,7 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/CTFramesetter.h"
 #include "platform/text/CTParagraphStyle.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr::text {

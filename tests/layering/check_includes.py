@@ -27,6 +27,8 @@ RULES = [
      ["engine/containers/"], {
         "cli/AppCommand.cpp": "the browser host's tiles are deflated by the zip writer's compressor",
     }),
+    ("drawing sits below text and knows typefaces only as a GlyphFace", ["platform/graphics/"],
+     ["platform/text/"], {}),
     ("the tablet shell knows its detail pane only as a SplitDetailPane", ["Classes/UI/Shell/CustomSplitViewController"],
      ["Classes/UI/Shell/DetailViewController.h"], {}),
 ]

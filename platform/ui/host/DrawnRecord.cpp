@@ -25,9 +25,10 @@ std::vector<RecordedOperation> recordingOf(UIWindow* window) {
 
 // The advance of the text in base units at the run's size: how far its last glyph reaches.
 double advanceOf(const graphics::GlyphRun& run, std::u16string_view text, double scale) {
-    if (!run.face || text.empty() || run.face->unitsPerEm() == 0) return 0.5 * run.pointSize * scale;
-    const int64_t units = run.face->shape(text, nullptr);
-    return double(units) * run.pointSize / run.face->unitsPerEm() * scale;
+    const text::FontFace* face = text::FaceOf(run.face);
+    if (!face || text.empty() || face->unitsPerEm() == 0) return 0.5 * run.pointSize * scale;
+    const int64_t units = face->shape(text, nullptr);
+    return double(units) * run.pointSize / face->unitsPerEm() * scale;
 }
 
 // From the recording's base space to the window's points.
@@ -73,9 +74,9 @@ DrawnText drawnTextOf(const RecordedOperation& op, const WindowSpace& space) {
     }
     drawn.edges[n] = float(end);
     double ascent = 0.8, descent = 0.2;
-    if (run.face && run.face->unitsPerEm()) {
-        ascent = double(run.face->ascender()) / run.face->unitsPerEm();
-        descent = double(std::abs(run.face->descender())) / run.face->unitsPerEm();
+    if (const text::FontFace* face = text::FaceOf(run.face); face && face->unitsPerEm()) {
+        ascent = double(face->ascender()) / face->unitsPerEm();
+        descent = double(std::abs(face->descender())) / face->unitsPerEm();
     }
     const double size = run.pointSize * scale;
     double left = end, right = end;

@@ -486,7 +486,7 @@ TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
         // The recording's text scale is 96 / 72.
         EXPECT_NEAR(title->glyphs.pointSize, c.units * 96 / 72, 0.01);
         ASSERT_NE(title->glyphs.face, nullptr);
-        if (c.bold) EXPECT_TRUE(title->glyphs.face->isBold());
+        if (c.bold) EXPECT_TRUE(text::FaceOf(title->glyphs.face)->isBold());
     }
 }
 

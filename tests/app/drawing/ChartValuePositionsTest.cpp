@@ -295,7 +295,7 @@ TEST(ChartValuePositions, AValueLabelsBoxOfAscentAndDescentIsCentredOnItsLine) {
                     continue;
                 const Point at = op.ctm.apply(op.glyphs.positions[0]);
                 if (at.x >= axis.acrossLow || labelValue(op.glyphs.text) != value) continue;
-                const text::FontFace* face = op.glyphs.face;
+                const text::FontFace* face = text::FaceOf(op.glyphs.face);
                 const double scale = std::fabs(op.ctm.d) * op.glyphs.pointSize / double(face->unitsPerEm());
                 const double ascent = face->ascender() * scale, descent = face->descender() * scale;
                 // The base space runs up: the baseline stands below the box's centre.

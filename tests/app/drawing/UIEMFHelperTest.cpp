@@ -838,7 +838,7 @@ TEST(UIEMFHelper, TextIsAlignedOnTheReferencePointInTheFaceTheFontNames) {
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].glyphs.text, u"Hi");
         EXPECT_FLOAT_EQ(runs[0].glyphs.pointSize, 20);
-        EXPECT_EQ(runs[0].glyphs.face->postScriptName(), c.postScriptName);
+        EXPECT_EQ(text::FaceOf(runs[0].glyphs.face)->postScriptName(), c.postScriptName);
         const std::string name = c.postScriptName;
         Ref<text::TextFont> font = text::TextFont::fontWithName(std::u16string(name.begin(), name.end()), 20);
         const double width = font->widthOfString(u"Hi");

@@ -506,7 +506,7 @@ TEST(UIWMFHelper, TextIsAlignedOnItsPointInTheFaceTheFontNames) {
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].glyphs.text, u"Hi");
         EXPECT_EQ(runs[0].glyphs.pointSize, 12);
-        EXPECT_EQ(runs[0].glyphs.face->postScriptName(), c.postScriptName);
+        EXPECT_EQ(text::FaceOf(runs[0].glyphs.face)->postScriptName(), c.postScriptName);
         const std::string name = c.postScriptName;
         Ref<text::TextFont> font = text::TextFont::fontWithName(std::u16string(name.begin(), name.end()), 12);
         const Point origin = glyphOrigin(played, runs[0]);

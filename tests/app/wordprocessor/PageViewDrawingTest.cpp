@@ -863,7 +863,7 @@ TEST(PageViewDrawing, BulletsAreTheirLevelsCharactersInTheirFonts) {
             ASSERT_TRUE(run.face);
             EXPECT_EQ(run.face->familyName(), levels[i].family);
             std::vector<text::DesignGlyph> glyphs;
-            run.face->shape(std::u16string(1, levels[i].shown), &glyphs);
+            text::FaceOf(run.face)->shape(std::u16string(1, levels[i].shown), &glyphs);
             ASSERT_EQ(run.glyphs.size(), 1u);
             ASSERT_EQ(glyphs.size(), 1u);
             EXPECT_EQ(run.glyphs[0], glyphs[0].glyph);
@@ -876,7 +876,7 @@ TEST(PageViewDrawing, BulletsAreTheirLevelsCharactersInTheirFonts) {
             for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations) {
                 if (op.kind != RecordedOperation::Kind::Glyphs || !op.glyphs.face) continue;
                 std::vector<text::DesignGlyph> glyphs;
-                op.glyphs.face->shape(label, &glyphs);
+                text::FaceOf(op.glyphs.face)->shape(label, &glyphs);
                 std::vector<uint32_t> ids;
                 for (const text::DesignGlyph& g : glyphs) ids.push_back(g.glyph);
                 drawn = drawn || op.glyphs.glyphs == ids;

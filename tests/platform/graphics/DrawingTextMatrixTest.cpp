@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr::graphics {

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/UIPrintPageRenderer.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 #include "tests/support/ExternalTools.h"
