@@ -16,7 +16,9 @@ timed run, so that no row pays for a first start.
 Each row runs its two sides in pairs, ours then the peer's, R times (A B A B; 5 by default, the
 least README's figures are taken with), after one uncounted run of each, and takes the median
 processor time (user + system) of each side's whole process tree (wait4 of the process, which
-holds the times of the children it waited for). The editors' rows drive a benchmark program of the
+holds the times of the children it waited for). A sample of a command that takes less than
+0.25 s runs it again, back to back, until the sample has taken that much, and is the mean run
+(both sides alike). The editors' rows drive a benchmark program of the
 Release tree (bench_*) against the peer doing the same; where the peer is LibreOffice driven
 through python3-uno, only its own script can count the office's processes, and the row runs that
 script (its --rounds R) and reads its figures.
@@ -508,17 +510,36 @@ def median_or_none(values):
     return statistics.median(values) if values else None
 
 
+# The least processor time one sample takes: a command that ends sooner is run again within the
+# sample until it has taken this much, and the sample is the mean run. A run of a hundredth of a
+# second is a few scheduler ticks and a page fault storm on a loaded machine, and its medians moved
+# by a third between runs of the same program.
+SAMPLE_SECONDS = 0.25
+
+
+def sample_seconds(command, cwd, limit=None):
+    """Processor seconds of one run of command, the mean of as many runs back to back as make up
+    SAMPLE_SECONDS; None when a run has not ended within limit."""
+    total, runs = 0.0, 0
+    while total < SAMPLE_SECONDS:
+        seconds = tree_seconds(command, cwd, limit)
+        if seconds is None:
+            return None
+        total, runs = total + seconds, runs + 1
+    return total / runs
+
+
 def measure(pair, rounds, cwd):
     """Medians of ours, theirs and the peer's start-up, A B (S) A B (S) after one uncounted run of
-    each; None for a side whose uncounted run did not finish within the row's limit (it is not run
-    again)."""
+    each, every side's sample made alike (sample_seconds); None for a side whose uncounted run did
+    not finish within the row's limit (it is not run again)."""
     sides = [pair.ours, pair.theirs] + ([pair.start] if pair.start else [])
     finished = [tree_seconds(command, cwd, pair.limit) is not None for command in sides]
     times = [[] for _ in sides]
     for _ in range(rounds):
         for i, command in enumerate(sides):
             if finished[i]:
-                times[i].append(tree_seconds(command, cwd, pair.limit))
+                times[i].append(sample_seconds(command, cwd, pair.limit))
     medians = [median_or_none(t) for t in times]
     return medians[0], medians[1], medians[2] if pair.start else None
 
@@ -823,7 +844,8 @@ def main():
     print('Measured %s UTC by `bench/peers.py` at commit `%s` (Release build), on %d processors shared with other '
           'work: load average %.1f / %.1f / %.1f at the start, %.1f / %.1f / %.1f at the end. Processor time (user + '
           'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), after one '
-          'uncounted run of each; the ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
+          'uncounted run of each; a sample of a command under 0.25 s is the mean of as many runs back to back as '
+          'take 0.25 s. The ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
           ((started.strftime('%Y-%m-%d %H:%M'), commit, os.cpu_count()) + load_start + load_end + (args.rounds,)))

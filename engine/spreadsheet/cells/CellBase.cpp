@@ -163,6 +163,17 @@ double CellBase::GetNumberValue(MutableArray* stack, uint32_t row, uint32_t colu
         return m_pRareCache->otherNumber;
     }
     const double value = DoGetNumberValue(stack, row, column, textIsInvalid, holder.get());
+    StoreNumber(value, textIsInvalid, holder.get()->GetErrorType());
+    return value;
+}
+
+void CellBase::KeepNumberValue(double value) {
+    if ((m_CacheFlags & NumberCached) == 0) StoreNumber(value, false, 0);
+}
+
+void CellBase::StoreNumber(double value, bool textIsInvalid, int32_t code) {
+    const uint8_t flag = textIsInvalid ? NumberTextInvalidCached : NumberCached;
+    const CodeSlot slot = textIsInvalid ? SlotNumberTextInvalid : SlotNumber;
     if ((m_CacheFlags & (NumberCached | NumberTextInvalidCached)) == 0) {
         // The first number asked takes the inline slot.
         m_dCachedNumber = value;
@@ -175,8 +186,7 @@ double CellBase::GetNumberValue(MutableArray* stack, uint32_t row, uint32_t colu
         rare.hasOtherNumber = true;
     }
     m_CacheFlags |= flag;
-    SetCachedCode(slot, holder.get()->GetErrorType());
-    return value;
+    SetCachedCode(slot, code);
 }
 
 Ref<Date> CellBase::GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {

@@ -65,6 +65,10 @@ public:
                                  WorksheetError* error);
     double GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                           WorksheetError* error);
+    // Keeps a number found without an error while the cell's text was made, as GetNumberValue
+    // (text not invalid) would have kept it, unless one is kept already: a writer asks each cell
+    // for its text once, and the formulas after it that refer to it then ask for its number.
+    void KeepNumberValue(double value);
     Ref<Date> GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
     bool GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 
@@ -116,6 +120,7 @@ private:
     // made on first use. The fields end on a byte boundary short of a word, which the subclasses
     // fill with their own narrow fields.
     struct RareCache;
+    void StoreNumber(double value, bool textIsInvalid, int32_t code);
     enum CodeSlot : uint8_t { SlotText, SlotNumber, SlotNumberTextInvalid, SlotLogical, SlotBaseType, SlotCount };
     enum CacheFlag : uint8_t {
         NumberCached = 1 << 0,

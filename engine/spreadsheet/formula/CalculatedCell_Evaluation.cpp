@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
@@ -550,6 +551,7 @@ Ref<String> CalculatedCell::GetNumberValueAsText(CellFormat* format, MutableArra
                                                  int32_t dateFormatType, int32_t timeFormatType) {
     const double number = GetNumberValue(stack, row, column, textIsInvalid, error);
     if (error->HasError()) return error->GetErrorValue();
+    if (!textIsInvalid) FormulaEvaluation::KeepRenderedNumber(this, number);
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
     if (format)

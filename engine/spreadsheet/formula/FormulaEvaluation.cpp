@@ -73,6 +73,13 @@ struct Session {
 
 thread_local Session t_session;
 
+// The cell whose text is being made and its top node, while the node makes it.
+struct Rendering {
+    Cell* cell = nullptr;
+    const CalculatedCell* node = nullptr;
+};
+thread_local Rendering t_rendering;
+
 void Wait(const Parked& parked, int32_t delta) {
     for (const Ref<Cell>& cell : parked.waiting) {
         uint32_t& count = t_session.waiting[cell.get()];
@@ -126,6 +133,11 @@ Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetErro
                 if (!query.forceFormat) {
                     if (CellFormat* own = cell->GetFormat()) format = own;
                 }
+                struct Scope {
+                    Rendering previous = t_rendering;
+                    ~Scope() { t_rendering = previous; }
+                } scope;
+                t_rendering = {cell, node.get()};
                 answer.object = node->GetValue(format, stack, query.row, query.column, error);
                 break;
             }
@@ -320,6 +332,10 @@ bool Logical(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, Wor
 
 int32_t BaseType(Cell* cell, MutableArray* stack, WorksheetError* error) {
     return Evaluate(cell, MakeQuery(Kind::BaseType, 0, 0), stack, error).type;
+}
+
+void KeepRenderedNumber(const CalculatedCell* node, double number) {
+    if (t_rendering.node == node && t_rendering.cell) t_rendering.cell->KeepNumberValue(number);
 }
 
 }  // namespace tsr::FormulaEvaluation

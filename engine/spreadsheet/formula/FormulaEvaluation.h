@@ -16,6 +16,7 @@
 
 namespace tsr {
 
+class CalculatedCell;
 class Cell;
 class CellFormat;
 class WorksheetError;
@@ -35,6 +36,11 @@ double Number(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, bo
 Ref<Date> DateValue(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 bool Logical(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 int32_t BaseType(Cell* cell, MutableArray* stack, WorksheetError* error);
+
+// Most formula cells' text is their number rendered. The node that renders it hands the number
+// here; when that node is the top of the cell whose text is being made, the cell keeps the number,
+// so the later formulas that refer to the cell do not evaluate it again.
+void KeepRenderedNumber(const CalculatedCell* node, double number);
 
 }  // namespace FormulaEvaluation
 }  // namespace tsr

@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Utf.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -97,6 +98,31 @@ TEST_F(CSVWriteTest, EnginesOwnErrorsAreWrittenAsTheStandardOne) {
     RecordingStream stream;
     ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
     EXPECT_EQ(stream.m_text, u"\"#VALUE!\",\"#VALUE!\",\"#DIV/0!\"\r\n");
+}
+
+// A formula cell written keeps the number its text was made from, for the formulas after it that
+// refer to it: that number is the one computed, not the text read back (two places shown, 1/3
+// stays 1/3 for B1), and an edit after the write is seen by the next write.
+TEST_F(CSVWriteTest, FormulasReferringToCellsWrittenBeforeThemReadTheirComputedNumbers) {
+    WorksheetError error;
+    sheet->SetCellValue(0, 0, String::literal(u"=1/3"), &error);
+    sheet->SetCellValue(1, 0, String::literal(u"=A1*3"), &error);
+    sheet->SetCellValue(2, 0, String::literal(u"=IF(B1=1,A1+B1,-1)"), &error);
+    sheet->SetCellValue(3, 0, String::literal(u"=C1/0"), &error);
+    sheet->SetCellValue(4, 0, String::literal(u"=D1+1"), &error);
+    Ref<CellFormat> twoPlaces = make<CellFormat>();
+    twoPlaces->SetDisplayType(CellFormat::DisplayTypeNumber);
+    twoPlaces->SetDecimalPlaces(2);
+    sheet->GetCell(0, 0)->SetFormat(twoPlaces);
+    sheet->GetCell(2, 0)->SetFormat(twoPlaces);
+    RecordingStream first;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&first, nullptr));
+    EXPECT_EQ(first.m_text, u"\"0.33\",\"1\",\"1.33\",\"#DIV/0!\",\"#DIV/0!\"\r\n");
+
+    sheet->SetCellValue(0, 0, String::literal(u"=1/4"), &error);
+    RecordingStream second;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&second, nullptr));
+    EXPECT_EQ(second.m_text, u"\"0.25\",\"0.75\",\"-1.00\",\"#DIV/0!\",\"#DIV/0!\"\r\n");
 }
 
 // Cells that hold only formatting (a bold blank, the top line a border below the last row puts on
