@@ -27,6 +27,7 @@
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "exchange/TargetCheck.h"
 #include "exchange/URLDocument.h"
 #include "exchange/VtDocument.h"
 #include "platform/foundation/Log.h"
@@ -120,6 +121,9 @@ void RozadeDirudAzaRazuzedi::setOpenSheet(ZozuraVerazEzazed* item) { m_openSheet
 bool RozadeDirudAzaRazuzedi::applicationDidFinishLaunchingWithOptions(UIApplication* application,
                                                                       const Dictionary* options) {
     m_launchLog.clear();
+    // The partner check's "not installed" alert and store page are the edition's of this device;
+    // a launch over the window for the other layout learns the new idiom here again.
+    TargetCheck::setDeviceIsTablet(IsIPad());
     // Secrets an older settings file held in the clear go to the key file before anything reads them.
     moveSecretsOutOfSettings();
     if (UseModernStyling()) {

@@ -197,7 +197,8 @@ void RootViewController::enableButtons() {
     if (UIBarButtonItem* move = findToolbarButtonByTag(kMoveButtonTag))
         move->setEnabled(m_canCreateFiles && m_canCreateFolders);
     if (UIBarButtonItem* folder = findToolbarButtonByTag(kNewFolderButtonTag)) folder->setEnabled(m_canCreateFolders);
-    if (!m_folderPickerMode)
+    // The account list's right button is its Edit or Done, never a file level's add button.
+    if (!m_folderPickerMode && m_parentFolder)
         if (UIBarButtonItem* add = navigationItem()->rightBarButtonItem())
             add->setEnabled(!busy && !editing && (m_canCreateFiles || m_topLevel));
 }
@@ -269,8 +270,10 @@ void RootViewController::showActivityScreen(bool show) {
     const bool noServices = CloudServiceSDK::sharedManager()->serviceTypesCount() == 0;
     if (noServices && RirizoReruzu::IsEmptySafe(m_subFolder.get())) hideBackButton(true);
     else hideBackButton(show);
-    if (UIBarButtonItem* right = navigationItem()->rightBarButtonItem())
-        right->setEnabled(!show && !(isViewLoaded() && tableView()->isEditing() && !m_topLevel));
+    // A file level's right button waits while its rows are being edited; the account list's is
+    // the Done that ends its editing, which must stay pressable.
+    const bool filesBeingEdited = m_parentFolder && isViewLoaded() && tableView()->isEditing() && !m_topLevel;
+    if (UIBarButtonItem* right = navigationItem()->rightBarButtonItem()) right->setEnabled(!show && !filesBeingEdited);
     if (m_folderPickerMode) enableButtons();
 }
 

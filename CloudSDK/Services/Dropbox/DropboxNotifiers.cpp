@@ -164,6 +164,10 @@ void DropboxDelegate::restClientStarted(DropboxClient* client) {
 
 void DropboxDelegate::handleError(int32_t code) {
     Ref<Object> keep = takeSelf();
+    // A refused token (or a refused renewal of it) is the session's to announce: the person is
+    // asked to try again, whichever request met it; the request still reports its own failure.
+    if (code == 401 && m_pSession && m_pSession->delegate())
+        m_pSession->delegate()->sessionDidReceiveAuthorizationFailure(nullptr);
     Ref<DropboxError> error = make<DropboxError>(code);
     if (m_pNotifier) m_pNotifier->FinishedWithError(error.get());
     m_pNotifier = nullptr;

@@ -31,6 +31,8 @@ void RegisterDropboxServiceClass() {
 [[maybe_unused]] const bool kDropboxServiceClassRegistered = (RegisterDropboxServiceClass(), true);
 
 DropboxService::~DropboxService() {
+    // Requests still under way hold the session; it must not call a service that is gone.
+    if (m_pSession && m_pSession->delegate() == this) m_pSession->setDelegate(nullptr);
     if (m_bObserverAdded) NotificationCenter::defaultCenter().removeObserver(m_uiObserverToken);
 }
 

@@ -2,13 +2,15 @@
 // name belongs to two accounts, so the options list offers their subdomains and the pick is
 // stored with its domain (and no password) in the settings. The stored account then lists a
 // folder, downloads a LibreOffice-made workbook that openpyxl reads as the source, and uploads
-// it again edited, which the server's copy shows.
+// it again edited, which the server's copy shows. Then in the file browser: Done ends the
+// account list's editing, and the account's level lists its top folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "Classes/UI/Accounts/CloudServiceCredentialsViewController.h"
+#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "CloudSDK/Services/CloudServiceOptionsViewController.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "CloudSDK/Services/ShareFile/ShareFileService.h"
@@ -33,6 +35,15 @@ ShareFileDocBase* shareFileEntryNamed(ShareFileFolder* folder, const std::string
         if (item && item->itemName() && item->itemName()->toUTF8() == name) return item;
     }
     return nullptr;
+}
+
+// The row of the browser level that lists the item of that name.
+int32_t shareFileBrowserRow(RootViewController* level, const std::string& name) {
+    for (int32_t row = 0; level && row < level->tableViewNumberOfRowsInSection(nullptr, 0); ++row)
+        if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({0, row});
+            item && item->name() && item->name()->toUTF8() == name)
+            return row;
+    return -1;
 }
 
 using ShareFileAccountOnHost = testing::AccountScreensOnHost;
@@ -129,6 +140,28 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back(), "saved item Budget");
     EXPECT_EQ(shareFileWorkbookCheck("get '" + server.root() + "/Reports/Budget.xlsx' B2"), "ok 42\n");
+
+    // Through the file browser: Done ends the list's editing (it could not be pressed once an
+    // account had been added), then the account's level lists its top folder.
+    app.host.advance(1);
+    if (services()->isEditing()) testing::PressDialogBarButton(app.host, stack(), "Done");
+    app.host.runUntilIdle();
+    ASSERT_FALSE(services()->isEditing());
+    // The account's row asks first whether the kind's own host (www.sharefile.com) answers, which
+    // a test cannot reach; the level the row opens is opened as it does.
+    app.host.advance(1);
+    services()->pushService(account.get(), true);
+    RootViewController* top = nullptr;
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        top = dynamic_cast<RootViewController*>(stack()->topViewController());
+        return top && top->service() == account.get() && shareFileBrowserRow(top, "Reports") >= 0;
+    }));
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    // The level does not hold its account: it goes before the account does.
+    stack()->popToRootViewControllerAnimated(false);
+    app.host.runUntilIdle();
+    if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // new version), a new file uploaded, renamed and deleted, a folder made and deleted, the tokens in
 // the key file and none in the settings file (read with plistlib), the accounts made through the
 // account form; for Box also a token run out and renewed, and a renewal refused that signs in again.
+// A Dropbox token the server stops accepting raises the authorisation alert.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "CloudSDK/Services/Dropbox/DropboxService.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "platform/foundation/Date.h"
+#include "platform/ui/UIAlertView.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/CloudSDK/Services/Dropbox/DropboxBoxFakeServer.h"
 #include "tests/support/ExternalTools.h"
@@ -97,7 +99,7 @@ std::string wireStep(PairRecorder* recorder, const std::function<bool()>& start)
     return recorder->reports.front();
 }
 
-TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
+TEST(DropboxWire, AnAccountSignsInListsWorksOnItsFilesAndAlertsWhenItsTokenIsRefused) {
     if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::CloudServicesScope scope;
     testing::DropboxBoxTestIds::install();
@@ -165,6 +167,34 @@ TEST(DropboxWire, AnAccountSignsInListsAndWorksOnItsFiles) {
     EXPECT_FALSE(std::filesystem::exists(server.root() + "/Work/New"));
 
     EXPECT_EQ(wireStoredRecordProblems(scope, "Team Dropbox", "DropboxService"), "");
+
+    // The account's owner takes the application's access away: each request the refused token
+    // made asks the person to try again, in the alert's own words, and fails; once the server
+    // takes the token again the listing comes back with no alert.
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+
+    auto authorisationAlerts = [] {
+        int count = 0;
+        for (const Ref<UIAlertView>& alert : UIAlertView::takeShownAlerts()) {
+            if (!alert->title() || alert->title()->toUTF8() != "Dropbox Session Authorisation Failed") continue;
+            ++count;
+            EXPECT_EQ(alert->message() ? alert->message()->toUTF8() : "", "Please retry");
+            EXPECT_EQ(alert->numberOfButtons(), 1);
+            EXPECT_EQ(alert->numberOfButtons() > 0 ? alert->buttonTitleAtIndex(0)->toUTF8() : "", "Ok");
+        }
+        return count;
+    };
+    testing::WriteFileText(server.folder().native("revoked"), "");
+    const std::string listed = wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); });
+    EXPECT_NE(listed, "listed item /");
+    EXPECT_EQ(authorisationAlerts(), 1) << listed;
+    const std::string loaded = wireStep(recorder.get(), [&] { return service->loadFile(book, &local); });
+    EXPECT_NE(loaded, "loaded item Book");
+    EXPECT_EQ(authorisationAlerts(), 1) << loaded;
+
+    std::filesystem::remove(server.folder().native("revoked"));
+    EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); }), "listed item /");
+    EXPECT_EQ(authorisationAlerts(), 0);
 }
 
 TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsRefused) {
