@@ -18,8 +18,13 @@
 // of its own (its caret blue as ours); the word processor (Letter.docx, the caret after the first
 // paragraph's full stop); a cell (Budget.xlsx, B2 typed into through the formula bar); a slide
 // (Show.pptx, its title double-tapped); and the <textarea> again, so that a load that changes
-// during the run shows. Prints one JSON object: the latencies of each case in milliseconds.
+// during the run shows. Prints one JSON object: the latencies of each case in milliseconds, and
+// per editor the medians of where a key's time went in the tab (its wall-clock marks: the key to
+// its text message going up the socket, to the tiles message arriving, to the tiles drawn on the
+// canvas, and the canvas to the frame). With KEY_GLYPH_SHOTS=DIR the frames before and after the
+// first two keys of each case are kept there, to see what was typed where.
 import { spawn } from "node:child_process";
+import fs from "node:fs";
 import { createRequire } from "node:module";
 import zlib from "node:zlib";
 
@@ -123,6 +128,7 @@ async function pressKey(session, letter) {
 async function typeTimed(page, y0, y1) {
   const cast = await screencast(page);
   const latencies = [];
+  const phases = [];
   try {
     await until(() => cast.frames.length > 0);
     await sleep(500);
@@ -147,8 +153,15 @@ async function typeTimed(page, y0, y1) {
         if (latency === null) await sleep(5);
       }
       latencies.push(latency);
+      const trace = await page.evaluate(() => window.benchTrace || null);
+      if (trace && latency !== null) {
+        const after = (list, t) => list.find((v) => v >= t);
+        const sent = after(trace.sent, sentAt), arrived = sent && after(trace.arrived, sent);
+        const drawn = arrived && after(trace.drawn, arrived);
+        if (drawn) phases.push({ sent: sent - sentAt, arrived: arrived - sent, drawn: drawn - arrived,
+                                 shown: sentAt + latency - drawn });
+      }
       if (process.env.KEY_GLYPH_SHOTS && k < 2) {
-        const fs = await import("node:fs");
         fs.writeFileSync(`${process.env.KEY_GLYPH_SHOTS}/${y0}-${k}-before.png`, cast.frames[from - 1].png);
         fs.writeFileSync(`${process.env.KEY_GLYPH_SHOTS}/${y0}-${k}-after.png`, cast.frames[cast.frames.length - 1].png);
       }
@@ -159,8 +172,14 @@ async function typeTimed(page, y0, y1) {
     await cast.stop().catch(() => {});
     await cast.session.detach().catch(() => {});
   }
+  if (phases.length) {
+    const median = (key) => { const v = phases.map((p) => p[key]).sort((a, b) => a - b); return v[v.length >> 1]; };
+    tracedPhases.push({ sent: median("sent"), arrived: median("arrived"), drawn: median("drawn"), shown: median("shown") });
+  }
   return latencies;
 }
+
+const tracedPhases = [];
 
 async function textareaFloor(browser) {
   const page = await browser.newPage({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
@@ -212,6 +231,29 @@ try {
     if (frames.length) await tapLabel("Don't Save");
     if (!await titleIs("Documents")) throw new Error("the editor did not close");
   };
+  // Where a key's time goes in the tab: each typed text's message sent, each tiles message
+  // arriving and drawn on the canvas, on the wall clock.
+  await page.addInitScript(() => {
+    const wall = () => performance.timeOrigin + performance.now();
+    window.benchTrace = { sent: [], arrived: [], drawn: [] };
+    const send = WebSocket.prototype.send;
+    WebSocket.prototype.send = function (data) {
+      if (typeof data === "string" && data.startsWith('{"t":"text"')) window.benchTrace.sent.push(wall());
+      if (!this.benchWatched) {
+        this.benchWatched = true;
+        this.addEventListener("message", (e) => { if (typeof e.data !== "string") window.benchTrace.arrived.push(wall()); });
+      }
+      return send.call(this, data);
+    };
+    for (const name of ["putImageData", "drawImage"]) {
+      const draw = CanvasRenderingContext2D.prototype[name];
+      CanvasRenderingContext2D.prototype[name] = function (...args) {
+        const r = draw.apply(this, args);
+        window.benchTrace.drawn.push(wall());
+        return r;
+      };
+    }
+  });
   await page.goto(app.url);
   if (!await titleIs("Documents")) throw new Error("no document list");
 
@@ -243,6 +285,7 @@ try {
   await page.close();
 
   results.textareaAfter = await textareaFloor(browser);
+  results.phases = tracedPhases;
   console.log(JSON.stringify(results));
 } finally {
   await browser.close();

@@ -49,6 +49,7 @@ def main():
         if args.json:
             with open(args.json, 'w') as f:
                 json.dump(found, f)
+        phases = found.pop('phases', [])
         timed = {what: [v for v in values if v is not None] for what, values in found.items()}
         for what, values in found.items():
             if not timed[what]:
@@ -57,6 +58,11 @@ def main():
             print('%-14s %2d keys%s: median %5.1f ms, 95th percentile %5.1f ms'
                   % (what, len(timed[what]), ' (%d unseen)' % missed if missed else '', statistics.median(timed[what]),
                      percentile(timed[what], 0.95)))
+        # In the tab, the editors in order: the key to its text message, the message to the tiles
+        # arriving, their decoding to the canvas, the canvas to the frame.
+        for what, phase in zip(('document', 'cell', 'slide'), phases):
+            print('%-14s in the tab: key to message %.1f, to tiles %.1f, decoded %.1f, drawn to frame %.1f ms'
+                  % (what, phase['sent'], phase['arrived'], phase['drawn'], phase['shown']))
         floor = statistics.median(timed['textarea'] + timed['textareaAfter'])
         print('floor (both <textarea> runs): median %.1f ms' % floor)
         ok = True
