@@ -240,8 +240,13 @@ void DocumentViewController::repositioniPhoneToolbar() {
     if (!toolbar || !page) return;
     const Rect app = getAppRect();
     const float b = shouldShowIPhoneToolbar() ? kPhoneMenuToolbarHeight : 0.0f;
-    toolbar->setFrame(RectMake(app.origin.x, app.origin.y + app.size.height - page->keyboardHeight() - b,
-                               app.size.width, kPhoneMenuToolbarHeight));
+    // At the foot of the editor's own view: the application's rectangle counts the top layout
+    // guide in its height, for views that reach under the bars, which the navigation controller's
+    // screens do not, and the bar stood below the window with the keyboard down.
+    const double foot =
+        isViewLoaded() && view()->superview() ? view()->bounds().size.height : app.origin.y + app.size.height;
+    toolbar->setFrame(
+        RectMake(app.origin.x, foot - page->keyboardHeight() - b, app.size.width, kPhoneMenuToolbarHeight));
     SetupToolbarViewRect();
 }
 

@@ -314,6 +314,29 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
 // the ruler come down to just below the navigation bar; the page's text comes down with them and
 // is never under them, neither in a document that was opened nor in a new one, and it stays put
 // while the words are typed. A phone keeps its ruler away while typing.
+// The phone's bottom toolbar stands at the foot of the window with the keyboard down, whole, and
+// above the keyboard with it up.
+TEST(WordEditor, ThePhonesToolbarStandsAtTheWindowsFoot) {
+    WordEditorOnHost h("python-docx.docx", {320, 568});
+    h.open();
+    ASSERT_NE(h.document(), nullptr);
+    MenuToolbar* toolbar = h.editor->menuToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    UIWindow* window = h.host.window();
+    const auto inWindow = [&] { return toolbar->convertRectToView(toolbar->bounds(), window); };
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_NEAR(lg::maxY(inWindow()), window->bounds().size.height, 1);
+    h.editor->showKeyboard(nullptr);
+    h.host.advance(1);
+    ASSERT_TRUE(h.page()->isFirstResponder());
+    const double keyboard = h.page()->keyboardHeight();
+    ASSERT_GT(keyboard, 0);
+    EXPECT_LE(lg::maxY(inWindow()), window->bounds().size.height - keyboard + 1);
+    h.page()->resignFirstResponder();
+    h.host.advance(1);
+    EXPECT_NEAR(lg::maxY(inWindow()), window->bounds().size.height, 1);
+}
+
 TEST(WordEditor, TypingBringsTheBarsDownWithoutCoveringOrMovingTheText) {
     struct Case {
         const char* name;
