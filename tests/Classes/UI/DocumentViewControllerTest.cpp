@@ -273,14 +273,15 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
     };
     // The navigation controller lays the editor's views out below its bar, so nothing of the bars
     // lies over them: the ruler and the tablet's format bar hide above the views' top, under the
-    // navigation bar, until the page takes the keyboard, and then come down to just below it.
+    // navigation bar, until the page takes the keyboard, and then come down to just below it. The
+    // phone's toolbar stands at the foot of the 524-point view (the landscape phone hides it below).
     // clang-format off
     const Case cases[] = {
         {"tablet landscape, ruler hidden",  {1024, 768}, false, true,  false, -70, -26, 0,   false},
         {"tablet landscape, ruler shown",   {1024, 768}, true,  true,  false, -2,  42,  0,   false},
         {"tablet portrait, ruler hidden",   {768, 1024}, false, true,  false, -70, -26, 0,   false},
-        {"phone portrait, ruler hidden",    {320, 568},  false, false, true,  0,   -40, 524, false},
-        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   0,   524, false},
+        {"phone portrait, ruler hidden",    {320, 568},  false, false, true,  0,   -40, 480, false},
+        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   0,   480, false},
         {"phone landscape, ruler hidden",   {568, 320},  false, false, true,  0,   -40, 320, true},
     };
     // clang-format on
