@@ -122,41 +122,43 @@ Ref<String> TopLevelFilesTitle() { return configurationString(ConfigurationValue
 Ref<String> HelpBaseURL() { return configurationString(ConfigurationValue::HelpBaseURL); }
 Ref<String> SettingsFooterText() { return configurationString(ConfigurationValue::SettingsFooterText); }
 
-#define TSR_DEPLOYMENT_VALUE(name) \
-    Ref<String> name() { return deploymentValue(ConfigurationValue::name, #name); }
-TSR_DEPLOYMENT_VALUE(CrossPromotionKey)
-TSR_DEPLOYMENT_VALUE(AnalyticsTrackingId)
-TSR_DEPLOYMENT_VALUE(SkyDriveClientKey)
-TSR_DEPLOYMENT_VALUE(GoogleClientId)
-TSR_DEPLOYMENT_VALUE(GoogleClientSecret)
-TSR_DEPLOYMENT_VALUE(DropboxClientId)
-TSR_DEPLOYMENT_VALUE(DropboxClientSecret)
-TSR_DEPLOYMENT_VALUE(AlfrescoClientId)
-TSR_DEPLOYMENT_VALUE(AlfrescoClientSecret)
-TSR_DEPLOYMENT_VALUE(BoxClientId)
-TSR_DEPLOYMENT_VALUE(BoxClientSecret)
-#undef TSR_DEPLOYMENT_VALUE
+Ref<String> CrossPromotionKey() { return deploymentValue(ConfigurationValue::CrossPromotionKey, "CrossPromotionKey"); }
+Ref<String> AnalyticsTrackingId() {
+    return deploymentValue(ConfigurationValue::AnalyticsTrackingId, "AnalyticsTrackingId");
+}
+Ref<String> SkyDriveClientKey() { return deploymentValue(ConfigurationValue::SkyDriveClientKey, "SkyDriveClientKey"); }
+Ref<String> GoogleClientId() { return deploymentValue(ConfigurationValue::GoogleClientId, "GoogleClientId"); }
+Ref<String> GoogleClientSecret() {
+    return deploymentValue(ConfigurationValue::GoogleClientSecret, "GoogleClientSecret");
+}
+Ref<String> DropboxClientId() { return deploymentValue(ConfigurationValue::DropboxClientId, "DropboxClientId"); }
+Ref<String> DropboxClientSecret() {
+    return deploymentValue(ConfigurationValue::DropboxClientSecret, "DropboxClientSecret");
+}
+Ref<String> AlfrescoClientId() { return deploymentValue(ConfigurationValue::AlfrescoClientId, "AlfrescoClientId"); }
+Ref<String> AlfrescoClientSecret() {
+    return deploymentValue(ConfigurationValue::AlfrescoClientSecret, "AlfrescoClientSecret");
+}
+Ref<String> BoxClientId() { return deploymentValue(ConfigurationValue::BoxClientId, "BoxClientId"); }
+Ref<String> BoxClientSecret() { return deploymentValue(ConfigurationValue::BoxClientSecret, "BoxClientSecret"); }
 
-#define TSR_CONFIGURATION_FLAG(name) \
-    bool name() { return configurationFlag(ConfigurationValue::name); }
-TSR_CONFIGURATION_FLAG(UseModernStyling)
-TSR_CONFIGURATION_FLAG(EnterpriseManagementBuild)
-TSR_CONFIGURATION_FLAG(PdfExportEnabled)
-TSR_CONFIGURATION_FLAG(EditingEnabled)
-TSR_CONFIGURATION_FLAG(FileViewerEnabled)
-TSR_CONFIGURATION_FLAG(StorageServicesEnabled)
-TSR_CONFIGURATION_FLAG(RegionalOptionsEnabled)
-TSR_CONFIGURATION_FLAG(CopyCommandHidden)
-TSR_CONFIGURATION_FLAG(FolderCommandsEnabled)
-TSR_CONFIGURATION_FLAG(EmailFileEnabled)
-TSR_CONFIGURATION_FLAG(OnlineHelpEnabled)
-TSR_CONFIGURATION_FLAG(CrossPromotionEnabled)
-TSR_CONFIGURATION_FLAG(HasLicenseAgreementPage)
-TSR_CONFIGURATION_FLAG(HasPrivacyPolicyPage)
-TSR_CONFIGURATION_FLAG(HasOpenSourceStatementPage)
-TSR_CONFIGURATION_FLAG(WifiSharingSupported)
-TSR_CONFIGURATION_FLAG(PasscodeLockSupported)
-#undef TSR_CONFIGURATION_FLAG
+bool UseModernStyling() { return configurationFlag(ConfigurationValue::UseModernStyling); }
+bool EnterpriseManagementBuild() { return configurationFlag(ConfigurationValue::EnterpriseManagementBuild); }
+bool PdfExportEnabled() { return configurationFlag(ConfigurationValue::PdfExportEnabled); }
+bool EditingEnabled() { return configurationFlag(ConfigurationValue::EditingEnabled); }
+bool FileViewerEnabled() { return configurationFlag(ConfigurationValue::FileViewerEnabled); }
+bool StorageServicesEnabled() { return configurationFlag(ConfigurationValue::StorageServicesEnabled); }
+bool RegionalOptionsEnabled() { return configurationFlag(ConfigurationValue::RegionalOptionsEnabled); }
+bool CopyCommandHidden() { return configurationFlag(ConfigurationValue::CopyCommandHidden); }
+bool FolderCommandsEnabled() { return configurationFlag(ConfigurationValue::FolderCommandsEnabled); }
+bool EmailFileEnabled() { return configurationFlag(ConfigurationValue::EmailFileEnabled); }
+bool OnlineHelpEnabled() { return configurationFlag(ConfigurationValue::OnlineHelpEnabled); }
+bool CrossPromotionEnabled() { return configurationFlag(ConfigurationValue::CrossPromotionEnabled); }
+bool HasLicenseAgreementPage() { return configurationFlag(ConfigurationValue::HasLicenseAgreementPage); }
+bool HasPrivacyPolicyPage() { return configurationFlag(ConfigurationValue::HasPrivacyPolicyPage); }
+bool HasOpenSourceStatementPage() { return configurationFlag(ConfigurationValue::HasOpenSourceStatementPage); }
+bool WifiSharingSupported() { return configurationFlag(ConfigurationValue::WifiSharingSupported); }
+bool PasscodeLockSupported() { return configurationFlag(ConfigurationValue::PasscodeLockSupported); }
 
 Ref<String> LocalizedText(const String* key) {
     if (!key) return String::literal(u"");

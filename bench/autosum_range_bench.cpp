@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/FunctionHelpViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
+#include "Classes/UI/spreadsheet/FunctionHelpViewController.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "Classes/UI/FormatCells/FormatCellTabController.h"
+#include "Classes/UI/spreadsheet/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "bench/EditorBenchFolder.h"

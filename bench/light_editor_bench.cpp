@@ -17,12 +17,12 @@
 #include <fstream>
 #include <string>
 
-#include "Classes/UI/WordProcessorViewController.h"
+#include "Classes/UI/wordprocessor/WordProcessorViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "bench/EditorBenchFolder.h"
 #include "bench/LightBenchWords.h"
 #include "platform/services/Pasteboard.h"

@@ -22,7 +22,7 @@
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "bench/LightBenchWords.h"
 #include "platform/graphics/DrawingContext.h"
 

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/frames/SingleSlideView.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "Classes/UI/presentation/SlideObject.h"
 #include "Classes/ZozuraVerazEzazed.h"

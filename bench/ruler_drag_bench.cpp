@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/wordprocessor/DocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "bench/EditorBenchFolder.h"
 #include "engine/spreadsheet/Workbook.h"

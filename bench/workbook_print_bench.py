@@ -9,9 +9,14 @@ Usage: bench/workbook_print_bench.py [--all] [--peer DIR] [--cap-mb N] [--timeou
   --all      every .xlsx of the peer folder's files/xlsx
   --peer     the folder of other programs' files (default: ../shared/peer beside the repository)
 Goals: peak ≤ 2 × LibreOffice's, processor time ≤ LibreOffice's, for every workbook.
+Also printed: the words of LibreOffice's pages (pdftotext) that our PDF holds too, counted as
+multisets and pooled over the workbooks, over LibreOffice's (goal 0.98), with the workbooks that
+miss the most; a workbook either side fails to print counts as no words on that side.
 """
 import argparse
+import collections
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -48,6 +53,21 @@ def run_capped(command, cap_bytes, timeout):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, state
 
 
+WORD = re.compile(r'\w+', re.UNICODE)
+
+
+def pdf_words(pdf):
+    """The words pdftotext reads in a PDF, lower-cased, as a multiset; none for no PDF."""
+    if not os.path.exists(pdf):
+        return collections.Counter()
+    try:
+        done = subprocess.run(['pdftotext', '-q', pdf, '-'], capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return collections.Counter()
+    text = done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else ''
+    return collections.Counter(w.lower() for w in WORD.findall(text))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('books', nargs='*')
@@ -68,6 +88,7 @@ def main():
     tessary = benchtools.build_release_tessary(ROOT)
     cap = args.cap_mb * 1000 * 1000
     rows = []
+    words = []
     with tempfile.TemporaryDirectory() as work:
         for book in books:
             out = os.path.join(work, 'ours.pdf')
@@ -76,6 +97,14 @@ def main():
             shutil.copyfile(book, local)
             theirs = run_capped(benchtools.headless_soffice(work) + ['--convert-to', 'pdf', '--outdir', work, local],
                                 2 * cap, args.timeout)
+            mine = pdf_words(out) if ours[2] == 'ok' else collections.Counter()
+            lo_pdf = os.path.splitext(local)[0] + '.pdf'
+            lo = pdf_words(lo_pdf) if theirs[2] == 'ok' else collections.Counter()
+            shared_words = sum(min(count, mine[word]) for word, count in lo.items())
+            words.append((sum(lo.values()) - shared_words, sum(lo.values()), os.path.basename(book)))
+            for path in (out, lo_pdf, local):
+                if os.path.exists(path):
+                    os.remove(path)
             rows.append((book, ours, theirs))
             cpu = ours[0] / theirs[0] if theirs[0] > 0 else float('inf')
             peak = ours[1] / theirs[1] if theirs[1] > 0 else float('inf')
@@ -83,6 +112,12 @@ def main():
                 os.path.basename(book)[:40], ours[0], ours[1] / 1000, ours[2], theirs[0], theirs[1] / 1000,
                 theirs[2], cpu, peak), flush=True)
     print('load %.1f' % os.getloadavg()[0])
+    theirs_words = sum(total for _, total, _ in words)
+    found_words = theirs_words - sum(missed for missed, _, _ in words)
+    print('LibreOffice\'s words found in ours: %d of %d, %.4f (goal 0.98); missing the most:' % (
+        found_words, theirs_words, found_words / theirs_words if theirs_words else 1.0))
+    for missed, total, name in sorted(words, reverse=True)[:10]:
+        print('  %6d of %6d  %s' % (missed, total, name))
     worst = sorted(rows, key=lambda r: -(r[1][1] / max(r[2][1], 1)))[:10]
     print('worst by peak against LibreOffice\'s:')
     for book, ours, theirs in worst:

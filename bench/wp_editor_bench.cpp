@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "Classes/UI/DocumentViewController.h"
-#include "Classes/UI/SearchBarView.h"
+#include "Classes/UI/wordprocessor/DocumentViewController.h"
+#include "Classes/UI/wordprocessor/SearchBarView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         return writeWpEditorDocument(std::atoi(argv[2]), argv[3]) ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
         const WpEditorSessionResult result = wpEditorSession(argv[2], std::atoi(argv[3]));
-        std::printf("drawn %d, %d matches stepped, the last at glyph %u, saved %d\n", int(result.drawn),
-                    result.matches, result.lastMatch, int(result.saved));
+        std::printf("drawn %d, %d matches stepped, the last at glyph %u, saved %d\n", int(result.drawn), result.matches,
+                    result.lastMatch, int(result.saved));
         return result.saved ? 0 : 1;
     }
     tsr::bench::EditorBenchFolder source("tessary-wp-editor-source-XXXXXX");

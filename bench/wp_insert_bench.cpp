@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/wordprocessor/DocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"

@@ -86,7 +86,6 @@ bool TargetCheck::isStoreHost(const URL* url) {
 bool TargetCheck::checkForTarget(const URL* url) {
     URLDispatcher* dispatcher = URLDispatcher::shared();
     if (url && dispatcher && dispatcher->canOpenURL(url)) return true;
-    Log("TargetCheck: no application serves %s", url ? std::string(url->schemeText()).c_str() : "an empty URL");
     Ref<String> title =
         String::literal(deviceIsTablet() ? u"Tessary HD App is not installed" : u"Tessary App is not installed");
     // Without a store to send the person to, the alert still says why nothing happens; it only

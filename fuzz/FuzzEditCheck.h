@@ -12,6 +12,14 @@
 
 namespace tsr::fuzzing {
 
+// Where a check hands each save, with the listing its script expects a reader of another maker to
+// read from it (tests/fixtures/editcheck/read_saves.py says the form of each listing): the seeded
+// runs of tests/support/EditCheckRuns.h keep some for such a reader; the fuzz targets give none.
+struct SaveWitness {
+    virtual ~SaveWitness() = default;
+    virtual void Take(const Data* saved, const char* extension, const std::string& expected) = 0;
+};
+
 struct EditCheckOutcome {
     uint32_t edits = 0;  // edits applied (each one checked against the model)
     uint32_t saves = 0;  // saves read back and checked
@@ -22,8 +30,9 @@ struct EditCheckOutcome {
 // Compare(const std::string& when) and SaveAndReadBack(const std::string& when), and reports
 // through the outcome it is given.
 template <class Check>
-EditCheckOutcome RunEditCheck(const uint8_t* data, size_t size) {
+EditCheckOutcome RunEditCheck(const uint8_t* data, size_t size, SaveWitness* witness = nullptr) {
     Check check;
+    check.m_witness = witness;
     EditCheckOutcome& outcome = check.m_outcome;
     if (size == 0 || size > 4096) return outcome;
     EditScript script(data + 1, size - 1);
@@ -46,10 +55,13 @@ struct EditCheckReport {
     }
 
     // A save's bytes read again (read takes them and gives the document or none), compared, and
-    // then the document the check goes on with.
+    // then the document the check goes on with; the witness, when there is one, gets the bytes
+    // and the listing expected of them.
     template <class Document, class Read, class CompareRead>
-    void TakeSave(const std::string& when, const Data* saved, Read read, CompareRead compare, Ref<Document>* current) {
+    void TakeSave(const std::string& when, const Data* saved, Read read, CompareRead compare, Ref<Document>* current,
+                  const char* extension, const std::string& expected) {
         if (!saved) return fail(when + ": the save failed");
+        if (m_witness) m_witness->Take(saved, extension, expected);
         Ref<Document> back = read(saved);
         if (!back) return fail(when + ": the save did not read back");
         ++m_outcome.saves;
@@ -58,6 +70,7 @@ struct EditCheckReport {
     }
 
     EditCheckOutcome m_outcome;
+    SaveWitness* m_witness = nullptr;
 };
 
 }  // namespace tsr::fuzzing

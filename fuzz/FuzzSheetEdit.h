@@ -197,6 +197,21 @@ private:
         }
     }
 
+    // The record as read_saves.py lists a book: "sheet|NAME" a sheet, then "cell|COLUMN|ROW|TEXT"
+    // for each of its cells, by row then column.
+    std::string listing() const {
+        std::string lines;
+        for (const SheetRecord& sheet : m_sheets) {
+            lines += "sheet|" + String::create(sheet.name)->toUTF8() + "\n";
+            std::map<std::pair<uint32_t, uint32_t>, std::u16string> byRow;
+            for (const auto& [place, text] : sheet.cells) byRow[{place.second, place.first}] = text;
+            for (const auto& [place, text] : byRow)
+                lines += "cell|" + std::to_string(place.second) + "|" + std::to_string(place.first) + "|" +
+                         String::create(text)->toUTF8() + "\n";
+        }
+        return lines;
+    }
+
     void saveAndReadBack(const std::string& when) {
         ErrorOb error;
         WorkbookUIInfo ui;
@@ -209,7 +224,8 @@ private:
                          : XLSXReaderWriter::WorkbookFromXLSXData(bytes, &readError, &readUi);
         };
         TakeSave(
-            when, saved.get(), read, [this](Workbook* book, const std::string& w) { compare(book, w); }, &m_book);
+            when, saved.get(), read, [this](Workbook* book, const std::string& w) { compare(book, w); }, &m_book,
+            m_xls ? ".xls" : ".xlsx", listing());
     }
 
     bool m_xls = false;
@@ -217,8 +233,8 @@ private:
     std::vector<SheetRecord> m_sheets;
 };
 
-inline EditCheckOutcome RunSheetEditScript(const uint8_t* data, size_t size) {
-    return RunEditCheck<SheetEditCheck>(data, size);
+inline EditCheckOutcome RunSheetEditScript(const uint8_t* data, size_t size, SaveWitness* witness = nullptr) {
+    return RunEditCheck<SheetEditCheck>(data, size, witness);
 }
 
 }  // namespace tsr::fuzzing

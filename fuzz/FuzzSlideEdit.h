@@ -1,19 +1,14 @@
 #pragma once
 // The edit check of the slide show's two file forms: a script of the edits a person makes on a
-// deck's slides (a slide inserted, deleted or moved, hidden or shown, a save), applied to the
-// presentation model one after the other. The script keeps its own record of the slides in order,
-// each with its hidden flag and its notes' text; after each edit the model must
-// hold what the record says, and at each save (and at the end) the deck is written as .pptx or
-// .ppt, read again by our reader, and the deck read must hold the same. The deck read goes on as
-// the edited one, as a document does once it is saved and opened again.
+// deck's slides (a slide inserted, deleted or moved, hidden or shown, notes typed, a save), applied
+// to the presentation model one after the other. The script keeps its own record of the slides in
+// order, each with its hidden flag and its notes' text; after each edit the model must hold what
+// the record says, and at each save (and at the end) the deck is written as .pptx or .ppt, read
+// again by our reader, and the deck read must hold the same. The deck read goes on as the edited
+// one, as a document does once it is saved and opened again.
 //
 // The input: the first byte's low bit chooses the form (0 .pptx, 1 .ppt), then one byte an edit
 // chooses it and the next bytes give its arguments (EditScript: past the end every read is 0).
-//
-// Notes typed into a slide are not among the edits: notes first typed into a new deck's slide
-// (which follows no master in the model, so they make no notes page) were lost at every save; a
-// .pptx save now writes them, a .ppt save still loses them, and notes typed again after the deck
-// is read back do not replace the first ones in a .pptx (see fuzz/README.md).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,7 +62,7 @@ private:
     }
 
     void edit(EditScript& script) {
-        const uint8_t kind = script.Byte() % 5;
+        const uint8_t kind = script.Byte() % 6;
         const uint32_t count = uint32_t(m_slides.size());
         const uint32_t index = count ? script.Byte() % count : 0;
         Slide* slide = count ? m_deck->FindSlideByIndex(index) : nullptr;
@@ -100,6 +95,16 @@ private:
                 m_slides[index].hidden = slide->GetHidden();
                 break;
             case 4: saveAndReadBack("at a save"); break;
+            case 5: {  // notes typed, replacing what the slide's notes held
+                if (!count) break;
+                const std::u16string text = script.Text(false);
+                Ref<Document1> notes = make<Document1>();
+                Ref<DocumentPosition> start = notes->GetDocumentContent()->newOffsetPosition(0);
+                notes->InsertText(start.get(), String::create(text).get());
+                slide->GetSlideNotes()->SetNotesDocument(notes.get());
+                m_slides[index].notes = text;
+                break;
+            }
         }
     }
 
@@ -123,6 +128,15 @@ private:
         }
     }
 
+    // The record as read_saves.py lists a deck: "slide|HIDDEN|NOTES" a slide.
+    std::string listing() const {
+        std::string lines;
+        for (const SlideRecord& slide : m_slides)
+            lines +=
+                std::string("slide|") + (slide.hidden ? "1|" : "0|") + String::create(slide.notes)->toUTF8() + "\n";
+        return lines;
+    }
+
     void saveAndReadBack(const std::string& when) {
         ErrorOb error;
         // The reader and writer keep a reference to the settings they are given.
@@ -137,7 +151,7 @@ private:
         };
         TakeSave(
             when, saved.get(), read, [this](PresentationDocument* deck, const std::string& w) { compare(deck, w); },
-            &m_deck);
+            &m_deck, m_ppt ? ".ppt" : ".pptx", listing());
     }
 
     bool m_ppt = false;
@@ -145,8 +159,8 @@ private:
     std::vector<SlideRecord> m_slides;
 };
 
-inline EditCheckOutcome RunSlideEditScript(const uint8_t* data, size_t size) {
-    return RunEditCheck<SlideEditCheck>(data, size);
+inline EditCheckOutcome RunSlideEditScript(const uint8_t* data, size_t size, SaveWitness* witness = nullptr) {
+    return RunEditCheck<SlideEditCheck>(data, size, witness);
 }
 
 }  // namespace tsr::fuzzing

@@ -92,6 +92,21 @@ private:
         if (held != m_text) fail(when + ": the text is \"" + shown(held) + "\", the record \"" + shown(m_text) + "\"");
     }
 
+    // The record as read_saves.py lists a document: "p|TEXT" a paragraph.
+    std::string listing() const {
+        std::string lines;
+        std::u16string paragraph;
+        for (char16_t c : m_text) {
+            if (c != u'\r') {
+                paragraph.push_back(c);
+                continue;
+            }
+            lines += "p|" + String::create(paragraph)->toUTF8() + "\n";
+            paragraph.clear();
+        }
+        return lines;
+    }
+
     void saveAndReadBack(const std::string& when) {
         ErrorOb error;
         Ref<Data> saved = m_doc ? Ref<Data>(DOCReaderWriter::DocumentToDOCData(m_model.get(), &error, nullptr))
@@ -103,7 +118,7 @@ private:
         };
         TakeSave(
             when, saved.get(), read, [this](Document1* document, const std::string& w) { compare(document, w); },
-            &m_model);
+            &m_model, m_doc ? ".doc" : ".docx", listing());
     }
 
     bool m_doc = false;
@@ -111,8 +126,8 @@ private:
     std::u16string m_text;
 };
 
-inline EditCheckOutcome RunWordEditScript(const uint8_t* data, size_t size) {
-    return RunEditCheck<WordEditCheck>(data, size);
+inline EditCheckOutcome RunWordEditScript(const uint8_t* data, size_t size, SaveWitness* witness = nullptr) {
+    return RunEditCheck<WordEditCheck>(data, size, witness);
 }
 
 }  // namespace tsr::fuzzing

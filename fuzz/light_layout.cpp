@@ -13,6 +13,7 @@
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/view/DocumentView.h"
 #include "platform/graphics/Picture.h"
 
 namespace {

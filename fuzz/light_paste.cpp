@@ -12,7 +12,7 @@
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "fuzz/FuzzRunOptions.h"
 #include "platform/foundation/Data.h"
 #include "platform/graphics/RecordingContext.h"

@@ -15,7 +15,7 @@
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 
 namespace {
 

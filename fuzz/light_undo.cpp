@@ -16,7 +16,7 @@
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "fuzz/FuzzEditScript.h"
 #include "fuzz/FuzzRunOptions.h"
 #include "platform/graphics/Picture.h"

@@ -79,6 +79,7 @@ Ref<tsr::UIImage> ApplicationBundleImageNamed(const String* name) {
     }
     static std::set<std::string>* logged = new std::set<std::string>;
     if (logged->insert(file).second) Log("no application image named '%s'", file.c_str());
+    resources::NoteMissingPicture(file);
     return nullptr;
 }
 

@@ -86,24 +86,65 @@ constexpr DefinitionConstants kAlfrescoWebDAVKind{"AlfrescoServiceDefinition", u
 }  // namespace
 
 // One shared instance per class, kept for the life of the process.
-#define TSR_SHARED_DEFINITION(Class)                             \
-    Class* Class::sharedManager() {                              \
-        static Class* const definition = make<Class>().detach(); \
-        return definition;                                       \
-    }
-TSR_SHARED_DEFINITION(ShareFileServiceDefinition)
-TSR_SHARED_DEFINITION(DropboxServiceDefinition)
-TSR_SHARED_DEFINITION(GoogleServiceDefinition)
-TSR_SHARED_DEFINITION(MyDiskServiceDefinition)
-TSR_SHARED_DEFINITION(BoxV2ServiceDefinition)
-TSR_SHARED_DEFINITION(AlfrescoSDKServiceDefinition)
-TSR_SHARED_DEFINITION(EgnyteServiceDefinition)
-TSR_SHARED_DEFINITION(SkyDriveServiceDefinition)
-TSR_SHARED_DEFINITION(SoonrServiceDefinition)
-TSR_SHARED_DEFINITION(HuddleServiceDefinition)
-TSR_SHARED_DEFINITION(StoregateServiceDefinition)
-TSR_SHARED_DEFINITION(AlfrescoServiceDefinition)
-#undef TSR_SHARED_DEFINITION
+ShareFileServiceDefinition* ShareFileServiceDefinition::sharedManager() {
+    static ShareFileServiceDefinition* const definition = make<ShareFileServiceDefinition>().detach();
+    return definition;
+}
+
+DropboxServiceDefinition* DropboxServiceDefinition::sharedManager() {
+    static DropboxServiceDefinition* const definition = make<DropboxServiceDefinition>().detach();
+    return definition;
+}
+
+GoogleServiceDefinition* GoogleServiceDefinition::sharedManager() {
+    static GoogleServiceDefinition* const definition = make<GoogleServiceDefinition>().detach();
+    return definition;
+}
+
+MyDiskServiceDefinition* MyDiskServiceDefinition::sharedManager() {
+    static MyDiskServiceDefinition* const definition = make<MyDiskServiceDefinition>().detach();
+    return definition;
+}
+
+BoxV2ServiceDefinition* BoxV2ServiceDefinition::sharedManager() {
+    static BoxV2ServiceDefinition* const definition = make<BoxV2ServiceDefinition>().detach();
+    return definition;
+}
+
+AlfrescoSDKServiceDefinition* AlfrescoSDKServiceDefinition::sharedManager() {
+    static AlfrescoSDKServiceDefinition* const definition = make<AlfrescoSDKServiceDefinition>().detach();
+    return definition;
+}
+
+EgnyteServiceDefinition* EgnyteServiceDefinition::sharedManager() {
+    static EgnyteServiceDefinition* const definition = make<EgnyteServiceDefinition>().detach();
+    return definition;
+}
+
+SkyDriveServiceDefinition* SkyDriveServiceDefinition::sharedManager() {
+    static SkyDriveServiceDefinition* const definition = make<SkyDriveServiceDefinition>().detach();
+    return definition;
+}
+
+SoonrServiceDefinition* SoonrServiceDefinition::sharedManager() {
+    static SoonrServiceDefinition* const definition = make<SoonrServiceDefinition>().detach();
+    return definition;
+}
+
+HuddleServiceDefinition* HuddleServiceDefinition::sharedManager() {
+    static HuddleServiceDefinition* const definition = make<HuddleServiceDefinition>().detach();
+    return definition;
+}
+
+StoregateServiceDefinition* StoregateServiceDefinition::sharedManager() {
+    static StoregateServiceDefinition* const definition = make<StoregateServiceDefinition>().detach();
+    return definition;
+}
+
+AlfrescoServiceDefinition* AlfrescoServiceDefinition::sharedManager() {
+    static AlfrescoServiceDefinition* const definition = make<AlfrescoServiceDefinition>().detach();
+    return definition;
+}
 
 namespace {
 
@@ -193,12 +234,15 @@ void AlfrescoServiceDefinition::initAlfrescoServiceDefinition() {
 Ref<String> ShareFileServiceDefinition::validateAccount(StorageService* account) {
     return validateNameUserAndPassword(account);
 }
+
 Ref<String> MyDiskServiceDefinition::validateAccount(StorageService* account) {
     return validateNameUserAndPassword(account);
 }
+
 Ref<String> SoonrServiceDefinition::validateAccount(StorageService* account) {
     return validateNameUserAndPassword(account);
 }
+
 Ref<String> StoregateServiceDefinition::validateAccount(StorageService* account) {
     return validateNameUserAndPassword(account);
 }
@@ -213,18 +257,23 @@ Ref<String> EgnyteServiceDefinition::validateAccount(StorageService* account) {
 Ref<String> DropboxServiceDefinition::validateAccount(StorageService* account) {
     return StorageService::validateUniqueNameInAccount(account);
 }
+
 Ref<String> GoogleServiceDefinition::validateAccount(StorageService* account) {
     return StorageService::validateUniqueNameInAccount(account);
 }
+
 Ref<String> BoxV2ServiceDefinition::validateAccount(StorageService* account) {
     return StorageService::validateUniqueNameInAccount(account);
 }
+
 Ref<String> AlfrescoSDKServiceDefinition::validateAccount(StorageService* account) {
     return StorageService::validateUniqueNameInAccount(account);
 }
+
 Ref<String> SkyDriveServiceDefinition::validateAccount(StorageService* account) {
     return StorageService::validateUniqueNameInAccount(account);
 }
+
 Ref<String> HuddleServiceDefinition::validateAccount(StorageService* account) {
     return StorageService::validateUniqueNameInAccount(account);
 }

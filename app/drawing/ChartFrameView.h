@@ -427,6 +427,23 @@ private:
     mutable std::string m_chartLabelFace;
     // Category labels that stand inside the plot, drawn once the series are (set by drawGrid).
     std::function<void()> m_categoryLabelsOverPlot;
+    // The parts of drawGrid, by what they draw: the box of a bar, line, area or stock chart (its
+    // lines, its category labels, its value labels), the scatter and bubble grid, the radar's
+    // rings and spokes, the surface's box.
+    struct ChartGridFrame;
+    struct ChartBoxScale;
+    ChartBoxScale chartBoxScale(const Rect& area, int32_t axisType, TessaryChartBase* chart,
+                                const ChartGridFrame& frame);
+    // Answers where the category axis crosses the value axis, as a fraction of the plot down from
+    // its top.
+    float addChartBoxLines(const ChartGridFrame& frame, const ChartBoxScale& scale);
+    void drawChartBoxCategoryLabels(int32_t axisType, TessaryChartBase* chart, const ChartGridFrame& frame,
+                                    const ChartBoxScale& scale, float y0);
+    void drawChartBoxValueLabels(const Rect& area, TessaryChartBase* chart, const ChartGridFrame& frame,
+                                 const ChartBoxScale& scale);
+    void drawScatterGrid(TessaryChartBase* chart, const ChartGridFrame& frame);
+    void drawRadarGrid(const Rect& area, TessaryChartBase* chart, const ChartGridFrame& frame);
+    void drawSurfaceGrid(const Rect& area, TessaryChartBase* chart, const ChartGridFrame& frame);
     // The largest category label of the chart being drawn, kept for one drawing only: outside a
     // drawing the model may change between two questions.
     struct CategoryLabelSizes {

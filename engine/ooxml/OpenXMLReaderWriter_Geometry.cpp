@@ -155,7 +155,17 @@ void setupSideArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prs
 
 // How a preset's adjust values become its guides: by the preset's own conversion where its reader
 // above turns the guides into points of the outline, else each value is its guide's own share.
-enum class PresetGuideRule { kShares, kRightArrow, kUpArrow, kLeftRightArrow, kVerticalCallout, kSideCallout };
+enum class PresetGuideRule {
+    kShares,
+    kRightArrow,
+    kUpArrow,
+    kLeftRightArrow,
+    kChevron,
+    kNotchedArrow,
+    kCurvedArrow,
+    kVerticalCallout,
+    kSideCallout
+};
 
 struct PresetGuideNames {
     std::u16string_view preset;
@@ -169,10 +179,13 @@ const PresetGuideNames kPresetGuideNames[] = {
     {u"rightArrow", PresetGuideRule::kRightArrow, {u"adj1", u"adj2"}},
     {u"upArrow", PresetGuideRule::kUpArrow, {u"adj1", u"adj2"}},
     {u"leftRightArrow", PresetGuideRule::kLeftRightArrow, {u"adj1", u"adj2"}},
-    {u"curvedLeftArrow", PresetGuideRule::kShares, {u"adj1", u"adj2", u"adj3"}},
-    {u"curvedRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2", u"adj3"}},
-    {u"chevron", PresetGuideRule::kShares, {u"adj"}},
-    {u"notchedRightArrow", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
+    {u"curvedLeftArrow", PresetGuideRule::kCurvedArrow, {u"adj1", u"adj2", u"adj3"}},
+    {u"curvedRightArrow", PresetGuideRule::kCurvedArrow, {u"adj1", u"adj2", u"adj3"}},
+    {u"curvedUpArrow", PresetGuideRule::kCurvedArrow, {u"adj1", u"adj2", u"adj3"}},
+    {u"curvedDownArrow", PresetGuideRule::kCurvedArrow, {u"adj1", u"adj2", u"adj3"}},
+    {u"chevron", PresetGuideRule::kChevron, {u"adj"}},
+    {u"homePlate", PresetGuideRule::kChevron, {u"adj"}},
+    {u"notchedRightArrow", PresetGuideRule::kNotchedArrow, {u"adj1", u"adj2"}},
     {u"wedgeEllipseCallout", PresetGuideRule::kShares, {u"adj1", u"adj2"}},
     {u"lightningBolt", PresetGuideRule::kShares, {}},
     {u"sun", PresetGuideRule::kShares, {u"adj"}},
@@ -212,6 +225,38 @@ void addCalloutGuides(const TessaryComplexShape* shape, PresetGuideRule rule, do
         addPresetGuide(guides, u"adj3", aspect > 0 ? m1 / aspect : 0.25);
     }
     addPresetGuide(guides, u"adj4", 1.0 - m3);
+}
+
+// A chevron's, home plate's, notched arrow's or curved arrow's guides from the places of its outline
+// the model holds, as a slide show's adjust values are; the inverse of readPlacedArrowGuides. The
+// guides are lengths in shares of the box's shorter side: the chevron's and home plate's point
+// depth; the notched arrow's shaft thickness (of the height) and head length; the curved arrow's
+// band thickness, head width and head length. A value the shape does not hold leaves its guide at
+// the preset's default; a curved arrow's guides are written together, from the slide show's
+// defaults for what it lacks.
+void addPlacedArrowGuides(const TessaryComplexShape* shape, PresetGuideRule rule, double width, double height,
+                          std::vector<PresetGuide>* guides) {
+    const double shorter = std::fmin(width, height);
+    if (!(shorter > 0)) return;
+    const double v0 = shape->GetAdjustValueEx(0, std::nan("")), v1 = shape->GetAdjustValueEx(1, std::nan(""));
+    if (rule == PresetGuideRule::kChevron) {
+        if (!std::isnan(v0)) addPresetGuide(guides, u"adj", (1 - v0) * width / shorter);
+        return;
+    }
+    if (rule == PresetGuideRule::kNotchedArrow) {
+        if (!std::isnan(v1)) addPresetGuide(guides, u"adj1", 1 - 2 * v1);
+        if (!std::isnan(v0)) addPresetGuide(guides, u"adj2", (1 - v0) * width / shorter);
+        return;
+    }
+    const CurvedArrowPlaces arrow = curvedArrowPlaces(shape->GetPresetShapeType()->view());
+    const double v2 = shape->GetAdjustValueEx(2, std::nan(""));
+    if (std::isnan(v0) && std::isnan(v1) && std::isnan(v2)) return;
+    const double nearEdge = std::isnan(v0) ? arrow.nearEdge : v0, farEdge = std::isnan(v1) ? arrow.farEdge : v1,
+                 base = std::isnan(v2) ? arrow.base : v2;
+    const double across = arrow.pointsUpOrDown ? width : height, along = arrow.pointsUpOrDown ? height : width;
+    addPresetGuide(guides, u"adj1", (2 * farEdge - 1 - nearEdge) * across / shorter);
+    addPresetGuide(guides, u"adj2", (1 - nearEdge) * across / shorter);
+    addPresetGuide(guides, u"adj3", (arrow.headAtEnd ? 1 - base : base) * along / shorter);
 }
 
 }  // namespace
@@ -269,6 +314,11 @@ bool PresetGuidesOf(const TessaryGraphicObjectBase* shape, double width, double 
             if (!std::isnan(head) && shorter > 0) addPresetGuide(guides, u"adj2", head * along / shorter);
             return count <= 2;
         }
+        case PresetGuideRule::kChevron:
+        case PresetGuideRule::kNotchedArrow:
+        case PresetGuideRule::kCurvedArrow:
+            addPlacedArrowGuides(complex, known->rule, width, height, guides);
+            return count <= known->names.size();
         case PresetGuideRule::kVerticalCallout:
         case PresetGuideRule::kSideCallout: addCalloutGuides(complex, known->rule, aspect, guides); return count <= 4;
         case PresetGuideRule::kShares: break;
@@ -298,26 +348,64 @@ bool PresetGuidesFollowSize(const TessaryGraphicObjectBase* shape) {
 
 namespace {
 
-// An up or left-right arrow's guides as the places of its outline, the inverse of PresetGuidesOf:
-// the head's end from the head's length (a share of the shorter side), the shaft's edge from its
-// thickness across the box. A guide the file leaves out leaves the outline's default.
-bool readSplitArrowGuides(TessaryComplexShape* shape, const XMLTag* prstGeom) {
+double clampedShare(double value) { return std::fmin(std::fmax(value, 0.0), 1.0); }
+
+// An arrow's or chevron's guides as the places of its outline, the inverse of PresetGuidesOf: the
+// up and left-right arrows' head end from the head's length (a share of the shorter side) and
+// shaft edge from its thickness across the box; the chevron's and home plate's point base, the
+// notched arrow's head base and shaft edge, the curved arrow's head edge, band edge and head base
+// (addPlacedArrowGuides). A guide the file leaves out leaves the outline's default; a curved
+// arrow's missing guides are the preset's defaults.
+bool readPlacedArrowGuides(TessaryComplexShape* shape, const XMLTag* prstGeom) {
     const PresetGuideNames* known = presetGuideNamesOf(shape);
-    if (!known || (known->rule != PresetGuideRule::kUpArrow && known->rule != PresetGuideRule::kLeftRightArrow))
-        return false;
-    const bool up = known->rule == PresetGuideRule::kUpArrow;
+    if (!known) return false;
     double width = 0, height = 0;
     shape->GetSize(&width, &height);
-    const double shorter = std::fmin(width, height), along = up ? height : width;
+    const double shorter = std::fmin(width, height);
     const auto guide = [&](const char16_t* name, double* value) {
         const XMLTag* tag = OpenXMLHelper::FindGuide(prstGeom, String::literal(name).get());
         return tag && presetGuideValue(prstGeom, tag, value) && std::isfinite(*value);
     };
-    double thickness = 0, length = 0;
-    if (guide(u"adj1", &thickness)) shape->SetAdjustValue_(1, 0.5 - std::fmin(std::fmax(thickness, 0.0), 1.0) / 2);
-    if (guide(u"adj2", &length) && shorter > 0 && along > 0)
-        shape->SetAdjustValue_(0, std::fmin(std::fmax(length, 0.0) * shorter / along, up ? 1.0 : 0.5));
-    return true;
+    double first = 0, second = 0, third = 0;
+    switch (known->rule) {
+        case PresetGuideRule::kUpArrow:
+        case PresetGuideRule::kLeftRightArrow: {
+            const bool up = known->rule == PresetGuideRule::kUpArrow;
+            const double along = up ? height : width;
+            if (guide(u"adj1", &first)) shape->SetAdjustValue_(1, 0.5 - clampedShare(first) / 2);
+            if (guide(u"adj2", &second) && shorter > 0 && along > 0)
+                shape->SetAdjustValue_(0, std::fmin(std::fmax(second, 0.0) * shorter / along, up ? 1.0 : 0.5));
+            return true;
+        }
+        case PresetGuideRule::kChevron:
+            if (guide(u"adj", &first) && width > 0)
+                shape->SetAdjustValue_(0, 1 - clampedShare(first * shorter / width));
+            return true;
+        case PresetGuideRule::kNotchedArrow:
+            if (guide(u"adj1", &first)) shape->SetAdjustValue_(1, 0.5 - clampedShare(first) / 2);
+            if (guide(u"adj2", &second) && width > 0)
+                shape->SetAdjustValue_(0, 1 - clampedShare(second * shorter / width));
+            return true;
+        case PresetGuideRule::kCurvedArrow: {
+            const CurvedArrowPlaces arrow = curvedArrowPlaces(shape->GetPresetShapeType()->view());
+            const double across = arrow.pointsUpOrDown ? width : height, along = arrow.pointsUpOrDown ? height : width;
+            if (!(across > 0 && along > 0)) return true;
+            // The preset's defaults: a band a quarter of the shorter side thick, a head half of it
+            // wide and a quarter long.
+            if (!guide(u"adj1", &first)) first = 0.25;
+            if (!guide(u"adj2", &second)) second = 0.5;
+            if (!guide(u"adj3", &third)) third = 0.25;
+            const double headWidth = clampedShare(std::fmax(second, 0.0) * shorter / across);
+            const double thickness = std::fmin(std::fmax(first, 0.0) * shorter / across, headWidth);
+            const double length = clampedShare(std::fmax(third, 0.0) * shorter / along);
+            const double nearEdge = 1 - headWidth;
+            shape->SetAdjustValue_(0, nearEdge);
+            shape->SetAdjustValue_(1, (thickness + 1 + nearEdge) / 2);
+            shape->SetAdjustValue_(2, arrow.headAtEnd ? 1 - length : length);
+            return true;
+        }
+        default: return false;
+    }
 }
 
 // The adjust values of a preset whose guides are known by name, each from the guide of its name
@@ -444,7 +532,7 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
         default: break;
     }
     if (!presetHasGuides(prstGeom)) return;
-    if (readSplitArrowGuides(shape, prstGeom)) return;
+    if (readPlacedArrowGuides(shape, prstGeom)) return;
     if (readNamedPresetGuides(shape, prstGeom)) return;
     const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst"sv);
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {

@@ -1,8 +1,10 @@
 #include "engine/presentation/PresentationHelper.h"
 
+#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PPTHelper.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
@@ -39,6 +41,23 @@ QuilletRectangle* findNotesBodyPlaceholder(SlideBase* notesPage, int32_t shapeTy
     return nullptr;
 }
 
+TessaryGraphicObjectBase* findNotesBody(SlideBase* notesPage) {
+    if (!notesPage) return nullptr;
+    const int32_t bodyType = cast<NotesMasterSlide>(notesPage) ? kNotesMasterBodyShapeType : kNotesPageBodyShapeType;
+    if (QuilletRectangle* body = findNotesBodyPlaceholder(notesPage, bodyType)) return body;
+    // A package's page names its body placeholder, wherever it stands among the page's shapes.
+    for (const auto& object : notesPage->m_pTopLevelObjects->m_pSubObjects) {
+        auto* shape = cast<TessaryGraphicObjectBase>(object.get());
+        XMLTag* placeholder = shape && shape->m_pXMLShapeTag && shape->GetEmbeddedText(false)
+                                  ? OpenXMLHelper::GetShapePlaceholderTag(shape->m_pXMLShapeTag)
+                                  : nullptr;
+        Ref<String> type =
+            placeholder ? placeholder->GetUnquotedAttributeValue(String::literal(u"type").get()) : nullptr;
+        if (type && type->view() == u"body") return shape;
+    }
+    return notesPage->GetBodyShape();
+}
+
 void SetNotesDocument(SlideBase* page, Document1* document) {
     const bool pageIsMaster = cast<MasterSlide>(page) != nullptr;
     SlideNotes* notes = page->GetSlideNotes();
@@ -56,9 +75,10 @@ void SetNotesDocument(SlideBase* page, Document1* document) {
         if (SlideBase* notesPage = notes->GetNotesSlide()) PPTHelper::AddBodyPlaceholderToNotesIfNeeded(notesPage);
     }
     if (SlideBase* notesPage = notes->GetNotesSlide()) {
-        const int32_t bodyType = pageIsMaster ? kNotesMasterBodyShapeType : kNotesPageBodyShapeType;
-        if (QuilletRectangle* body = findNotesBodyPlaceholder(notesPage, bodyType))
-            body->GetEmbeddedText(true)->SetDocument(document);
+        // Written where the notes are read from: a page read from a package has no body placeholder,
+        // and notes given again had no shape to go into, so the package kept its old notes.
+        TessaryGraphicObjectBase* body = findNotesBody(notesPage);
+        if (body) body->GetEmbeddedText(true)->SetDocument(document);
     }
     notes->SetNotesDocument_(document);
     if (presentation) presentation->SetDirty();

@@ -15,7 +15,9 @@ SlideNotes::~SlideNotes() = default;
 
 Document1* SlideNotes::GetNotesDocument() {
     if (!m_pNotesDocument && m_pNotesSlide) {
-        if (TessaryGraphicObjectBase* body = m_pNotesSlide->GetBodyShape())
+        // A slide show's notes page holds its shapes in the drawing's own group, where the first
+        // top-level shape with text is not: its notes read as none.
+        if (TessaryGraphicObjectBase* body = PresentationHelper::findNotesBody(m_pNotesSlide.get()))
             m_pNotesDocument = body->GetEmbeddedText(false)->GetDocument();
     }
     return m_pNotesDocument.get();

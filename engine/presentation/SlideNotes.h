@@ -13,8 +13,8 @@ public:
     explicit SlideNotes(SlideBase* parentSlide);
     ~SlideNotes() override;
 
-    // When none is kept, the text of the notes page's body shape, kept from then on; none without
-    // a page or a body shape.
+    // When none is kept, the text of the notes page's body (PresentationHelper::findNotesBody),
+    // kept from then on; none without a page or a body.
     Document1* GetNotesDocument();
     SlideBase* GetNotesSlide() const { return m_pNotesSlide.get(); }
     // Makes the notes page and its records when missing (PresentationHelper::SetNotesDocument).

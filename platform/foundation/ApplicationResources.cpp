@@ -1,7 +1,9 @@
 #include "platform/foundation/ApplicationResources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace tsr::resources {
 
@@ -52,6 +54,29 @@ std::string NotFoundMessage(const std::string& relative) {
     const std::vector<std::string> folders = CandidateFolders();
     for (size_t i = 0; i < folders.size(); ++i) message += (i ? ", " : "") + folders[i];
     return message + " (TESSARY_RESOURCES names another folder)";
+}
+
+namespace {
+std::mutex& missingLock() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+std::vector<std::string>& missingPictures() {
+    static auto* names = new std::vector<std::string>;
+    return *names;
+}
+}  // namespace
+
+void NoteMissingPicture(const std::string& name) {
+    std::lock_guard<std::mutex> hold(missingLock());
+    std::vector<std::string>& names = missingPictures();
+    if (names.size() < kMostMissingPictures && std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+std::vector<std::string> MissingPictures() {
+    std::lock_guard<std::mutex> hold(missingLock());
+    return missingPictures();
 }
 
 }  // namespace tsr::resources

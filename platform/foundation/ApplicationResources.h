@@ -19,4 +19,11 @@ std::vector<std::string> ExistingFolders();
 // "resources/<relative> was not found in: A, B, C", for a command's error message.
 std::string NotFoundMessage(const std::string& relative);
 
+// The pictures the application asked for by name and found in no folder, each once in the order
+// first asked: what a screen shows in their place is not theirs (the checks that look at the
+// screens as a person would read it). At most kMostMissingPictures are kept.
+constexpr size_t kMostMissingPictures = 256;
+void NoteMissingPicture(const std::string& name);
+std::vector<std::string> MissingPictures();
+
 }  // namespace tsr::resources

@@ -475,21 +475,29 @@ std::string utf8Of(const std::u16string& text) {
 bool isRunBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // The run's text as UTF-8 and its clusters in order. By the run's clusters where it has a valid
-// set: each glyph's characters run to the next glyph's, blanks at their end (the gap to the next
-// word, which the glyphs' places show) and before the first glyph left out. Else the whole text
-// goes with every glyph.
-void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo_text_cluster_t>& clusters) {
+// set: each glyph's characters run to the next glyph's in the text, blanks at their end (the gap
+// to the next word, which the glyphs' places show) and before the first character left out. A
+// right-to-left run's glyphs stand in visual order, their characters' starts never increasing:
+// its clusters go through the text forwards and through the glyphs from the last (backward is
+// set), so that each glyph is mapped to its own characters as a left-to-right run's are and a
+// reader of the PDF orders them as any right-to-left text. Else the whole text goes with every
+// glyph, which a reader lays out left to right: a right-to-left text came out reversed.
+void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo_text_cluster_t>& clusters,
+                       bool& backward) {
     const std::vector<uint32_t>& at = run.clusters;
     const std::u16string& text = run.text;
     const size_t n = run.glyphs.size();
-    bool valid = at.size() == n && n > 0 && at.back() < text.size();
-    for (size_t i = 1; valid && i < n; ++i) valid = at[i] >= at[i - 1];
-    for (uint32_t i = 0; valid && i < at.front(); ++i) valid = isRunBlank(text[i]);
+    backward = n > 1 && at.size() == n && at.front() > at.back();
+    bool valid = at.size() == n && n > 0 && std::max(at.front(), at.back()) < text.size();
+    for (size_t i = 1; valid && i < n; ++i) valid = backward ? at[i] <= at[i - 1] : at[i] >= at[i - 1];
+    const uint32_t first = valid ? std::min(at.front(), at.back()) : 0;
+    for (uint32_t i = 0; valid && i < first; ++i) valid = isRunBlank(text[i]);
     // A cluster beginning inside a surrogate pair would split its character.
     for (size_t i = 0; valid && i < n; ++i)
         valid = !(at[i] > 0 && text[at[i]] >= 0xDC00 && text[at[i]] < 0xE000 && text[at[i] - 1] >= 0xD800 &&
                   text[at[i] - 1] < 0xDC00);
     if (!valid) {
+        backward = false;
         utf8 = utf8Of(text);
         clusters.assign(1, {int(utf8.size()), int(n)});
         return;
@@ -497,13 +505,17 @@ void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo
     utf8.clear();
     utf8.reserve(text.size());
     clusters.clear();
+    // The glyphs in the text's order: from the first for a left-to-right run, from the last for a
+    // right-to-left one.
+    const auto glyphAt = [&](size_t k) { return backward ? n - 1 - k : k; };
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
-        while (j < n && at[j] == at[i]) ++j;
-        uint32_t end = j < n ? at[j] : uint32_t(text.size());
-        while (end > at[i] + 1 && isRunBlank(text[end - 1])) --end;
+        while (j < n && at[glyphAt(j)] == at[glyphAt(i)]) ++j;
+        const uint32_t begin = at[glyphAt(i)];
+        uint32_t end = j < n ? at[glyphAt(j)] : uint32_t(text.size());
+        while (end > begin + 1 && isRunBlank(text[end - 1])) --end;
         const size_t before = utf8.size();
-        appendUtf8Of(utf8, text.data() + at[i], end - at[i]);
+        appendUtf8Of(utf8, text.data() + begin, end - begin);
         clusters.push_back({int(utf8.size() - before), int(j - i)});
         i = j;
     }
@@ -1324,9 +1336,11 @@ public:
                 // that says where each glyph's characters begin is written glyph by glyph.
                 std::string utf8;
                 std::vector<cairo_text_cluster_t> clusters;
-                glyphTextClusters(run, utf8, clusters);
+                bool backward = false;
+                glyphTextClusters(run, utf8, clusters, backward);
                 cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), to, int(count), clusters.data(),
-                                       int(clusters.size()), cairo_text_cluster_flags_t(0));
+                                       int(clusters.size()),
+                                       backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
             } else {
                 cairo_show_glyphs(m_cairo, to, int(count));
             }

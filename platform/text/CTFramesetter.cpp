@@ -20,6 +20,7 @@
 
 #include "platform/foundation/Number.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/text/CTParagraphStyle.h"
 #include "platform/text/CTRunDelegate.h"
 #include "platform/text/FontFace.h"
@@ -2279,7 +2280,7 @@ bool frameIsEvenOdd(const Dictionary* attributes) {
     return rule && rule->longLongValue() == kCTFramePathFillEvenOdd;
 }
 
-void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
+void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin, const AttributedString* text) {
     const TextFont* font = run->font();
     if (!font || run->glyphs().empty()) return;
     // One run's arrays, refilled for each run a thread draws: a page's runs would otherwise make
@@ -2288,6 +2289,27 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
     glyphs.face = font->face();
     glyphs.pointSize = font->pointSize();
     glyphs.glyphs.assign(run->glyphs().begin(), run->glyphs().end());
+    // The characters only for a recording, which keeps them; a surface would drop them.
+    glyphs.text.clear();
+    glyphs.clusters.clear();
+    const CFRange range = run->stringRange();
+    if (text && graphics::RecordingOf(context) && range.location >= 0 && range.length > 0 &&
+        uint64_t(range.location) + uint64_t(range.length) <= text->text().size()) {
+        glyphs.text.assign(text->text(), size_t(range.location), size_t(range.length));
+        const std::span<const uint32_t> indices = run->stringIndices();
+        if (indices.size() == run->glyphs().size()) {
+            uint32_t last = 0;
+            bool ordered = true;
+            for (const uint32_t index : indices) {
+                const uint32_t at = index >= uint32_t(range.location) ? index - uint32_t(range.location) : 0;
+                ordered = ordered && at >= last && at < uint32_t(range.length);
+                last = at;
+                glyphs.clusters.push_back(at);
+            }
+            // Clusters run forward only; a right-to-left run's are left out (its text goes whole).
+            if (!ordered) glyphs.clusters.clear();
+        }
+    }
     // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its
     // baseline.
     const std::span<const float> xs = run->xPositions();
@@ -2621,8 +2643,9 @@ const AttributedString* CTFrame::layoutString() const { return m_layout ? m_layo
 void CTFrame::draw(graphics::Context* context) const {
     if (!context) return;
     const Rect bounds = m_path.boundingBox();
+    const AttributedString* text = m_source ? m_source.get() : layoutString();
     for (size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i]->draw(context, {bounds.origin.x + m_origins[i].x, bounds.origin.y + m_origins[i].y});
+        m_lines[i]->draw(context, {bounds.origin.x + m_origins[i].x, bounds.origin.y + m_origins[i].y}, text);
 }
 
 void CTFrameGetLineOrigins(const CTFrame* frame, CFRange range, Point* origins) {
@@ -2854,7 +2877,7 @@ Rect CTLine::imageBounds(graphics::Context* context) const {
     return {{float(minX), float(minY)}, {float(maxX - minX), float(maxY - minY)}};
 }
 
-void CTLine::draw(graphics::Context* context, Point origin) const {
+void CTLine::draw(graphics::Context* context, Point origin, const AttributedString* text) const {
     if (!context) return;
     // A run changes the fill colour and nothing else of the state, so the colour is put back
     // after it: saving and restoring the whole state around each run was a page's drawing's
@@ -2863,7 +2886,7 @@ void CTLine::draw(graphics::Context* context, Point origin) const {
     for (const Ref<CTRun>& run : m_runs) {
         if (run->m_isDelegate) continue;
         context->setFillColor(run->m_color);
-        drawRunGlyphs(context, run.get(), origin);
+        drawRunGlyphs(context, run.get(), origin, text);
         const TextFont* font = run->font();
         if (font && (run->m_underline || run->m_strikethrough) && run->m_width > 0) {
             FT_Face face = font->face()->freetypeFace();

@@ -158,7 +158,9 @@ public:
     int64_t stringIndexForPosition(Point position) const;
     Rect imageBounds(graphics::Context* context) const;
     // Draws the line with its origin at the point, in the context's user space taken as y-up.
-    void draw(graphics::Context* context, Point origin) const;
+    // text: the string the line was laid out from, when the caller has it; a recording then keeps
+    // each run's characters beside its glyphs (what a check of the drawn words reads).
+    void draw(graphics::Context* context, Point origin, const AttributedString* text = nullptr) const;
     // The same line for the same text moved by delta in the string: its runs copied, the glyphs'
     // indexes moved with them.
     Ref<CTLine> shiftedBy(int64_t delta) const;
@@ -319,8 +321,9 @@ inline double CTLineGetOffsetForStringIndex(const CTLine* line, int64_t index, d
 inline int64_t CTLineGetStringIndexForPosition(const CTLine* line, Point position) {
     return line->stringIndexForPosition(position);
 }
-inline void CTLineDraw(const CTLine* line, graphics::Context* context, Point textPosition) {
-    line->draw(context, textPosition);
+inline void CTLineDraw(const CTLine* line, graphics::Context* context, Point textPosition,
+                       const AttributedString* text = nullptr) {
+    line->draw(context, textPosition, text);
 }
 inline CFRange CTRunGetStringRange(const CTRun* run) { return run->stringRange(); }
 inline Dictionary* CTRunGetAttributes(const CTRun* run) { return run->attributes(); }

@@ -127,10 +127,19 @@ LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measure
         const CFRange range = each->stringRange();
         std::vector<Point> positions(each->glyphs().size());
         for (size_t g = 0; g < positions.size(); ++g) positions[g] = each->position(g);
+        // A right-to-left run's glyphs go with their own characters, which a PDF maps each glyph
+        // to: given as one text for the run, a reader laid it out left to right, reversed. A
+        // left-to-right run keeps its text whole, one word a cell for readers of the page.
+        std::vector<uint32_t> clusters;
+        const std::span<const uint32_t> indices = each->stringIndices();
+        if (each->status() == kCTRunStatusRightToLeft && indices.size() == positions.size()) {
+            clusters.reserve(indices.size());
+            for (uint32_t index : indices) clusters.push_back(index - uint32_t(std::max<int64_t>(range.location, 0)));
+        }
         laid.runs.push_back({Ref<TextFont>(const_cast<TextFont*>(runFont)),
                              std::u16string(text.substr(size_t(range.location), size_t(range.length))),
-                             std::vector<uint32_t>(each->glyphs().begin(), each->glyphs().end()),
-                             std::move(positions)});
+                             std::vector<uint32_t>(each->glyphs().begin(), each->glyphs().end()), std::move(positions),
+                             std::move(clusters)});
     }
     laid.width = float(line->typographicBounds(nullptr, nullptr, nullptr));
     if (!measureInk) return laid;
@@ -149,6 +158,7 @@ float DrawLaidLine(graphics::Context* context, const LaidLine& line, Point topLe
         run.pointSize = each.font->pointSize();
         run.text = each.text;
         run.glyphs = each.glyphs;
+        run.clusters = each.clusters;
         run.positions.reserve(each.positions.size());
         for (const Point& p : each.positions) run.positions.push_back({topLeft.x + p.x, baseline - p.y});
         context->showGlyphRun(run);

@@ -57,6 +57,8 @@ struct LaidLine {
         std::u16string text;
         std::vector<uint32_t> glyphs;
         std::vector<Point> positions;
+        // Where in text each glyph's characters begin (see GlyphRun::clusters).
+        std::vector<uint32_t> clusters;
     };
     std::vector<Run> runs;
     float ascender = 0;  // the font's: the baseline lies this far below the line's top

@@ -7,11 +7,11 @@ namespace tsr {
 class UIContainerViewController::ContainerView : public UIView {
 public:
     explicit ContainerView(UIContainerViewController* owner) : m_owner(owner) {}
-    // The owner's layout pass, told before and after as a controller is.
+    // The owner's layout pass, told after as well (before: as every controller's view tells it,
+    // UIView::layoutIfNeeded).
     void layoutSubviews() override {
         if (!m_owner) return;
         Ref<UIContainerViewController> owner(m_owner);
-        owner->viewWillLayoutSubviews();
         owner->layoutContainer();
         owner->viewDidLayoutSubviews();
     }

@@ -462,6 +462,12 @@ void UIView::layoutIfNeeded() {
     Ref<UIView> self(this);
     if (m_needsLayout) {
         m_needsLayout = false;
+        // A controller's own view tells its controller before it lays itself out, as the platform's
+        // do; a container's view tells its owner after too (UIContainerViewController).
+        if (m_viewController && m_viewController->isViewLoaded() && m_viewController->view() == this) {
+            Ref<UIViewController> controller(m_viewController);
+            controller->viewWillLayoutSubviews();
+        }
         layoutSubviews();
     }
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_subviews))

@@ -24,12 +24,19 @@
   // before it has been handled.
   const finds = new Map();
   let lastFind = 0;
-  window.tessaryFind = (label) => new Promise((resolve) => {
-    if (!socket || socket.readyState !== WebSocket.OPEN) return resolve([]);
+  const ask = (question, nothing) => new Promise((resolve) => {
+    if (!socket || socket.readyState !== WebSocket.OPEN) return resolve(nothing);
     const id = lastFind = (lastFind + 1) % 0x7fffffff;
     finds.set(id, resolve);
-    send({ t: "find", id, label });
+    send({ t: "find", id, ...question });
   });
+  window.tessaryFind = (label) => ask({ label }, []);
+  // Where the words are drawn (a cell's text, a page's words), front to back.
+  window.tessaryFindWords = (words) => ask({ what: "words", label: words }, []);
+  // What the window draws now: every text with its frame, and the controls given a picture
+  // that drew none ({texts: [{text, x, y, w, h}], pictureless: [{label, x, y, w, h}]}), and the
+  // pictures the application asked for and found nowhere (missing: [name]).
+  window.tessaryDrawn = () => ask({ what: "drawn" }, { texts: [], pictureless: [], missing: [] });
 
   function send(message) {
     if (socket && socket.readyState === WebSocket.OPEN) {
@@ -99,7 +106,10 @@
       document.title = message.title;
       window.tessaryTitle = message.title;
     } else if (message.t === "found" && finds.has(message.id)) {
-      finds.get(message.id)(message.frames.map(([x, y, w, h]) => ({ x, y, w, h })));
+      const labelled = (list) => list.map(([text, x, y, w, h]) => ({ text, x, y, w, h }));
+      finds.get(message.id)(message.frames ? message.frames.map(([x, y, w, h]) => ({ x, y, w, h }))
+                                           : { texts: labelled(message.texts), pictureless: labelled(message.pictureless),
+                                               missing: message.missing });
       finds.delete(message.id);
     } else if (message.t === "clipboard" && navigator.clipboard) {
       navigator.clipboard.writeText(message.text).catch(() => {});

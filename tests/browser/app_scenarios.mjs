@@ -13,6 +13,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 
 import { runEditorScenarios } from "./editor_scenarios.mjs";
 
@@ -157,9 +158,12 @@ async function framesLabelled(page, label, ms = kWait) {
 }
 
 // A tap at the middle of what shows the words: the frontmost, or with `near` the one level with
-// the middle of what shows those (a row's info button by the row's name). Throws when nothing
-// shows them within the wait, which ends the scenario saying what was missing.
-async function tapLabel(page, label, { near } = {}) {
+// the middle of what shows those (a row's info button by the row's name), with `rightmost` the
+// one furthest right (a row's switch beside the row's own words), with `largest` or `smallest`
+// the largest or smallest (the slide being edited or its thumbnail in the strip); `at` [fx, fy] aims that far across and down it instead
+// of its middle (a slide's empty foot). Throws when nothing shows them within the wait, which ends
+// the scenario saying what was missing.
+async function tapLabel(page, label, { near, rightmost, largest, smallest, at = [0.5, 0.5] } = {}) {
   const frames = await framesLabelled(page, label);
   let frame = frames[0];
   if (near && frame) {
@@ -169,9 +173,74 @@ async function tapLabel(page, label, { near } = {}) {
     const off = (f) => Math.abs(f.y + f.h / 2 - level);
     frame = frames.reduce((best, f) => (off(f) < off(best) ? f : best));
   }
+  if (rightmost && frame) frame = frames.reduce((best, f) => (f.x + f.w > best.x + best.w ? f : best));
+  if (largest && frame) frame = frames.reduce((best, f) => (f.w * f.h > best.w * best.h ? f : best));
+  if (smallest && frame) frame = frames.reduce((best, f) => (f.w * f.h < best.w * best.h ? f : best));
   if (!frame) throw new Error(`nothing on show reads "${label}"`);
-  await tap(page, frame.x + frame.w / 2, frame.y + frame.h / 2);
+  await tap(page, frame.x + frame.w * at[0], frame.y + frame.h * at[1]);
   return frame;
+}
+
+// Where the window draws the words (a page's, a cell's, a prompt's), front to back; waited for
+// while none is drawn yet.
+async function framesOfWords(page, words, ms = kWait) {
+  let frames = [];
+  await until(async () => (frames = await page.evaluate((w) => window.tessaryFindWords(w), words)).length > 0, ms, 100);
+  return frames;
+}
+
+// A tap aimed at drawn words as a person aims at text: at their middle; with `after` that many
+// points past their end on their line (where a tap puts the caret at the line's end); with
+// `below` that many of their lines' heights under them; with `double` twice (a word selected).
+async function tapWords(page, words, { after, below, double } = {}) {
+  const [frame] = await framesOfWords(page, words);
+  if (!frame) throw new Error(`nothing on show draws "${words}"`);
+  const x = after ? frame.x + frame.w + after : frame.x + frame.w / 2;
+  const y = frame.y + frame.h / 2 + (below ? below * frame.h : 0);
+  await tap(page, x, y);
+  if (double) await tap(page, x, y);
+  return frame;
+}
+
+// The string table's identifier keys the sources look up ("CLOSE_BTN"): drawn raw, a person sees
+// the application's internals. Read from the sources' generated list of looked-up keys, which a
+// test keeps in step with the sources.
+const identifierKeys = (() => {
+  const here = path.dirname(fileURLToPath(import.meta.url));
+  const list = fs.readFileSync(path.join(here, "..", "Classes", "ScreenLookups_Names.generated.h"), "utf8");
+  const block = list.slice(list.indexOf("kLookedUpTextKeys"), list.indexOf("kNamedPictures"));
+  return new Set([...block.matchAll(/u"([A-Z0-9_]+)"/g)].map((m) => m[1]).filter((key) => key.includes("_")));
+})();
+
+// A screen looked at as a person would: pictured (into TSR_BROWSER_SHOTS when set, for a look
+// after a run), and the texts the window draws now (the host's drawn-text record) read for a key
+// of the string table or a picture's file name; a control given a picture that drew only its
+// title, or a picture the program asked for and found nowhere, fails too.
+let screensSeen = 0;
+// README's and docs/app.md's pictures, taken when TSR_APP_SCREENSHOTS names a folder
+// (scripts/make-app-screenshots).
+async function docsPicture(page, name) {
+  if (process.env.TSR_APP_SCREENSHOTS) await page.screenshot({ path: path.join(process.env.TSR_APP_SCREENSHOTS, name) });
+}
+async function lookAt(page, screen, app) {
+  const shots = process.env.TSR_BROWSER_SHOTS;
+  ++screensSeen;
+  if (shots) {
+    fs.mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: path.join(shots, `${String(screensSeen).padStart(2, "0")}-${screen.replace(/[^A-Za-z0-9]+/g, "-")}.png`) });
+  }
+  const drawn = await page.evaluate(() => window.tessaryDrawn());
+  const keys = [], pictureNames = [];
+  for (const { text } of drawn.texts) {
+    for (const word of text.split(/[^A-Za-z0-9_]+/)) if (identifierKeys.has(word)) keys.push(word);
+    for (const m of text.matchAll(/[A-Za-z0-9_-]+\.pn?g?\b/g)) if (/\.(png|pn)$/.test(m[0])) pictureNames.push(m[0]);
+  }
+  const missing = drawn.missing || [];
+  const titleOnly = drawn.pictureless.map((c) => `${c.label || "unlabelled"} at (${c.x}, ${c.y})`);
+  check(drawn.texts.length >= 2 && !keys.length && !pictureNames.length && !titleOnly.length && !missing.length,
+        `${screen}: ${drawn.texts.length} texts drawn, no key of the string table (${keys.join(", ") || "none"}), ` +
+        `no picture's file name (${pictureNames.join(", ") || "none"}), no control showing only its title for its ` +
+        `picture (${titleOnly.join(", ") || "none"}), no picture missing (${missing.join(", ") || "none"})`);
 }
 
 const titleIs = (page, title, ms = kWait) => until(() => page.evaluate((t) => window.tessaryTitle === t, title), ms);
@@ -217,6 +286,8 @@ try {
     await settled(page);
     const similarity = await canvasSimilarity(page, tablet);
     check(similarity >= 0.99, `the canvas equals the headless host's picture (SSIM ${similarity.toFixed(4)} ≥ 0.99)`);
+    await lookAt(page, "the file browser", app);
+    await docsPicture(page, "app-files.png");
 
     // Another site's page, or a name rebound to this address, gets no socket.
     check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 403, "an upgrade from another site's page is refused (403)");
@@ -243,12 +314,15 @@ try {
     check(nobody.status === 1 && nobody.stderr.includes("no running tessary app of this user takes nobody-serves URLs"),
           `a URL no running app takes is refused in words (${nobody.stderr.trim()})`);
     await settled(page);
+    await lookAt(page, "the handed document in the text editor", app);
     await tapLabel(page, "Close");
     check(await titleIs(page, "Documents"), "the handed document, untouched, closes to the list");
 
     // The browser column's toolbar's "New Folder": the prompt's field takes the keys at once, and
     // Return presses its OK.
     await tapLabel(page, "New Folder");
+    await settled(page);
+    await lookAt(page, "the New Folder prompt", app);
     await page.keyboard.type("Reports");
     await page.keyboard.press("Enter");
     check(await exists(path.join(docs, "Reports")), "the toolbar's prompt, typed into and answered with Return, makes the folder on disk");
@@ -268,8 +342,19 @@ try {
     await tapLabel(page, "Projects");
     check(await titleIs(page, "Projects"), "a tapped folder row opens the folder (its name becomes the title)");
     await settled(page);
+    await lookAt(page, "a folder's list", app);
     await tapLabel(page, "Documents");
     check(await titleIs(page, "Documents"), "the back button returns to the documents");
+
+    // The toolbar's gear opens the settings page on the column's stack.
+    await settled(page);
+    await tapLabel(page, "Settings");
+    check(await titleIs(page, "Settings"), "the toolbar's gear opens the settings page");
+    await settled(page);
+    await lookAt(page, "the settings page", app);
+    await docsPicture(page, "app-settings.png");
+    await tapLabel(page, "Documents");
+    check(await titleIs(page, "Documents"), "the settings page's back button returns to the documents");
 
     // The deletion mode: "Delete" at the toolbar's end, a row tapped, the toolbar's "Delete (1)" and
     // the confirmation's red "Delete".
@@ -278,8 +363,10 @@ try {
     await settled(page);
     await tapLabel(page, "alpha");
     await settled(page);
+    await lookAt(page, "the deletion mode", app);
     await tapLabel(page, "Delete (1)");
     await settled(page);
+    await lookAt(page, "the deletion's confirmation", app);
     await tapLabel(page, "Delete");
     check(await until(() => !fs.existsSync(path.join(docs, "alpha.txt"))), "a document deleted through the deletion mode is gone from disk");
 
@@ -354,6 +441,7 @@ try {
     await tapLabel(page, "More Info", { near: "dropped" });
     check(await titleIs(page, "Info"), "a row's info button opens the document's page");
     await settled(page);
+    await lookAt(page, "a document's info page", app);
     // The page's "Open In..." offers the document to the browser as a download.
     const offered = page.waitForEvent("download", { timeout: kWait }).catch(() => null);
     await tapLabel(page, "Open In...");
@@ -364,6 +452,7 @@ try {
     await settled(page);
     await tapLabel(page, "Rename File");
     await settled(page);
+    await lookAt(page, "the rename prompt", app);
     for (let k = 0; k < "dropped".length; ++k) await page.keyboard.press("Backspace");
     await page.keyboard.type("renamed");
     await page.keyboard.press("Enter");
@@ -387,6 +476,7 @@ try {
     const phone = snapshot(docs, 375, 667, ["--phone"]);
     const phoneSimilarity = await canvasSimilarity(page, phone);
     check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
+    await lookAt(page, "the phone's open document", app);
     check(fs.readFileSync(renamed, "utf8") === "dropped text\n" && fs.statSync(renamed).mtimeMs === renamedBefore &&
           !fs.existsSync(path.join(docs, "._1_renamed.txt")),
           "a document left open untouched through the relaunch keeps its bytes, its date and no new version");
@@ -440,7 +530,8 @@ try {
     app = null;
   }
   if (process.env.TSR_BROWSER_SCENARIOS !== "shell")
-    await runEditorScenarios({ browser, check, until, tap, tapLabel, framesLabelled, settled, startApp, stopApp, work, snapshot, canvasSimilarity });
+    await runEditorScenarios({ browser, check, until, tap, tapLabel, tapWords, framesLabelled, settled, startApp, stopApp, work, snapshot,
+                               canvasSimilarity, lookAt, docsPicture });
 } catch (error) {
   check(false, "scenario ran to its end: " + (error && error.stack ? error.stack : error));
 } finally {

@@ -26,7 +26,7 @@ const python = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3
 const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budget.xlsx", "Phone.xlsx"];
 
 export async function runEditorScenarios(t) {
-  const { browser, check, until, tap, tapLabel, startApp, stopApp, work } = t;
+  const { browser, check, until, tap, tapLabel, tapWords, startApp, stopApp, work } = t;
   const settled = (page) => t.settled(page, 2500);
   const folder = path.join(work, "Editors");
   fs.mkdirSync(folder, { recursive: true });
@@ -38,10 +38,9 @@ export async function runEditorScenarios(t) {
   const now = Date.now() / 1000;
   kListOrder.forEach((name, k) => fs.utimesSync(path.join(folder, name), now - 60 * (k + 1), now - 60 * (k + 1)));
   const originals = Object.fromEntries(kListOrder.map((name) => [name, fs.readFileSync(path.join(folder, name))]));
-  const shots = process.env.TSR_APP_SCREENSHOTS;
-  const screenshot = async (page, name) => {
-    if (shots) await page.screenshot({ path: path.join(shots, name) });
-  };
+  const screenshot = t.docsPicture;
+  // Each screen visited looked at as a person would (app_scenarios.mjs's lookAt).
+  const look = (page, screen) => t.lookAt(page, screen, app);
 
   const pixelAt = (page, x, y) => page.evaluate(([x, y]) =>
     Array.from(document.getElementById("screen").getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3)), [x, y]);
@@ -54,28 +53,18 @@ export async function runEditorScenarios(t) {
   }, [x, y, w, h]);
   const titleIs = (page, title) => until(() => page.evaluate((w) => window.tessaryTitle === w, title));
   const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
-  // Taps in turn, the window settled after each.
-  const tapsSettled = async (page, points) => {
-    for (const [x, y] of points) {
-      await tap(page, x, y);
-      await settled(page);
-    }
-  };
-  const doubleTap = async (page, x, y) => {
-    await tap(page, x, y);
-    await tap(page, x, y);
-  };
   // The editor's Close, then the alert's Save; the list comes back once the document is written.
   const closeSaving = async (page) => {
     await settled(page);
     await tapLabel(page, "Close");
     await settled(page);
+    await look(page, "the close question");
     await tapLabel(page, "Save");
     return titleIs(page, "Documents");
   };
-  // The slide editor's own Save at (141, 22) (a picture), then its Close: no question once saved.
+  // The slide editor's own Save, then its Close: no question once saved.
   const saveThenClose = async (page) => {
-    await tap(page, 141, 22);
+    await tapLabel(page, "Save");
     await settled(page);
     await tapLabel(page, "Close");
     return titleIs(page, "Documents");
@@ -87,6 +76,7 @@ export async function runEditorScenarios(t) {
     const opened = await titleIs(page, path.parse(name).name);
     if (!opened) console.log("the tab's title: " + (await page.evaluate(() => window.tessaryTitle)));
     await settled(page);
+    await look(page, `${name} opened`);
     return opened;
   };
 
@@ -101,64 +91,78 @@ export async function runEditorScenarios(t) {
     await settled(page);
 
     // The workbook: its toolbar's pictures named in words (Bold, Freeze Panes, Sort); the formula
-    // bar's field right of the name box; B2 at (156, 166).
+    // bar's field ("Formula") right of the name box; the cells by their references, the headers
+    // as "Column C" and "Row 2".
     check(await open(page, "Budget.xlsx"), "a tapped workbook opens in the sheet editor");
-    await tap(page, 156, 166);
-    await tap(page, 640, 101);
+    await tapLabel(page, "B2");
+    await tapLabel(page, "Formula");
     check(await typing(page), "a tap on the formula bar gives it the keys");
     await page.keyboard.type("=SUM(A1:A3)");
     await page.keyboard.press("Enter");
-    await tap(page, 156, 166);
+    await tapLabel(page, "B2");
     await tapLabel(page, "Bold");
-    await tap(page, 240, 125);  // column C's header
+    await tapLabel(page, "Column C");
     await tapLabel(page, "Sort");
     await settled(page);
+    await look(page, "the sort popover");
     await tapLabel(page, "Sort");  // the sort popover's button, over the bar's
-    await tap(page, 16, 166);  // row 2's header: the rows above it freeze
+    await tapLabel(page, "Row 2");  // the rows above it freeze
     await tapLabel(page, "Freeze Panes");
     await settled(page);
+    await look(page, "the workbook edited");
     await screenshot(page, "app-spreadsheet.png");
     check(await closeSaving(page), "the workbook closes with its changes saved");
 
-    // The document: its second paragraph ends at about x 350 on the line at y 197. Once the
-    // keyboard is up the format bar and the ruler come down under the navigation bar and the page
-    // comes down with them, by 82 points: the line is then at y 279.
+    // The document: a tap past the end of its second paragraph's line. Once the keyboard is up
+    // the format bar and the ruler come down under the navigation bar and the page comes down with
+    // them: the words are found again where they are drawn then.
     // Typed at once after the tap, before the caret is placed: the keys wait for it (the saved
     // document's text below holds them all).
     check(await open(page, "Letter.docx"), "a tapped document opens in the word processor");
-    await tap(page, 420, 197);
+    await tapWords(page, "Second paragraph here.", { after: 60 });
     await page.keyboard.type(" It rained.");
     check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
-    await doubleTap(page, 250, 279);
+    await tapWords(page, "paragraph", { double: true });
     await settled(page);
     // With the keyboard up the format bar comes down under the navigation bar: its style
     // control's "Italic".
     await tapLabel(page, "Italic");
     await settled(page);
+    await look(page, "the document edited, its format bar down");
     await screenshot(page, "app-wordprocessor.png");
     // Tracking on from the tools popover (the bar's spanner, "Tools", its "Track Changes" row,
-    // that screen's switch at (960, 134)); a tap on the page closes the popover. Then "here."
-    // double-tapped and deleted: the page makes room for the markup column and shows the
-    // deletion's bubble there.
+    // that screen's switch at the row's right end); a tap on the page's first line closes the
+    // popover. Then "here" double-tapped and deleted: the page makes room for the markup column
+    // and shows the deletion's bubble there.
     await tapLabel(page, "Tools");
     await settled(page);
+    await look(page, "the word processor's tools");
     await tapLabel(page, "Track Changes");
     await settled(page);
-    await tapsSettled(page, [[960, 134], [300, 600]]);
-    await doubleTap(page, 325, 279);
+    await look(page, "the Track Changes page");
+    await tapLabel(page, "Track Changes", { rightmost: true });
+    await settled(page);
+    await tapWords(page, "The quick brown fox");
+    await settled(page);
+    await tapWords(page, "here", { double: true });
     await settled(page);
     await page.keyboard.press("Backspace");
     await settled(page);
     check(await blueIn(page, 775, 258, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line puts the caret at the document's end; the bar's "Insert Object",
-    // its chooser's "Tables" page and the first table style at (770, 164).
-    await tapsSettled(page, [[400, 342]]);
+    // A tap under the last line (at y 342: the empty paragraph there shows no words to find, and a
+    // tap aimed below the found "It rained." landed in its line) puts the caret at the document's
+    // end; the bar's "Insert Object", its chooser's "Tables" page and the first table style
+    // ("Table style 1").
+    await tap(page, 400, 342);
+    await settled(page);
     await tapLabel(page, "Insert Object");
     await settled(page);
     await tapLabel(page, "Tables");
     await settled(page);
-    await tapsSettled(page, [[770, 164]]);
+    await look(page, "the insert chooser's tables");
+    await tapLabel(page, "Table style 1");
+    await settled(page);
     check(await closeSaving(page), "the document closes with its changes saved");
     // Opened again, the saved page as the tab shows it, for the headless host's picture of the
     // same tap over the same folder (taken once the program has stopped).
@@ -170,28 +174,30 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Close");
     check(await titleIs(page, "Documents"), "the document, untouched, closes without a question");
 
-    // The slide show: the slide list's "+" opens the new-slide chooser, whose "Title slide" is at
-    // (251, 453); the bar's Save at (141, 22). The slide fills x 163 to 1002 of the editor.
+    // The slide show: the slide list's "+" ("New Slide") opens the new-slide chooser, whose
+    // "Title slide" is tapped by its caption. The slide fills x 163 to 1002 of the editor.
     check(await open(page, "Show.pptx"), "a tapped presentation opens in the slide editor");
-    await tap(page, 70, 727);
+    await tapLabel(page, "New Slide");
     await settled(page);
-    await tap(page, 251, 453);
+    await look(page, "the new-slide chooser");
+    await tapWords(page, "Title slide");
     await settled(page);
+    await look(page, "the new slide");
     await screenshot(page, "app-presentation.png");
-    // The new slide's title placeholder (30 to 45 % down the slide) double-tapped takes the keys;
-    // a tap on the slide's empty foot ends the editing, which writes the text into the slide.
+    // The new slide's title placeholder, double-tapped on its prompt, takes the keys; a tap on the
+    // slide's empty foot ends the editing, which writes the text into the slide.
     await page.waitForTimeout(700);
-    await doubleTap(page, 582, 379);
+    await tapWords(page, "Double tap to add title", { double: true });
     check(await typing(page), "a double tap on the new slide's title placeholder gives it the keys");
     await page.keyboard.type("Next steps");
     await settled(page);
     await page.waitForTimeout(700);
-    await tap(page, 300, 640);
+    await tapLabel(page, "Slide 2", { largest: true, at: [0.2, 0.95] });
     await settled(page);
-    // Back to the first slide by its thumbnail in the strip; its blue rectangle (x 283 to 463, y 441
-    // to 531) tapped to select it, then dragged by (60, 30) points. A pause between the two, or the
-    // drag's touch would be the tap's second.
-    await tap(page, 70, 114);
+    // Back to the first slide by its thumbnail in the strip; its blue rectangle, found by its
+    // colour, tapped at its middle to select it, then dragged by (60, 30) points. A pause between
+    // the two, or the drag's touch would be the tap's second.
+    await tapLabel(page, "Slide 1", { smallest: true });
     await settled(page);
     slideEdges = await page.evaluate(() => {
       const d = document.getElementById("screen").getContext("2d").getImageData(0, 650, 1024, 1).data;
@@ -199,33 +205,38 @@ export async function runEditorScenarios(t) {
       for (let x = 0; x < 1024; ++x) if (d[4 * x] > 250 && d[4 * x + 1] > 250 && d[4 * x + 2] > 250) white.push(x);
       return [white[0], white.at(-1) + 1];
     });
-    // The leftmost and topmost pixels of the rectangle's own blue (#3465a4) on the slide.
-    const shapeCorner = () => page.evaluate(() => {
+    // The leftmost and topmost pixels of the rectangle's own blue (#3465a4) on the slide, and
+    // its middle.
+    const shapeBox = () => page.evaluate(() => {
       const d = document.getElementById("screen").getContext("2d").getImageData(163, 330, 840, 340).data;
-      let left = Infinity, top = Infinity;
+      let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
       for (let y = 0; y < 340; ++y)
         for (let x = 0; x < 840; ++x) {
           const i = 4 * (y * 840 + x);
           if (Math.abs(d[i] - 52) < 6 && Math.abs(d[i + 1] - 101) < 6 && Math.abs(d[i + 2] - 164) < 6) {
             left = Math.min(left, x + 163);
             top = Math.min(top, y + 330);
+            right = Math.max(right, x + 164);
+            bottom = Math.max(bottom, y + 331);
           }
         }
-      return [left, top];
+      return { corner: [left, top], middle: [Math.round((left + right) / 2), Math.round((top + bottom) / 2)] };
     });
+    const shapeCorner = async () => (await shapeBox()).corner;
     // On a loaded machine the frames of the slide shown again may still be coming in when the
     // frame count has paused: wait for the rectangle itself.
     const shapeBefore = await until(async () => {
       const corner = await shapeCorner();
       return Number.isFinite(corner[0]) ? corner : null;
     }, 10000, 200) ?? [Infinity, Infinity];
-    await tap(page, 370, 486);
+    const [mx, my] = (await shapeBox()).middle;
+    await tap(page, mx, my);
     await settled(page);
     await page.waitForTimeout(700);
-    await page.mouse.move(370, 486);
+    await page.mouse.move(mx, my);
     await page.mouse.down();
     for (let k = 1; k <= 10; ++k) {
-      await page.mouse.move(370 + 6 * k, 486 + 3 * k);
+      await page.mouse.move(mx + 6 * k, my + 3 * k);
       await page.waitForTimeout(40);
     }
     await page.mouse.up();
@@ -239,24 +250,26 @@ export async function runEditorScenarios(t) {
           `the dragged rectangle follows the finger on the slide (${shapeBefore} to ${shapeAfter})`);
     // The strip's menu (a tap on the selected thumbnail: Delete, Duplicate, Hide to its right)
     // duplicates the first slide after it; the copy's own menu hides it. The show then skips it.
-    const menuOn = async (y) => {
+    const menuOn = async (slide) => {
       await page.waitForTimeout(700);
-      await tap(page, 70, y);
+      const thumbnail = await tapLabel(page, slide, { smallest: true });
+      const y = Math.round(thumbnail.y + thumbnail.h / 2);
       await settled(page);
       // The menu's dark band above its words; a first tap that only selected the thumbnail
       // leaves the slide's grey there.
       if ((await pixelAt(page, 240, y - 14)).some((c) => c > 60)) {
         await page.waitForTimeout(700);
-        await tap(page, 70, y);
+        await tapLabel(page, slide, { smallest: true });
         await settled(page);
       }
       const menu = await pixelAt(page, 240, y - 14);
       return menu.every((c) => c < 60);
     };
-    check(await menuOn(114), "a tap on the selected thumbnail opens the strip's menu");
+    check(await menuOn("Slide 1"), "a tap on the selected thumbnail opens the strip's menu");
+    await look(page, "the slide strip's menu");
     await tapLabel(page, "Duplicate");
     await settled(page);
-    check(await menuOn(224), "the duplicate's thumbnail opens the menu");
+    check(await menuOn("Slide 2"), "the duplicate's thumbnail opens the menu");
     await tapLabel(page, "Hide");
     await settled(page);
     // A second tab at /screen2 is the second screen (16:9 at 1000 x 540: the slide 960 wide at its
@@ -271,6 +284,7 @@ export async function runEditorScenarios(t) {
     await page.bringToFront();
     await tapLabel(page, "Play");
     await settled(page);
+    await look(page, "the show's question of screens");
     await tapLabel(page, "External screen");
     await settled(page);
     const onScreen = async (wanted) => {
@@ -329,9 +343,9 @@ export async function runEditorScenarios(t) {
     check(await open(page, "Twin.pptx"), "a second copy of the presentation opens");
     check(await saveThenClose(page), "the untouched presentation, saved, closes");
 
-    // The text file: its first line ends at about x 165 on the line at y 104.
+    // The text file: a tap past the end of its first line.
     check(await open(page, "Notes.txt"), "a tapped text file opens in the text editor");
-    await tap(page, 400, 104);
+    await tapWords(page, "The cat sat on the mat.", { after: 60 });
     check(await typing(page), "a tap in the text places the caret and gives it the keys");
     await page.keyboard.type(" Hello.");
     // Find from the caret (the format bar's "Find"; its popover's field takes the keys, its
@@ -339,29 +353,32 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "Find");
     await settled(page);
     check(await typing(page), "the find popover's field takes the keys");
+    await look(page, "the text editor's find popover");
     await page.keyboard.type("cat");
     await tapLabel(page, "Search");
     await settled(page);
     await page.keyboard.type("dog");
     await settled(page);
+    await look(page, "the text edited");
     await screenshot(page, "app-text.png");
     await tapLabel(page, "Cancel");  // the popover's
     check(await closeSaving(page), "the text file closes with its changes saved");
     await context.close();
 
     // A phone-wide tab: the application launched again for the phone. The phone's sheet editor
-    // puts the name box and the bar under the navigation bar and B2 at (155, 122).
+    // puts the name box and the bar under the navigation bar.
     const phoneContext = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 1 });
     const phone = await phoneContext.newPage();
     await phone.goto(app.url, { timeout: 15000 });
     check(await titleIs(phone, "Documents"), "a phone-wide tab shows the list");
     check(await open(phone, "Phone.xlsx"), "a tapped workbook opens in the phone's sheet editor");
-    await tap(phone, 155, 122);
-    await tap(phone, 235, 57);
+    await tapLabel(phone, "B2");
+    await tapLabel(phone, "Formula");
     check(await typing(phone), "the phone's formula bar takes the keys");
     await phone.keyboard.type("=SUM(A1:A3)");
     await phone.keyboard.press("Enter");
     await settled(phone);
+    await look(phone, "the phone's workbook edited");
     await screenshot(phone, "app-phone.png");
     check(await closeSaving(phone), "the phone's workbook closes with its formula saved");
     await phoneContext.close();

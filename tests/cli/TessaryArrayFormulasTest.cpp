@@ -106,5 +106,48 @@ TEST(TessaryArrayFormulas, LibreOfficeReadsThemBack) {
     }
 }
 
+// functions.xlsx: ranges after an operator in plain formulas (each takes the range's cell in its
+// own row) and array formulas whose value is an array (2*B1:B3, ROW, TRANSPOSE, MMULT), as
+// LibreOffice computes them (the fixture's NOTE).
+const std::vector<std::vector<std::string>> kFunctionsShown = {
+    {"1", "10", "20", "20", "1", "1", "2", "3"},
+    {"2", "20", "41", "40", "2", "21", "210", ""},
+    {"3", "30", "30", "60", "3", "42", "420", ""},
+    {"", "", "#VALUE!", "", "", "", "", ""},
+};
+
+// What read_back.py prints of A1:H4 of a saved functions.xlsx.
+constexpr const char* kFunctionsWritten =
+    "A1 1\nB1 10\nC1 20\nD1 20\nE1 1\nF1 1\nG1 2\nH1 3\n"
+    "A2 2\nB2 20\nC2 41\nD2 40\nE2 2\nF2 21\nG2 210\n"
+    "A3 3\nB3 30\nC3 30\nD3 60\nE3 3\nF3 42\nG3 420\n"
+    "C4 #VALUE!\n"
+    "array D1:D3\narray E1:E3\narray F1:H1\narray F2:G3\n";
+
+TEST(TessaryArrayFormulas, RangesAsOperandsAndArrayFunctionsShowWhatLibreOfficeComputes) {
+    const TessaryRun run = RunTessary({"cat", ArraysFixture("functions.xlsx")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const CSVTable table = ParseCSVTable(run.out, CSVBlanks::Kept);
+    ASSERT_GE(table.size(), kFunctionsShown.size()) << run.out;
+    for (size_t row = 0; row < kFunctionsShown.size(); ++row) {
+        for (size_t column = 0; column < kFunctionsShown[row].size(); ++column) {
+            const std::string seen = column < table[row].size() ? table[row][column] : std::string();
+            EXPECT_EQ(seen, kFunctionsShown[row][column]) << "row " << row + 1 << " column " << column + 1;
+        }
+    }
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd") || !HavePythonModule("olefile"))
+        GTEST_SKIP() << "python3-openpyxl, python3-xlrd and python3-olefile are needed to read the saved workbooks";
+    TemporaryFolder folder;
+    for (const char* output : {"xlsx", "xls"}) {
+        SCOPED_TRACE(output);
+        const std::string out = folder.native(std::string("functions.") + output);
+        const TessaryRun saved = RunTessary({"convert", ArraysFixture("functions.xlsx"), out});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const ToolRun read = RunPythonChecker("'" + ArraysFixture("read_back.py") + "' '" + out + "' A1:H4");
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, kFunctionsWritten);
+    }
+}
+
 }  // namespace
 }  // namespace tsr::testing

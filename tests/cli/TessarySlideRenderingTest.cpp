@@ -198,12 +198,12 @@ TEST(TessarySlideRendering, ShapeTextLandsWhereLibreOfficePutsIt) {
 namespace {
 
 // A word of a PDF as pdftotext -bbox-layout gives it: its page, its line's place in the page's
-// reading order, its left edge and its bottom (the font's descent below the baseline: with the
-// same font and size, the baselines differ by what the bottoms differ).
+// reading order, its left edge, its top and its bottom (the font's ascent above and descent below
+// the baseline: with the same font and size, the baselines differ by what the bottoms differ).
 struct LaidOutWord {
     int page = 0, line = 0;
     std::string text;
-    double x = 0, bottom = 0;
+    double x = 0, top = 0, bottom = 0;
     bool justified = false;
 };
 
@@ -216,8 +216,8 @@ std::vector<LaidOutWord> laidOutWordsOfPDF(const std::string& pdf) {
         if (row.find("<line ") != std::string::npos) ++line;
         LaidOutWord w;
         char text[64] = {};
-        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%*f\" xMax=\"%*f\" yMax=\"%lf\">%63[^<]", &w.x,
-                        &w.bottom, text) == 3) {
+        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%lf\">%63[^<]", &w.x, &w.top,
+                        &w.bottom, text) == 4) {
             w.page = page, w.line = line, w.text = text;
             words.push_back(w);
         }
@@ -429,21 +429,51 @@ TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
     EXPECT_NEAR(right, 374.5, 3);  // the last word's left edge, LibreOffice's
 }
 
+// A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
+// holds the bullet box's middle (pdftotext may set a smaller bullet on a line of its own). The
+// height is the bullet box's over the word's; the offset is the bullet's middle below the word's.
+struct BulletBeside {
+    std::string bullet, first;
+    double height = 0, offset = 0;
+};
+
+std::vector<BulletBeside> bulletsBesideTheirLines(const std::string& pdf) {
+    const std::set<std::string> marks = {"\xE2\x99\xAB", "\xE2\x96\xAA", "\xE2\x80\x93", "\xE2\x80\xA2"};
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(pdf);
+    std::vector<BulletBeside> found;
+    for (const LaidOutWord& bullet : words) {
+        if (!marks.count(bullet.text)) continue;
+        const double middle = (bullet.top + bullet.bottom) / 2;
+        const LaidOutWord* first = nullptr;
+        for (const LaidOutWord& w : words)
+            if (w.page == bullet.page && !marks.count(w.text) && w.x > bullet.x && w.top <= middle &&
+                middle <= w.bottom && (!first || w.x < first->x))
+                first = &w;
+        if (first)
+            found.push_back({bullet.text, first->text, (bullet.bottom - bullet.top) / (first->bottom - first->top),
+                             middle - (first->top + first->bottom) / 2});
+    }
+    return found;
+}
+
 // A bullet is the character its file writes, in the font it names: a character the font
 // configuration holds as it stands ("\u266B", "\u2013"), a symbol font's code that no face holds
 // as what that font draws for it (Wingdings' U+F0A7, a small square). The decks are byte edits of
-// LibreOffice's (tests/fixtures/slides/NOTE); LibreOffice's PDF draws the same characters without
-// their text, at the file's 45 per cent.
-TEST(TessarySlideRendering, BulletsAreTheFilesCharacters) {
+// LibreOffice's (tests/fixtures/slides/NOTE). It is drawn at the size its file gives (both decks'
+// levels say 45 per cent of the text, "a:buSzPct" and the .ppt bullet size) in the middle of its
+// line: LibreOffice's PDFs of the same decks (pdftotext's boxes, recorded once) put each bullet's
+// box at 10.54 points beside its line's 23.40 (0.450), its middle 1.4 to 2.0 points above the
+// line's; before, ours were the text's height (1.04) and sat on the line's bottom.
+TEST(TessarySlideRendering, BulletsAreTheFilesCharactersAtTheFilesSize) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     struct Row {
         const char* deck;
-        std::vector<std::string> lines;
+        std::vector<std::pair<std::string, std::string>> bullets;  // the bullet, its line's first word
     };
     const Row rows[] = {
-        {"slides/symbol_bullets.pptx", {"\xE2\x99\xAB First point", "\xE2\x96\xAA Second point"}},
+        {"slides/symbol_bullets.pptx", {{"\xE2\x99\xAB", "First"}, {"\xE2\x96\xAA", "Second"}}},
         {"slides/symbol_bullets.ppt",
-         {"\xE2\x99\xAB Bullet one", "\xE2\x80\x93 Bullet two", "\xE2\x80\xA2 Numbered first"}},
+         {{"\xE2\x99\xAB", "Bullet"}, {"\xE2\x80\x93", "Bullet"}, {"\xE2\x80\xA2", "Numbered"}}},
     };
     tsr::testing::TemporaryFolder folder;
     for (const Row& row : rows) {
@@ -451,10 +481,17 @@ TEST(TessarySlideRendering, BulletsAreTheFilesCharacters) {
         const std::string out = folder.native("bullets.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(row.deck), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<std::string> lines =
-            tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + out + "' -").output);
-        for (const std::string& line : row.lines)
-            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        const std::vector<BulletBeside> found = bulletsBesideTheirLines(out);
+        for (const auto& expected : row.bullets)
+            EXPECT_TRUE(std::any_of(
+                found.begin(), found.end(),
+                [&](const BulletBeside& b) { return b.bullet == expected.first && b.first == expected.second; }))
+                << expected.first << " " << expected.second;
+        for (const BulletBeside& b : found) {
+            SCOPED_TRACE(b.bullet + " " + b.first);
+            EXPECT_NEAR(b.height, 0.450, 0.03);
+            EXPECT_NEAR(b.offset, -1.7, 3);
+        }
     }
 }
 

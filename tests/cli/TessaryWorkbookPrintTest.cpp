@@ -224,5 +224,32 @@ TEST(TessaryWorkbookPrint, UnderlinedTextIsDrawnUnderlined) {
     EXPECT_LT(plain, 30u) << "the plain text has a line of its own";
 }
 
+// A sheet reaching IV65536 prints whole on its page: the last row, which drew just below the
+// page's foot, is on it too.
+TEST(TessaryWorkbookPrint, ASheetToIV65536PrintsItsCornersOnItsPage) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("far.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/far-corner.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = pageText(out, 1);
+    for (const char* word : {"topleft", "topright", "middle", "bottomleft", "nearcorner", "farcorner"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+}
+
+// Right-to-left cell texts reach the PDF's text in their own order, on one line or wrapped, as
+// pdftotext reads LibreOffice's PDF of the same workbook (the fixture's NOTE); a run whose glyphs
+// carried their text as a whole came out reversed ("םלוע םולש").
+TEST(TessaryWorkbookPrint, RightToLeftTextsReadInTheirOwnOrder) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("rtl.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/right-to-left.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = pageText(out, 1);
+    for (const char* words : {"שלום עולם", "שורה ראשונה", "שורה שנייה", "עברית", "mixed", "plain english", "مرحبا"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+}
+
 }  // namespace
 }  // namespace tsr::testing

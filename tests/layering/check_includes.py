@@ -27,6 +27,8 @@ RULES = [
         "cli/InputProbe.cpp": "the probe reads compound files and encryption information itself",
         "cli/AppCommand.cpp": "the browser host's tiles are deflated by the zip writer's compressor",
     }),
+    ("the tablet shell knows its detail pane only as a SplitDetailPane", ["Classes/UI/Shell/CustomSplitViewController"],
+     ["Classes/UI/Shell/DetailViewController.h"], {}),
 ]
 
 BELOW_APPLICATION = ["engine", "platform"]
@@ -34,6 +36,14 @@ SERVICES = ["CloudSDK", "exchange", "webdav"]
 UI_FOUNDATION = ["Classes/UI/foundation/"]
 UI_FRAMES = ["Classes/UI/frames/"]
 EDITOR_SCREENS = ["Classes/UI/spreadsheet/", "Classes/UI/wordprocessor/", "Classes/UI/presentation/"]
+# The word processor's role folders, from the model up: a folder may include those below it only.
+WP_LIGHT = ["app/wordprocessor/light/"]
+WP_LAYOUT = ["app/wordprocessor/layout/"]
+WP_VIEW = ["app/wordprocessor/view/"]
+WP_EDITOR = ["app/wordprocessor/editor/"]
+BELOW_APP = ["UI frames", "UI foundation"] + BELOW_APPLICATION
+BELOW_WP = ["drawing"] + BELOW_APP
+APP = ["app", "wp editor", "wp view", "wp layout", "wp light", "drawing"]
 
 # (layer, path prefixes, the layers it may include besides its own), from the bottom up.
 LAYERS = [
@@ -44,16 +54,60 @@ LAYERS = [
     ("webdav", ["webdav/"], ["CloudSDK"] + BELOW_APPLICATION),
     ("UI foundation", UI_FOUNDATION, BELOW_APPLICATION),
     ("UI frames", UI_FRAMES, ["UI foundation"] + BELOW_APPLICATION),
-    ("app", ["app/"], ["UI frames", "UI foundation"] + BELOW_APPLICATION),
-    ("editor screens", EDITOR_SCREENS, ["app", "UI frames", "UI foundation"] + SERVICES + BELOW_APPLICATION),
-    ("shell", ["Classes/"], ["editor screens", "app", "UI frames", "UI foundation"] + SERVICES + BELOW_APPLICATION),
-    ("cli", ["cli/"], ["shell", "editor screens", "app", "UI frames", "UI foundation"] + SERVICES +
-     BELOW_APPLICATION),
+    ("drawing", ["app/drawing/"], BELOW_APP),
+    ("wp light", WP_LIGHT, BELOW_WP),
+    ("wp layout", WP_LAYOUT, ["wp light"] + BELOW_WP),
+    ("wp view", WP_VIEW, ["wp layout", "wp light"] + BELOW_WP),
+    ("wp editor", WP_EDITOR, ["wp view", "wp layout", "wp light"] + BELOW_WP),
+    ("app", ["app/"], APP[1:] + BELOW_APP),
+    ("editor screens", EDITOR_SCREENS, APP + BELOW_APP + SERVICES),
+    ("shell", ["Classes/"], ["editor screens"] + APP + BELOW_APP + SERVICES),
+    ("cli", ["cli/"], ["shell", "editor screens"] + APP + BELOW_APP + SERVICES),
 ]
 
 # Headers any application folder may include, with the reason.
 SHARED_HEADERS = {
     "Classes/BuildConfiguration.h": "the build's configuration values, fixed for the build and free of behaviour",
+}
+
+# Headers of a higher layer that a layer may still include ({layer: {header or folder: why}}). Each
+# is a debt: an entry no file of its layer includes any more is reported, so the lists only shrink.
+LAYER_HEADERS = {
+    "editor screens": {
+        # The shell's shared screens: the base every editor's document controller derives from and
+        # the bars, menus, labels and view factories all three editors build their screens with.
+        "Classes/UI/AbstractOfficeDocumentViewController.h": "the editors' common document controller",
+        "Classes/UI/ActivityScreen.h": "the busy overlay every editor shows while it loads or saves",
+        "Classes/UI/Analytics.h": "the usage events every editor reports",
+        "Classes/UI/DarkTintedTableViewController.h": "the shell's tinted list the review options use",
+        "Classes/UI/DialogBarButtons.h": "the dialogs' bar buttons every editor's dialogs share",
+        "Classes/UI/GenericChooserViewController.h": "the list chooser every editor's dialogs share",
+        "Classes/UI/MenuItem.h": "the editors' common menu bar",
+        "Classes/UI/MenuToolbar.h": "the editors' common menu bar",
+        "Classes/UI/NewMagnifierView.h": "the text magnifier the shell and the shape text share",
+        "Classes/UI/PlatformExtensions.h": "the shell's view helpers every screen uses",
+        "Classes/UI/SlidingToolbar.h": "the editors' common sliding toolbar",
+        "Classes/UI/Tinting.h": "the application's tint, read by every screen",
+        "Classes/UI/UIFoundationFunctions.h": "the application's screen helpers, used by every screen",
+        "Classes/UI/ViewFactories.h": "the factories every screen makes its controls with",
+        "Classes/UI/ZoomLabel.h": "the zoom label the editors share",
+        "Classes/UI/Choosers/": "the choosers (colours, fills, styles, notes) the three editors share",
+        "Classes/ZozuraVerazEzazed.h": "the document item an open editor edits",
+        "Classes/TsrAdaptors.h": "the date Format Cells shows its date formats' sample with",
+        "Classes/RozadeDirudAzaRazuzedi.h": "the application: the external screen and the editor settings",
+        "Classes/UI/Shell/ShellViews.h": "the shell's popover and bar views the editors open their panels in",
+        "Classes/UI/SaveAs/GenericNavigationController.h": "the navigation the word processor's panels open in",
+        "Classes/UI/Viewers/HelpViewController.h": "the help page the function chooser opens",
+        "Classes/iPhone/DocumentRuler.h": "the phone's ruler the word processor's controller shows",
+    },
+    "wp light": {
+        "app/wordprocessor/layout/Line.h": "a paragraph keeps the lines its text was broken into",
+        "app/wordprocessor/layout/PageLayoutObject.h": "the document keeps the page layout laid out last",
+    },
+    "wp view": {
+        "app/wordprocessor/editor/UndoManager.h": "the document view owns the undo manager its edits record into",
+        "app/wordprocessor/editor/UndoRecords.h": "the document view's edits record their undo steps",
+    },
 }
 
 
@@ -67,8 +121,10 @@ def layer_of(path, layers):
     return best
 
 
-def check_layers(root, layers, shared):
+def check_layers(root, layers, shared, layer_headers=None):
+    layer_headers = layer_headers or {}
     problems = []
+    used = {name: set() for name in layer_headers}
     allowed = {name: set(below) | {name} for name, _, below in layers}
     application = {name for name, _, _ in layers} - {"platform", "engine", "cli"}
     tops = sorted({prefix.split("/")[0] + "/" for _, prefixes, _ in layers for prefix in prefixes})
@@ -82,8 +138,16 @@ def check_layers(root, layers, shared):
                 continue
             if header in shared and name in application:
                 continue
+            let_off = [entry for entry in layer_headers.get(name, {}) if header.startswith(entry)]
+            if let_off:
+                used[name].update(let_off)
+                continue
             problems.append(f"{path}:{number}: includes {header}: the {name} layer may not include the "
                             f"{target} layer")
+    for name, entries in layer_headers.items():
+        for entry in sorted(set(entries) - used[name]):
+            problems.append(f"{entry}: let the {name} layer include it, but none of its files does: take it "
+                            "off the list")
     return problems
 
 
@@ -127,7 +191,7 @@ def check(root, rules):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(
         os.path.abspath(__file__))))
-    problems = check(root, RULES) + check_layers(root, LAYERS, SHARED_HEADERS)
+    problems = check(root, RULES) + check_layers(root, LAYERS, SHARED_HEADERS, LAYER_HEADERS)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -66,11 +66,29 @@ class CheckIncludesTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(check_includes.check_layers(self.tree(files), layers, shared), expected)
 
+    def test_a_layer_let_include_a_higher_header_only_while_it_needs_it(self):
+        layers = [("base", ["base/"], []), ("top", ["top/"], ["base"])]
+        let_off = {"base": {"top/widget.h": "a widget base draws with", "top/kit/": "the kit's choosers"}}
+        cases = [
+            ("each entry in use: a header and a folder",
+             {"base/a.cpp": '#include "top/widget.h"\n', "base/b.cpp": '#include "top/kit/c.h"\n'}, []),
+            ("a higher header the list does not name",
+             {"base/a.cpp": '#include "top/widget.h"\n#include "top/other.h"\n',
+              "base/b.cpp": '#include "top/kit/c.h"\n'},
+             ["base/a.cpp:2: includes top/other.h: the base layer may not include the top layer"]),
+            ("an entry no file needs any more", {"base/a.cpp": '#include "top/widget.h"\n'},
+             ["top/kit/: let the base layer include it, but none of its files does: take it off the list"]),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(check_includes.check_layers(self.tree(files), layers, {}, let_off), expected)
+
     def test_the_repository_keeps_its_rules(self):
         root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         self.assertEqual(check_includes.check(root, check_includes.RULES), [])
         self.assertEqual(
-            check_includes.check_layers(root, check_includes.LAYERS, check_includes.SHARED_HEADERS), [])
+            check_includes.check_layers(root, check_includes.LAYERS, check_includes.SHARED_HEADERS,
+                                        check_includes.LAYER_HEADERS), [])
 
 
 if __name__ == "__main__":

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
-#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/StyleObject.h"
@@ -30,10 +30,12 @@ struct ComplexPreset {
     double adjust;
 };
 
+// The curved arrows keep their outline's defaults: their first value is the head's near edge, and
+// 0.75 there would leave a band a twentieth of the box thick.
 // clang-format off
 constexpr ComplexPreset kComplexPresets[] = {
     {u"rightArrow", true, 0.75},       {u"upArrow", true, 0.25},           {u"leftRightArrow", true, 0.25},
-    {u"curvedLeftArrow", true, 0.75},  {u"curvedRightArrow", true, 0.75},  {u"chevron", true, 0.75},
+    {u"curvedLeftArrow", false, 0},    {u"curvedRightArrow", false, 0},    {u"chevron", true, 0.75},
     {u"leftArrowCallout", true, 0.25}, {u"notchedRightArrow", true, 0.75}, {u"upArrowCallout", true, 0.25},
     {u"wedgeEllipseCallout", false, 0}, {u"lightningBolt", false, 0},     {u"sun", false, 0},
 };

@@ -5,6 +5,7 @@
 
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "platform/foundation/StringTable.h"
 
 namespace tsr {
 
@@ -109,6 +110,13 @@ TableChooserView::TableChooserView() : BaseChooserView(Rect{}) {
         Ref<ExampleTable> example = make<ExampleTable>();
         example->setTableProperties(NewTablePropertiesPreset(i));
         example->setDelegate(this);
+        // A miniature shows no words: named by its place among the styles.
+        std::u16string words(stringtable::Lookup(u"Table style %@").value_or(u"%@"));
+        if (const size_t at = words.find(u"%@"); at != std::u16string::npos) {
+            const std::string number = std::to_string(i + 1);
+            words.replace(at, 2, std::u16string(number.begin(), number.end()));
+        }
+        example->setAccessibilityLabel(String::create(std::move(words)));
         addSubview(example);
     }
 }

@@ -1,7 +1,6 @@
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
-#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/Shell/ShellOrientation.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "platform/ui/UINavigationController.h"
@@ -51,23 +50,9 @@ void CustomSplitViewController::setOverlayViewController(UIViewController* contr
     layoutSplitViews();
 }
 
-namespace {
-// The layer has no controller layout pass of its own: the shell's root view reports its layout
-// to the shell as the platform's would.
-class SplitShellRootView : public UIView {
-public:
-    SplitShellRootView(const Rect& frame, CustomSplitViewController* shell) : UIView(frame), m_shell(shell) {}
-    void layoutSubviews() override {
-        if (m_shell) m_shell->viewWillLayoutSubviews();
-    }
-
-private:
-    CustomSplitViewController* m_shell;
-};
-}  // namespace
-
 void CustomSplitViewController::loadView() {
-    Ref<UIView> root = make<SplitShellRootView>(UIScreen::mainScreen()->applicationFrame(), this);
+    // Its layout is told to the shell (viewWillLayoutSubviews) as every controller's view tells it.
+    Ref<UIView> root = make<UIView>(UIScreen::mainScreen()->applicationFrame());
     root->setAutoresizesSubviews(true);
     root->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     root->setBackgroundColor(UIColor::colorWithWhite(1.0 / 3.0, 1));
@@ -173,7 +158,7 @@ bool CustomSplitViewController::shouldAutorotate() {
 void CustomSplitViewController::willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration) {
     Ref<CustomSplitViewController> self(this);
     // The column's own animation ends before the rotation lays the shell out anew.
-    if (auto* pane = dynamic_cast<DetailViewController*>(m_emptyDetailController)) pane->finishScreenAnimation();
+    if (auto* pane = dynamic_cast<SplitDetailPane*>(m_emptyDetailController)) pane->finishScreenAnimation();
     m_masterNavigationController->willRotateToInterfaceOrientation(orientation, duration);
     if (m_detailViewController) m_detailViewController->willRotateToInterfaceOrientation(orientation, duration);
     if (Ref<UIViewController> overlay = m_overlayViewController.get())
@@ -209,7 +194,7 @@ void CustomSplitViewController::didRotateFromInterfaceOrientation(UIInterfaceOri
         overlay->didRotateFromInterfaceOrientation(orientation);
     UIViewController* shown = m_detailViewController.get();
     if (auto* navigation = dynamic_cast<UINavigationController*>(shown)) shown = navigation->visibleViewController();
-    if (auto* pane = dynamic_cast<DetailViewController*>(shown)) pane->dismissPopover();
+    if (auto* pane = dynamic_cast<SplitDetailPane*>(shown)) pane->dismissPopover();
 }
 
 template <class Call>

@@ -8,6 +8,17 @@
 
 namespace tsr {
 
+// What the shell asks of the pane in its detail area: to end a column animation at its last frame
+// and to take its popover down. The detail pane implements it, so the shell names nothing of it.
+class SplitDetailPane {
+public:
+    virtual void finishScreenAnimation() = 0;
+    virtual void dismissPopover() = 0;
+
+protected:
+    ~SplitDetailPane() = default;
+};
+
 // The master column's navigation controller.
 class UIJointNavigationController : public TintedNavigationController {
 public:

@@ -9,32 +9,24 @@
 #include <functional>
 
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
+#include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "Classes/UI/Viewers/MoviePlayerViewController.h"
 #include "platform/ui/UIPopoverController.h"
 
 namespace tsr {
 
-class CustomSplitViewController;
 class MasterViewController;
 class MoviePlayerViewController;
 class UINavigationBar;
 class UIPopoverController;
 
-// What the screen open in the detail area answers.
-class OpenDocumentDelegate {
-public:
-    virtual ~OpenDocumentDelegate() = default;
-    virtual void closeDocument() = 0;
-    virtual void handleViewDimensionsChange() {}
-    virtual void setToolbarButtonsTintColor(UIColor*) {}
-};
-
 class DetailViewController : public LightTintedViewController,
                              public OfficeDocumentOpener,
                              public GenericFileViewControllerDelegate,
                              public UIPopoverControllerDelegate,
-                             public MoviePlayerViewControllerDelegate {
+                             public MoviePlayerViewControllerDelegate,
+                             public SplitDetailPane {
 public:
     // clang-format off
     static constexpr int32_t kContainerTag = 10001;
@@ -101,7 +93,7 @@ public:
     // A rotation lays the shell out anew: a column animation still moving ends at its last frame
     // first, with what its end does, so that the new layout starts from where the views really
     // are.
-    void finishScreenAnimation();
+    void finishScreenAnimation() override;
     bool screenAnimationRunning() const { return m_screenAnimation != ScreenAnimation::None; }
     void showCloseButtonForViewController(UIViewController* controller);
     void repositionDocumentView();
@@ -111,7 +103,7 @@ public:
     void hideOpenButton();
     void showOrHideOpenButton();
     void showMasterViewControllerInPopover();
-    void dismissPopover();
+    void dismissPopover() override;
     // The notifications button belongs to the cross-promotion library, which does nothing here:
     // it is built with no pending notices.
     void showNotificationsButton();

@@ -55,24 +55,54 @@ void FloatingItemContainerView::setUpChild(BaseOfficeDocumentFrameView* view, Te
     view->setDelegate(GetDelegate());
 }
 
-#define TSR_FRAME_VIEW_ADDER(name, View, order)                                                   \
-    Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::name(TessaryObjectBase* object) { \
-        Ref<View> view = make<View>(GetAdjustedFrameRect(object));                                \
-        setUpChild(view.get(), object, SetupOrder::order);                                        \
-        return view;                                                                              \
-    }
+template <class View>
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addFrameView(TessaryObjectBase* object, SetupOrder order) {
+    Ref<View> view = make<View>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, order);
+    return view;
+}
 
-TSR_FRAME_VIEW_ADDER(addLineFrameFromQuilletLine, LineFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addRectangleFrameFromQuilletRectangle, RectangleFrameView, ObjectScaleAdd)
-TSR_FRAME_VIEW_ADDER(addTriangleFrameFromQuilletTriangle, TriangleFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addPolygonFrameFromQuilletPolygon, PolygonFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addEllipseFrameFromQuilletEllipse, EllipseFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addComplexFrameFromTessaryComplexShape, ComplexShapeFrameView, ScaleObjectAdd)
-TSR_FRAME_VIEW_ADDER(addDiagramFrameFromTessaryDiagram, DiagramFrameView, ScaleAddObject)
-TSR_FRAME_VIEW_ADDER(addTableFrameFromTessaryTable, TableFrameView, ScaleAddObject)
-TSR_FRAME_VIEW_ADDER(addShapeFrameFromTessaryShape, ShapeFrameView, ScaleObjectAdd)
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addLineFrameFromQuilletLine(TessaryObjectBase* object) {
+    return addFrameView<LineFrameView>(object, SetupOrder::ScaleObjectAdd);
+}
 
-#undef TSR_FRAME_VIEW_ADDER
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addRectangleFrameFromQuilletRectangle(
+    TessaryObjectBase* object) {
+    return addFrameView<RectangleFrameView>(object, SetupOrder::ObjectScaleAdd);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTriangleFrameFromQuilletTriangle(
+    TessaryObjectBase* object) {
+    return addFrameView<TriangleFrameView>(object, SetupOrder::ScaleObjectAdd);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addPolygonFrameFromQuilletPolygon(
+    TessaryObjectBase* object) {
+    return addFrameView<PolygonFrameView>(object, SetupOrder::ScaleObjectAdd);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addEllipseFrameFromQuilletEllipse(
+    TessaryObjectBase* object) {
+    return addFrameView<EllipseFrameView>(object, SetupOrder::ScaleObjectAdd);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addComplexFrameFromTessaryComplexShape(
+    TessaryObjectBase* object) {
+    return addFrameView<ComplexShapeFrameView>(object, SetupOrder::ScaleObjectAdd);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addDiagramFrameFromTessaryDiagram(
+    TessaryObjectBase* object) {
+    return addFrameView<DiagramFrameView>(object, SetupOrder::ScaleAddObject);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTableFrameFromTessaryTable(TessaryObjectBase* object) {
+    return addFrameView<TableFrameView>(object, SetupOrder::ScaleAddObject);
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addShapeFrameFromTessaryShape(TessaryObjectBase* object) {
+    return addFrameView<ShapeFrameView>(object, SetupOrder::ScaleObjectAdd);
+}
 
 Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addImageFrameFromQuilletImage(TessaryObjectBase* object) {
     Ref<ImageFrameView> view = make<ImageFrameView>(GetAdjustedFrameRect(object));

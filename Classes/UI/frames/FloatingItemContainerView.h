@@ -57,6 +57,9 @@ private:
     // The set-up steps in the order that suits the view's kind.
     enum class SetupOrder : uint8_t { ScaleObjectAdd, ObjectScaleAdd, ScaleAddObject };
     void setUpChild(BaseOfficeDocumentFrameView* view, TessaryObjectBase* object, SetupOrder order);
+    // A frame view of the kind for the object, in its adjusted frame, set up in the order given.
+    template <class View>
+    Ref<BaseOfficeDocumentFrameView> addFrameView(TessaryObjectBase* object, SetupOrder order);
 };
 
 }  // namespace tsr

@@ -63,6 +63,7 @@ ScrollingSlideList::ScrollingSlideList(const Rect& frame) : UIScrollView(frame) 
     m_addSlideButton = UIButton::buttonWithType(UIButton::ButtonTypeCustom);
     m_addSlideButton->setFrame(Rect{});
     m_addSlideButton->setTitle(String::literal(u"+"), UIControlStateNormal);
+    m_addSlideButton->setAccessibilityLabel(presentationText(u"New Slide"));
     m_addSlideButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_addSlideButton->titleLabel()->setFont(UIBoldSystemFont(28));
     m_addSlideButton->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.1, 0.1, 0.1, 1));
@@ -227,7 +228,23 @@ Rect ScrollingSlideList::addSlideButtonRect() const { return m_addSlideButton->f
 
 class ScrollingSlideList::Thumbnail : public UIImageView {
 public:
+    explicit Thumbnail(const ScrollingSlideList* strip) : m_strip(strip) {}
     int32_t row = -1;
+    // A thumbnail is a picture of its slide: named by the slide's number, as the strip shows it.
+    String* accessibilityLabel() const override {
+        if (String* own = UIImageView::accessibilityLabel()) return own;
+        const std::vector<Ref<UIImageView>>& shown = m_strip->cachedThumbnails;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].get() == this) {
+                m_label = SlideLabel(i);
+                return m_label.get();
+            }
+        return nullptr;
+    }
+
+private:
+    const ScrollingSlideList* m_strip;  // which holds the thumbnail
+    mutable Ref<String> m_label;
 };
 
 int32_t ScrollingSlideList::rowOfThumbnail(const UIView* view) const {
@@ -239,7 +256,7 @@ int32_t ScrollingSlideList::rowOfThumbnail(const UIView* view) const {
 }
 
 Ref<UIImageView> ScrollingSlideList::cachedImageView() {
-    Ref<UIImageView> view = make<Thumbnail>();
+    Ref<UIImageView> view = make<Thumbnail>(this);
     view->layer()->shadowColor = graphics::Color::blackColor();
     view->layer()->shadowRadius = 8.0;
     view->layer()->shadowOpacity = 0.7;

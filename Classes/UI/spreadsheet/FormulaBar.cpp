@@ -46,6 +46,8 @@ Ref<FormulaTextField> FormulaBar::newTextField() {
     field->setBackgroundColor(UIColor::whiteColor());
     std::u16string placeholder(stringtable::Lookup(u"Enter value").value_or(u""));
     field->setPlaceholder(String::create(std::move(placeholder)));
+    // The field shows the cell's formula or nothing at all: named in words of its own.
+    field->setAccessibilityLabel(String::create(stringtable::Lookup(u"Formula").value_or(u"Formula")));
     field->traits().autocorrectionType = UITextInputTraits::Autocorrection::No;
     field->traits().keyboardType = UITextInputTraits::Keyboard(m_keyboardType);
     field->traits().returnKeyType = UITextInputTraits::ReturnKey::Done;

@@ -55,13 +55,6 @@ struct GridFormatForms {
     void (Worksheet::*setCols)(uint32_t, uint32_t, V);
 };
 
-#define TSR_GRID_FORMS(Type, Word)                                                                                   \
-    GridFormatForms<Type> {                                                                                          \
-        &Worksheet::GetCell##Word, &Worksheet::GetRange##Word, &Worksheet::GetRows##Word, &Worksheet::GetCols##Word, \
-            &Worksheet::SetCell##Word, &Worksheet::SetRange##Word, &Worksheet::SetRows##Word,                        \
-            &Worksheet::SetCols##Word                                                                                \
-    }
-
 // The reader of the shape rule. With no worksheet (or nothing of the region on it) the cell form
 // answers the zero value and the other forms answer mixed and leave the location alone.
 template <typename V>
@@ -98,6 +91,77 @@ void writeGridFormat(Worksheet* sheet, GridRegion region, const GridFormatForms<
     }
 }
 
+// Each attribute's eight forms on the worksheet: the cell, range, rows and columns readers, then
+// the writers.
+constexpr GridFormatForms<bool> kGridBoldForms{
+    &Worksheet::GetCellBold, &Worksheet::GetRangeBold, &Worksheet::GetRowsBold, &Worksheet::GetColsBold,
+    &Worksheet::SetCellBold, &Worksheet::SetRangeBold, &Worksheet::SetRowsBold, &Worksheet::SetColsBold};
+constexpr GridFormatForms<bool> kGridItalicForms{
+    &Worksheet::GetCellItalic, &Worksheet::GetRangeItalic, &Worksheet::GetRowsItalic, &Worksheet::GetColsItalic,
+    &Worksheet::SetCellItalic, &Worksheet::SetRangeItalic, &Worksheet::SetRowsItalic, &Worksheet::SetColsItalic};
+constexpr GridFormatForms<uint32_t> kGridBackgroundColorForms{
+    &Worksheet::GetCellBackgroundColor, &Worksheet::GetRangeBackgroundColor, &Worksheet::GetRowsBackgroundColor,
+    &Worksheet::GetColsBackgroundColor, &Worksheet::SetCellBackgroundColor,  &Worksheet::SetRangeBackgroundColor,
+    &Worksheet::SetRowsBackgroundColor, &Worksheet::SetColsBackgroundColor};
+constexpr GridFormatForms<uint32_t> kGridTextColorForms{&Worksheet::GetCellTextColor, &Worksheet::GetRangeTextColor,
+                                                        &Worksheet::GetRowsTextColor, &Worksheet::GetColsTextColor,
+                                                        &Worksheet::SetCellTextColor, &Worksheet::SetRangeTextColor,
+                                                        &Worksheet::SetRowsTextColor, &Worksheet::SetColsTextColor};
+constexpr GridFormatForms<bool> kGridThousandSeparatorForms{
+    &Worksheet::GetCellThousandSeparator, &Worksheet::GetRangeThousandSeparator, &Worksheet::GetRowsThousandSeparator,
+    &Worksheet::GetColsThousandSeparator, &Worksheet::SetCellThousandSeparator,  &Worksheet::SetRangeThousandSeparator,
+    &Worksheet::SetRowsThousandSeparator, &Worksheet::SetColsThousandSeparator};
+constexpr GridFormatForms<int32_t> kGridDecimalPlacesForms{
+    &Worksheet::GetCellDecimalPlaces, &Worksheet::GetRangeDecimalPlaces, &Worksheet::GetRowsDecimalPlaces,
+    &Worksheet::GetColsDecimalPlaces, &Worksheet::SetCellDecimalPlaces,  &Worksheet::SetRangeDecimalPlaces,
+    &Worksheet::SetRowsDecimalPlaces, &Worksheet::SetColsDecimalPlaces};
+constexpr GridFormatForms<int32_t> kGridDateFormatTypeForms{
+    &Worksheet::GetCellDateFormatType, &Worksheet::GetRangeDateFormatType, &Worksheet::GetRowsDateFormatType,
+    &Worksheet::GetColsDateFormatType, &Worksheet::SetCellDateFormatType,  &Worksheet::SetRangeDateFormatType,
+    &Worksheet::SetRowsDateFormatType, &Worksheet::SetColsDateFormatType};
+constexpr GridFormatForms<int32_t> kGridTimeFormatTypeForms{
+    &Worksheet::GetCellTimeFormatType, &Worksheet::GetRangeTimeFormatType, &Worksheet::GetRowsTimeFormatType,
+    &Worksheet::GetColsTimeFormatType, &Worksheet::SetCellTimeFormatType,  &Worksheet::SetRangeTimeFormatType,
+    &Worksheet::SetRowsTimeFormatType, &Worksheet::SetColsTimeFormatType};
+constexpr GridFormatForms<bool> kGridRedNegativesForms{
+    &Worksheet::GetCellRedNegatives, &Worksheet::GetRangeRedNegatives, &Worksheet::GetRowsRedNegatives,
+    &Worksheet::GetColsRedNegatives, &Worksheet::SetCellRedNegatives,  &Worksheet::SetRangeRedNegatives,
+    &Worksheet::SetRowsRedNegatives, &Worksheet::SetColsRedNegatives};
+constexpr GridFormatForms<bool> kGridShowNegativeSymbolForms{
+    &Worksheet::GetCellShowNegativeSymbol, &Worksheet::GetRangeShowNegativeSymbol,
+    &Worksheet::GetRowsShowNegativeSymbol, &Worksheet::GetColsShowNegativeSymbol,
+    &Worksheet::SetCellShowNegativeSymbol, &Worksheet::SetRangeShowNegativeSymbol,
+    &Worksheet::SetRowsShowNegativeSymbol, &Worksheet::SetColsShowNegativeSymbol};
+constexpr GridFormatForms<bool> kGridBracketNegativesForms{
+    &Worksheet::GetCellBracketNegatives, &Worksheet::GetRangeBracketNegatives, &Worksheet::GetRowsBracketNegatives,
+    &Worksheet::GetColsBracketNegatives, &Worksheet::SetCellBracketNegatives,  &Worksheet::SetRangeBracketNegatives,
+    &Worksheet::SetRowsBracketNegatives, &Worksheet::SetColsBracketNegatives};
+constexpr GridFormatForms<bool> kGridPrefixCurrencyForms{
+    &Worksheet::GetCellPrefixCurrency, &Worksheet::GetRangePrefixCurrency, &Worksheet::GetRowsPrefixCurrency,
+    &Worksheet::GetColsPrefixCurrency, &Worksheet::SetCellPrefixCurrency,  &Worksheet::SetRangePrefixCurrency,
+    &Worksheet::SetRowsPrefixCurrency, &Worksheet::SetColsPrefixCurrency};
+constexpr GridFormatForms<bool> kGridWrapForms{
+    &Worksheet::GetCellWrap, &Worksheet::GetRangeWrap, &Worksheet::GetRowsWrap, &Worksheet::GetColsWrap,
+    &Worksheet::SetCellWrap, &Worksheet::SetRangeWrap, &Worksheet::SetRowsWrap, &Worksheet::SetColsWrap};
+constexpr GridFormatForms<int32_t> kGridHAlignForms{
+    &Worksheet::GetCellHAlign, &Worksheet::GetRangeHAlign, &Worksheet::GetRowsHAlign, &Worksheet::GetColsHAlign,
+    &Worksheet::SetCellHAlign, &Worksheet::SetRangeHAlign, &Worksheet::SetRowsHAlign, &Worksheet::SetColsHAlign};
+constexpr GridFormatForms<int32_t> kGridVAlignForms{
+    &Worksheet::GetCellVAlign, &Worksheet::GetRangeVAlign, &Worksheet::GetRowsVAlign, &Worksheet::GetColsVAlign,
+    &Worksheet::SetCellVAlign, &Worksheet::SetRangeVAlign, &Worksheet::SetRowsVAlign, &Worksheet::SetColsVAlign};
+constexpr GridFormatForms<int32_t> kGridFontSizeForms{&Worksheet::GetCellFontSize, &Worksheet::GetRangeFontSize,
+                                                      &Worksheet::GetRowsFontSize, &Worksheet::GetColsFontSize,
+                                                      &Worksheet::SetCellFontSize, &Worksheet::SetRangeFontSize,
+                                                      &Worksheet::SetRowsFontSize, &Worksheet::SetColsFontSize};
+constexpr GridFormatForms<int32_t> kGridDisplayTypeForms{
+    &Worksheet::GetCellDisplayType, &Worksheet::GetRangeDisplayType, &Worksheet::GetRowsDisplayType,
+    &Worksheet::GetColsDisplayType, &Worksheet::SetCellDisplayType,  &Worksheet::SetRangeDisplayType,
+    &Worksheet::SetRowsDisplayType, &Worksheet::SetColsDisplayType};
+constexpr GridFormatForms<uint32_t> kGridCurrencyCodeForms{
+    &Worksheet::GetCellCurrencyCode, &Worksheet::GetRangeCurrencyCode, &Worksheet::GetRowsCurrencyCode,
+    &Worksheet::GetColsCurrencyCode, &Worksheet::SetCellCurrencyCode,  &Worksheet::SetRangeCurrencyCode,
+    &Worksheet::SetRowsCurrencyCode, &Worksheet::SetColsCurrencyCode};
+
 // Display types of the worksheet (0 General, 1 Number, 2 Currency, 3 Percentage, 4 Date, 5 Time,
 // 6 Date/Time, 7 Text) as the dialogs number cell types.
 constexpr int32_t kCellTypeOfDisplayType[8] = {0, 1, 2, 6, 3, 4, 5, 7};
@@ -122,49 +186,149 @@ void GridController::SetWorksheetIndex(uint32_t index) {
 
 void GridController::setCurrentWorksheet(Worksheet* worksheet) { m_currentWorksheet = Ref<Worksheet>(worksheet); }
 
-#define TSR_GRID_ATTRIBUTE(Getter, Setter, Type, Word)                                        \
-    bool GridController::Getter(GridRegion region, Type* value) {                             \
-        return readGridFormat(currentWorksheet(), region, TSR_GRID_FORMS(Type, Word), value); \
-    }                                                                                         \
-    void GridController::Setter(GridRegion region, Type value) {                              \
-        writeGridFormat(currentWorksheet(), region, TSR_GRID_FORMS(Type, Word), value);       \
-    }
+bool GridController::GetCellBoldAtRegionBold(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridBoldForms, value);
+}
 
-// clang-format off
-TSR_GRID_ATTRIBUTE(GetCellBoldAtRegionBold, SetCellBoldAtRegionBold, bool, Bold)
-TSR_GRID_ATTRIBUTE(GetCellItalicAtRegionItalic, SetCellItalicAtRegionItalic, bool, Italic)
-TSR_GRID_ATTRIBUTE(GetCellBackgroundColorAtRegionColor, SetCellBackgroundColorAtRegionColor, uint32_t, BackgroundColor)
-TSR_GRID_ATTRIBUTE(GetCellTextColorAtRegionColor, SetCellTextColorAtRegionColor, uint32_t, TextColor)
-TSR_GRID_ATTRIBUTE(GetCellThousandSeparatorAtRegionValue, SetCellThousandSeparatorAtRegionValue, bool, ThousandSeparator)
-TSR_GRID_ATTRIBUTE(GetCellDecimalPlacesAtRegionValue, SetCellDecimalPlacesAtRegionValue, int32_t, DecimalPlaces)
-TSR_GRID_ATTRIBUTE(GetDateFormatTypeAtRegionValue, SetDateFormatTypeAtRegionValue, int32_t, DateFormatType)
-TSR_GRID_ATTRIBUTE(GetTimeFormatTypeAtRegionValue, SetTimeFormatTypeAtRegionValue, int32_t, TimeFormatType)
-TSR_GRID_ATTRIBUTE(GetCellRedNegativesAtRegionValue, SetCellRedNegativesAtRegionValue, bool, RedNegatives)
-TSR_GRID_ATTRIBUTE(GetCellShowNegativeSymbolAtRegionValue, SetCellShowNegativeSymbolAtRegionValue, bool, ShowNegativeSymbol)
-TSR_GRID_ATTRIBUTE(GetCellBracketNegativesAtRegionValue, SetCellBracketNegativesAtRegionValue, bool, BracketNegatives)
-TSR_GRID_ATTRIBUTE(GetCellPrefixCurrencyAtRegionValue, SetCellPrefixCurrencyAtRegionValue, bool, PrefixCurrency)
-TSR_GRID_ATTRIBUTE(GetCellsWrapAtRegionValue, SetCellsWrapAtRegionValue, bool, Wrap)
-TSR_GRID_ATTRIBUTE(GetCellHAlignAtRegionValue, SetCellHAlignAtRegionValue, int32_t, HAlign)
-TSR_GRID_ATTRIBUTE(GetCellVAlignAtRegionValue, SetCellVAlignAtRegionValue, int32_t, VAlign)
-TSR_GRID_ATTRIBUTE(GetFontSizeAtRegion, SetFontSizeAtRegion, int32_t, FontSize)
-// clang-format on
+void GridController::SetCellBoldAtRegionBold(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridBoldForms, value);
+}
+
+bool GridController::GetCellItalicAtRegionItalic(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridItalicForms, value);
+}
+
+void GridController::SetCellItalicAtRegionItalic(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridItalicForms, value);
+}
+
+bool GridController::GetCellBackgroundColorAtRegionColor(GridRegion region, uint32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridBackgroundColorForms, value);
+}
+
+void GridController::SetCellBackgroundColorAtRegionColor(GridRegion region, uint32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridBackgroundColorForms, value);
+}
+
+bool GridController::GetCellTextColorAtRegionColor(GridRegion region, uint32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridTextColorForms, value);
+}
+
+void GridController::SetCellTextColorAtRegionColor(GridRegion region, uint32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridTextColorForms, value);
+}
+
+bool GridController::GetCellThousandSeparatorAtRegionValue(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridThousandSeparatorForms, value);
+}
+
+void GridController::SetCellThousandSeparatorAtRegionValue(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridThousandSeparatorForms, value);
+}
+
+bool GridController::GetCellDecimalPlacesAtRegionValue(GridRegion region, int32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridDecimalPlacesForms, value);
+}
+
+void GridController::SetCellDecimalPlacesAtRegionValue(GridRegion region, int32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridDecimalPlacesForms, value);
+}
+
+bool GridController::GetDateFormatTypeAtRegionValue(GridRegion region, int32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridDateFormatTypeForms, value);
+}
+
+void GridController::SetDateFormatTypeAtRegionValue(GridRegion region, int32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridDateFormatTypeForms, value);
+}
+
+bool GridController::GetTimeFormatTypeAtRegionValue(GridRegion region, int32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridTimeFormatTypeForms, value);
+}
+
+void GridController::SetTimeFormatTypeAtRegionValue(GridRegion region, int32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridTimeFormatTypeForms, value);
+}
+
+bool GridController::GetCellRedNegativesAtRegionValue(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridRedNegativesForms, value);
+}
+
+void GridController::SetCellRedNegativesAtRegionValue(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridRedNegativesForms, value);
+}
+
+bool GridController::GetCellShowNegativeSymbolAtRegionValue(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridShowNegativeSymbolForms, value);
+}
+
+void GridController::SetCellShowNegativeSymbolAtRegionValue(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridShowNegativeSymbolForms, value);
+}
+
+bool GridController::GetCellBracketNegativesAtRegionValue(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridBracketNegativesForms, value);
+}
+
+void GridController::SetCellBracketNegativesAtRegionValue(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridBracketNegativesForms, value);
+}
+
+bool GridController::GetCellPrefixCurrencyAtRegionValue(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridPrefixCurrencyForms, value);
+}
+
+void GridController::SetCellPrefixCurrencyAtRegionValue(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridPrefixCurrencyForms, value);
+}
+
+bool GridController::GetCellsWrapAtRegionValue(GridRegion region, bool* value) {
+    return readGridFormat(currentWorksheet(), region, kGridWrapForms, value);
+}
+
+void GridController::SetCellsWrapAtRegionValue(GridRegion region, bool value) {
+    writeGridFormat(currentWorksheet(), region, kGridWrapForms, value);
+}
+
+bool GridController::GetCellHAlignAtRegionValue(GridRegion region, int32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridHAlignForms, value);
+}
+
+void GridController::SetCellHAlignAtRegionValue(GridRegion region, int32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridHAlignForms, value);
+}
+
+bool GridController::GetCellVAlignAtRegionValue(GridRegion region, int32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridVAlignForms, value);
+}
+
+void GridController::SetCellVAlignAtRegionValue(GridRegion region, int32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridVAlignForms, value);
+}
+
+bool GridController::GetFontSizeAtRegion(GridRegion region, int32_t* value) {
+    return readGridFormat(currentWorksheet(), region, kGridFontSizeForms, value);
+}
+
+void GridController::SetFontSizeAtRegion(GridRegion region, int32_t value) {
+    writeGridFormat(currentWorksheet(), region, kGridFontSizeForms, value);
+}
 
 bool GridController::GetCellTypeAtRegionType(GridRegion region, int32_t* type) {
     int32_t displayType = 0;
-    const bool determinate =
-        readGridFormat(currentWorksheet(), region, TSR_GRID_FORMS(int32_t, DisplayType), &displayType);
+    const bool determinate = readGridFormat(currentWorksheet(), region, kGridDisplayTypeForms, &displayType);
     *type = displayType >= 0 && displayType < 8 ? kCellTypeOfDisplayType[displayType] : -2;
     return determinate;
 }
 
 void GridController::SetCellTypeAtRegionType(GridRegion region, int32_t type) {
     const int32_t displayType = type >= 0 && type < 8 ? kDisplayTypeOfCellType[type] : -2;
-    writeGridFormat(currentWorksheet(), region, TSR_GRID_FORMS(int32_t, DisplayType), displayType);
+    writeGridFormat(currentWorksheet(), region, kGridDisplayTypeForms, displayType);
 }
 
 bool GridController::GetCellCurrencySymbolAtRegionValue(GridRegion region, char16_t* symbol) {
     uint32_t code = 0;
-    const bool determinate = readGridFormat(currentWorksheet(), region, TSR_GRID_FORMS(uint32_t, CurrencyCode), &code);
+    const bool determinate = readGridFormat(currentWorksheet(), region, kGridCurrencyCodeForms, &code);
     switch (code) {
         case 0:
         case 1002: *symbol = u'$'; break;
@@ -177,7 +341,7 @@ bool GridController::GetCellCurrencySymbolAtRegionValue(GridRegion region, char1
 }
 
 void GridController::SetCellCurrencySymbolAtRegionValue(GridRegion region, char16_t symbol) {
-    writeGridFormat(currentWorksheet(), region, TSR_GRID_FORMS(uint32_t, CurrencyCode),
+    writeGridFormat(currentWorksheet(), region, kGridCurrencyCodeForms,
                     CellFormat::CurrencySymbolToCurrencyCode(symbol));
 }
 

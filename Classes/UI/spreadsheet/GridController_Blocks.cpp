@@ -148,15 +148,25 @@ void GridController::GetTopBorderStyleAtRegion(GridRegion region, int32_t* style
 void GridController::GetBottomBorderStyleAtRegion(GridRegion region, int32_t* style) { readSide(currentWorksheet(), region, GridSide::Bottom, style); }
 // clang-format on
 
-#define TSR_GRID_SIDE_SETTER(Name, Side)                                    \
-    void GridController::Name(GridRegion region, uint32_t style) {          \
-        if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region)) \
-            writeSide(sheet, region, GridSide::Side, int32_t(style));       \
-    }
-TSR_GRID_SIDE_SETTER(SetLeftBorderStyleAtRegion, Left)
-TSR_GRID_SIDE_SETTER(SetRightBorderStyleAtRegion, Right)
-TSR_GRID_SIDE_SETTER(SetTopBorderStyleAtRegion, Top)
-TSR_GRID_SIDE_SETTER(SetBottomBorderStyleAtRegion, Bottom)
+void GridController::SetLeftBorderStyleAtRegion(GridRegion region, uint32_t style) {
+    if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
+        writeSide(sheet, region, GridSide::Left, int32_t(style));
+}
+
+void GridController::SetRightBorderStyleAtRegion(GridRegion region, uint32_t style) {
+    if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
+        writeSide(sheet, region, GridSide::Right, int32_t(style));
+}
+
+void GridController::SetTopBorderStyleAtRegion(GridRegion region, uint32_t style) {
+    if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
+        writeSide(sheet, region, GridSide::Top, int32_t(style));
+}
+
+void GridController::SetBottomBorderStyleAtRegion(GridRegion region, uint32_t style) {
+    if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
+        writeSide(sheet, region, GridSide::Bottom, int32_t(style));
+}
 
 void GridController::SetOutlineBorderStyleAtRegion(GridRegion region, uint32_t style) {
     Worksheet* sheet = sheetForRegion(currentWorksheet(), &region);

@@ -298,6 +298,9 @@ public:
     // Content points; the top-left corner counts for both.
     bool headerColumnClicked(Point point) const;
     bool headerRowClicked(Point point) const;
+    // The cells on view named by their references ("B2"), the headers on view as "Column C" and
+    // "Row 2": where a person aims at what the grid shows.
+    void appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const override;
     // In grid coordinates; whole rows (columns) give a width (height) of 0.
     Rect rectFromRegion(const GridRegion& region);
     // From a rectangle in content coordinates: every cell it touches, far edges included.

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/StringTable.h"
 
 namespace tsr {
 
@@ -187,6 +189,39 @@ bool GridView::headerColumnClicked(Point point) const {
 
 bool GridView::headerRowClicked(Point point) const {
     return m_contentOffset.y <= point.y && point.y < m_contentOffset.y + getHeaderRowHeight();
+}
+
+void GridView::appendAccessibilityParts(std::vector<AccessibilityPart>& parts) const {
+    FloatingItemContainerView::appendAccessibilityParts(parts);
+    if (!m_viewController) return;
+    auto* self = const_cast<GridView*>(this);
+    const GridRegion shown = self->cellsOnView();
+    // A zoomed-out sheet can show thousands of cells: a part a cell up to a bound.
+    if (int64_t(shown.colExtent) * shown.rowExtent > 4096) return;
+    const auto named = [](std::optional<std::u16string_view> text, const String* title) {
+        std::u16string words(text.value_or(u"%@"));
+        const size_t at = words.find(u"%@");
+        if (at != std::u16string::npos) words.replace(at, 2, title ? title->view() : std::u16string_view());
+        return String::create(std::move(words));
+    };
+    const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
+    for (int32_t col = shown.col; col < shown.col + shown.colExtent; ++col) {
+        const Ref<String> column = m_viewController->columnTitleAtIndex(col);
+        const Rect at = self->rectFromRegion(GridRegionMake(shown.row, col, 1, 1, false, false));
+        if (hrh > 0)
+            parts.push_back(
+                {named(stringtable::Lookup(u"Column %@"), column.get()), RectMake(at.origin.x, 0, at.size.width, hrh)});
+        for (int32_t row = shown.row; row < shown.row + shown.rowExtent; ++row) {
+            const Ref<String> rowTitle = m_viewController->rowTitleAtIndex(row);
+            const Rect cell = self->rectFromRegion(GridRegionMake(row, col, 1, 1, false, false));
+            std::u16string reference(column ? column->view() : std::u16string_view());
+            reference += rowTitle ? rowTitle->view() : std::u16string_view();
+            parts.push_back({String::create(std::move(reference)), cell});
+            if (col == shown.col && hcw > 0)
+                parts.push_back({named(stringtable::Lookup(u"Row %@"), rowTitle.get()),
+                                 RectMake(0, cell.origin.y, hcw, cell.size.height)});
+        }
+    }
 }
 
 Rect GridView::rectFromRegion(const GridRegion& region) {

@@ -25,6 +25,9 @@ double gridFitRatio(double page, double extent) {
     return std::isfinite(ratio) && ratio > 0 ? ratio : 1;
 }
 
+// Half a unit in the last place of a single-precision sum, relative to it.
+constexpr double kGridPrintSumRounding = 1.0 / (1 << 24);
+
 // Merged blocks over more bands of rows than this are kept apart and looked at for every cell.
 constexpr uint32_t kGridPrintMergeBandsMost = 256;
 constexpr uint32_t kGridPrintMergeBandShift = 6;
@@ -133,6 +136,12 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
         scale = gridFitRatio(pw, std::max(tw, pw));
         const double heightFit = gridFitRatio(ph, std::max(ph, th * scale));
         if (heightFit < 1) scale *= heightFit;
+        // The drawing adds the scaled sizes up one by one in single precision, each sum rounded
+        // by up to half a unit in its last place: over tens of thousands of rows that came to more
+        // than the height scaled, and a sheet to row 65,536 drew its last row just below the page.
+        // The scale keeps that bound to spare (a few points on such a sheet, nothing to see on a
+        // short one).
+        if (scale < 1) scale /= 1 + double(std::max(columns, rows)) * kGridPrintSumRounding;
     }
     if (!std::isfinite(scale) || !(scale > 0)) scale = 1;
     SetContentOffset({0, 0});

@@ -528,7 +528,7 @@ private:
 public:
     // --- formulas: AutoSum, the function chooser and its help pages, the formula screen -----------
     // (WorkSheetViewController_Formulas.cpp; the chooser and the screens' presentation in
-    // Classes/UI/WorkSheetFunctionChooser.cpp, which may reach the chooser and the shell)
+    // Classes/UI/spreadsheet/WorkSheetFunctionChooser.cpp, which may reach the chooser and the shell)
     // clang-format off
     static constexpr int32_t kSumFunctionId = 0;
     static constexpr int32_t kTextCellType = 7;

@@ -3,7 +3,7 @@
 // the frame's own rows and cells until the relayout that follows rebuilds them.
 #include <cstdint>
 
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "engine/richtext/model/Table1.h"
 

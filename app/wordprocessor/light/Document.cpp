@@ -27,18 +27,21 @@ Document::Document()
 
 Document::~Document() = default;
 
-void Document::unregisterView(DocumentView* view) {
-    if (view && m_pDocumentView.get() == view) m_pDocumentView = nullptr;
+void Document::unregisterView(const Object* view) {
+    if (view && m_pDocumentView.get() == view) {
+        m_pDocumentView = nullptr;
+        m_pViewMetrics = nullptr;
+    }
 }
 
 float Document::GetViewScaleFactor() const {
-    Ref<DocumentView> view = m_pDocumentView.lock();
-    return view ? view->getScaleFactor() : 0.0f;
+    Ref<Object> view = m_pDocumentView.lock();
+    return view && m_pViewMetrics ? m_pViewMetrics->getScaleFactor() : 0.0f;
 }
 
 Ref<text::TextFont> Document::FontFromStyle(const StyleObject* style) const {
-    Ref<DocumentView> view = m_pDocumentView.lock();
-    return view ? view->FontFromStyle(style) : nullptr;
+    Ref<Object> view = m_pDocumentView.lock();
+    return view && m_pViewMetrics ? m_pViewMetrics->FontFromStyle(style) : nullptr;
 }
 
 void Document::setWidth(int32_t width) {

@@ -10,9 +10,19 @@
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/TextFileForm.h"
-#include "app/wordprocessor/view/DocumentView.h"
 
 namespace tsr {
+
+// What the tree asks of the view that shows it: the zoom its lines are measured at and the face
+// each style draws in. The view implements it, so the model names nothing of the view.
+class DocumentViewMetrics {
+public:
+    virtual float getScaleFactor() const = 0;
+    virtual Ref<text::TextFont> FontFromStyle(const StyleObject* style) const = 0;
+
+protected:
+    ~DocumentViewMetrics() = default;
+};
 
 class Document : public DocumentObjectContainer {
 public:
@@ -22,9 +32,13 @@ public:
     ~Document() override;
 
     // The document does not own the view; a view that goes away reads as none.
-    void registerView(DocumentView* view) { m_pDocumentView = view; }
+    template <class View>
+    void registerView(View* view) {
+        m_pDocumentView = view;
+        m_pViewMetrics = view;
+    }
     // Only the registered view unregisters itself.
-    void unregisterView(DocumentView* view);
+    void unregisterView(const Object* view);
     // The view's zoom; 0.0 while none is registered.
     float GetViewScaleFactor() const override;
     // The view's font for the style; none while no view is registered.
@@ -82,7 +96,9 @@ public:
 private:
     std::atomic<int32_t> _pageHeight{0};
     Ref<PageLayoutObject> _pageLayout;
-    WeakRef<DocumentView> m_pDocumentView;
+    // The view's life, and what it answers while it lives.
+    WeakRef<Object> m_pDocumentView;
+    const DocumentViewMetrics* m_pViewMetrics = nullptr;
     Ref<StyleChange> _defaultParagraphStyle;
 };
 

@@ -285,6 +285,8 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
         style->GetListInfo()->GetBulletText(&bullet);
         style->GetListInfo()->GetBulletFontName(&font);
         if (bullet && !bullet->empty()) paragraph->setBulletMark(bullet, font);
+        double size = 1;
+        if (style->GetListInfo()->GetBulletSize(&size) && size != 0) paragraph->setBulletSize(size);
     }
     paragraph->SetLevel(int32_t(indentLevel + 1u));
     if (const LineSpacing* spacing = style->GetLineSpacing()) {

@@ -10,7 +10,7 @@
 
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/DocumentObject.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
@@ -59,6 +59,9 @@ public:
         _bulletText = std::move(text);
         _bulletFontName = std::move(fontName);
     }
+    // The written bullet's size: above 0 a share of the text's size, below 0 points, negated.
+    double bulletSize() const { return _bulletSize; }
+    void setBulletSize(double size) { _bulletSize = size; }
 
     // --- content ---
     Ref<TextBlock> NewTextBlock(bool add, bool setupStyle);
@@ -221,6 +224,7 @@ protected:
 
 private:
     Ref<String> _bulletText, _bulletFontName;
+    double _bulletSize = 1;
     Ref<StyleChange> newDefaultStyle() const;
     void insertBlockCopy(Block* source, uint32_t index);
     void removeBlock(Block* block);

@@ -4,7 +4,7 @@
 
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Paragraph.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 
 namespace tsr {
 

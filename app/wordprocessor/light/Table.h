@@ -8,7 +8,7 @@
 
 #include "app/wordprocessor/light/DocumentObject.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 
 namespace tsr {
 

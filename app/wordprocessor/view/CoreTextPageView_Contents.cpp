@@ -154,7 +154,7 @@ void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* c
             const double reach = 2 * (std::fabs(ascent) + std::fabs(descent) + std::fabs(leading)) + 1;
             if (double(at.y) + reach < clipLow || double(at.y) - reach > clipHigh) continue;
         }
-        CTLineDraw(lines[i].get(), context, at);
+        CTLineDraw(lines[i].get(), context, at, textFrame->layoutString());
     }
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Classes/UI/frames/ShapeFrameView.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"

@@ -170,7 +170,7 @@ void CoreTextScrollView::updateCursorPosition() {
     if (info && info->GetSelectionRange()) SetCursorPosition(info->GetSelectionRange(), true, true);
 }
 
-void CoreTextScrollView::setFrame(const Rect& frame) {
+void CoreTextScrollView::setFrameAboveKeyboard(const Rect& frame) {
     Rect shortened = frame;
     shortened.size.height = std::max(0.0f, frame.size.height - m_fKeyboardHeight);
     UIScrollView::setFrame(shortened);

@@ -127,8 +127,10 @@ public:
     void setOuterframe(const Rect& frame) { m_outerframe = frame; }
     float keyboardHeight() const { return m_fKeyboardHeight; }
     void setKeyboardHeight(float height) { m_fKeyboardHeight = height; }
-    // Every frame given is shortened by the keyboard's height first.
-    void setFrame(const Rect& frame);
+    // The frame given shortened by the keyboard's height. A name of its own: UIView::setFrame is
+    // not virtual, and a frame set through a plain view (a superview's resizing) is not shortened.
+    void setFrameAboveKeyboard(const Rect& frame);
+    void setFrame(const Rect& frame) = delete;
     float yOffset() const { return m_fYOffset; }
     void setYOffset(float offset) { m_fYOffset = offset; }
     // Where the loupe is shown; only stored.

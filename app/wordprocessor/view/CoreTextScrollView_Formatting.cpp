@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "Classes/UI/foundation/FontManager.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"

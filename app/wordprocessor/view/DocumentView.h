@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/UI/foundation/TextLoupe.h"
+#include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/editor/UndoManager.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
 #include "platform/foundation/Array.h"
@@ -121,6 +122,7 @@ public:
 };
 
 class DocumentView : public UIScrollView,
+                     public DocumentViewMetrics,
                      public UIScrollViewDelegate,
                      public UndoManagerDelegate,
                      public UITextInput,
@@ -136,11 +138,11 @@ public:
     ~DocumentView() override;
 
     // The current zoom.
-    virtual float getScaleFactor() const { return scaleFactor.load(std::memory_order_relaxed); }
+    float getScaleFactor() const override { return scaleFactor.load(std::memory_order_relaxed); }
     void setScaleFactor(float factor) { scaleFactor.store(factor, std::memory_order_relaxed); }
     // The face the style names (GetFontNameFromStyle) at the style's size times the zoom; none
     // for no style.
-    virtual Ref<text::TextFont> FontFromStyle(const StyleObject* style) const;
+    Ref<text::TextFont> FontFromStyle(const StyleObject* style) const override;
 
     // --- the document being edited ---
     // Registers this view with the document, puts the caret at its start and forgets every undo

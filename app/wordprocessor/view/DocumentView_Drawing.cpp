@@ -18,7 +18,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
@@ -464,14 +464,24 @@ void DocumentView::drawBulletForParagraph(Paragraph* paragraph, int32_t top, int
         const String* fontName = paragraph->bulletFontName();
         Ref<text::TextFont> font = FontFromStyle(style);
         if (!font) return;
+        // The file's size: a share of the text's, or points at the text's scale. A bullet of
+        // another size than the text has the middle of its ascender and descender at the text's.
+        const double textLineHeight = font->lineHeight(), textMiddle = (font->ascender() + font->descender()) / 2;
+        const double size = paragraph->bulletSize();
+        double points = font->pointSize();
+        if (size > 0) points *= size;
+        else if (size < 0 && style->fontSize() > 0) points *= -size / style->fontSize();
+        if (float(points) != font->pointSize())
+            if (Ref<text::TextFont> sized = font->fontWithSize(float(points))) font = sized;
         if (fontName && !fontName->empty())
             if (Ref<text::TextFont> own = text::TextFont::fontWithName(fontName->u16(), font->pointSize())) font = own;
         const std::u16string shown =
             ShownListBulletText(SymbolFontCodes(written->view(), fontName ? fontName->view() : std::u16string_view()),
                                 fontName ? fontName->view() : std::u16string_view(), font->face());
         const double left = double(x) - 20.0 * marginScale - d / 2;
+        const double textTop = double(top) + double(int32_t(h)) - textLineHeight + 2;
         text::DrawStringAtPoint(context, shown, font.get(),
-                                Point{left, double(top) + double(int32_t(h)) - font->lineHeight() + 2});
+                                Point{left, textTop + textMiddle - (font->ascender() + font->descender()) / 2});
         return;
     }
     const double cx = double(x) - 20.0 * marginScale, cy = double(top) + double(int32_t(h) / 2);

@@ -14,7 +14,7 @@
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/view/UITextInputInsertionPoint.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Number.h"

@@ -9,7 +9,7 @@
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace tsr {

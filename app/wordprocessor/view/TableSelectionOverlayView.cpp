@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIColor.h"

@@ -127,11 +127,6 @@ void TrackChangesReviewView::setTrackChangeInfo(TrackChangeInfo* info) {
     setNeedsDisplay();
 }
 
-void TrackChangesReviewView::setFrame(const Rect& frame) {
-    UIView::setFrame(frame);
-    setBackgroundColor(UIColor::clearColor());
-}
-
 void TrackChangesReviewView::SetPageShadow(bool on) {
     CALayer* paneLayer = layer();
     if (!paneLayer) return;

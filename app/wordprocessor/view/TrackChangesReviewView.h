@@ -76,8 +76,6 @@ public:
     Rect GetTextViewRect() const;
     void layoutSubviews() override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
-    // The view's frame, and the pane's shadow and clear background with it.
-    void setFrame(const Rect& frame);
     void SetPageShadow(bool on);
     void acceptChange();
     void rejectChange();

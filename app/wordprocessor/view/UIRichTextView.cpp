@@ -60,7 +60,7 @@ Point UIRichTextView::GetLoupeOffset() const { return {-frame().origin.x, conten
 void UIRichTextView::sizeHeightToFit() {
     Rect f = frame();
     f.size.height = YFromPage(pageCount());
-    setFrame(f);
+    setFrameAboveKeyboard(f);
 }
 
 void UIRichTextView::SetText(const String* text) {

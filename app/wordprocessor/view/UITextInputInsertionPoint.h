@@ -2,7 +2,7 @@
 // Light-model positions and ranges as the text input holds them. Each wrapper keeps private
 // copies of the points it was made from: the text input may hold a position for as long as it
 // likes while the view keeps moving its own caret and selection objects.
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/ui/UITextPosition.h"
 
 namespace tsr {

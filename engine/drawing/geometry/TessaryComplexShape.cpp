@@ -465,6 +465,7 @@ void appendShapeTypeDefaults(TessaryAdjusmentPointList& points, int32_t type, do
         case 50: appendAdjustRows(points, {{0.1, 1, 0, 0, 0, 0}, {0.2, 0.3, 0, 0, 0, 0}}); break;
         case 53: case 54:
             appendAdjustRows(points, {{0.2, 0, 0.001, 0.5, 0, 0}, {0.1, 0, 0, 0.3, 0, 0}}); break;
+        case 55: appendAdjustRows(points, {{1 - r / 2, 0, 0, 1, 0, 0}}); break;
         case 57: case 84: appendAdjustRows(points, {{0.1, 0, 0, 0.5, 0, 0}}); break;
         case 61: case 62: case 63: appendAdjustRows(points, {{0, 1, 0, 0, 0, 0}}); break;
         case 64: case 188:
@@ -522,6 +523,17 @@ void appendShapeTypeDefaults(TessaryAdjusmentPointList& points, int32_t type, do
 
 }  // namespace
 
+CurvedArrowPlaces curvedArrowPlaces(std::u16string_view preset) {
+    constexpr double kNear = 12960 / 21600.0, kFar = 19440 / 21600.0;
+    static const CurvedArrowPlaces kArrows[] = {{u"curvedRightArrow", true, false, kNear, kFar, 14400 / 21600.0},
+                                                {u"curvedLeftArrow", false, false, kNear, kFar, 7200 / 21600.0},
+                                                {u"curvedUpArrow", false, true, kNear, kFar, 7200 / 21600.0},
+                                                {u"curvedDownArrow", true, true, kNear, kFar, 14400 / 21600.0}};
+    for (const CurvedArrowPlaces& arrow : kArrows)
+        if (preset == arrow.preset) return arrow;
+    return {};
+}
+
 TessaryAdjusmentPointList TessaryComplexShape::GetDefaultAdjusmentPoints(const String* presetName, double aspect) {
     TessaryAdjusmentPointList points;
     const double r = std::isfinite(aspect) ? aspect : 0;
@@ -553,6 +565,30 @@ TessaryAdjusmentPointList TessaryComplexShape::GetAdjustmentPoints(const String*
         // top edge down from the top.
         const double head = a(0, 0.4 * GetAspectRatio());
         appendAdjustRows(points, {{head, 0, 0, 0.5, 0, 0}, {1 - head, a(1, 0.3), 1 - head, 1 - head, 0, 0.5}});
+    } else if (name == u"chevron" || name == u"homePlate") {
+        // The point's base across the width; the home plate's outline is drawn from the point's
+        // depth. Without a value of its own the shape keeps its outline's default.
+        const double base = a(0, std::nan(""));
+        if (std::isnan(base)) points = GetDefaultAdjusmentPoints(m_psPrst_.get(), GetAspectRatio());
+        else appendAdjustRows(points, {{name == u"chevron" ? base : 1 - base, 0, 0, 1, 0, 0}});
+    } else if (name == u"notchedRightArrow") {
+        // The head's base across the width and the shaft's top edge; with neither the outline keeps
+        // its fixed default.
+        if (!std::isnan(a(0, std::nan(""))) || !std::isnan(a(1, std::nan(""))))
+            appendAdjustRows(points, {{a(0, 0.75), 0, 0, 1, 0, 0}, {0, a(1, 0.25), 0, 0, 0, 0.5}});
+    } else if (const CurvedArrowPlaces curved = curvedArrowPlaces(name); curved.preset) {
+        // The values are the head's near edge and the band's far edge where the head meets it
+        // (across the band's run) and the head's base (along it); the outline is drawn from half
+        // the band's thickness, the head's length and its near edge.
+        if (std::isnan(a(0, std::nan(""))) && std::isnan(a(1, std::nan(""))) && std::isnan(a(2, std::nan(""))))
+            points = GetDefaultAdjusmentPoints(m_psPrst_.get(), GetAspectRatio());
+        else {
+            const double nearEdge = a(0, curved.nearEdge), farEdge = a(1, curved.farEdge), base = a(2, curved.base);
+            const double head = curved.headAtEnd ? 1 - base : base;
+            appendAdjustRows(points, {{(2 * farEdge - 1 - nearEdge) / 2, 0, 0, 0.45, 0, 0},
+                                      {head, 0, 0, 0.5, 0, 0},
+                                      {nearEdge, 0, 0.5, 1, 0, 0}});
+        }
     } else if (name == u"upArrowCallout" || name == u"downArrowCallout") {
         appendAdjustRows(points, {{a(0, 0.1), 0, 0, 1, 0, 1},
                                   {0, a(1, 0.2), 0, 1, 0, 1},

@@ -6,6 +6,7 @@
 // without an outline (129, the text-effect types 136 to 175, the callouts 178 to 181), is drawn as
 // its frame, the rectangle.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
@@ -187,6 +188,17 @@ private:
     static void storeAdjustValue(std::vector<Ref<TessaryAdjustor>>& adjustors, uint32_t index, double value);
 };
 
+// A curved arrow's adjust values as a slide show holds them, in shares of the box: the head's near
+// edge and the band's far edge where the head meets it (across the band's run), and the head's
+// base (along it). The defaults are the slide show's; preset is none for any other name.
+struct CurvedArrowPlaces {
+    const char16_t* preset = nullptr;
+    bool headAtEnd = false;  // the head at the box's right or bottom edge
+    bool pointsUpOrDown = false;
+    double nearEdge = 0, farEdge = 0, base = 0;
+};
+CurvedArrowPlaces curvedArrowPlaces(std::u16string_view preset);
+
 // What a preset outline of the dispatch reads and where it draws. The points are the five adjust
 // points handed in, a missing one replaced by the preset's default point (none where the preset
 // has no such point, which then reads as 0).
@@ -241,6 +253,7 @@ double presetMaxX(const TessaryAdjusmentPoint* point);
 
 // The presets whose outlines are loops or choices rather than rows of PresetOutlines.txt; written
 // by hand, called by the dispatch with the preset's frame.
+void presetOutlineChevron(PresetOutlineFrame& frame);  // 55
 void presetOutlineNoSmoking(PresetOutlineFrame& frame);  // 57
 void presetOutlineStarLoop(PresetOutlineFrame& frame, uint32_t n);  // 58, 59, 60: n of 8, 16, 32
 void presetOutlineWedgeRectCallout(PresetOutlineFrame& frame);  // 61
@@ -254,6 +267,7 @@ void presetOutlineIrregularSeal(PresetOutlineFrame& frame, uint32_t n);  // 71, 
 void presetOutlineLeftBrace(PresetOutlineFrame& frame);  // 87
 void presetOutlineRightBrace(PresetOutlineFrame& frame);  // 88
 void presetOutlineBentArrow(PresetOutlineFrame& frame);  // 91
+void presetOutlineNotchedRightArrow(PresetOutlineFrame& frame);  // 94
 void presetOutlineBlockArc(PresetOutlineFrame& frame);  // 95
 void presetOutlineCircularArrow(PresetOutlineFrame& frame, uint32_t notched);  // 99, 100: notched of 0, 1
 void presetOutlineUturnArrow(PresetOutlineFrame& frame);  // 101

@@ -212,6 +212,20 @@ void drawIrregularSeal(TessaryPath* path, int m) {
 
 }  // namespace
 
+void presetOutlineChevron(PresetOutlineFrame& frame) {
+    // The point's base across the width, the notch as deep as the point; without a point of its
+    // own the point is half the frame's height deep.
+    const double base = frame.firstGiven ? frame.x(1) : 1 - frame.r / 2;
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(base, 0);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(base, 1);
+    path->LineToPoint(0, 1);
+    path->LineToPoint(1 - base, 0.5);
+    path->Close();
+}
+
 void presetOutlineNoSmoking(PresetOutlineFrame& frame) { drawNoSmokingSign(frame.first, frame.x(1)); }
 
 void presetOutlineStarLoop(PresetOutlineFrame& frame, uint32_t n) {

@@ -110,6 +110,30 @@ void presetOutlineBentArrow(PresetOutlineFrame& frame) {
     path->Close();
 }
 
+// ---- 94: notched right arrow
+
+void presetOutlineNotchedRightArrow(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    // A shape that holds no values draws the fixed outline; one that does has its head's base at x1
+    // and its shaft's top edge at y2, and the notch as deep as the head is long, in the shaft's
+    // share of the height, so that the notch's edges run beside the head's.
+    double head = 0.75, shaft = 0.25, notch = 0.25;
+    if (frame.point(1) && frame.point(2)) {
+        head = frame.x(1);
+        shaft = frame.y(2);
+        notch = (1 - head) * (1 - 2 * shaft);
+    }
+    hand2Move(path, 0, shaft);
+    hand2Line(path, head, shaft);
+    hand2Line(path, head, 0);
+    hand2Line(path, 1, 0.5);
+    hand2Line(path, head, 1);
+    hand2Line(path, head, 1 - shaft);
+    hand2Line(path, 0, 1 - shaft);
+    hand2Line(path, notch, 0.5);
+    path->Close();
+}
+
 // ---- 95: block arc
 
 void presetOutlineBlockArc(PresetOutlineFrame& frame) {

@@ -667,18 +667,6 @@ void presetRowRibbon2(PresetOutlineFrame& frame) {
     path->Close();
 }
 
-void presetRowChevron(PresetOutlineFrame& frame) {
-    const double r = frame.r;
-    TessaryPath* path = frame.first;
-    path->MoveToPoint(0, 0);
-    path->LineToPoint(1 - r / 2, 0);
-    path->LineToPoint(1, 0.5);
-    path->LineToPoint(1 - r / 2, 1);
-    path->LineToPoint(0, 1);
-    path->LineToPoint(r / 2, 0.5);
-    path->Close();
-}
-
 void presetRowFoldedCorner(PresetOutlineFrame& frame) {
     const double x1 = frame.x(1);
     TessaryPath* path = frame.first;
@@ -1098,19 +1086,6 @@ void presetRowStripedRightArrow(PresetOutlineFrame& frame) {
     path->LineToPoint(0.75, 1);
     path->LineToPoint(0.75, 0.75);
     path->LineToPoint(0.09, 0.75);
-    path->Close();
-}
-
-void presetRowNotchedRightArrow(PresetOutlineFrame& frame) {
-    TessaryPath* path = frame.first;
-    path->MoveToPoint(0, 0.25);
-    path->LineToPoint(0.75, 0.25);
-    path->LineToPoint(0.75, 0);
-    path->LineToPoint(1, 0.5);
-    path->LineToPoint(0.75, 1);
-    path->LineToPoint(0.75, 0.75);
-    path->LineToPoint(0, 0.75);
-    path->LineToPoint(0.25, 0.5);
     path->Close();
 }
 
@@ -2128,7 +2103,7 @@ bool drawPresetOutlineByType(int32_t type, PresetOutlineFrame& frame) {
         case 52: presetRowAccentBorderCallout3(frame); return true;
         case 53: presetRowRibbon(frame); return true;
         case 54: presetRowRibbon2(frame); return true;
-        case 55: presetRowChevron(frame); return true;
+        case 55: presetOutlineChevron(frame); return true;
         case 56: TessaryComplexShape::SetupPathPoints_Polygon(frame.paths, frame.first, 5); return true;
         case 57: presetOutlineNoSmoking(frame); return true;
         case 58: presetOutlineStarLoop(frame, 8); return true;
@@ -2169,7 +2144,7 @@ bool drawPresetOutlineByType(int32_t type, PresetOutlineFrame& frame) {
         case 91: presetOutlineBentArrow(frame); return true;
         case 92: presetOutlineStarLoop(frame, 24); return true;
         case 93: presetRowStripedRightArrow(frame); return true;
-        case 94: presetRowNotchedRightArrow(frame); return true;
+        case 94: presetOutlineNotchedRightArrow(frame); return true;
         case 95: presetOutlineBlockArc(frame); return true;
         case 96: presetRowSmileyFace(frame); return true;
         case 97: presetRowVerticalScroll(frame); return true;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
@@ -293,6 +295,77 @@ void moveCorner(Field* near, Field* far, double inches) {
     *far = heldInField<Field>(int64_t(*far) + (int64_t(*near) - before));
 }
 
+// The group's child space made the rectangle its members take, and the group's own anchor the
+// place that space was shown at, so that every member stays where it was shown. Readers that fit a
+// group's members into its anchor (LibreOffice's does) showed a member grown or moved past the
+// old space squeezed back into it, with every other member. Left as it is: an empty or unchanged
+// union, a group without a child space or an anchor of its own (a page's drawing group), and a
+// group whose refitting would show a member elsewhere by a unit (a child space not shown at one
+// unit for one, where truncation falls otherwise), since our reading must give back what the model
+// holds. The group's own anchor changing in its parent's space fits the parent too.
+void fitGroupAroundMembers(TessaryObjectGroup* group, uint32_t depth) {
+    OfficeArtSpContainer* record = group ? group->m_pShapeContainer : nullptr;
+    OfficeArtFSPGR* space = record ? record->shapeGroup.get() : nullptr;
+    if (!space || (!record->clientAnchor && !record->childAnchor) || depth > OfficeArtReadDepthGuard::kMaxDepth) return;
+    std::vector<const OfficeArtChildAnchor*> members;
+    int32_t left = std::numeric_limits<int32_t>::max(), top = left;
+    int32_t right = std::numeric_limits<int32_t>::min(), bottom = right;
+    for (const Ref<TessaryObjectBase>& member : group->m_pSubObjects) {
+        OfficeArtSpContainer* shape = nullptr;
+        if (auto* inner = cast<TessaryObjectGroup>(member.get())) shape = inner->m_pShapeContainer;
+        else if (auto* drawn = cast<TessaryGraphicObjectBase>(member.get())) shape = drawn->m_pShapeContainer;
+        const OfficeArtChildAnchor* child = shape && !shape->clientAnchor ? shape->childAnchor.get() : nullptr;
+        if (!child) continue;
+        members.push_back(child);
+        left = std::min({left, child->xLeft_, child->xRight_});
+        right = std::max({right, child->xLeft_, child->xRight_});
+        top = std::min({top, child->yTop_, child->yBottom_});
+        bottom = std::max({bottom, child->yTop_, child->yBottom_});
+    }
+    if (members.empty() || left == right || top == bottom) return;
+    if (left == space->xLeft && right == space->xRight && top == space->yTop && bottom == space->yBottom) return;
+    OfficeArtGroupSpace shown;
+    if (!PPTOfficeArtSpContainer::GetGroupSpace(group, &shown) || shown.across.from == shown.across.to ||
+        shown.down.from == shown.down.to)
+        return;
+    const OfficeArtGroupSide across{left, right, shown.across.Shown(left), shown.across.Shown(right)};
+    const OfficeArtGroupSide down{top, bottom, shown.down.Shown(top), shown.down.Shown(bottom)};
+    for (const OfficeArtChildAnchor* child : members)
+        if (across.Shown(child->xLeft_) != shown.across.Shown(child->xLeft_) ||
+            across.Shown(child->xRight_) != shown.across.Shown(child->xRight_) ||
+            down.Shown(child->yTop_) != shown.down.Shown(child->yTop_) ||
+            down.Shown(child->yBottom_) != shown.down.Shown(child->yBottom_))
+            return;
+    auto* parent = cast<TessaryObjectGroup>(group->m_pParent);
+    if (!record->clientAnchor) {
+        // Placed in the parent's child space: the new place taken into it, where it shows exactly.
+        OfficeArtGroupSpace outer;
+        if (!PPTOfficeArtSpContainer::GetGroupSpace(parent, &outer)) return;
+        int32_t l = 0, t = 0, r = 0, b = 0;
+        if (!outer.across.Nearest(across.low, &l) || !outer.across.Nearest(across.high, &r) ||
+            !outer.down.Nearest(down.low, &t) || !outer.down.Nearest(down.high, &b))
+            return;
+        if (outer.across.Shown(l) != across.low || outer.across.Shown(r) != across.high ||
+            outer.down.Shown(t) != down.low || outer.down.Shown(b) != down.high)
+            return;
+        OfficeArtChildAnchor* anchor = record->childAnchor.get();
+        anchor->xLeft_ = l, anchor->xRight_ = r, anchor->yTop_ = t, anchor->yBottom_ = b;
+    } else {
+        bool placed = false;
+        visitShapeAnchor(record, [&](auto* l, auto* t, auto* r, auto* b) {
+            using Field = std::remove_pointer_t<decltype(l)>;
+            if (heldInField<Field>(across.low) != across.low || heldInField<Field>(across.high) != across.high ||
+                heldInField<Field>(down.low) != down.low || heldInField<Field>(down.high) != down.high)
+                return;
+            *l = Field(across.low), *r = Field(across.high), *t = Field(down.low), *b = Field(down.high);
+            placed = true;
+        });
+        if (!placed) return;
+    }
+    space->xLeft = left, space->xRight = right, space->yTop = top, space->yBottom = bottom;
+    if (!record->clientAnchor) fitGroupAroundMembers(parent, depth + 1);
+}
+
 }  // namespace
 
 void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo*, TessaryObjectGroup* group) {
@@ -302,6 +375,7 @@ void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, P
         OfficeArtChildAnchor* child = shape->childAnchor.get();
         moveInGroupSpace(space.across, &child->xLeft_, &child->xRight_, x);
         moveInGroupSpace(space.down, &child->yTop_, &child->yBottom_, y);
+        fitGroupAroundMembers(group, 0);
         return;
     }
     visitShapeAnchor(shape, [&](auto* left, auto* top, auto* right, auto* bottom) {
@@ -318,6 +392,7 @@ void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double he
         OfficeArtChildAnchor* child = shape->childAnchor.get();
         sizeInGroupSpace(space.across, &child->xLeft_, &child->xRight_, width);
         sizeInGroupSpace(space.down, &child->yTop_, &child->yBottom_, height);
+        fitGroupAroundMembers(group, 0);
         return;
     }
     visitShapeAnchor(shape, [&](auto* left, auto* top, auto* right, auto* bottom) {

@@ -155,8 +155,12 @@ SlideContainerBase* AddEmptySlide(PPTInfo* info, SlideContainerBase* masterConta
 
 void DeleteSlide(SlideContainerBase* slide, PPTInfo* info) {
     PPTReadWriteHelper* state = slideListState(info);
-    const int64_t index = state ? liveRecordIndex(state, slide) : -1;
-    if (index < 0) return;
+    if (!state || liveRecordIndex(state, slide) < 0) return;
+    // Its notes page goes with it: left in the records it names the slide's id, which a slide
+    // added after the file is read again takes, and the deleted slide's notes came back on it.
+    if (cast<SlideContainer>(slide) && slide->slideAtom && slide->slideAtom->notesIdRef != 0)
+        DeleteNotesSlide(slide, info);
+    const int64_t index = liveRecordIndex(state, slide);
     const uint32_t persistId = state->m_pLiveRecords[size_t(index)]->m_persistIdRef;
     DocumentContainer* document = GetDocumentContainer(info);
     if (SlideListWithTextContainer* list = document ? document->slideList.get() : nullptr) {

@@ -285,6 +285,10 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Documen
             if (Ref<String> font = PPTHelper::FontNameFromFontIndexRef(traverser->GetDocumentContainer(), fontRef);
                 font && !font->empty())
                 style->GetListInfo()->SetBulletFontName_(font.get());
+        int16_t size = 0;
+        if (traverser->HasBulletSize(paragraphRun, textType, &size) &&
+            ((size >= 25 && size <= 400) || (size < 0 && size >= -4000)))
+            style->GetListInfo()->SetBulletSize_(size > 0 ? size / 100.0 : double(size));
     }
     const uint16_t level = paragraphRun ? paragraphRun->indentLevel : 0;
     style->SetIndentLevel_(level);

@@ -64,6 +64,9 @@ bool pfBulletCharValue(const TextPFException* pf, int16_t* place) {
 bool pfBulletFontValue(const TextPFException* pf, uint16_t* place) {
     return pf && takeTextExceptionValue(pf->masks.bulletFont, pf->bulletFontRef, place);
 }
+bool pfBulletSizeValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.bulletSize, pf->bulletSize, place);
+}
 bool pfLineSpacingValue(const TextPFException* pf, int16_t* place) {
     return pf && takeTextExceptionValue(pf->masks.lineSpacing, pf->lineSpacing_, place);
 }
@@ -449,6 +452,15 @@ bool PPTTraverser::HasBulletFont(TextPFRun* run, int32_t textType, uint16_t* fon
             return masterParagraphValue(master, textType, level, fontRef, pfBulletFontValue);
         },
         +[](int32_t, uint16_t*) { return false; });
+}
+
+bool PPTTraverser::HasBulletSize(TextPFRun* run, int32_t textType, int16_t* size) {
+    return paragraphTextValue(
+        this, run, textType, size, pfBulletSizeValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return masterParagraphValue(master, textType, level, size, pfBulletSizeValue);
+        },
+        +[](int32_t, int16_t*) { return false; });
 }
 
 bool PPTTraverser::HasLineSpacing(TextPFRun* run, int32_t textType, int16_t* lineSpacing) {

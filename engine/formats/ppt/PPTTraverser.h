@@ -82,6 +82,8 @@ public:
     // The bullet's character (a code of its font) and the font collection's index of its font.
     bool HasBulletChar(TextPFRun* run, int32_t textType, int16_t* character);
     bool HasBulletFont(TextPFRun* run, int32_t textType, uint16_t* fontRef);
+    // 25 to 400: a percentage of the text's size; -4000 to -1: points, negated.
+    bool HasBulletSize(TextPFRun* run, int32_t textType, int16_t* size);
     bool HasLineSpacing(TextPFRun* run, int32_t textType, int16_t* lineSpacing);
     bool HasSpaceBefore(TextPFRun* run, int32_t textType, int16_t* spaceBefore);
     bool HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter);

@@ -185,6 +185,29 @@ bool bulletTextStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
     return true;
 }
 
+// The bullet's size: "a:buSzPct" a share of the text's size in 1/1,000 of a per cent, "a:buSzPts"
+// points in hundredths, "a:buSzTx" the text's own size.
+bool bulletSizeStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    if (OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buSzTx")) {
+        style->GetListInfo()->SetBulletSize_(1);
+        return true;
+    }
+    static const Ref<String> valName = String::literal(u"val");
+    if (const XMLTag* share = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buSzPct")) {
+        // A share the schema allows (25 to 400 per cent); any other leaves the text's size.
+        const double value = OpenXMLHelper::PercentageFromString(share->GetUnquotedAttributeValue(valName.get()).get());
+        if (value >= 0.25 && value <= 4) style->GetListInfo()->SetBulletSize_(value);
+        return true;
+    }
+    if (const XMLTag* points = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buSzPts")) {
+        int32_t hundredths = 0;
+        if (integerAttributeOf(points, u"val", &hundredths) && hundredths >= 100 && hundredths <= 400000)
+            style->GetListInfo()->SetBulletSize_(-hundredths / 100.0);
+        return true;
+    }
+    return false;
+}
+
 // The bullet's font ("a:buFont"); "a:buFontTx" keeps the text's own font.
 bool bulletFontStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
     if (OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buFontTx")) return true;
@@ -265,6 +288,7 @@ void SetupParagraphProperties(const ParagraphPropertyPlaces& places, XMLTag* par
     if (style->GetBulletedList()) {
         paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, bulletTextStep);
         paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, bulletFontStep);
+        paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, bulletSizeStep);
     }
 }
 

@@ -41,6 +41,11 @@ bool ListInfo::GetBulletFontName(Ref<String>* place) const {
                                       [place](const ListInfo* i) { return i->GetBulletFontName(place); });
 }
 
+bool ListInfo::GetBulletSize(double* place) const {
+    return resolveInfoValue<ListInfo>(this, kBulletSizeBit, m_dBulletSize, place, {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetBulletSize(place); });
+}
+
 bool ListInfo::GetNumberedList() const {
     bool list = false;
     bool numbered = false;
@@ -87,6 +92,11 @@ void ListInfo::SetBulletFontName_(String* name) {
     m_wMask_ |= kBulletFontNameBit;
 }
 
+void ListInfo::SetBulletSize_(double size) {
+    m_dBulletSize = size;
+    m_wMask_ |= kBulletSizeBit;
+}
+
 Ref<InfoBase> ListInfo::copy() const {
     auto info = make<ListInfo>(m_pOwner_.get());
     setContent(info);
@@ -103,6 +113,7 @@ void ListInfo::setContent(InfoBase* target) const {
     if (m_wMask_ & kIndentLevelBit) info->m_uiIndentLevel_ = m_uiIndentLevel_;
     if (m_wMask_ & kBulletTextBit) info->m_psBulletText = m_psBulletText;
     if (m_wMask_ & kBulletFontNameBit) info->m_psBulletFontName = m_psBulletFontName;
+    if (m_wMask_ & kBulletSizeBit) info->m_dBulletSize = m_dBulletSize;
 }
 
 }  // namespace tsr

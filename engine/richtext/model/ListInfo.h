@@ -1,7 +1,7 @@
 #pragma once
 // The list membership of a paragraph style: whether the paragraph is a list item, numbered or
-// bulleted, its number and its level, and for a bullet the text its list level shows and the
-// font that text is written in (as the file gives them: a symbol font's private-use code stays as
+// bulleted, its number and its level, and for a bullet the text its list level shows, its size and
+// the font that text is written in (as the file gives them: a symbol font's private-use code stays as
 // it is). A property not set here is asked of the parent list info, which is the list info of the
 // style's parent style.
 #include "engine/richtext/model/InfoBase.h"
@@ -17,6 +17,7 @@ public:
     static constexpr uint16_t kNumberBit = 0x0080;
     static constexpr uint16_t kBulletTextBit = 0x0100;
     static constexpr uint16_t kBulletFontNameBit = 0x0200;
+    static constexpr uint16_t kBulletSizeBit = 0x0400;
     // Ten levels, 0 to 9, can be stored.
     static constexpr uint32_t kMaxIndentLevel = 9;
 
@@ -31,6 +32,8 @@ public:
     bool GetNumber(uint32_t* place) const;
     bool GetBulletText(Ref<String>* place) const;
     bool GetBulletFontName(Ref<String>* place) const;
+    // The bullet's size: above 0 a share of the text's size, below 0 its size in points, negated.
+    bool GetBulletSize(double* place) const;
     // From the resolved flags, an unresolved one counting as false.
     bool GetNumberedList() const;
     bool GetBulletedList() const;
@@ -43,6 +46,7 @@ public:
     // The info keeps the objects given, not copies.
     void SetBulletText_(String* text);
     void SetBulletFontName_(String* name);
+    void SetBulletSize_(double size);
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then each value set here.
@@ -60,6 +64,7 @@ private:
     uint32_t m_uiIndentLevel_ = 0;
     Ref<String> m_psBulletText;
     Ref<String> m_psBulletFontName;
+    double m_dBulletSize = 1;
 };
 
 }  // namespace tsr

@@ -238,6 +238,7 @@ uint32_t ListInfo::GetLength(DocSerializeHelper* context) {
     uint32_t length = InfoBase::GetLength(context) + 10;
     if (m_wMask_ & kBulletTextBit) length += RirizoReruzu::GetStringLength(m_psBulletText.get());
     if (m_wMask_ & kBulletFontNameBit) length += RirizoReruzu::GetStringLength(m_psBulletFontName.get());
+    if (m_wMask_ & kBulletSizeBit) length += 4;
     return length;
 }
 
@@ -251,6 +252,11 @@ void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
     m_uiIndentLevel_ = level;
     m_psBulletText = (m_wMask_ & kBulletTextBit) ? readInfoRecordString(buffer, offset, context) : nullptr;
     m_psBulletFontName = (m_wMask_ & kBulletFontNameBit) ? readInfoRecordString(buffer, offset, context) : nullptr;
+    // In 1/100,000 of the text's size, or negated hundredths of a point.
+    if (m_wMask_ & kBulletSizeBit) {
+        const int32_t size = int32_t(context->ReadUInt32(buffer, offset));
+        m_dBulletSize = size < 0 ? size / 100.0 : size / 100000.0;
+    }
 }
 
 void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -261,6 +267,10 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
     context->WriteUInt32(buffer, offset, m_uiIndentLevel_);
     if (m_wMask_ & kBulletTextBit) writeInfoRecordString(buffer, offset, context, m_psBulletText.get());
     if (m_wMask_ & kBulletFontNameBit) writeInfoRecordString(buffer, offset, context, m_psBulletFontName.get());
+    if (m_wMask_ & kBulletSizeBit) {
+        const double scaled = m_dBulletSize < 0 ? m_dBulletSize * 100 : m_dBulletSize * 100000;
+        context->WriteUInt32(buffer, offset, uint32_t(int32_t(std::lround(std::fmin(std::fmax(scaled, -1e8), 1e8)))));
+    }
 }
 
 // --- ParagraphStyle1: the background colour and then the page break before follow the borders

@@ -48,6 +48,34 @@ bool IsElementOperator(int32_t kind) {
     }
 }
 
+// Functions whose value is an array: in an array formula each cell of the range shows its
+// element ({=ROW(A1:A3)} shows 1, 2 and 3); anywhere else the function's handler answers.
+constexpr int32_t kArrayFunctionRow = 51;
+constexpr int32_t kArrayFunctionColumn = 52;
+constexpr int32_t kArrayFunctionTranspose = 57;
+constexpr int32_t kArrayFunctionMatrixProduct = 69;
+
+bool IsArrayFunction(const Node* node) {
+    if (node->GetType() != Node::NodeFunction) return false;
+    switch (node->GetFunction()) {
+        case kArrayFunctionRow:
+        case kArrayFunctionColumn: return node->GetArgumentCount() == 1;
+        case kArrayFunctionTranspose: return node->GetArgumentCount() == 1;
+        case kArrayFunctionMatrixProduct: return node->GetArgumentCount() == 2;
+        default: return false;
+    }
+}
+
+// The range an operand names, written bare or as a range formula; null for anything else.
+CellRange* RangeOfOperand(CellBase* value) {
+    if (!value) return nullptr;
+    if (value->GetType() == CellBase::ValueKindRange) return dynamic_cast<CellRange*>(value);
+    Ref<CalculatedCell> node = NodeOfOperand(value);
+    if (!node || node->GetType() != Node::NodeRange || !node->GetLHS()) return nullptr;
+    if (node->GetLHS()->GetType() != CellBase::ValueKindRange) return nullptr;
+    return dynamic_cast<CellRange*>(node->GetLHS());
+}
+
 // How deep an expression is followed element by element; a deeper one (only a made-up formula
 // nests operators so) is taken as one value by Spreads and refused as #VALUE! by EvaluateInto, so
 // neither recursion can run the stack out.
@@ -67,6 +95,18 @@ bool Spreads(CellBase* value, uint32_t depth = 0) {
         case Node::NodeRange:
         case Node::NodeArray:
         case Node::NodeConstant: return Spreads(node->GetLHS(), depth + 1);
+        case Node::NodeFunction: {
+            if (!IsArrayFunction(node.get())) return false;
+            if (node->GetFunction() == kArrayFunctionRow || node->GetFunction() == kArrayFunctionColumn) {
+                CellRange* range = RangeOfOperand(node->GetArgument(0));
+                if (!range) return false;
+                return node->GetFunction() == kArrayFunctionRow ? range->GetHeight() > 1 : range->GetWidth() > 1;
+            }
+            for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) {
+                if (Spreads(node->GetArgument(i), depth + 1)) return true;
+            }
+            return false;
+        }
         default:
             if (!IsElementOperator(node->GetType())) return false;
             return Spreads(node->GetLHS(), depth + 1) || Spreads(node->GetRHS(), depth + 1);
@@ -278,7 +318,95 @@ bool Combine(int32_t kind, const Value& a, const Value& b, Value* out, Worksheet
 }
 
 bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
-                  WorksheetError* error, uint32_t depth = 0) {
+                  WorksheetError* error, uint32_t depth = 0);
+
+// The row or column numbers of a range, one per row (a column of them) or per column (a row).
+bool PlaceNumbers(bool rows, CellRange* range, Value* out, WorksheetError* error) {
+    if (!range->GetValid()) {
+        error->SetInvalidReference();
+        return false;
+    }
+    const uint32_t count = rows ? range->GetHeight() : range->GetWidth();
+    const uint32_t first = rows ? range->GetTopRow() : range->GetLeftCol();
+    out->rows = rows ? count : 1;
+    out->columns = rows ? 1 : count;
+    out->elements.clear();
+    out->elements.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) out->elements.push_back(NumberElement(double{first} + i + 1));
+    return true;
+}
+
+void Transpose(Value* value) {
+    Value turned;
+    turned.rows = value->columns;
+    turned.columns = value->rows;
+    turned.elements.reserve(value->elements.size());
+    for (uint32_t r = 0; r < turned.rows; ++r) {
+        for (uint32_t c = 0; c < turned.columns; ++c)
+            turned.elements.push_back(value->elements[size_t{c} * value->columns + r]);
+    }
+    *value = std::move(turned);
+}
+
+// The matrix product: as in other spreadsheets, shapes that do not fit or an element that is not
+// a number (an empty cell, a text, a truth value) make the whole product #VALUE!, and an error
+// element makes it that error.
+bool MatrixProduct(const Value& a, const Value& b, Value* out, WorksheetError* error) {
+    *out = Value{};
+    auto fails = [&](int32_t code) {
+        out->elements.assign(1, ErrorElement(code));
+        return true;
+    };
+    if (a.columns != b.rows) return fails(ErrorValue);
+    for (const Value* side : {&a, &b}) {
+        for (const Element& e : side->elements) {
+            if (e.type == CellTypeError) return fails(static_cast<int32_t>(e.number));
+            if (e.type != CellTypeNumber) return fails(ErrorValue);
+        }
+    }
+    if (TooLarge(a.rows, b.columns, error) || TooLarge(uint64_t{a.rows} * b.columns, a.columns, error)) return false;
+    out->rows = a.rows;
+    out->columns = b.columns;
+    out->elements.reserve(size_t{a.rows} * b.columns);
+    for (uint32_t r = 0; r < a.rows; ++r) {
+        for (uint32_t c = 0; c < b.columns; ++c) {
+            double sum = 0.0;
+            for (uint32_t k = 0; k < a.columns; ++k)
+                sum += a.elements[size_t{r} * a.columns + k].number * b.elements[size_t{k} * b.columns + c].number;
+            out->elements.push_back(NumberElement(sum));
+        }
+    }
+    return true;
+}
+
+bool ArrayFunction(Node* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error,
+                   uint32_t depth) {
+    switch (node->GetFunction()) {
+        case kArrayFunctionRow:
+        case kArrayFunctionColumn: {
+            CellRange* range = RangeOfOperand(node->GetArgument(0));
+            if (!range) {
+                error->SetInvalidValue();
+                return false;
+            }
+            return PlaceNumbers(node->GetFunction() == kArrayFunctionRow, range, out, error);
+        }
+        case kArrayFunctionTranspose:
+            if (!EvaluateInto(node->GetArgument(0), stack, row, column, out, error, depth + 1)) return false;
+            Transpose(out);
+            return true;
+        default: {
+            Value left, right;
+            if (!EvaluateInto(node->GetArgument(0), stack, row, column, &left, error, depth + 1) ||
+                !EvaluateInto(node->GetArgument(1), stack, row, column, &right, error, depth + 1))
+                return false;
+            return MatrixProduct(left, right, out, error);
+        }
+    }
+}
+
+bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                  WorksheetError* error, uint32_t depth) {
     *out = Value{};
     if (depth > kMaxDepth) {
         error->SetInvalidValue();
@@ -301,6 +429,8 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
         if (kind == Node::NodeRange || kind == Node::NodeArray ||
             (kind == Node::NodeConstant && Spreads(node->GetLHS(), depth + 1)))
             return EvaluateInto(node->GetLHS(), stack, row, column, out, error, depth + 1);
+        if (IsArrayFunction(node.get()) && Spreads(value, depth))
+            return ArrayFunction(node.get(), stack, row, column, out, error, depth);
         if (IsElementOperator(kind) && Spreads(value, depth)) {
             if (kind == Node::NodeNegate || kind == Node::NodeUnaryPlus || kind == Node::NodePercent) {
                 if (!EvaluateInto(node->GetRHS(), stack, row, column, out, error, depth + 1)) return false;
@@ -322,7 +452,7 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
 
 bool IsArrayExpression(CellBase* value) {
     Ref<CalculatedCell> node = NodeOfOperand(value);
-    return node && IsElementOperator(node->GetType()) && Spreads(value);
+    return node && (IsElementOperator(node->GetType()) || IsArrayFunction(node.get())) && Spreads(value);
 }
 
 bool IsSpreading(CellBase* value) { return Spreads(value); }

@@ -36,15 +36,18 @@ struct Value {
 constexpr uint64_t kMaxElements = uint64_t{1} << 22;
 
 // Whether the value is an operator (arithmetic, comparison, sign, percent) with a range or an
-// array constant somewhere among its operands: only element by element has it a meaning.
+// array constant somewhere among its operands, or a function whose value is an array (ROW and
+// COLUMN of a range of several rows or columns, TRANSPOSE, MMULT): only element by element has
+// it a meaning.
 bool IsArrayExpression(CellBase* value);
 
-// Whether the value gives several elements: a range of more than one cell, an array constant, or
-// an operator with one of those among its operands.
+// Whether the value gives several elements: a range of more than one cell, an array constant, a
+// function whose value is an array, or an operator with one of those among its operands.
 bool IsSpreading(CellBase* value);
 
-// Evaluates the value for the formula at (row, column): ranges and array constants give their
-// elements, any other operand (a reference, a constant, a function call) one value, and operators
+// Evaluates the value for the formula at (row, column): ranges, array constants and the functions
+// whose value is an array give their elements, any other operand (a reference, a constant, a
+// function call) one value, and operators
 // combine elements pairwise, a single value serving every element. Where two shapes differ, the
 // result takes the larger of each and the elements only one side has are #N/A. An element's error
 // stays in the element; false, with the holder set, only when the whole cannot be evaluated (a

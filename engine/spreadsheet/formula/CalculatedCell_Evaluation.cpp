@@ -29,6 +29,14 @@ int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
     return value ? value->GetBaseType(stack, error) : CellTypeEmpty;
 }
 
+// The type of an operand of arithmetic or a sign where no formula position is known (a node's
+// own type, kept for the cell): a range stands for one of its cells, which arithmetic reads as a
+// number, so 1+2*B1:B3 is a number like 2*B1:B3 rather than a type nothing can tell.
+int32_t ArithmeticOperandType(CellBase* value, MutableArray* stack, WorksheetError* error) {
+    if (cast<CellRange>(value)) return CellTypeNumber;
+    return TypeOf(value, stack, error);
+}
+
 // The type of an operand asked for from the formula at (row, column): a range there is its cell in
 // that row or column (its values intersect the same way).
 int32_t TypeAt(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
@@ -140,16 +148,16 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeGreaterEqual:
         case NodeLessEqual: return CellTypeLogical;
         case NodeConcatenate: return CellTypeText;
-        case NodeUnaryPlus: return TypeOf(m_pRHS, stack, error);
+        case NodeUnaryPlus: return ArithmeticOperandType(m_pRHS, stack, error);
         case NodeNegate: {
             // Minus reads the number its operand stands for: --"3" is the number 3, -TRUE is -1.
-            const int32_t type = TypeOf(m_pRHS, stack, error);
+            const int32_t type = ArithmeticOperandType(m_pRHS, stack, error);
             const bool readsNumber =
                 type == CellTypeDateTime || type == CellTypeText || type == CellTypeLogical || type == CellTypeEmpty;
             return readsNumber ? CellTypeNumber : type;
         }
         case NodePercent: {
-            const int32_t type = TypeOf(m_pRHS, stack, error);
+            const int32_t type = ArithmeticOperandType(m_pRHS, stack, error);
             return type == BaseTypeUnset ? BaseTypeUnset : CellTypeNumber;
         }
         case NodeAdd:
@@ -157,9 +165,9 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeMultiply:
         case NodeDivide:
         case NodePower: {
-            const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
+            const int32_t l = ArithmeticType(ArithmeticOperandType(m_pLHS, stack, error));
             if (error->HasError() || l == BaseTypeUnset) return BaseTypeUnset;
-            const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
+            const int32_t r = ArithmeticType(ArithmeticOperandType(m_pRHS, stack, error));
             if (error->HasError() || r == BaseTypeUnset) return BaseTypeUnset;
             const bool additive = m_eType == NodeAdd || m_eType == NodeSubtract;
             // Only a sum keeps a date a date: a difference of two is days, and a product, a

@@ -255,6 +255,10 @@ BNFNode* SetupBNF() {
 
     Add(REFERENCE, EXTERNAL_REF);
     Add(REFERENCE, LOCAL_REF);
+    // A cell followed by ":" begins a range. Read as a cell, the right operand of an operator
+    // inside a longer formula (=2*B1:B2) would leave ":B2" that nothing reads, and the formula
+    // would not be read at all; refused, the range is read whole.
+    REFERENCE->SetRefusedFollower(u':');
     Add(EXTERNAL_REF, WORKSHEET_NAME);
     EXTERNAL_REF->AddCharSubNode(u'!', true);
     Add(EXTERNAL_REF, LOCAL_REF);

@@ -457,6 +457,11 @@ void BNFNode::AddSubNode(Ref<BNFBase> node, int32_t repetition, bool whitespaceB
     m_pSubNodes.push_back(make<BNFSubNodeHolder>(std::move(node), repetition, whitespaceBefore, whitespaceBetween));
 }
 
+void BNFNode::SetRefusedFollower(char16_t c) {
+    ++g_uiBNFGrammarEdits;
+    m_cRefusedFollower = c;
+}
+
 void BNFNode::AddCharSubNode(char16_t c, bool whitespace) {
     AddSubNode(make<BNFChar>(c), BNFSubNodeHolder::RepeatOnce, whitespace, whitespace);
 }
@@ -697,6 +702,15 @@ bool BNFNode::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
 }
 
 bool BNFNode::Succeed(BNFStream* stream, BNFResult* result, int32_t lastNode, uint32_t start) {
+    if (m_cRefusedFollower != 0) {
+        const uint32_t after = stream->GetPosition();
+        const char16_t next = stream->GetNextNonWSChar();
+        stream->SetPosition(after);
+        if (next == m_cRefusedFollower) {
+            stream->SetPosition(start);
+            return false;
+        }
+    }
     if (m_bCheckpoint && lastNode != -1) {
         const bool atEnd = BNFBaseHelper::CheckForLastNode(stream);
         if (atEnd != (lastNode == 1)) {

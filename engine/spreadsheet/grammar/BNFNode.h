@@ -258,6 +258,9 @@ public:
 
     int32_t GetNodeType() const { return m_eNodeType; }
     bool GetCheckpoint() const { return m_bCheckpoint; }
+    // A match the unit follows (past whitespace) is refused: what it matched is only the start of
+    // something longer that another alternative reads whole.
+    void SetRefusedFollower(char16_t c);
     const std::vector<Ref<BNFSubNodeHolder>>& GetSubNodes() const { return m_pSubNodes; }
 
 private:
@@ -270,6 +273,7 @@ private:
 
     int32_t m_eNodeType;
     bool m_bCheckpoint;
+    char16_t m_cRefusedFollower = 0;
     int32_t m_b3CanBeEmpty = -1;
     bool m_bLeftRecursive = false;
     // The grammar edit count the left-recursion answer was found at; an edit since makes it stale.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/foundation/ApplicationResources.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/CoverageGuidance.h"
 #include "platform/foundation/Date.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextInput.h"
+#include "platform/ui/host/DrawnRecord.h"
 
 namespace tsr {
 
@@ -531,7 +533,8 @@ void BrowserHost::handle(BrowserEvent& event) {
             if (m_fileReceived) m_fileReceived(event.name, event.bytes);
             break;
         case Kind::Find:
-            if (m_finds.size() < BrowserEventQueue::kMostQueuedEvents) m_finds.emplace_back(event.queryId, event.text);
+            if (m_finds.size() < BrowserEventQueue::kMostQueuedEvents)
+                m_finds.push_back({event.queryId, event.find, event.text});
             break;
         case Kind::Resize:
             // The page's canvas was made again for its size, empty: it is sent whole.
@@ -637,18 +640,44 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
         const std::vector<BrowserPixelBox> changed = m_sentPicture.takeChanged(*picture, drawn, m_compositor.scale());
         if (!changed.empty()) out.push_back({true, encodeTiles(*picture, changed, m_deflate)});
     }
-    for (const auto& [id, label] : m_finds) {
-        Ref<MutableArray> frames = MutableArray::create();
-        for (const Rect& r : framesLabelled(label)) {
+    for (const PendingFind& find : m_finds) {
+        const auto frameOf = [](const Rect& r) {
             Ref<MutableArray> frame = MutableArray::create();
             for (const float value : {r.origin.x, r.origin.y, r.size.width, r.size.height})
                 frame->addObject(Number::withDouble(value));
-            frames->addObject(frame);
-        }
+            return frame;
+        };
+        const auto labelledFrame = [&](std::u16string_view words, const Rect& r) {
+            Ref<MutableArray> entry = frameOf(r);
+            entry->insertObject(String::create(words), 0);
+            return entry;
+        };
         Ref<MutableDictionary> answer = MutableDictionary::create();
         answer->setObjectForKey(String::fromUTF8("found"), String::fromUTF8("t"));
-        answer->setObjectForKey(Number::withInt(id), String::fromUTF8("id"));
-        answer->setObjectForKey(frames, String::fromUTF8("frames"));
+        answer->setObjectForKey(Number::withInt(find.id), String::fromUTF8("id"));
+        if (find.kind == BrowserEvent::FindKind::Drawn) {
+            Ref<MutableArray> texts = MutableArray::create();
+            for (const DrawnText& drawn : WindowDrawnTexts(m_window.get())) {
+                if (texts->count() >= kMostDrawnTexts) break;
+                texts->addObject(labelledFrame(drawn.text, drawn.frame));
+            }
+            Ref<MutableArray> pictureless = MutableArray::create();
+            for (const PicturelessControl& control : WindowPicturelessControls(m_window.get()))
+                pictureless->addObject(labelledFrame(control.label, control.frame));
+            answer->setObjectForKey(texts, String::fromUTF8("texts"));
+            answer->setObjectForKey(pictureless, String::fromUTF8("pictureless"));
+            Ref<MutableArray> missing = MutableArray::create();
+            for (const std::string& name : resources::MissingPictures()) missing->addObject(String::fromUTF8(name));
+            answer->setObjectForKey(missing, String::fromUTF8("missing"));
+        } else {
+            std::vector<Rect> found = find.kind == BrowserEvent::FindKind::Words
+                                          ? WindowFramesOfWords(m_window.get(), find.text)
+                                          : framesLabelled(find.text);
+            if (found.size() > kMostFoundFrames) found.resize(kMostFoundFrames);
+            Ref<MutableArray> frames = MutableArray::create();
+            for (const Rect& r : found) frames->addObject(frameOf(r));
+            answer->setObjectForKey(frames, String::fromUTF8("frames"));
+        }
         out.push_back({false, JSONSerialization::stringWithJSONObject(answer.get())});
     }
     m_finds.clear();

@@ -165,6 +165,13 @@ public:
     // y,w,h],…]}.
     static constexpr size_t kMostFoundFrames = 32;
     std::vector<Rect> framesLabelled(std::u16string_view label) const;
+    // With "what":"words", where the words are drawn (WindowFramesOfWords), at most
+    // kMostFoundFrames, answered as above. With "what":"drawn", no words: every text the window
+    // draws and the controls given a picture that drew none (DrawnRecord.h), answered as
+    // {"t":"found","id":…,"texts":[[text,x,y,w,h],…],"pictureless":[[label,x,y,w,h],…],
+    // "missing":[name,…]}, at most kMostDrawnTexts texts; missing: the pictures the application
+    // asked for and found nowhere (resources::MissingPictures).
+    static constexpr size_t kMostDrawnTexts = 4096;
 
     // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
     void offerDownload(const std::string& name, std::vector<uint8_t> bytes);
@@ -211,7 +218,12 @@ private:
     std::vector<std::string> m_openedURLs;
     std::vector<BrowserEvent> m_heldTyping;
     // Find messages of this turn, answered once it has run.
-    std::vector<std::pair<uint32_t, std::u16string>> m_finds;
+    struct PendingFind {
+        uint32_t id;
+        BrowserEvent::FindKind kind;
+        std::u16string text;
+    };
+    std::vector<PendingFind> m_finds;
     double m_lastTouchAt = -1e300;
     // Where the mouse last rested with no button down, and the pointer shape the tab was sent.
     std::optional<Point> m_hover;

@@ -150,8 +150,15 @@ BrowserMessageError readBrowserFields(const Dictionary* message, BrowserEvent& e
         event.size = {float(width), float(height)};
     } else if (name == u"find") {
         event.kind = Kind::Find;
-        ok = fields.whole(u"id", 0x7FFFFFFF, event.queryId) &&
-             fields.text(u"label", kMostBrowserLabelUnits, event.text) && !event.text.empty();
+        std::u16string what;
+        ok = fields.whole(u"id", 0x7FFFFFFF, event.queryId) && fields.text(u"what", 16, what, true);
+        using FindKind = BrowserEvent::FindKind;
+        if (what.empty() || what == u"label") event.find = FindKind::Label;
+        else if (what == u"words") event.find = FindKind::Words;
+        else if (what == u"drawn") event.find = FindKind::Drawn;
+        else ok = false;
+        if (ok && event.find != FindKind::Drawn)
+            ok = fields.text(u"label", kMostBrowserLabelUnits, event.text) && !event.text.empty();
     } else if (name == u"visibility") {
         event.kind = Kind::Visibility;
         ok = fields.flag(u"visible", event.visible);

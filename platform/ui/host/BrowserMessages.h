@@ -55,9 +55,11 @@ struct BrowserEvent {
         Resize,  // size in points, pixelRatio
         Visibility,  // visible
         Hover,  // location: a mouse moved with no button down (for the pointer's shape only)
-        // queryId, text: where the views named by the words are (their accessibility label), for
-        // the page's own script (a test finding a button as a person would); answered to the
-        // page that asked.
+        // queryId, find, text: where the views named by the words are (their accessibility
+        // label), where the words are drawn, or all the texts drawn and the controls given a
+        // picture that drew none, for the page's own script (a test finding a button or a place
+        // as a person would, or looking at a screen as a person would); answered to the page
+        // that asked.
         Find,
     };
     Kind kind = Kind::Key;
@@ -79,6 +81,8 @@ struct BrowserEvent {
     double pixelRatio = 1;
     bool visible = true;
     uint32_t queryId = 0;
+    enum class FindKind : uint8_t { Label, Words, Drawn };
+    FindKind find = FindKind::Label;
 };
 
 enum class BrowserMessageError : uint8_t {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/DocumentViewController.h"
+#include "Classes/UI/wordprocessor/DocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "Classes/iPhone/DocumentRuler.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "Classes/UI/LayoutView.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PopupMenuView.h"
 #include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/wordprocessor/LayoutView.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/TestApplicationHome.h"

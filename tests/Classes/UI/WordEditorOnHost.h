@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Classes/UI/DocumentViewController.h"
 #include "Classes/UI/SlidingToolbar.h"
+#include "Classes/UI/wordprocessor/DocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/richtext/edit/Document1.h"

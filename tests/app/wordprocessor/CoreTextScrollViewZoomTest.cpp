@@ -256,7 +256,7 @@ TEST(CoreTextScrollView, RotationKeepsThePageAtTheTopEdge) {
     view->willRotate();
     EXPECT_EQ(view->pageBeforeRotation(), 16);
     // Turned to landscape: the owner gives the new frame and pixels per inch before didRotate.
-    view->setFrame({{0, 0}, {768, 1024}});
+    view->setFrameAboveKeyboard({{0, 0}, {768, 1024}});
     view->setPixelsPerLogicalUnit(768 / 8.5f);
     view->setOuterframe({{0, 0}, {768, 1024}});
     view->didRotate();
@@ -283,7 +283,7 @@ TEST(CoreTextScrollView, TheCaretIsScrolledIntoViewNearTheKeyboard) {
     CoreTextScrollView* view = s.view;
     // The keyboard covers the lower 300 pixels: the view is that much shorter.
     view->setKeyboardHeight(300);
-    view->setFrame({{0, 0}, {1024, 768}});
+    view->setFrameAboveKeyboard({{0, 0}, {1024, 768}});
     ASSERT_FLOAT_EQ(view->frame().size.height, 468);
     // Within the third page's paragraph, clear of its page break.
     const uint32_t onPage2 = s.bound.d.document->GetGlyphLength() * 5 / 8;
@@ -312,7 +312,7 @@ TEST(CoreTextScrollView, TheCaretIsScrolledIntoViewNearTheKeyboard) {
 TEST(CoreTextScrollView, ATargetAboveTheViewScrollsUpNoFurtherThanTheInset) {
     CaretScroll s;
     CoreTextScrollView* view = s.view;
-    view->setFrame({{0, 44}, {1024, 700}});
+    view->setFrameAboveKeyboard({{0, 44}, {1024, 700}});
     s.bound.caretAt(s.bound.d.document->GetGlyphLength() * 5 / 8);
     const Point p = view->GetPointFromDocumentPosition(s.bound.info()->insertionPoint());
     view->setContentOffset({0, p.y + 500});
@@ -320,7 +320,7 @@ TEST(CoreTextScrollView, ATargetAboveTheViewScrollsUpNoFurtherThanTheInset) {
     EXPECT_NEAR(view->contentOffset().y, p.y - 44, 0.01) << "target y less the frame's top";
     // Near the top of the document, in a view lower than the first line: never above minus the
     // top inset.
-    view->setFrame({{0, 300}, {1024, 468}});
+    view->setFrameAboveKeyboard({{0, 300}, {1024, 468}});
     struct Case {
         double inset;
         float expected;

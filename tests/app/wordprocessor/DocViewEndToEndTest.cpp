@@ -194,7 +194,7 @@ TEST_P(DocViewEndToEnd, ScrollZoomRotateAndMoveTheCaretWithoutChangingTheDocumen
     run.scrollToPage(caretPage);
     view->updateCursorPosition();
     view->willRotate();
-    view->setFrame({{0, 0}, {run.window.height, run.window.width}});
+    view->setFrameAboveKeyboard({{0, 0}, {run.window.height, run.window.width}});
     view->setPixelsPerLogicalUnit(float(run.window.height / info->GetPageInfo(0)->GetPaperWidth()));
     run.owner.appRect = {{0, 0}, {run.window.height, run.window.width}};
     view->setOuterframe(run.owner.appRect);
@@ -205,7 +205,7 @@ TEST_P(DocViewEndToEnd, ScrollZoomRotateAndMoveTheCaretWithoutChangingTheDocumen
     EXPECT_FLOAT_EQ(view->contentOffset().x, 0);
     // And back.
     view->willRotate();
-    view->setFrame({{0, 0}, run.window});
+    view->setFrameAboveKeyboard({{0, 0}, run.window});
     view->setPixelsPerLogicalUnit(float(run.window.width / info->GetPageInfo(0)->GetPaperWidth()));
     run.owner.appRect = {{0, 0}, run.window};
     view->setOuterframe(run.owner.appRect);

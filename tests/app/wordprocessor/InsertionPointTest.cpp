@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/wordprocessor/light/Paragraph.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/view/UITextInputInsertionPoint.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"

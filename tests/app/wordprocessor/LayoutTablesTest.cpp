@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Table1.h"

@@ -11,6 +11,7 @@
 #include "app/wordprocessor/light/DocumentObject.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/view/DocumentView.h"
 #include "platform/text/TextFont.h"
 #include "tests/support/Files.h"
 

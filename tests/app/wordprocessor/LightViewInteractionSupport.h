@@ -9,7 +9,7 @@
 #include "app/wordprocessor/editor/UndoManager.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"

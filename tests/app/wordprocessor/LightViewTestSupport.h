@@ -8,7 +8,7 @@
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/graphics/RecordingContext.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 

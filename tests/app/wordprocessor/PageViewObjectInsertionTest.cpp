@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"

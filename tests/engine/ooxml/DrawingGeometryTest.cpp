@@ -206,7 +206,15 @@ TEST(OpenXMLDrawingGeometry, AdjustValuesOfComplexPresets) {
         {u"upArrow", "<a:gd name=\"adj2\" fmla=\"val 60000\"/><a:gd name=\"adj1\" fmla=\"val 30000\"/>",
          "0.6 0.35 -1 -1"},
         {u"leftRightArrow", "<a:gd name=\"adj2\" fmla=\"val 60000\"/>", "0.3 -1 -1 -1"},
-        {u"curvedLeftArrow", "<a:gd name=\"adj3\" fmla=\"val 20000\"/>", "-1 -1 0.2 -1"},
+        // A curved arrow's guides become its slide show's places all together, the preset's
+        // defaults for those left out: the head's near edge 1 - 0.5 of the height, the band's far
+        // edge (0.25 + 1 + 0.5) / 2 down, the head's base 0.2 of the shorter side (the height) in.
+        {u"curvedLeftArrow", "<a:gd name=\"adj3\" fmla=\"val 20000\"/>", "0.5 0.875 0.1 -1"},
+        // The chevron's point depth and the notched arrow's head length, shares of the shorter
+        // side, become their bases across the width.
+        {u"chevron", "<a:gd name=\"adj\" fmla=\"val 60000\"/>", "0.7 -1 -1 -1"},
+        {u"notchedRightArrow", "<a:gd name=\"adj2\" fmla=\"val 40000\"/><a:gd name=\"adj1\" fmla=\"val 30000\"/>",
+         "0.8 0.35 -1 -1"},
         // Any other preset takes each guide's value at its position.
         {u"star5",
          "<a:gd name=\"adj\" fmla=\"val 19098\"/><a:gd name=\"hf\" fmla=\"val 105146\"/>"

@@ -204,6 +204,46 @@ TEST(PrintToPDF, AGlyphRunsClustersGiveEachGlyphItsCharacters) {
     }
 }
 
+// A right-to-left run, its glyphs in visual order and their characters' starts going down, is read
+// in the text's own order; carried as one replacement text it was read reversed.
+TEST(PrintToPDF, ARightToLeftRunIsReadInItsOwnOrder) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"DejaVuSans", 20);
+    ASSERT_NE(font, nullptr);
+    const std::u16string line = u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";  // shalom olam
+    const text::ShapedLine shaped = font->shapeString(line);
+    graphics::GlyphRun run;
+    run.face = font->face();
+    run.pointSize = font->pointSize();
+    run.text = line;
+    // The shaper gives a right-to-left text's glyphs in visual order, from the last character.
+    ASSERT_GT(shaped.glyphs.size(), 1u);
+    ASSERT_GT(shaped.glyphs.front().cluster, shaped.glyphs.back().cluster);
+    double pen = 30;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        if (line[glyph.cluster] != u' ') {
+            run.glyphs.push_back(glyph.glyph);
+            run.positions.push_back({pen + glyph.xOffset, 50});
+            run.clusters.push_back(glyph.cluster);
+        }
+        pen += glyph.xAdvance;
+    }
+    std::vector<uint8_t> pdf;
+    Ref<graphics::Context> context = graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {});
+    ASSERT_TRUE(context->beginPage({{0, 0}, {600, 100}}));
+    context->showGlyphRun(run);
+    ASSERT_TRUE(context->endPage());
+    ASSERT_TRUE(context->finish());
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "page.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    // The reader guesses the gaps between words from the glyphs' places (and may see one inside
+    // a word): the letters' order is what is read here.
+    std::string text = pdfTextOfPage(path, 1);
+    std::erase(text, ' ');
+    EXPECT_NE(text.find("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d"), std::string::npos) << text;
+}
+
 // A run is read back where its placement puts it: moved by a translation, by the translation's
 // own amounts, fractions of a point and all; grown by a scale, scaled with its size.
 TEST(PrintToPDF, APlacedRunIsReadWhereItsPlacementPutsIt) {

@@ -844,6 +844,16 @@ TEST(CTFrame, DrawsItsLinesAtTheirOrigins) {
     // Upright: glyphs drawn with the transform a flipped context starts with, as the string
     // drawing of a page draws them.
     EXPECT_EQ(glyphs[0]->ctm.d > 0, graphics::CreateRecordingContext(400)->getCTM().d > 0);
+    // A recording keeps each run's characters, and where each glyph's begin, beside its glyphs:
+    // the lines' runs together are the frame's text.
+    std::u16string drawn;
+    for (const graphics::RecordedOperation* run : glyphs) {
+        drawn += run->glyphs.text;
+        ASSERT_EQ(run->glyphs.clusters.size(), run->glyphs.glyphs.size());
+        EXPECT_TRUE(std::is_sorted(run->glyphs.clusters.begin(), run->glyphs.clusters.end()));
+        EXPECT_LT(run->glyphs.clusters.back(), run->glyphs.text.size());
+    }
+    EXPECT_EQ(drawn, string->text());
 }
 
 // A frame laid out again after keystrokes, each from the frame before it, against the frame laid

@@ -184,6 +184,54 @@ TEST(UIViewControllers, RotationAsksTheRootAndTurnsTheWindow) {
     host.advance(1);
 }
 
+// A controller that is no container hears of its view's layout before the view lays itself out,
+// once a pass; in a navigation stack the stack and the controller on top each hear their own.
+TEST(UIViewControllers, AControllerHearsItsViewsLayoutBeforeIt) {
+    struct Laid : UIView {
+        std::vector<std::string>* log;
+        explicit Laid(std::vector<std::string>* l) : log(l) {}
+        void layoutSubviews() override { log->push_back("view lays out"); }
+    };
+    struct Plain : UIViewController {
+        std::vector<std::string>* log;
+        std::string name;
+        Plain(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+        void loadView() override { setView(make<Laid>(log)); }
+        void viewWillLayoutSubviews() override { log->push_back(name + " will lay out"); }
+    };
+    struct Stack : UINavigationController {
+        using UINavigationController::UINavigationController;
+        std::vector<std::string>* log = nullptr;
+        void viewWillLayoutSubviews() override {
+            if (log) log->push_back("stack will lay out");
+        }
+    };
+    Log log;
+    HeadlessHost host(HeadlessHost::kTabletSize);
+    Ref<Plain> alone = make<Plain>(&log, "alone");
+    host.window()->setRootViewController(alone);
+    host.runUntilIdle();
+    log.clear();
+    alone->view()->setNeedsLayout();
+    host.advance(1);
+    EXPECT_EQ(log, (Log{"alone will lay out", "view lays out"}));
+    log.clear();
+    host.advance(1);
+    EXPECT_EQ(log, Log{}) << "nothing to lay out: nothing told";
+
+    Ref<Plain> top = make<Plain>(&log, "top");
+    Ref<Stack> stack = make<Stack>(top);
+    host.window()->setRootViewController(stack);
+    host.runUntilIdle();
+    stack->log = &log;
+    log.clear();
+    stack->view()->setNeedsLayout();
+    top->view()->setNeedsLayout();
+    host.advance(1);
+    EXPECT_EQ(log, (Log{"stack will lay out", "top will lay out", "view lays out"}));
+    stack->log = nullptr;
+}
+
 TEST(UIViewControllers, AMemoryWarningReleasesOnlyViewsOffTheScreen) {
     Log log;
     HeadlessHost host;

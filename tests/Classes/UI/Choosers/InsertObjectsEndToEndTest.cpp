@@ -20,10 +20,10 @@
 #include "Classes/UI/Choosers/ShapeChooserView.h"
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
 #include "Classes/UI/Choosers/TableChooserView.h"
-#include "Classes/UI/PresentationViewController.h"
-#include "Classes/UI/WordProcessorViewController.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
+#include "Classes/UI/wordprocessor/WordProcessorViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
@@ -100,12 +100,14 @@ const std::vector<std::string> kInsertedShapeKinds = [] {
     // The last page's shapes keep the adjust values their previews set, as the presets' guides of a
     // square frame (LibreOffice lists every guide, those left at its defaults too). The up and
     // left-right arrows' value is their head's end, a quarter of the box in: the head's length,
-    // a quarter of the square's side, is their second guide.
+    // a quarter of the square's side, is their second guide. The chevron's and notched arrow's
+    // value is the point's or head's base three quarters in (a point and head a quarter long); the
+    // curved arrows keep the preset's defaults.
     for (const char* preset :
          {"rightArrow adjust=50000 25000", "upArrow adjust=50000 25000", "leftRightArrow adjust=50000 25000",
-          "curvedLeftArrow adjust=75000 50000 25000", "curvedRightArrow adjust=75000 50000 25000",
-          "chevron adjust=75000", "leftArrowCallout adjust=40000 25000 20000 50000",
-          "notchedRightArrow adjust=75000 50000", "upArrowCallout adjust=40000 25000 20000 50000",
+          "curvedLeftArrow adjust=25000 50000 25000", "curvedRightArrow adjust=25000 50000 25000",
+          "chevron adjust=25000", "leftArrowCallout adjust=40000 25000 20000 50000",
+          "notchedRightArrow adjust=50000 25000", "upArrowCallout adjust=40000 25000 20000 50000",
           "wedgeEllipseCallout adjust=-20833 62500", "lightningBolt", "sun adjust=25000"})
         kinds.push_back(std::string("ooxml-") + preset);
     return kinds;

@@ -8,7 +8,7 @@
 
 #include "Classes/UI/Choosers/ParagraphListView.h"
 #include "Classes/UI/Choosers/TableStyleViewController.h"
-#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"

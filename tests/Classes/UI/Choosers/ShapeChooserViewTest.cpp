@@ -8,7 +8,7 @@
 
 #include "Classes/UI/Choosers/ShapeChooserView.h"
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
-#include "Classes/UI/ShapeTextView.h"
+#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
@@ -157,8 +157,9 @@ TEST(ShapeChooserView, TheFortyEightPreviewsAndTheirModels) {
         EXPECT_EQ(shape->GetFillStyle()->GetColor_(), 0xFF8000FFu) << i;
         ASSERT_NE(shape->GetPresetShapeType(), nullptr);
         EXPECT_EQ(shape->GetPresetShapeType()->view(), presets[i]);
-        const double adjusts[] = {0.75, 0.25, 0.25, 0.75, 0.75, 0.75, 0.25, 0.75, 0.25};
-        if (i < 9) EXPECT_EQ(shape->GetAdjustValue(0), adjusts[i]) << i;
+        // The curved arrows (3 and 4) and the last three hold none: their outlines' defaults.
+        const double adjusts[] = {0.75, 0.25, 0.25, -1, -1, 0.75, 0.25, 0.75, 0.25, -1, -1, -1};
+        EXPECT_EQ(shape->GetAdjustValueEx(0, -1), adjusts[i]) << i;
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
-#include "Classes/UI/WorkSheetDocumentViewController.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/TestEditor.h"

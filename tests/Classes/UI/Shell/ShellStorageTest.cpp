@@ -22,7 +22,7 @@
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/Viewers/GenericFileView.h"
 #include "Classes/UI/Viewers/GenericFileViewController.h"
-#include "Classes/UI/WorkSheetDocumentViewController.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"

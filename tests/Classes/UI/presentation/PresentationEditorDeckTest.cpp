@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/ZoomLabel.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/ZoomLabel.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/presentation/PresentationDocument.h"

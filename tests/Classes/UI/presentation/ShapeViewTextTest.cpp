@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "Classes/UI/NewMagnifierView.h"
-#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/foundation/TextLoupe.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
+#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/HiddenField.h"
-#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"

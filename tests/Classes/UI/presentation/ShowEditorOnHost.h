@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/presentation/NewSlideChooser.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "Classes/UI/presentation/UINewSlideChoiceView.h"
 #include "Classes/ZozuraVerazEzazed.h"

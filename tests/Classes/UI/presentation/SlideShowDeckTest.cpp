@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/PresentationViewController.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"

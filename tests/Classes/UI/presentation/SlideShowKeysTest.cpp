@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Classes/UI/PresentationViewController.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Classes/UI/Choosers/BackgroundImageOrColorViewController.h"
-#include "Classes/UI/PresentationViewController.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
+#include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"

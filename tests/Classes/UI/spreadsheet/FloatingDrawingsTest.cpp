@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/frames/ShapeFrameViews.h"
@@ -15,6 +14,7 @@
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "Classes/ZozuraVerazEzazed.h"

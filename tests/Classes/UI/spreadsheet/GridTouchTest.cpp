@@ -3,7 +3,7 @@
 // headless host's clock.
 #include <gtest/gtest.h>
 
-#include "Classes/UI/EditFormulaViewController.h"
+#include "Classes/UI/spreadsheet/EditFormulaViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Classes/UI/MenuItem.h"
-#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UINavigationController.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/MultipleWorksheetController.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/spreadsheet/Workbook.h"

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/FormatCells/FormatCellTabController.h"
+#include "Classes/UI/spreadsheet/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PopupMenuView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
-#include "Classes/UI/WorkSheetDocumentViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/ui/UIAlertView.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/EditFormulaViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
+#include "Classes/UI/spreadsheet/EditFormulaViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorksheetError.h"

@@ -3,6 +3,9 @@
 // flags.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -33,7 +36,9 @@
 #include "engine/richtext/edit/Document1.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/ppt/PPTSavedAndReadAgain.h"
 
 using namespace tsr;
@@ -562,6 +567,142 @@ TEST(PPTShapeEdits, EditedShapesReadBackInTheirBoxInGroupsShowingTheirChildSpace
                 EXPECT_NEAR(readBox.right, edited.right, 2.0 / 576);
                 EXPECT_NEAR(readBox.bottom, edited.bottom, 2.0 / 576);
             }
+        }
+    }
+}
+
+namespace {
+
+// A page's drawn objects in drawing order, groups walked, the drawing's background shape left out:
+// each one's box, and whether a group places it.
+struct DrawnBox {
+    Box box;
+    bool grouped = false;
+};
+
+void collectDrawnBoxes(TessaryObjectBase* object, std::vector<DrawnBox>* out) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (const auto& member : group->m_pSubObjects) collectDrawnBoxes(member.get(), out);
+        return;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    if (!shape || !shape->m_pShapeContainer || IsDrawingBackgroundShape(shape)) return;
+    out->push_back({boxOf(shape), !shape->m_pShapeContainer->clientAnchor && shape->m_pShapeContainer->childAnchor});
+}
+
+std::vector<DrawnBox> drawnBoxes(PresentationDocument* deck) {
+    std::vector<DrawnBox> boxes;
+    collectDrawnBoxes(deck->FindSlideByIndex(0)->m_pTopLevelObjects.get(), &boxes);
+    return boxes;
+}
+
+// The "object X Y W H" lines of each file lo_formatting.py lists, by the file's name.
+std::map<std::string, std::vector<std::string>> libreOfficeObjectLines(const std::string& output) {
+    std::map<std::string, std::vector<std::string>> files;
+    std::vector<std::string>* current = nullptr;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("file ", 0) == 0) current = &files[line.substr(5)];
+        else if (current && line.rfind("object ", 0) == 0) current->push_back(line);
+    }
+    return files;
+}
+
+}  // namespace
+
+// A member edited past its group's box (drawing.ppt's group of a rectangle and a group of an
+// ellipse and a polygon): the groups' child spaces and anchors take the members' new union, so
+// that a reader fitting a group's members into its anchor, as LibreOffice's does, shows each member
+// where the model has it; before, the grown member and every other one were squeezed back into the
+// old box. Every object reads back in its box through our reader too; those not in the groups stand
+// in LibreOffice where they stood before.
+TEST(PPTShapeEdits, AMemberEditedPastItsGroupsBoxKeepsEveryMemberWhereItIs) {
+    struct MemberEdit {
+        const char* name;
+        bool nested;  // the inner group's member, else the outer group's own
+        bool last;  // its last member, else its first
+        void (*edit)(TessaryGraphicObjectBase* shape, const Box& box);
+    };
+    const MemberEdit cases[] = {
+        {"taller past both groups' bottom", true, true,
+         [](TessaryGraphicObjectBase* shape, const Box& box) {
+             shape->SetSize(box.right - box.left, box.bottom - box.top + 2);
+         }},
+        {"moved past the outer group's left and top", false, false,
+         [](TessaryGraphicObjectBase* shape, const Box& box) { shape->SetPosition(box.left - 0.3, box.top - 1); }},
+        {"narrowed inside both groups' right edge", true, true,
+         [](TessaryGraphicObjectBase* shape, const Box& box) { shape->SetSize(0.2, box.bottom - box.top); }},
+    };
+    tsr::testing::TemporaryFolder folder;
+    std::string arguments = " '" + tsr::testing::FixturePath("ppt/drawing.ppt") + "'";
+    std::vector<std::vector<DrawnBox>> editedBoxes;
+    for (const MemberEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorOb error;
+        Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/drawing.ppt"));
+        Ref<PresentationDocument> deck = PPTReaderWriter::PresentationFromPPTFile(path.get(), &error, nullptr);
+        ASSERT_TRUE(deck);
+        TessaryGraphicObjectBase* first = firstGroupMember(deck->FindSlideByIndex(0)->m_pTopLevelObjects.get());
+        ASSERT_TRUE(first);
+        auto* outer = cast<TessaryObjectGroup>(first->m_pParent);
+        TessaryObjectGroup* inner = nullptr;
+        for (const auto& member : outer->m_pSubObjects)
+            if (auto* group = cast<TessaryObjectGroup>(member.get())) inner = group;
+        ASSERT_TRUE(inner);
+        TessaryObjectGroup* owner = c.nested ? inner : outer;
+        auto* shape =
+            cast<TessaryGraphicObjectBase>((c.last ? owner->m_pSubObjects.back() : owner->m_pSubObjects.front()).get());
+        ASSERT_TRUE(shape);
+        c.edit(shape, boxOf(shape));
+        const std::vector<DrawnBox> edited = drawnBoxes(deck.get());
+
+        Ref<Data> saved = PPTReaderWriter::PresentationToPPTData(deck.get(), &error, nullptr);
+        ASSERT_TRUE(saved);
+        Ref<PresentationDocument> read = PPTReaderWriter::PresentationFromPPTData(saved.get(), &error, nullptr);
+        ASSERT_TRUE(read);
+        const std::vector<DrawnBox> readBoxes = drawnBoxes(read.get());
+        ASSERT_EQ(readBoxes.size(), edited.size());
+        for (size_t i = 0; i < edited.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(readBoxes[i].box.left, edited[i].box.left, 2.0 / 576);
+            EXPECT_NEAR(readBoxes[i].box.top, edited[i].box.top, 2.0 / 576);
+            EXPECT_NEAR(readBoxes[i].box.right, edited[i].box.right, 2.0 / 576);
+            EXPECT_NEAR(readBoxes[i].box.bottom, edited[i].box.bottom, 2.0 / 576);
+        }
+        const std::string name = "edit" + std::to_string(editedBoxes.size()) + ".ppt";
+        ASSERT_TRUE(saved->writeToFile(folder.native(name).c_str(), true));
+        arguments += " '" + folder.native(name) + "'";
+        editedBoxes.push_back(edited);
+    }
+
+    const auto run = tsr::testing::RunPythonChecker(tsr::testing::FixturePath("ppt/lo_formatting.py") + arguments);
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << "LibreOffice or lxml is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto files = libreOfficeObjectLines(run.output);
+    ASSERT_EQ(files.count("drawing.ppt"), 1u) << run.output;
+    const std::vector<std::string>& source = files.at("drawing.ppt");
+    for (size_t n = 0; n < editedBoxes.size(); ++n) {
+        SCOPED_TRACE(cases[n].name);
+        const std::string name = "edit" + std::to_string(n) + ".ppt";
+        ASSERT_EQ(files.count(name), 1u) << run.output;
+        const std::vector<std::string>& lines = files.at(name);
+        const std::vector<DrawnBox>& edited = editedBoxes[n];
+        ASSERT_EQ(lines.size(), edited.size()) << run.output;
+        ASSERT_EQ(source.size(), edited.size()) << run.output;
+        for (size_t i = 0; i < edited.size(); ++i) {
+            SCOPED_TRACE(lines[i]);
+            if (!edited[i].grouped) {
+                EXPECT_EQ(lines[i], source[i]);
+                continue;
+            }
+            double x = 0, y = 0, w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(lines[i].c_str(), "object %lf %lf %lf %lf", &x, &y, &w, &h), 4);
+            const Box& box = edited[i].box;
+            // LibreOffice's lengths are hundredths of a millimetre.
+            EXPECT_NEAR(x, box.left, 0.005);
+            EXPECT_NEAR(y, box.top, 0.005);
+            EXPECT_NEAR(w, box.right - box.left, 0.005);
+            EXPECT_NEAR(h, box.bottom - box.top, 0.005);
         }
     }
 }

@@ -1,11 +1,12 @@
-// An up arrow and a left-right arrow with adjustments of their own, saved by LibreOffice as a
-// package and as a slide show (tests/fixtures/frameviews/arrows/NOTE), each in its own format's
-// meaning: the package's guides (the shaft's thickness, the head's length as a share of the
+// Up, left-right, notched and curved arrows, a chevron and a home plate with adjustments of their
+// own, saved by LibreOffice as a slide show and as a package (tests/fixtures/frameviews/arrows/NOTE),
+// each in its own format's meaning: the package's guides (lengths as shares of the box or of its
 // shorter side) and the slide show's places in the box. Both read into the same model values and
-// outline, and the values written to a package mean there what LibreOffice wrote, moved handle
-// included; LibreOffice reads the saved packages back (arrow_modifiers.py).
+// outline, and the values written to a package mean there what the fixture's package holds, moved
+// handle included; LibreOffice reads the saved packages back (arrow_modifiers.py).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,13 +50,31 @@ Ref<PresentationDocument> readArrowDeck(const std::string& path) {
                                    : PPTReaderWriter::PresentationFromPPTFile(file.get(), error.get(), nullptr);
 }
 
-// LibreOffice's modifiers, in 1/21,600 of the box: the head's end and the shaft's edge.
+// LibreOffice's modifiers, in 1/21,600 of the box (the up and left-right arrows' head end and shaft
+// edge, the chevron's and home plate's point base, the notched arrow's head base and shaft edge, a
+// curved arrow's head edge, band edge and head base), and one point of the outline drawn from them
+// (its place in the first path): where the up arrow's shaft meets its head, where the left-right
+// arrow's left head ends, the point's top corner, the notch (as deep as the head is long, in the
+// shaft's share of the height), where the curved band starts (half its thickness past the middle:
+// the band's far edge 18,000 less the head's 12,000 and the box's half, 10,800, over two).
 struct ArrowAdjustment {
     const char* preset;
-    double head, shaft;
+    double values[3];
+    size_t count, point;
+    double x, y;
 };
-const ArrowAdjustment kArrows[] = {{"upArrow", 7000 / 21600.0, 4000 / 21600.0},
-                                   {"leftRightArrow", 5000 / 21600.0, 6000 / 21600.0}};
+constexpr double kUnit = 1 / 21600.0, kBandStart = 0.5 + 1200 * kUnit;
+const ArrowAdjustment kArrows[] = {
+    {"upArrow", {7000 * kUnit, 4000 * kUnit}, 2, 1, 4000 * kUnit, 7000 * kUnit},
+    {"leftRightArrow", {5000 * kUnit, 6000 * kUnit}, 2, 1, 5000 * kUnit, 6000 * kUnit},
+    {"chevron", {13000 * kUnit}, 1, 1, 13000 * kUnit, 0},
+    {"homePlate", {15000 * kUnit}, 1, 1, 15000 * kUnit, 0},
+    {"notchedRightArrow", {14000 * kUnit, 4000 * kUnit}, 2, 7, (1 - 14000 * kUnit) * (1 - 8000 * kUnit), 0.5},
+    {"curvedRightArrow", {12000 * kUnit, 18000 * kUnit, 15000 * kUnit}, 3, 0, 0, kBandStart},
+    {"curvedLeftArrow", {12000 * kUnit, 18000 * kUnit, 6000 * kUnit}, 3, 0, 1, kBandStart},
+    {"curvedUpArrow", {12000 * kUnit, 18000 * kUnit, 6000 * kUnit}, 3, 0, kBandStart, 1},
+    {"curvedDownArrow", {12000 * kUnit, 18000 * kUnit, 15000 * kUnit}, 3, 0, kBandStart, 0},
+};
 
 TEST(ArrowAdjustments, BothFormatsReadTheSameArrowsAndAPackageKeepsTheirMeaning) {
     Ref<PresentationDocument> package = readArrowDeck(kArrowFixtures + "arrows.pptx");
@@ -68,17 +87,15 @@ TEST(ArrowAdjustments, BothFormatsReadTheSameArrowsAndAPackageKeepsTheirMeaning)
             SCOPED_TRACE(kArrows[i].preset);
             EXPECT_EQ(arrows[i]->GetPresetShapeType()->toUTF8(), kArrows[i].preset);
             // The guides are five digits: a value lies within their rounding of LibreOffice's.
-            EXPECT_NEAR(arrows[i]->GetAdjustValue(0), kArrows[i].head, 1e-4);
-            EXPECT_NEAR(arrows[i]->GetAdjustValue(1), kArrows[i].shaft, 1e-4);
-            // The outline is drawn from them: the up arrow's shaft meets its head at (shaft, head),
-            // the left-right arrow's left head ends at (head, 0) and its shaft starts at height shaft.
+            for (size_t k = 0; k < kArrows[i].count; ++k)
+                EXPECT_NEAR(arrows[i]->GetAdjustValue(uint32_t(k)), kArrows[i].values[k], 1e-4) << "value " << k;
+            // The outline is drawn from them.
             const TessaryPathList& paths = arrows[i]->GetPaths();
             ASSERT_FALSE(paths.empty());
             const auto& points = paths[0]->m_pPoints;
-            ASSERT_GE(points.size(), 3u);
-            const bool up = i == 0;
-            EXPECT_NEAR(points[1]->m_x1_, up ? kArrows[i].shaft : kArrows[i].head, 1e-4);
-            EXPECT_NEAR(points[1]->m_y1_, up ? kArrows[i].head : kArrows[i].shaft, 1e-4);
+            ASSERT_GT(points.size(), kArrows[i].point);
+            EXPECT_NEAR(points[kArrows[i].point]->m_x1_, kArrows[i].x, 1e-4);
+            EXPECT_NEAR(points[kArrows[i].point]->m_y1_, kArrows[i].y, 1e-4);
         }
     }
 
@@ -97,30 +114,52 @@ TEST(ArrowAdjustments, BothFormatsReadTheSameArrowsAndAPackageKeepsTheirMeaning)
         Ref<PresentationDocument> read = readArrowDeck(saved);
         const std::vector<TessaryComplexShape*> back = arrowsOf(read.get());
         ASSERT_EQ(back.size(), std::size(kArrows));
-        EXPECT_NEAR(back[0]->GetAdjustValue(0), saved == moved ? 0.5 : kArrows[0].head, 1e-4);
-        EXPECT_NEAR(back[1]->GetAdjustValue(1), kArrows[1].shaft, 1e-4);
+        for (size_t i = 0; i < back.size(); ++i)
+            for (size_t k = 0; k < kArrows[i].count; ++k)
+                EXPECT_NEAR(back[i]->GetAdjustValue(uint32_t(k)),
+                            saved == moved && i == 0 && k == 0 ? 0.5 : kArrows[i].values[k], 1e-4)
+                    << kArrows[i].preset << " value " << k;
     }
     const testing::ToolRun run =
         testing::RunPythonChecker(kArrowFixtures + "arrow_modifiers.py '" + fromSlideShow + "' '" + moved + "'");
     if (run.status == testing::kToolMissing) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
-    // What LibreOffice wrote into arrows.pptx for the same arrows; the moved head half the
-    // height down, three quarters of the shorter side. A slide show keeps the box in whole master
-    // units, whose rounding moves a guide of the deck saved from it by a few hundred-thousandths.
-    // clang-format off
-    const struct { const char* kind; double adj1, adj2, tolerance; } expected[] = {
-        {"1 ooxml-upArrow",        62963, 48611, 40}, {"1 ooxml-leftRightArrow", 44444, 61728, 40},
-        {"2 ooxml-upArrow",        62963, 75000, 2},  {"2 ooxml-leftRightArrow", 44444, 61728, 2},
+    // What arrows.pptx holds for the same arrows (LibreOffice's own guides for the up and
+    // left-right arrows); the moved head half the height down, three quarters of the shorter side.
+    // A slide show keeps the box in whole master units (1/576 inch), whose rounding moves a guide
+    // of the deck saved from it as much as it moves the box's sides' ratio: 6 cm over 3 cm is
+    // 1,361 over 680, 0.07 % more.
+    const struct {
+        const char* kind;
+        std::vector<double> guides;
+    } expected[] = {
+        {"ooxml-upArrow", {62963, 48611}},
+        {"ooxml-leftRightArrow", {44444, 61728}},
+        {"ooxml-chevron", {79630}},
+        {"ooxml-homePlate", {61111}},
+        {"ooxml-notchedRightArrow", {62963, 70370}},
+        {"ooxml-curvedRightArrow", {18519, 74074, 30556}},
+        {"ooxml-curvedLeftArrow", {18519, 74074, 27778}},
+        {"ooxml-curvedUpArrow", {18519, 74074, 27778}},
+        {"ooxml-curvedDownArrow", {18519, 74074, 30556}},
     };
-    // clang-format on
     std::istringstream lines(run.output);
-    for (const auto& arrow : expected) {
-        std::string deck, kind;
-        double adj1 = 0, adj2 = 0;
-        ASSERT_TRUE(lines >> deck >> kind >> adj1 >> adj2) << run.output;
-        EXPECT_EQ(deck + " " + kind, arrow.kind);
-        EXPECT_NEAR(adj1, arrow.adj1, arrow.tolerance) << arrow.kind;
-        EXPECT_NEAR(adj2, arrow.adj2, arrow.tolerance) << arrow.kind;
+    for (const std::string deck : {"1", "2"}) {
+        for (const auto& arrow : expected) {
+            std::string line, number, kind;
+            ASSERT_TRUE(std::getline(lines, line)) << run.output;
+            std::istringstream fields(line);
+            fields >> number >> kind;
+            EXPECT_EQ(number + " " + kind, deck + " " + arrow.kind);
+            const bool moved = deck == "2";
+            for (size_t k = 0; k < arrow.guides.size(); ++k) {
+                double guide = std::nan("");
+                fields >> guide;
+                const double want = moved && k == 1 && kind == "ooxml-upArrow" ? 75000 : arrow.guides[k];
+                EXPECT_NEAR(guide, want, moved ? 2 : std::fmax(40, want * 0.001))
+                    << deck << " " << arrow.kind << " guide " << k + 1;
+            }
+        }
     }
 }
 

@@ -15,14 +15,11 @@
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationUIInfo.h"
 #include "engine/presentation/SlideBase.h"
-#include "engine/presentation/SlideNotes.h"
-#include "engine/richtext/edit/Document1.h"
-#include "engine/richtext/model/DocumentContent.h"
-#include "engine/richtext/model/DocumentPosition.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/pptx/PPTXTestPackages.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/presentation/SlideNotesText.h"
 
 namespace tsr {
 namespace {
@@ -135,26 +132,13 @@ TEST(PPTXEmptyPackageEndToEnd, LibreOfficeShowsTheMasterAndKeepsATypedTitle) {
 namespace tsr {
 namespace {
 
-// The notes' text of the deck's first slide, without its last paragraph mark.
-std::u16string emptyPackageNotesText(PresentationDocument* deck) {
-    Slide* slide = deck ? deck->FindSlideByIndex(0) : nullptr;
-    Document1* notes = slide && slide->GetSlideNotes() ? slide->GetSlideNotes()->GetNotesDocument() : nullptr;
-    std::u16string text;
-    for (uint32_t g = 0; notes && g < notes->GetGlyphLength(); ++g) text.push_back(notes->GetCharacterAtOffset(g));
-    while (!text.empty() && text.back() == u'\r') text.pop_back();
-    return text;
-}
-
 // A new deck's slide follows no master in the model, so notes typed into it make no notes page:
 // nothing wrote them into the package, and the save lost them (the slide edit check found it).
 // They are now written into the slide's notes part, which our reader and LibreOffice read.
 TEST(PPTXEmptyPackageEndToEnd, NotesTypedIntoANewDecksSlideAreSaved) {
     Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
     ASSERT_TRUE(deck && deck->GetSlideCount() == 1);
-    Ref<Document1> notes = make<Document1>();
-    Ref<DocumentPosition> start = notes->GetDocumentContent()->newOffsetPosition(0);
-    notes->InsertText(start.get(), String::literal(u"Speaker notes").get());
-    deck->FindSlideByIndex(0)->GetSlideNotes()->SetNotesDocument(notes.get());
+    testing::TypeSlideNotes(deck.get(), 0, u"Speaker notes");
     ErrorOb error;
     Ref<Data> saved = PPTXReaderWriter::PresentationToPPTXData(deck.get(), &error, make<PresentationUIInfo>().get());
     ASSERT_TRUE(saved);
@@ -162,7 +146,7 @@ TEST(PPTXEmptyPackageEndToEnd, NotesTypedIntoANewDecksSlideAreSaved) {
     Ref<PresentationDocument> back =
         PPTXReaderWriter::PresentationFromPPTXData(saved.get(), &readError, make<PresentationUIInfo>().get());
     ASSERT_TRUE(back);
-    EXPECT_EQ(emptyPackageNotesText(back.get()), u"Speaker notes");
+    EXPECT_EQ(testing::SlideNotesText(back.get(), 0), u"Speaker notes");
 
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     if (!testing::HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";

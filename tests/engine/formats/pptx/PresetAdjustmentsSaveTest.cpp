@@ -25,9 +25,9 @@
 namespace tsr {
 namespace {
 
-// The chooser's last page: its presets with the first adjust value it sets (none for the last
-// three), and what a package holds for each in the wide frame below (height half the width), as
-// lxml lists it. A slide show holds the value itself in 1/21,600.
+// The chooser's last page: its presets with the first adjust value it sets (none for the curved
+// arrows and the last three), and what a package holds for each in the wide frame below (height
+// half the width), as lxml lists it. A slide show holds the value itself in 1/21,600.
 struct AdjustedPreset {
     const char* preset;
     double adjust;  // < 0: the preset's own defaults
@@ -39,11 +39,11 @@ const AdjustedPreset kAdjustedPresets[] = {
     {"rightArrow", 0.75, "rightArrow adj1=50000 adj2=50000", "13 0x147=16200"},
     {"upArrow", 0.25, "upArrow adj2=25000", "68 0x147=5400"},
     {"leftRightArrow", 0.25, "leftRightArrow adj2=50000", "69 0x147=5400"},
-    {"curvedLeftArrow", 0.75, "curvedLeftArrow adj1=75000", "103 0x147=16200"},
-    {"curvedRightArrow", 0.75, "curvedRightArrow adj1=75000", "102 0x147=16200"},
-    {"chevron", 0.75, "chevron adj=75000", "55 0x147=16200"},
+    {"curvedLeftArrow", -1, "curvedLeftArrow", "103"},
+    {"curvedRightArrow", -1, "curvedRightArrow", "102"},
+    {"chevron", 0.75, "chevron adj=50000", "55 0x147=16200"},
     {"leftArrowCallout", 0.25, "leftArrowCallout adj1=40000 adj2=25000 adj3=40000 adj4=50000", "77 0x147=5400"},
-    {"notchedRightArrow", 0.75, "notchedRightArrow adj1=75000", "94 0x147=16200"},
+    {"notchedRightArrow", 0.75, "notchedRightArrow adj2=50000", "94 0x147=16200"},
     {"upArrowCallout", 0.25, "upArrowCallout adj1=40000 adj2=50000 adj3=20000 adj4=50000", "79 0x147=5400"},
     {"wedgeEllipseCallout", -1, "wedgeEllipseCallout", "63"},
     {"lightningBolt", -1, "lightningBolt", "73"},

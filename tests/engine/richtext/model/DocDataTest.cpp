@@ -220,20 +220,23 @@ TEST(DocByteFormat, ParagraphStyleCarriesColourFractionsAndIgnoreStops) {
     EXPECT_EQ(recordBytesOf(back.get()), bytes);
 }
 
-// A bullet's text and font follow a list info's fixed fields only when it has them: a list info
-// without them writes the plain ten bytes, and either travels alone.
+// A bullet's text, font and size follow a list info's fixed fields only when it has them: a list
+// info without them writes the plain ten bytes, and each travels alone.
 TEST(DocByteFormat, ListInfoCarriesABulletsTextAndFontOnlyWhereSet) {
     struct Case {
         const char* name;
         const char16_t* text;
         const char16_t* font;
+        double size;  // 0: none set
         size_t extra;  // bytes past the plain record
     } cases[] = {
-        {"neither", nullptr, nullptr, 0},
-        {"text", u"\uF0B7", nullptr, 1 + 4 + 2},
-        {"font", nullptr, u"Wingdings", 1 + 4 + 18},
-        {"both", u"\u2013", u"Symbol", (1 + 4 + 2) + (1 + 4 + 12)},
-        {"an empty text", u"", u"Symbol", (1 + 4) + (1 + 4 + 12)},
+        {"neither", nullptr, nullptr, 0, 0},
+        {"text", u"\uF0B7", nullptr, 0, 1 + 4 + 2},
+        {"font", nullptr, u"Wingdings", 0, 1 + 4 + 18},
+        {"both", u"\u2013", u"Symbol", 0, (1 + 4 + 2) + (1 + 4 + 12)},
+        {"an empty text", u"", u"Symbol", 0, (1 + 4) + (1 + 4 + 12)},
+        {"a share of the text's size", nullptr, nullptr, 0.45, 4},
+        {"points, with a text", u"\u2013", nullptr, -14.5, (1 + 4 + 2) + 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +246,7 @@ TEST(DocByteFormat, ListInfoCarriesABulletsTextAndFontOnlyWhereSet) {
         info->SetIndentLevel_(2);
         if (c.text) info->SetBulletText_(String::create(std::u16string_view(c.text)).get());
         if (c.font) info->SetBulletFontName_(String::create(std::u16string_view(c.font)).get());
+        if (c.size != 0) info->SetBulletSize_(c.size);
         const std::vector<uint8_t> bytes = recordBytesOf(info.get());
         EXPECT_EQ(bytes.size(), 2u + 10 + c.extra);
         auto back = make<ListInfo>();
@@ -253,6 +257,9 @@ TEST(DocByteFormat, ListInfoCarriesABulletsTextAndFontOnlyWhereSet) {
         EXPECT_EQ(back->GetBulletFontName(&font), c.font != nullptr);
         if (c.text) EXPECT_TRUE(text && text->view() == c.text);
         if (c.font) EXPECT_TRUE(font && font->view() == c.font);
+        double size = 0;
+        EXPECT_EQ(back->GetBulletSize(&size), c.size != 0);
+        if (c.size != 0) EXPECT_DOUBLE_EQ(size, c.size);
         uint32_t level = 0;
         EXPECT_TRUE(back->GetIndentLevel(&level));
         EXPECT_EQ(level, 2u);

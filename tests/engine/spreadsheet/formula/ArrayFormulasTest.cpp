@@ -4,6 +4,9 @@
 // limit keeps its first cell's formula alone.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/spreadsheet/ArrayFormulas.h"
 #include "tests/engine/spreadsheet/FormulaTestSupport.h"
 
@@ -54,6 +57,50 @@ TEST_F(ArrayFormulasTest, RangesPastTheLimitOrTheSheetAreNotSpread) {
     // The first cell stays an array formula over itself: its first element.
     EXPECT_EQ(Shown(5, 0), u"3");
     EXPECT_FALSE(ArrayFormulas::Spread(sheet.get(), 9, 9, 2, 2));
+}
+
+// Functions whose value is an array give each cell of the range its element, alone, under an
+// operator or as another function's argument; A1:A3 holds 1 2 3 and B1:B3 10 20 30.
+TEST_F(ArrayFormulasTest, FunctionsWhoseValueIsAnArrayGiveEachCellItsElement) {
+    for (uint32_t row = 0; row < 3; ++row) Put(1, row, Num((row + 1) * 10.0));
+    struct Case {
+        const char16_t* formula;
+        uint32_t rows, columns;
+        std::vector<std::u16string> shown;  // row by row
+    };
+    const Case cases[] = {
+        {u"=ROW(A1:A3)", 3, 1, {u"1", u"2", u"3"}},
+        {u"=COLUMN(A1:C1)", 1, 3, {u"1", u"2", u"3"}},
+        {u"=ROW(A1:A3)*10", 3, 1, {u"10", u"20", u"30"}},
+        {u"=TRANSPOSE(A1:A3)", 1, 4, {u"1", u"2", u"3", u"#N/A"}},
+        {u"=TRANSPOSE(A1:B2)", 2, 2, {u"1", u"2", u"10", u"20"}},
+        {u"=TRANSPOSE({1,2;3,4})", 2, 2, {u"1", u"3", u"2", u"4"}},
+        {u"=MMULT(A1:B2,A1:B2)", 2, 2, {u"21", u"210", u"42", u"420"}},
+        {u"=MMULT(A1:B3,{1;1})", 3, 1, {u"11", u"22", u"33"}},
+        {u"=MMULT(TRANSPOSE(A1:A3),B1:B3)", 1, 2, {u"140", u"140"}},
+        // Shapes that do not fit, or an empty cell, make the whole product #VALUE!.
+        {u"=MMULT(A1:A3,B1:B3)", 2, 1, {u"#VALUE!", u"#VALUE!"}},
+        {u"=MMULT(A3:A4,{1})", 2, 1, {u"#VALUE!", u"#VALUE!"}},
+        {u"=SUM(ROW(A1:A3))", 2, 1, {u"6", u"6"}},
+    };
+    const uint32_t column = 10;
+    uint32_t row = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.formula));
+        WorksheetError error;
+        sheet->SetCellValue(column, row, String::create(std::u16string(c.formula)).get(), &error);
+        ASSERT_EQ(sheet->GetCell(column, row)->GetCellType(), CellBase::CellTypeFormula);
+        ASSERT_TRUE(ArrayFormulas::Spread(sheet.get(), row, column, c.rows, c.columns));
+        for (uint32_t r = 0; r < c.rows; ++r) {
+            for (uint32_t k = 0; k < c.columns; ++k)
+                EXPECT_EQ(Shown(column + k, row + r), c.shown[size_t{r} * c.columns + k]) << r << "," << k;
+        }
+        row += 5;
+    }
+    // A plain formula keeps the handler's one value: the first row of the range.
+    WorksheetError error;
+    sheet->SetCellValue(column, row, String::literal(u"=ROW(A2:A3)").get(), &error);
+    EXPECT_EQ(Shown(column, row), u"2");
 }
 
 }  // namespace

@@ -511,6 +511,37 @@ TEST_F(CellTextTest, OperatorPrecedenceAfterRegrouping) {
     }
 }
 
+// A range after an operator is an operand like any other, wherever the operator stands in the
+// formula: the tree keeps the operators' precedence and the formula prints back as typed.
+TEST_F(CellTextTest, RangesAfterAnOperatorAreOperands) {
+    struct Case {
+        const char16_t* text;
+        int32_t top;
+    } cases[] = {
+        {u"=2*B1:B2", Node::NodeMultiply},       {u"=A1*B1:B2", Node::NodeMultiply},
+        {u"=SUM(A1)*B1:B2", Node::NodeMultiply}, {u"=1+2*B1:B2", Node::NodeAdd},
+        {u"=2*B1:B2+1", Node::NodeAdd},          {u"=B1:B2*2+A1:A2", Node::NodeAdd},
+        {u"=2*Data!B1:B2", Node::NodeMultiply},  {u"=A1>B1:B2", Node::NodeGreater},
+        {u"=-B1:B2", Node::NodeNegate},          {u"=1-B1 : B2", Node::NodeSubtract},
+        {u"=SUM(2*B1:B2)", Node::NodeFunction},  {u"=A1:A2*B1:B2", Node::NodeMultiply},
+    };
+    for (const Case& c : cases) {
+        Node* node = Formula(c.text);
+        ASSERT_TRUE(node) << tsr::testing::U8(c.text);
+        EXPECT_EQ(node->GetType(), c.top) << tsr::testing::U8(c.text);
+    }
+    EXPECT_EQ(EditString(u"=1+2*B1:B2"), u"=1+2*B1:B2");
+    // The range is the product's right operand, not a cell with ":B2" left over.
+    Node* product = Formula(u"=1+2*B1:B2");
+    ASSERT_TRUE(product);
+    auto* right = cast<Cell>(product->GetRHS());
+    ASSERT_TRUE(right);
+    ASSERT_TRUE(right->GetCalculatedCell());
+    EXPECT_EQ(right->GetCalculatedCell()->GetType(), Node::NodeMultiply);
+    // A cell followed by a colon and no second corner is still no formula.
+    EXPECT_EQ(ParseCell(u"=2*B1:")->GetCellType(), CellBase::CellTypeText);
+}
+
 TEST_F(CellTextTest, ArrayConstantsInArguments) {
     Node* sum = Formula(u"=SUM({1,2;3})");
     ASSERT_TRUE(sum);

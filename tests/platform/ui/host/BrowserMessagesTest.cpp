@@ -23,6 +23,7 @@
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
 #include "platform/ui/host/BrowserMessages.h"
+#include "platform/ui/host/DrawnRecord.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr {
@@ -82,6 +83,8 @@ TEST(BrowserMessages, RefusesWhatIsNotAMessageOfAKnownKind) {
         {"{\"t\":\"find\",\"id\":1,\"label\":\"\"}", BrowserMessageError::BadField},
         {"{\"t\":\"find\",\"id\":-1,\"label\":\"Save\"}", BrowserMessageError::BadField},
         {"{\"t\":\"find\",\"label\":\"Save\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"find\",\"id\":1,\"what\":\"everything\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"find\",\"id\":1,\"what\":\"words\"}", BrowserMessageError::BadField},
         {longLabel.c_str(), BrowserMessageError::BadField},
     };
     // clang-format on
@@ -119,6 +122,13 @@ TEST(BrowserMessages, ReadsEachKind) {
     ASSERT_EQ(ParseBrowserMessage("{\"t\":\"size\",\"w\":390,\"h\":844,\"dpr\":3}", event), BrowserMessageError::None);
     EXPECT_EQ(event.size, (Size{390, 844}));
     EXPECT_EQ(event.pixelRatio, 3);
+
+    ASSERT_EQ(ParseBrowserMessage("{\"t\":\"find\",\"id\":2,\"what\":\"drawn\"}", event), BrowserMessageError::None);
+    EXPECT_EQ(event.find, BrowserEvent::FindKind::Drawn);
+    ASSERT_EQ(ParseBrowserMessage("{\"t\":\"find\",\"id\":3,\"what\":\"words\",\"label\":\"B2\"}", event),
+              BrowserMessageError::None);
+    EXPECT_EQ(event.find, BrowserEvent::FindKind::Words);
+    EXPECT_EQ(event.text, u"B2");
 }
 
 std::vector<uint8_t> binaryBrowserMessage(const std::string& head, const std::string& body, uint32_t statedLength) {
@@ -799,6 +809,89 @@ TEST_F(BrowserHostFixture, FindsViewsByTheWordsOnThemOnlyWhereATouchReachesThem)
     const auto number = [](float v) { return std::to_string(int(v)) + ".0"; };
     EXPECT_EQ(answer, "{\"t\":\"found\",\"id\":7,\"frames\":[[" + number(left.origin.x) + "," + number(left.origin.y) +
                           ",100.0,40.0]]}");
+}
+
+// What the window draws, as the page's checks read it: each text on show with where it stands
+// (a text clipped away is not), where given words stand within their run, and a control given a
+// picture that draws only its title.
+TEST_F(BrowserHostFixture, TellsWhatTheWindowDrawsAndWhereWordsStand) {
+    UIView* root = host->window()->rootViewController()->view();
+    auto label = make<UILabel>(Rect{{20, 500}, {300, 20}});
+    label->setText(String::literal(u"Projects overview"));
+    root->addSubview(label);
+    auto clipper = make<UIView>(Rect{{400, 300}, {50, 50}});
+    clipper->setClipsToBounds(true);
+    root->addSubview(clipper);
+    auto away = make<UILabel>(Rect{{60, 0}, {200, 20}});
+    away->setText(String::literal(u"Clipped words"));
+    clipper->addSubview(away);
+    const auto picture = [] {
+        return make<UIImage>(
+            make<graphics::Image>(16, 16, graphics::ImageFormat::ARGB32, 64, std::vector<uint8_t>(16 * 64, 0xFF)), 1);
+    };
+    auto pictured = make<UIBarButtonItem>(String::literal(u"New Folder"), UIBarButtonItem::StylePlain, [] {});
+    pictured->setImage(picture());
+    auto item = make<UIBarButtonItemView>(pictured);
+    item->setFrame({{20, 600}, {40, 30}});
+    root->addSubview(item);
+    // A button that draws its title (its label) but never the picture it was given.
+    class TitleOnlyButton : public UIButton {
+    public:
+        TitleOnlyButton() : UIButton(ButtonTypeCustom) {}
+        void drawRect(const Rect&, graphics::Context*) override {}
+    };
+    auto titleOnly = make<TitleOnlyButton>();
+    titleOnly->setTitle(String::literal(u"Print"));
+    titleOnly->setImage(picture(), UIControlStateNormal);
+    titleOnly->setFrame({{200, 600}, {100, 40}});
+    root->addSubview(titleOnly);
+    // One more, clipped away: nothing of it shows.
+    auto hiddenTitleOnly = make<TitleOnlyButton>();
+    hiddenTitleOnly->setTitle(String::literal(u"Away"));
+    hiddenTitleOnly->setImage(picture(), UIControlStateNormal);
+    hiddenTitleOnly->setFrame({{60, 0}, {80, 40}});
+    clipper->addSubview(hiddenTitleOnly);
+    host->turn();
+
+    const std::vector<DrawnText> texts = WindowDrawnTexts(host->window());
+    const auto drawn = [&](std::u16string_view text) {
+        return std::find_if(texts.begin(), texts.end(), [&](const DrawnText& d) { return d.text == text; });
+    };
+    const auto within = [](const Rect& inner, const Rect& outer) {
+        return RectContainsRect(RectInset(outer, -2, -2), inner) && inner.size.width > 0;
+    };
+    ASSERT_NE(drawn(u"Projects overview"), texts.end());
+    EXPECT_TRUE(within(drawn(u"Projects overview")->frame, label->frame()));
+    ASSERT_NE(drawn(u"Print"), texts.end());
+    EXPECT_TRUE(within(drawn(u"Print")->frame, titleOnly->frame()));
+    EXPECT_EQ(drawn(u"Clipped words"), texts.end()) << "clipped away by its superview";
+
+    // "overview" stands in the right part of its run, within the label's line.
+    const std::vector<Rect> words = WindowFramesOfWords(host->window(), u"overview");
+    ASSERT_EQ(words.size(), 1u);
+    const Rect whole = drawn(u"Projects overview")->frame;
+    EXPECT_GT(RectGetMinX(words[0]), RectGetMinX(whole) + 0.4 * whole.size.width);
+    EXPECT_NEAR(RectGetMaxX(words[0]), RectGetMaxX(whole), 1);
+    EXPECT_TRUE(within(words[0], label->frame()));
+    EXPECT_TRUE(WindowFramesOfWords(host->window(), u"Clipped").empty());
+
+    const std::vector<PicturelessControl> pictureless = WindowPicturelessControls(host->window());
+    ASSERT_EQ(pictureless.size(), 1u) << "the bar item draws its picture; one clipped away is not on show";
+    EXPECT_EQ(pictureless[0].label, u"Print");
+    EXPECT_EQ(pictureless[0].frame, titleOnly->frame());
+
+    // Asked by the page: the same, in one answer.
+    send("{\"t\":\"find\",\"id\":9,\"what\":\"drawn\"}");
+    send("{\"t\":\"find\",\"id\":10,\"what\":\"words\",\"label\":\"overview\"}");
+    std::string all, found;
+    for (const BrowserOutgoing& message : host->turn()) {
+        if (message.bytes.rfind("{\"t\":\"found\",\"id\":9", 0) == 0) all = message.bytes;
+        if (message.bytes.rfind("{\"t\":\"found\",\"id\":10", 0) == 0) found = message.bytes;
+    }
+    EXPECT_NE(all.find("[\"Projects overview\","), std::string::npos) << all.substr(0, 300);
+    EXPECT_NE(all.find("\"pictureless\":[[\"Print\",200.0,600.0,100.0,40.0]]"), std::string::npos)
+        << all.substr(0, 300);
+    EXPECT_NE(found.find("\"frames\":[["), std::string::npos) << found;
 }
 
 // The pointer's shape follows the mouse resting over the window: text over a field that takes
