@@ -157,16 +157,9 @@ float DocumentViewController::GetIPadToolbarHeight() { return IsIPad() ? 44.0f :
 float DocumentViewController::GetRulerHeight() { return wrapSetting() ? 0.0f : 40.0f; }
 
 float DocumentViewController::barsBottomInView() {
-    if (!IsIOS7OrLater()) return 0.0f;
-    UINavigationController* navigation = navigationController();
-    // The top layout guide counts the bars from the top of the screen, for a screen that reaches
-    // under them. The navigation controller lays its screens out below its bar, and the status bar
-    // is not drawn in the window: what lies over the views is the bar's part below their top.
-    if (!navigation || !isViewLoaded() || !view()->superview()) return 0.0f;
-    if (navigation->isNavigationBarHidden()) return 0.0f;
-    UINavigationBar* bar = navigation->navigationBar();
-    const Rect r = bar->convertRectToView(bar->bounds(), view());
-    return std::max(0.0f, float(r.origin.y + r.size.height));
+    // The status bar is not drawn in the window: what lies over the views is the bar's part below
+    // their top.
+    return isViewLoaded() ? NavigationBarBottomIn(navigationController(), view()) : 0.0f;
 }
 
 float DocumentViewController::GetRulerTopWhenHidden() {
