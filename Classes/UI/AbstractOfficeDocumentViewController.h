@@ -257,6 +257,10 @@ public:
     virtual void saveDocument() { doSaveWithPrompt(); }
     static void setBackBarButtonTitle(const String* title, UIViewController* controller);
     float getNavigationControllerBottom() const { return m_topLayoutGuideAmount; }
+    // How far the navigation bar reaches over the view from its top, measured rather than taken
+    // from the top layout guide: the guide counts the bars from the top of the screen, for a screen
+    // that reaches under them, and a view laid out below the bar has none of it over it.
+    static float NavigationBarBottomIn(UINavigationController* navigation, UIView* view);
     void viewDidLayoutSubviews() override;
     virtual Rect rectOfButtonInSegmentedView(UISegmentedControl* control, int32_t index);
 

@@ -343,6 +343,14 @@ void AbstractOfficeDocumentViewController::viewDidLayoutSubviews() {
     m_topLayoutGuideAmount = guide;
 }
 
+float AbstractOfficeDocumentViewController::NavigationBarBottomIn(UINavigationController* navigation, UIView* view) {
+    if (!IsIOS7OrLater() || !navigation || !view || !view->superview()) return 0.0f;
+    if (navigation->isNavigationBarHidden()) return 0.0f;
+    UINavigationBar* bar = navigation->navigationBar();
+    const Rect r = bar->convertRectToView(bar->bounds(), view);
+    return std::max(0.0f, float(r.origin.y + r.size.height));
+}
+
 Rect AbstractOfficeDocumentViewController::getAppRect() {
     Rect frame = UIScreen::mainScreen()->applicationFrame();
     // The platform's screen keeps its upright size whatever the orientation; a host's screen may

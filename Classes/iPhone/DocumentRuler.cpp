@@ -203,11 +203,17 @@ void DocumentRuler::PositionMoverViews() {
         leftX = el + ml - h;
         rightX = er - mr - h;
     }
-    m_firstLineLeftIndent->setFrame({{firstX, 0}, size});
-    m_leftIndent->setFrame({{leftX, t / 2}, size});
-    m_rightIndent->setFrame({{rightX, t / 2}, size});
-    for (RulerBarMoverView* marker : {m_leftIndent.get(), m_rightIndent.get(), m_firstLineLeftIndent.get()})
+    // Typing asks again at every key: a marker that stays where it was is not drawn again (its
+    // damage reached the page's shadow below the ruler, and the whole page was drawn for it).
+    const std::pair<RulerBarMoverView*, Point> places[] = {{m_firstLineLeftIndent.get(), {firstX, 0}},
+                                                           {m_leftIndent.get(), {leftX, t / 2}},
+                                                           {m_rightIndent.get(), {rightX, t / 2}}};
+    for (const auto& [marker, origin] : places) {
+        const Rect frame{origin, size};
+        if (marker->frame() == frame) continue;
+        marker->setFrame(frame);
         marker->setNeedsDisplay();
+    }
 }
 
 void DocumentRuler::SetupTabStops() {

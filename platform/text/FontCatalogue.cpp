@@ -60,6 +60,7 @@ constexpr const char* kPrivateFontConfiguration = R"(<?xml version="1.0"?>
   <dir>/usr/share/fonts/truetype/wqy</dir>
   <dir>/usr/share/fonts/opentype/fonts-hosny-amiri</dir>
   <dir>/usr/share/fonts/truetype/ezra</dir>
+  <dir>/usr/share/fonts/truetype/noto</dir>
   <cachedir prefix="xdg">tessary/fontconfig</cachedir>
   <config><rescan><int>0</int></rescan></config>
 </fontconfig>
@@ -146,6 +147,20 @@ bool familyInstalled(FaceCatalogue& catalogue, const std::string& family) {
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return found;
+}
+
+// The colour emoji face of the configuration, by its family alone; none where it is missing.
+Ref<FontFace> colourEmojiFace(FaceCatalogue& catalogue) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Noto Color Emoji"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* fonts = FcFontList(catalogue.config, pattern, objects);
+    Ref<FontFace> face;
+    for (int i = 0; fonts && i < fonts->nfont && !face; ++i) face = faceFromPattern(catalogue, fonts->fonts[i]);
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return face;
 }
 
 }  // namespace
@@ -280,6 +295,9 @@ Ref<FontFace> FallbackFaceFor(uint32_t codePoint) {
             if (familyInstalled(catalogue, family))
                 if (Ref<FontFace> face = faceForRequest(catalogue, FaceRequest{family, false, false}))
                     catalogue.fallbackFaces.push_back(std::move(face));
+        // Then the colour emoji, for what no text face has (their own black symbols go first): a
+        // face of bitmaps, no outlines, which the outline faces' look-ups pass over.
+        if (Ref<FontFace> emoji = colourEmojiFace(catalogue)) catalogue.fallbackFaces.push_back(std::move(emoji));
     }
     Ref<FontFace> face;
     for (const Ref<FontFace>& candidate : catalogue.fallbackFaces)

@@ -213,7 +213,9 @@ Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
         }
     }
     FT_Face freetype = face->m_freetypeFace;
-    if (!FT_IS_SFNT(freetype) || freetype->units_per_EM == 0) return nullptr;
+    // A face of bitmaps alone (the colour emoji) has no outline units but its head table's, which
+    // the shaping reads.
+    if (!FT_IS_SFNT(freetype) || (freetype->units_per_EM == 0 && !FT_HAS_FIXED_SIZES(freetype))) return nullptr;
     face->m_path = path;
     face->m_faceIndex = faceIndex;
     if (freetype->family_name) face->m_familyName = freetype->family_name;
@@ -226,6 +228,7 @@ Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
     face->m_shapingFace = hb_ft_face_create(freetype, nullptr);
     face->m_shapingFont = hb_font_create(face->m_shapingFace);
     face->m_unitsPerEm = hb_face_get_upem(face->m_shapingFace);
+    if (face->m_unitsPerEm == 0) return nullptr;
     hb_font_set_scale(face->m_shapingFont, int(face->m_unitsPerEm), int(face->m_unitsPerEm));
     hb_font_extents_t extents{};
     hb_font_get_h_extents(face->m_shapingFont, &extents);

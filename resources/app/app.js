@@ -10,7 +10,7 @@
   const input = document.getElementById("input");
   const chooser = document.getElementById("chooser");
   const status = document.getElementById("status");
-  const context = canvas.getContext("2d");
+  const context = canvas.getContext("2d", { desynchronized: true });
   const mods = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
   let socket = null;
   let composing = false;

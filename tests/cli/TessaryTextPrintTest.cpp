@@ -11,6 +11,7 @@
 #include "TessaryRunner.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/InkBlobs.h"
 #include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -56,6 +57,45 @@ TEST(TessaryTextPrint, PlainTextPrintsOnA4PagesOrLetterWithEveryWordInOrder) {
         for (const std::string& size : sizes) EXPECT_EQ(size, c.size);
         const std::string printed = RunShell("pdftotext -enc UTF-8 '" + out + "' -").output;
         EXPECT_EQ(wordsOfText(printed), wordsOfText(expected));
+    }
+}
+
+// Emoji with a skin-tone modifier and emoji joined by a zero-width joiner print as one colour
+// glyph each: poppler's picture of the page shows the line's two coloured blobs, each about as
+// wide as it is high, where a box or two glyphs each would show grey or twice as wide.
+TEST(TessaryTextPrint, EmojiSequencesPrintAsOneColourGlyphEach) {
+    if (!HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+        GTEST_SKIP() << "the bootstrap's colour emoji face is not installed";
+    TemporaryFolder folder;
+    WriteFileText(folder.native("emoji.txt"), "\U0001F44D\U0001F3FD   \U0001F469\u200D\U0001F4BB\n");
+    const TessaryRun run = RunTessary({"convert", folder.native("emoji.txt"), folder.native("emoji.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(RunShell("pdftoppm -r 144 -f 1 -l 1 -singlefile '" + folder.native("emoji.pdf") + "' '" +
+                       folder.native("page") + "'")
+                  .status,
+              0);
+    // The page as poppler's binary PPM: "P6", its width and height, 255, then RGB rows.
+    const std::string ppm = ReadFileText(folder.native("page.ppm"));
+    std::istringstream head(ppm);
+    std::string magic;
+    uint32_t width = 0, height = 0, most = 0;
+    head >> magic >> width >> height >> most;
+    ASSERT_EQ(magic, "P6");
+    ASSERT_EQ(most, 255u);
+    const size_t start = size_t(head.tellg()) + 1;
+    ASSERT_EQ(ppm.size(), start + size_t(width) * height * 3);
+    const std::vector<InkBlob> blobs = InkBlobsOf(0, 0, width, height, [&](uint32_t x, uint32_t y, uint8_t* rgb) {
+        const char* p = ppm.data() + start + (size_t(y) * width + x) * 3;
+        for (int k = 0; k < 3; ++k) rgb[k] = uint8_t(p[k]);
+    });
+    ASSERT_EQ(blobs.size(), 2u) << "ink other than the two emoji";
+    for (const InkBlob& b : blobs) {
+        SCOPED_TRACE(b.left);
+        EXPECT_TRUE(b.coloured);
+        EXPECT_GT(b.bottom - b.top, 8u);
+        EXPECT_LT(b.aspect(), 1.5);
+        EXPECT_GT(b.aspect(), 0.6);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
@@ -64,7 +65,14 @@ UINavigationController* WorkSheetViewController::navigationController() const {
 
 Rect WorkSheetViewController::getAppRect() {
     Rect app = m_base ? m_base->baseAppRect() : (m_mainView ? m_mainView->bounds() : Rect{});
-    if (worksheetOnTablet() && m_base) app.origin.y = std::max(0.0f, m_base->getNavigationControllerBottom());
+    // Once the navigation controller has laid the sheet's view out, that view is the room: the
+    // screen's application frame leaves out a status bar the window does not draw, which stood the
+    // lowest bar 20 points above the window's foot. The rectangle's top is where the sheet's own
+    // bars start (the navigation bar's foot in the view), its height where its foot is.
+    if (m_mainView && m_mainView->superview() && m_mainView->bounds().size.height > 0) {
+        app = m_mainView->bounds();
+        app.origin.y = AbstractOfficeDocumentViewController::NavigationBarBottomIn(navigationController(), m_mainView);
+    }
     return app;
 }
 
@@ -142,19 +150,14 @@ void WorkSheetViewController::loadView(WorkSheetLayoutView* mainView) {
 void WorkSheetViewController::repositionWorksheetView() {
     if (!m_scrollView || !m_gridView || !m_mainView) return;
     const Rect app = getAppRect();
-    UINavigationController* navigation = navigationController();
-    const double bar = navigation ? navigation->navigationBar()->frame().size.height : 0;
-    double h = app.size.height;
-    if (navigation && navigation->isNavigationBarHidden()) h += bar;
-    const double top = worksheetOnTablet() ? kToolbarHeight : 0, bottom = worksheetOnTablet() ? kTabBarHeight : 0;
+    // Between the format and formula bars and the sheet tabs on a tablet, the formula bar and the
+    // toolbar on a phone.
+    const double top = worksheetOnTablet() ? kToolbarHeight : 0;
+    const double bottom = worksheetOnTablet() ? kTabBarHeight : kToolbarHeight;
     const double y = app.origin.y + kFormulaBarHeight + top;
-    const double height = std::max(0.0, h - kFormulaBarHeight - kToolbarHeight - bottom);
-    const double width = m_mainView->frame().size.width;
-    const Rect wanted = RectMake(app.origin.x, y, width, height);
-    if (!(m_scrollView->frame() == wanted)) {
-        const double p = worksheetOnTablet() || !m_base ? 0 : std::max(0.0f, m_base->getNavigationControllerBottom());
-        m_scrollView->setFrame(RectMake(app.origin.x, y + p, width, std::max(0.0, height - p)));
-    }
+    const double height = std::max(0.0, app.size.height - y - bottom);
+    const Rect wanted = RectMake(app.origin.x, y, m_mainView->frame().size.width, height);
+    if (!(m_scrollView->frame() == wanted)) m_scrollView->setFrame(wanted);
     placeGridWindow();
 }
 
@@ -162,7 +165,7 @@ void WorkSheetViewController::repositionFormulaView() {
     const Rect app = getAppRect();
     const double y = worksheetOnTablet() && m_formatBarView
                          ? m_formatBarView->frame().origin.y + m_formatBarView->frame().size.height
-                         : (m_base ? std::max(0.0f, m_base->getNavigationControllerBottom()) : 0.0);
+                         : double(app.origin.y);
     m_formulaBarView->setFrame(RectMake(app.origin.x, y, app.size.width, kFormulaBarHeight));
 }
 

@@ -157,16 +157,9 @@ float DocumentViewController::GetIPadToolbarHeight() { return IsIPad() ? 44.0f :
 float DocumentViewController::GetRulerHeight() { return wrapSetting() ? 0.0f : 40.0f; }
 
 float DocumentViewController::barsBottomInView() {
-    if (!IsIOS7OrLater()) return 0.0f;
-    UINavigationController* navigation = navigationController();
-    // The top layout guide counts the bars from the top of the screen, for a screen that reaches
-    // under them. The navigation controller lays its screens out below its bar, and the status bar
-    // is not drawn in the window: what lies over the views is the bar's part below their top.
-    if (!navigation || !isViewLoaded() || !view()->superview()) return 0.0f;
-    if (navigation->isNavigationBarHidden()) return 0.0f;
-    UINavigationBar* bar = navigation->navigationBar();
-    const Rect r = bar->convertRectToView(bar->bounds(), view());
-    return std::max(0.0f, float(r.origin.y + r.size.height));
+    // The status bar is not drawn in the window: what lies over the views is the bar's part below
+    // their top.
+    return isViewLoaded() ? NavigationBarBottomIn(navigationController(), view()) : 0.0f;
 }
 
 float DocumentViewController::GetRulerTopWhenHidden() {
@@ -240,8 +233,13 @@ void DocumentViewController::repositioniPhoneToolbar() {
     if (!toolbar || !page) return;
     const Rect app = getAppRect();
     const float b = shouldShowIPhoneToolbar() ? kPhoneMenuToolbarHeight : 0.0f;
-    toolbar->setFrame(RectMake(app.origin.x, app.origin.y + app.size.height - page->keyboardHeight() - b,
-                               app.size.width, kPhoneMenuToolbarHeight));
+    // At the foot of the editor's own view: the application's rectangle counts the top layout
+    // guide in its height, for views that reach under the bars, which the navigation controller's
+    // screens do not, and the bar stood below the window with the keyboard down.
+    const double foot =
+        isViewLoaded() && view()->superview() ? view()->bounds().size.height : app.origin.y + app.size.height;
+    toolbar->setFrame(
+        RectMake(app.origin.x, foot - page->keyboardHeight() - b, app.size.width, kPhoneMenuToolbarHeight));
     SetupToolbarViewRect();
 }
 

@@ -137,9 +137,13 @@ bool CoreTextScrollView::GetDraggingSelectionEnd() const {
 }
 
 bool CoreTextScrollView::becomeFirstResponder() {
+    const bool was = isFirstResponder();
     const bool became = UIScrollView::becomeFirstResponder();
     if (m_viewDelegate) m_viewDelegate->coreTextScrollViewDidBecomeFirstResponder();
     m_bHideSelectionOnNextResignation = true;
+    // Taking the keys shows the caret again (resigning hid it) and ends a floating object's
+    // selection; a view that held them already keeps what it shows.
+    if (became && !was) didBecomeFirstResponder();
     return became;
 }
 

@@ -129,7 +129,80 @@ void browserTilePixels(const graphics::Image& picture, uint32_t x0, uint32_t y0,
     }
 }
 
+// The pixel box of a rectangle in window points at the scale, within the picture.
+BrowserPixelBox browserPixelBox(const Rect& rect, double scale, uint32_t width, uint32_t height) {
+    const double x0 = std::max(0.0, std::floor(rect.origin.x * scale));
+    const double y0 = std::max(0.0, std::floor(rect.origin.y * scale));
+    const double x1 = std::min<double>(width, std::ceil((rect.origin.x + rect.size.width) * scale));
+    const double y1 = std::min<double>(height, std::ceil((rect.origin.y + rect.size.height) * scale));
+    if (!(x1 > x0 && y1 > y0)) return {};
+    return {uint32_t(x0), uint32_t(y0), uint32_t(x1 - x0), uint32_t(y1 - y0)};
+}
+
 }  // namespace
+
+std::vector<BrowserPixelBox> BrowserSentPicture::takeChanged(const graphics::Image& picture,
+                                                             const std::vector<Rect>& rects, double scale) {
+    std::vector<BrowserPixelBox> boxes;
+    const uint32_t width = picture.width(), height = picture.height(), stride = picture.bytesPerRow();
+    const bool words =
+        picture.format() == graphics::ImageFormat::ARGB32 || picture.format() == graphics::ImageFormat::RGB24;
+    const bool held = words && width == m_width && height == m_height && stride == m_bytesPerRow &&
+                      picture.format() == m_format && !m_pixels.empty();
+    if (!held) {
+        for (const Rect& rect : rects)
+            if (const BrowserPixelBox box = browserPixelBox(rect, scale, width, height); box.width)
+                boxes.push_back(box);
+        if (words) {
+            m_pixels.assign(picture.bytes(), picture.bytes() + size_t(stride) * height);
+            m_width = width, m_height = height, m_bytesPerRow = stride, m_format = picture.format();
+        } else {
+            forget();
+        }
+        return boxes;
+    }
+    const uint8_t* now = picture.bytes();
+    for (const Rect& rect : rects) {
+        const BrowserPixelBox area = browserPixelBox(rect, scale, width, height);
+        if (!area.width) continue;
+        const size_t firstOfRect = boxes.size();
+        for (uint32_t band = area.y; band < area.y + area.height; band += kBandRows) {
+            const uint32_t bandEnd = std::min(area.y + area.height, band + kBandRows);
+            uint32_t left = UINT32_MAX, right = 0, top = UINT32_MAX, bottom = 0;
+            for (uint32_t y = band; y < bandEnd; ++y) {
+                const uint32_t* a = reinterpret_cast<const uint32_t*>(now + size_t(y) * stride) + area.x;
+                uint32_t* b = reinterpret_cast<uint32_t*>(m_pixels.data() + size_t(y) * stride) + area.x;
+                if (std::memcmp(a, b, size_t(area.width) * 4) == 0) continue;
+                uint32_t first = 0, last = area.width - 1;
+                while (a[first] == b[first]) ++first;
+                while (a[last] == b[last]) --last;
+                left = std::min(left, first), right = std::max(right, last);
+                top = std::min(top, y), bottom = y;
+                std::memcpy(b + first, a + first, size_t(last - first + 1) * 4);
+            }
+            if (top == UINT32_MAX) continue;
+            const BrowserPixelBox box{area.x + left, top, right - left + 1, bottom - top + 1};
+            // A glyph across two bands is one box where joining them adds little that did not change.
+            if (!boxes.empty() && boxes.size() > firstOfRect) {
+                BrowserPixelBox& above = boxes.back();
+                const uint32_t x0 = std::min(above.x, box.x), x1 = std::max(above.x + above.width, box.x + box.width);
+                const uint64_t joined = uint64_t(x1 - x0) * (box.y + box.height - above.y);
+                if (joined <= 2 * (uint64_t(above.width) * above.height + uint64_t(box.width) * box.height)) {
+                    above = {x0, above.y, x1 - x0, box.y + box.height - above.y};
+                    continue;
+                }
+            }
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+void BrowserSentPicture::forget() {
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_width = m_height = m_bytesPerRow = 0;
+}
 
 BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
     : m_window(make<UIWindow>(Rect{{0, 0}, {1024, 768}})),
@@ -269,6 +342,7 @@ void BrowserHost::tabConnected() {
     m_sentTitle.clear();
     m_sentTextInput = 0;
     m_finds.clear();
+    m_sentPicture.forget();
     m_window->addDamage(m_window->bounds());
 }
 
@@ -291,6 +365,7 @@ void BrowserHost::applicationWillRelaunch() {
     UIAlertView::takeDownAlertsOfWindow(m_window.get());
     UIActionSheet::takeDownSheetsOfWindow(m_window.get());
     m_sentTitle.clear();
+    m_sentPicture.forget();
     m_window->addDamage(m_window->bounds());
 }
 
@@ -461,7 +536,11 @@ void BrowserHost::handle(BrowserEvent& event) {
             if (m_finds.size() < BrowserEventQueue::kMostQueuedEvents)
                 m_finds.push_back({event.queryId, event.find, event.text});
             break;
-        case Kind::Resize: resize(event.size, event.pixelRatio); break;
+        case Kind::Resize:
+            // The page's canvas was made again for its size, empty: it is sent whole.
+            m_sentPicture.forget();
+            resize(event.size, event.pixelRatio);
+            break;
         case Kind::Visibility: m_visible = event.visible; break;
         default: break;
     }
@@ -557,7 +636,10 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     const std::vector<Rect> drawn = m_compositor.compose();
     if (!m_connected) return out;
     const graphics::Image* picture = m_compositor.image();
-    if (!drawn.empty() && picture) out.push_back({true, encodeTiles(*picture, drawn, m_compositor.scale(), m_deflate)});
+    if (!drawn.empty() && picture) {
+        const std::vector<BrowserPixelBox> changed = m_sentPicture.takeChanged(*picture, drawn, m_compositor.scale());
+        if (!changed.empty()) out.push_back({true, encodeTiles(*picture, changed, m_deflate)});
+    }
     for (const PendingFind& find : m_finds) {
         const auto frameOf = [](const Rect& r) {
             Ref<MutableArray> frame = MutableArray::create();
@@ -683,17 +765,22 @@ void BrowserHost::offerDownload(const std::string& name, std::vector<uint8_t> by
 
 std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
                                      const BrowserDeflate& deflate) {
+    std::vector<BrowserPixelBox> boxes;
+    for (const Rect& rect : rects)
+        if (const BrowserPixelBox box = browserPixelBox(rect, scale, picture.width(), picture.height()); box.width)
+            boxes.push_back(box);
+    return encodeTiles(picture, boxes, deflate);
+}
+
+std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::vector<BrowserPixelBox>& boxes,
+                                     const BrowserDeflate& deflate) {
     std::string out;
     out.push_back(char(kTilesMessage));
     appendBrowserLE(out, 0, 2);
     uint32_t count = 0;
-    for (const Rect& rect : rects) {
-        const double x0 = std::max(0.0, std::floor(rect.origin.x * scale));
-        const double y0 = std::max(0.0, std::floor(rect.origin.y * scale));
-        const double x1 = std::min<double>(picture.width(), std::ceil((rect.origin.x + rect.size.width) * scale));
-        const double y1 = std::min<double>(picture.height(), std::ceil((rect.origin.y + rect.size.height) * scale));
-        if (!(x1 > x0 && y1 > y0) || count == 0xFFFF) continue;
-        const uint32_t x = uint32_t(x0), y = uint32_t(y0), w = uint32_t(x1 - x0), h = uint32_t(y1 - y0);
+    for (const BrowserPixelBox& box : boxes) {
+        if (!box.width || !box.height || count == 0xFFFF) continue;
+        const uint32_t x = box.x, y = box.y, w = box.width, h = box.height;
         // One encoding a tile, chosen by its size: a small one (a caret, a typed glyph) as deflated
         // rows, which carry none of a PNG's chunks and filters; a larger one as PNG, whose filters
         // pay for themselves over a picture's rows.

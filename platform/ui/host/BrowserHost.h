@@ -37,6 +37,36 @@ using BrowserDeflate = std::function<bool(const uint8_t* bytes, size_t length, s
 // characters, at most 8 KB.
 bool IsBrowserOpenableURL(std::string_view url);
 
+// A rectangle of a picture in whole pixels.
+struct BrowserPixelBox {
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const BrowserPixelBox&) const = default;
+};
+
+// The pixels of a window's picture the tab was last sent. Damage is drawn generously (a view that
+// draws itself again the same, a shadow's whole caster, one area damaged twice in a turn): of the
+// damaged rectangles only the pixels that really changed go down, so a typed glyph costs its own
+// few pixels to encode, send and decode whatever the views damaged around it.
+class BrowserSentPicture {
+public:
+    // Rows looked at together: a changed area is cut into boxes of at most this height, each as
+    // wide as its own changed pixels.
+    static constexpr uint32_t kBandRows = 16;
+    // The boxes of the rectangles (window points, at the scale) whose pixels differ from those
+    // last sent, tight around them by bands of rows, and the sent pixels updated there. A picture
+    // the tab holds none of (the first, one of another size or form, or after forget()) is sent
+    // as damaged and kept whole.
+    std::vector<BrowserPixelBox> takeChanged(const graphics::Image& picture, const std::vector<Rect>& rects,
+                                             double scale);
+    // The tab holds nothing of the picture (a new tab).
+    void forget();
+
+private:
+    std::vector<uint8_t> m_pixels;
+    uint32_t m_width = 0, m_height = 0, m_bytesPerRow = 0;
+    graphics::ImageFormat m_format = graphics::ImageFormat::ARGB32;
+};
+
 struct BrowserOutgoing {
     bool binary = false;
     std::string bytes;
@@ -150,6 +180,8 @@ public:
     // as deflated rows when it is small and a compressor is given, else as PNG.
     static std::string encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
                                    const BrowserDeflate& deflate);
+    static std::string encodeTiles(const graphics::Image& picture, const std::vector<BrowserPixelBox>& boxes,
+                                   const BrowserDeflate& deflate);
 
 private:
     void leaveForeground();
@@ -170,6 +202,7 @@ private:
 
     Ref<UIWindow> m_window;
     WindowCompositor m_compositor;
+    BrowserSentPicture m_sentPicture;
     BrowserEventQueue m_queue;
     BrowserDeflate m_deflate;
     Layout m_layout;

@@ -400,7 +400,13 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
 void BrowserHostServer::Impl::accept() {
     acceptor->async_accept([self = this](const boost::system::error_code& error, tcp::socket socket) {
         if (error == asio::error::operation_aborted || !self->acceptor->is_open()) return;
-        if (!error) std::make_shared<BrowserHTTPConnection>(self, std::move(socket))->read();
+        if (!error) {
+            // A turn's tiles go as soon as they are written, not held back until the tab has
+            // acknowledged the last ones: a typed glyph's few bytes would otherwise wait for it.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<BrowserHTTPConnection>(self, std::move(socket))->read();
+        }
         self->accept();
     });
 }

@@ -123,6 +123,21 @@ TEST(DocumentRuler, TheMarkersStandAtTheStyleIndentsInBothDirections) {
     }
 }
 
+// Typing places the ruler again at every key: markers that stay where they were are not drawn
+// again (their damage reached the page's shadow under the ruler, and the whole page was drawn).
+TEST(DocumentRuler, MarkersThatStayAreNotDrawnAgain) {
+    DocumentRulerOnHost h;
+    const std::vector<UIView*> markers{h.ruler->leftIndent(), h.ruler->firstLineLeftIndent(), h.ruler->rightIndent()};
+    h.host.composeAll();
+    for (UIView* marker : markers) EXPECT_FALSE(marker->needsDisplay());
+    const double left = h.position(h.ruler->leftIndent());
+    h.ruler->SetCurrentParagraphRect({{72, 0}, {432, 120}});
+    for (UIView* marker : markers) EXPECT_FALSE(marker->needsDisplay());
+    h.ruler->SetCurrentParagraphRect({{144, 0}, {432, 120}});
+    for (UIView* marker : markers) EXPECT_TRUE(marker->needsDisplay());
+    EXPECT_GT(h.position(h.ruler->leftIndent()), left);
+}
+
 TEST(DocumentRuler, DraggingAnIndentWritesTheStyleAndTellsTheEditor) {
     struct Case {
         const char* name;

@@ -592,6 +592,20 @@ TEST(CoreTextScrollViewSelection, FirstResponderRules) {
     EXPECT_FALSE(t.view->cursorController()->GetVisible());
 }
 
+// The keys taken again after a resignation bring the caret back with them: resigning hid it,
+// and a tap that places the caret while the view does not hold the keys relies on it.
+TEST(CoreTextScrollViewSelection, TakingTheKeysAgainShowsTheCaret) {
+    TypingView t({u"One two three"});
+    t.caretAt(2);
+    EXPECT_TRUE(t.view->becomeFirstResponder());
+    EXPECT_TRUE(t.view->resignFirstResponder());
+    EXPECT_FALSE(t.view->cursorController()->GetVisible());
+    EXPECT_TRUE(t.view->becomeFirstResponder());
+    EXPECT_TRUE(t.info()->GetSelectionRange()->IsEmpty());
+    EXPECT_TRUE(t.view->cursorController()->GetVisible());
+    EXPECT_TRUE(t.view->resignFirstResponder());
+}
+
 TEST(CoreTextScrollViewSelection, ExtendingACaretMovesTheInsertionPointToTheFarEnd) {
     TypingView t({u"One two three"});
     t.caretAt(2);

@@ -374,6 +374,14 @@ TEST(TextFont, FamilyListAndFallbackComeFromTheInstalledFaces) {
     Ref<text::FontFace> latin = text::FallbackFaceFor('A');
     ASSERT_TRUE(latin);
     EXPECT_EQ(latin->familyName(), "DejaVu Sans");
+    // Emoji no text face has come from the colour emoji face, a face of bitmaps.
+    if (std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")) {
+        for (const uint32_t emoji : {0x1F44D, 0x1F3FD, 0x1F469, 0x1F4BB}) {
+            Ref<text::FontFace> face = text::FallbackFaceFor(emoji);
+            ASSERT_TRUE(face) << std::hex << emoji;
+            EXPECT_EQ(face->familyName(), "Noto Color Emoji") << std::hex << emoji;
+        }
+    }
     // A private-use character no face holds has no fallback.
     EXPECT_FALSE(text::FallbackFaceFor(0xF8FF0));
 }

@@ -273,3 +273,37 @@ TEST_F(WorkSheetAsUsed, ColumnWidthsStandAsLibreOfficeReadsThem) {
     }
     EXPECT_EQ(books, 2);
 }
+
+// The navigation controller lays the editor out below its bar: the sheet's bars start at the bar's
+// foot, the grid fills what lies between them, and the lowest bar stands on the window's foot,
+// with the keyboard down, on a tablet either way up and on a phone.
+TEST_F(WorkSheetAsUsed, TheBarsAndTheGridFillTheScreenBelowTheNavigationBar) {
+    const Size windows[] = {HeadlessHost::kTabletSize, {768, 1024}, HeadlessHost::kPhoneSize};
+    for (const Size& window : windows) {
+        SCOPED_TRACE(std::to_string(int(window.width)) + " x " + std::to_string(int(window.height)));
+        SheetDocumentOnHost on(window);
+        std::filesystem::copy_file(FixturePath("sheet-editor/session/openpyxl.xlsx"),
+                                   on.folder.native("openpyxl.xlsx"));
+        on.open("openpyxl.xlsx");
+        UIWindow* w = on.host.window();
+        auto inWindow = [&](UIView* v) { return v->convertRectToView(v->bounds(), w); };
+        auto maxY = [](const Rect& r) { return r.origin.y + r.size.height; };
+        const double navigationBottom = maxY(inWindow(on.navigation->navigationBar()));
+        const double foot = w->bounds().size.height;
+        double top = navigationBottom;
+        if (UIView* format = on.sheet->formatBarView()) {
+            EXPECT_NEAR(inWindow(format).origin.y, top, 1);
+            top = maxY(inWindow(format));
+        }
+        const Rect formula = inWindow(on.sheet->formulaBarView());
+        EXPECT_NEAR(formula.origin.y, top, 1);
+        const Rect grid = inWindow(on.sheet->worksheetScrollView());
+        EXPECT_NEAR(grid.origin.y, maxY(formula), 1);
+        UIView* lowest = on.sheet->formatBarView() ? on.sheet->sheetTabsView() : on.sheet->toolBarView();
+        ASSERT_NE(lowest, nullptr);
+        const Rect bottomBar = inWindow(lowest);
+        EXPECT_NEAR(maxY(bottomBar), foot, 1);
+        EXPECT_NEAR(maxY(grid), bottomBar.origin.y, 1);
+        on.editor->dismissExistingPopovers();
+    }
+}

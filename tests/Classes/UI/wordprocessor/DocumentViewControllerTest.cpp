@@ -274,14 +274,15 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
     };
     // The navigation controller lays the editor's views out below its bar, so nothing of the bars
     // lies over them: the ruler and the tablet's format bar hide above the views' top, under the
-    // navigation bar, until the page takes the keyboard, and then come down to just below it.
+    // navigation bar, until the page takes the keyboard, and then come down to just below it. The
+    // phone's toolbar stands at the foot of the 524-point view (the landscape phone hides it below).
     // clang-format off
     const Case cases[] = {
         {"tablet landscape, ruler hidden",  {1024, 768}, false, true,  false, -70, -26, 0,   false},
         {"tablet landscape, ruler shown",   {1024, 768}, true,  true,  false, -2,  42,  0,   false},
         {"tablet portrait, ruler hidden",   {768, 1024}, false, true,  false, -70, -26, 0,   false},
-        {"phone portrait, ruler hidden",    {320, 568},  false, false, true,  0,   -40, 524, false},
-        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   0,   524, false},
+        {"phone portrait, ruler hidden",    {320, 568},  false, false, true,  0,   -40, 480, false},
+        {"phone portrait, ruler shown",     {320, 568},  true,  false, true,  0,   0,   480, false},
         {"phone landscape, ruler hidden",   {568, 320},  false, false, true,  0,   -40, 320, true},
     };
     // clang-format on
@@ -315,6 +316,29 @@ TEST(WordEditor, ViewsSitByDeviceOrientationAndRulerState) {
 // the ruler come down to just below the navigation bar; the page's text comes down with them and
 // is never under them, neither in a document that was opened nor in a new one, and it stays put
 // while the words are typed. A phone keeps its ruler away while typing.
+// The phone's bottom toolbar stands at the foot of the window with the keyboard down, whole, and
+// above the keyboard with it up.
+TEST(WordEditor, ThePhonesToolbarStandsAtTheWindowsFoot) {
+    WordEditorOnHost h("python-docx.docx", {320, 568});
+    h.open();
+    ASSERT_NE(h.document(), nullptr);
+    MenuToolbar* toolbar = h.editor->menuToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    UIWindow* window = h.host.window();
+    const auto inWindow = [&] { return toolbar->convertRectToView(toolbar->bounds(), window); };
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_NEAR(lg::maxY(inWindow()), window->bounds().size.height, 1);
+    h.editor->showKeyboard(nullptr);
+    h.host.advance(1);
+    ASSERT_TRUE(h.page()->isFirstResponder());
+    const double keyboard = h.page()->keyboardHeight();
+    ASSERT_GT(keyboard, 0);
+    EXPECT_LE(lg::maxY(inWindow()), window->bounds().size.height - keyboard + 1);
+    h.page()->resignFirstResponder();
+    h.host.advance(1);
+    EXPECT_NEAR(lg::maxY(inWindow()), window->bounds().size.height, 1);
+}
+
 TEST(WordEditor, TypingBringsTheBarsDownWithoutCoveringOrMovingTheText) {
     struct Case {
         const char* name;

@@ -54,6 +54,7 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
+#include "tests/support/InkBlobs.h"
 #include "tests/support/ReviewedWindowPicture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -1361,6 +1362,40 @@ TEST(PlainTextEditor, TheFindButtonAnswersAcrossItsWholeBox) {
             << "no find form from a tap there";
     }
     h.editor->popoverCancelled();
+}
+
+// Emoji with a skin-tone modifier and emoji joined by a zero-width joiner, typed into a text,
+// are drawn each as one colour glyph of the colour emoji face, not as a box or two glyphs each: the
+// line's coloured ink is two blobs, each about as wide as it is high (a thumb beside its tone
+// swatch, or a woman beside a laptop, would be twice as wide), and no ink stands outside them.
+TEST(PlainTextEditor, TypedEmojiSequencesDrawAsOneColourGlyphEach) {
+    TextEditorOnHost h("", HeadlessHost::kTabletSize);
+    h.load();
+    h.caretAtEnd();
+    h.view()->insertText(u"\U0001F44D\U0001F3FD   \U0001F469\u200D\U0001F4BB");
+    EXPECT_EQ(h.text(), u"\U0001F44D\U0001F3FD   \U0001F469\u200D\U0001F4BB");
+    h.view()->resignFirstResponder();
+    h.host.advance(1);
+    h.host.composeAll();
+    graphics::Image* window = h.host.image();
+    const Rect area = RectIntegral(h.view()->convertRectToView(h.view()->bounds(), nullptr));
+    const uint32_t x0 = uint32_t(std::max(0.0f, area.origin.x)), y0 = uint32_t(std::max(0.0f, area.origin.y));
+    const uint32_t x1 = std::min(window->width(), uint32_t(RectGetMaxX(area)));
+    const uint32_t y1 = std::min(window->height(), uint32_t(RectGetMaxY(area)));
+    const std::vector<tsr::testing::InkBlob> blobs =
+        tsr::testing::InkBlobsOf(x0, y0, x1, y1, [&](uint32_t x, uint32_t y, uint8_t* rgb) {
+            uint8_t p[4];
+            window->pixelAt(x, y, p);
+            std::copy(p, p + 3, rgb);
+        });
+    ASSERT_EQ(blobs.size(), 2u) << "ink other than the two emoji";
+    for (const tsr::testing::InkBlob& b : blobs) {
+        SCOPED_TRACE(b.left);
+        EXPECT_TRUE(b.coloured);
+        EXPECT_GT(b.bottom - b.top, 8u);
+        EXPECT_LT(b.aspect(), 1.5);
+        EXPECT_GT(b.aspect(), 0.6);
+    }
 }
 
 // A plain text's right-to-left lines stand at the right margin and the others at the left, as the

@@ -406,6 +406,70 @@ TEST(BrowserTiles, EveryPictureFormDecodesToItsPixelsInBothEncodings) {
     }
 }
 
+// The tab's picture is the tiles drawn over one another, as the page draws them: after each turn
+// it is the window's, though only pixels that changed went down. A view drawn again the same and
+// damage given twice send nothing; a typed character sends its glyph and the caret, not the field;
+// a new tab, or a page that sized its canvas again, gets the whole window again.
+TEST_F(BrowserHostFixture, OnlyChangedPixelsGoDownAndTheTabShowsTheWindow) {
+    std::vector<uint8_t> tab;
+    uint32_t width = 0, height = 0;
+    // Answers the pixels the turn sent, drawn onto the tab's picture.
+    const auto turnDrawn = [&] {
+        size_t sent = 0;
+        for (const BrowserOutgoing& message : host->turn()) {
+            if (!message.binary) continue;
+            for (const DecodedBrowserTile& tile : decodeBrowserTiles(message.bytes)) {
+                for (uint32_t y = 0; y < tile.height; ++y)
+                    std::memcpy(&tab[(size_t(tile.y + y) * width + tile.x) * 4], &tile.rgba[size_t(y) * tile.width * 4],
+                                size_t(tile.width) * 4);
+                sent += size_t(tile.width) * tile.height;
+            }
+        }
+        return sent;
+    };
+    const auto tabShowsTheWindow = [&] {
+        const graphics::Image* picture = host->compositor().image();
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                uint8_t expected[4];
+                picture->pixelAt(x, y, expected);
+                if (std::memcmp(&tab[(size_t(y) * width + x) * 4], expected, 3) != 0) return false;
+            }
+        return true;
+    };
+    host->compositor().compose();
+    host->window()->addDamage(host->window()->bounds());
+    width = host->compositor().image()->width(), height = host->compositor().image()->height();
+    tab.assign(size_t(width) * height * 4, 0);
+    EXPECT_EQ(turnDrawn(), size_t(width) * height);
+    EXPECT_TRUE(tabShowsTheWindow());
+
+    field->setNeedsDisplay();
+    host->window()->addDamage(Rect{{90, 90}, {400, 60}});
+    host->window()->addDamage(Rect{{90, 90}, {400, 60}});
+    EXPECT_EQ(turnDrawn(), 0u);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    turnDrawn();
+    EXPECT_TRUE(tabShowsTheWindow());
+    send("{\"t\":\"text\",\"text\":\"W\"}");
+    const size_t typed = turnDrawn();
+    EXPECT_EQ(field->text()->toUTF8(), "W");
+    EXPECT_GT(typed, 0u);
+    EXPECT_LT(typed, size_t(300 * 30) / 4);
+    EXPECT_TRUE(tabShowsTheWindow());
+
+    // A page sizing its canvas again (to the same size) has emptied it, as a new tab holds nothing.
+    for (const bool sized : {true, false}) {
+        if (sized)
+            send("{\"t\":\"size\",\"w\":" + std::to_string(width) + ",\"h\":" + std::to_string(height) + ",\"dpr\":1}");
+        else host->tabConnected();
+        std::fill(tab.begin(), tab.end(), 0);
+        EXPECT_EQ(turnDrawn(), size_t(width) * height) << sized;
+        EXPECT_TRUE(tabShowsTheWindow());
+    }
+}
+
 TEST_F(BrowserHostFixture, ATapFocusesTheFieldAndTypedTextCostsFewSmallTiles) {
     host->turn();
     send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
