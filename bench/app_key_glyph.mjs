@@ -23,28 +23,17 @@
 // its text message going up the socket, to the tiles message arriving, to the tiles drawn on the
 // canvas, and the canvas to the frame). With KEY_GLYPH_SHOTS=DIR the frames before and after the
 // first two keys of each case are kept there, to see what was typed where.
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import zlib from "node:zlib";
+
+import { nowMs, screencast, sleep, startApp, stopApp, until } from "./app_tab.mjs";
 
 const require = createRequire(process.argv[2]);
 const { chromium } = require("playwright-core");
 const [, , , tessary, folder, home, keysText] = process.argv;
 const keys = Number(keysText);
 const kNewInkPixels = 12;
-const kWait = 15000;
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const nowMs = () => performance.timeOrigin + performance.now();
-async function until(test, ms = kWait, step = 50) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await test();
-    if (value || Date.now() > end) return value;
-    await sleep(step);
-  }
-}
 
 // A PNG of 8-bit RGB or RGBA rows, as the screencast sends them: width, height, channels, pixels.
 function decodePNG(buffer) {
@@ -97,18 +86,6 @@ function inkOf(picture, y0, y1) {
       ink[(y - y0) * width + x] = high < 150 && high - low < 50 ? 1 : 0;
     }
   return ink;
-}
-
-// The tab's screencast: every frame kept (its bytes and timestamp), each acknowledged at once.
-async function screencast(page) {
-  const session = await page.context().newCDPSession(page);
-  const frames = [];
-  session.on("Page.screencastFrame", ({ data, metadata, sessionId }) => {
-    frames.push({ at: metadata.timestamp * 1000, png: Buffer.from(data, "base64") });
-    session.send("Page.screencastFrameAck", { sessionId }).catch(() => {});
-  });
-  await session.send("Page.startScreencast", { format: "png", everyNthFrame: 1 });
-  return { session, frames, stop: () => session.send("Page.stopScreencast") };
 }
 
 const letters = "mwnhkbdq";
@@ -192,18 +169,9 @@ async function textareaFloor(browser) {
   return latencies;
 }
 
-function startApp() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(tessary, ["app", folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"],
-                                                                   env: { ...process.env, TESSARY_HOME: home } });
-    child.stdout.once("data", (d) => resolve({ child, url: String(d).split("\n")[0].trim() }));
-    child.on("exit", (code) => reject(new Error("tessary app exited " + code)));
-  });
-}
-
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true,
                                         args: ["--no-sandbox", "--disable-gpu"] });
-const app = await startApp();
+const app = await startApp(tessary, folder, home);
 const results = {};
 try {
   results.textarea = await textareaFloor(browser);
@@ -289,6 +257,5 @@ try {
   console.log(JSON.stringify(results));
 } finally {
   await browser.close();
-  app.child.removeAllListeners("exit");
-  app.child.kill("SIGTERM");
+  stopApp(app);
 }

@@ -15,14 +15,9 @@ openpyxl (the documents are tests/browser/documents.py's). Not run by CI.
 """
 import argparse, json, os, shutil, statistics, subprocess, sys, tempfile
 
-from benchtools import build_release_tessary
+from benchtools import build_release_tessary, percentile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
 
 
 def main():

@@ -17,7 +17,7 @@ by CI.
 """
 import argparse, json, os, shutil, statistics, subprocess, sys, tempfile
 
-from benchtools import build_release_tessary, write_text_docx
+from benchtools import build_release_tessary, percentile, write_text_docx
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -103,11 +103,6 @@ def write_sheet(path, rows, columns):
     for r in range(rows):
         sheet.append([r * columns + c for c in range(columns)])
     book.save(path)
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
 
 
 def main():

@@ -75,6 +75,12 @@ def build_release_bench(root, target):
     return os.path.join(build, 'bench', target)
 
 
+def percentile(values, fraction):
+    """The value a fraction of the way up the sorted values (the nearest one, no interpolation)."""
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
+
+
 def build_release_tessary(root):
     """Configures the Release tree build/release and builds the program (TSR_JOBS compile jobs, 2
     by default); answers its path."""
